@@ -1,6 +1,7 @@
 #include "Engine/DataStructures/Pool.h"
 
 #include "Engine/Debug/Report.h"
+#include "Engine/Platform/LargeBlock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,7 @@ namespace Kvar
         // destroyed pool.
         if (!released)
         {
-            delete[] m_pElements;
+            ReleaseBlock();
         }
         ReleaseHeapFreeList();
         m_ElementSize = 0;
@@ -89,13 +90,26 @@ namespace Kvar
 
     void Pool::Shutdown()
     {
-        delete[] m_pElements;
-        m_pElements = nullptr;
+        ReleaseBlock();
         m_FixedElementMaxCount = 0;
         m_FixedElementCount = 0;
         m_UsedSlotCount = 0;
         m_pFree = nullptr;
         ReleaseHeapFreeList();
+    }
+
+    void Pool::ReleaseBlock()
+    {
+        if (m_LargeBlockBytes != 0)
+        {
+            Platform::FreeLargeBlock(m_pElements, m_LargeBlockBytes);
+        }
+        else
+        {
+            delete[] m_pElements;
+        }
+        m_pElements = nullptr;
+        m_LargeBlockBytes = 0;
     }
 
     void Pool::ReleaseHeapFreeList()
@@ -126,7 +140,20 @@ namespace Kvar
         // out; the first of them brings the block.
         if (m_pElements == nullptr)
         {
-            m_pElements = new unsigned char[static_cast<size_t>(m_FixedElementMaxCount) * m_ElementSize];
+            // A large block takes huge pages where the system has them: the
+            // elements of a full pool are read in scattered order (the
+            // entities a tick visits, the nodes of long lists), and with small
+            // pages nearly every such read also missed its address translation.
+            const size_t bytes = static_cast<size_t>(m_FixedElementMaxCount) * m_ElementSize;
+            if (bytes >= Platform::LARGE_BLOCK_BYTES)
+            {
+                m_pElements = static_cast<unsigned char*>(Platform::ReserveLargeBlock(bytes));
+                m_LargeBlockBytes = m_pElements != nullptr ? bytes : 0;
+            }
+            if (m_pElements == nullptr)
+            {
+                m_pElements = new unsigned char[bytes];
+            }
         }
         if (!Verify(m_UsedSlotCount < m_FixedElementMaxCount))
         {

@@ -51,7 +51,9 @@
 // lives in the list object and takes no node. A pool
 // allocates its block at its first allocation and hands out never-used slots
 // in address order from a high-water mark, so an idle pool costs nothing and
-// no slot is touched before it is used. A pool's capacity is the most elements
+// no slot is touched before it is used; a block of 1 MiB or more is reserved
+// from the system's pages with huge pages asked for (Platform/LargeBlock.h),
+// each put in place at its first write. A pool's capacity is the most elements
 // its owner can hold at once by design (the entity lists: 500000); a full pool
 // falls back to the heap, warning once (and asserting when overflow is not
 // allowed), keeps the heap elements that come back for the next overflow, and
@@ -145,6 +147,7 @@ namespace Kvar
         void* AllocateBytes(size_t size);
         void* AllocateFromHeap(size_t size);
         void ReleaseHeapFreeList();
+        void ReleaseBlock();
         bool IsInBlock(const void* p) const;
 
         bool m_ReleaseInDestructor = false;
@@ -154,6 +157,8 @@ namespace Kvar
         uint32_t m_FixedElementMaxCount = 0;
         uint32_t m_DynamicElementCount = 0;
         unsigned char* m_pElements = nullptr;
+        // The size of a block from the system's pages; 0 for one from the heap.
+        size_t m_LargeBlockBytes = 0;
         // Slots below this index have been handed out at least once; above
         // it the block is untouched.
         uint32_t m_UsedSlotCount = 0;

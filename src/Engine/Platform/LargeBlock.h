@@ -20,6 +20,12 @@ namespace Kvar::Platform
     // heap). A block of 0 bytes is refused too.
     void* AllocateLargeBlock(size_t bytes);
 
+    // The same block, but its pages are put in place as they are first
+    // written, for a pool's block that may stay mostly unused (zero too, and
+    // refused alike). Its huge pages still spare the lookups of the pool's
+    // scattered elements most of their address translations.
+    void* ReserveLargeBlock(size_t bytes);
+
     // bytes is the size the block was allocated with.
     void FreeLargeBlock(void* block, size_t bytes);
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -295,6 +296,52 @@ namespace Kvar::Test
             Pool forgotten(sizeof(Record));
             forgotten.Initialize(2);
             forgotten.Free(forgotten.Allocate<Record>());
+        }
+        capture.Expect({u"m_pElements == NULL", u"m_FixedElementMaxCount == 0U"});
+    }
+
+    TEST(Pool, ALargeBlockServesEverySlotAndIsReleasedOnEveryPath)
+    {
+        // A block of a megabyte and more comes from the system's pages, which
+        // the heap must never be asked to free (the sanitizer's allocator
+        // stops on that): a pool built with its capacity, one set up and shut
+        // down by its owner and then set up again, and one whose owner forgot
+        // the shut-down.
+        ReportCapture capture;
+        const uint32_t count = uint32_t((size_t(1) << 20) / sizeof(Slot16)) + 3;
+        const auto fill = [count](Pool& pool) {
+            std::vector<Slot16*> slots;
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                slots.push_back(static_cast<Slot16*>(pool.Allocate<Slot16>()));
+                ASSERT_EQ(Offset(pool, slots.back()), long(i) * long(sizeof(Slot16)));
+                std::memset(slots.back(), int(i & 0xFF), sizeof(Slot16));
+            }
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                ASSERT_EQ(slots[i]->bytes[15], i & 0xFF);
+                pool.Free(slots[i]);
+            }
+        };
+        {
+            Pool owned(sizeof(Slot16), count);
+            fill(owned);
+        }
+        {
+            Pool managed(sizeof(Slot16));
+            managed.Initialize(count);
+            fill(managed);
+            managed.Shutdown();
+            EXPECT_EQ(managed.GetElementBlock(), nullptr);
+            managed.Initialize(count);
+            fill(managed);
+            managed.Shutdown();
+        }
+        capture.ExpectNone();
+        {
+            Pool forgotten(sizeof(Slot16));
+            forgotten.Initialize(count);
+            fill(forgotten);
         }
         capture.Expect({u"m_pElements == NULL", u"m_FixedElementMaxCount == 0U"});
     }
