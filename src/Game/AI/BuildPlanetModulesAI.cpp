@@ -525,8 +525,13 @@ namespace Kvar
         {
             OfferModule(PickModuleOfRole(PlanetModuleRoleType::CANNON, true), list);
         }
-        const int count = std::min(GetStyleCount(priority, PlayerAIStyleEntry::BuildModuleTactical),
-                                   player->GetOwnedCapitalShips().Size() + CountCombatFrigates(player->GetOwnedFrigates()));
+        // The smaller of the style's count and the combat ships: the frigates
+        // are counted only up to what the capital ships leave of the style's
+        // count, which gives the same smaller one.
+        const int style = GetStyleCount(priority, PlayerAIStyleEntry::BuildModuleTactical);
+        const int capitalShips = player->GetOwnedCapitalShips().Size();
+        const int count =
+            std::min(style, capitalShips + CountCombatFrigates(player->GetOwnedFrigates(), style - capitalShips));
         EntityList work;
         if (!priority && count > 0)
         {

@@ -1,5 +1,6 @@
 #include "Game/AI/PlayerAttackAI.h"
 
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -336,7 +337,8 @@ namespace Kvar
             return;
         }
         const int playerIndex = player->GetPlayerIndex();
-        for (Entity* frigate : player->GetOwnedFrigates())
+        // Orders and ranges change no owner, so the owned list holds still.
+        for (Entity* frigate : PrefetchAheadRange(player->GetOwnedFrigates()))
         {
             const IMissionRosterMember* member = frigate->GetIMissionRosterMemberPtr();
             if (IDamage::IsEntityDead(frigate) || (member != nullptr && member->GetMission() != nullptr))

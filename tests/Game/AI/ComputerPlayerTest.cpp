@@ -3,14 +3,19 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/AutoAttackRange.h"
+#include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Types/FrigateDef.h"
@@ -489,6 +494,98 @@ namespace Kvar::Test
         ASSERT_EQ(computer.GetSensorInfo().Get(MILITIA_PLAYER).ownedPlanetCount, 2u);
         EXPECT_TRUE(computer.HasReachedExpansionGate(1, LATER));
         EXPECT_FALSE(computer.HasReachedExpansionGate(2, LATER));
+    }
+
+    namespace
+    {
+        Entity& Hit(Entity& ship)
+        {
+            ship.GetIDamagePtr()->ApplyDamage(nullptr, 1.0f, true, false, DamageInfo());
+            return ship;
+        }
+    }
+
+    // A planet is in combat when an attacker of its owner among its children
+    // is; the planet reads its owner's knowledge of the body for them rather
+    // than walking every child. Each row sets a planet's orbit up and checks
+    // the answer against the walk over every child as well as against the
+    // expected value, so a knowledge list out of step with the children
+    // fails here.
+    TEST(PlayerAI, APlanetIsInCombatExactlyWhenAWalkOverEveryChildFindsTheOwnersAttackerInCombat)
+    {
+        const auto walkEveryChild = [](const Entity& planet) {
+            const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&planet);
+            for (const Entity* child : planet.GetIParentPtr()->GetChildren())
+            {
+                const IAttacker* attacker = child->GetIAttackerPtr();
+                if (attacker != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(child) == owner &&
+                    attacker->IsInCombat())
+                {
+                    return true;
+                }
+            }
+            return false;
+        };
+        const struct
+        {
+            const char* name;
+            const char16_t* planet;
+            // Makes the ships at the planet.
+            void (*arrange)(ComputerPlayerGame&, const char16_t*);
+            bool inCombat;
+        } rows[] = {
+            {"no ship", u"East0", [](ComputerPlayerGame&, const char16_t*) {}, false},
+            {"an idle own ship", u"East0", [](ComputerPlayerGame& g, const char16_t* p) { g.OwnFrigate(p); }, false},
+            {"an own ship hit", u"East0", [](ComputerPlayerGame& g, const char16_t* p) {
+                 g.OwnFrigate(p);
+                 Hit(g.OwnFrigate(p));
+             }, true},
+            {"only an enemy ship hit", u"East0", [](ComputerPlayerGame& g, const char16_t* p) {
+                 g.OwnFrigate(p);
+                 Hit(g.Threaten(p));
+             }, false},
+            {"an enemy ship hit, then taken over by the owner", u"East0", [](ComputerPlayerGame& g, const char16_t* p) {
+                 Entity& ship = Hit(g.Threaten(p));
+                 ship.GetIPlayerOwnedPtr()->SetPlayerIndex(COMPUTER_PLAYER, 0);
+             }, true},
+            {"an own ship hit, then lost to the enemy", u"East0", [](ComputerPlayerGame& g, const char16_t* p) {
+                 Entity& ship = Hit(g.OwnFrigate(p));
+                 ship.GetIPlayerOwnedPtr()->SetPlayerIndex(MILITIA_PLAYER, 0);
+             }, false},
+            {"an own ship hit and killed, still in orbit", u"East0", [](ComputerPlayerGame& g, const char16_t* p) {
+                 Hit(g.OwnFrigate(p)).GetIDamagePtr()->Kill(nullptr, true);
+             }, true},
+            {"an own ship hit, then gone to another planet", u"East0", [](ComputerPlayerGame& g, const char16_t* p) {
+                 Entity& ship = Hit(g.OwnFrigate(p));
+                 ship.GetIChildPtr()->SetParent(&g.Planet(u"East1"));
+             }, false},
+            {"the enemy's planet, its own ship hit", u"East1", [](ComputerPlayerGame& g, const char16_t* p) {
+                 Hit(g.OwnFrigate(p));
+                 Hit(g.Threaten(p));
+             }, true},
+            {"no one's planet, a ship of a player hit", u"East2", [](ComputerPlayerGame& g, const char16_t* p) {
+                 Hit(g.Threaten(p));
+             }, false},
+            {"no one's planet, a ship of no one's hit", u"East2", [](ComputerPlayerGame& g, const char16_t* p) {
+                 Entity& ship = Hit(g.Threaten(p));
+                 ship.GetIPlayerOwnedPtr()->SetPlayerIndex(-1, 0);
+             }, true},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            ComputerPlayerGame game;
+            ASSERT_TRUE(game.started);
+            game.Player().SetPlayerAIControlActive(false);
+            game.mini.World().constants.considerBeingDamagedTime = 100.0f;
+            // A hit is remembered only after the game's first moment.
+            game.mini.World().TickUntil(1.0);
+            row.arrange(game, row.planet);
+            const Entity& planet = game.Planet(row.planet);
+            EXPECT_EQ(walkEveryChild(planet), row.inCombat);
+            EXPECT_EQ(planet.GetIPlanetPtr()->IsInCombat(), row.inCombat);
+            game.reports.ExpectNone();
+        }
     }
 
     TEST(PlayerAI, TheCombatStateWeighsThePlanetWithTheMostStrength)

@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/FrigateRoleCounts.h"
 
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
@@ -10,7 +11,7 @@ namespace Kvar
 {
     FrigateRoleCounts::FrigateRoleCounts(const EntityList& list)
     {
-        for (const Entity* entity : list)
+        for (const Entity* entity : PrefetchAheadRange(list))
         {
             const IFrigate* frigate = entity != nullptr ? entity->GetIFrigatePtr() : nullptr;
             const IFrigateDefinition* definition = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;

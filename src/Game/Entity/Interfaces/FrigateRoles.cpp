@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBombPlanet.h"
 #include "Game/Entity/Interfaces/IBombPlanetDefinition.h"
@@ -39,9 +40,15 @@ namespace Kvar
                                  [role](const Entity* entity) { return DoesFrigateHaveRole(entity, role); }));
     }
 
-    int CountCombatFrigates(const EntityList& list)
+    int CountCombatFrigates(const EntityList& list, int enough)
     {
-        return int(std::count_if(list.begin(), list.end(), IsCombatFrigate));
+        int count = 0;
+        const PrefetchAheadRange frigates(list);
+        for (auto entity = frigates.begin(); count < enough && entity != frigates.end(); ++entity)
+        {
+            count += IsCombatFrigate(*entity) ? 1 : 0;
+        }
+        return count;
     }
 
     bool CanEntityBombPlanets(const Entity* entity)

@@ -6,6 +6,8 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
 
+#include <limits>
+
 namespace Kvar
 {
     class Entity;
@@ -20,7 +22,9 @@ namespace Kvar
     // How many of the list's entities answer the test: a count needs no
     // list of them.
     int CountFrigatesWithRole(const EntityList& list, FrigateRoleType::Enum role);
-    int CountCombatFrigates(const EntityList& list);
+    // The walk ends once the count reaches enough (never below 0): a caller
+    // that needs the count only up to a cap reads no frigate past it.
+    int CountCombatFrigates(const EntityList& list, int enough = std::numeric_limits<int>::max());
     // A frigate whose bombing definition can bomb.
     bool CanEntityBombPlanets(const Entity* entity);
     // A cargo ship that carries a cargo type, or an entity whose module

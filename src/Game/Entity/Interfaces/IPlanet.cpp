@@ -7,6 +7,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/DataFileName.h"
 #include "Engine/Math/Math.h"
@@ -687,6 +688,43 @@ namespace Kvar
                m_Allegiance <= RulesOf(GalaxyOf(m_pPlanet)).planetCultureTakeOverPercWarning;
     }
 
+    // Only the owner's attackers among the children count, and the owner's
+    // knowledge of the planet already lists them (PlayerOrbitBodyInfo's owned
+    // children): a crowded well holds other players' fleets too, which the
+    // walk need not touch. The two agree because the owned list is kept by
+    // the same hooks as the children: a child enters it when it enters the
+    // children under that owner (a child added dead enters neither), leaves
+    // it when it leaves them, and a child's change of owner files it again
+    // under the new one. A ship that dies stays in both until it leaves the
+    // well, so a dead ship counts alike. Both lists are saved as they are,
+    // so a load keeps them in step. The answer is a plain "any", so the
+    // lists' different orders do not matter. A planet without an owner, or
+    // an owner without knowledge of the body, keeps the walk of every child.
+    const EntityList* IPlanet::OwnedChildrenOf(int owner) const
+    {
+        const IOrbitBody* body = owner != -1 ? m_pPlanet->GetIOrbitBodyPtr() : nullptr;
+        const AllPlayerOrbitBodyInfo* knowledge = body != nullptr ? body->GetAllPlayerOrbitBodyInfo() : nullptr;
+        if (knowledge == nullptr || owner < 0 || owner >= knowledge->Size())
+        {
+            return nullptr;
+        }
+        const PlayerOrbitBodyInfo& info = knowledge->Get(owner);
+        return info.GetPlayerIndex() == owner ? &info.GetOwnedChildren() : nullptr;
+    }
+
+    bool IPlanet::IsAnyAttackerInCombat(const EntityList& children, int owner)
+    {
+        for (const Entity* child : PrefetchAheadRange(children))
+        {
+            const IAttacker* attacker = child != nullptr ? child->GetIAttackerPtr() : nullptr;
+            if (attacker != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(child) == owner && attacker->IsInCombat())
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool IPlanet::IsInCombat() const
     {
         const PlanetRuleConstants& rules = RulesOf(GalaxyOf(m_pPlanet));
@@ -695,16 +733,17 @@ namespace Kvar
             return true;
         }
         const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pPlanet);
-        if (const IParent* parent = m_pPlanet->GetIParentPtr())
+        if (const EntityList* owned = OwnedChildrenOf(owner))
         {
-            for (const Entity* child : parent->GetChildren())
+            if (IsAnyAttackerInCombat(*owned, owner))
             {
-                const IAttacker* attacker = child != nullptr ? child->GetIAttackerPtr() : nullptr;
-                if (attacker != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(child) == owner && attacker->IsInCombat())
-                {
-                    return true;
-                }
+                return true;
             }
+        }
+        else if (const IParent* parent = m_pPlanet->GetIParentPtr();
+                 parent != nullptr && IsAnyAttackerInCombat(parent->GetChildren(), owner))
+        {
+            return true;
         }
         for (const Entity* module : GetPlanetModules())
         {

@@ -7,7 +7,9 @@
 // home planet and is pushed by the owner's culture, and its loss to enemy
 // culture at 0; bombing, health and regeneration, and its loss when bombed
 // to 0 (in the step after); the envoy bonuses other players earn on it; what
-// follows an owner change.
+// follows an owner change. Whether it is in combat is read from its owner's
+// ships there as the owner's knowledge of the body lists them, not from a
+// walk over every ship in its orbit.
 //
 // The entity class supplies the five operations that answer from the
 // planet's visual variant and the ruined forms; the galaxy steps Update
@@ -188,6 +190,8 @@ namespace Kvar
         float GetAllegianceRate() const { return m_AllegianceRate; }
         float GetAllegianceRateFromCulture() const;
         bool IsCultureTakeoverImminent() const;
+        // Bombed a moment ago, or an attacker or module of the owner's at the
+        // planet is in combat.
         bool IsInCombat() const;
         bool IsLostByBombing() const;
         float GetExperienceForDestroying() const;
@@ -255,6 +259,10 @@ namespace Kvar
         void ChangeRelationship(int ownerIndex, int playerIndex, float amount) const;
         void TakeBackEnvoyBonuses(int oldOwnerIndex);
         void PostOwnerChangeMessages(int oldOwnerIndex, int reason);
+        // The owner's own children at the planet as the owner's knowledge of
+        // it lists them; NULL where that knowledge does not answer.
+        const EntityList* OwnedChildrenOf(int owner) const;
+        static bool IsAnyAttackerInCombat(const EntityList& children, int owner);
 
         Entity* m_pPlanet;
         const IPlanetDefinition* m_pDefinition;

@@ -2,6 +2,8 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/InlineVector.h"
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/ExploreTargets.h"
@@ -477,7 +479,7 @@ namespace Kvar
             {
                 continue;
             }
-            for (Entity* ship : knowledge->GetOwnedCapitalShipsAndFrigates())
+            for (Entity* ship : PrefetchAheadRange(knowledge->GetOwnedCapitalShipsAndFrigates()))
             {
                 if (IsShipOnRosterOf(*ship, *this))
                 {
@@ -502,7 +504,7 @@ namespace Kvar
                 continue;
             }
             // Recruiting changes no body's owned list, so it can be walked as it is.
-            for (Entity* ship : knowledge->GetOwnedCapitalShipsAndFrigates())
+            for (Entity* ship : PrefetchAheadRange(knowledge->GetOwnedCapitalShipsAndFrigates()))
             {
                 if (!CanRecruit(*ship, needs))
                 {
@@ -937,20 +939,43 @@ namespace Kvar
         {
             return 0;
         }
+        // The members at each position, in the positions' order: the walk
+        // over a position's ships below ends once it has met them all. A ship
+        // there on this roster is a member whose body is that position: the
+        // owned list of a body holds its direct children, whose nearest orbit
+        // body is that body, and a ship points at this mission only while on
+        // its roster. Nothing in the walk moves a ship or changes a roster
+        // (orders take effect later). A member the walk cannot meet (one
+        // that changed owner, so listed under another player) only keeps the
+        // walk going to the end, as before.
         EntityList positions;
+        InlineVector<int, 8> membersAt;
         for (Entity* member : GetRoster())
         {
             Entity* body = AttackMemberBody(*member);
-            if (body != nullptr && !positions.Contains(body))
+            if (body == nullptr)
+            {
+                continue;
+            }
+            int index = 0;
+            for (auto position = positions.ConstBegin(); position != positions.ConstEnd() && *position != body; ++position)
+            {
+                ++index;
+            }
+            if (index == positions.Size())
             {
                 positions.PushBack(body);
+                membersAt.PushBack(0);
             }
+            ++membersAt[index];
         }
         int readyCount = 0;
         bool isNearOwnedPlanetsPicked = false;
         Entity* nearOwnedPlanets = nullptr;
+        int positionIndex = -1;
         for (Entity* position : positions)
         {
+            ++positionIndex;
             EntityList route;
             if (target->GetIOrbitBodyPtr() != nullptr)
             {
@@ -981,7 +1006,8 @@ namespace Kvar
             {
                 continue;
             }
-            for (Entity* ship : knowledge->GetOwnedCapitalShipsAndFrigates())
+            int unmet = membersAt[positionIndex];
+            for (Entity* ship : PrefetchAheadRange(knowledge->GetOwnedCapitalShipsAndFrigates()))
             {
                 if (!IsShipOnRosterOf(*ship, *this))
                 {
@@ -998,6 +1024,10 @@ namespace Kvar
                 if (staging == position || position == target)
                 {
                     AttackAddShip(fleet, *ship, GetPlayerOwner());
+                }
+                if (--unmet == 0)
+                {
+                    break;
                 }
             }
         }

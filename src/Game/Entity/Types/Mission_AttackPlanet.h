@@ -112,7 +112,10 @@ namespace Kvar
         bool IsDoneAssembling(const FleetInfo& fleet, int readyCount, float factor);
         bool ShouldAbandonToPirates() const;
 
-        // Staging and movement. A staging list holds orbit bodies.
+        // Staging and movement. A staging list holds orbit bodies. Each
+        // member's position gets a staging point; the members there are
+        // ordered to it, and counted ready and summed when they stage where
+        // they stand (summed too at the target).
         int ChooseStagingPoints(EntityList& stagingPoints, FleetInfo& fleet, bool issueOrders);
         Entity* PickStagingPoint(const EntityList& route) const;
         // Where a member stages when its own route offers no point: on the

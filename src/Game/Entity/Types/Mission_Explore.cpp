@@ -1,5 +1,6 @@
 #include "Game/Entity/Types/Mission_Explore.h"
 
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
@@ -58,7 +59,7 @@ namespace Kvar
         // the unit and this mission only, and neither changes during the walk.
         Entity* antiFighter = nullptr;
         Entity* light = nullptr;
-        for (Entity* unit : owner->GetOwnedFrigates())
+        for (Entity* unit : PrefetchAheadRange(owner->GetOwnedFrigates()))
         {
             const IFrigate* frigate = unit != nullptr ? unit->GetIFrigatePtr() : nullptr;
             const IFrigateDefinition* definition = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;

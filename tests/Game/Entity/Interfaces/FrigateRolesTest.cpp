@@ -3,11 +3,15 @@
 
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 
+#include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace Kvar
 {
@@ -62,6 +66,45 @@ namespace Kvar
             EXPECT_FALSE(IsCargoOrConstructorShip(&empty));
             EXPECT_FALSE(IsCargoOrConstructorShip(&warship));
             EXPECT_FALSE(IsCargoOrConstructorShip(nullptr));
+            reports.ExpectNone();
+        }
+
+        // Counted up to a cap, the combat frigates are the full count while
+        // it stays below the cap and the cap once the list reaches it,
+        // wherever the combat frigates stand among the others.
+        TEST(FrigateRolesTest, CombatFrigatesCountedUpToACapAreTheFullCountCappedThere)
+        {
+            ReportCapture reports;
+            CombatDefinitions definitions;
+            definitions.Load();
+            const IWeaponDefinition gun = Gun(10.0f);
+            TestWorld world;
+            // 'c' an armed frigate, 'u' an unarmed one, 's' an armed capital ship.
+            const char* const lists[] = {"", "u", "c", "cuc", "uucc", "cucsuc", "ssuu"};
+            for (const char* kinds : lists)
+            {
+                SCOPED_TRACE(kinds);
+                EntityList list;
+                int combat = 0;
+                for (const char* kind = kinds; *kind != 0; ++kind)
+                {
+                    const unsigned ship = *kind == 's' ? TestKind::CapitalShip : TestKind::Frigate;
+                    TestEntity& entity = world.Create(ship | (*kind == 'u' ? 0u : unsigned(TestKind::Armed)));
+                    if (*kind != 'u')
+                    {
+                        entity.weaponOwnerDefinition.m_weaponDefs.Add(gun);
+                        entity.CreateWeapons();
+                    }
+                    combat += *kind == 'c' ? 1 : 0;
+                    list.PushBack(&entity);
+                }
+                ASSERT_EQ(CountCombatFrigates(list), combat);
+                for (const int cap : {-1, 0, 1, 2, 3, 4})
+                {
+                    EXPECT_EQ(CountCombatFrigates(list, cap), std::clamp(combat, 0, std::max(cap, 0))) << cap;
+                }
+                EXPECT_EQ(CountCombatFrigates(list, std::numeric_limits<int>::max()), combat);
+            }
             reports.ExpectNone();
         }
     }

@@ -17,6 +17,7 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPing.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Support/BuffEntityModifier.h"
 #include "Game/Entity/Support/Order.h"
@@ -378,6 +379,70 @@ namespace Kvar::Test
         EXPECT_EQ(nullptr, atMid.GetIOrderPtr()->GetLastOrderTarget());
         EXPECT_EQ(nullptr, atSide.GetIOrderPtr()->GetLastOrderTarget());
         s.m.capture.ExpectNone();
+    }
+
+    // The walk over a position's ships ends once it has met every member
+    // there. Each row places the members among other own ships in the
+    // body's list (first, between, last); every member staged where it
+    // stands must still be counted ready, summed and left without an order,
+    // and a member lost to another player, listed elsewhere, keeps the walk
+    // to the end without being counted.
+    TEST(MissionAttackPlanet, StagingMeetsEveryMemberAtAPositionWhereverItStandsInTheBodysList)
+    {
+        const struct
+        {
+            const char* name;
+            // Per ship at home in creation order: 'm' a member, 'o' another
+            // own ship, 'l' a member lost to player 1.
+            const char* home;
+            int ready;
+        } rows[] = {
+            {"one member first", "moo", 2},
+            {"one member last", "oom", 2},
+            {"members first and last", "moom", 3},
+            {"members together between", "ommo", 3},
+            {"a lost member before the last", "olm", 2},
+            {"a lost member last", "oml", 2},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            AttackScene s;
+            Entity& mid = s.m.Planet(-1, 10000.0f);
+            AddExploredRoute(s.m.World(), 0, {&s.home, &mid, &s.target});
+            s.Owner().AddDetectedOrbitBody(mid);
+            Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
+            const Entity* owner = s.m.World().GetPlayer(0);
+            FleetInfo expected;
+            for (const char* kind = row.home; *kind != 0; ++kind)
+            {
+                Entity& ship = s.m.Ship(u"FrigateCarrier", 0, &s.home);
+                if (*kind == 'o')
+                {
+                    continue;
+                }
+                mission.AddToRoster(ship);
+                if (*kind == 'l')
+                {
+                    ship.GetIPlayerOwnedPtr()->SetPlayerIndex(1, 0);
+                    continue;
+                }
+                expected.AddEntity(&ship, &s.m.World(), false, owner, true);
+            }
+            Entity& atMid = s.m.Ship(u"FrigateCarrier", 0, &mid);
+            mission.AddToRoster(atMid);
+            expected.AddEntity(&atMid, &s.m.World(), false, owner, true);
+            // Both positions dominated: each member stages where it stands.
+            KnowSides(s.Know(s.home), 1.0f, 10.0f);
+            KnowSides(s.Know(mid), 1.0f, 10.0f);
+
+            EntityList staging;
+            FleetInfo fleet;
+            EXPECT_EQ(row.ready, mission.ChooseStagingPoints(staging, fleet, true));
+            EXPECT_EQ(RouteOf({&s.home, &mid}), staging);
+            EXPECT_EQ(expected.GetCheckSum(), fleet.GetCheckSum());
+            s.m.capture.ExpectNone();
+        }
     }
 
     // Ready to launch: staging points safe, and not some members at the
