@@ -308,8 +308,8 @@ namespace Kvar::Test
         // down by its owner and then set up again, and one whose owner forgot
         // the shut-down.
         ReportCapture capture;
-        const uint32_t count = uint32_t((size_t(1) << 20) / sizeof(Slot16)) + 3;
-        const auto fill = [count](Pool& pool) {
+        constexpr uint32_t count = uint32_t((size_t(1) << 20) / sizeof(Slot16)) + 3;
+        const auto fill = [](Pool& pool) {
             std::vector<Slot16*> slots;
             for (uint32_t i = 0; i < count; ++i)
             {
