@@ -47,6 +47,15 @@ namespace Kvar
 {
     namespace
     {
+        // The record and the systems' indexes are far larger than the
+        // caches: a flush loads the next entity's slots while the current
+        // one registers or detaches.
+        void LoadAhead(const GalaxyContents& contents, const Entity& next)
+        {
+            contents.records.Prefetch(&next);
+            contents.systems.PrefetchPlaces(next);
+        }
+
         // Out of its type list and the index; no search of a list.
         void UnregisterGalaxyEntity(GalaxyContents& contents, Entity& entity, GalaxyContents::Record& record)
         {
@@ -472,13 +481,9 @@ namespace Kvar
         {
             Entity* entity = *contents.createdEntities.Begin();
             contents.createdEntities.PopFront();
-            // The systems' indexes are far larger than the caches: the next
-            // entity's slots load while this one registers.
             if (!contents.createdEntities.IsEmpty())
             {
-                const Entity* next = *contents.createdEntities.Begin();
-                contents.records.Prefetch(next);
-                contents.systems.PrefetchPlaces(*next);
+                LoadAhead(contents, **contents.createdEntities.Begin());
             }
             AddEntityToSystems(*entity);
         }
@@ -537,13 +542,10 @@ namespace Kvar
             // Entities released while others detach are walked too.
             for (auto i = contents.releasedEntities.Begin(); i != contents.releasedEntities.End(); ++i)
             {
-                // The next entity's index slots load while this one detaches
-                // (see RegisterCreatedEntities).
                 auto next = i;
                 if (++next != contents.releasedEntities.End())
                 {
-                    contents.records.Prefetch(*next);
-                    contents.systems.PrefetchPlaces(**next);
+                    LoadAhead(contents, **next);
                 }
                 DetachReleasedEntity(**i);
             }
