@@ -39,6 +39,7 @@
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Support/GeneratedGalaxy.h"
+#include "Support/SmokeRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,7 +128,7 @@ namespace Kvar
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
         }
-        BENCHMARK(BM_GalaxyTick)->Iterations(TICK_COUNT)->Unit(benchmark::kMillisecond);
+        BENCHMARK(BM_GalaxyTick)->Iterations(Bench::FixedIterations(TICK_COUNT))->Unit(benchmark::kMillisecond);
 
         void BM_GeneratedMapRoute(benchmark::State& state)
         {
@@ -323,7 +324,7 @@ namespace Kvar
             state.counters["releaseFlush_ms"] = 1000.0 * releaseTotal / rounds;
             state.counters["largestReleaseFlush_ms"] = 1000.0 * releaseLargest;
         }
-        BENCHMARK(BM_CreateAndReleaseThousand)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+        BENCHMARK(BM_CreateAndReleaseThousand)->Iterations(Bench::FixedIterations(10))->UseManualTime()->Unit(benchmark::kMillisecond);
 
         void BM_Teardown(benchmark::State& state)
         {

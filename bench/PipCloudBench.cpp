@@ -182,7 +182,8 @@ namespace Kvar
                 return index >= 0 && index < PLAYER_COUNT ? players[size_t(index)].get() : nullptr;
             }
             int GetLocalPlayerIndex() const override { return 0; }
-            bool IsFullVisibilityEnabled() const override { return true; }
+            // No active player: the galaxy shows everything, as the bench measures.
+            int GetActivePlayerIndex() const override { return -1; }
             const EntityList* GetOrbitBodyEntities() const override { return &m_OrbitBodies; }
             const EntityList* GetStarEntities() const override { return &m_Stars; }
             const EntityList* GetShipsInHyperspace() const override { return &m_ShipsInHyperspace; }

@@ -27,6 +27,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Support/AllocationCount.h"
 #include "Support/GeneratedGalaxy.h"
+#include "Support/SmokeRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -151,7 +152,7 @@ namespace Kvar
             // Releasing the full galaxy takes minutes: what was measured is out first.
             std::fflush(stdout);
         }
-        BENCHMARK(BM_PlayerAISteps)->Iterations(20)->Unit(benchmark::kMillisecond);
+        BENCHMARK(BM_PlayerAISteps)->Iterations(Bench::FixedIterations(20))->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Game/Galaxy/AIUpdateSystem.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Support/GeneratedGalaxy.h"
+#include "Support/SmokeRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +74,7 @@ namespace Kvar
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
         }
-        BENCHMARK(BM_UnitAISteps)->Iterations(UNIT_AI_CYCLE)->Unit(benchmark::kMillisecond);
+        BENCHMARK(BM_UnitAISteps)->Iterations(Bench::FixedIterations(UNIT_AI_CYCLE))->Unit(benchmark::kMillisecond);
     }
 }
 

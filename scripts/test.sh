@@ -57,6 +57,13 @@ config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMA
 if command -v clang++ >/dev/null; then
   config+=(-DCMAKE_CXX_COMPILER=clang++ -DKVAR_FUZZ=ON)
 fi
+# The benchmarks build here too and run once each as smoke tests (Google
+# Benchmark: Debian's libbenchmark-dev, which .ci/run installs).
+if [ -f /usr/include/benchmark/benchmark.h ]; then
+  config+=(-DKVAR_BENCH=ON)
+else
+  echo "SKIPPED: the benchmarks need Google Benchmark (libbenchmark-dev), which is not installed (.ci/run installs it)." >&2
+fi
 start_phase
 cmake -S . -B "$tree" -G Ninja "${config[@]}"
 if ! cmake --build "$tree" -j "$jobs"; then

@@ -1,0 +1,17 @@
+#pragma once
+// CI runs every benchmark once with KVAR_BENCH_SMOKE set, to prove that it
+// still builds and runs, not to measure it: a fixed iteration count then
+// shrinks to a few, so a benchmark of thousands of ticks costs seconds under
+// the sanitizers.
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Kvar::Bench
+{
+    inline int FixedIterations(int count)
+    {
+        constexpr int SMOKE_ITERATIONS = 2;
+        return std::getenv("KVAR_BENCH_SMOKE") != nullptr ? std::min(count, SMOKE_ITERATIONS) : count;
+    }
+}
