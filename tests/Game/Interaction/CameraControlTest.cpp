@@ -287,7 +287,7 @@ namespace Kvar
         EXPECT_FLOAT_EQ(4000.0f, camera.desiredZoomDistance);
         EXPECT_EQ(nullptr, camera.focusEntity);
 
-        TestEntity& planet = Unit(0.0f, 0, TestKind::Planet);
+        TestEntity& planet = Unit(0.0f, -1, TestKind::Planet);
         planet.radius = 300.0f;
         TestEntity& ship = Unit(50.0f, 0);
         ship.radius = 40.0f;
