@@ -140,7 +140,8 @@ namespace Kvar
         bool IsNormalPlayer(int playerIndex) { return playerIndex >= 0 && playerIndex < MAX_NORMAL_PLAYERS; }
 
         // This machine's player sees the icon of the entity he just rallied to marked for a while.
-        void MarkRallyTargetIcon(const Galaxy* galaxy, int playerIndex, Entity* target)
+        // Neutral until V9: the galaxy view draws no rally marker yet, so none is flagged for redraw.
+        void NoteRallyTargetSet(const Galaxy* galaxy, int playerIndex, Entity* target)
         {
             IMainViewIcon* icon = target != nullptr ? target->GetIMainViewIconPtr() : nullptr;
             if (icon != nullptr && galaxy != nullptr && playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
@@ -1384,7 +1385,7 @@ namespace Kvar
             m_RallyEffect.isOffsetValid = true;
         }
         ShowRallyEffect(playerIndex);
-        MarkRallyTargetIcon(galaxy, playerIndex, target);
+        NoteRallyTargetSet(galaxy, playerIndex, target);
         if (galaxy != nullptr)
         {
             galaxy->GetTutorialNotices().RaiseTutorialEvent(GalaxyTutorialEventType::RallyPointSet);
@@ -1415,7 +1416,7 @@ namespace Kvar
             m_RallyEffect.isOffsetValid = true;
         }
         ShowRallyEffect(playerIndex);
-        MarkRallyTargetIcon(galaxy, playerIndex, target);
+        NoteRallyTargetSet(galaxy, playerIndex, target);
     }
 
     void IShipBuilder::ClearRallyPointsTo(const Entity& entity)
