@@ -106,7 +106,12 @@ namespace Kvar::Test
         {
             s.m.HearTaunts(0, {1});
             s.m.game.Player(1).SendTaunt(TauntType::HostileFleetArrived, *s.home);
-            EXPECT_EQ(std::vector<std::string>{"1 5 Our fleet reached Home"}, s.World().chatPlayerMessages);
+            // A name the player typed is text, never a format.
+            s.yonder->GetINamePtr()->SetName(u"Yon%s%dder");
+            SetGameTimeQuietly(200000, 2000.0);
+            s.m.game.Player(1).SendTaunt(TauntType::HostileFleetArrived, *s.yonder);
+            EXPECT_EQ((std::vector<std::string>{"1 5 Our fleet reached Home", "1 5 Our fleet reached Yon%s%dder"}),
+                      s.World().chatPlayerMessages);
         }
 
         void FleetKeepsItsCloudThroughASave(Scene& s)
