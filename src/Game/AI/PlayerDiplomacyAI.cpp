@@ -52,7 +52,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <string_view>
 
 namespace Kvar
 {
@@ -89,21 +88,16 @@ namespace Kvar
             return slots.supplySlotsUsedByFrigates + slots.supplySlotsUsedByCapitalShips;
         }
 
-        // The text with its first "%s" replaced by the parameter; no other
-        // part of a text from the string table is taken as a format.
+        // A race's line names the subject where it holds its one "%s"; a
+        // line shaped otherwise is shown as written, never used as a format.
         void FormatTauntText(FixedString<512>& out, const char16_t* text, const char16_t* parameter)
         {
-            const std::u16string_view view(text);
-            const size_t at = parameter != nullptr ? view.find(u"%s") : std::u16string_view::npos;
-            if (at == std::u16string_view::npos)
+            if (parameter == nullptr)
             {
                 out = text;
                 return;
             }
-            std::u16string joined(view.substr(0, at));
-            joined += parameter;
-            joined += view.substr(at + 2);
-            out = joined.c_str();
+            String::FormatWithOneText(out, text, parameter);
         }
 
         // The taunt of the alliance table, Invalid for a kind outside it.

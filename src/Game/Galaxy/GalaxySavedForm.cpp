@@ -22,6 +22,7 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICheckSum.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -383,6 +384,11 @@ namespace Kvar
             if (IPlayer* player = entity.GetIPlayerPtr())
             {
                 player->PlayerAI::PostLoad();
+            }
+            // A fleet's clouds keep no lists in the file: its ships join them again.
+            if (IFleet* fleet = entity.GetIFleetPtr())
+            {
+                fleet->RebuildPipClouds();
             }
             // Neutral until the galaxy view (V): no planet render state to rebuild.
             if (ISpatial* spatial = entity.GetISpatialPtr())

@@ -672,6 +672,23 @@ namespace Kvar
         ExecuteCursorActionAtLocation(record, target);
     }
 
+    CursorTarget UserInterface::GetCursorTargetForMode()
+    {
+        return m_CameraControl.PickEntityUnderCursor(GetCursorActionMode(), m_CameraControl.GetCameraOrbitBody(),
+                                                     g_Cursor.GetPosition(), g_Cursor.IsButtonDown(RIGHT),
+                                                     m_CursorAction);
+    }
+
+    bool UserInterface::ShouldShowTacticalGrid(CursorActionMode::Enum mode, const Entity* orbitBody) const
+    {
+        return m_CameraControl.ShouldShowTacticalGrid(mode, orbitBody, IsModifierKeyHeld());
+    }
+
+    bool UserInterface::ShouldShowGravityWell(const Entity* entity, CursorActionMode::Enum mode) const
+    {
+        return m_CameraControl.ShouldShowGravityWell(entity, mode, IsModifierKeyHeld());
+    }
+
     bool UserInterface::IsRallyPointAvailable() const
     {
         if (g_Selection.GetActingEntityForSelection(Kind::SetRallyPoint) == nullptr)

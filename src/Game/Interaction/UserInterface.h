@@ -112,6 +112,14 @@ namespace Kvar
         void GetClickGroup(Entity* entity, int pickSource, int empireWindowContext, EntityList& group) const;
         bool IsRallyPointAvailable() const;
 
+        // --- What the galaxy view's previews ask --------------------------------
+        // The target a click would take now in the pending mode, at the
+        // orbit body the camera looks at (frozen while the right button is down).
+        CursorTarget GetCursorTargetForMode();
+        // The camera's grid and gravity-well questions, with the modifier key as held now.
+        bool ShouldShowTacticalGrid(CursorActionMode::Enum mode, const Entity* orbitBody) const;
+        bool ShouldShowGravityWell(const Entity* entity, CursorActionMode::Enum mode) const;
+
         // --- Band box ---------------------------------------------------------
         bool IsBandBoxOn() const { return m_IsBandBoxOn; }
         bool IsBandBoxFinished() const { return m_IsBandBoxFinished; }

@@ -12,6 +12,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
@@ -287,6 +288,22 @@ namespace Kvar
     void IPlayer::OnQuestEntityKilled(const Entity& deadEntity, const Entity& killer)
     {
         GetDiplomacyAI().GetQuestManager().OnEntityKilled(deadEntity, IPlayerOwned::GetEntityPlayerOwnerIndex(&killer));
+    }
+
+    void IPlayer::SendTaunt(int tauntKind, const Entity& subject)
+    {
+        const IName* name = subject.GetINamePtr();
+        const IPlayer* player = subject.GetIPlayerPtr();
+        const char16_t* subjectName = nullptr;
+        if (name != nullptr)
+        {
+            subjectName = name->GetName().Get();
+        }
+        else if (player != nullptr)
+        {
+            subjectName = player->GetName().Get();
+        }
+        GetDiplomacyAI().SendTaunt(TauntType::Enum(tauntKind), subjectName);
     }
 }
 

@@ -190,10 +190,9 @@ namespace Kvar
         virtual void OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject);
         // The kill reaches the quests this player sent, for the killer's owner.
         virtual void OnQuestEntityKilled(const Entity& deadEntity, const Entity& killer);
-        virtual void SendTaunt(int tauntKind, const Entity& /*subject*/)
-        {
-            TauntFromPlayer(TauntType::Enum(tauntKind));
-        }
+        // The taunt's line names the subject: an entity by its own name, a
+        // player by the player's name.
+        virtual void SendTaunt(int tauntKind, const Entity& subject);
 
         // What ship building and capital ships ask of a player: its ship
         // slot record and the recount of its used slots over every builder;

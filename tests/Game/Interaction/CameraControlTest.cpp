@@ -9,13 +9,16 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/SensorSystem.h"
+#include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Interaction/CursorActionRecord.h"
 #include "Game/Interaction/EntityPicker.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
+#include "Support/ConstantsDataFolder.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
 #include "Support/TestGalaxyView.h"
+#include "Support/TestRoutes.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +271,152 @@ namespace Kvar
                                                                 pending);
         EXPECT_EQ(nullptr, none.actingEntity);
         EXPECT_EQ(nullptr, none.targetEntity);
+        capture.TakeAll();
+    }
+
+    // The zoom presets from the started constants (levels 4000, 20000 and
+    // 80000; level 0 scaled by 1.5 for a planet or star in focus and by 2.5
+    // for anything else; far beyond 10000).
+    TEST_F(CameraControlTest, TheZoomPresetsAndTheFarTestFollowTheConstants)
+    {
+        Kvar::Test::ConstantsDataFolder data(Kvar::Test::ConstantsDataFolder::ReadFixture());
+        g_GameplayConstantsSystem.StartUp();
+        capture.TakeAll();
+        // Nothing to focus on: the plain level 0 distance.
+        control.ZoomInstant(0);
+        EXPECT_FLOAT_EQ(4000.0f, camera.desiredZoomDistance);
+        EXPECT_EQ(nullptr, camera.focusEntity);
+
+        TestEntity& planet = Unit(0.0f, -1, TestKind::Planet);
+        planet.radius = 300.0f;
+        TestEntity& ship = Unit(50.0f, 0);
+        ship.radius = 40.0f;
+        struct Case
+        {
+            Entity* focus;
+            int level;
+            float distance;
+            bool isFar;
+        };
+        const Case cases[] = {
+            {&planet, 0, 450.0f, false},
+            {&ship, 0, 100.0f, false},
+            {&ship, 1, 20000.0f, true},
+            {&ship, 2, 80000.0f, true},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.level * 100 + (c.focus == &planet ? 1 : 0));
+            camera.focusEntity = c.focus;
+            control.ZoomInstant(c.level);
+            EXPECT_FLOAT_EQ(c.distance, camera.desiredZoomDistance);
+            EXPECT_EQ(c.isFar, control.IsCameraFar());
+        }
+        // The threshold itself is near.
+        camera.desiredZoomDistance = 10000.0f;
+        EXPECT_FALSE(control.IsCameraFar());
+        // With context: near goes all the way out, far comes in to level 1.
+        control.ZoomInstantWithContext();
+        EXPECT_FLOAT_EQ(80000.0f, camera.desiredZoomDistance);
+        control.ZoomInstantWithContext();
+        EXPECT_FLOAT_EQ(20000.0f, camera.desiredZoomDistance);
+        // No such level: reported, and the camera comes to distance 0.
+        control.ZoomInstant(3);
+        capture.ExpectWhat({u"false"});
+        EXPECT_FLOAT_EQ(0.0f, camera.desiredZoomDistance);
+        g_GameplayConstantsSystem.ShutDown();
+        capture.ExpectNone();
+    }
+
+    // The grid shows in the modes that place something, else only when asked
+    // for; the gravity well also for the selected or hovered body or by its
+    // setting. Both need the camera inside a body the local player explored.
+    TEST_F(CameraControlTest, TheGridAndTheGravityWellShowInsideAnExploredBody)
+    {
+        const bool wasSetUp = g_Settings.IsSetUp();
+        if (!wasSetUp)
+        {
+            g_Settings.SetUp();
+        }
+        const bool grid = g_Settings.GetBool(Settings::Index::ShowTacticalGrid);
+        const bool well = g_Settings.GetBool(Settings::Index::ShowGravWell);
+        g_Settings.SetBool(Settings::Index::ShowTacticalGrid, false);
+        g_Settings.SetBool(Settings::Index::ShowGravWell, false);
+        capture.TakeAll();
+        // Ahead of the camera, within its camera range of four radii.
+        TestEntity& planet = Unit(0.0f, -1, TestKind::Planet);
+        planet.radius = 300.0f;
+        planet.basis.m_Position = GalaxyPosition() + Vector3(0.0f, 0.0f, 1000.0f);
+        Kvar::Test::MarkExplored(planet, 0);
+        TestEntity& farPlanet = Unit(0.0f, -1, TestKind::Planet);
+        farPlanet.radius = 300.0f;
+        farPlanet.basis.m_Position = GalaxyPosition() + Vector3(0.0f, 0.0f, 5000.0f);
+        Kvar::Test::MarkExplored(farPlanet, 0);
+        TestEntity& unexplored = Unit(0.0f, -1, TestKind::Planet);
+        unexplored.radius = 300.0f;
+        unexplored.basis.m_Position = planet.basis.m_Position;
+        TestEntity& ship = Unit(0.0f, 0);
+        ship.basis.m_Position = planet.basis.m_Position;
+        camera.position = GalaxyPosition();
+        ASSERT_TRUE(control.IsCameraInsideOrbitBody(&planet));
+
+        namespace Mode = CursorActionMode;
+        UserInput& gridKey = *g_UserInputSystem.GetUserInput(UserInputID::ShowTacticalGrid);
+        struct Case
+        {
+            const char* name;
+            Mode::Enum mode;
+            bool isModifierHeld;
+            bool isKeyDown;
+            bool isSettingOn;
+            bool isShown;
+        };
+        const Case cases[] = {
+            {"nothing pending, nothing asked", Mode::None, false, false, false, false},
+            {"nothing pending, modifier", Mode::None, true, false, false, true},
+            {"nothing pending, grid key", Mode::None, false, true, false, true},
+            {"nothing pending, setting", Mode::None, false, false, true, true},
+            {"ping", Mode::Ping, false, false, false, false},
+            {"ally attack ping", Mode::PingAllyAttack, false, false, false, false},
+            {"ally defend ping, modifier", Mode::PingAllyDefend, true, false, false, true},
+            {"move", Mode::Move, false, false, false, true},
+            {"attack", Mode::Attack, false, false, false, true},
+            {"rally point", Mode::SetRallyPoint, false, false, false, true},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            gridKey.SetIsDown(c.isKeyDown);
+            g_Settings.SetBool(Settings::Index::ShowTacticalGrid, c.isSettingOn);
+            EXPECT_EQ(c.isShown, control.ShouldShowTacticalGrid(c.mode, &planet, c.isModifierHeld));
+            EXPECT_EQ(c.isShown, control.ShouldShowGravityWell(&planet, c.mode, c.isModifierHeld));
+            // Never outside the camera range, in a body not explored, or without a body.
+            EXPECT_FALSE(control.ShouldShowTacticalGrid(c.mode, &farPlanet, c.isModifierHeld));
+            EXPECT_FALSE(control.ShouldShowTacticalGrid(c.mode, &unexplored, c.isModifierHeld));
+            EXPECT_FALSE(control.ShouldShowTacticalGrid(c.mode, nullptr, c.isModifierHeld));
+            EXPECT_FALSE(control.ShouldShowGravityWell(&unexplored, c.mode, c.isModifierHeld));
+            EXPECT_FALSE(control.ShouldShowGravityWell(&ship, c.mode, c.isModifierHeld));
+        }
+        gridKey.SetIsDown(false);
+        g_Settings.SetBool(Settings::Index::ShowTacticalGrid, false);
+
+        // The gravity well alone: its setting, or the body selected.
+        EXPECT_FALSE(control.ShouldShowGravityWell(&planet, Mode::None, false));
+        g_Settings.SetBool(Settings::Index::ShowGravWell, true);
+        EXPECT_TRUE(control.ShouldShowGravityWell(&planet, Mode::None, false));
+        EXPECT_FALSE(control.ShouldShowGravityWell(&farPlanet, Mode::None, false));
+        EXPECT_FALSE(control.ShouldShowTacticalGrid(Mode::None, &planet, false));
+        g_Settings.SetBool(Settings::Index::ShowGravWell, false);
+        selection.AddEntity(&planet);
+        EXPECT_TRUE(control.ShouldShowGravityWell(&planet, Mode::None, false));
+        EXPECT_FALSE(control.ShouldShowGravityWell(&unexplored, Mode::None, false));
+
+        g_Settings.SetBool(Settings::Index::ShowTacticalGrid, grid);
+        g_Settings.SetBool(Settings::Index::ShowGravWell, well);
+        if (!wasSetUp)
+        {
+            g_Settings.ShutDown();
+        }
         capture.TakeAll();
     }
 }

@@ -10,7 +10,9 @@
 
 #include "Support/MissionGame.h"
 #include "Support/TestGalaxyView.h"
+#include "Support/TestRoutes.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Window/MainWindow.h"
 #include "Game/Core/Game.h"
 #include "Game/Core/GameEventFocusAnswers.h"
@@ -504,6 +506,62 @@ namespace Kvar
         camera.position = ISpatial::PositionOf(planet) + Vector3(0.0f, 100000.0f, 0.0f);
         Click(RIGHT, Point(600, 300));
         EXPECT_EQ(1, SentCount());
+        m.capture.TakeAll();
+    }
+
+    // What the galaxy view's previews ask the hub: the target a click would
+    // take in the pending mode at the camera's orbit body, held while the
+    // right button is down, and the grid with the modifier as held now.
+    TEST_F(UserInterfaceFrameTest, ThePreviewsSeeTheTargetOfThePendingModeAndTheGridOfTheModifier)
+    {
+        Entity& ship = Ship();
+        m.World().constants.planetRadiusMultiplier = 4.0f;
+        camera.zoomFocusEntity = planet;
+        camera.position = ISpatial::PositionOf(planet) + Vector3(0.0f, 8.0f, 0.0f);
+        camera.pickDirection = Vector3(300.0f, -8.0f, 0.0f).GetNormalized();
+        Select({&ship});
+        g_UserInterface.SetCursorActionMode(CursorActionMode::Move);
+        Frame(Point(600, 300));
+        ASSERT_EQ(nullptr, g_UserInterface.GetMouseOverEntity());
+
+        const CursorTarget target = g_UserInterface.GetCursorTargetForMode();
+        EXPECT_EQ(&ship, target.actingEntity);
+        EXPECT_EQ(planet, target.targetEntity);
+        EXPECT_TRUE(target.isLocation);
+        EXPECT_NEAR(300.0f, target.offset.x, 0.01f);
+        // Dragging with the right button turns the camera, not the target.
+        g_Cursor.SetButtonState(RIGHT, Cursor::InputState::Down);
+        camera.pickDirection = Vector3(100.0f, -8.0f, 0.0f).GetNormalized();
+        EXPECT_NEAR(300.0f, g_UserInterface.GetCursorTargetForMode().offset.x, 0.01f);
+        g_Cursor.SetButtonState(RIGHT, Cursor::InputState::Up);
+        EXPECT_NEAR(100.0f, g_UserInterface.GetCursorTargetForMode().offset.x, 0.01f);
+        // Nothing pending: nothing acts.
+        g_UserInterface.SetCursorActionMode(CursorActionMode::None);
+        EXPECT_EQ(nullptr, g_UserInterface.GetCursorTargetForMode().actingEntity);
+
+        Kvar::Test::MarkExplored(*planet, 0);
+        const bool wasSetUp = g_Settings.IsSetUp();
+        if (!wasSetUp)
+        {
+            g_Settings.SetUp();
+        }
+        const bool grid = g_Settings.GetBool(Settings::Index::ShowTacticalGrid);
+        const bool well = g_Settings.GetBool(Settings::Index::ShowGravWell);
+        g_Settings.SetBool(Settings::Index::ShowTacticalGrid, false);
+        g_Settings.SetBool(Settings::Index::ShowGravWell, false);
+        input.isModifierHeld = false;
+        EXPECT_FALSE(g_UserInterface.ShouldShowTacticalGrid(CursorActionMode::None, planet));
+        EXPECT_FALSE(g_UserInterface.ShouldShowGravityWell(planet, CursorActionMode::None));
+        input.isModifierHeld = true;
+        EXPECT_TRUE(g_UserInterface.ShouldShowTacticalGrid(CursorActionMode::None, planet));
+        EXPECT_TRUE(g_UserInterface.ShouldShowGravityWell(planet, CursorActionMode::None));
+        input.isModifierHeld = false;
+        g_Settings.SetBool(Settings::Index::ShowTacticalGrid, grid);
+        g_Settings.SetBool(Settings::Index::ShowGravWell, well);
+        if (!wasSetUp)
+        {
+            g_Settings.ShutDown();
+        }
         m.capture.TakeAll();
     }
 }

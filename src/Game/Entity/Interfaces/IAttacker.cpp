@@ -24,6 +24,7 @@
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
@@ -1130,10 +1131,11 @@ namespace Kvar
         {
             return true;
         }
-        // Mines reported in the well, unless the frigate explores. Neutral
-        // until the computer players' missions: none is of the mine
-        // clearers' kind 5.
-        if (first != nullptr && first->m_order == Order::EXPLORE)
+        // Mines reported in the well, unless the frigate explores (by order
+        // or on a computer player's Explore mission): an explorer passes them.
+        const IMissionRosterMember* roster = m_owner->GetIMissionRosterMemberPtr();
+        if ((first != nullptr && first->m_order == Order::EXPLORE) ||
+            (roster != nullptr && roster->GetMissionType() == MissionType::Explore))
         {
             return false;
         }

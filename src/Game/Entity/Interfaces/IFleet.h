@@ -10,7 +10,8 @@
 // The fleet's pip clouds (the fleet entity's container) are made with its
 // first ship and stand for its ships: a ship joins its cloud when it joins
 // the fleet and leaves it when it leaves; a fleet released empty lets its
-// clouds go. The clouds' lists are not saved: RebuildPipClouds refills them.
+// clouds go. The clouds' lists are not saved: the galaxy's post-load pass
+// refills them (RebuildPipClouds).
 //
 // Saved (by the fleet entity): "ships" (an entity list), "leader" (the entity
 // ID, -1 for none), "pipCloudContainer" (the container's object),

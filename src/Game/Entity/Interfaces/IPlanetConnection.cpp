@@ -7,6 +7,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
@@ -70,6 +71,26 @@ namespace Kvar
     {
         return uint32_t(playerIndex) + CalculateCheckSum(cultureRate) + CalculateCheckSum(culturePoints) +
                CalculateCheckSum(prevCulturePoints);
+    }
+
+    float IPlanetConnection::PlayerCultureInfo::GetInterpolatedCulturePoints() const
+    {
+        return GetInterpolatedCulturePoints(g_TimeSystem.GetGameTimeTick());
+    }
+
+    float IPlanetConnection::PlayerCultureInfo::GetInterpolatedCulturePoints(int tick) const
+    {
+        const float current = culturePoints / 100.0f;
+        const float previous = prevCulturePoints / 100.0f;
+        // The first tick after a step shows the previous points; tick 0
+        // stands where tick 50 does rather than before the previous points.
+        int phase = int((int64_t(tick) - 1) % CULTURE_STEP_TICKS);
+        if (phase < 0)
+        {
+            phase += CULTURE_STEP_TICKS;
+        }
+        const float share = float(phase) * 0.01f * 2.0f;
+        return previous + (current - previous) * share;
     }
 
     IPlanetConnection::PlayerCultureInfoWithLeader::PlayerCultureInfoWithLeader()

@@ -56,6 +56,14 @@ namespace Kvar
             void Read(Archive& archive) override;
             void Write(Archive& archive) override;
             uint32_t GetCheckSum() const;
+            // What the galaxy view draws along the lane between two culture
+            // steps (every CULTURE_STEP_TICKS ticks): from the previous
+            // points towards the current ones, in hundredths, at the current
+            // game tick or at the tick given.
+            float GetInterpolatedCulturePoints() const;
+            float GetInterpolatedCulturePoints(int tick) const;
+
+            static constexpr int CULTURE_STEP_TICKS = 50;
 
             int playerIndex = -1;
             // Points per second before the length scales them.

@@ -37,6 +37,7 @@
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -137,6 +138,17 @@ namespace Kvar
         }
 
         bool IsNormalPlayer(int playerIndex) { return playerIndex >= 0 && playerIndex < MAX_NORMAL_PLAYERS; }
+
+        // This machine's player sees the icon of the entity he just rallied to marked for a while.
+        // Neutral until V9: the galaxy view draws no rally marker yet, so none is flagged for redraw.
+        void NoteRallyTargetSet(const Galaxy* galaxy, int playerIndex, Entity* target)
+        {
+            IMainViewIcon* icon = target != nullptr ? target->GetIMainViewIconPtr() : nullptr;
+            if (icon != nullptr && galaxy != nullptr && playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
+            {
+                icon->MarkRallyPointSet();
+            }
+        }
 
         void SetBasis(Entity& ship, const GalaxyPosition& position, const Matrix33& orientation)
         {
@@ -1373,6 +1385,7 @@ namespace Kvar
             m_RallyEffect.isOffsetValid = true;
         }
         ShowRallyEffect(playerIndex);
+        NoteRallyTargetSet(galaxy, playerIndex, target);
         if (galaxy != nullptr)
         {
             galaxy->GetTutorialNotices().RaiseTutorialEvent(GalaxyTutorialEventType::RallyPointSet);
@@ -1397,12 +1410,13 @@ namespace Kvar
         if (galaxy != nullptr && playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
         {
             StopRallyEffect();
-            // The rally attach points of the target's mesh come with the
-            // buff attach caches; the effect sits at the target until then.
+            // None of the eight points a buff container attaches at is a
+            // rally point, so the effect sits at the target itself.
             m_RallyEffect.offset = GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, Vector3());
             m_RallyEffect.isOffsetValid = true;
         }
         ShowRallyEffect(playerIndex);
+        NoteRallyTargetSet(galaxy, playerIndex, target);
     }
 
     void IShipBuilder::ClearRallyPointsTo(const Entity& entity)

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IStarBase.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
@@ -27,6 +28,7 @@
 #include "Game/Entity/Support/ArchivableEntityPtrFixedVector.h"
 #include "Game/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Player/IPlayer.h"
 
 #include <algorithm>
@@ -154,6 +156,12 @@ namespace Kvar
         {
             const bool mobile = IsEntityMobile(*owner);
             attacker->SetUpAttackMobility(mobile, mobile ? attacker->GetAutoAttackRange() : AutoAttackRange::None);
+        }
+        // The local player finds his new star base pinned in the empire window.
+        if (galaxy != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(owner) != -1 &&
+            IPlayerOwned::GetEntityPlayerOwnerIndex(owner) == galaxy->GetGame().GetLocalPlayerIndex())
+        {
+            galaxy->GetHudNotices().PinInEmpireWindow(*owner);
         }
     }
 

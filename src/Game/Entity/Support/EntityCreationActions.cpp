@@ -221,6 +221,14 @@ namespace Kvar
                 forward.Normalize();
                 body->ApplyLinearImpulse(forward * action.impulse);
             }
+            // A constructor made at its own player's planet counts against
+            // that planet's constructor cap like one the planet built.
+            IPlanet* planet = well != nullptr ? well->GetIPlanetPtr() : nullptr;
+            if (planet != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(well) != -1 &&
+                IPlayerOwned::GetEntityPlayerOwnerIndex(well) == IPlayerOwned::GetEntityPlayerOwnerIndex(frigate))
+            {
+                planet->AddModuleConstructor(*frigate);
+            }
             PlaySpawnSound(action, *frigate);
             if (action.buffType.IsValid())
             {

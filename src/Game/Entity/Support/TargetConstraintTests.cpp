@@ -257,8 +257,10 @@ namespace Kvar
             {
                 return Outcome::UnmetQuietly;
             }
-            // The pending requests of the user interface come with the planets' colonisation.
-            const int status = planet->CanColonize(PlayerIndexOf(query.targetterPlayerOwner), false);
+            // The user interface answers from what the player knows of the
+            // planet; the simulation from the planet itself.
+            const bool useKnowledge = query.colonizeContext == UISimulationContext::UserInterface;
+            const int status = planet->CanColonize(PlayerIndexOf(query.targetterPlayerOwner), useKnowledge);
             if (status == 0)
             {
                 return Outcome::Met;

@@ -293,6 +293,41 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // Between two culture steps the drawn points run from the previous
+    // points towards the current ones, in hundredths, starting again at each
+    // step's first tick.
+    TEST(PlanetConnection, InterpolatedPointsFollowThePhaseOfTheCultureStep)
+    {
+        ReportCapture capture;
+        IPlanetConnection::PlayerCultureInfo record;
+        record.prevCulturePoints = 20.0f;
+        record.culturePoints = 70.0f;
+        struct Case
+        {
+            int tick;
+            float expected;
+        };
+        const Case cases[] = {
+            {1, 0.2f},
+            {25, 0.2f + 0.5f * 0.48f},
+            {50, 0.2f + 0.5f * 0.98f},
+            {51, 0.2f},
+            {125, 0.2f + 0.5f * 0.48f},
+            // Before the first step: where the period ends, not below the previous points.
+            {0, 0.2f + 0.5f * 0.98f},
+        };
+        for (const Case& c : cases)
+        {
+            EXPECT_NEAR(c.expected, record.GetInterpolatedCulturePoints(c.tick), 1e-6f) << "tick " << c.tick;
+        }
+        {
+            TestWorld world(0);
+            SetGameTimeQuietly(25, 0.25);
+            EXPECT_NEAR(0.2f + 0.5f * 0.48f, record.GetInterpolatedCulturePoints(), 1e-6f);
+        }
+        capture.ExpectNone();
+    }
+
     TEST(PlanetConnection, ConnectionsSaveLoadAndSaveAlike)
     {
         ReportCapture capture;
