@@ -292,7 +292,7 @@ namespace Kvar
         Script script;
         std::string error;
         for (const char* line : {"# the host's plan", "", "900 save Late", "300 pause 40", "300 save Early", "  ",
-                                 "300 cancel 2"})
+                                 "300 cancel 2", "700 leave"})
         {
             ASSERT_TRUE(script.AddLine(line, error)) << line << ": " << error;
         }
@@ -306,11 +306,14 @@ namespace Kvar
         EXPECT_EQ(ScriptStep::Verb::Cancel, due[2].verb);
         EXPECT_EQ(2, due[2].frames);
         EXPECT_TRUE(script.TakeDue(500).empty()) << "each step once";
-        ASSERT_EQ(1u, script.TakeDue(5000).size());
+        const std::vector<ScriptStep> later = script.TakeDue(5000);
+        ASSERT_EQ(2u, later.size());
+        EXPECT_EQ(ScriptStep::Verb::Leave, later[0].verb);
+        EXPECT_EQ(ScriptStep::Verb::Save, later[1].verb);
 
         for (const char* line : {"x save A", "-1 save A", "10 save", "10 save A B", "10 pause -1", "10 pause 2x",
                                  "10 cancel", "10 cancel -1",
-                                 "10 dance 3", "10.5 save A"})
+                                 "10 dance 3", "10.5 save A", "10 leave now", "leave"})
         {
             error.clear();
             EXPECT_FALSE(Script().AddLine(line, error)) << line;

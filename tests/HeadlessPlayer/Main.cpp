@@ -58,6 +58,7 @@
 //     command T cancel             the script cancelled the migration under way (after tick T)
 //     alone T                      the game lost its network after tick T and goes on here alone,
 //                                  the other humans handed to the computer on this machine
+//     command T leave              the script quit the game here after tick T; the run ends (exit 0)
 //     finished T                   the game ended here: T ticks ran
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
@@ -525,6 +526,13 @@ namespace Kvar::Headless
                 case ScriptStep::Verb::Cancel:
                     m_CancelInFrames = step.frames;
                     break;
+                case ScriptStep::Verb::Leave:
+                    // The escape menu's quit: the connection is closed in
+                    // good order, and the others play on without this machine.
+                    Say("command %d leave", Tick());
+                    g_Game.gameSetup.QuitGame();
+                    m_ExitCode = Finished;
+                    break;
             }
         }
 
@@ -553,6 +561,10 @@ namespace Kvar::Headless
             for (const ScriptStep& step : script.TakeDue(Tick()))
             {
                 Issue(step);
+                if (m_ExitCode != -1)
+                {
+                    return;
+                }
             }
             const GameServerMigration& migration = g_Game.network.GetMigration();
             if (migration.IsMigrating() != m_IsMigrating)

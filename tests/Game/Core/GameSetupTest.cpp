@@ -373,6 +373,20 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    // A "GameHostPort" of 0 lets the system choose the port: the host's own
+    // client goes where its server listens.
+    TEST_F(GameSetupTest, AHostOnPortZeroJoinsWhereItsServerListens)
+    {
+        g_Settings.SetInt(Settings::Index::GameHostPort, 0);
+        setup.HostGame(GalaxySetup(), HostSetup(), u"secret", GAME_NAME, GameConnectionType::LANHostNewGame, false,
+                       false);
+        ASSERT_TRUE(PumpUntil([&] { return !frontEnd.screens.empty(); }));
+        EXPECT_EQ(std::vector<int>{GameSetup::MultiPlayerGameLobby}, frontEnd.screens);
+        EXPECT_NE(0, network->server.GetListenPort());
+        EXPECT_NE(-1, setup.playerSetup.GetSlotIndexOfNetworkPlayer(network->client.GetPlayerId()));
+        capture.TakeAll();
+    }
+
     // A joining name that an open slot carries takes that slot; a slot open
     // to friends only counts with the join flag.
     TEST_F(GameSetupTest, ANameMatchTakesItsSlotAndAFriendsSlotNeedsTheJoinFlag)
