@@ -98,9 +98,12 @@ namespace Kvar
         int StartHost(HeadlessPlayerProcess& host, const HeadlessGameData& data, std::vector<std::string> arguments)
         {
             arguments.insert(arguments.begin(), {"--host", "--name", "Hosty", "--data", data.GetFolder()});
-            EXPECT_TRUE(host.Start(arguments));
+            // The system chooses the port as the host listens: no other
+            // program can take it between a choice and the listen.
+            EXPECT_TRUE(host.Start(arguments, HeadlessPlayerProcess::ANY_PORT));
             int port = 0;
-            WatchPlayers({&host}, [&] { return (port = HostingPort(host.GetOutput())) != 0; }, 30);
+            WatchPlayers({&host}, [&] { return (port = HostingPort(host.GetOutput())) != 0; },
+                         HeadlessPlayerProcess::TIME_LIMIT_SECONDS);
             return port;
         }
 
