@@ -2,6 +2,7 @@
 
 #include "ArchiveTestFiles.h"
 #include "EverythingRecord.h"
+#include "Support/ShownPath.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 #include "Support/TraceArchive.h"
@@ -328,7 +329,7 @@ namespace Kvar
         const std::u16string path = folder.Path("missing");
         Kvar::Test::TraceArchive destination;
         EXPECT_FALSE(CacheArchive::Replay(path.c_str(), destination));
-        capture.Expect({u"Failed to Open File: '" + path + u"'\nNo such file or directory\n", u"file != 0"});
+        capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(path) + u"'\nNo such file or directory\n", u"file != 0"});
         EXPECT_TRUE(destination.GetTrace().empty());
     }
 }

@@ -7,6 +7,7 @@
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Window/UIMappingList.h"
+#include "Support/ShownPath.h"
 #include "Support/RecordingWindowImpl.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
@@ -77,10 +78,10 @@ namespace Kvar
             UserInputMappingsFile() { folder.MakeFolder(SETTING_FOLDER); }
 
             std::u16string FilePath() const { return folder.Path(MAPPINGS_FILE); }
-            std::u16string NotFound() const { return FilePath() + u" not found... New Version being created.\n"; }
+            std::u16string NotFound() const { return Kvar::Test::ShownPath(FilePath()) + u" not found... New Version being created.\n"; }
             std::u16string OldVersion() const
             {
-                return u"Detected old version of " + FilePath() + u"... New Version being created.\n";
+                return u"Detected old version of " + Kvar::Test::ShownPath(FilePath()) + u"... New Version being created.\n";
             }
             std::u16string Saved() const { return u"UI Mappings Saved: " + FilePath() + u"\n"; }
 
