@@ -6,8 +6,8 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
-#include "Support/ShownPath.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>

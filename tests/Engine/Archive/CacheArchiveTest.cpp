@@ -2,8 +2,8 @@
 
 #include "ArchiveTestFiles.h"
 #include "EverythingRecord.h"
-#include "Support/ShownPath.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 #include "Support/TraceArchive.h"
 
@@ -202,7 +202,7 @@ namespace Kvar
             folder.WriteBytes("cache", cache.substr(0, cut));
             Kvar::Test::TraceArchive destination;
             EXPECT_FALSE(CacheArchive::Replay(folder.Path("cache").c_str(), destination)) << cut;
-            capture.Expect({u"Failed to Read File '" + folder.Path("cache") +
+            capture.Expect({u"Failed to Read File '" + Kvar::Test::ShownPath(folder.Path("cache")) +
                             u"'. desired read bytes = 1, actual read bytes = 0.\n"});
         }
     }
@@ -242,7 +242,7 @@ namespace Kvar
             std::vector<std::u16string> expected;
             for (const std::u16string& report : row.reports)
             {
-                expected.push_back(report == u"short" ? u"Failed to Read File '" + folder.Path("cache") +
+                expected.push_back(report == u"short" ? u"Failed to Read File '" + Kvar::Test::ShownPath(folder.Path("cache")) +
                                                             u"'. desired read bytes = 1, actual read bytes = 0.\n"
                                                       : report);
             }

@@ -4,9 +4,9 @@
 #include "Engine/File/FileSystem.h"
 
 #include "ArchiveTestFiles.h"
-#include "Support/ShownPath.h"
 #include "Support/ArchiveReports.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 
 #include <gtest/gtest.h>
 

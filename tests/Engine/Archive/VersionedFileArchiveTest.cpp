@@ -4,9 +4,9 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 
-#include "Support/ShownPath.h"
 #include "Support/ArchiveReports.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "Engine/Core/Settings.h"
 
 #include "Engine/Core/SettingsCallback.h"
-#include "Support/ShownPath.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Platform/LocalTime.h"
-#include "Support/ShownPath.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>

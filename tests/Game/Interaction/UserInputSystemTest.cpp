@@ -7,10 +7,10 @@
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Window/UIMappingList.h"
-#include "Support/ShownPath.h"
 #include "Support/RecordingWindowImpl.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 #include "Support/TestInputDevices.h"
 #include "Support/TestStringTable.h"
@@ -83,7 +83,7 @@ namespace Kvar
             {
                 return u"Detected old version of " + Kvar::Test::ShownPath(FilePath()) + u"... New Version being created.\n";
             }
-            std::u16string Saved() const { return u"UI Mappings Saved: " + FilePath() + u"\n"; }
+            std::u16string Saved() const { return u"UI Mappings Saved: " + Kvar::Test::ShownPath(FilePath()) + u"\n"; }
 
             Kvar::Test::ReportCapture capture;
             Kvar::Test::TempFolder folder;
