@@ -26,7 +26,10 @@ namespace Kvar::Test
         // Long enough that a host still waiting for the lost player would
         // stall well before the end: it grants a lost player's machine at
         // most "LaggingPlayersToleranceForDropping" (500) ticks.
-        const std::vector<std::string> LEAVE_COMMON = {"--ticks", "1200", "--report-every", "100", "--idle-ms", "5"};
+        std::vector<std::string> LeaveCommon()
+        {
+            return {"--ticks", "1200", "--report-every", "100", "--idle-ms", "5"};
+        }
 
         // A host and its joiners, each on a port of its own: the host
         // serves where the system chooses, and says where.
@@ -41,7 +44,8 @@ namespace Kvar::Test
             {
                 std::vector<std::string> arguments = {"--host", "--name", "Hosty", "--players", std::to_string(humans),
                                                       "--data", data.GetFolder()};
-                arguments.insert(arguments.end(), LEAVE_COMMON.begin(), LEAVE_COMMON.end());
+                const std::vector<std::string> common = LeaveCommon();
+                arguments.insert(arguments.end(), common.begin(), common.end());
                 arguments.insert(arguments.end(), own.begin(), own.end());
                 EXPECT_TRUE(host.Start(arguments, HeadlessPlayerProcess::ANY_PORT));
                 EXPECT_TRUE(WatchPlayers({&host}, [&] { return (m_Port = HostingPort(host.GetOutput())) != 0; },
@@ -54,7 +58,8 @@ namespace Kvar::Test
             {
                 std::vector<std::string> arguments = {"--join", std::to_string(m_Port), "--name", who, "--data",
                                                       data.GetFolder()};
-                arguments.insert(arguments.end(), LEAVE_COMMON.begin(), LEAVE_COMMON.end());
+                const std::vector<std::string> common = LeaveCommon();
+                arguments.insert(arguments.end(), common.begin(), common.end());
                 arguments.insert(arguments.end(), own.begin(), own.end());
                 EXPECT_TRUE(player.Start(arguments));
             }
