@@ -102,7 +102,8 @@ namespace Kvar
         }
         if (file == nullptr)
         {
-            ReportError(u"Failed to Open File: '%s'\n%s\n", WriterShownPath(destination), GetSystemErrorString(errorCode));
+            ReportError(u"Failed to Open File: '%s'\n%s\n", WriterShownPath(destination),
+                        GetSystemErrorString(errorCode));
             return;
         }
         m_IsTemporaryFileMade = true;
