@@ -112,8 +112,9 @@ namespace Kvar::Test
         struct Case
         {
             const char* name;
-            std::vector<std::string> hostOwn;
-            std::vector<std::string> leaverOwn;
+            // The host's and the leaver's scripts; empty: none.
+            const char* hostScript;
+            const char* leaverScript;
             // Whether it is time to see the leaver off (it leaves by itself
             // when this is empty); then how.
             std::function<bool(const HeadlessPlayerProcess& host, const HeadlessPlayerProcess& leaver)> isDue;
@@ -125,25 +126,24 @@ namespace Kvar::Test
             return HasLine(host.GetOutput(), "paused ");
         };
         const std::vector<Case> cases = {
-            {"killed", {}, {}, afterTick200},
-            {"quits", {}, {"--script", ""}, {}},
+            {"killed", "", "", afterTick200},
+            {"quits", "", "200 leave\n", {}},
             // The pause outlasts a kill seen at once by far: 300 frames of
             // at least 5 ms.
-            {"killed while paused", {"--script", ""}, {}, whilePaused},
+            {"killed while paused", "200 pause 300\n", "", whilePaused},
         };
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
             LeavingGame game;
-            std::vector<std::string> hostOwn = c.hostOwn;
-            std::vector<std::string> leaverOwn = c.leaverOwn;
-            if (!hostOwn.empty())
+            std::vector<std::string> hostOwn, leaverOwn;
+            if (*c.hostScript != 0)
             {
-                hostOwn.back() = game.data.WriteScript("host.script", "200 pause 300\n");
+                hostOwn = {"--script", game.data.WriteScript("host.script", c.hostScript)};
             }
-            if (!leaverOwn.empty())
+            if (*c.leaverScript != 0)
             {
-                leaverOwn.back() = game.data.WriteScript("leaver.script", "200 leave\n");
+                leaverOwn = {"--script", game.data.WriteScript("leaver.script", c.leaverScript)};
             }
             HeadlessPlayerProcess host, leaver, survivor;
             ASSERT_TRUE(game.Host(host, 3, hostOwn));
