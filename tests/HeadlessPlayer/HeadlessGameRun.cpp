@@ -60,7 +60,7 @@ namespace Kvar::Test
                                       const std::vector<std::pair<std::string, std::string>>& environment,
                                       const std::function<void(Settings&)>& writeSettings)
     {
-        m_GameHostPort = gameHostPort != 0 ? gameHostPort : FreeLoopbackPort();
+        m_GameHostPort = gameHostPort == ANY_PORT ? 0 : gameHostPort != 0 ? gameHostPort : FreeLoopbackPort();
         {
             // Written by the settings themselves, as the player's own program would.
             ReportCapture quiet;

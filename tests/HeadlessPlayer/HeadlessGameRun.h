@@ -49,9 +49,13 @@ namespace Kvar::Test
         // Room for three sanitized players on two shared cores: the player
         // ends itself after this long (exit 3) and every wait gives up then.
         static constexpr double TIME_LIMIT_SECONDS = 150;
+        // A "GameHostPort" of 0: a host serves where the system chooses (its
+        // "hosting P" line says where), so no other program can take its
+        // port between a test's choice and the listen.
+        static constexpr int ANY_PORT = -1;
 
         // The settings file of its user-data root gives "GameHostPort":
-        // gameHostPort, or a free port of 127.0.0.1 when 0; writeSettings,
+        // gameHostPort, a free port of 127.0.0.1 when 0, or 0 for ANY_PORT; writeSettings,
         // when given, writes more of them there. environment adds to the child's
         // (secrets).
         bool Start(std::vector<std::string> arguments, int gameHostPort = 0,

@@ -40,7 +40,9 @@ namespace Kvar::Test
         public:
             const HeadlessGameData data;
             HeadlessPlayerProcess host, successor, other;
-            int hostPort = FreeLoopbackPort();
+            // The host serves where the system chooses (its "hosting" line
+            // says where); the others' ports are announced before they serve.
+            int hostPort = 0;
             int successorPort = FreeLoopbackPort();
             int otherPort = FreeLoopbackPort();
 
@@ -61,7 +63,7 @@ namespace Kvar::Test
                        const std::vector<std::string>& successorOwn, const std::vector<std::string>& otherOwn,
                        const std::function<void(Settings&)>& writeSettings = {})
             {
-                ASSERT_TRUE(hostPort != 0 && successorPort != 0 && otherPort != 0);
+                ASSERT_TRUE(successorPort != 0 && otherPort != 0);
                 const std::vector<std::pair<std::string, std::string>> password = {{"KVAR_GAME_PASSWORD", "Kestrel"}};
                 const auto arguments = [&](std::vector<std::string> role, const std::vector<std::string>& own) {
                     role.insert(role.end(), {"--data", data.GetFolder(), "--ticks", "400", "--report-every", "25",
@@ -70,11 +72,12 @@ namespace Kvar::Test
                     return role;
                 };
                 const auto pump = [&] { net.System().Pump(); };
-                const std::string join = std::to_string(hostPort);
-                ASSERT_TRUE(host.Start(arguments({"--host", "--players", "3", "--name", "Hostess"}, hostOwn), hostPort,
-                                       password, writeSettings));
+                ASSERT_TRUE(host.Start(arguments({"--host", "--players", "3", "--name", "Hostess"}, hostOwn),
+                                       HeadlessPlayerProcess::ANY_PORT, password, writeSettings));
                 ASSERT_TRUE(WatchPlayers({&host}, [&] { return Says(host, "lobby slot 0\n"); }, WAIT, pump))
                     << host.GetOutput();
+                hostPort = HostingPort(host.GetOutput());
+                const std::string join = std::to_string(hostPort);
                 ASSERT_TRUE(successor.Start(arguments({"--join", join, "--name", "PilotA"}, successorOwn),
                                             successorPort, password, writeSettings));
                 ASSERT_TRUE(

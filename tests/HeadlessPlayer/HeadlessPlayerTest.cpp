@@ -98,9 +98,12 @@ namespace Kvar
         int StartHost(HeadlessPlayerProcess& host, const HeadlessGameData& data, std::vector<std::string> arguments)
         {
             arguments.insert(arguments.begin(), {"--host", "--name", "Hosty", "--data", data.GetFolder()});
-            EXPECT_TRUE(host.Start(arguments));
+            // The system chooses the port as the host listens: no other
+            // program can take it between a choice and the listen.
+            EXPECT_TRUE(host.Start(arguments, HeadlessPlayerProcess::ANY_PORT));
             int port = 0;
-            WatchPlayers({&host}, [&] { return (port = HostingPort(host.GetOutput())) != 0; }, 30);
+            WatchPlayers({&host}, [&] { return (port = HostingPort(host.GetOutput())) != 0; },
+                         HeadlessPlayerProcess::TIME_LIMIT_SECONDS);
             return port;
         }
 
@@ -292,7 +295,7 @@ namespace Kvar
         Script script;
         std::string error;
         for (const char* line : {"# the host's plan", "", "900 save Late", "300 pause 40", "300 save Early", "  ",
-                                 "300 cancel 2"})
+                                 "300 cancel 2", "700 leave"})
         {
             ASSERT_TRUE(script.AddLine(line, error)) << line << ": " << error;
         }
@@ -306,11 +309,14 @@ namespace Kvar
         EXPECT_EQ(ScriptStep::Verb::Cancel, due[2].verb);
         EXPECT_EQ(2, due[2].frames);
         EXPECT_TRUE(script.TakeDue(500).empty()) << "each step once";
-        ASSERT_EQ(1u, script.TakeDue(5000).size());
+        const std::vector<ScriptStep> later = script.TakeDue(5000);
+        ASSERT_EQ(2u, later.size());
+        EXPECT_EQ(ScriptStep::Verb::Leave, later[0].verb);
+        EXPECT_EQ(ScriptStep::Verb::Save, later[1].verb);
 
         for (const char* line : {"x save A", "-1 save A", "10 save", "10 save A B", "10 pause -1", "10 pause 2x",
                                  "10 cancel", "10 cancel -1",
-                                 "10 dance 3", "10.5 save A"})
+                                 "10 dance 3", "10.5 save A", "10 leave now", "leave"})
         {
             error.clear();
             EXPECT_FALSE(Script().AddLine(line, error)) << line;

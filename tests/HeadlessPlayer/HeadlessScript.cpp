@@ -19,12 +19,19 @@ namespace Kvar::Headless
         std::string argument;
         std::string extra;
         std::istringstream tick(first);
-        if (!(tick >> step.tick) || !tick.eof() || step.tick < 0 || !(words >> verb >> argument) || (words >> extra))
+        const bool isWhole = (tick >> step.tick) && tick.eof() && step.tick >= 0 && (words >> verb);
+        // Only a leave stands without an argument.
+        const bool hasArgument = isWhole && verb != "leave" && bool(words >> argument);
+        if (!isWhole || (verb != "leave" && !hasArgument) || (words >> extra))
         {
-            error = "a script line is \"TICK VERB ARGUMENT\": " + line;
+            error = "a script line is \"TICK VERB ARGUMENT\" (\"TICK leave\"): " + line;
             return false;
         }
-        if (verb == "pause" || verb == "cancel")
+        if (verb == "leave")
+        {
+            step.verb = ScriptStep::Verb::Leave;
+        }
+        else if (verb == "pause" || verb == "cancel")
         {
             std::istringstream frames(argument);
             step.verb = verb == "pause" ? ScriptStep::Verb::Pause : ScriptStep::Verb::Cancel;

@@ -9,6 +9,8 @@
 //     100 cancel 0      cancels the first host migration that is under way here
 //                       once the step is due, 0 frames after this machine saw it
 //                       begin (as a user at the network page would)
+//     500 leave         quits the game as its user would (the connection is
+//                       closed in good order) and ends the run
 //
 // A step is issued in the first frame that ends at or past its tick, through
 // the command system as a user's request; its effect comes at the tick the
@@ -26,6 +28,7 @@ namespace Kvar::Headless
             Pause,
             Save,
             Cancel,
+            Leave,
         };
 
         int tick = 0;

@@ -18,8 +18,9 @@
 // Options:
 //     --port P            this machine's "GameHostPort" for this run: the host serves there, a
 //                         client announces it as where it would serve after a lost host
-//     --players N         host: start once N humans, the host among them, have held slots
-//                         for a second (1 to 10; 2)
+//     --players N         host: start once N humans, the host among them, hold slots and
+//                         are ready (on the lobby's relay: have held slots for a second)
+//                         (1 to 10; 2)
 //     --scenario NAME     host: the galaxy scenario ("Random-Small")
 //     --game NAME         the game's name ("Headless")
 //     --name NAME         this player's name (default: the "PlayerName" setting)
@@ -58,6 +59,7 @@
 //     command T cancel             the script cancelled the migration under way (after tick T)
 //     alone T                      the game lost its network after tick T and goes on here alone,
 //                                  the other humans handed to the computer on this machine
+//     command T leave              the script quit the game here after tick T; the run ends (exit 0)
 //     finished T                   the game ended here: T ticks ran
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
@@ -112,8 +114,8 @@ namespace Kvar::Headless
     namespace
     {
         constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
-        // How long the host's slots stay full before it starts the game.
-        constexpr std::chrono::milliseconds START_DELAY{1000};
+        // How long a relayed game's slots stay full before its host starts it.
+        constexpr std::chrono::milliseconds RELAY_START_DELAY{1000};
 
         enum ExitCode
         {
@@ -256,6 +258,7 @@ namespace Kvar::Headless
             bool Frame(GameProgram& program);
             void ReportMessage();
             void ReportLobby();
+            void AskToBeReady();
             void Host(GameConnectionType type, bool viaLobbyServer);
             bool StartSetup();
             void UpdateSetup();
@@ -279,6 +282,7 @@ namespace Kvar::Headless
             bool m_HasRequestedGame = false;
             bool m_HasAskedToStart = false;
             bool m_IsPaused = false;
+            bool m_HasAskedReady = false;
             std::optional<std::chrono::steady_clock::time_point> m_FullSince;
             int m_ReportedSlot = -1;
             int m_ReportedHumans = 0;
@@ -366,6 +370,33 @@ namespace Kvar::Headless
             {
                 m_ReportedHumans = humans;
                 Say("lobby players %d", humans);
+            }
+        }
+
+        // Once this machine holds a slot (the host's galaxy came before it,
+        // and was playable), it says it is ready, as its user would; again
+        // whenever the host's setup cleared the flag.
+        void Session::AskToBeReady()
+        {
+            // The relay names no sender: a relayed player's request would be dropped.
+            const bool isDirect = m_Options.mode == Mode::Host || m_Options.mode == Mode::Join;
+            PlayerSetup& players = g_Game.gameSetup.playerSetup;
+            if (!isDirect || m_ReportedSlot == -1 || m_ReportedSlot != players.GetLocalSlotIndex())
+            {
+                return;
+            }
+            const PlayerSetupSlot& slot = players.GetSlot(m_ReportedSlot);
+            if (slot.isReadyToStart)
+            {
+                m_HasAskedReady = false;
+                return;
+            }
+            if (!m_HasAskedReady)
+            {
+                m_HasAskedReady = true;
+                PlayerSetupSlot ready = slot;
+                ready.isReadyToStart = true;
+                players.RequestSlotChange(m_ReportedSlot, ready);
             }
         }
 
@@ -461,6 +492,7 @@ namespace Kvar::Headless
             {
                 m_HasConnected = true;
                 ReportLobby();
+                AskToBeReady();
             }
             else if (m_HasConnected || client.GetConnectStatus() == ClientConnectStatus::Disconnected)
             {
@@ -481,9 +513,15 @@ namespace Kvar::Headless
             {
                 m_FullSince = std::chrono::steady_clock::now();
             }
-            // As a user at the host's screen would, it waits a moment: a
-            // player who cannot play the galaxy leaves right after joining.
-            if (isFull && std::chrono::steady_clock::now() - *m_FullSince >= START_DELAY)
+            // As users at their screens would, a direct host starts once
+            // every player said it is ready: a player who cannot play the
+            // galaxy leaves instead, however slow its machine. The relay
+            // names no sender, so its players cannot say it: that host waits
+            // a moment instead, in which such a player leaves.
+            const bool isReady = m_Options.mode == Mode::LobbyHost
+                                     ? isFull && std::chrono::steady_clock::now() - *m_FullSince >= RELAY_START_DELAY
+                                     : isFull && setup.playerSetup.CanStartGame();
+            if (isReady)
             {
                 if (!m_HasAskedToStart)
                 {
@@ -525,6 +563,13 @@ namespace Kvar::Headless
                 case ScriptStep::Verb::Cancel:
                     m_CancelInFrames = step.frames;
                     break;
+                case ScriptStep::Verb::Leave:
+                    // The escape menu's quit: the connection is closed in
+                    // good order, and the others play on without this machine.
+                    Say("command %d leave", Tick());
+                    g_Game.gameSetup.QuitGame();
+                    m_ExitCode = Finished;
+                    break;
             }
         }
 
@@ -553,6 +598,10 @@ namespace Kvar::Headless
             for (const ScriptStep& step : script.TakeDue(Tick()))
             {
                 Issue(step);
+                if (m_ExitCode != -1)
+                {
+                    return;
+                }
             }
             const GameServerMigration& migration = g_Game.network.GetMigration();
             if (migration.IsMigrating() != m_IsMigrating)

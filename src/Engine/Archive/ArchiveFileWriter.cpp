@@ -7,6 +7,7 @@
 #include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/FileOperations.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/SystemRandom.h"
 #include "Engine/String/String.h"
 
@@ -14,6 +15,16 @@
 
 namespace Kvar
 {
+    namespace
+    {
+        ReportText WriterShownPath(const char16_t* path)
+        {
+            ReportText shown;
+            Platform::ShowPath(path, shown);
+            return shown;
+        }
+    }
+
     ArchiveFileWriter::ArchiveFileWriter(FileArchiveSystem& archives, const char16_t* destination, ArchiveForm form,
                                          bool useExactFloats)
         : m_Archives(archives), m_Destination(destination)
@@ -40,7 +51,8 @@ namespace Kvar
         const int folderLength = int(name - destination);
         if (folderLength + FixedString<32>::CAPACITY > m_TemporaryPath.CAPACITY)
         {
-            ReportError(u"Failed to Open File: '%s'\nThe path is too long to write.\n", destination);
+            ReportError(u"Failed to Open File: '%s'\nThe path is too long to write.\n",
+                        WriterShownPath(destination));
             return;
         }
         FixedString<decltype(m_TemporaryPath)::CAPACITY> folder;
@@ -56,17 +68,19 @@ namespace Kvar
             // read-only file): refused as opening it for writing would be.
             if (!status.m_IsWritable)
             {
-                ReportError(u"Failed to Open File: '%s'\n", destination);
+                ReportError(u"Failed to Open File: '%s'\n", WriterShownPath(destination));
                 return;
             }
             break;
         case Platform::DestinationStatus::Kind::NotAFile:
             // The rename would put a file where a folder, a pipe or a device
             // was: refused, whatever else the name could stand for.
-            ReportError(u"Failed to Open File: '%s'\nIt is not a regular file, so it is not replaced.\n", destination);
+            ReportError(u"Failed to Open File: '%s'\nIt is not a regular file, so it is not replaced.\n",
+                        WriterShownPath(destination));
             return;
         case Platform::DestinationStatus::Kind::Unreachable:
-            ReportError(u"Failed to Open File: '%s'\n%s\n", destination, GetSystemErrorString(status.m_ErrorCode));
+            ReportError(u"Failed to Open File: '%s'\n%s\n", WriterShownPath(destination),
+                        GetSystemErrorString(status.m_ErrorCode));
             return;
         }
         const Platform::FileAttributes* copied =
@@ -88,7 +102,8 @@ namespace Kvar
         }
         if (file == nullptr)
         {
-            ReportError(u"Failed to Open File: '%s'\n%s\n", destination, GetSystemErrorString(errorCode));
+            ReportError(u"Failed to Open File: '%s'\n%s\n", WriterShownPath(destination),
+                        GetSystemErrorString(errorCode));
             return;
         }
         m_IsTemporaryFileMade = true;
@@ -138,7 +153,8 @@ namespace Kvar
             // the file layer).
             if (writeError != 0)
             {
-                ReportError(u"Failed to write '%s': %s\n", m_Destination, GetSystemErrorString(writeError));
+                ReportError(u"Failed to write '%s': %s\n", WriterShownPath(m_Destination),
+                            GetSystemErrorString(writeError));
             }
             Abandon();
             return false;
@@ -146,7 +162,7 @@ namespace Kvar
         unsigned errorCode = 0;
         if (!Platform::RenameFile(m_TemporaryPath.Get(), m_Destination, errorCode))
         {
-            ReportError(u"Failed to replace '%s' with the file just written: %s\n", m_Destination,
+            ReportError(u"Failed to replace '%s' with the file just written: %s\n", WriterShownPath(m_Destination),
                         GetSystemErrorString(errorCode));
             Abandon();
             return false;

@@ -9,6 +9,7 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 
@@ -48,8 +49,9 @@ namespace Kvar
             {
                 return true;
             }
-            ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
-                        state.file->GetName().Get(), 1, 0);
+            ReportText shown;
+            Platform::ShowPath(state.file->GetName().Get(), shown);
+            ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n", shown, 1, 0);
             state.failed = true;
             return false;
         }

@@ -5,6 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 
@@ -53,8 +54,10 @@ namespace Kvar
             {
                 if (file->Read(&byte, 1) != 1)
                 {
-                    ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
-                                file->GetName().Get(), 1, 0);
+                    ReportText shown;
+                    Platform::ShowPath(file->GetName().Get(), shown);
+                    ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n", shown,
+                                1, 0);
                     return;
                 }
             }

@@ -5,6 +5,7 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Platform/NativePath.h"
 
 namespace Kvar
 {
@@ -56,9 +57,11 @@ namespace Kvar
     bool VersionedFileArchive::Load()
     {
         const char16_t* name = m_FileName.Get();
+        ReportText shown;
+        Platform::ShowPath(name, shown);
         if (!g_FileSystem.DoesFileExist(name))
         {
-            KVAR_DEBUG_PRINT(u"%s not found... New Version being created.\n", name);
+            KVAR_DEBUG_PRINT(u"%s not found... New Version being created.\n", shown);
             // Nothing could be read from a file that could not be written.
             if (!Save())
             {
@@ -68,7 +71,7 @@ namespace Kvar
         FileArchive* archive = m_Archives.OpenForRead(name, EXACT_FLOATS);
         if (archive == nullptr)
         {
-            KVAR_DEBUG_PRINT(u"%s failed to open... New Version being created.\n", name);
+            KVAR_DEBUG_PRINT(u"%s failed to open... New Version being created.\n", shown);
             if (!Save())
             {
                 return false;
@@ -82,7 +85,7 @@ namespace Kvar
         const int versionNumberFromFile = ReadVersion(*archive);
         if (IsOldVersion(versionNumberFromFile))
         {
-            KVAR_DEBUG_PRINT(u"Detected old version of %s... New Version being created.\n", name);
+            KVAR_DEBUG_PRINT(u"Detected old version of %s... New Version being created.\n", shown);
             m_Archives.CloseArchive(archive);
             if (!Save())
             {

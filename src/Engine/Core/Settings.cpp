@@ -5,6 +5,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/File/Directories.h"
 
 #include <iterator>
@@ -467,7 +468,9 @@ namespace Kvar
         const FixedString<260> path = GetUserSettingsPath();
         CustomVersionedFileArchive file(*this, *archives, path.Get());
         file.Save();
-        KVAR_DEBUG_PRINT(u"Settings Saved: %s\n", path);
+        ReportText shown;
+        Platform::ShowPath(path.Get(), shown);
+        KVAR_DEBUG_PRINT(u"Settings Saved: %s\n", shown);
     }
 
     Settings::CustomVersionedFileArchive::CustomVersionedFileArchive(Settings& settings, FileArchiveSystem& archives,

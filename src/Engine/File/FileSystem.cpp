@@ -4,6 +4,7 @@
 #include "Engine/Platform/FileOperations.h"
 #include "Engine/Platform/FolderScan.h"
 #include "Engine/Platform/LocalTime.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/PathText.h"
 #include "Engine/Platform/UserFolders.h"
 
@@ -71,11 +72,14 @@ namespace Kvar
             if (length < 2 * PART)
             {
                 String::Copy(shown, name);
-                return;
             }
-            String::CopySubString(0, shown, PART, name);
-            String::Append(shown, u"...");
-            String::Append(shown, name + length - PART);
+            else
+            {
+                String::CopySubString(0, shown, PART, name);
+                String::Append(shown, u"...");
+                String::Append(shown, name + length - PART);
+            }
+            Platform::ShowPath(shown.Get(), shown);
         }
 
         void MakeSureFolderExists(const char16_t* basePath, const char16_t* name)

@@ -158,4 +158,18 @@ namespace Kvar::Platform
         }
         return fitted;
     }
+
+    void ShowPath(const char16_t* path, StringBuffer dest)
+    {
+        if (dest.m_Buffer == nullptr || dest.m_BufferSize < 1)
+        {
+            return;
+        }
+        int i = 0;
+        for (; path != nullptr && path[i] != 0 && i < dest.m_BufferSize - 1; ++i)
+        {
+            dest.m_Buffer[i] = path[i] == u'\\' ? u'/' : path[i];
+        }
+        dest.m_Buffer[i] = 0;
+    }
 }

@@ -4,7 +4,8 @@
 // file system that ignores case. The operating system here wants UTF-8 with
 // slashes and compares names exactly. Every platform call that takes a path
 // goes through these two functions, so the rest of the code base keeps its
-// backslashes and its reports show paths as the system wrote them.
+// backslashes; a report that names a file shows it through ShowPath, in the
+// operating system's form, so that a user can paste it.
 //
 // A backslash is always a separator: a file whose name contains one cannot be
 // reached through the system.
@@ -36,4 +37,8 @@ namespace Kvar::Platform
     // A path of the operating system in the system's form; false when it did
     // not fit (dest then holds what fitted).
     bool FromNativePath(const char* nativePath, StringBuffer dest);
+
+    // The path as a report shows it: the operating system's separators, the
+    // names as given (nothing resolved). A path too long for dest is cut.
+    void ShowPath(const char16_t* path, StringBuffer dest);
 }

@@ -9,6 +9,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeFunctions.h"
@@ -193,7 +194,9 @@ namespace Kvar
         mode = GameRecordMode::Playing;
         startTick = g_TimeSystem.GetGameTimeTick();
         playbackSimulationUpdateCount = savedTickCheckSums.Size();
-        KVAR_DEBUG_PRINT(u"GameRecordSystem: StartUp PlayBack [%s][NumTicks=%d]\n", path,
+        ReportText shown;
+        Platform::ShowPath(path, shown);
+        KVAR_DEBUG_PRINT(u"GameRecordSystem: StartUp PlayBack [%s][NumTicks=%d]\n", shown,
                          playbackSimulationUpdateCount);
         FixedString<256> notice;
         String::Format(notice, g_StringSystem.GetString(u"IDS_NOTIFY_RECORDED_GAME_PLAYBACK_STARTED"),

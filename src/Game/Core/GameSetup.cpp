@@ -191,15 +191,17 @@ namespace Kvar
         m_ConnectionType = type;
         UseNetworkTransport();
 
-        const int port = g_Settings.GetInt(Settings::Index::GameHostPort);
+        int port = g_Settings.GetInt(Settings::Index::GameHostPort);
         GameClient* client = Client();
         if (!viaLobbyServer)
         {
             // A server that cannot listen shows up as the failed connection
-            // of its own client.
-            if (GameServer* server = Server())
+            // of its own client. Port 0 lets the system choose: the client
+            // and the LAN answers go where the server listens.
+            GameServer* server = Server();
+            if (server != nullptr && server->Setup(port, gameName, m_Password.Get()))
             {
-                server->Setup(port, gameName, m_Password.Get());
+                port = server->GetListenPort();
             }
             if (client != nullptr)
             {

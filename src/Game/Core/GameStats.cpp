@@ -12,6 +12,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/LocalTime.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/PathText.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
@@ -551,7 +552,9 @@ namespace Kvar
         {
             return;
         }
-        KVAR_DEBUG_PRINT(u"Saving stats to: %s\n", path.Get());
+        ReportText shown;
+        Platform::ShowPath(path.Get(), shown);
+        KVAR_DEBUG_PRINT(u"Saving stats to: %s\n", shown);
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
         FileArchive* archive = archives != nullptr ? archives->OpenForWrite(path.Get(), ArchiveForm::Text, false) : nullptr;
         if (archive == nullptr)

@@ -10,6 +10,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/Input/DirectInput.h"
 #include "Engine/Input/KeyCode.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/PathText.h"
 #include "Engine/String/String.h"
 
@@ -354,7 +355,9 @@ namespace Kvar
         }
         const FixedString<260> path = GetMappingsFileName();
         const bool isSaved = MappingsFile(*archives, path.Get(), *this).Save();
-        KVAR_DEBUG_PRINT(u"UI Mappings Saved: %s\n", path.Get());
+        ReportText shown;
+        Platform::ShowPath(path.Get(), shown);
+        KVAR_DEBUG_PRINT(u"UI Mappings Saved: %s\n", shown);
         return isSaved;
     }
 

@@ -53,8 +53,15 @@ namespace Kvar
     bool MultiPlayerUpdate::IsOtherMachine(const Players& players, int slot, bool humanOnly)
     {
         const PlayerSetupSlot& setupSlot = players.setup->GetSlot(slot);
-        return (!humanOnly || setupSlot.status == PlayerSetupSlotStatus::Human) &&
-               setupSlot.networkPlayerID != players.localNetworkPlayerID;
+        if (setupSlot.networkPlayerID == players.localNetworkPlayerID)
+        {
+            return false;
+        }
+        // A human whose connection dropped keeps the Human status, but no
+        // machine plays the slot any more (the computer does, everywhere),
+        // and it reports no progress: waiting for it would stop the game.
+        return !humanOnly || (setupSlot.status == PlayerSetupSlotStatus::Human &&
+                              setupSlot.networkPlayerID != PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID);
     }
 
     bool MultiPlayerUpdate::UpdateServer(const Players& players, int tolerance, bool isPaused,

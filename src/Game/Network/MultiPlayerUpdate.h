@@ -8,7 +8,9 @@
 //
 // Once a player lags (more than "LaggingPlayersToleranceForDropping" ticks
 // behind the host's last report), the threshold drops to 0: granting stops
-// until every player has caught up completely.
+// until every player has caught up completely. Only the humans of other
+// machines count: a human slot whose connection dropped (its network player
+// ID invalid, the computer playing it) is never waited for.
 //
 // The game object embeds one; every member is zero at construction and again
 // after Reset (the simulation's stop). Nothing here is saved or summed.
@@ -92,7 +94,7 @@ namespace Kvar
         FixedLoopVector<float, 100> m_TickDurations;
 
     private:
-        // Another machine's slot; Human only when asked.
+        // Another machine's slot; with humanOnly, a human still connected.
         static bool IsOtherMachine(const Players& players, int slot, bool humanOnly);
     };
 }

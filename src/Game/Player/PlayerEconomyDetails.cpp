@@ -6,6 +6,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/PathText.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/Entity.h"
@@ -79,7 +80,9 @@ namespace Kvar
             WriteSummary(*file, inGame[i]->GetName().Get(), inGame[i]->GetResourceChangeTotals());
         }
         g_FileSystem.Close(file);
-        KVAR_DEBUG_PRINT(u"Player Economy Details saved to '%s'\n", path.Get());
+        ReportText shown;
+        Platform::ShowPath(path.Get(), shown);
+        KVAR_DEBUG_PRINT(u"Player Economy Details saved to '%s'\n", shown);
     }
 
     void PlayerEconomyDetails::WriteSummary(File& file, const char16_t* name, const ResourceChangeTotals& totals)

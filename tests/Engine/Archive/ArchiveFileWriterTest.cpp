@@ -7,6 +7,7 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ namespace Kvar
             ArchiveFileWriter writer(archives, missing.c_str(), ArchiveForm::Text, false);
             EXPECT_EQ(nullptr, writer.GetArchive());
             EXPECT_FALSE(writer.Commit());
-            capture.Expect({u"Failed to Open File: '" + missing + u"'\n" + std::u16string(GetSystemErrorString(ENOENT)) +
+            capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(missing) + u"'\n" + std::u16string(GetSystemErrorString(ENOENT)) +
                             u"\n"});
         }
 
@@ -178,7 +179,7 @@ namespace Kvar
         const std::u16string tooLong = folder.Path(std::string(240, 'f') + "/n");
         EXPECT_FALSE(
             ArchiveFileWriter::WriteObject(archives, tooLong.c_str(), ArchiveForm::Text, u"Note", note, false));
-        capture.Expect({u"Failed to Open File: '" + tooLong + u"'\nThe path is too long to write.\n"});
+        capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(tooLong) + u"'\nThe path is too long to write.\n"});
 
         EXPECT_EQ(std::vector<std::string>{}, ListFolder(folder));
         EXPECT_EQ(0, archives.GetArchiveCount());
@@ -198,7 +199,7 @@ namespace Kvar
         FileArchiveSystem archives;
         Note note;
         EXPECT_FALSE(ArchiveFileWriter::WriteObject(archives, path.c_str(), ArchiveForm::Text, u"Note", note, false));
-        capture.Expect({u"Failed to Open File: '" + path + u"'\n"});
+        capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(path) + u"'\n"});
         EXPECT_EQ(OLD_CONTENT, folder.ReadBytes("note.txt"));
         EXPECT_EQ(std::vector<std::string>{"note.txt"}, ListFolder(folder));
     }
@@ -261,7 +262,7 @@ namespace Kvar
         }
         const std::u16string destination = folder.Path("shared/other.txt");
         EXPECT_FALSE(WriteNote(archives, destination));
-        capture.Expect({u"Failed to Open File: '" + destination + u"'\n" +
+        capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(destination) + u"'\n" +
                         std::u16string(GetSystemErrorString(EEXIST)) + u"\n"});
         EXPECT_FALSE(folder.Exists("shared/other.txt"));
         EXPECT_EQ(OLD_CONTENT, folder.ReadBytes("secret/kept"));
@@ -294,7 +295,7 @@ namespace Kvar
         {
             SCOPED_TRACE(c.native);
             EXPECT_FALSE(WriteNote(archives, c.destination));
-            capture.Expect({u"Failed to Open File: '" + c.destination +
+            capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(c.destination) +
                             u"'\nIt is not a regular file, so it is not replaced.\n"});
             EXPECT_EQ(c.type, StatusOf(c.native).st_mode & S_IFMT);
         }

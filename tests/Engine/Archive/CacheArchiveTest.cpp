@@ -3,6 +3,7 @@
 #include "ArchiveTestFiles.h"
 #include "EverythingRecord.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 #include "Support/TraceArchive.h"
 
@@ -201,7 +202,7 @@ namespace Kvar
             folder.WriteBytes("cache", cache.substr(0, cut));
             Kvar::Test::TraceArchive destination;
             EXPECT_FALSE(CacheArchive::Replay(folder.Path("cache").c_str(), destination)) << cut;
-            capture.Expect({u"Failed to Read File '" + folder.Path("cache") +
+            capture.Expect({u"Failed to Read File '" + Kvar::Test::ShownPath(folder.Path("cache")) +
                             u"'. desired read bytes = 1, actual read bytes = 0.\n"});
         }
     }
@@ -241,7 +242,7 @@ namespace Kvar
             std::vector<std::u16string> expected;
             for (const std::u16string& report : row.reports)
             {
-                expected.push_back(report == u"short" ? u"Failed to Read File '" + folder.Path("cache") +
+                expected.push_back(report == u"short" ? u"Failed to Read File '" + Kvar::Test::ShownPath(folder.Path("cache")) +
                                                             u"'. desired read bytes = 1, actual read bytes = 0.\n"
                                                       : report);
             }
@@ -328,7 +329,7 @@ namespace Kvar
         const std::u16string path = folder.Path("missing");
         Kvar::Test::TraceArchive destination;
         EXPECT_FALSE(CacheArchive::Replay(path.c_str(), destination));
-        capture.Expect({u"Failed to Open File: '" + path + u"'\nNo such file or directory\n", u"file != 0"});
+        capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(path) + u"'\nNo such file or directory\n", u"file != 0"});
         EXPECT_TRUE(destination.GetTrace().empty());
     }
 }

@@ -6,6 +6,7 @@
 #include "ArchiveTestFiles.h"
 #include "Support/ArchiveReports.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ namespace Kvar
         const std::u16string missing = files.Folder().Path("missing");
         EXPECT_EQ(nullptr, files.Archives().OpenForRead(missing.c_str(), false));
         // Once, with the system's reason; a file that does not open has no form to detect.
-        capture.Expect({u"Failed to Open File: '" + missing + u"'\nNo such file or directory\n"});
+        capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(missing) + u"'\nNo such file or directory\n"});
 
         EXPECT_EQ(nullptr, files.Read(""));
         capture.Expect({Kvar::Test::UnknownFormReport(files.Path(), u"nothing (the file is empty)")});

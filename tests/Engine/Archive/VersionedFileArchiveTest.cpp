@@ -6,6 +6,7 @@
 
 #include "Support/ArchiveReports.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ namespace Kvar
         {
             const std::u16string text(format);
             const size_t at = text.find(u"%s");
-            return text.substr(0, at) + path + text.substr(at + 2);
+            return text.substr(0, at) + Kvar::Test::ShownPath(path) + text.substr(at + 2);
         }
     }
 
@@ -262,7 +263,7 @@ namespace Kvar
         CameraFile file(archives, path, values);
         EXPECT_FALSE(file.Load());
         capture.Expect({Message(u"%s not found... New Version being created.\n", path),
-                        u"Failed to Open File: '" + path + u"'\nNot a directory\n"});
+                        u"Failed to Open File: '" + Kvar::Test::ShownPath(path) + u"'\nNot a directory\n"});
         EXPECT_TRUE(file.m_VersionsRead.empty());
         EXPECT_EQ(11, values.m_Zoom);
         EXPECT_EQ(0, archives.GetArchiveCount());

@@ -3,6 +3,7 @@
 #include "Engine/Core/SettingsCallback.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +220,7 @@ namespace Kvar
         settings->AddCallback(&recorder);
         recorder.seen.clear();
         settings->SetUp();
-        capture.Expect({FilePath() + u" not found... New Version being created.\n"});
+        capture.Expect({Kvar::Test::ShownPath(FilePath()) + u" not found... New Version being created.\n"});
         EXPECT_EQ(DEFAULT_FILE, folder.ReadBytes(SETTING_FILE));
         EXPECT_EQ(FilePath(), settings->GetUserSettingsPath().Get());
         // Every value read is announced, changed or not.
@@ -240,11 +241,11 @@ namespace Kvar
         settings->SetBool(I::LastSelectedUseQuickStart, true);
         folder.MakeFolder(SETTING_FOLDER);
         settings->Save();
-        capture.Expect({u"Settings Saved: " + FilePath() + u"\n"});
+        capture.Expect({u"Settings Saved: " + Kvar::Test::ShownPath(FilePath()) + u"\n"});
         const std::string saved = folder.ReadBytes(SETTING_FILE);
         EXPECT_EQ(ChangedFile("1208"), saved);
         settings->Save();
-        capture.Expect({u"Settings Saved: " + FilePath() + u"\n"});
+        capture.Expect({u"Settings Saved: " + Kvar::Test::ShownPath(FilePath()) + u"\n"});
         EXPECT_EQ(saved, folder.ReadBytes(SETTING_FILE));
 
         // A current file is read and left as it is.
@@ -295,7 +296,7 @@ namespace Kvar
             std::vector<std::u16string> expected;
             if (c.rewritten)
             {
-                expected.push_back(u"Detected old version of " + FilePath() + u"... New Version being created.\n");
+                expected.push_back(u"Detected old version of " + Kvar::Test::ShownPath(FilePath()) + u"... New Version being created.\n");
             }
             expected.insert(expected.end(), c.extraReports.begin(), c.extraReports.end());
             EXPECT_EQ(expected, capture.TakeTexts()) << c.what;

@@ -4,6 +4,7 @@
 #include "Engine/Platform/LocalTime.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ namespace Kvar::Test
         // The system's reason follows when there is one (an unknown mode has none).
         std::u16string OpenFailure(const std::u16string& name, const std::u16string& reason = u"")
         {
-            return u"Failed to Open File: '" + name + u"'\n" + (reason.empty() ? u"" : reason + u"\n");
+            return u"Failed to Open File: '" + ShownPath(name) + u"'\n" + (reason.empty() ? u"" : reason + u"\n");
         }
 
         std::vector<std::u16string> Names(const FileSystem::FileInfoList& infos)

@@ -20,6 +20,23 @@ namespace Kvar::Test
         EXPECT_FALSE(Platform::FromNativePath("/tmp/long", small));
     }
 
+    // A report shows a path as the operating system writes it, so a user can
+    // paste it: a user folder's path comes back with slashes, names as given.
+    TEST(NativePathTest, AShownPathHasTheSystemsSeparators)
+    {
+        FixedString<64> internal;
+        ASSERT_TRUE(Platform::FromNativePath("/tmp/a b", internal));
+        ASSERT_TRUE(Platform::AppendPath(internal, u"Setting\\Pilot.user.setting"));
+        FixedString<64> shown;
+        Platform::ShowPath(internal.Get(), shown);
+        EXPECT_EQ(u"/tmp/a b/Setting/Pilot.user.setting", std::u16string(shown.Get()));
+        Platform::ShowPath(u"..\\..\\DataSource\\MESH\\x.mesh", shown);
+        EXPECT_EQ(u"../../DataSource/MESH/x.mesh", std::u16string(shown.Get()));
+        FixedString<6> small;
+        Platform::ShowPath(u"\\tmp\\long", small);
+        EXPECT_EQ(u"/tmp/", std::u16string(small.Get())) << "cut to fit";
+    }
+
     TEST(NativePathTest, MissingNamesMatchEntriesThatDifferInCase)
     {
         TempFolder folder;

@@ -2,6 +2,7 @@
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Support/ReportCapture.h"
+#include "Support/ShownPath.h"
 #include "Support/TextureFolder.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +182,8 @@ namespace Kvar
         const std::vector<std::u16string> reports = capture.TakeWhats();
         // Said once, with the system's reason.
         ASSERT_EQ(1u, reports.size());
-        EXPECT_EQ(u"Failed to Open File: '" + textures.Folder().Path("Missing.brushes") + u"'\nNo such file or directory\n",
+        EXPECT_EQ(u"Failed to Open File: '" + Kvar::Test::ShownPath(textures.Folder().Path("Missing.brushes")) +
+                      u"'\nNo such file or directory\n",
                   reports.back());
         EXPECT_EQ(2, file.set.brushes.Size());
         EXPECT_TRUE(file.set.onlyLoadOnDemand);

@@ -14,6 +14,7 @@
 #include "Support/GameEventDataFixture.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 #include "Support/UserFolderFile.h"
 #include "Support/TestPlayerGame.h"
@@ -248,7 +249,7 @@ namespace Kvar
             folder.WriteBytes(UserFileRelative(), Kvar::Test::TEXT_FILE_HEADER + "Version 7\r\nHasWonAsTech TRUE\r\n");
             Achievements fresh;
             fresh.Load();
-            capture.Expect({u"Detected old version of " + UserFilePath() + u"... New Version being created.\n"});
+            capture.Expect({u"Detected old version of " + Kvar::Test::ShownPath(UserFilePath()) + u"... New Version being created.\n"});
             EXPECT_FALSE(fresh.IsCompleted(Achievement::HasWonAsTech));
             const std::string file = UserFile();
             EXPECT_EQ(0u, file.find(Kvar::Test::TEXT_FILE_HEADER + "Version 8\r\nHasWonAsTech FALSE\r\n"));

@@ -373,6 +373,78 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    // A "GameHostPort" of 0 lets the system choose the port: the host's own
+    // client goes where its server listens.
+    TEST_F(GameSetupTest, AHostOnPortZeroJoinsWhereItsServerListens)
+    {
+        g_Settings.SetInt(Settings::Index::GameHostPort, 0);
+        setup.HostGame(GalaxySetup(), HostSetup(), u"secret", GAME_NAME, GameConnectionType::LANHostNewGame, false,
+                       false);
+        ASSERT_TRUE(PumpUntil([&] { return !frontEnd.screens.empty(); }));
+        EXPECT_EQ(std::vector<int>{GameSetup::MultiPlayerGameLobby}, frontEnd.screens);
+        EXPECT_NE(0, network->server.GetListenPort());
+        EXPECT_NE(-1, setup.playerSetup.GetSlotIndexOfNetworkPlayer(network->client.GetPlayerId()));
+        capture.TakeAll();
+    }
+
+    // Joins that cross: two or three machines, each on two connections as a
+    // join by address makes them, send their joins in one frame, many times
+    // over. Every one is admitted to a slot of its own and stays there.
+    TEST_F(GameSetupTest, JoinsSentInOneFrameEachTakeASlotOfTheirOwnAndKeepIt)
+    {
+        g_Settings.SetInt(Settings::Index::GameHostPort, 0);
+        for (int round = 0; round < 20; ++round)
+        {
+            const size_t count = 2 + size_t(round % 2);
+            SCOPED_TRACE(round);
+            setup.HostGame(GalaxySetup(), HostSetup(), u"secret", GAME_NAME, GameConnectionType::LANHostNewGame, false,
+                           false);
+            ASSERT_TRUE(PumpUntil([&] { return network->client.GetPlayerId() > 0; }));
+            const int port = network->server.GetListenPort();
+            std::vector<JoiningClientImpl> answers(count);
+            for (JoiningClientImpl& impl : answers)
+            {
+                joiningClients.push_back(std::make_unique<GameClient>(&impl));
+                joiningClients.back()->Connect(port, LoopbackSockets::ADDRESS, port, LoopbackSockets::ADDRESS);
+            }
+            ASSERT_TRUE(PumpUntil([&] {
+                return std::all_of(joiningClients.begin(), joiningClients.end(), [](const auto& joining) {
+                    return joining->GetConnectStatus() == ClientConnectStatus::Connected;
+                });
+            }));
+            for (size_t i = 0; i < count; ++i)
+            {
+                const std::u16string name = u"Wingman" + std::u16string(1, char16_t(u'A' + i));
+                joiningClients[i]->JoinGame(GAME_NAME, u"secret", name.c_str(), 0, false, 0, 0, 0);
+            }
+            ASSERT_TRUE(PumpUntil([&] {
+                return std::all_of(answers.begin(), answers.end(), [](const auto& impl) { return !impl.results.empty(); });
+            }));
+            net.PumpFor(4, [&] { network->Poll(); });
+            std::vector<int> slots = {setup.playerSetup.GetSlotIndexOfNetworkPlayer(network->client.GetPlayerId())};
+            for (size_t i = 0; i < count; ++i)
+            {
+                EXPECT_EQ(std::vector<JoinGameResult>{JoinGameResult::Success}, answers[i].results);
+                EXPECT_EQ(ClientConnectStatus::Connected, joiningClients[i]->GetConnectStatus());
+                slots.push_back(setup.playerSetup.GetSlotIndexOfNetworkPlayer(joiningClients[i]->GetPlayerId()));
+            }
+            std::sort(slots.begin(), slots.end());
+            std::vector<int> expected(count + 1);
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
+                expected[i] = int(i);
+            }
+            EXPECT_EQ(expected, slots) << "one slot each, the host's first";
+            EXPECT_EQ(int(count) + 1, network->server.GetPlayerCount());
+
+            joiningClients.clear();
+            network->client.Disconnect();
+            network->server.Shutdown();
+            net.PumpFor(2);
+        }
+        capture.TakeAll();
+    }
+
     // A joining name that an open slot carries takes that slot; a slot open
     // to friends only counts with the join flag.
     TEST_F(GameSetupTest, ANameMatchTakesItsSlotAndAFriendsSlotNeedsTheJoinFlag)

@@ -10,6 +10,7 @@
 #include "Support/RecordingWindowImpl.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ShownPath.h"
 #include "Support/TempFolder.h"
 #include "Support/TestInputDevices.h"
 #include "Support/TestStringTable.h"
@@ -77,12 +78,12 @@ namespace Kvar
             UserInputMappingsFile() { folder.MakeFolder(SETTING_FOLDER); }
 
             std::u16string FilePath() const { return folder.Path(MAPPINGS_FILE); }
-            std::u16string NotFound() const { return FilePath() + u" not found... New Version being created.\n"; }
+            std::u16string NotFound() const { return Kvar::Test::ShownPath(FilePath()) + u" not found... New Version being created.\n"; }
             std::u16string OldVersion() const
             {
-                return u"Detected old version of " + FilePath() + u"... New Version being created.\n";
+                return u"Detected old version of " + Kvar::Test::ShownPath(FilePath()) + u"... New Version being created.\n";
             }
-            std::u16string Saved() const { return u"UI Mappings Saved: " + FilePath() + u"\n"; }
+            std::u16string Saved() const { return u"UI Mappings Saved: " + Kvar::Test::ShownPath(FilePath()) + u"\n"; }
 
             Kvar::Test::ReportCapture capture;
             Kvar::Test::TempFolder folder;

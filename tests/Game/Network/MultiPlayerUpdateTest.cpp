@@ -159,6 +159,32 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // A human whose connection dropped stops reporting; the computer plays
+    // the slot everywhere, so neither the lag check nor the queue limit
+    // waits for it, even when it was lagging as it went.
+    TEST_F(MultiPlayerUpdateTest, AHumanWhoseConnectionDroppedIsNeverWaitedFor)
+    {
+        Report(0, 2000, 2000);
+        Report(3, 2000, 2000);
+        Report(1, 1000, 1500); // 1000 behind the host's report, 500 behind when it came
+        pacing.UpdateLaggingPlayers(players, 500);
+        ASSERT_TRUE(pacing.m_IsAnyPlayerLagging);
+        network.latencies[1] = 2.0f; // 100 ticks one way
+        EXPECT_EQ(100 + 5, pacing.GetMaxServerTicksQueued(players, network));
+
+        setup.GetSlot(1).networkPlayerID = PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID;
+        pacing.UpdateLaggingPlayers(players, 500);
+        EXPECT_FALSE(pacing.m_IsAnyPlayerLagging);
+        EXPECT_EQ(5, pacing.GetMaxServerTicksQueued(players, network));
+        // The one still connected is judged as before.
+        Report(0, 2700, 2700);
+        Report(3, 2100, 2700);
+        pacing.UpdateLaggingPlayers(players, 500);
+        EXPECT_TRUE(pacing.m_IsAnyPlayerLagging);
+        EXPECT_TRUE(states[3].IsLagging());
+        capture.ExpectNone();
+    }
+
     TEST_F(MultiPlayerUpdateTest, TheHostsQueueLimitFollowsTheSlowestOtherHuman)
     {
         EXPECT_EQ(5, pacing.GetMaxServerTicksQueued(players, network)) << "nobody behind";
