@@ -129,8 +129,28 @@ namespace Kvar
         }
     }
 
+    int64_t Server::GetConnectionBufferBytes() const
+    {
+        int64_t bytes = 0;
+        for (const AcceptedSocketInfo& info : m_AcceptedSockets)
+        {
+            bytes += info.socket->GetBufferCapacity();
+        }
+        return bytes;
+    }
+
     void Server::Accept(int handle)
     {
+        if (!IsAcceptAllowed())
+        {
+            // Wrapped only to be closed the socket system's way.
+            SocketSystem& sockets = *g_Core.GetSocketSystem();
+            Socket* refused = sockets.CreateSocket(u"Refused", NULL, SocketProtocol::None, handle);
+            KVAR_DEBUG_PRINT(u"%s refused a connection from %s\n", m_Name.Get(),
+                             refused->GetPeerEndPoint().ToString().Get());
+            sockets.ReleaseSocket(refused);
+            return;
+        }
         auto* callback = new AcceptedSocketEventCallback(*this);
         FixedString<256> name;
         String::Format(name, u"%s-%d", m_Name.Get(), m_AcceptedSockets.Size());
