@@ -292,41 +292,60 @@ namespace Kvar
         return 0;
     }
 
-    void CommandSystem::DropMessage(int commandID, CommandOrigin origin, const char16_t* reason)
+    int CommandSystem::CountDropped(CommandOrigin origin)
     {
         ++m_DroppedCount;
-        DroppedTally* found = nullptr;
         for (DroppedTally& tally : m_DroppedTallies)
         {
             if (tally.kind == origin.kind && tally.networkPlayerID == origin.networkPlayerID)
             {
-                found = &tally;
-                break;
+                return ++tally.count;
             }
         }
-        if (found == nullptr && m_DroppedTallies.Size() < MAX_TALLIED_CONNECTIONS)
+        if (m_DroppedTallies.Size() >= MAX_TALLIED_CONNECTIONS)
         {
-            found = &m_DroppedTallies.Add(DroppedTally{origin.kind, origin.networkPlayerID, 0});
+            return 0;
         }
-        const int count = found != nullptr ? ++found->count : 0;
-        FixedString<32> connection;
-        switch (origin.kind)
+        m_DroppedTallies.Add(DroppedTally{origin.kind, origin.networkPlayerID, 1});
+        return 1;
+    }
+
+    namespace
+    {
+        FixedString<32> DescribeOrigin(CommandOrigin origin)
         {
-        case CommandOrigin::ThisMachine:
-            connection = u"this machine";
-            break;
-        case CommandOrigin::Host:
-            connection = u"the host";
-            break;
-        case CommandOrigin::Client:
-            String::Format(connection, u"client %d", origin.networkPlayerID);
-            break;
-        case CommandOrigin::RelayedClient:
-            connection = u"the relay";
-            break;
+            FixedString<32> text;
+            switch (origin.kind)
+            {
+            case CommandOrigin::ThisMachine:
+                text = u"this machine";
+                break;
+            case CommandOrigin::Host:
+                text = u"the host";
+                break;
+            case CommandOrigin::Client:
+                String::Format(text, u"client %d", origin.networkPlayerID);
+                break;
+            case CommandOrigin::RelayedClient:
+                text = u"the relay";
+                break;
+            }
+            return text;
         }
+    }
+
+    void CommandSystem::DropMessage(int commandID, CommandOrigin origin, const char16_t* reason)
+    {
+        const int count = CountDropped(origin);
         KVAR_DEBUG_PRINT(u"CommandSystem: Dropped Command [ID=%d] from %s (%d dropped from it): %s\n", commandID,
-                         connection.Get(), count, reason);
+                         DescribeOrigin(origin).Get(), count, reason);
+    }
+
+    void CommandSystem::ReportRefused(const Command& command, const char16_t* what)
+    {
+        const int count = CountDropped(command.GetOrigin());
+        KVAR_DEBUG_PRINT(u"CommandSystem: Refused Command [ID=%d] from %s (%d dropped from it): %s\n",
+                         command.GetCommandID(), DescribeOrigin(command.GetOrigin()).Get(), count, what);
     }
 
     void CommandSystem::DropUnreadMessage(int commandID, CommandOrigin origin, const char16_t* reason)

@@ -173,6 +173,9 @@ namespace Kvar
         int GetDroppedCount() const { return m_DroppedCount; }
         int GetDroppedCount(CommandOrigin origin) const;
         static constexpr int MAX_TALLIED_CONNECTIONS = 32;
+        // A command received whole whose values cannot be acted on
+        // (Command::IsActionable): said and counted as a dropped message.
+        void ReportRefused(const Command& command, const char16_t* what);
 
     private:
         // Whether the connection may deliver the id with this receive action.
@@ -185,6 +188,8 @@ namespace Kvar
         // The same for a message that does not read; on the local loop that is
         // this code's own fault.
         void DropUnreadMessage(int commandID, CommandOrigin origin, const char16_t* reason);
+        // Counts one more dropped message of the connection; its count.
+        int CountDropped(CommandOrigin origin);
         int GetLocalPlayerIndex() const;
         bool IsPlayingBack() const;
 
