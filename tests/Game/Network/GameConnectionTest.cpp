@@ -525,4 +525,54 @@ namespace Kvar::Test
         EXPECT_TRUE(ContainsLine(lines, u"GameServer refused a connection from 127.0.0.1"));
         EXPECT_TRUE(ContainsLine(lines, u": not joined in time"));
     }
+
+    namespace
+    {
+        // A host that answers joins nobody asked for and never describes its game.
+        class UnaskedJoinHost : public Server
+        {
+        protected:
+            void OnReceivePacket(Socket* socket, const PacketReader& packet) override
+            {
+                if (packet.GetId() == int(GamePacketId::VerifyConnection) || packet.GetId() == int(GamePacketId::JoinGame))
+                {
+                    if (packet.GetId() == int(GamePacketId::VerifyConnection))
+                    {
+                        SendPacket(socket, GamePackets::MakeVerifyConnection(GamePackets::VERIFICATION_ANSWER));
+                    }
+                    SendPacket(socket, GamePackets::MakeJoinGameAnswer({JoinGameResult::Success, 7}));
+                }
+            }
+        };
+    }
+
+    TEST_F(GameConnectionTest, AJoinAnswerTheClientDidNotWaitForIsDropped)
+    {
+        UnaskedJoinHost host;
+        ASSERT_TRUE(host.Setup(0));
+        RecordingClientImpl impl;
+        GameClient& client = AddClient(impl);
+        client.Connect(host.GetListenPort(), LoopbackSockets::ADDRESS);
+        const auto poll = [&] {
+            host.Update();
+            client.Update();
+        };
+        ASSERT_TRUE(net.PumpUntil([&] { return impl.connects == 1; }, poll));
+        net.PumpFor(10, poll);
+        // Asked now, but the game's description never came.
+        client.JoinGame(u"Any", u"", u"Pilot", 0, false, 0, 0, 0);
+        net.PumpFor(10, poll);
+        EXPECT_TRUE(impl.results.empty());
+        EXPECT_EQ(GameClientJoinGameStatus::Joining, client.GetJoinGameStatus());
+        EXPECT_EQ(0, client.GetPlayerId());
+        clients.clear();
+        host.DisconnectAllAcceptedSockets();
+        host.ReleaseListener();
+        int dropped = 0;
+        for (const std::u16string& line : TakeLogLinesExpectingNoFault(reports))
+        {
+            dropped += line.find(u"dropped a join answer it did not wait for") != std::u16string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(2, dropped);
+    }
 }
