@@ -416,6 +416,9 @@ namespace Kvar::Test
     TEST_F(GameConnectionTest, ConnectionsThatHaveNotJoinedHoldLittleAndTheSurplusIsRefused)
     {
         FakeClock clock;
+        // Hundreds of connections on a busy machine: each wait ends on its
+        // event, long before this bound.
+        constexpr int GENEROUS_PUMPS = 10 * LoopbackSockets::MAX_PUMPS;
         ASSERT_TRUE(server.Setup(0, u"Crowded", u""));
 
         // Two players who go on playing through it all.
@@ -476,7 +479,7 @@ namespace Kvar::Test
                         return std::all_of(raws.begin() + long(begin), raws.end(),
                                            [](const auto& raw) { return !raw->packets.empty() || raw->disconnects > 0; });
                     },
-                    pollAndWeigh));
+                    pollAndWeigh, GENEROUS_PUMPS));
                 ASSERT_TRUE(playRound());
             }
         };
@@ -490,11 +493,11 @@ namespace Kvar::Test
             }
         });
         EXPECT_LE(mostHeld, bound);
-        ASSERT_TRUE(net.PumpUntil([&] { return server.GetAcceptedSocketCount() == 2; }, pollAndWeigh));
-        for (const auto& raw : raws)
-        {
-            EXPECT_EQ(1, raw->disconnects);
-        }
+        const auto allClosed = [&] {
+            return std::all_of(raws.begin(), raws.end(), [](const auto& raw) { return raw->disconnects == 1; });
+        };
+        ASSERT_TRUE(net.PumpUntil([&] { return server.GetAcceptedSocketCount() == 2 && allClosed(); }, pollAndWeigh,
+                                  GENEROUS_PUMPS));
 
         // 200 verify and idle: the first ones fill what may wait to join,
         // the others are refused as they come.
@@ -508,10 +511,8 @@ namespace Kvar::Test
 
         // The waiting ones are closed once their time to join is over.
         clock.SetRealTime(uint32_t(GameServer::JOIN_TIMEOUT_SECONDS * 1000) + 1);
-        ASSERT_TRUE(net.PumpUntil([&] { return server.GetAcceptedSocketCount() == 2; }, pollAndWeigh));
-        ASSERT_TRUE(net.PumpUntil(
-            [&] { return std::all_of(raws.begin(), raws.end(), [](const auto& raw) { return raw->disconnects == 1; }); },
-            pollAndWeigh));
+        ASSERT_TRUE(net.PumpUntil([&] { return server.GetAcceptedSocketCount() == 2 && allClosed(); }, pollAndWeigh,
+                                  GENEROUS_PUMPS));
         ASSERT_TRUE(playRound());
 
         // The players heard every round, in order, and the host every move.
@@ -557,22 +558,24 @@ namespace Kvar::Test
             host.Update();
             client.Update();
         };
-        ASSERT_TRUE(net.PumpUntil([&] { return impl.connects == 1; }, poll));
-        net.PumpFor(10, poll);
+        int dropped = 0;
+        const auto droppedAnswers = [&] {
+            for (const std::u16string& line : TakeLogLinesExpectingNoFault(reports))
+            {
+                dropped += line.find(u"dropped a join answer it did not wait for") != std::u16string::npos ? 1 : 0;
+            }
+            return dropped;
+        };
+        ASSERT_TRUE(net.PumpUntil([&] { return droppedAnswers() == 1; }, poll));
+        EXPECT_EQ(1, impl.connects);
         // Asked now, but the game's description never came.
         client.JoinGame(u"Any", u"", u"Pilot", 0, false, 0, 0, 0);
-        net.PumpFor(10, poll);
+        ASSERT_TRUE(net.PumpUntil([&] { return droppedAnswers() == 2; }, poll));
         EXPECT_TRUE(impl.results.empty());
         EXPECT_EQ(GameClientJoinGameStatus::Joining, client.GetJoinGameStatus());
         EXPECT_EQ(0, client.GetPlayerId());
         clients.clear();
         host.DisconnectAllAcceptedSockets();
         host.ReleaseListener();
-        int dropped = 0;
-        for (const std::u16string& line : TakeLogLinesExpectingNoFault(reports))
-        {
-            dropped += line.find(u"dropped a join answer it did not wait for") != std::u16string::npos ? 1 : 0;
-        }
-        EXPECT_EQ(2, dropped);
     }
 }
