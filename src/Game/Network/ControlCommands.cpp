@@ -306,7 +306,10 @@ namespace Kvar
             return;
         }
         IPlayer* player = AnyPlayerOf(galaxy, playerIndex);
-        if (player == nullptr)
+        // Progress only goes forward: a report of a tick already reported
+        // tells nothing new.
+        if (player == nullptr ||
+            !IsActionable(gameTimeTick > player->GetLastKnownTick(), u"lastKnownTick < _lastKnownTick"))
         {
             return;
         }

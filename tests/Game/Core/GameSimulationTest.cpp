@@ -22,6 +22,7 @@
 #include "Game/Core/SimulationStateHooks.h"
 #include "Game/Core/SimulationTutorialHook.h"
 #include "Game/Network/CommandNetwork.h"
+#include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameCommands.h"
 #include "Game/Network/GameNetwork.h"
@@ -641,6 +642,23 @@ namespace Kvar
         report.Execute(&World());
         EXPECT_EQ(Calls{"Compare 100 1"}, calls);
         EXPECT_EQ(100, game.Player(1).GetLastKnownTick());
+
+        // A tick already reported: from the player's connection it is
+        // refused with a debug line; made here it is this code's fault.
+        capture.TakeAll();
+        CommandSystem receiver;
+        report.SetReceipt(&receiver, CommandOrigin::FromClient(2));
+        report.Execute(&World());
+        const std::vector<Kvar::Test::CapturedReport> refused = capture.TakeAll();
+        ASSERT_EQ(1u, refused.size());
+        EXPECT_FALSE(refused[0].isError);
+        EXPECT_EQ(u"CommandSystem: Refused Command [ID=8] from client 2 (1 dropped from it): lastKnownTick < "
+                  u"_lastKnownTick\n",
+                  refused[0].text);
+        report.SetReceipt(nullptr, CommandOrigin::FromThisMachine());
+        report.Execute(&World());
+        capture.Expect({u"lastKnownTick < _lastKnownTick"});
+        EXPECT_EQ(Calls{"Compare 100 1"}, calls);
 
         TogglePausedCommand pause;
         pause.playerIndex = 1;
