@@ -5,6 +5,7 @@
 #include "Engine/Network/EndPoint.h"
 #include "Engine/Network/Socket.h"
 #include "Engine/Network/SocketSystem.h"
+#include "Engine/Platform/NetworkSocket.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 
@@ -143,12 +144,13 @@ namespace Kvar
     {
         if (!IsAcceptAllowed())
         {
-            // Wrapped only to be closed the socket system's way.
-            SocketSystem& sockets = *g_Core.GetSocketSystem();
-            Socket* refused = sockets.CreateSocket(u"Refused", NULL, SocketProtocol::None, handle);
-            KVAR_DEBUG_PRINT(u"%s refused a connection from %s\n", m_Name.Get(),
-                             refused->GetPeerEndPoint().ToString().Get());
-            sockets.ReleaseSocket(refused);
+            // Closed at once, never made a socket: one line for each.
+            Platform::NetAddress peer;
+            const EndPoint from =
+                Platform::GetPeerAddress(handle, &peer) ? EndPoint{peer.port, peer.address} : EndPoint{};
+            KVAR_DEBUG_PRINT(u"%s refused a connection from %s\n", m_Name.Get(), from.ToString().Get());
+            Platform::ShutdownSocket(handle);
+            Platform::CloseSocket(handle);
             return;
         }
         auto* callback = new AcceptedSocketEventCallback(*this);
