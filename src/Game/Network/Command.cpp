@@ -16,7 +16,11 @@ namespace Kvar
             VerifyText(false, what);
             return false;
         }
-        m_pReceiver->ReportRefused(*this, what);
+        if (!m_WasRefused)
+        {
+            m_WasRefused = true;
+            m_pReceiver->ReportRefused(*this, what);
+        }
         return false;
     }
 }

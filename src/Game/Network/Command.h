@@ -57,7 +57,9 @@ namespace Kvar
         // cannot is refused with a debug line naming the connection, and
         // counted for it. A command this machine made and runs on its own
         // loop or directly carries this code's own values: one that cannot
-        // is this code's fault and an assertion (what says which).
+        // is this code's fault and an assertion (what says which). A
+        // command's first refusal alone is said: one message may name
+        // thousands of entities.
         bool IsActionable(bool condition, const char16_t* what) const;
 
     protected:
@@ -70,5 +72,6 @@ namespace Kvar
         int m_SenderPlayerIndex = -1;
         CommandSystem* m_pReceiver = nullptr;
         CommandOrigin m_Origin;
+        mutable bool m_WasRefused = false;
     };
 }

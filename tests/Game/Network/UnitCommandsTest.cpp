@@ -523,6 +523,10 @@ namespace Kvar::Test
                   u"AUTO_SPEND_ABILITY_POINTS\n",
                   reports[0].text);
         EXPECT_EQ(1, receiver.GetDroppedCount(CommandOrigin::FromHost()));
+        // Said once for the command, however often it is refused.
+        item.Execute(&world);
+        capture.ExpectNone();
+        EXPECT_EQ(1, receiver.GetDroppedCount(CommandOrigin::FromHost()));
     }
 
     // Player 0 names player 1's units, or player 1's rally slot: a hostile or
