@@ -50,6 +50,14 @@ namespace Kvar::Fuzz
                 {
                     return 0;
                 }
+                if (s_Counts.faults++ == 0)
+                {
+                    const std::string place = line >= 0 && file != nullptr
+                                                  ? Platform::ToUtf8(file) + ":" + std::to_string(line) + " "
+                                                  : std::string();
+                    std::snprintf(s_Counts.firstFault, sizeof(s_Counts.firstFault), "%s%s", place.c_str(),
+                                  Platform::ToUtf8(text).c_str());
+                }
                 if (line >= 0 && file != nullptr && Contains(file, u"Engine/Archive/"))
                 {
                     if (s_Counts.archiveAsserts++ == 0)

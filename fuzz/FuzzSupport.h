@@ -23,6 +23,10 @@ namespace Kvar::Fuzz
         int missingLabels = 0;
         // The first archive assertion's text and place, for the finding's message.
         char firstArchiveAssert[256] = {};
+        // Every assertion and every error text, wherever raised, and the
+        // first one's text and place.
+        int faults = 0;
+        char firstFault[256] = {};
     };
     const ReportCounts& GetReportCounts();
     void ResetReportCounts();

@@ -100,7 +100,7 @@ fuzz_target() { # name, extra libFuzzer options...
   fi
   {
     echo "$name:"
-    grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" "$log"
+    grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec|stat::messages_past_header_checks)" "$log"
   } >"$tree/fuzz/$name.summary"
 }
 

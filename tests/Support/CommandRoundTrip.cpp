@@ -91,7 +91,11 @@ namespace Kvar::Test
             std::unique_ptr<Command> partial = Make(row.commandID);
             partial->Read(cut);
             EXPECT_TRUE(cut.HasReadFailed()) << "a message cut to " << size << " bytes reads whole";
-            cutReports.TakeAll();
+            // The receiver says it; what another machine sent is never a fault here.
+            for (const CapturedReport& report : cutReports.TakeAll())
+            {
+                EXPECT_FALSE(report.isError) << "a message cut to " << size << " bytes: " << Narrow(report.text);
+            }
         }
     }
 }

@@ -52,8 +52,26 @@ namespace Kvar
     {
         m_CurrentPos = 0;
         m_BitIndex = 0;
-        m_ReadPastEnd = false;
+        m_ReadFailure.Clear();
         ClearFailedStates();
+    }
+
+    void BitStreamArchive::ReportReadFailure(const char16_t* label, const char16_t* text)
+    {
+        if (label != nullptr && label[0] != 0)
+        {
+            String::Format(m_ReadFailure, u"%s: %s", label, text);
+        }
+        else
+        {
+            m_ReadFailure.SetTruncated(text);
+        }
+        // Kept as one line: the receiver's report adds its own ending.
+        const int length = String::GetLength(m_ReadFailure.Get());
+        if (length > 0 && m_ReadFailure.Get()[length - 1] == u'\n')
+        {
+            m_ReadFailure.GetData()[length - 1] = 0;
+        }
     }
 
     int64_t BitStreamArchive::GetBitsRemaining() const
@@ -94,14 +112,9 @@ namespace Kvar
         int take = bitCount;
         if (bitCount > remaining)
         {
-            // A body cut short or made up: the first read past the end is
-            // reported; it and every later one gives zero bits.
-            if (!m_ReadPastEnd)
-            {
-                VerifyText(false, u"i < size");
-                m_ReadPastEnd = true;
-            }
-            SetReadFailed();
+            // A body cut short or made up: it and every later read gives
+            // zero bits.
+            FailRead(nullptr, u"The message ends before its fields do.");
             take = remaining > 0 ? int(remaining) : 0;
         }
         if (take == 0)
@@ -242,13 +255,13 @@ namespace Kvar
         value.z = std::bit_cast<float>(TakeBits(32));
     }
 
-    void BitStreamArchive::ReadString(const char16_t*, char16_t* buffer, int bufferSize)
+    void BitStreamArchive::ReadString(const char16_t* label, char16_t* buffer, int bufferSize)
     {
         const int length = int(TakeBits(8));
         const bool canStore = Verify(buffer != nullptr && bufferSize > 0);
         // A longer string is cut to the buffer; its other units are passed
         // over so the values after it are read from their own bits.
-        const bool fits = !canStore || VerifyText(length < bufferSize, u"stringLength < bufferSize");
+        const bool fits = !canStore || length < bufferSize;
         const int stored = !canStore ? 0 : fits ? length : bufferSize - 1;
         bool isUnitTooLarge = false;
         for (int i = 0; i < length; ++i)
@@ -264,11 +277,15 @@ namespace Kvar
         {
             buffer[stored] = 0;
         }
-        // No writer sends more than 16 bits in a unit: the body is damaged.
+        // A writer sends no string longer than the field that holds it, and no
+        // more than 16 bits in a unit: the body is damaged.
+        if (!fits)
+        {
+            FailRead(label, u"The string is longer than its field holds.");
+        }
         if (isUnitTooLarge)
         {
-            VerifyText(false, u"codeUnit <= 0xFFFF");
-            SetReadFailed();
+            FailRead(label, u"A string unit holds more than 16 bits.");
         }
     }
 

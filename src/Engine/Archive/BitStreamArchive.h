@@ -19,13 +19,16 @@
 //
 // Reading: a stream made over a received body keeps its own copy. The body
 // comes from another machine, so nothing it holds is trusted: a read past the
-// end gives zero bits, reports once and sets the read-failed state; a string
-// longer than its buffer is cut and its surplus passed over; no read touches
-// memory outside the stream or the caller's buffer; a stored count is
-// refused when the bits that remain cannot hold its items (GetMaxItemsLeft),
-// before anything is reserved for them. The receiver checks
-// HasReadFailed() once, after the last read of the body, and drops a body
-// that failed.
+// end gives zero bits and fails the read; a string longer than its buffer is
+// cut, its surplus passed over, and fails the read; no read touches memory
+// outside the stream or the caller's buffer; a stored count is refused when
+// the bits that remain cannot hold its items (GetMaxItemsLeft), before
+// anything is reserved for them. What the body holds is the sender's doing,
+// not this code's: a failed read raises no report here. The stream keeps
+// what failed first (GetReadFailure), and the receiver, which knows the
+// connection, checks HasReadFailed() once after the last read of the body,
+// drops a body that failed and says so (or, for a body this machine wrote
+// itself, reports the fault).
 //
 // A string of 256 or more units cannot have its length stored in 8 bits: it
 // is reported, cut to 255 units and the write-failed state set, so the length
@@ -33,6 +36,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/DataStructures/DynamicArray.h"
+#include "Engine/String/FixedString.h"
 
 #include <cstdint>
 
@@ -78,6 +82,12 @@ namespace Kvar
         int GetBitIndex() const { return m_BitIndex; }
         // Reading: the bits not read yet.
         int64_t GetBitsRemaining() const;
+        // Reading: what made the read fail first, "" while none did.
+        const char16_t* GetReadFailure() const { return m_ReadFailure.Get(); }
+
+    protected:
+        // Kept, not reported: see the reading rules above.
+        void ReportReadFailure(const char16_t* label, const char16_t* text) override;
 
     private:
         // The next bitCount (1 to 32) bits; past the end they are zero.
@@ -95,6 +105,6 @@ namespace Kvar
         int m_Size = 0;
         int m_CurrentPos = 0;
         int m_BitIndex = 0;
-        bool m_ReadPastEnd = false;
+        FixedString<256> m_ReadFailure;
     };
 }

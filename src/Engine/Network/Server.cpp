@@ -5,6 +5,7 @@
 #include "Engine/Network/EndPoint.h"
 #include "Engine/Network/Socket.h"
 #include "Engine/Network/SocketSystem.h"
+#include "Engine/Platform/NetworkSocket.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 
@@ -129,8 +130,29 @@ namespace Kvar
         }
     }
 
+    int64_t Server::GetConnectionBufferBytes() const
+    {
+        int64_t bytes = 0;
+        for (const AcceptedSocketInfo& info : m_AcceptedSockets)
+        {
+            bytes += info.socket->GetBufferCapacity();
+        }
+        return bytes;
+    }
+
     void Server::Accept(int handle)
     {
+        if (!IsAcceptAllowed())
+        {
+            // Closed at once, never made a socket: one line for each.
+            Platform::NetAddress peer;
+            const EndPoint from =
+                Platform::GetPeerAddress(handle, &peer) ? EndPoint{peer.port, peer.address} : EndPoint{};
+            KVAR_DEBUG_PRINT(u"%s refused a connection from %s\n", m_Name.Get(), from.ToString().Get());
+            Platform::ShutdownSocket(handle);
+            Platform::CloseSocket(handle);
+            return;
+        }
         auto* callback = new AcceptedSocketEventCallback(*this);
         FixedString<256> name;
         String::Format(name, u"%s-%d", m_Name.Get(), m_AcceptedSockets.Size());

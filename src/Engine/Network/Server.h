@@ -3,12 +3,15 @@
 // keeps the accepted connections in accept order, pings each every 5
 // seconds of real time and keeps the latency of the last answer. Subclasses
 // fill the hooks; the server names its connections "<name>-<count>", so a
-// name can come back after a disconnection.
+// name can come back after a disconnection. A subclass may refuse a new
+// connection (IsAcceptAllowed): it is closed at once and never listed.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Network/Packet.h"
 #include "Engine/Network/SocketEventCallback.h"
 #include "Engine/String/FixedString.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
@@ -50,10 +53,14 @@ namespace Kvar
         const AcceptedSocketInfo& GetAcceptedSocketInfo(int i) const { return m_AcceptedSockets[i]; }
         const AcceptedSocketInfo* FindAcceptedSocketInfo(const Socket* socket) const;
         const char16_t* GetName() const { return m_Name.Get(); }
+        // What the accepted connections' buffers hold now, in bytes.
+        int64_t GetConnectionBufferBytes() const;
 
     protected:
         virtual void OnSetup(int) {}
         virtual void OnShutdown() {}
+        // Asked before a new connection is listed; false closes it unheard.
+        virtual bool IsAcceptAllowed() const { return true; }
         virtual void OnPlayerConnected(Socket*) {}
         virtual void OnPlayerDisconnected(Socket*) {}
         virtual void OnReceivePacket(Socket*, const PacketReader&) {}

@@ -22,9 +22,9 @@ namespace Kvar
             return EndPoint{address.port, address.address};
         }
 
-        bool IsFrameLengthValid(int32_t length)
+        bool IsFrameLengthValid(int32_t length, int maxLength)
         {
-            return length >= 0 && length <= SocketDataBuffer::MAX_FRAME_LENGTH;
+            return length >= 0 && length <= maxLength;
         }
     }
 
@@ -165,10 +165,29 @@ namespace Kvar
         m_pCallback->OnConnect();
     }
 
+    void Socket::SetMaxFrameLength(int length)
+    {
+        m_MaxFrameLength = length < 0                                  ? 0
+                           : length > SocketDataBuffer::MAX_FRAME_LENGTH ? SocketDataBuffer::MAX_FRAME_LENGTH
+                                                                         : length;
+    }
+
     void Socket::Send(const void* data, int size)
     {
+        // Nothing goes out of an ended connection: the bytes would only pile up.
+        if (m_HasEnded)
+        {
+            return;
+        }
         m_SendBuffer.AppendFrame(data, size);
         Flush();
+        if (m_MaxUnsentBytes > 0 && m_SendBuffer.GetLiveSize() > m_MaxUnsentBytes)
+        {
+            KVAR_DEBUG_PRINT(u"Socket '%s' holds %d unsent bytes, more than %d: closing\n", m_Name.Get(),
+                             m_SendBuffer.GetLiveSize(), m_MaxUnsentBytes);
+            m_SendBuffer.Clear();
+            m_System.QueueSocketForClose(this);
+        }
     }
 
     void Socket::SendTo(const EndPoint& to, const void* data, int size)
@@ -200,6 +219,7 @@ namespace Kvar
         if (written >= 0)
         {
             m_SendBuffer.Consume(written);
+            m_SendBuffer.ReleaseSurplus();
             return;
         }
         if (Platform::IsWouldBlockError(Platform::GetLastNetError()))
@@ -261,16 +281,16 @@ namespace Kvar
         while (m_ReceiveBuffer.HasLength() && !m_HasEnded)
         {
             const int32_t length = m_ReceiveBuffer.PeekLength();
-            if (!IsFrameLengthValid(length))
+            if (!IsFrameLengthValid(length, m_MaxFrameLength))
             {
                 KVAR_DEBUG_PRINT(u"Socket '%s' received a frame length of %d: closing\n", m_Name.Get(), length);
                 m_ReceiveBuffer.Clear();
                 m_System.QueueSocketForClose(this);
-                return;
+                break;
             }
             if (!m_ReceiveBuffer.HasData())
             {
-                return;
+                break;
             }
             int size = 0;
             const uint8_t* message = m_ReceiveBuffer.Extract(&size);
@@ -279,6 +299,7 @@ namespace Kvar
                 m_pCallback->OnReceive(message, size, &from);
             }
         }
+        m_ReceiveBuffer.ReleaseSurplus();
     }
 
     void Socket::DeliverDatagram(const uint8_t* data, int size, const EndPoint& from)
@@ -288,7 +309,7 @@ namespace Kvar
         for (int offset = 0; offset < size;)
         {
             const int32_t length = size - offset >= 4 ? ReadFrameLength(data + offset) : -1;
-            if (!IsFrameLengthValid(length) || length > size - offset - 4)
+            if (!IsFrameLengthValid(length, m_MaxFrameLength) || length > size - offset - 4)
             {
                 KVAR_DEBUG_PRINT(u"Socket '%s' dropped a malformed datagram from %s\n", m_Name.Get(),
                                  from.ToString().Get());

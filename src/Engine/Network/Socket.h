@@ -6,8 +6,12 @@
 // SocketEventCallback; connection events come from SocketSystem::Pump, and
 // the owner polls Receive once per frame.
 //
-// A frame length below 0 or above SocketDataBuffer::MAX_FRAME_LENGTH closes
-// a stream connection (nothing after it can be trusted) and drops a datagram.
+// A frame length below 0 or above the socket's frame limit (at most, and by
+// default, SocketDataBuffer::MAX_FRAME_LENGTH) closes a stream connection
+// (nothing after it can be trusted) and drops a datagram. An owner that
+// expects only small messages from a peer lowers the limit, so the peer
+// cannot make it hold more; likewise an unsent limit closes a connection
+// whose peer lets the bytes meant for it pile up.
 // A datagram is parsed alone, whole frames only, and each of its frames
 // carries that datagram's sender: frames of two senders never mix.
 //
@@ -63,6 +67,15 @@ namespace Kvar
         bool IsListening() const { return m_IsListening; }
         bool HasUnsentData() const { return m_SendBuffer.GetLiveSize() > 0; }
 
+        // The longest frame taken from the peer: 0 to MAX_FRAME_LENGTH.
+        void SetMaxFrameLength(int length);
+        int GetMaxFrameLength() const { return m_MaxFrameLength; }
+        // The most bytes a send may leave waiting before the connection is
+        // closed; 0 for no limit (the default).
+        void SetMaxUnsentBytes(int bytes) { m_MaxUnsentBytes = bytes > 0 ? bytes : 0; }
+        // The memory the two buffers hold now.
+        int GetBufferCapacity() const { return m_SendBuffer.GetCapacity() + m_ReceiveBuffer.GetCapacity(); }
+
         void* m_pUserData = NULL;
 
         static constexpr int RECEIVE_SIZE = 1024;
@@ -86,6 +99,8 @@ namespace Kvar
         bool m_IsListening = false;
         // Set once the connection ended and its OnClose was given (or due).
         bool m_HasEnded = false;
+        int m_MaxFrameLength = SocketDataBuffer::MAX_FRAME_LENGTH;
+        int m_MaxUnsentBytes = 0;
         EndPoint m_SendToAddress;
         SocketDataBuffer m_SendBuffer;
         SocketDataBuffer m_ReceiveBuffer;

@@ -107,6 +107,30 @@ namespace Kvar
         return message;
     }
 
+    void SocketDataBuffer::ReleaseSurplus()
+    {
+        const int live = GetLiveSize();
+        if (m_Capacity <= KEPT_CAPACITY || live > KEPT_CAPACITY / 2)
+        {
+            return;
+        }
+        int capacity = INITIAL_CAPACITY;
+        while (capacity < live)
+        {
+            capacity *= 2;
+        }
+        auto* block = new uint8_t[size_t(capacity)];
+        if (live > 0)
+        {
+            std::memcpy(block, m_pBlock + m_RawBegin, size_t(live));
+        }
+        delete[] m_pBlock;
+        m_pBlock = block;
+        m_Capacity = capacity;
+        m_RawBegin = 0;
+        m_RawEnd = live;
+    }
+
     void SocketDataBuffer::Consume(int size)
     {
         if (Verify(size >= 0 && size <= GetLiveSize()))

@@ -1,7 +1,10 @@
 #pragma once
 // One direction's bytes of a socket: appended at the end, consumed from the
-// front. Compacts before it grows and only grows (doubling), so a steady
-// connection stops allocating once its buffers fit its messages.
+// front. Compacts before it grows (doubling), so a steady connection stops
+// allocating once its buffers fit its messages. A block grown past
+// KEPT_CAPACITY for a large frame goes back to its usual size once the bytes
+// left in it fit (ReleaseSurplus): one large frame does not pin its memory
+// for the connection's life.
 
 #include <cstdint>
 
@@ -14,6 +17,9 @@ namespace Kvar
         // hostile peer, never a message.
         static constexpr int MAX_FRAME_LENGTH = 4 * 1024 * 1024;
         static constexpr int INITIAL_CAPACITY = 1000;
+        // The most a buffer keeps between messages; larger blocks are for
+        // one large frame at a time.
+        static constexpr int KEPT_CAPACITY = 64 * 1024;
 
         SocketDataBuffer() = default;
         ~SocketDataBuffer();
@@ -37,6 +43,10 @@ namespace Kvar
         void Consume(int size);
         void Clear() { m_RawBegin = m_RawEnd = 0; }
         int GetCapacity() const { return m_Capacity; }
+        // A block above KEPT_CAPACITY whose live bytes fit in half of that
+        // shrinks to the smallest doubling of INITIAL_CAPACITY that holds
+        // them. Pointers from Extract are no longer valid after it.
+        void ReleaseSurplus();
 
     private:
         void MakeRoom(int need);

@@ -51,6 +51,17 @@ namespace Kvar
         CommandSystem* GetReceiver() const { return m_pReceiver; }
         const CommandOrigin& GetOrigin() const { return m_Origin; }
 
+        // Whether a value the command carries (an entity of the wrong kind,
+        // an index, an enumeration) can be acted on. A command that came in
+        // another machine's message carries that machine's values: one that
+        // cannot is refused with a debug line naming the connection, and
+        // counted for it. A command this machine made and runs on its own
+        // loop or directly carries this code's own values: one that cannot
+        // is this code's fault and an assertion (what says which). A
+        // command's first refusal alone is said: one message may name
+        // thousands of entities.
+        bool IsActionable(bool condition, const char16_t* what) const;
+
     protected:
         explicit Command(int commandID) : m_CommandID(commandID) {}
         Command(const Command&) = default;
@@ -61,5 +72,6 @@ namespace Kvar
         int m_SenderPlayerIndex = -1;
         CommandSystem* m_pReceiver = nullptr;
         CommandOrigin m_Origin;
+        mutable bool m_WasRefused = false;
     };
 }

@@ -6,6 +6,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -226,7 +227,7 @@ namespace Kvar
     {
         if (size < 0 || size > BitStreamArchive::MAX_SIZE || (bytes == nullptr && size > 0))
         {
-            DropMessage(-1);
+            DropMessage(-1, origin, u"Its size is out of range.");
             return;
         }
         BitStreamArchive message(size, bytes);
@@ -279,9 +280,81 @@ namespace Kvar
         return slot >= 0 ? slot : DROPPED_SENDER;
     }
 
-    void CommandSystem::DropMessage(int commandID)
+    int CommandSystem::GetDroppedCount(CommandOrigin origin) const
     {
-        KVAR_DEBUG_PRINT(u"CommandSystem: Dropped Command [ID=%d].\n", commandID);
+        for (const DroppedTally& tally : m_DroppedTallies)
+        {
+            if (tally.kind == origin.kind && tally.networkPlayerID == origin.networkPlayerID)
+            {
+                return tally.count;
+            }
+        }
+        return 0;
+    }
+
+    int CommandSystem::CountDropped(CommandOrigin origin)
+    {
+        ++m_DroppedCount;
+        for (DroppedTally& tally : m_DroppedTallies)
+        {
+            if (tally.kind == origin.kind && tally.networkPlayerID == origin.networkPlayerID)
+            {
+                return ++tally.count;
+            }
+        }
+        if (m_DroppedTallies.Size() >= MAX_TALLIED_CONNECTIONS)
+        {
+            return 0;
+        }
+        m_DroppedTallies.Add(DroppedTally{origin.kind, origin.networkPlayerID, 1});
+        return 1;
+    }
+
+    namespace
+    {
+        FixedString<32> DescribeOrigin(CommandOrigin origin)
+        {
+            FixedString<32> text;
+            switch (origin.kind)
+            {
+            case CommandOrigin::ThisMachine:
+                text = u"this machine";
+                break;
+            case CommandOrigin::Host:
+                text = u"the host";
+                break;
+            case CommandOrigin::Client:
+                String::Format(text, u"client %d", origin.networkPlayerID);
+                break;
+            case CommandOrigin::RelayedClient:
+                text = u"the relay";
+                break;
+            }
+            return text;
+        }
+    }
+
+    void CommandSystem::DropMessage(int commandID, CommandOrigin origin, const char16_t* reason)
+    {
+        const int count = CountDropped(origin);
+        KVAR_DEBUG_PRINT(u"CommandSystem: Dropped Command [ID=%d] from %s (%d dropped from it): %s\n", commandID,
+                         DescribeOrigin(origin).Get(), count, reason);
+    }
+
+    void CommandSystem::ReportRefused(const Command& command, const char16_t* what)
+    {
+        const int count = CountDropped(command.GetOrigin());
+        KVAR_DEBUG_PRINT(u"CommandSystem: Refused Command [ID=%d] from %s (%d dropped from it): %s\n",
+                         command.GetCommandID(), DescribeOrigin(command.GetOrigin()).Get(), count, what);
+    }
+
+    void CommandSystem::DropUnreadMessage(int commandID, CommandOrigin origin, const char16_t* reason)
+    {
+        if (origin.kind == CommandOrigin::ThisMachine)
+        {
+            VerifyText(false, reason);
+        }
+        DropMessage(commandID, origin, reason);
     }
 
     int CommandSystem::ReceiveCommand(BitStreamArchive& archive, CommandOrigin origin)
@@ -290,15 +363,13 @@ namespace Kvar
         header.Read(archive);
         if (archive.HasReadFailed())
         {
-            DropMessage(-1);
+            DropUnreadMessage(-1, origin, archive.GetReadFailure());
             return -1;
         }
         const int id = header.commandId;
         if (!CommandID::IsValid(id))
         {
-            // The factory's own report, as for any id outside the table.
-            CommandID::CreateCommand(id);
-            DropMessage(id);
+            DropUnreadMessage(id, origin, u"No command has this id.");
             return id;
         }
         if (origin.kind == CommandOrigin::RelayedClient)
@@ -306,21 +377,26 @@ namespace Kvar
             const int relayedPlayer = m_pNetwork->GetRelayedPlayerOfSlot(header.senderPlayerIndex);
             if (relayedPlayer <= 0)
             {
-                DropMessage(id);
+                DropMessage(id, origin, u"The sender it names holds no relayed human slot.");
                 return id;
             }
             origin = CommandOrigin::FromClient(relayedPlayer);
         }
         const int sender = GetSenderFrom(header, origin);
-        if (!IsAllowed(id, header.receiveAction, origin) || sender == DROPPED_SENDER)
+        if (sender == DROPPED_SENDER)
         {
-            DropMessage(id);
+            DropMessage(id, origin, u"Its connection holds no slot.");
+            return id;
+        }
+        if (!IsAllowed(id, header.receiveAction, origin))
+        {
+            DropMessage(id, origin, u"Its connection may not send this command with this action.");
             return id;
         }
         Command* command = CommandID::CreateCommand(id);
         if (command == nullptr)
         {
-            DropMessage(id);
+            DropMessage(id, origin, u"No command of this id is installed.");
             return id;
         }
         command->SetSenderPlayerIndex(sender);
@@ -330,7 +406,7 @@ namespace Kvar
         {
             command->OnReadFailed();
             delete command;
-            DropMessage(id);
+            DropUnreadMessage(id, origin, archive.GetReadFailure());
             return id;
         }
 
@@ -348,7 +424,7 @@ namespace Kvar
                 m_PendingCommands.Add(command);
                 return id;
             }
-            DropMessage(id);
+            DropMessage(id, origin, u"No game runs to queue it for.");
             break;
         }
         delete command;

@@ -25,7 +25,10 @@
 // message from a connection that holds no slot; a client takes only category
 // 0 and relayed chat, and only from its host. A message that breaks these
 // rules, names an id no command answers, or whose bytes end before its
-// fields do, is dropped whole, unexecuted.
+// fields do, is dropped whole, unexecuted, with one debug line naming the
+// connection and what was wrong, and counted for that connection. What a
+// peer sends is never this code's fault: only a message of this machine's
+// own local loop that does not read back raises an assertion.
 //
 // Scheduling. The host hands its queue out in a grant (the update-simulation
 // command, category 0); each machine schedules the grant's commands for the
@@ -163,6 +166,16 @@ namespace Kvar
         int GetReceivedCount(int id) const { return CommandID::IsValid(id) ? m_ReceivedCounts[id] : 0; }
         int GetTotalBytesSent() const { return m_TotalBytesSent; }
         int GetTotalBytesReceived() const { return m_TotalBytesReceived; }
+        // Messages dropped, in all and from one connection (the first
+        // MAX_TALLIED_CONNECTIONS that dropped any are told apart). Counted
+        // only: a player's request may cross a change and be dropped in a
+        // fair game, so no count closes a connection.
+        int GetDroppedCount() const { return m_DroppedCount; }
+        int GetDroppedCount(CommandOrigin origin) const;
+        static constexpr int MAX_TALLIED_CONNECTIONS = 32;
+        // A command received whole whose values cannot be acted on
+        // (Command::IsActionable): said and counted as a dropped message.
+        void ReportRefused(const Command& command, const char16_t* what);
 
     private:
         // Whether the connection may deliver the id with this receive action.
@@ -170,7 +183,13 @@ namespace Kvar
         // The sender the message is taken with; -2 when it must be dropped.
         int GetSenderFrom(const CommandHeader& header, CommandOrigin origin) const;
         void DeliverLocally();
-        void DropMessage(int commandID);
+        // Says why the message is dropped and counts it for its connection.
+        void DropMessage(int commandID, CommandOrigin origin, const char16_t* reason);
+        // The same for a message that does not read; on the local loop that is
+        // this code's own fault.
+        void DropUnreadMessage(int commandID, CommandOrigin origin, const char16_t* reason);
+        // Counts one more dropped message of the connection; its count.
+        int CountDropped(CommandOrigin origin);
         int GetLocalPlayerIndex() const;
         bool IsPlayingBack() const;
 
@@ -185,5 +204,14 @@ namespace Kvar
         DynamicVector<SimulationCommandClump*, 1> m_Clumps;
         int m_NextClumpIndex = 0;
         BitStreamArchive m_Stream;
+
+        struct DroppedTally
+        {
+            CommandOrigin::Kind kind = CommandOrigin::ThisMachine;
+            int networkPlayerID = 0;
+            int count = 0;
+        };
+        int m_DroppedCount = 0;
+        DynamicVector<DroppedTally, 1> m_DroppedTallies;
     };
 }

@@ -4,7 +4,6 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Core/Core.h"
-#include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
 #include "Game/AI/BuildPlanetModulesAI.h"
 #include "Game/Core/GalaxyGameOptions.h"
@@ -130,7 +129,7 @@ namespace Kvar
     {
         Entity* planet = GetEntity(&galaxy, planetID);
         if (count == 0 || planet == nullptr || !CommandAuthority::IsOwnedBySender(*this, planet) ||
-            !VerifyText(planet->GetIPlanetPtr() != nullptr, u"planet->GetIPlanetPtr() != 0"))
+            !IsActionable(planet->GetIPlanetPtr() != nullptr, u"planet->GetIPlanetPtr() != 0"))
         {
             return;
         }
@@ -409,7 +408,7 @@ namespace Kvar
     {
         Entity* entity = GetEntity(galaxy, upgradeEntityID);
         if (entity == nullptr ||
-            !VerifyText(entity->GetIStarBaseUpgradePtr() != nullptr,
+            !IsActionable(entity->GetIStarBaseUpgradePtr() != nullptr,
                         u"starBaseUpgrade->GetIStarBaseUpgradePtr() != 0"))
         {
             return;

@@ -182,6 +182,11 @@ namespace Kvar
         {
             return;
         }
+        // Each command carries what the host sent, and is judged as such.
+        for (Command* command : simulationCommands)
+        {
+            command->SetReceipt(GetReceiver(), GetOrigin());
+        }
         g_Game.commandSystem.ScheduleSimulationCommands(simulationCommands,
                                                         g_Game.multiPlayerUpdate.serverUpdateTicksQueued);
         g_Game.multiPlayerUpdate.OnGranted();
@@ -208,7 +213,7 @@ namespace Kvar
 
     void UpdatePlayerClientInfoCommand::Execute(Galaxy* galaxy)
     {
-        if (!VerifyText(playerIndex != -1, u"playerIndex != -1") || !IsPlayerSlot(playerIndex))
+        if (!IsActionable(playerIndex != -1, u"playerIndex != -1") || !IsPlayerSlot(playerIndex))
         {
             return;
         }
@@ -252,7 +257,7 @@ namespace Kvar
 
     void TogglePausedMessageCommand::Execute(Galaxy* galaxy)
     {
-        VerifyText(playerIndex != -1, u"playerIndex != -1");
+        IsActionable(playerIndex != -1, u"playerIndex != -1");
         const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
         const Entity* entity = players != nullptr && IsPlayerSlot(playerIndex) ? players->GetNormalPlayer(playerIndex)
                                                                                : nullptr;
@@ -301,7 +306,10 @@ namespace Kvar
             return;
         }
         IPlayer* player = AnyPlayerOf(galaxy, playerIndex);
-        if (player == nullptr)
+        // Progress only goes forward: a report of a tick already reported
+        // tells nothing new.
+        if (player == nullptr ||
+            !IsActionable(gameTimeTick > player->GetLastKnownTick(), u"lastKnownTick < _lastKnownTick"))
         {
             return;
         }

@@ -293,6 +293,13 @@ namespace Kvar
             }
             return;
         case GamePacketId::JoinGame:
+            // An answer nobody asked for, or one before the game's
+            // description (which a host sends first), is the host's fault.
+            if (m_JoinGameStatus != GameClientJoinGameStatus::Joining || !m_HasQueryGameInfo)
+            {
+                KVAR_DEBUG_PRINT(u"%s dropped a join answer it did not wait for\n", connection->GetName());
+                return;
+            }
             if (!isShort(GamePackets::JOIN_ANSWER_SIZE))
             {
                 const int value = packet.ReadInt32(8);

@@ -9,6 +9,11 @@
 
 namespace Kvar
 {
+    // The receive side of UNJOINED_CONNECTION_BYTES: what is left of a frame
+    // and one read fit in one doubling of the first block.
+    static_assert(GameServer::UNJOINED_FRAME_LENGTH + 4 + Socket::RECEIVE_SIZE <=
+                  2 * SocketDataBuffer::INITIAL_CAPACITY);
+
     namespace
     {
         // Every unit is looked at whatever the texts hold, so the time taken
@@ -154,11 +159,25 @@ namespace Kvar
         return text;
     }
 
+    bool GameServer::IsAcceptAllowed() const
+    {
+        return GetAcceptedSocketCount() - GetPlayerCount() < MAX_UNJOINED_CONNECTIONS;
+    }
+
     void GameServer::OnPlayerConnected(Socket* socket)
     {
         auto* record = new PlayerRecord;
         record->acceptedTime = g_TimeSystem.GetRealTime();
         socket->m_pUserData = record;
+        socket->SetMaxFrameLength(UNJOINED_FRAME_LENGTH);
+        socket->SetMaxUnsentBytes(UNJOINED_UNSENT_BYTES);
+    }
+
+    void GameServer::AdmitSocket(Socket* socket)
+    {
+        m_PlayerSockets.Add(socket);
+        socket->SetMaxFrameLength(SocketDataBuffer::MAX_FRAME_LENGTH);
+        socket->SetMaxUnsentBytes(0);
     }
 
     void GameServer::OnPlayerDisconnected(Socket* socket)
@@ -293,7 +312,7 @@ namespace Kvar
         record->playerId = ++m_LastPlayerId;
         record->hostPort = request.hostPort;
         record->secretDigest = request.secretDigest;
-        m_PlayerSockets.Add(socket);
+        AdmitSocket(socket);
         AnswerJoin(socket, JoinGameResult::Success, record->playerId);
         m_pImpl->OnPlayerJoined(record->playerId, request.playerName.Get(), request.joinFlag, request.themeIndex,
                                 request.pictureIndex, request.colorIndex);
@@ -322,7 +341,7 @@ namespace Kvar
         record->playerId = request.playerId;
         record->hostPort = request.hostPort;
         record->secretDigest = CalculateSha256(request.secret.data(), request.secret.size());
-        m_PlayerSockets.Add(socket);
+        AdmitSocket(socket);
         AnswerJoin(socket, JoinGameResult::Success, request.playerId);
         m_pImpl->OnPlayerJoined(request.playerId, NULL, true, -1, -1, -1);
     }
@@ -363,20 +382,24 @@ namespace Kvar
 
     void GameServer::OnUpdate()
     {
-        CloseUnverifiedConnections();
+        CloseIdleConnections();
         ReleaseDelayedPackets();
     }
 
-    void GameServer::CloseUnverifiedConnections()
+    void GameServer::CloseIdleConnections()
     {
         const float now = g_TimeSystem.GetRealTime();
         for (int i = 0; i < GetAcceptedSocketCount();)
         {
             Socket* socket = GetAcceptedSocketInfo(i).socket;
             const PlayerRecord* record = GetRecord(socket);
-            if (!record->isVerified && now - record->acceptedTime > VERIFY_TIMEOUT_SECONDS)
+            const float age = now - record->acceptedTime;
+            const char16_t* missed = !record->isVerified && age > VERIFY_TIMEOUT_SECONDS ? u"verified"
+                                     : record->playerId == 0 && age > JOIN_TIMEOUT_SECONDS ? u"joined"
+                                                                                           : nullptr;
+            if (missed != nullptr)
             {
-                KVAR_DEBUG_PRINT(u"%s closes %s: not verified in time\n", GetName(), socket->GetName());
+                KVAR_DEBUG_PRINT(u"%s closes %s: not %s in time\n", GetName(), socket->GetName(), missed);
                 DisconnectAcceptedSocket(socket);
                 continue;
             }

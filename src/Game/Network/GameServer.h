@@ -8,11 +8,19 @@
 // command data counts only from admitted players; a wrong password closes
 // the connection, and an address that keeps guessing waits longer each time
 // (the password compares in constant time and never shows in debug text).
+//
+// What a connection that has not joined can make the host hold is bounded:
+// at most MAX_UNJOINED_CONNECTIONS of them at a time (a further one is
+// closed as it is accepted), each taking frames no longer than a join and
+// closed when its unsent answers pile up past UNJOINED_UNSENT_BYTES, and
+// closed when it has not joined within JOIN_TIMEOUT_SECONDS. Joining lifts
+// the frame and unsent limits to the socket layer's own.
 // Each admitted player's record keeps the digest of its join secret, which
 // the host migration hands on.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Network/Server.h"
+#include "Engine/Network/SocketDataBuffer.h"
 #include "Game/Network/DelayedPacketQueue.h"
 #include "Game/Network/GamePackets.h"
 
@@ -26,6 +34,18 @@ namespace Kvar
     public:
         static constexpr int MAX_PLAYER_COUNT = 10;
         static constexpr float VERIFY_TIMEOUT_SECONDS = 10.0f;
+        // Long enough for a user to type the game's password in the join
+        // page's dialog, which opens on a verified connection.
+        static constexpr float JOIN_TIMEOUT_SECONDS = 60.0f;
+        static constexpr int MAX_UNJOINED_CONNECTIONS = 16;
+        // The longest packet a connection sends before it joins.
+        static constexpr int UNJOINED_FRAME_LENGTH = GamePackets::JOIN_SIZE;
+        static constexpr int UNJOINED_UNSENT_BYTES = 16 * 1024;
+        // The most one connection that has not joined makes its buffers
+        // hold: a partial frame and one read received, and the unsent limit
+        // with the answer that passed it, each at most doubled by growth.
+        static constexpr int UNJOINED_CONNECTION_BYTES =
+            2 * SocketDataBuffer::INITIAL_CAPACITY + 2 * (UNJOINED_UNSENT_BYTES + 4 + GamePackets::QUERY_ANSWER_SIZE);
         static constexpr float FIRST_PASSWORD_DELAY_SECONDS = 1.0f;
         static constexpr float LONGEST_PASSWORD_DELAY_SECONDS = 60.0f;
         static constexpr int MAX_THROTTLED_ADDRESSES = 32;
@@ -62,6 +82,7 @@ namespace Kvar
 
     protected:
         void OnShutdown() override;
+        bool IsAcceptAllowed() const override;
         void OnPlayerConnected(Socket* socket) override;
         void OnPlayerDisconnected(Socket* socket) override;
         void OnReceivePacket(Socket* socket, const PacketReader& packet) override;
@@ -92,7 +113,8 @@ namespace Kvar
         void OnJoinGame(Socket* socket, const PacketReader& packet);
         void OnRejoinGame(Socket* socket, const PacketReader& packet);
         bool IsPasswordRight(Socket* socket, const char16_t* password);
-        void CloseUnverifiedConnections();
+        void CloseIdleConnections();
+        void AdmitSocket(Socket* socket);
         void ReleaseDelayedPackets();
 
         GameServerImpl* m_pImpl;

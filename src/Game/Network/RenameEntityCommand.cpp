@@ -3,7 +3,6 @@
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -35,7 +34,7 @@ namespace Kvar
     {
         Entity* entity = galaxy != nullptr ? galaxy->GetEntityByID(entityID) : nullptr;
         if (CommandAuthority::IsOwnedBySender(*this, entity) &&
-            VerifyText(entity->GetINamePtr() != nullptr, u"pEntity->GetINamePtr() != 0"))
+            IsActionable(entity->GetINamePtr() != nullptr, u"pEntity->GetINamePtr() != 0"))
         {
             entity->GetINamePtr()->SetName(newName.Get());
             entity->GetINamePtr()->OnNameChanged();

@@ -3,7 +3,6 @@
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -60,7 +59,7 @@ namespace Kvar
             return;
         }
         IResearchSubject* subject = FindSubject(galaxy);
-        if (!VerifyText(subject != nullptr, u"researchSubject != 0 && researchSubject->GetIResearchSubjectPtr() != 0"))
+        if (!IsActionable(subject != nullptr, u"researchSubject != 0 && researchSubject->GetIResearchSubjectPtr() != 0"))
         {
             return;
         }

@@ -38,7 +38,7 @@ namespace Kvar
         for (int id : abilityEntityIDs)
         {
             Entity* entity = galaxy->GetEntityByID(id);
-            if (entity != nullptr && VerifyText(entity->GetIAbilityPtr() != nullptr, u"ability->GetIAbilityPtr() != 0"))
+            if (entity != nullptr && IsActionable(entity->GetIAbilityPtr() != nullptr, u"ability->GetIAbilityPtr() != 0"))
             {
                 f(*entity->GetIAbilityPtr());
             }

@@ -3,7 +3,6 @@
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
@@ -44,8 +43,8 @@ namespace Kvar
     {
         Entity* targetter = galaxy != nullptr ? galaxy->GetEntityByID(targetterID) : nullptr;
         if (!CommandAuthority::MayUseAbilitiesOf(*this, targetter) ||
-            !VerifyText(targetter->GetIAbilityContainerPtr() != nullptr, u"pTargetter->GetIAbilityContainerPtr() != NULL") ||
-            !VerifyText(targetter->GetIOrderPtr() != nullptr, u"pTargetter->GetIOrderPtr() != NULL"))
+            !IsActionable(targetter->GetIAbilityContainerPtr() != nullptr, u"pTargetter->GetIAbilityContainerPtr() != NULL") ||
+            !IsActionable(targetter->GetIOrderPtr() != nullptr, u"pTargetter->GetIOrderPtr() != NULL"))
         {
             return;
         }
@@ -68,7 +67,7 @@ namespace Kvar
             return;
         }
         Entity* target = galaxy->GetEntityByID(targetID);
-        if (target == nullptr || !VerifyText(target->GetISpatialPtr() != nullptr, u"pTarget->GetISpatialPtr() != 0") ||
+        if (target == nullptr || !IsActionable(target->GetISpatialPtr() != nullptr, u"pTarget->GetISpatialPtr() != 0") ||
             !CommandFields::IsFinite(offset))
         {
             return;

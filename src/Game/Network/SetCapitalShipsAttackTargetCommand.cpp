@@ -2,7 +2,6 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/AI/UnitAIQueries.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
@@ -100,7 +99,7 @@ namespace Kvar
         {
             Entity* entity = galaxy->GetEntityByID(id);
             if (!CommandAuthority::IsOwnedBySender(*this, entity) || IsDying(*entity) ||
-                !VerifyText(entity->GetIOrderPtr() != nullptr, u"entity->GetIOrderPtr() != 0"))
+                !IsActionable(entity->GetIOrderPtr() != nullptr, u"entity->GetIOrderPtr() != 0"))
             {
                 continue;
             }
@@ -130,7 +129,7 @@ namespace Kvar
                 continue;
             }
             IAttacker* attack = attacker->GetIAttackerPtr();
-            if (!VerifyText(attack != nullptr, u"attacker->GetIAttackerPtr() != 0"))
+            if (!IsActionable(attack != nullptr, u"attacker->GetIAttackerPtr() != 0"))
             {
                 continue;
             }

@@ -3,7 +3,6 @@
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
@@ -71,7 +70,7 @@ namespace Kvar
     void SetCapitalShipsMoveToTargetCommand::Execute(Galaxy* galaxy)
     {
         Entity* target = galaxy != nullptr ? galaxy->GetEntityByID(targetID) : nullptr;
-        if (target == nullptr || !VerifyText(target->GetISpatialPtr() != nullptr, u"target->GetISpatialPtr() != 0"))
+        if (target == nullptr || !IsActionable(target->GetISpatialPtr() != nullptr, u"target->GetISpatialPtr() != 0"))
         {
             return;
         }
@@ -85,8 +84,8 @@ namespace Kvar
         {
             Entity* mover = galaxy->GetEntityByID(id);
             if (!CommandAuthority::IsOwnedBySender(*this, mover) ||
-                !VerifyText(mover->GetIOrderPtr() != nullptr, u"entity->GetIOrderPtr() != 0") ||
-                !VerifyText(mover->GetIMovePtr() != nullptr, u"entity->GetIMovePtr() != 0"))
+                !IsActionable(mover->GetIOrderPtr() != nullptr, u"entity->GetIOrderPtr() != 0") ||
+                !IsActionable(mover->GetIMovePtr() != nullptr, u"entity->GetIMovePtr() != 0"))
             {
                 continue;
             }

@@ -1,14 +1,13 @@
 #include "Game/Network/SetCapitalShipsStopCommand.h"
 
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 
 namespace Kvar
 {
     void SetCapitalShipsStopCommand::Execute(Galaxy* galaxy)
     {
-        ForEachOwned(galaxy, [](Entity& mover) {
-            if (VerifyText(mover.GetIOrderPtr() != nullptr, u"pMoverEntity->GetIOrderPtr() != 0"))
+        ForEachOwned(galaxy, [this](Entity& mover) {
+            if (IsActionable(mover.GetIOrderPtr() != nullptr, u"pMoverEntity->GetIOrderPtr() != 0"))
             {
                 mover.GetIOrderPtr()->ClearOrdersAndLeaveFormation();
             }

@@ -3,7 +3,6 @@
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/CanRequestShipStatus.h"
@@ -85,7 +84,7 @@ namespace Kvar
         Entity* builder = galaxy != nullptr ? galaxy->GetEntityByID(shipBuilderID) : nullptr;
         if (!CommandAuthority::IsSender(*this, requestingPlayerIndex) ||
             !CommandAuthority::MayUseShipBuilder(*this, builder) ||
-            !VerifyText(builder->GetIShipBuilderPtr() != nullptr, u"shipBuilder->GetIShipBuilderPtr() != 0"))
+            !IsActionable(builder->GetIShipBuilderPtr() != nullptr, u"shipBuilder->GetIShipBuilderPtr() != 0"))
         {
             return;
         }

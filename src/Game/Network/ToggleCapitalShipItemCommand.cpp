@@ -3,7 +3,6 @@
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -34,11 +33,11 @@ namespace Kvar
     {
         Entity* ship = galaxy != nullptr ? galaxy->GetEntityByID(shipID) : nullptr;
         if (!CommandAuthority::IsOwnedBySender(*this, ship) ||
-            !VerifyText(ship->GetICapitalShipPtr() != nullptr, u"pShip->GetICapitalShipPtr() != 0"))
+            !IsActionable(ship->GetICapitalShipPtr() != nullptr, u"pShip->GetICapitalShipPtr() != 0"))
         {
             return;
         }
-        if (!VerifyText(item == AUTO_SPEND_ABILITY_POINTS, u"false"))
+        if (!IsActionable(item == AUTO_SPEND_ABILITY_POINTS, u"item == AUTO_SPEND_ABILITY_POINTS"))
         {
             return;
         }

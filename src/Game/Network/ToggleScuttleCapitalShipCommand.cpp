@@ -3,7 +3,6 @@
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -33,7 +32,7 @@ namespace Kvar
     {
         Entity* entity = galaxy != nullptr ? galaxy->GetEntityByID(entityID) : nullptr;
         if (CommandAuthority::IsOwnedBySender(*this, entity) &&
-            VerifyText(entity->GetIScuttlePtr() != nullptr, u"pEntity->GetIScuttlePtr() != 0"))
+            IsActionable(entity->GetIScuttlePtr() != nullptr, u"pEntity->GetIScuttlePtr() != 0"))
         {
             entity->GetIScuttlePtr()->ToggleScuttle(GetSenderPlayerIndex());
         }

@@ -157,7 +157,7 @@ namespace Kvar
     // A body from another machine may end anywhere: every cut of a real
     // message reads without touching memory outside the stream (the
     // sanitizers watch), reports once, and fails.
-    TEST(BitStreamArchive, EveryTruncatedBodyReportsOnceAndFails)
+    TEST(BitStreamArchive, EveryTruncatedBodyFailsAndKeepsWhyWithoutAReport)
     {
         Kvar::Test::Everything original = Kvar::Test::Everything::Sample();
         Bytes full;
@@ -174,8 +174,9 @@ namespace Kvar
             BitStreamArchive in(int(cut), body.get());
             Kvar::Test::Everything copy;
             in.ReadObject(u"Everything", copy);
-            capture.Expect({u"i < size"});
+            capture.ExpectNone();
             EXPECT_TRUE(in.HasReadFailed()) << cut;
+            EXPECT_EQ(std::u16string(u"The message ends before its fields do."), std::u16string(in.GetReadFailure())) << cut;
         }
     }
 
@@ -190,7 +191,7 @@ namespace Kvar
         in.ReadUnsignedInt(u"partial", partial);
         in.ReadInt(u"missing", missing);
         in.ReadBool(u"flag", flag);
-        capture.Expect({u"i < size"});
+        capture.ExpectNone();
         EXPECT_EQ(0xCDABu, partial);
         EXPECT_EQ(0, missing);
         EXPECT_FALSE(flag);
@@ -199,7 +200,7 @@ namespace Kvar
         BitStreamArchive empty(0, nullptr);
         FixedString<4> text(u"old");
         empty.ReadString(u"s", text.GetData(), 4);
-        capture.Expect({u"i < size"});
+        capture.ExpectNone();
         EXPECT_EQ(std::u16string(), std::u16string(text.Get()));
         EXPECT_TRUE(empty.HasReadFailed());
 
@@ -208,9 +209,10 @@ namespace Kvar
         capture.Expect({u"newSize >= 0"});
         bool bit = true;
         negative.ReadBool(u"b", bit);
-        capture.Expect({u"i < size"});
+        capture.ExpectNone();
         EXPECT_FALSE(bit);
         EXPECT_TRUE(negative.HasReadFailed());
+        EXPECT_EQ(std::u16string(u"The message ends before its fields do."), std::u16string(negative.GetReadFailure()));
     }
 
     TEST(BitStreamArchive, HostileStringsStayInsideTheBufferAndTheStream)
@@ -220,20 +222,21 @@ namespace Kvar
             const char* name;
             std::function<void(BitStreamArchive&)> write; // then an int 5
             std::u16string expected;
-            bool failed;
-            std::vector<std::u16string> reports;
+            // Why the read failed: "" when it did not.
+            std::u16string failure;
         };
         const Row rows[] = {
-            {"fits", [](BitStreamArchive& s) { s.WriteString(u"s", u"abc"); }, u"abc", false, {}},
+            {"fits", [](BitStreamArchive& s) { s.WriteString(u"s", u"abc"); }, u"abc", u""},
             {"longer than the buffer: cut, the rest passed over",
-             [](BitStreamArchive& s) { s.WriteString(u"s", u"abcdefgh"); }, u"abc", false, {u"stringLength < bufferSize"}},
+             [](BitStreamArchive& s) { s.WriteString(u"s", u"abcdefgh"); }, u"abc",
+             u"s: The string is longer than its field holds."},
             {"a unit of more than 16 bits",
              [](BitStreamArchive& s) {
                  s.WriteBits(u"length", 2u, 8);
                  s.WriteUnsignedInt(u"unit", 0x10041u);
                  s.WriteUnsignedInt(u"unit", 0x42u);
              },
-             u"AB", true, {u"codeUnit <= 0xFFFF"}},
+             u"AB", u"s: A string unit holds more than 16 bits."},
         };
         for (const Row& row : rows)
         {
@@ -248,8 +251,9 @@ namespace Kvar
             in.ReadInt(u"after", after);
             EXPECT_EQ(row.expected, std::u16string(text.Get())) << row.name;
             EXPECT_EQ(5, after) << row.name;
-            EXPECT_EQ(row.failed, in.HasReadFailed()) << row.name;
-            EXPECT_EQ(row.reports, capture.TakeTexts()) << row.name;
+            EXPECT_EQ(!row.failure.empty(), in.HasReadFailed()) << row.name;
+            EXPECT_EQ(row.failure, std::u16string(in.GetReadFailure())) << row.name;
+            capture.ExpectNone();
         }
     }
 
@@ -370,9 +374,11 @@ namespace Kvar
         const Row rows[] = {
             {"twenty one-bit items", 20, 20, 20, u""},
             {"more items than bits", 1000000, 20, 0,
-             u"Invalid count 'flagCount' = 1000000: negative, or more items than the rest of the input can hold.\n"},
+             u"flagCount: Invalid count 'flagCount' = 1000000: negative, or more items than the rest of the input can "
+             u"hold."},
             {"a count that is negative as an int", 0xFFFFFFFFu, 0, 0,
-             u"Invalid count 'flagCount' = -1: negative, or more items than the rest of the input can hold.\n"},
+             u"flagCount: Invalid count 'flagCount' = -1: negative, or more items than the rest of the input can "
+             u"hold."},
         };
         for (const Row& row : rows)
         {
@@ -389,12 +395,8 @@ namespace Kvar
             io.Counted(u"flagCount", u"flag", flags);
             EXPECT_EQ(row.itemsRead, size_t(flags.Size())) << row.name;
             EXPECT_EQ(!row.report.empty(), in.HasReadFailed()) << row.name;
-            std::vector<std::u16string> expected;
-            if (!row.report.empty())
-            {
-                expected.push_back(row.report);
-            }
-            EXPECT_EQ(expected, capture.TakeTexts()) << row.name;
+            EXPECT_EQ(row.report, std::u16string(in.GetReadFailure())) << row.name;
+            capture.ExpectNone();
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -161,6 +162,64 @@ namespace Kvar::Test
             }
             EXPECT_TRUE(ContainsLine(TakeLogLinesExpectingNoFault(reports), u"received a frame length of"));
         }
+    }
+
+    TEST(SocketTest, ALargeFrameHoldsItsMemoryOnlyUntilItIsDelivered)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        {
+            StreamPair pair(net);
+            const std::string large(300 * 1024, 'x');
+            const std::string bytes = Frame(large) + Frame("after");
+            size_t sent = 0;
+            int mostHeld = 0;
+            ASSERT_TRUE(net.PumpUntil(
+                [&] { return pair.acceptedEvents.messages.size() == 2; },
+                [&] {
+                    if (sent < bytes.size())
+                    {
+                        const int written = Platform::SendSocket(pair.raw, bytes.data() + sent, int(bytes.size() - sent));
+                        sent += written > 0 ? size_t(written) : 0;
+                    }
+                    for (int i = 0; i < 64; ++i)
+                    {
+                        pair.accepted->Receive();
+                        mostHeld = std::max(mostHeld, pair.accepted->GetBufferCapacity());
+                    }
+                },
+                4000));
+            EXPECT_EQ((std::vector<std::string>{large, "after"}), pair.acceptedEvents.messages);
+            EXPECT_GT(mostHeld, int(large.size()));
+            EXPECT_EQ(SocketDataBuffer::INITIAL_CAPACITY, pair.accepted->GetBufferCapacity());
+        }
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    TEST(SocketTest, ALoweredFrameLimitAndAnUnsentLimitCloseTheConnection)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        {
+            StreamPair pair(net);
+            pair.accepted->SetMaxFrameLength(8);
+            pair.SendRaw(Frame("12345678") + Frame("123456789") + Frame("after"));
+            net.PumpUntil([&] { return pair.acceptedEvents.closes > 0; }, [&] { pair.accepted->Receive(); });
+            EXPECT_EQ(1, pair.acceptedEvents.closes);
+            EXPECT_EQ(std::vector<std::string>{"12345678"}, pair.acceptedEvents.messages);
+        }
+        EXPECT_TRUE(ContainsLine(TakeLogLinesExpectingNoFault(reports), u"received a frame length of 9: closing"));
+        {
+            // The peer reads nothing: once the system holds all it will, the
+            // rest waits here until it passes the limit.
+            StreamPair pair(net);
+            pair.accepted->SetMaxUnsentBytes(64 * 1024);
+            const std::string block(64 * 1024, 'y');
+            ASSERT_TRUE(net.PumpUntil([&] { return pair.acceptedEvents.closes > 0; },
+                                      [&] { pair.accepted->Send(block.data(), int(block.size())); }, 4000));
+            EXPECT_FALSE(pair.accepted->HasUnsentData());
+        }
+        EXPECT_TRUE(ContainsLine(TakeLogLinesExpectingNoFault(reports), u"unsent bytes, more than 65536: closing"));
     }
 
     TEST(SocketTest, EachDatagramIsParsedAloneAndCarriesItsOwnSender)

@@ -21,7 +21,9 @@
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Core/SimulationStateHooks.h"
 #include "Game/Core/SimulationTutorialHook.h"
+#include "Game/Network/CommandID.h"
 #include "Game/Network/CommandNetwork.h"
+#include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameCommands.h"
 #include "Game/Network/GameNetwork.h"
@@ -31,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -642,6 +646,23 @@ namespace Kvar
         EXPECT_EQ(Calls{"Compare 100 1"}, calls);
         EXPECT_EQ(100, game.Player(1).GetLastKnownTick());
 
+        // A tick already reported: from the player's connection it is
+        // refused with a debug line; made here it is this code's fault.
+        capture.TakeAll();
+        CommandSystem receiver;
+        report.SetReceipt(&receiver, CommandOrigin::FromClient(2));
+        report.Execute(&World());
+        const std::vector<Kvar::Test::CapturedReport> refused = capture.TakeAll();
+        ASSERT_EQ(1u, refused.size());
+        EXPECT_FALSE(refused[0].isError);
+        EXPECT_EQ(u"CommandSystem: Refused Command [ID=8] from client 2 (1 dropped from it): lastKnownTick < "
+                  u"_lastKnownTick\n",
+                  refused[0].text);
+        report.SetReceipt(nullptr, CommandOrigin::FromThisMachine());
+        report.Execute(&World());
+        capture.Expect({u"lastKnownTick < _lastKnownTick"});
+        EXPECT_EQ(Calls{"Compare 100 1"}, calls);
+
         TogglePausedCommand pause;
         pause.playerIndex = 1;
         pause.SetSenderPlayerIndex(0);
@@ -660,5 +681,69 @@ namespace Kvar
         EXPECT_FLOAT_EQ(0.5f, game.Player(1).GetClientInfo().latency);
         info.playerIndex = 40;
         info.Execute(&World());
+    }
+
+    // Random bodies for every game command, as a hostile peer would send
+    // them: what reads whole runs on real players and a real galaxy, and
+    // nothing another machine sent raises an assertion or an error.
+    TEST_F(ControlCommandAuthorityTest, RandomBodiesOfEveryGameCommandRaiseNoFault)
+    {
+        CommandID::Creator saved[CommandID::COUNT];
+        for (int id = 0; id < CommandID::COUNT; ++id)
+        {
+            saved[id] = CommandID::SetCreator(id, nullptr);
+        }
+        InstallGameCommands();
+        capture.TakeAll();
+        // This machine hosts: what its clients send reaches it.
+        network.isServer = true;
+        CommandSystem receiver;
+        std::mt19937 random(118);
+        int executed = 0;
+        std::vector<uint8_t> body;
+        std::vector<std::string> faults;
+        for (int i = 0; i < 3000; ++i)
+        {
+            const int id = int(random() % CommandID::COUNT);
+            // The start and the save act on the whole program, not the
+            // galaxy; the pause notice needs the interface this world lacks.
+            if (id == CommandID::StartGame || id == CommandID::SaveGame || id == CommandID::TogglePausedMessage)
+            {
+                continue;
+            }
+            body.resize(random() % 48);
+            for (uint8_t& byte : body)
+            {
+                // Mostly small values, as indices and counts are.
+                byte = uint8_t(random() % 4 == 0 ? random() : random() % 3);
+            }
+            std::unique_ptr<Command> command(CommandID::CreateCommand(id));
+            ASSERT_NE(nullptr, command);
+            command->SetSenderPlayerIndex(int(random() % 2));
+            const bool isFromHost = CommandID::GetCategory(id) == CommandID::ToEveryMachine;
+            command->SetReceipt(&receiver, isFromHost ? CommandOrigin::FromHost() : CommandOrigin::FromClient(2));
+            BitStreamArchive message(int(body.size()), body.data());
+            command->Read(message);
+            if (!message.HasReadFailed())
+            {
+                command->Execute(&World());
+                ++executed;
+            }
+            for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+            {
+                if (report.isError)
+                {
+                    faults.push_back(std::to_string(id) + ": " + Kvar::Test::Narrow(report.text));
+                }
+            }
+        }
+        for (int id = 0; id < CommandID::COUNT; ++id)
+        {
+            CommandID::SetCreator(id, saved[id]);
+        }
+        std::sort(faults.begin(), faults.end());
+        faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+        EXPECT_EQ(std::vector<std::string>{}, faults);
+        EXPECT_GT(executed, 1000) << "most bodies should read whole";
     }
 }

@@ -557,8 +557,8 @@ namespace Kvar::Test
         CommandOrigin origin;
         Bytes bytes;
         int droppedID;
-        // Those before the drop line.
-        std::vector<std::u16string> reports;
+        // What the one drop line says was wrong.
+        std::u16string reason;
     };
 
     TEST_F(CommandSystemTest, HostileMessagesAreDroppedWholeAndUnexecuted)
@@ -600,48 +600,60 @@ namespace Kvar::Test
             stream.WriteUnsignedInt(u"commandCount", 0x7FFFFFFFu);
         });
 
-        const std::u16string pastEnd = u"i < size";
+        const std::u16string pastEnd = u"The message ends before its fields do.";
+        const std::u16string notSo = u"Its connection may not send this command with this action.";
         const std::vector<HostileCase> cases = {
-            {"category 0 from a client", fromClient, EncodeTestCommand(CommandID::StartGame, 1, 0), 0, {}},
-            {"category 1 from the host", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::TogglePaused, 0, 0), 10, {}},
-            {"category 3 from the host", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::Ping, 0, 2), 40, {}},
-            {"action not the category's", fromClient, EncodeTestCommand(CommandID::Ping, 1, 0), 40, {}},
-            {"relay asked of a client", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::LobbyChatMessage, 0, 1), 11, {}},
-            {"unknown action", CommandOrigin::FromThisMachine(), EncodeTestCommand(CommandID::Ping, 0, 7), 40, {}},
-            {"unknown id", fromClient, EncodeTestCommand(77, 1, 2), 77, {u"false"}},
-            {"connection holding no slot", CommandOrigin::FromClient(3), EncodeTestCommand(CommandID::Ping, 1, 2), 40, {}},
-            {"truncated body", fromClient, truncated, 40, {pastEnd}},
-            {"truncated header", fromClient, Bytes{40, 0, 0, 0, 1}, -1, {pastEnd}},
-            {"empty message", fromClient, Bytes{}, -1, {pastEnd}},
-            {"string longer than its field", fromClient, longName, 40, {u"The string is longer than its field holds.\n"}},
+            {"category 0 from a client", fromClient, EncodeTestCommand(CommandID::StartGame, 1, 0), 0, notSo},
+            {"category 1 from the host", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::TogglePaused, 0, 0), 10, notSo},
+            {"category 3 from the host", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::Ping, 0, 2), 40, notSo},
+            {"action not the category's", fromClient, EncodeTestCommand(CommandID::Ping, 1, 0), 40, notSo},
+            {"relay asked of a client", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::LobbyChatMessage, 0, 1), 11, notSo},
+            {"unknown action", CommandOrigin::FromThisMachine(), EncodeTestCommand(CommandID::Ping, 0, 7), 40, notSo},
+            {"unknown id", fromClient, EncodeTestCommand(77, 1, 2), 77, u"No command has this id."},
+            {"negative id", CommandOrigin::FromHost(), EncodeTestCommand(-5, 0, 0), -5, u"No command has this id."},
+            {"connection holding no slot", CommandOrigin::FromClient(3), EncodeTestCommand(CommandID::Ping, 1, 2), 40,
+             u"Its connection holds no slot."},
+            {"truncated body", fromClient, truncated, 40, pastEnd},
+            {"truncated header", fromClient, Bytes{40, 0, 0, 0, 1}, -1, pastEnd},
+            {"empty message", fromClient, Bytes{}, -1, pastEnd},
+            {"string longer than its field", fromClient, longName, 40, u"name: The string is longer than its field holds."},
             {"ID count of 2^31", fromClient, hugeCount, 40,
-             {u"Invalid count 'idCount' = -2147483648: negative, or more items than the rest of the input can hold.\n",
-              pastEnd}},
-            // What follows the refused count is read as the name: its units are garbage.
+             u"idCount: Invalid count 'idCount' = -2147483648: negative, or more items than the rest of the input can hold."},
+            // What follows the refused count would be read as the name: only
+            // the first failure is told.
             {"10,000 IDs", fromClient, tooManyIDs, 40,
-             {u"idCount exceeds the maximum allowed. 10000 requested but only 9999 allowed. If a larger number is "
-              u"needed bug a programmer!\n",
-              u"codeUnit <= 0xFFFF"}},
+             u"idCount: idCount exceeds the maximum allowed. 10000 requested but only 9999 allowed. If a larger number "
+             u"is needed bug a programmer!"},
             {"grant holding a control command", CommandOrigin::FromHost(), grantOfControl, 1,
-             {u"Only simulation commands are handed out.\n"}},
+             u"commandId: Only simulation commands are handed out."},
             {"grant count beyond the message", CommandOrigin::FromHost(), grantCountTooLarge, 1,
-             {u"Invalid count 'commandCount' = 2147483647: negative, or more items than the rest of the input can "
-              u"hold.\n"}},
+             u"commandCount: Invalid count 'commandCount' = 2147483647: negative, or more items than the rest of the "
+             u"input can hold."},
         };
         for (const HostileCase& c : cases)
         {
             SCOPED_TRACE(c.name);
             Machine& receiver = c.origin.kind == CommandOrigin::Client ? host : client;
             receiver.Use();
+            const int droppedBefore = receiver.commands.GetDroppedCount(c.origin);
             receiver.commands.OnReceiveCommandData(c.bytes.data(), int(c.bytes.size()), c.origin);
             lan.Deliver();
             EXPECT_TRUE(CommandLog().empty());
             EXPECT_TRUE(receiver.commands.GetPendingCommands().IsEmpty());
             EXPECT_EQ(receiver.commands.GetClumpCount(), 0);
-            const std::vector<std::u16string> reports = capture.TakeWhats();
-            std::vector<std::u16string> expected = c.reports;
-            expected.push_back(u"CommandSystem: Dropped Command [ID=" + Widen(c.droppedID) + u"].\n");
-            EXPECT_EQ(reports, expected);
+            // One debug line, no assertion or error: the connection is counted.
+            const int dropped = receiver.commands.GetDroppedCount(c.origin);
+            EXPECT_EQ(droppedBefore + 1, dropped);
+            const std::u16string connection = c.origin.kind == CommandOrigin::Host        ? u"the host"
+                                              : c.origin.kind == CommandOrigin::Client ? u"client " + Widen(c.origin.networkPlayerID)
+                                                                                       : u"this machine";
+            const std::vector<CapturedReport> reports = capture.TakeAll();
+            ASSERT_EQ(1u, reports.size());
+            EXPECT_FALSE(reports[0].isError);
+            EXPECT_EQ(u"CommandSystem: Dropped Command [ID=" + Widen(c.droppedID) + u"] from " + connection + u" (" +
+                          Widen(dropped) + u" dropped from it): " + c.reason + u"\n",
+                      reports[0].text);
         }
+        EXPECT_EQ(int(cases.size()), host.commands.GetDroppedCount() + client.commands.GetDroppedCount());
     }
 }

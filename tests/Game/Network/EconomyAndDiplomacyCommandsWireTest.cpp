@@ -223,6 +223,8 @@ namespace Kvar::Test
         read.Read(input);
         EXPECT_TRUE(input.HasReadFailed());
         EXPECT_EQ(std::u16string(read.message.Get()), u"");
-        EXPECT_FALSE(capture.TakeAll().empty());
+        // The receiver tells it, naming the connection.
+        EXPECT_EQ(u"Message: The string is longer than its field holds.", std::u16string(input.GetReadFailure()));
+        capture.ExpectNone();
     }
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,7 +83,13 @@ namespace Kvar::Test
             RawConnection() : Client(u"Raw") {}
             ~RawConnection() override { Disconnect(SocketError::None, u""); }
             void Send(const Packet& packet) { SendPacket(GetSocket(), packet); }
-            void OnConnected() override {}
+            void OnConnected() override
+            {
+                if (onConnected)
+                {
+                    onConnected(*this);
+                }
+            }
             void OnDisconnected(SocketError, const char16_t*) override { ++disconnects; }
             void OnReceivePacket(const PacketReader& packet) override
             {
@@ -102,6 +110,7 @@ namespace Kvar::Test
 
             std::vector<std::vector<uint8_t>> packets;
             int disconnects = 0;
+            std::function<void(RawConnection&)> onConnected;
         };
 
         class FixedFakeLag : public NetworkFakeLag
@@ -402,5 +411,171 @@ namespace Kvar::Test
             EXPECT_EQ(u"NotSetup", std::u16string(other.GetDebugText().Get()));
         }
         EXPECT_EQ(std::vector<std::string>{"shutdown"}, otherImpl.events);
+    }
+
+    TEST_F(GameConnectionTest, ConnectionsThatHaveNotJoinedHoldLittleAndTheSurplusIsRefused)
+    {
+        FakeClock clock;
+        // Hundreds of connections on a busy machine: each wait ends on its
+        // event, long before this bound.
+        constexpr int GENEROUS_PUMPS = 10 * LoopbackSockets::MAX_PUMPS;
+        ASSERT_TRUE(server.Setup(0, u"Crowded", u""));
+
+        // Two players who go on playing through it all.
+        RecordingClientImpl players[2];
+        for (RecordingClientImpl& impl : players)
+        {
+            GameClient& client = AddClient(impl);
+            client.Connect(server.GetListenPort(), LoopbackSockets::ADDRESS);
+            ASSERT_TRUE(PumpUntil([&] { return impl.infos == 1; }));
+            client.JoinGame(u"Crowded", u"", u"Pilot", 0, false, 0, 0, 0);
+            ASSERT_TRUE(PumpUntil([&] { return !impl.results.empty(); }));
+        }
+        std::vector<std::string> sent;
+        const auto playRound = [&] {
+            sent.push_back("round " + std::to_string(sent.size()));
+            server.SendCommandData(sent.back().data(), int(sent.back().size()));
+            for (auto& client : clients)
+            {
+                client->SendCommandData("up", 2);
+            }
+            const size_t ups = 2 * sent.size();
+            return PumpUntil([&] {
+                return players[0].commands.size() == sent.size() && players[1].commands.size() == sent.size() &&
+                       serverImpl.commands.size() == ups;
+            });
+        };
+
+        // What every accepted connection holds, after every read.
+        const int64_t playersBound = 2 * 2 * int64_t(SocketDataBuffer::KEPT_CAPACITY);
+        const int64_t bound =
+            GameServer::MAX_UNJOINED_CONNECTIONS * int64_t(GameServer::UNJOINED_CONNECTION_BYTES) + playersBound;
+        int64_t mostHeld = 0;
+        const auto pollAndWeigh = [&] {
+            Poll();
+            mostHeld = std::max(mostHeld, server.GetConnectionBufferBytes());
+        };
+
+        // Each connects, verifies at once and then does its part; a batch
+        // stays within the listener's backlog.
+        const std::vector<uint8_t> large(64 * 1024, 'x');
+        const auto attack = [&](int count, const std::function<void(RawConnection&)>& then) {
+            constexpr int BATCH = 8;
+            for (int first = 0; first < count; first += BATCH)
+            {
+                const size_t begin = raws.size();
+                for (int i = first; i < count && i < first + BATCH; ++i)
+                {
+                    raws.push_back(std::make_unique<RawConnection>());
+                    raws.back()->onConnected = [&](RawConnection& raw) {
+                        raw.Send(GamePackets::MakeVerifyConnection(GamePackets::PROTOCOL_VERSION));
+                        then(raw);
+                    };
+                    raws.back()->Connect(server.GetListenPort(), LoopbackSockets::ADDRESS);
+                }
+                // Done when each one was answered or closed.
+                ASSERT_TRUE(net.PumpUntil(
+                    [&] {
+                        return std::all_of(raws.begin() + long(begin), raws.end(),
+                                           [](const auto& raw) { return !raw->packets.empty() || raw->disconnects > 0; });
+                    },
+                    pollAndWeigh, GENEROUS_PUMPS));
+                ASSERT_TRUE(playRound());
+            }
+        };
+
+        // 200 stream frames of 64 KiB after their verification, 4 each.
+        attack(200, [&](RawConnection& raw) {
+            std::unique_ptr<Packet> frame(CreatePacket(int(GamePacketId::CommandData), large.data(), int(large.size())));
+            for (int i = 0; i < 4; ++i)
+            {
+                raw.Send(*frame);
+            }
+        });
+        EXPECT_LE(mostHeld, bound);
+        const auto allClosed = [&] {
+            return std::all_of(raws.begin(), raws.end(), [](const auto& raw) { return raw->disconnects == 1; });
+        };
+        ASSERT_TRUE(net.PumpUntil([&] { return server.GetAcceptedSocketCount() == 2 && allClosed(); }, pollAndWeigh,
+                                  GENEROUS_PUMPS));
+
+        // 200 verify and idle: the first ones fill what may wait to join,
+        // the others are refused as they come.
+        raws.clear();
+        attack(200, [](RawConnection&) {});
+        net.PumpFor(5, pollAndWeigh);
+        EXPECT_EQ(2 + GameServer::MAX_UNJOINED_CONNECTIONS, server.GetAcceptedSocketCount());
+        EXPECT_EQ(200 - GameServer::MAX_UNJOINED_CONNECTIONS,
+                  std::count_if(raws.begin(), raws.end(), [](const auto& raw) { return raw->disconnects == 1; }));
+        EXPECT_LE(mostHeld, bound);
+
+        // The waiting ones are closed once their time to join is over.
+        clock.SetRealTime(uint32_t(GameServer::JOIN_TIMEOUT_SECONDS * 1000) + 1);
+        ASSERT_TRUE(net.PumpUntil([&] { return server.GetAcceptedSocketCount() == 2 && allClosed(); }, pollAndWeigh,
+                                  GENEROUS_PUMPS));
+        ASSERT_TRUE(playRound());
+
+        // The players heard every round, in order, and the host every move.
+        EXPECT_EQ(sent, players[0].commands);
+        EXPECT_EQ(sent, players[1].commands);
+        EXPECT_EQ(2 * sent.size(), serverImpl.commands.size());
+        EXPECT_EQ(2, server.GetPlayerCount());
+
+        const std::vector<std::u16string> lines = TakeLogLinesExpectingNoFault(reports);
+        EXPECT_TRUE(ContainsLine(lines, u"received a frame length of 65544: closing"));
+        EXPECT_TRUE(ContainsLine(lines, u"GameServer refused a connection from 127.0.0.1"));
+        EXPECT_TRUE(ContainsLine(lines, u": not joined in time"));
+    }
+
+    namespace
+    {
+        // A host that answers joins nobody asked for and never describes its game.
+        class UnaskedJoinHost : public Server
+        {
+        protected:
+            void OnReceivePacket(Socket* socket, const PacketReader& packet) override
+            {
+                if (packet.GetId() == int(GamePacketId::VerifyConnection) || packet.GetId() == int(GamePacketId::JoinGame))
+                {
+                    if (packet.GetId() == int(GamePacketId::VerifyConnection))
+                    {
+                        SendPacket(socket, GamePackets::MakeVerifyConnection(GamePackets::VERIFICATION_ANSWER));
+                    }
+                    SendPacket(socket, GamePackets::MakeJoinGameAnswer({JoinGameResult::Success, 7}));
+                }
+            }
+        };
+    }
+
+    TEST_F(GameConnectionTest, AJoinAnswerTheClientDidNotWaitForIsDropped)
+    {
+        UnaskedJoinHost host;
+        ASSERT_TRUE(host.Setup(0));
+        RecordingClientImpl impl;
+        GameClient& client = AddClient(impl);
+        client.Connect(host.GetListenPort(), LoopbackSockets::ADDRESS);
+        const auto poll = [&] {
+            host.Update();
+            client.Update();
+        };
+        int dropped = 0;
+        const auto droppedAnswers = [&] {
+            for (const std::u16string& line : TakeLogLinesExpectingNoFault(reports))
+            {
+                dropped += line.find(u"dropped a join answer it did not wait for") != std::u16string::npos ? 1 : 0;
+            }
+            return dropped;
+        };
+        ASSERT_TRUE(net.PumpUntil([&] { return droppedAnswers() == 1; }, poll));
+        EXPECT_EQ(1, impl.connects);
+        // Asked now, but the game's description never came.
+        client.JoinGame(u"Any", u"", u"Pilot", 0, false, 0, 0, 0);
+        ASSERT_TRUE(net.PumpUntil([&] { return droppedAnswers() == 2; }, poll));
+        EXPECT_TRUE(impl.results.empty());
+        EXPECT_EQ(GameClientJoinGameStatus::Joining, client.GetJoinGameStatus());
+        EXPECT_EQ(0, client.GetPlayerId());
+        clients.clear();
+        host.DisconnectAllAcceptedSockets();
+        host.ReleaseListener();
     }
 }

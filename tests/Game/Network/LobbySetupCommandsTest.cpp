@@ -231,28 +231,32 @@ namespace Kvar::Test
             uint32_t checksumOffset;
             const char16_t* message;
             bool isTaken;
-            // A name that may not become a path fails the setup's read.
+            // A name that may not become a path fails the setup's read: its
+            // key and the name.
+            const char16_t* refusedKey;
             const char16_t* refusedName;
         };
         const Case cases[] = {
-            {"a missing scenario", [](GalaxySetup& s) { s.scenarioFileName = u"Gone"; }, 0, notValid, false, nullptr},
+            {"a missing scenario", [](GalaxySetup& s) { s.scenarioFileName = u"Gone"; }, 0, notValid, false, nullptr,
+             nullptr},
             {"a scenario name that is a path", [](GalaxySetup& s) { s.scenarioFileName = u"..\\x"; }, 0, notValid,
-             false, u"..\\x"},
+             false, u"scenarioFileName", u"..\\x"},
             {"a missing saved game",
              [](GalaxySetup& s) {
                  s.savedGameType = GameSaveType::SavedMultiPlayer;
                  s.savedGameFileName = u"Campaign";
              },
-             0, notValid, false, nullptr},
+             0, notValid, false, nullptr, nullptr},
             {"a saved-game name that is a path",
              [](GalaxySetup& s) {
                  s.savedGameType = GameSaveType::SavedMultiPlayer;
                  s.savedGameFileName = u"../Campaign";
              },
-             0, notValid, false, u"../Campaign"},
-            {"a scenario that differs", [](GalaxySetup&) {}, 1, differs, true, nullptr},
-            {"the same scenario", [](GalaxySetup&) {}, 0, nullptr, true, nullptr},
+             0, notValid, false, u"savedGameFileName", u"../Campaign"},
+            {"a scenario that differs", [](GalaxySetup&) {}, 1, differs, true, nullptr, nullptr},
+            {"the same scenario", [](GalaxySetup&) {}, 0, nullptr, true, nullptr, nullptr},
         };
+        int refusals = 0;
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.what);
@@ -272,8 +276,11 @@ namespace Kvar::Test
             std::vector<std::u16string> reports;
             if (c.refusedName != nullptr)
             {
-                reports = {u"Galaxy setup refused: '" + std::u16string(c.refusedName) + u"' is not a plain file name.\n",
-                           u"CommandSystem: Dropped Command [ID=4].\n"};
+                ++refusals;
+                reports = {u"CommandSystem: Dropped Command [ID=4] from the host (" +
+                           std::u16string(1, char16_t(u'0' + refusals)) + u" dropped from it): " +
+                           std::u16string(c.refusedKey) + u": Galaxy setup refused: '" + std::u16string(c.refusedName) +
+                           u"' is not a plain file name.\n"};
             }
             EXPECT_EQ(reports, capture.TakeTexts());
         }
@@ -321,7 +328,9 @@ namespace Kvar::Test
         // A connection whose player holds no slot is not heard at all.
         Arrive(0, forOwn, own, CommandOrigin::FromClient(150));
         const std::vector<std::u16string> texts = capture.TakeTexts();
-        EXPECT_EQ(u"CommandSystem: Dropped Command [ID=9].\n", texts.back());
+        EXPECT_EQ(u"CommandSystem: Dropped Command [ID=9] from client 150 (1 dropped from it): Its connection holds no "
+                  u"slot.\n",
+                  texts.back());
     }
 
     TEST_F(LobbySetupCommandsTest, AChatLineReachesEveryLobbyScreenAndNamesOnlyItsSendersSlot)

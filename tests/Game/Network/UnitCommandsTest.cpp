@@ -18,6 +18,7 @@
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Network/ChangeAutoAttackRangeCommand.h"
 #include "Game/Network/ChangeCohesionRangeCommand.h"
+#include "Game/Network/CommandSystem.h"
 #include "Game/Network/CreateFleetCommand.h"
 #include "Game/Network/DisbandFleetCommand.h"
 #include "Game/Network/LaunchOrDockSquadCommand.h"
@@ -498,7 +499,8 @@ namespace Kvar::Test
         scuttle.Execute(&world);
         EXPECT_FALSE(own.IsScuttled());
 
-        // An item the ships do not have reports and changes nothing.
+        // An item the ships do not have changes nothing: made here, it is
+        // this code's fault; heard from the host, the host's, said and counted.
         ToggleCapitalShipItemCommand item = Sent<ToggleCapitalShipItemCommand>(0);
         TestEntity& capital = world.Create(TestKind::CapitalShip);
         capital.SetParent(&star);
@@ -509,7 +511,22 @@ namespace Kvar::Test
         item.item = 1;
         item.Execute(&world);
         EXPECT_TRUE(capital.IsAutoSpendAbilityPointsEnabled());
-        capture.Expect({u"false"});
+        capture.Expect({u"item == AUTO_SPEND_ABILITY_POINTS"});
+        CommandSystem receiver;
+        item.SetReceipt(&receiver, CommandOrigin::FromHost());
+        item.Execute(&world);
+        EXPECT_TRUE(capital.IsAutoSpendAbilityPointsEnabled());
+        const std::vector<CapturedReport> reports = capture.TakeAll();
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_FALSE(reports[0].isError);
+        EXPECT_EQ(u"CommandSystem: Refused Command [ID=30] from the host (1 dropped from it): item == "
+                  u"AUTO_SPEND_ABILITY_POINTS\n",
+                  reports[0].text);
+        EXPECT_EQ(1, receiver.GetDroppedCount(CommandOrigin::FromHost()));
+        // Said once for the command, however often it is refused.
+        item.Execute(&world);
+        capture.ExpectNone();
+        EXPECT_EQ(1, receiver.GetDroppedCount(CommandOrigin::FromHost()));
     }
 
     // Player 0 names player 1's units, or player 1's rally slot: a hostile or
