@@ -26,6 +26,12 @@
 // G1); the start-game command (G2) calls Start with the local player's race
 // and the galaxy or the command calls Stop; the developer menu (V) calls
 // ForceShowStep.
+//
+// The load screen (g_GameLoadingSystem, Game/Core, its layout
+// GameLoadingSystemDef from "LoadScreen.window") draws its own frames through
+// D3D9::ForceRender, picks on Core's second stream, and
+// GalaxyGameOptions::StopLoadScreen takes it down at the galaxy's first
+// update.
 
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Time/Timer.h"

@@ -25,6 +25,13 @@
 // 0 to 9 is refused with one report and changes nothing. The economy asks
 // the state and a new target choice through the virtual operations, so its
 // tests may put a double in the raids' place.
+//
+// The pirate raids (GalaxySystems::pirateRaids) start at start-up, step every
+// 100 ticks, save as the "pirateRaidSystem" row, add their checksum to the
+// full checksum and the dump, and drop a released raid mission;
+// Galaxy::GetPirateRaidSystem is NULL without the constants' "pirateRaidDef".
+// Raid missions are made through PlayerAI::CreateRaidMission
+// (MissionManagement::StartRaidMission).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicArray.h"
