@@ -46,8 +46,8 @@
 // shift rather than placing the cloud again. The pip cloud container system
 // notes at each refill which containers it put each entity in
 // (PipCloudNotes), so a leaving entity visits those alone; from the removal
-// of a noted container's owner to the next refill it walks every orbit body
-// as before. The attack, move and order systems find who points at a leaving,
+// of a noted container's owner to the next refill it walks every orbit body.
+// The attack, move and order systems find who points at a leaving,
 // side-changing or untargetable entity through TargetHolders
 // (src/Game/Galaxy): a holder tells its system whenever it takes a target
 // (attacker targets and banks, move segments, orders and the place before an

@@ -36,69 +36,60 @@
 // a request of a cache type is answered from the player's cache of the source
 // body, which lives for one tick; outside the update nothing is cached.
 //
-// The route finder (PathFinder, Game/Galaxy/PathFinder.h) belongs to the
-// galaxy, made at first use, and answers Galaxy::FindPath. Galaxy::Update
-// sets its tick flag before the steps and clears it after the flushes, so
-// routes asked for during a tick are cached per player and source body for
-// that tick (OrbitBodyFindPathCache, each list indexed by destination through
-// Find/Add: a planet's change of owner asks each owner's routes from its
-// planets to every planet of each other player). PathFinder::FindPathSteps
-// gives FindPath's code and the route's length without copying the route (the
-// same searches and cache entries); the computer player's queries that weigh
-// routes only by length (IsReachableFromOwnedPlanets, FindClosestOwnedPlanet,
-// which copies only the winner's route, GetRouteStepsFromOwnedPlanets) ask it
-// of the galaxy's route finder directly, so a test world's scripted FindPath
-// does not answer them. PathFinder::FindFewestHops counts, in one
-// breadth-first pass from a set of sources, the fewest steps to each
-// destination (the same neighbours, the step checks that do not look at the
-// destination): no route from those sources is shorter, so
+// The route finder belongs to the galaxy, made at first use, and answers
+// Galaxy::FindPath. The tick's cache (OrbitBodyFindPathCache) indexes each
+// list by destination through Find/Add: a planet's change of owner asks each
+// owner's routes from its planets to every planet of each other player.
+//
+// FindPathSteps gives FindPath's code and the route's length without copying
+// the route (the same searches and cache entries); the computer player's
+// queries that weigh routes only by length (IsReachableFromOwnedPlanets,
+// FindClosestOwnedPlanet, which copies only the winner's route,
+// GetRouteStepsFromOwnedPlanets) ask it of the galaxy's route finder
+// directly, so a test world's scripted FindPath does not answer them.
+// FindFewestHops counts, in one breadth-first pass from a set of sources, the
+// fewest steps to each destination (the same neighbours, the step checks that
+// do not look at the destination): no route from those sources is shorter, so
 // GetRouteStepsToPlayer (the empire distances, asked of every player at each
 // change of a planet's owner) skips the planets whose count is no shorter
 // than its best route so far, and answers as the pair-by-pair rule
 // (tests/Game/Player/PlayerAIRouteStepsTest.cpp). The pass uses the bodies'
-// PathNodes like a search and is never cached. Each orbit body keeps its
-// search record (PathNode), which knows its slot in the open list
-// (BinaryHeap's PlaceOf); the open storage is sized at Startup and after a
-// load, and a search grows it when bodies came since. BinaryHeap's
-// whole-order check runs in the test builds only (NDEBUG leaves it out). The
-// test world's FindPath is the route finder's unless a test scripts it for a
-// caller's reaction to a code: pathResult/pathRoute while it sets
-// isPathScripted, or findPath. Movement tests build explored lanes with
-// tests/Support/TestRoutes.h. Each orbit body answers GetConnectionTo and
-// GetConnectionEnds (the searches' neighbours, the ring search's step) from
-// its OrbitBodyConnectionIndex (Game/Entity/Support): the other ends of its
-// connections in list order, each with the other end's first connection back
-// (what weighs the step from the body to that end), made again at first use
-// after any change of any connection list or end. The list changes only
+// PathNodes like a search and is never cached.
+//
+// Neighbours come from each body's OrbitBodyConnectionIndex
+// (Game/Entity/Support; GetConnectionTo, GetConnectionEnds): the other ends
+// of its connections in list order, each with the other end's first
+// connection back (what weighs the step to that end), made again at first use
+// after any change of any connection list or end. The lists change only
 // through IOrbitBody::AddConnection/RemoveConnection; those, a body's or
 // connection's load, IPlanetConnection::Setup, OnConnectionsChanged and the
 // entity archive's fix-ups move one process-wide change count that every
-// index checks (test connections set their ends through
-// TestEntity::SetEndPoints). OrbitBodyConnectionIndexTest compares it, ends
-// and ways back, with the walk over the lists on random change scripts and
-// after a load. A step is weighed only when it may lower its body's cost: a
-// body already reached at no more than the cost of the body being expanded is
+// index checks. OrbitBodyConnectionIndexTest compares it, ends and ways back,
+// with the walk over the lists on random change scripts and after a load.
+//
+// Weighing. A step is weighed only when it may lower its body's cost: a body
+// already reached at no more than the cost of the body being expanded is
 // passed over (no step costs less than nothing), which spares about a quarter
-// of the weighing; PathFinderTest keeps the search that weighs every step as
-// the reference on random galaxies. When a search meets a body
-// (PathFinder::MeetNode) its record takes what weighing asks of the body (its
-// position, by address, and its absolute coordinates, its well radius and
-// whether it is a star), and the estimate from the destination is weighed
-// once per body and search, at its first need: GetNodeCost weighs from the
-// records with the same rule (PathTravelTime) as GetCost from the bodies, bit
-// for bit (PathFinderTest compares the two on random galaxies). No weighing
-// looks a connection up: a step along a connection takes the arriving body's
-// way back from the expanded body's index (a travelled wormhole's far end or
-// a gate end point still asks GetConnectionTo), and the search meets the
-// destination's ends first, each keeping the destination's first connection
-// to it for its estimate. A body from which no check of the request can
-// refuse a step (all explored from it, no star-to-star refusal, no enemy,
-// retreat or trade-port check) skips CheckStep for its neighbours, in the
-// search and in the breadth-first pass alike; what the checks ask of the
-// expanded body is asked once per expansion. An expansion walks the index's
-// ends in place; only a travelled wormhole's far end and the gate end points
-// are listed apart. The reference search on random galaxies covers the enemy
-// check too.
+// of the weighing. GetNodeCost weighs from the bodies' records (taken in
+// MeetNode: the position by address and the absolute coordinates, the well
+// radius, the star flag) with the same rule (PathTravelTime) as GetCost from
+// the bodies, bit for bit. No weighing looks a connection up: a step along a
+// connection takes the arriving body's way back from the expanded body's
+// index (a travelled wormhole's far end or a gate end point still asks
+// GetConnectionTo), and the search meets the destination's ends first, each
+// keeping the destination's first connection to it for its estimate. A body
+// from which no check of the request can refuse a step (all explored from it,
+// no star-to-star refusal, no enemy, retreat or trade-port check) skips
+// CheckStep for its neighbours, in the search and in the breadth-first pass
+// alike. PathFinderTest keeps the search that weighs every step, from the
+// bodies, as the reference on random galaxies, the enemy check included.
+//
+// BinaryHeap's whole-order check runs in the test builds only (NDEBUG leaves
+// it out). The test world's FindPath is the route finder's unless a test
+// scripts it for a caller's reaction to a code (pathResult/pathRoute while it
+// sets isPathScripted, or findPath); movement tests build explored lanes with
+// tests/Support/TestRoutes.h, and test connections set their ends through
+// TestEntity::SetEndPoints.
 
 #include "Engine/DataStructures/BinaryHeap.h"
 #include "Game/Entity/EntityList.h"

@@ -36,22 +36,11 @@
 // the sender's machine takes the provisional effect back (UndoPreExecute,
 // never while a record plays back) just before Execute.
 //
-// Every change to the synchronised game travels as a Command
-// (src/Game/Network/): CommandSystem::SendCommand serialises it behind a
-// header into the bit stream and routes it by its id's category (CommandID: 0
-// every machine, 1 the host, 2 relayed by the host, 3 queued for a tick).
-// Without a connection a message takes the local loop, so a single-player
-// game runs the networked path. The host hands its queue out in a grant;
-// every machine schedules the grant's commands as one clump for the tick
-// after all ticks granted before, and ExecuteSimulationCommands runs that
-// clump first in its tick (the sender's UndoPreExecute just before Execute,
-// never in playback), then the galaxy's flushes. OnReceiveCommandData takes
-// the origin from the connection (this machine, the host, a client's network
-// player ID): what an origin may deliver, and a client's sender (its
-// connection's slot), are decided there, and a message that breaks the rules,
-// names no command or is cut short is dropped whole. The factory
-// (CommandID::SetCreator) is one row per id, filled by the command classes;
-// tests/Support/TestCommands.h fills it with test kinds and a stand-in grant.
+// The factory (CommandID::SetCreator) is one row per id, filled by the
+// command classes; tests/Support/TestCommands.h fills it with test kinds and
+// a stand-in grant. OnReceiveCommandData takes the origin from the connection
+// (this machine, the host, a client's network player ID): what an origin may
+// deliver, and a client's sender (its connection's slot), are decided there.
 // CommandFields.h holds the shared field shapes (entity ID lists of at most
 // 9,999, 4-bit player indices, strings refused beyond their capacity, finite
 // offsets).

@@ -14,17 +14,14 @@
 // The game object owns one (Game::network) over its own services; tests
 // build one per machine over theirs.
 //
-// NetworkSystem (Game/Network, g_Game.network) owns the game client, the game
-// server, the lobby client and the GameServerMigration, implements their
-// callback interfaces and is the game's GameNetwork and its command system's
-// CommandNetwork (g_Game.networkSystem and the command system point at it
-// unless a test installs its own). Update pumps the socket system, then polls
-// the game client, the game server and the lobby client, in that order, so
-// every callback runs inside it. It reaches its game through
-// NetworkGameServices (the game's is GameNetworkServices; tests give one per
-// machine, so several machines run in one process) and hands the endpoints'
-// events to the game setup through GameSetupEvents; the setup feeds the
-// migration as its rules say. The host's migration plan
+// g_Game.networkSystem and the command system point at the game's one unless
+// a test installs its own. It reaches its game through NetworkGameServices
+// (the game's is GameNetworkServices; tests give one per machine, so several
+// machines run in one process) and hands the endpoints' events to the game
+// setup through GameSetupEvents; the setup feeds the migration as its rules
+// say.
+//
+// Host migration. The host's migration plan
 // (UpdateGameServerMigrationCommand, id 5) names the successor and carries
 // each player's join-secret digest; a successor serves on its announced port
 // with the password its client joined with (memory only) and admits a rejoin
