@@ -24,23 +24,14 @@
 // virtual. The faces it reaches (input update, HUD, cameras, hot-key groups,
 // debug menus) are installed by their owners and answer neutrally until then.
 //
-// g_UserActionSystem (UserActionSystem, no constructor code) turns the user
-// actions (inputs 18 to 316) into their effects. ExecuteUserAction gates an
-// id (modal window, debug menus and profiler, front-end screen, range,
-// IsUserActionAvailable, IsUserActionEnabled with its reason posted), routes
-// it, plays "BUTTONPRESS" unless its row is silent and tells the tutorial
-// (event 26). Handlers act for the running galaxy's local player and change
-// the simulation only through g_Game.commandSystem, building their commands
-// from Selection::GetEntitiesForAction, so the sender and every machine's
-// authority check agree. It keeps the action grid's page (ActionGridState;
-// the planet and star-base pages change once per input update); the pending
-// targeted action (CursorActionRecord, mode CursorActionMode) is the hub's,
-// reached through it. The abilities, builds and upgrades are the handler
-// groups AbilityUserActions, BuildUserActions and UpgradeUserActions. What it
-// reaches of later work goes through narrow faces it holds (InputUpdateState,
-// UserActionHUD, UserActionCameras, HotKeyGroups, DebugMenuState), each
-// neutral until its owner installs it; the game installs UserActionNotices as
-// the selection's user-action listener and as its galaxy's selection notices.
+// Handlers send through g_Game.commandSystem and take their units from
+// Selection::GetEntitiesForAction. The action grid's page is an
+// ActionGridState (the planet and star-base pages change once per input
+// update); the pending targeted action (CursorActionRecord, mode
+// CursorActionMode) is the hub's, reached through it. The faces of later work
+// it holds are InputUpdateState, UserActionHUD, UserActionCameras,
+// HotKeyGroups and DebugMenuState; the game installs UserActionNotices as the
+// selection's user-action listener and as its galaxy's selection notices.
 //
 // The handler groups act on the sub-selected entity. AbilityUserActions uses
 // an ability (an aimed one starts UseAbility; the hub's click calls

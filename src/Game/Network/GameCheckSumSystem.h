@@ -26,22 +26,13 @@
 // comparison, not at construction, so the global game object allocates
 // nothing before a game runs.
 //
-// GameCheckSumSystem (Game/Network, g_Game.checkSumSystem, installed in the
-// game's galaxy by the game's constructor) is the real CheckSumSystem:
-// UpdateTick(galaxy, tick) computes the cached checksum at the interval and
-// detail of the settings, writes the in-game snapshot and the sync log's
-// detail line; OpenSyncLog at a game start, Reset at a stop,
-// CompareClientCheckSum on the host for each executed progress report (only
-// ticks from 0 to the host's tick that are multiples of 100; others are
-// dropped and reported), SaveSyncError when the sync-error command executes.
-// Snapshots and sync-error files are text archives in the "Checksum" user
-// folder; while one is written g_IsWritingLocalState is off and
-// IsWritingSyncErrorFile answers true (one is read from the other), and the
-// galaxy's dump lines are sent into the file. What it asks of the game
+// The game's one is g_Game.checkSumSystem, installed in its galaxy by the
+// game's constructor. Snapshots and sync-error files are text archives in the
+// "Checksum" user folder; while one is written g_IsWritingLocalState is off
+// and IsWritingSyncErrorFile answers true (one is read from the other), and
+// the galaxy's dump lines are sent into the file. What it asks of the game
 // (record mode, the game-state writer, sending the sync-error command) is
-// CheckSumSystemGame, neutral until the records, saves and commands exist.
-// The tick, the start and stop and the commands call it once G2's hooks and
-// the command classes are joined to it.
+// CheckSumSystemGame, which the game's GameStateServices answers.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/String/FixedString.h"

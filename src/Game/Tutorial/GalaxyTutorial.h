@@ -23,16 +23,15 @@
 // setup's. A networked game never runs one: every step reads the local
 // player, which would set the machines apart.
 //
-// GalaxyTutorial (Game/Tutorial) is a member of every galaxy and its default
-// tutorial notices; g_Game installs it as its SimulationTutorialHook, so the
-// start-game command's Start(type) builds the script and tick step 4 runs
-// Update then ResetEvents while the galaxy runs a tutorial. A networked game
-// starts none. The event record (GalaxyTutorialEvents, 27 flags of
+// g_Game installs the runner as its SimulationTutorialHook, so the start-game
+// command's Start(type) builds the script and tick step 4 runs Update then
+// ResetEvents. The event record (GalaxyTutorialEvents, 27 flags of
 // GalaxyTutorialEventType, the latest player, definition and user input)
 // holds one tick. The raisers reach it through the galaxy's notices:
 // NotifyTutorialEvent (player and definition), NotifyTutorialPlayerEvent
 // (player only: bombing, colonisation), RaiseTutorialEvent (rally points),
 // the hyperspace calls and OnUserActionExecuted (the user-action dispatch).
+//
 // The four scripts are tables of rows (GalaxyTutorialScripts.cpp, one maker
 // per kind in GalaxyTutorialScriptRows.h); each row makes one step
 // (GalaxyTutorialState.h: event waits, timer, highlights;
@@ -41,9 +40,10 @@
 // design name, which the generator copies into IPlanet. What the steps ask of
 // the interface (tutorial window, action grid, empire window, pip clouds,
 // research screen, camera, hot-key groups, skybox, quitting) goes through
-// GalaxyTutorialView (GalaxyTutorial::SetView); the debug toggles through
-// GalaxyDebugSwitches::SetDamageDisabled and SetSlotRestrictionsOff. The four
-// built-in scenarios of the tests are hand-written files under
+// GalaxyTutorialView (SetView); the debug toggles through
+// GalaxyDebugSwitches::SetDamageDisabled and SetSlotRestrictionsOff.
+//
+// Tests: the four built-in scenarios are hand-written files under
 // tests/Game/Tutorial/Fixtures ("galaxy.manifest",
 // "Galaxy/Tutorial-*.galaxy", their units as planet items);
 // TutorialScenarioGame adds that folder to the data search, fills the
