@@ -21,32 +21,29 @@
 // reach only its active player): their times are neither in the checksum
 // nor, while g_IsWritingLocalState is off, in the saved state.
 //
-// PlayerDiplomacyAI (Game/AI; one per player, in PlayerAI, its keys inline in
-// the computer player's record) keeps each player's view of every other
-// player: relationships, actions, pacts, offers, taunts. Its tuning is
-// GameplayConstants::GetPlayerDiplomacyAIDef (read by G3; tests set
-// TestConstants::playerDiplomacyAIDef). Taunts are local to the machine: a
-// taunt about an entity names it (IPlayer::SendTaunt hands its name, or a
-// player's, to the line's one "%s" through String::FormatWithOneText), is
-// posted through GalaxyChatMessages::AddChatPlayerMessage, their times left
-// out of the checksum and, while g_IsWritingLocalState is off, out of the
-// saved state. Its AllyRequestManager (Game/AI) runs the one help mission for
-// an ally; it asks relationships and taunts through
-// AllyRequestManager::Diplomacy, which the diplomacy implements and installs.
-// Its QuestManager (Game/AI) holds the quest entities the player sent
-// (IQuest, Game/Entity/Interfaces), answers the offer checks
-// (CanOfferQuestStatus) and makes a computer sender's random and pirate
-// quests. It is the body of the quest commands: SendQuest checks an offer
-// before making anything; RespondToQuest finds the quest for the acting
-// player. Its keys "sentQuests" and "sentQuestTimes" come before the ally
-// request manager's. Events reach it through PlayerAI's hooks (UpdateQuests,
-// OnPlanetBombed, OnEntityDestroyedByPlayer, OnPlanetEvent for an envoy's
-// arrival, OnPlayerDefeated, OnResourceGift) and
+// It lives in PlayerAI. The tuning is
+// GameplayConstants::GetPlayerDiplomacyAIDef (tests set
+// TestConstants::playerDiplomacyAIDef). A taunt about an entity names it
+// (IPlayer::SendTaunt hands its name, or a player's, to the line's one "%s"
+// through String::FormatWithOneText) and is posted through
+// GalaxyChatMessages::AddChatPlayerMessage.
+//
+// Its AllyRequestManager (Game/AI) runs the one help mission for an ally; it
+// asks relationships and taunts through AllyRequestManager::Diplomacy, which
+// the diplomacy implements and installs. Its QuestManager (Game/AI) holds the
+// quest entities the player sent (IQuest, Game/Entity/Interfaces), answers
+// the offer checks (CanOfferQuestStatus) and makes a computer sender's random
+// and pirate quests. It is the body of the quest commands: SendQuest checks
+// an offer before making anything; RespondToQuest finds the quest for the
+// acting player. Its keys "sentQuests" and "sentQuestTimes" come before the
+// ally request manager's. Events reach it through PlayerAI's hooks
+// (UpdateQuests, OnPlanetBombed, OnEntityDestroyedByPlayer, OnPlanetEvent for
+// an envoy's arrival, OnPlayerDefeated, OnResourceGift) and
 // IPlayer::OnQuestEntityKilled; ReleaseReferences releases its quests.
 // PlayerQuestAI answers the quests a computer player receives. Tests build on
 // tests/Support/QuestGame.
 //
-// The foster target and the diplomatic points live in PlayerDiplomacyAI too.
+// The foster target and the diplomatic points live here too.
 // ChooseFosterTarget runs at the diplomacy step's 600 s foster step and draws
 // between equal friends on Core's deterministic stream; UpdateFosterMissions
 // opens every diplomacy step and starts at most one

@@ -40,37 +40,27 @@
 //
 // Construction sets each record's id and allocates nothing.
 //
-// src/Game/Interaction/ is the player's side of the game. The 331 user inputs
-// are one table (UserInputIDTable.h: name, display text suffix, category),
-// from which UserInputID's enumeration, names, display text ids and
-// categories are all made. g_UserInputSystem (UserInputSystem) holds each
-// input's state and at most two bindings; it implements the key-binding
+// The 331 inputs are one table (UserInputIDTable.h: name, display text
+// suffix, category), from which UserInputID's enumeration, names, display
+// text ids and categories are all made. The system implements the key-binding
 // page's UserInputCatalog. Its defaults are a data table of key codes of the
-// keyboard device (Engine/Input/KeyCode.h); start-up step 8 loads
-// "plenthar.uimappings.setting" from the "Setting" user folder through
-// VersionedFileArchive, whose saves go through ArchiveFileWriter (whole or
-// not at all). Binding texts name keys through DirectInput::GetKeyName and
-// show "KEYBOARD:code" where the keyboard has no name.
+// keyboard device (Engine/Input/KeyCode.h); start-up step 8 loads the
+// mappings file through VersionedFileArchive, whose saves go through
+// ArchiveFileWriter. Binding texts name keys through DirectInput::GetKeyName
+// and show "KEYBOARD:code" where the keyboard has no name.
 //
 // Game::Render runs the player's side in this order:
 // g_UserInputSystem.Update, the camera update, UserInterface::Update,
-// UpdateHover, UpdateCursorState. The input update is the devices'
-// InputDeviceCallback: DirectInput::Update reports key, mouse button and
-// mouse axis changes (kept key states answer IsKeyDown), XInputPads::Update
-// the pads'. UpdateIsDown walks the inputs in id order (presses need the
-// binding's Alt/Ctrl/Shift unless the input takes any; a pending rebinding
-// takes the next release); HandleGlobalActions acts on releases (global and
-// debug inputs, user actions 18 to 316), on every cursor change
-// (Game::OnCursorDown/OnCursorUp/OnScrollWheelMoved: windows first, then the
-// hub) and counts handled releases as "UserActions". The debug inputs that
-// change how this machine plays are refused while the game client is
-// connected. UserInputSystem is also the game's InputUpdateState (the
-// modifier key is either shift key; the counter is DirectInput's update
-// count) and the window toolkit's InputState; start-up step 15 installs both.
-// It also keeps the icon key state, one byte that shows every planet's
-// main-view icon while it is 1 (GameMainViewAnswers::IsIconKeyStateSet, read
-// by IPlanet::IsMainViewIconShown); no input sets it, since none of the 331
-// means it ("ShowMainViewIcons" has its own toggle action).
+// UpdateHover, UpdateCursorState. DirectInput::Update reports key, mouse
+// button and mouse axis changes (kept key states answer IsKeyDown),
+// XInputPads::Update the pads'. UpdateIsDown walks the inputs in id order;
+// HandleGlobalActions acts on releases (global and debug inputs, user actions
+// 18 to 316); cursor changes go to
+// Game::OnCursorDown/OnCursorUp/OnScrollWheelMoved (the hub and the windows).
+// The update counter is DirectInput's update count; start-up step 15 installs
+// the system as the game's InputUpdateState and the window toolkit's
+// InputState. The icon key state is read through
+// GameMainViewAnswers::IsIconKeyStateSet by IPlanet::IsMainViewIconShown.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
