@@ -26,26 +26,16 @@
 // until a game is recorded or played back (the conversion tool builds every
 // global on every run).
 //
-// g_GameRecordSystem (GameRecordSystem, Game/Core, place 26 of the globals;
-// idle and allocating nothing until a game is recorded) records every game
-// that does not start from a record: at the simulation start the whole game
-// state goes once into "AutoRecord.cache" ("Cache" user folder, a
-// CacheArchive), the tick's first step appends the checksum system's cached
-// checksum, and the stop writes "AutoRecord-MMDDhhmm.record" (when
-// "IsAutoRecordOn", form "RecordedGameFileFormat") by replaying the cache and
-// adding "CheckSumTickCount", the "Tick:%d" entries and the command system's
-// clumps (CommandSystem::WriteSimulationCommandClumps). Loading a record type
-// through GameSaveSystem::Load starts playback: the state, the entries (no
-// more than the file can hold, up to the first missing one; none for a count
-// that is not positive, or when the state did not read whole) and the clumps
-// are read back, each tick compares its checksum and reports a difference,
-// the single-player step runs only while a recorded tick is left, and no own
-// command is sent or pre-executed. The record system keeps no pointer into
-// the game: GameStateServices passes itself (GameRecordGame: state writer and
-// reader, cached checksum, named snapshots, the client connection, the
-// command system) with each call, and is the saved games' GameRecordFiles.
-// The playback window's all-visible switch is the record system's; it shows
-// the whole galaxy and every chat line during playback.
+// g_GameRecordSystem is place 26 of the globals. The cache is a CacheArchive;
+// the record is named "AutoRecord-MMDDhhmm.record", and its clumps come from
+// CommandSystem::WriteSimulationCommandClumps. Playback starts from
+// GameSaveSystem::Load; during it no own command is sent or pre-executed. The
+// record system keeps no pointer into the game: GameStateServices passes
+// itself (GameRecordGame: state writer and reader, cached checksum, named
+// snapshots, the client connection, the command system) with each call, and
+// is the saved games' GameRecordFiles. The playback window's all-visible
+// switch is the record system's; it shows the whole galaxy and every chat
+// line during playback.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/String/FixedString.h"

@@ -28,20 +28,12 @@
 // The game object owns one; the simulation start loads (Load), every tick
 // after the game events runs UpdateAutoSave, a new game calls OnGameCreated.
 //
-// g_Game.gameSaveSystem (GameSaveSystem, Game/Core) writes a running game
-// into one ".save" archive (header GameSaveInfo, version 22; then the player
-// setup, the clock, the five per-machine parts, the galaxy, Core's
-// deterministic stream, the galaxy's full checksum and, with "SaveStats" off,
-// the newest statistics sample) and reads it into a stopped galaxy: the
-// galaxy's part (GameSaveSystem::ReadGalaxy, also the tests' LoadGalaxy) runs
-// inside the entity archive's registry, resolves the pointers and rebuilds
-// the derived state; a differing stored checksum is reported and the game
-// goes on. Every name that reaches a path goes through GetFullFileName (plain
-// file names of 1 to 63 characters, else refused). The per-machine parts are
-// empty objects until their owners install their saved form (SetSavedPart);
-// the snapshots and record files go to SyncSnapshots and GameRecordFiles
-// (Game/Network). It is the periphery windows' SavedGames (lists newest
-// first) and answers LocalPlayerSetupTransport::DoesSavedGameExist.
+// The galaxy's part is ReadGalaxy, also the tests' LoadGalaxy. The
+// per-machine parts are empty objects until their owners install their saved
+// form (SetSavedPart); the snapshots and record files go to SyncSnapshots and
+// GameRecordFiles (Game/Network). It is the periphery windows' SavedGames
+// (lists newest first) and answers
+// LocalPlayerSetupTransport::DoesSavedGameExist.
 
 #include "Engine/String/FixedString.h"
 #include "Game/Core/GameSaveType.h"

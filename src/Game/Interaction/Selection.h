@@ -20,24 +20,19 @@
 // entity archive has resolved them DropUnresolved takes out the entities that
 // no longer exist (one report) and puts the sub-selection right.
 //
-// g_Selection (Selection) is this machine's selection: the selected list
-// (sorted by EntitySortOrder), the sub-selected and the last sub-selected
-// entity. It keeps the selected flag of IUserInterface for the HUD and the
-// entity parts, tells the user actions and then the HUD of each change
-// (SelectionListener; the game installs the user actions' one, the HUD's is
-// neutral until V) and saves "selection" through the entity pointer wrappers,
-// empty while g_IsWritingLocalState is off; a saved game calls DropUnresolved
-// after the fix-ups. For each SelectionActionType it answers which selected
-// entities can act (GetEntitiesForAction, CanEntityPerformAction) and which
-// entity acts for a selected one (a factory module for its planet, a star
-// base for its well, a constructor for the planet it builds at). Its control
-// test asks the commands' CommandAuthority (player forms) for the local
-// player, so the interface offers only what every machine will carry out.
-// Cycling the sub-selection asks the HUD listener which entities the empire
-// window stacks (neutral until V). The entity parts (hyperspace, scuttling,
-// squad requests, owner changes) tell g_Selection directly; the game object's
-// releases reach it as its SelectionReleases, and its saved games hold it as
-// their "selection" part (with the game events as "gameEventSystem").
+// The game installs the user actions' listener; the HUD's is neutral until V.
+// The selection saves "selection" through the entity pointer wrappers. For
+// each SelectionActionType it answers which selected entities can act
+// (GetEntitiesForAction, CanEntityPerformAction) and which entity acts for a
+// selected one (a factory module for its planet, a star base for its well, a
+// constructor for the planet it builds at). Its control test asks the
+// commands' CommandAuthority (player forms) for the local player, so the
+// interface offers only what every machine will carry out. Cycling the
+// sub-selection asks the HUD listener which entities the empire window stacks
+// (neutral until V). The entity parts (hyperspace, scuttling, squad requests,
+// owner changes) tell g_Selection directly; the game object's releases reach
+// it as its SelectionReleases, and its saved games hold it as their
+// "selection" part (with the game events as "gameEventSystem").
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
