@@ -17,29 +17,18 @@
 // (255.255.255.255) and the local host address (looked up from the host
 // name). Tests set loopback addresses.
 //
-// SocketSystem (Engine/Network, owned by Core) makes every socket over
-// Platform/NetworkSocket (non-blocking IPv4, no signal on a send, a datagram
-// longer than the 1,024-byte read dropped whole) and opens nothing before the
-// first one. SocketSystem::Pump is the one dispatcher of connection events,
-// once per frame before the owners poll: a single poll without waiting gives
-// OnAccept, OnConnect or OnError, one OnClose per ended connection, the
-// flushes, and the deletion of released sockets. Owners read their sockets
-// themselves (Socket::Receive); the network system (G8) pumps first in its
-// update. The addresses listeners bind, the LAN broadcast address and the
-// local host address are the socket layer's SocketNetworkConfig, not
-// settings: tests set loopback ones. Messages are framed by a little-endian
-// length (over 4 MiB closes a stream, drops a datagram); Packet and
-// PacketReader write and read fields at their offsets, never whole
-// structures, and a received packet is bounded by its length. GameServer
-// hears a join only after the connection verified, takes command data only
-// from admitted players, closes a connection after a wrong password and slows
-// an address that keeps guessing; a join carries the SHA-256 digest of a
-// secret the joiner keeps for a rejoin. LAN discovery lists the address an
-// answer came from; the server answers only its own subnets and loopback, ten
-// answers a second. Fake lag reads NetworkFakeLag (Game/Debug, neutral until
-// V1). Socket tests use tests/Support/LoopbackSockets (127.0.0.1, port 0 read
-// back, bounded pumps); the real broadcast runs in a loopback-only network
-// namespace the test makes.
+// Sockets are made over Platform/NetworkSocket (non-blocking IPv4, no signal
+// on a send, a datagram longer than the 1,024-byte read dropped whole); the
+// network system pumps first in its update. Messages are framed by a
+// little-endian length (over 4 MiB closes a stream, drops a datagram); Packet
+// and PacketReader write and read fields at their offsets, never whole
+// structures, and a received packet is bounded by its length. LAN discovery
+// lists the address an answer came from; the server answers only its own
+// subnets and loopback, ten answers a second. Fake lag reads NetworkFakeLag
+// (Game/Debug, neutral until V1). Socket tests use
+// tests/Support/LoopbackSockets (127.0.0.1, port 0 read back, bounded pumps);
+// the real broadcast runs in a loopback-only network namespace the test
+// makes.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Network/SocketError.h"

@@ -25,21 +25,16 @@
 // Every operation runs on the main thread. A failed assertion is reported
 // and the operation goes on.
 //
-// GameSetup (Game/Core, g_Game.gameSetup) is the game being prepared and the
-// way from the screens to a running game and back: host, join, start (a
-// StartGameCommand), leave, stop and quit, the network system's events
-// (GameSetupEvents) and the lobby service's results as message windows. It
-// reaches the client, server, lobby client, LAN responder and migration
-// through GameSetupNetwork (the network system implements it). While a game
-// is hosted or joined it is its command system's LobbySetup and its player
-// setup talks through a NetworkPlayerSetupTransport over GameSetupTransport
+// The game's one is g_Game.gameSetup. It reaches the client, server, lobby
+// client, LAN responder and migration through GameSetupNetwork (the network
+// system implements it) and hears the network system's events as its
+// GameSetupEvents. The networked player setup talks over GameSetupTransport
 // (messages in g_MessageWindow, leaving through the setup, the lobby status
-// to the lobby client); a leave or stop puts the local transport back. A quit
-// asked for inside a tick (a tutorial's end) only marks it; Game::Update runs
-// it after the frame's simulation steps, so the galaxy outlives its tick.
+// to the lobby client).
+//
 // Tests: tests/Game/Core/GameSetupTest.cpp (a real game server and client on
-// 127.0.0.1 stand in for the network system's routings). Tests run the
-// PlayerSetupNetworkTest scenarios over both transports
+// 127.0.0.1 stand in for the network system's routings). The
+// PlayerSetupNetworkTest scenarios run over both transports
 // (tests/Support/CommandSetupNetwork wires a LoopbackSetupNetwork's machines
 // through real command systems in the bit stream).
 

@@ -20,12 +20,9 @@
 // The game object owns one; the simulation start calls Reset, every tick
 // calls Sample, the simulation stop calls WritePlayerStatsFile.
 //
-// g_Game.gameStats (GameStats) samples every normal player's 147 statistics
-// every 6000 ticks into a ring of 500 (made on first use, not at
-// construction), keeps the extremes and writes the ".stats" file beside a
-// save and the player statistics file. The tick's calls (Sample,
-// UpdateAutoSave), the load at a simulation start, Reset and
-// WritePlayerStatsFile at a start and stop reach them through the game's
+// The ring is made on first use, not at construction. The tick's calls
+// (Sample, and the saves' UpdateAutoSave), the load at a simulation start,
+// Reset and WritePlayerStatsFile reach it through the game's
 // GameStateServices, the running core's state hooks, which also join the
 // checksum system and the saved games (state writer one way, named snapshots
 // the other).

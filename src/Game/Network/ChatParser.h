@@ -11,15 +11,10 @@
 // no pointer to a candidate beyond the call that gave it. Every text is cut
 // silently at 255 units, as the entry holds no more.
 //
-// ChatParser (Game/Network) reads a typed chat line into command, name and
-// message ("/w \"a name\" text"; command letters ignore case; only the
-// whisper and ignore commands take a name), builds lines back, keeps the last
-// 20 correspondents for "/r" and steps a line's name through the candidates
-// its chat entry gives (ChatParserCallback, implemented by the HUD's and the
-// lobby's chat entries, V and G7). IgnoreSystem is one list for the program,
-// g_Game.ignoreSystem: names matched ignoring case, "ignore.txt" in the
-// "Setting" user folder rewritten whole through ArchiveFileWriter after each
-// change, read back at start-up (step 35) and forgotten at shut-down.
+// The HUD's and the lobby's chat entries (V and G7) implement
+// ChatParserCallback. The ignore command's list is IgnoreSystem, one for the
+// program (g_Game.ignoreSystem), read back at start-up (step 35) and
+// forgotten at shut-down.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"

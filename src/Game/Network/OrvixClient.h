@@ -29,19 +29,15 @@
 // learn whether this machine can host, and each connection is closed at once
 // without a byte exchanged.
 //
-// The online lobby (Game/Network/OrvixClient, its packets in OrvixPackets.h,
-// its shared records in OrvixRecords.h and OrvixStatisticsBlock.h) speaks to
-// the lobby server named by the settings "OrvixServerAddress" and
-// "OrvixServerPort". Each packet body is a record whose one Transfer template
-// lists its fields at their offsets, run by PacketFieldWriter to build it and
-// by PacketFieldReader to read it, so the two directions share one layout.
-// The client tells an OrvixClientImpl (the network system, G8) of every
-// change; the lobby screens (OrvixLobbyScreens) and the in-game chat
-// (HudChatLines) are narrow seams. The account password leaves only in Login
-// and is kept nowhere; a listed game's password is blanked.
-// GameClient::SetOrvixClient lets the lobby connection carry a relayed game.
-// Tests speak to tests/Support/TestLobbyServer (127.0.0.1, its relay rules
-// written at its top).
+// Its shared records are in OrvixRecords.h and OrvixStatisticsBlock.h; the
+// server is named by the settings "OrvixServerAddress" and "OrvixServerPort".
+// Each packet body is a record whose one Transfer template lists its fields
+// at their offsets, run by PacketFieldWriter to build it and by
+// PacketFieldReader to read it, so the two directions share one layout. The
+// lobby screens (OrvixLobbyScreens) and the in-game chat (HudChatLines) are
+// narrow seams. GameClient::SetOrvixClient lets the lobby connection carry a
+// relayed game. Tests speak to tests/Support/TestLobbyServer (127.0.0.1, its
+// relay rules written at its top).
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"
