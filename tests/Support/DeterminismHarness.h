@@ -29,15 +29,13 @@
 //     const DeterminismTrace whole = harness.Run();
 //     EXPECT_EQ(whole, harness.Run());
 //
-// DeterminismHarness (tests/Support) holds seeded scenes to lockstep across
-// runs and across save and load (KVAR_DETERMINISM_DUMPS writes per-tick
-// dumps; a scene's Prepare runs on the built galaxy and again after a load; a
-// load is handed the player setup the run started with, as the game does,
-// since a saved galaxy holds none); cmake/DeterminismFlags.cmake stops a
-// configuration without -ffp-contract=off or with fast-math. A long run
-// checks at an interval (the game's sync interval is 100 ticks: the
-// whole-state checksum and dump cost far more than a tick), and a reload may
-// edit the save first (a damaged file) and say what the load must save again.
+// A scene's Prepare runs on the built galaxy and again after a load; a load
+// is handed the player setup the run started with, as the game does, since a
+// saved galaxy holds none. A long run checks at an interval (the game's sync
+// interval is 100 ticks: the whole-state checksum and dump cost far more than
+// a tick). cmake/DeterminismFlags.cmake stops a configuration without
+// -ffp-contract=off or with fast-math.
+//
 // tests/Game/AI/WholeComputerPlayerTest.cpp runs ten computer players of
 // every style and difficulty on the generated ring map (ten stars) in the
 // harness: 30 minutes of game time in an optimised build, 65 seconds under

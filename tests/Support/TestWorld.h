@@ -93,29 +93,21 @@
 // TestWorld::SquadStep and SquadLastKnownBasesStep are the galaxy's squad step
 // and last known bases.
 //
-// The test world (tests/Support/TestWorld.h) is a Galaxy started without
-// generator or pip clouds. It makes its entities itself (from kinds,
-// definitions or Adopt) and hands them in with their type (AddCreatedEntity),
-// registered at once outside a tick. Find and Entities() go through the
-// galaxy's index; releases go through ProcessReleases and the systems'
-// removal steps, then DestroyEntity deletes. Its OnEntityReleased clears only
-// what test doubles hold (test entities' vehicles, cargo parts, ports' and
-// refineries' lists, upgrades; a test fleet or formation member leaves its
-// group). Its steps call the systems' operations. Teardown releases in the
-// shut-down's type order (SHUTDOWN_RELEASE_ORDER,
-// Game/Galaxy/ShutdownReleaseOrder.h, the one list Galaxy::Shutdown walks
-// too), then the rest, with reports dropped, then shuts the galaxy down.
-// TestWorld::Write/Read are the galaxy's saved form: Read shuts the empty
-// world down, registers the test players by ID, runs Galaxy::Read,
-// ResolveFixups (PostLoadEntities), then RecalculateDerivedState and
-// RefreshEntityOwners. An entity made from kinds saves its kinds and mass
-// through the galaxy's protected WriteUndefinedEntity/CreateUndefinedEntity.
-// GetCheckSum is the full checksum; CaptureSyncLog writes the entities' lines
-// in the dump order. Test entity classes save and sum through TestSavedState.
-// A galaxy being read ignores settings notices, so a load keeps the stars'
-// saved skyboxes; a container writes buffs still pending a merge after its
-// merged ones. GetPlayerCount counts test players or the player system's
-// players. Its sensorFrame is opt-in (unset, the sensor system answers);
+// Entities are handed in through AddCreatedEntity; releases end in
+// DestroyEntity. OnEntityReleased clears only what test doubles hold (test
+// entities' vehicles, cargo parts, ports' and refineries' lists, upgrades; a
+// test fleet or formation member leaves its group). Its steps call the
+// systems' operations. The shut-down order is SHUTDOWN_RELEASE_ORDER, the one
+// list Galaxy::Shutdown walks too. Read runs Galaxy::Read, ResolveFixups
+// (PostLoadEntities), then RecalculateDerivedState and RefreshEntityOwners.
+// An entity made from kinds saves its kinds and mass through the galaxy's
+// protected WriteUndefinedEntity/CreateUndefinedEntity. CaptureSyncLog writes
+// the entities' lines in the dump order. A galaxy being read ignores settings
+// notices, so a load keeps the stars' saved skyboxes; a container writes
+// buffs still pending a merge after its merged ones.
+//
+// GetPlayerCount counts test players or the player system's players. Its
+// sensorFrame is opt-in (unset, the sensor system answers);
 // isFullVisibilityEnabled is the "All Entities Visible" switch; its local
 // player is the active player. TestWorld::StartUp(setup) runs the generator
 // into a world made without test players (the player system holds the setup);
