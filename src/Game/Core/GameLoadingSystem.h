@@ -27,11 +27,9 @@
 // and the galaxy or the command calls Stop; the developer menu (V) calls
 // ForceShowStep.
 //
-// The load screen (g_GameLoadingSystem, Game/Core, its layout
-// GameLoadingSystemDef from "LoadScreen.window") draws its own frames through
-// D3D9::ForceRender, picks on Core's second stream, and
-// GalaxyGameOptions::StopLoadScreen takes it down at the galaxy's first
-// update.
+// The definition comes from "LoadScreen.window";
+// GalaxyGameOptions::StopLoadScreen takes the screen down at the galaxy's
+// first update.
 
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Time/Timer.h"

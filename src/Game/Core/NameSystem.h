@@ -15,12 +15,8 @@
 // The players' capital ship and star base name lists gather with the same
 // substring walk (CollectStringIndices), with their race's prefixes.
 //
-// NameSystem (Game/Core) gathers the string-table positions of the star and
-// planet names (at most 512 each, in table order) and shuffles a copy by
-// swapping every position with one drawn from the whole list (exactly one
-// draw per entry); the generator shuffles the lists GalaxyGame::GetStarNames
-// and GetPlanetNames hand in with NameSystem::Shuffle, stars first, and the
-// players' ship-name lists gather with NameSystem::CollectStringIndices.
+// The generator shuffles the lists GalaxyGame::GetStarNames and
+// GetPlanetNames hand in with Shuffle, stars first.
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"

@@ -15,14 +15,8 @@
 // 2^32; what cannot be found counts 0 and the identity still goes out.
 // modName stays empty: no mod has a name of its own here.
 //
-// ExeStats::Fill (Game/Network) works out this machine's identity once (the
-// program file's size from Platform::GetProgramFileSize, folders by
-// FileSystem::GetFolderCheckSum: file count plus sizes); the game hands it to
-// LocalPlayerSetupTransport::SetLocalExeStats. HostExeInfo lists the shared
-// settings once (HostSettings::ForEach: key, setting, field); a client adopts
-// them with Settings::SetIntForCurrentGame/SetBoolForCurrentGame, which the
-// settings file never keeps, and the game's stop calls
-// Settings::RestoreUserValues.
+// The program file's size comes from Platform::GetProgramFileSize; the game
+// hands the filled record to LocalPlayerSetupTransport::SetLocalExeStats.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
