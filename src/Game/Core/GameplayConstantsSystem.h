@@ -35,16 +35,11 @@
 //   - "targetTypeCounterData" reads and writes nothing: the counter table
 //     is fixed (BuildShipsAI::GetCounterRoles).
 //
-// The gameplay constants (GameplayConstantsSystem, Game/Core, the global
-// g_GameplayConstantsSystem) read "Gameplay.constants" into blocks made at
-// the first read, implement the narrow GameplayConstants whole and keep the
-// file's running checksum for the build identity. The getters that depend on
-// a game speed take the galaxy whose options (GalaxySetup::gameOptions)
-// choose the entry. A file that is missing, yields no archive or fails to
-// read leaves the constants as they were; a list's surplus is dropped with a
-// report and the read goes on. Tests set single values through TestConstants;
-// the real file is read from tests/Game/Core/Fixtures/Gameplay.constants
-// through tests/Support/ConstantsDataFolder (the determinism harness runs the
+// It implements the narrow GameplayConstants whole; the galaxy's options that
+// choose a speed's entry are GalaxySetup::gameOptions. Tests set single
+// values through TestConstants; the real file is read from
+// tests/Game/Core/Fixtures/Gameplay.constants through
+// tests/Support/ConstantsDataFolder (the determinism harness runs the
 // skirmish on it once).
 
 #include "Engine/Archive/Archivable.h"

@@ -19,15 +19,14 @@
 // never NULL). Definitions, durations and cull lists come from
 // LoadGameEventData once; Reset forgets events and selections only.
 //
-// Two members are the local machine's services: gameEvents
-// (LocalGameEventSystem, which gameEventSystem and the galaxy's
-// GetGameEventSystem hand out) and achievements. Start-up steps 26 and 35
-// read their data files and the user's achievements file; the running core
-// calls LocalGameEventSystem::Update and Achievements::Update from the
-// simulation step through the game's GameEventServices, and the galaxy's win
-// reaches Achievements::OnPlayerWon through Game::OnPlayerWon. Neither draws
-// from the game's random stream or takes part in the checksums; a
-// synchronisation snapshot saves the events' empty form.
+// The game's one is g_Game.gameEvents, which gameEventSystem and the galaxy's
+// GetGameEventSystem hand out; beside it, g_Game.achievements. Start-up steps
+// 26 and 35 read their data files and the user's achievements file; the
+// running core calls Update here and Achievements::Update from the simulation
+// step through the game's GameEventServices, and the galaxy's win reaches
+// Achievements::OnPlayerWon through Game::OnPlayerWon. Achievements, too,
+// draw nothing from the game's random stream and take no part in the
+// checksums.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

@@ -26,10 +26,7 @@
 // the state and a new target choice through the virtual operations, so its
 // tests may put a double in the raids' place.
 //
-// The pirate raids (GalaxySystems::pirateRaids) start at start-up, step every
-// 100 ticks, save as the "pirateRaidSystem" row, add their checksum to the
-// full checksum and the dump, and drop a released raid mission;
-// Galaxy::GetPirateRaidSystem is NULL without the constants' "pirateRaidDef".
+// The raids are GalaxySystems::pirateRaids and add their lines to the dump.
 // Raid missions are made through PlayerAI::CreateRaidMission
 // (MissionManagement::StartRaidMission).
 

@@ -15,11 +15,10 @@
 //
 // Construction fills the file names and hot spots and allocates nothing.
 //
-// g_Cursor (Cursor, Globals place 22) joins the device's change callbacks at
-// step 16: each reset loads its 13 pictures (the "Textures" data folder) into
-// 32 x 32 device surfaces (GraphicsDevice::CreateOffscreenPlainSurface,
-// LoadSurfaceFromFile, SetCursorProperties), each loss releases them; a state
-// without a picture hides the device cursor.
+// g_Cursor is place 22 of the globals and joins the device's change callbacks
+// at start-up step 16; a reset loads its 13 pictures through
+// GraphicsDevice::CreateOffscreenPlainSurface, LoadSurfaceFromFile and
+// SetCursorProperties.
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"

@@ -26,21 +26,6 @@
 // The player forms are the same rule for a player given directly: the
 // selection asks them for the local player, so the interface offers exactly
 // what the commands will do on every machine.
-//
-// Every game command acts only for its sender (CommandAuthority): its
-// acting-player fields must equal the sender and every unit it orders, sets,
-// renames, scuttles or queues on must be the sender's own, except ship
-// builders (any player's builder takes a request or a rally point; its own
-// checks decide) and orbit bodies' abilities; targets may be anyone's. A
-// command failing the rule skips that unit, or does nothing, on every machine
-// alike. The unit order, unit setting and build queue commands fill their
-// factory rows through InstallOrderCommands (OrderCommands.h); shared layouts
-// are shared classes (EntityListCommand, ShipRequestCommand,
-// ResearchUpgradeCommand); a list command with more fields lists the list's
-// keys through EntityListCommand::TransferList
-// (SetGroupHyperspaceStateCommand, which sets the formation member's
-// "moveWithFormation"). tests/Support/CommandRoundTrip.h checks a class's
-// keys, bit widths and round trips, and that a cut message fails.
 
 namespace Kvar
 {
