@@ -68,24 +68,17 @@
 // understand, 3 the time limit, 4 the connection ended or the game could not
 // be set up.
 //
-// The headless player runs GameProgram as a process with no window, devices
-// or screens and marks the end of its shut-down on standard error, so its
-// test sees that the global objects' exit checks stay silent after a whole
-// run. It also plays networked games: host, join at 127.0.0.1:port, or host
-// and join through the lobby server's relay, through GameSetup and the
-// network system as a user's screens would (its own GameFrontEnd "shows a
-// screen" while the game is set up and once it ended here, so no simulation
-// step runs then), a fixed script of commands issued by tick
-// (HeadlessScript), and one line per event on standard output ("tick T
-// checksum C" every N ticks, the starving network page, messages, pauses,
-// migration). It skips the device layer's idle sleep (the
-// Platform::SetSleeper seam) and idles only on frames that ran no tick, so
-// 3,000 ticks of three sanitized players take seconds. Each player has its
-// own user-data root and "GameHostPort", and secrets only come from its
-// environment. tests/Support/ProcessRun runs such players side by side
-// (ChildProcess: output while running, signals, a time limit, killed with its
-// object; FreeLoopbackPort). The games get a real race and star type from the
-// entity tests' default definitions, so the players' entities exist.
+// The end-of-shut-down line lets its test see that the global objects' exit
+// checks stay silent after a whole run. A networked game goes through
+// GameSetup and the network system as a user's screens would: the player's
+// own GameFrontEnd "shows a screen" while the game is set up and once it
+// ended here, so no simulation step runs then. It skips the device layer's
+// idle sleep (the Platform::SetSleeper seam) and idles only on frames that
+// ran no tick, so 3,000 ticks of three sanitized players take seconds.
+// tests/Support/ProcessRun runs such players side by side (ChildProcess:
+// output while running, signals, a time limit, killed with its object;
+// FreeLoopbackPort). The games get a real race and star type from the entity
+// tests' default definitions, so the players' entities exist.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"

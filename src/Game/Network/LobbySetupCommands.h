@@ -18,19 +18,15 @@
 //
 // InstallLobbySetupCommands fills their rows of the command factory.
 //
-// The five lobby setup commands (LobbySetupCommands.h, installed by
-// InstallLobbySetupCommands) execute at once on receipt, before a game
-// exists, on the receiving command system's LobbySetup (the game being set
-// up: its PlayerSetup, GalaxySetup, the client's link to the host, the lobby
-// screens), which the game setup installs (CommandSystem::SetLobbySetup);
-// without one they do nothing. The command system hands each received command
-// its receipt (Command::GetReceiver, GetOrigin): a slot request is judged by
-// the network player of the connection it came on, and a relayed chat line
-// must name its sender's slot. NetworkPlayerSetupTransport is the networked
-// PlayerSetupTransport: its four sends are these commands, whether it is
-// connected and its network player ID are the CommandNetwork's, the rest is
-// the machine's own transport (the program's LocalPlayerSetupTransport).
-// Names from the host reach a path only when IsPlainFileName.
+// The LobbySetup is the game being set up (its PlayerSetup, GalaxySetup, the
+// client's link to the host, the lobby screens); the game setup installs it
+// (CommandSystem::SetLobbySetup). The command system hands each received
+// command its receipt (Command::GetReceiver, GetOrigin), by which a slot
+// request and a relayed chat line are judged. NetworkPlayerSetupTransport is
+// the networked PlayerSetupTransport: its four sends are these commands,
+// whether it is connected and its network player ID are the CommandNetwork's,
+// the rest is the machine's own transport (the program's
+// LocalPlayerSetupTransport).
 
 #include "Engine/String/FixedString.h"
 #include "Game/Core/GameOptions.h"

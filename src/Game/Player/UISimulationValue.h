@@ -21,14 +21,11 @@
 // player's commands come back in the order they were sent, so the oldest
 // entry is always the executing command's.
 //
-// What a player's sent request changes shows at once on the sending machine
-// through UISimulationValue<T> (src/Game/Player/UISimulationValue.h),
-// additive or replacing: PreExecute adds an entry, UndoPreExecute removes the
-// oldest, and the user-interface context reads the entries unless "Force show
-// simulation values", the committed-only switch or this machine's
-// host-migration flag (GalaxyGame::HasHostMigrated) is on. Every pending list
-// of the players and entity interfaces is one of these, the fleets' cohesion
-// range (IFleet) and the members' auto-join switch (IFleetMember) among them.
+// The committed-only switch and the host-migration flag
+// (GalaxyGame::HasHostMigrated) also make the interface read the committed
+// value. Every pending list of the players and entity interfaces is one of
+// these, the fleets' cohesion range (IFleet) and the members' auto-join
+// switch (IFleetMember) among them.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Game/Player/UISimulationContext.h"

@@ -18,14 +18,11 @@
 // separator that stands before it in the line, so the line's text stays as
 // the logs of other machines expect it.
 //
-// Each entity record lists its checksum terms once in a ListCheckSumTerms
-// template (Game/Entity/Support/CheckSumTerms.h): CheckSumTermTotal sums them
-// for GetCheckSum, CheckSumTermLine writes the labelled ones as the sync-log
-// line (a label carries the separator before it); a term the line never
-// showed is Unlabelled. A term added to one cannot be missed by the other.
-// The position reduction sums each in-sector float on its own
-// (CalculatePositionCheckSum); tests/Game/Entity/Support/SyncCheckSumTest.cpp
-// pins the reductions' known answers.
+// CheckSumTermTotal sums the terms for GetCheckSum, CheckSumTermLine writes
+// the labelled ones as the sync-log line. The position reduction sums each
+// in-sector float on its own (CalculatePositionCheckSum);
+// tests/Game/Entity/Support/SyncCheckSumTest.cpp pins the reductions' known
+// answers.
 
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
