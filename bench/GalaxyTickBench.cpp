@@ -28,10 +28,10 @@
 //    fighting, as a game does once it has played a while (fighters out of
 //    their squads, notes of targets held); run alone, it meets a fresh
 //    scene. Measure a change by the instructions of the ten timed rounds
-//    (Release with -g):
-//      valgrind --tool=callgrind --cache-sim=yes --collect-atstart=no \
-//        --toggle-collect='*BM_CreateAndReleaseThousand*' \
-//        --toggle-collect='Kvar::Bench::StepClock::Tick*' \
+//    (Release with -g), one command line:
+//      valgrind --tool=callgrind --cache-sim=yes --collect-atstart=no
+//        --toggle-collect='*BM_CreateAndReleaseThousand*'
+//        --toggle-collect='Kvar::Bench::StepClock::Tick*'
 //        --toggle-collect='*(anonymous namespace)::Scene()' GalaxyTickBench
 //    (the simulated instruction-cache misses move with the code's layout
 //    alone: no measure). Where it stands: about 4 ms a round on a quiet

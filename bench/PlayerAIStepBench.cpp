@@ -18,9 +18,10 @@
 //    show that a change for speed moved none of the computer players' choices.
 //
 // Measuring a change: wall time on a shared machine swings by a quarter
-// between runs, so count instructions, on a Release build with -g:
-//   valgrind --tool=callgrind --cache-sim=yes \
-//     --toggle-collect='Kvar::PlayerAI::Update(Kvar::GalaxyTickObserver*)' \
+// between runs, so count instructions, on a Release build with -g (one
+// command line):
+//   valgrind --tool=callgrind --cache-sim=yes
+//     --toggle-collect='Kvar::PlayerAI::Update(Kvar::GalaxyTickObserver*)'
 //     PlayerAIStepBench
 // covers the 21 forced ticks (the exact name: a pattern ending in * also
 // matches UpdateCombatState and leaves it out of the count). The step waits on
