@@ -9,6 +9,12 @@
 // A tick observer (tests) hears every step that runs, in order, before it
 // runs; it changes nothing.
 //
+// Rows of note: the market row updates the market (metal, then crystal),
+// then its statistics (a sample every 500 ticks); the last two rows are the diplomatic-victory step
+// (GalaxySetup::UpdateDiplomaticVictorySteps) and the end-of-game check
+// (GalaxySetup::UpdateVictoryConditions). After the table Galaxy::Update runs
+// the dead-entity pass and the two flushes.
+//
 // Each system is one class in src/Game/Galaxy/ (AttackSystem, DamageSystem,
 // OrbitSystem, ...). A system that keeps a list holds it as an
 // IndexedEntityList (src/Game/Entity/), appends in AddEntity (the galaxy has
