@@ -24,6 +24,22 @@
 //    two rounds the galaxy ticks once, untimed. Counters: the mean and the
 //    largest round, the release flush alone, in wall and processor time.
 //    Target (Release): a round under 5 ms.
+//    The whole run meets the churn after BM_GalaxyTick's 5,000 ticks of
+//    fighting, as a game does once it has played a while (fighters out of
+//    their squads, notes of targets held); run alone, it meets a fresh
+//    scene. Measure a change by the instructions of the ten timed rounds
+//    (Release with -g), one command line:
+//      valgrind --tool=callgrind --cache-sim=yes --collect-atstart=no
+//        --toggle-collect='*BM_CreateAndReleaseThousand*'
+//        --toggle-collect='Kvar::Bench::StepClock::Tick*'
+//        --toggle-collect='*(anonymous namespace)::Scene()' GalaxyTickBench
+//    (the simulated instruction-cache misses move with the code's layout
+//    alone: no measure). Where it stands: about 4 ms a round on a quiet
+//    core, fresh or after the fighting; 5 to 8 ms on the slow cores or
+//    beside a build. The flush waits on memory: what is left is a probe
+//    and a list erase in each system that lists the entity, and the walk
+//    over the players for each release; fewer of them needs the systems
+//    to share one removal record per entity.
 //  - BM_Teardown: the whole galaxy is released. Runs last: it ends the
 //    scene.
 

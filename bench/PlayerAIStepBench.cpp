@@ -16,6 +16,33 @@
 //    the run. Target (Release): the ten steps under 10 ms together. The
 //    galaxy's full checksum and the deterministic stream's state at the end
 //    show that a change for speed moved none of the computer players' choices.
+//
+// Measuring a change: wall time on a shared machine swings by a quarter
+// between runs, so count instructions, on a Release build with -g (one
+// command line):
+//   valgrind --tool=callgrind --cache-sim=yes
+//     --toggle-collect='Kvar::PlayerAI::Update(Kvar::GalaxyTickObserver*)'
+//     PlayerAIStepBench
+// covers the 21 forced ticks (the exact name: a pattern ending in * also
+// matches UpdateCombatState and leaves it out of the count). The step waits on
+// first-level data misses (D1mr) as much as on instructions: ships and
+// planets are read all over their pools. For time, pin the old and the new
+// binary to one quiet core with taskset and run them in turn.
+//
+// Where it stands: on a quiet core the ten steps take about 6 to 6.5 ms,
+// under the target; on a busy machine, or on its slower cores, 8 to 15 ms.
+// What is left: the route searches, almost half of the step. Their number
+// belongs to the computer players' choices, and none repeats: of the
+// 20,689 searches of the 21 ticks, none asks again in its tick for an
+// earlier one's request, so a memo of whole searches would save nothing;
+// then the attack types' target checks, the build AI and the idle frigates'
+// range setting.
+// Tried and dropped: answering an owned planet's search from an earlier
+// search's failure (none of those searches fails here); a per-player table
+// of enemy answers (a peace treaty's grace period turns on the clock, and
+// the statuses are written by loads and GetAllianceStatus as well as by
+// ChangeAlliance); weighing a step inline in the search (more
+// instructions).
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"

@@ -69,6 +69,21 @@
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
 // be set up.
+//
+// The end-of-shut-down line lets its test see that the global objects' exit
+// checks stay silent after a whole run. A networked game goes through
+// GameSetup and the network system as a user's screens would: the player's
+// own GameFrontEnd "shows a screen" while the game is set up and once it
+// ended here, so no simulation step runs then. Each player says it is ready
+// once it holds a slot, and a direct host starts once all are; a test's host
+// serves on port 0, a port the system chooses as it listens, and says where
+// ("hosting P"). It skips the device layer's
+// idle sleep (the Platform::SetSleeper seam) and idles only on frames that
+// ran no tick, so 3,000 ticks of three sanitized players take seconds.
+// tests/Support/ProcessRun runs such players side by side (ChildProcess:
+// output while running, signals, a time limit, killed with its object;
+// FreeLoopbackPort). The games get a real race and star type from the entity
+// tests' default definitions, so the players' entities exist.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"

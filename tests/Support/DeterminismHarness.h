@@ -28,6 +28,31 @@
 //     DeterminismHarness harness(scene, 7, 300);
 //     const DeterminismTrace whole = harness.Run();
 //     EXPECT_EQ(whole, harness.Run());
+//
+// A scene's Prepare runs on the built galaxy and again after a load; a load
+// is handed the player setup the run started with, as the game does, since a
+// saved galaxy holds none. A long run checks at an interval (the game's sync
+// interval is 100 ticks: the whole-state checksum and dump cost far more than
+// a tick). cmake/DeterminismFlags.cmake stops a configuration without
+// -ffp-contract=off or with fast-math.
+//
+// tests/Game/AI/WholeComputerPlayerTest.cpp runs ten computer players of
+// every style and difficulty on the generated ring map (ten stars) in the
+// harness: 30 minutes of game time in an optimised build, 65 seconds under
+// the sanitizers and in debug builds (the program's six runs within a
+// minute). The players' styles and difficulties reach them through the game's
+// setup (GalaxyGame::GetPlayerSetup), so a scene keeps its game installed in
+// built and loaded galaxies alike; without it every player plays Easy. With
+// computer players a load does not continue the uninterrupted run bit for bit
+// (the diplomacy AI's last update time is not saved: its first step after a
+// load measures from the loaded time), so that test holds two loads of one
+// save to each other. A long-running scene needs records complete the way a
+// game's are: planets as far apart as their wells (planetSpacing), ships with
+// a hull size and a jump cone, a colonize ability whose target test lets
+// unowned colonisable planets through (an order whose ability refuses its
+// target ends as it starts), and planet types with a health regeneration rate
+// and a health on colonising (the record's unset rate of -1 drains every
+// owned planet, which then counts as bombed out).
 
 #include "Engine/Archive/ArchiveForm.h"
 

@@ -92,6 +92,27 @@
 // fighterDefinition) or from TestKind::Squad and TestKind::Fighter.
 // TestWorld::SquadStep and SquadLastKnownBasesStep are the galaxy's squad step
 // and last known bases.
+//
+// Entities are handed in through AddCreatedEntity; releases end in
+// DestroyEntity. OnEntityReleased clears only what test doubles hold (test
+// entities' vehicles, cargo parts, ports' and refineries' lists, upgrades; a
+// test fleet or formation member leaves its group). Its steps call the
+// systems' operations. The shut-down order is SHUTDOWN_RELEASE_ORDER, the one
+// list Galaxy::Shutdown walks too. Read runs Galaxy::Read, ResolveFixups
+// (PostLoadEntities), then RecalculateDerivedState and RefreshEntityOwners.
+// An entity made from kinds saves its kinds and mass through the galaxy's
+// protected WriteUndefinedEntity/CreateUndefinedEntity. CaptureSyncLog writes
+// the entities' lines in the dump order. A galaxy being read ignores settings
+// notices, so a load keeps the stars' saved skyboxes; a container writes
+// buffs still pending a merge after its merged ones.
+//
+// GetPlayerCount counts test players or the player system's players. Its
+// sensorFrame is opt-in (unset, the sensor system answers);
+// isFullVisibilityEnabled is the "All Entities Visible" switch; its local
+// player is the active player. TestWorld::StartUp(setup) runs the generator
+// into a world made without test players (the player system holds the setup);
+// tests/Support/MiniGalaxy.h is a two-star, six-planet, three-race fixture
+// with a random-map setup.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Core/GalaxyGame.h"

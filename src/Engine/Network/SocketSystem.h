@@ -16,6 +16,22 @@
 // the address listeners bind (any), the LAN broadcast address
 // (255.255.255.255) and the local host address (looked up from the host
 // name). Tests set loopback addresses.
+//
+// Sockets are made over Platform/NetworkSocket (non-blocking IPv4, no signal
+// on a send, a datagram longer than the 1,024-byte read dropped whole); the
+// network system pumps first in its update. Messages are framed by a
+// little-endian length (over 4 MiB, or the socket's own lower limit, closes
+// a stream, drops a datagram; an owner may also close a connection whose
+// unsent bytes pass a limit, and a buffer grown for a large frame shrinks
+// back once it is delivered); Packet
+// and PacketReader write and read fields at their offsets, never whole
+// structures, and a received packet is bounded by its length. LAN discovery
+// lists the address an answer came from; the server answers only its own
+// subnets and loopback, ten answers a second. Fake lag reads NetworkFakeLag
+// (Game/Debug, neutral until V1). Socket tests use
+// tests/Support/LoopbackSockets (127.0.0.1, port 0 read back, bounded pumps);
+// the real broadcast runs in a loopback-only network namespace the test
+// makes.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Network/SocketError.h"

@@ -16,6 +16,33 @@
 //
 // Its keys go straight into the computer player's record (no sub-object of
 // their own): "spending", the updaters' sub-objects, "lastTimeUpdated".
+//
+// The build AI lives in PlayerAI. BuildShipsAI keeps ship lists saved by
+// definition name; BuildResearchAI keeps subject lists saved by entity ID and
+// category lists rebuilt by Prepare (on galaxy creation, and after a load
+// from Galaxy::RecalculateDerivedState). The three BuildPlanetModulesAIs
+// (research labs, civilian modules, defences) keep module lists saved by
+// definition name; they choose an owned planet, place the module through
+// BuildPlanetModulesAI::FindModulePosition and build it through the planet's
+// PlanetModules; a module lacking research or slots hands over at once, and a
+// planet that refused one for anything but money is left in
+// GetPlanetToUpgrade for the planet upgrade updater. BuildPlanetUpgradesAI
+// keeps two lists of upgrade path types (saved by name) and picks each type's
+// planet afresh among the owned planets whose path can take a stage; it asks
+// the module updaters which slot type they lack (NeedsPlanetUpgrade,
+// GetPlanetToUpgrade). BuildBountyAI bids while PirateRaidSystem has warned
+// of a raid on its player; its step is the constants' bounty step
+// (TestConstants::changeBountySmallAmount in tests). BuildStarBaseUpgradesAI
+// buys stages (IStarBaseUpgrade::QueueNextStage) on star bases drawn among
+// those with an upgrade left, only when no other updater wants to run, and
+// stays current when money is short.
+//
+// Updaters share the research reach and race queries of BuildAIUpdater, and
+// the list updaters one step over their priority and extra lists
+// (StepPriorityThenExtra, Game/AI/BuildAIListStep.h). Every draw is on Core's
+// deterministic stream. The build AI's tests load a saved world into a game
+// whose records were built alike (TestPlayerGame::Load, instead of Start) to
+// show that games loaded from one save buy alike.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

@@ -20,6 +20,18 @@
 // Every draw is on Core's deterministic stream, and how many are drawn
 // depends only on the game state: a pick of a role the race lacks draws
 // nothing, the defence kind's cannon draw is taken for both lists.
+//
+// Where a planet module goes is BuildPlanetModulesAI's static placement
+// block: GetModulePlacementPosition picks a desired place by the module's
+// role (GetPlacementPositionForRole: defenses by what they guard, jump
+// blockers and factories toward the neighbours, the rest near modules there),
+// FindFreeModulePosition moves it to the first free place of the well's
+// search (IOrbitBody::FindPlacementPosition). The generator's planet items
+// (FindModulePosition), the copies of a module type
+// (PlanetModules::BuildRemainingCopies) and the star base spot
+// (FindFreeOrbitPosition, Game/AI, the space mine rule without its offset)
+// use it; the star base ability keeps GravityWellPlacement's band. A planet
+// without an owner uses only the rules that need no player.
 
 #include "Engine/Math/Point.h"
 #include "Engine/Render/Color.h"

@@ -17,6 +17,16 @@
 // Draws on Core's deterministic stream, in this order within a slow step:
 // the ability-point pick, then the auto-cast pick (each only when it has
 // candidates and none is chosen by rule).
+//
+// The unit AI lives in src/Game/AI: Routine and its unit and fighter routines
+// (held by value, nothing allocated per step), OrderAI (held by IOrder, which
+// calls FastUpdate from its update, StartCurrentRoutine when the first order
+// starts and FinishAllRoutines whenever the front order stops),
+// FighterRoutineSet, PlanetAI, ExploreTargets (the explore queries behind
+// PlayerAI::GetPlanetsToExplore) and UnitAIQueries (shared look-ups).
+// OrderAI::FastUpdate runs IMove::Update, so the test world's OrderStep steps
+// moves too. PlayerAttackAI (owned by PlayerAI) chooses attack targets;
+// IMission::IsBefore and MissionManagement::StartAttackPlanetMission ask it.
 
 #include "Game/AI/FighterAttackRoutine.h"
 #include "Game/AI/Routine_CapitalShip_AttackTarget.h"

@@ -20,6 +20,45 @@
 // taunt text (the second stream). Taunts are local to the machine (they
 // reach only its active player): their times are neither in the checksum
 // nor, while g_IsWritingLocalState is off, in the saved state.
+//
+// It lives in PlayerAI. The tuning is
+// GameplayConstants::GetPlayerDiplomacyAIDef (tests set
+// TestConstants::playerDiplomacyAIDef). A taunt about an entity names it
+// (IPlayer::SendTaunt hands its name, or a player's, to the line's one "%s"
+// through String::FormatWithOneText) and is posted through
+// GalaxyChatMessages::AddChatPlayerMessage.
+//
+// Its AllyRequestManager (Game/AI) runs the one help mission for an ally; it
+// asks relationships and taunts through AllyRequestManager::Diplomacy, which
+// the diplomacy implements and installs. Its QuestManager (Game/AI) holds the
+// quest entities the player sent (IQuest, Game/Entity/Interfaces), answers
+// the offer checks (CanOfferQuestStatus) and makes a computer sender's random
+// and pirate quests. It is the body of the quest commands: SendQuest checks
+// an offer before making anything; RespondToQuest finds the quest for the
+// acting player. Its keys "sentQuests" and "sentQuestTimes" come before the
+// ally request manager's. Events reach it through PlayerAI's hooks
+// (UpdateQuests, OnPlanetBombed, OnEntityDestroyedByPlayer, OnPlanetEvent for
+// an envoy's arrival, OnPlayerDefeated, OnResourceGift) and
+// IPlayer::OnQuestEntityKilled; ReleaseReferences releases its quests.
+// PlayerQuestAI answers the quests a computer player receives. Tests build on
+// tests/Support/QuestGame.
+//
+// The foster target and the diplomatic points live here too.
+// ChooseFosterTarget runs at the diplomacy step's 600 s foster step and draws
+// between equal friends on Core's deterministic stream; UpdateFosterMissions
+// opens every diplomacy step and starts at most one
+// Mission_FosterRelationships per step through the player's
+// MissionManagement; CancelFosterMissions serves a new target and the envoy
+// quest answer alike. UpdateDiplomaticPoints is the galaxy's
+// diplomatic-victory step (reached through PlayerAI::UpdateDiplomaticPoints),
+// due every 30 s of game time; it skips its step while the player system
+// counts no normal player in the game. The points and rate are saved with the
+// diplomacy but, like the taunts, are not summed. GalaxySetup grants no
+// diplomatic victory while the tuning asks for no points (multiplier 0, as
+// without gameplay constants). Explore and foster missions recruit through
+// IMission::CanRecruit and SingleUnitMission::RecruitSingleUnit; their tests
+// run on MissionGame (which has anti-fighter and light frigates for the
+// explorers that stand in for a scout) and QuestGame.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicArray.h"

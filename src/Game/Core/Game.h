@@ -31,6 +31,45 @@
 // checksums, the events and achievements, the tutorial and the interface
 // goes through the four hook pointers below, neutral until their owners
 // install their own.
+//
+// g_Game is place 23 of the program's globals (src/Vextrel/Globals.cpp). The
+// built subsystems are embedded (window definitions, player themes and
+// pictures, pip cloud layouts, brush animations, explosions, the exhaust
+// trail settings, the entity system and pools, the galaxy). The seams the
+// start-up installs, and gives back at shut-down, are the window kit and its
+// definitions' layout, the effects' particle services, the explosion and
+// trail definitions, the theme and picture systems, g_EntitySystem, the HUD
+// colours', music's and sound pause's game state and the entity order
+// queries. The shut-down also frees the galaxy's contents
+// (Galaxy::FreeContents), since g_Game outlives the pooled list nodes.
+//
+// The pacing. The game owns the CommandSystem and the MultiPlayerUpdate
+// pacing (Game/Network). A step does nothing without a simulation; during a
+// host migration it runs one of the ticks already granted; a host first runs
+// MultiPlayerUpdate::UpdateServer (lag check, client information every 5 s of
+// real time, the grant of five ticks unless paused, lagging or over its queue
+// limit; the lag check and the limit count only the humans of other machines
+// still connected, so a player who left, handed to the computer by the
+// disconnect command, is never waited for); a networked machine then runs 0, 1 or 2 granted ticks (two above 20
+// queued, a progress report before every hundredth tick); a single-player
+// step runs one tick unless paused (single steps aside) and then schedules
+// its pending commands, so a command issued at tick T runs at T + 2.
+//
+// The lifecycle is CreateGame, StartSimulation, StopSimulation and
+// ReleaseGame; the start makes the galaxy the running one and the stop clears
+// it and gives the settings their user values back. The hooks' owners:
+// SimulationStateHooks (records, checksums, statistics, saved games: G4),
+// SimulationEventHooks (events and achievements: G12), SimulationTutorialHook
+// (G13), SimulationInterfaceHooks (HUD, selection, camera, screens:
+// GameInterfaceHooks of Game/Interaction selects the opening planet and asks
+// camera 0 for its opening view; the HUD's and screens' parts wait for V and
+// S); the network's part is GameNetwork (G8).
+//
+// The control commands (ControlCommands.h) fill their factory rows through
+// InstallGameCommands (GameCommands.h), which the start-up calls once; each
+// command family adds one install function there. Their Execute checks the
+// player index and that a command speaking for a player comes from that
+// player; a saved game's name must be plain and short.
 
 #include "Engine/Core/Core.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"

@@ -26,6 +26,10 @@
 // G1); the start-game command (G2) calls Start with the local player's race
 // and the galaxy or the command calls Stop; the developer menu (V) calls
 // ForceShowStep.
+//
+// The definition comes from "LoadScreen.window";
+// GalaxyGameOptions::StopLoadScreen takes the screen down at the galaxy's
+// first update.
 
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Time/Timer.h"

@@ -11,6 +11,14 @@
 // Tests and a headless player run it; the conversion tool never does. The
 // device layer takes its devices from the factory given (the program's makes
 // none).
+//
+// GameProgram is the program around the game object (g_Game): the engine's
+// start-up (Core, a D3D9 over the factory given with Core as its frame
+// callback and g_Game as Core's functor, the host window's handle, textures,
+// meshes, fonts, audio and sound data, the sound system and gamma on the
+// settings, the options screen's three device lists on the device), then
+// Game::StartUp; a frame (Game::Update, D3D9::RenderFrame reaching
+// Game::Render through Core, SoundSystem::Update); the reverse at shut-down.
 
 #include "Engine/Core/Core.h"
 #include "Engine/DirectX/D3D9.h"

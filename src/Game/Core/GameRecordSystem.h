@@ -25,6 +25,17 @@
 // The program's one record system is g_GameRecordSystem; it allocates nothing
 // until a game is recorded or played back (the conversion tool builds every
 // global on every run).
+//
+// g_GameRecordSystem is place 26 of the globals. The cache is a CacheArchive;
+// the record is named "AutoRecord-MMDDhhmm.record", and its clumps come from
+// CommandSystem::WriteSimulationCommandClumps. Playback starts from
+// GameSaveSystem::Load; during it no own command is sent or pre-executed. The
+// record system keeps no pointer into the game: GameStateServices passes
+// itself (GameRecordGame: state writer and reader, cached checksum, named
+// snapshots, the client connection, the command system) with each call, and
+// is the saved games' GameRecordFiles. The playback window's all-visible
+// switch is the record system's; it shows the whole galaxy and every chat
+// line during playback.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/String/FixedString.h"

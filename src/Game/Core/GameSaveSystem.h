@@ -27,6 +27,13 @@
 //
 // The game object owns one; the simulation start loads (Load), every tick
 // after the game events runs UpdateAutoSave, a new game calls OnGameCreated.
+//
+// The galaxy's part is ReadGalaxy, also the tests' LoadGalaxy. The
+// per-machine parts are empty objects until their owners install their saved
+// form (SetSavedPart); the snapshots and record files go to SyncSnapshots and
+// GameRecordFiles (Game/Network). It is the periphery windows' SavedGames
+// (lists newest first) and answers
+// LocalPlayerSetupTransport::DoesSavedGameExist.
 
 #include "Engine/String/FixedString.h"
 #include "Game/Core/GameSaveType.h"

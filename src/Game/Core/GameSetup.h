@@ -24,6 +24,19 @@
 //
 // Every operation runs on the main thread. A failed assertion is reported
 // and the operation goes on.
+//
+// The game's one is g_Game.gameSetup. It reaches the client, server, lobby
+// client, LAN responder and migration through GameSetupNetwork (the network
+// system implements it) and hears the network system's events as its
+// GameSetupEvents. The networked player setup talks over GameSetupTransport
+// (messages in g_MessageWindow, leaving through the setup, the lobby status
+// to the lobby client).
+//
+// Tests: tests/Game/Core/GameSetupTest.cpp (a real game server and client on
+// 127.0.0.1 stand in for the network system's routings). The
+// PlayerSetupNetworkTest scenarios run over both transports
+// (tests/Support/CommandSetupNetwork wires a LoopbackSetupNetwork's machines
+// through real command systems in the bit stream).
 
 #include "Engine/Network/SocketError.h"
 #include "Engine/String/FixedString.h"

@@ -19,6 +19,13 @@
 //
 // The game object owns one; the simulation start calls Reset, every tick
 // calls Sample, the simulation stop calls WritePlayerStatsFile.
+//
+// The ring is made on first use, not at construction. The tick's calls
+// (Sample, and the saves' UpdateAutoSave), the load at a simulation start,
+// Reset and WritePlayerStatsFile reach it through the game's
+// GameStateServices, the running core's state hooks, which also join the
+// checksum system and the saved games (state writer one way, named snapshots
+// the other).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

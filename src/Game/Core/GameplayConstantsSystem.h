@@ -34,6 +34,13 @@
 //   - "jumpAngle" is degrees in the file and radians in memory.
 //   - "targetTypeCounterData" reads and writes nothing: the counter table
 //     is fixed (BuildShipsAI::GetCounterRoles).
+//
+// It implements the narrow GameplayConstants whole; the galaxy's options that
+// choose a speed's entry are GalaxySetup::gameOptions. Tests set single
+// values through TestConstants; the real file is read from
+// tests/Game/Core/Fixtures/Gameplay.constants through
+// tests/Support/ConstantsDataFolder (the determinism harness runs the
+// skirmish on it once).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

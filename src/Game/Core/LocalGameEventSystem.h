@@ -18,6 +18,15 @@
 // (SetGalaxy); the focus target is the local interface (SetFocusTarget,
 // never NULL). Definitions, durations and cull lists come from
 // LoadGameEventData once; Reset forgets events and selections only.
+//
+// The game's one is g_Game.gameEvents, which gameEventSystem and the galaxy's
+// GetGameEventSystem hand out; beside it, g_Game.achievements. Start-up steps
+// 26 and 35 read their data files and the user's achievements file; the
+// running core calls Update here and Achievements::Update from the simulation
+// step through the game's GameEventServices, and the galaxy's win reaches
+// Achievements::OnPlayerWon through Game::OnPlayerWon. Achievements, too,
+// draw nothing from the game's random stream and take no part in the
+// checksums.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

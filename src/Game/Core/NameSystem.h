@@ -14,6 +14,9 @@
 //
 // The players' capital ship and star base name lists gather with the same
 // substring walk (CollectStringIndices), with their race's prefixes.
+//
+// The generator shuffles the lists GalaxyGame::GetStarNames and
+// GetPlanetNames hand in with Shuffle, stars first.
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"

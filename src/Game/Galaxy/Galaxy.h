@@ -47,6 +47,50 @@
 //
 // The checksum sums 32-bit terms that wrap, so the order of entities within
 // their type lists does not change it; the dump follows list order.
+//
+// The contents (GalaxyContents: the lists and the systems) are also made when
+// the player system is first reached: the game hands it its player setup
+// before start-up. Each entity's record (type, list places, marks) is found
+// through an AddressMap (open-addressed, keyed by address, backward-shift
+// erase, no allocation once grown) and kept in a store that never moves it,
+// so the ID index points at it; the basis sample schedule, the buff system's
+// held entities and every IndexedEntityList's index use the same map.
+//
+// The owners' interfaces: GetGame (GalaxyGame, Game/Core), GetGameOptions
+// (GalaxyGameOptions, Game/Core), GetDebugSwitches (GalaxyDebugSwitches,
+// Game/Debug), GetHudNotices, GetChatMessages, GetSelectionNotices
+// (Game/HUD), GetTutorialNotices (GalaxyTutorialNotices, Game/Tutorial),
+// GetViewData (GalaxyViewData, Game/Render), plus the GetGameEventSystem and
+// GetCheckSumSystem pointers. The owner installs its own with the matching
+// setter; NULL restores the shared neutral instance. Start-up resets the
+// music system; the galaxy keeps the lost-planet record until shut-down.
+//
+// Galaxy keeps a copy of its GalaxySetup from Startup (or a load) to
+// shut-down; AreTeamsLocked reads the setup's option. A setup read from a
+// peer or a file is checked once read; a refused one fails the read and gives
+// no scenario (IsValid). The end-of-game rules live in
+// GalaxySetupEndOfGame.cpp. GalaxyGenerator (items in
+// GalaxyGeneratorItems.cpp) builds a new galaxy from its setup; Startup runs
+// it, and a scenario that cannot be had leaves the galaxy empty and not
+// started. It works only through the galaxy's virtual operations, so the real
+// galaxy and the test world build alike.
+//
+// The saved form's other members (checksums, dump, bounds, post-load passes)
+// are in GalaxySavedForm.cpp too. PostLoadEntities also refills every fleet's
+// pip clouds, whose lists are not saved. A refused read rolls the entity
+// archive back to its mark (GetMark/RollBack). A counted list of a record
+// that its owner rebuilds (the planet upgrade updater's lists) reads in the
+// kept-plain form (FixedVectorForm::PlainKept): a longer saved list keeps
+// what fits, reports, and the load goes on.
+//
+// Tests of the real galaxy use TestGalaxy (its own pool,
+// SaveGalaxy/LoadGalaxy) with TestGalaxyRecords; TestGameOptions gives it
+// TestConstants, and EndOfGameIgnoredSwitches keeps the end-of-game rules
+// from defeating the planetless players of a scene not about them;
+// TestGalaxyRecords::AddExploredLane joins two bodies with a phase lane (the
+// generator's own CreatePlanetConnection), explored by the players named.
+// tests/Game/Galaxy/GalaxyRemovalTest.cpp proves that after the release flush
+// no list, index entry or other entity keeps a released entity.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Core/SettingsCallback.h"

@@ -14,6 +14,15 @@
 //
 // Reading a file of another version stops after the version: every field
 // but hasValidVersion keeps its value, so such a file is never browsable.
+//
+// GalaxyScenarioFileSystem lists, loads, saves and deletes scenarios, and a
+// name becomes a path only when it is plain, fits 260 characters and, for
+// built-in locations, is listed in "galaxy.manifest".
+// GalaxyScenarioRandomizer turns random-map parameters into an explicit
+// scenario from one stream, checking them before any draw;
+// GalaxyScenarioRandomizerPlanetConnectionMap lays each star's lanes.
+// Engine/Archive/ArchiveIntAsUnsigned.h stores a signed value through the
+// unsigned operation, so -1 keeps its bits.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"

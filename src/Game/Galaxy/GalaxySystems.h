@@ -8,6 +8,120 @@
 //
 // A tick observer (tests) hears every step that runs, in order, before it
 // runs; it changes nothing.
+//
+// Rows of note: the market row updates the market (metal, then crystal),
+// then its statistics (a sample every 500 ticks); the last two rows are the diplomatic-victory step
+// (GalaxySetup::UpdateDiplomaticVictorySteps) and the end-of-game check
+// (GalaxySetup::UpdateVictoryConditions). After the table Galaxy::Update runs
+// the dead-entity pass and the two flushes.
+//
+// Each system is one class in src/Game/Galaxy/ (AttackSystem, DamageSystem,
+// OrbitSystem, ...). A system that keeps a list holds it as an
+// IndexedEntityList (src/Game/Entity/), appends in AddEntity (the galaxy has
+// already checked the interface and that the entity is alive) and erases by
+// the entity's recorded position: no removal searches a list
+// (EntityStaggerUpdater keeps its entities in an IndexedEntityList and places
+// its cursors by list number; each cursor keeps a lower bound of its entity's
+// number, so a run of leaving entities before it, the oldest first, costs no
+// lookup of the cursor's entity). The index is an AddressMap from each entity
+// to its list place and number: it places an address by the product's top
+// bits (HomeSlotOfAddress), lives in a DynamicArray, so a large table comes
+// from populated pages, and keeps its table through Clear; Reserve sizes it
+// once before a known fill (the sensor's potentially-visible rebuild does). A
+// list that is saved is read into its plain list (GetListToRead) and indexed
+// (Reindex) once its fix-ups are resolved: PlayerOrbitBodyInfo keeps its nine
+// lists so and indexes a read's lists before their first change, so a child
+// leaving a crowded body (a home well) is found in every player's entry
+// without a walk. IParent keeps its eight gravity-well lists so (a ship once
+// in its ships even when it answers to two ship kinds), and PlayerEntities
+// its long lists (the detected bodies and ships, the owned planets, fleets,
+// frigates, capital ships and modules; the short owned lists stay plain): a
+// released fighter passes through its home well, and every released entity
+// leaves the players that may hold it, without a walk. Only the owner lists
+// an entity under ownership, and any player lists only orbit bodies,
+// hyperspacing ships and connections (detected, travelled, phase gates, home
+// planet), so PlayerSystem::OnEntityReleased calls
+// PlayerEntities::OnEntityRemoved for those players alone
+// (PlayerEntities::MayHold), and the owner looks in the owned lists of the
+// entity's kinds only; a player whose read lists hold another kind there
+// hears every release and looks in every list. The missions are walked only
+// for a player that has one. A TargetHolders visit of an entity nobody noted
+// and not listed itself costs one lookup.
+//
+// A pip cloud drops a leaving entity from its membership index by backward
+// shift rather than placing the cloud again. The pip cloud container system
+// notes at each refill which containers it put each entity in
+// (PipCloudNotes), so a leaving entity visits those alone; from the removal
+// of a noted container's owner to the next refill it walks every orbit body.
+// The attack, move and order systems find who points at a leaving,
+// side-changing or untargetable entity through TargetHolders
+// (src/Game/Galaxy): a holder tells its system whenever it takes a target
+// (attacker targets and banks, move segments, orders and the place before an
+// automatic action); joining the list and the post-load pass record what it
+// already holds; holders are visited in list order
+// (IndexedEntityList::GetOrder), including ones that take the target during
+// the visit; the notes are found through a flat AddressMap and their blocks
+// come from a pool resource of their own, so taking targets allocates nothing
+// once it has grown. The damage system finds who holds damage a released
+// dealer queued, the ability system the abilities aiming at a released
+// entity, and the squad system the squads whose illusion owner it was,
+// through TargetHolders too; for the last two the holders are a galaxy type
+// list ordered by Galaxy::GetTypeListOrder (registration order). Each notes
+// what a holder already holds at registration (AddEntityToSystems) and in the
+// post-load pass. The buff system lists each merged buff under the entities
+// it holds (ListLoadedBuffs after a load). The others walk
+// Galaxy::GetEntityListOfType. A list refilled every pass takes its nodes
+// from a pool of its own through BasicIndexedEntityList<ListType> (the sensor
+// system's potentially-visible list does): at pool scale the lasting lists
+// share the entity list pool and every node beyond it comes from the heap (a
+// list's sentinel lives in the list object and takes no node); a pool keeps
+// the heap elements that come back on a free list of their own and hands them
+// out again before it asks the heap (they go back at its shut-down).
+// SpatialSystem samples through BasisSampleSchedule: the drawn entities
+// grouped by sample interval, so a tick walks only the groups it is due for.
+// The orbit bodies are one list, the orbit system's;
+// Galaxy::GetOrbitBodyEntities answers it. The star, star base and planet
+// module systems are called every tick and act only on multiples of 50; the
+// sound position system is stepped by the sound system, not by the tick.
+// Culture moves only in OrbitSystem::UpdateCulture. The damage system keeps
+// the dead until their release and detaches them from the living-only systems
+// at the end of the tick.
+//
+// A cargo ship controller makes frigates only (a cargoShipType of another
+// type is reported and makes nothing): a released ship leaves its home's list
+// through its cargo part, and a released home (refinery, trade port, star
+// base) kills the ships its controller keeps
+// (CargoShipController::KillCargoShips), both from the cargo system's removal
+// step. On a release an asteroid leaves its planet's resources and a module
+// constructor its planet's list by a walk of the planets (both are few); the
+// planets and stars whose ship factories rally at a leaving entity
+// (RallyTargetHolders, one for each kind of factory) and the asteroids a
+// released extractor works are found through TargetHolders over the Planet,
+// Star and ResourceAsteroid lists, noted when a ship builder takes a rally
+// target or an asteroid an extractor, at registration and after a load. A
+// released fleet or formation lets its ships go
+// (ShipGroups::LetShipsGoOfReleasedGroup, after the game's removal step); a
+// released ship leaves both in its own release.
+//
+// A squad owner's release, and its destructor as a backstop, disown its
+// squads (an empty squad is released, one with fighters flies on with no
+// owner); a squad being destroyed only leaves its owner's lists. A loaded
+// ship binds the mesh entry its save names (IChangeMesh::RestoreMesh), so its
+// radius and mesh points match a built ship's before any frame is drawn.
+//
+// SensorSystem detects every 50 ticks (presence, vision pacts, arrivals) and
+// stamps each detected body with the pass's tick, which
+// PlayerEntities::IsDetected compares with. Its potentially-visible list and
+// full visibility belong to the local viewer (Galaxy::GetActivePlayerIndex):
+// never saved or summed. AIUpdateSystem drives every computer-player step
+// through ten stagger updaters; an AIStepObserver (tests) hears each step
+// that runs.
+//
+// The market and its statistics (GalaxySystems::market, marketStats) are
+// reset at start-up, saved as their rows and add their terms to the full
+// checksum; Galaxy::GetMarket is NULL without the constants' "marketDef".
+// ShipSpawner makes the ships of Galaxy::SpawnShips and SpawnRebellion
+// through IShipBuilder::CreateShipEntity.
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/PipCloudContainerSystem.h"

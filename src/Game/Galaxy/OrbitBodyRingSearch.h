@@ -14,6 +14,22 @@
 // sets and lists keep their storage from search to search: they hold nothing
 // between searches. A search asked for while one runs (a test that searches
 // again) runs on a search of its own.
+//
+// The sets of wells seen, listed and judged are StampedPointerSets (cleared
+// by a new stamp, storage kept), so a search allocates nothing once grown and
+// nothing is quadratic; tests/Game/Galaxy/OrbitBodyRingSearchTest.cpp keeps
+// the plain list search as the reference on random galaxies.
+//
+// Within one step of PlayerAI::Update the searches near the owned planets
+// filter OrbitBodyRings (Game/Galaxy, owned by PlayerAI, opened and emptied
+// with the step like PlayerAIThreats): the walk's first-sight order per ring
+// does not depend on the test, so it is walked once, ring by ring as far as a
+// search needs, and each search puts its test to the kept wells in the same
+// order as the plain walk. It serves the owned list and player of its first
+// search only (another list, say after a planet changed hands, gets the plain
+// walk); nothing in a step changes connections or exploration. The planet
+// tests (PlanetPredicates) keep the players they looked up and those players'
+// enemy and friend answers for their own life, one search.
 
 #include "Engine/DataStructures/StampedPointerSet.h"
 #include "Game/Entity/EntityList.h"

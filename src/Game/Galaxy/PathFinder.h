@@ -35,6 +35,61 @@
 // While the galaxy updates (SetUpdating, raised and lowered by Galaxy::Update)
 // a request of a cache type is answered from the player's cache of the source
 // body, which lives for one tick; outside the update nothing is cached.
+//
+// The route finder belongs to the galaxy, made at first use, and answers
+// Galaxy::FindPath. The tick's cache (OrbitBodyFindPathCache) indexes each
+// list by destination through Find/Add: a planet's change of owner asks each
+// owner's routes from its planets to every planet of each other player.
+//
+// FindPathSteps gives FindPath's code and the route's length without copying
+// the route (the same searches and cache entries); the computer player's
+// queries that weigh routes only by length (IsReachableFromOwnedPlanets,
+// FindClosestOwnedPlanet, which copies only the winner's route,
+// GetRouteStepsFromOwnedPlanets) ask it of the galaxy's route finder
+// directly, so a test world's scripted FindPath does not answer them.
+// FindFewestHops counts, in one breadth-first pass from a set of sources, the
+// fewest steps to each destination (the same neighbours, the step checks that
+// do not look at the destination): no route from those sources is shorter, so
+// GetRouteStepsToPlayer (the empire distances, asked of every player at each
+// change of a planet's owner) skips the planets whose count is no shorter
+// than its best route so far, and answers as the pair-by-pair rule
+// (tests/Game/Player/PlayerAIRouteStepsTest.cpp). The pass uses the bodies'
+// PathNodes like a search and is never cached.
+//
+// Neighbours come from each body's OrbitBodyConnectionIndex
+// (Game/Entity/Support; GetConnectionTo, GetConnectionEnds): the other ends
+// of its connections in list order, each with the other end's first
+// connection back (what weighs the step to that end), made again at first use
+// after any change of any connection list or end. The lists change only
+// through IOrbitBody::AddConnection/RemoveConnection; those, a body's or
+// connection's load, IPlanetConnection::Setup, OnConnectionsChanged and the
+// entity archive's fix-ups move one process-wide change count that every
+// index checks. OrbitBodyConnectionIndexTest compares it, ends and ways back,
+// with the walk over the lists on random change scripts and after a load.
+//
+// Weighing. A step is weighed only when it may lower its body's cost: a body
+// already reached at no more than the cost of the body being expanded is
+// passed over (no step costs less than nothing), which spares about a quarter
+// of the weighing. GetNodeCost weighs from the bodies' records (taken in
+// MeetNode: the position by address and the absolute coordinates, the well
+// radius, the star flag) with the same rule (PathTravelTime) as GetCost from
+// the bodies, bit for bit. No weighing looks a connection up: a step along a
+// connection takes the arriving body's way back from the expanded body's
+// index (a travelled wormhole's far end or a gate end point still asks
+// GetConnectionTo), and the search meets the destination's ends first, each
+// keeping the destination's first connection to it for its estimate. A body
+// from which no check of the request can refuse a step (all explored from it,
+// no star-to-star refusal, no enemy, retreat or trade-port check) skips
+// CheckStep for its neighbours, in the search and in the breadth-first pass
+// alike. PathFinderTest keeps the search that weighs every step, from the
+// bodies, as the reference on random galaxies, the enemy check included.
+//
+// BinaryHeap's whole-order check runs in the test builds only (NDEBUG leaves
+// it out). The test world's FindPath is the route finder's unless a test
+// scripts it for a caller's reaction to a code (pathResult/pathRoute while it
+// sets isPathScripted, or findPath); movement tests build explored lanes with
+// tests/Support/TestRoutes.h, and test connections set their ends through
+// TestEntity::SetEndPoints.
 
 #include "Engine/DataStructures/BinaryHeap.h"
 #include "Game/Entity/EntityList.h"

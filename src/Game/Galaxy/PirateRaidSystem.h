@@ -25,6 +25,10 @@
 // 0 to 9 is refused with one report and changes nothing. The economy asks
 // the state and a new target choice through the virtual operations, so its
 // tests may put a double in the raids' place.
+//
+// The raids are GalaxySystems::pirateRaids and add their lines to the dump.
+// Raid missions are made through PlayerAI::CreateRaidMission
+// (MissionManagement::StartRaidMission).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicArray.h"

@@ -14,6 +14,11 @@
 // them; every surface must be released by destruction (reported otherwise).
 //
 // Construction fills the file names and hot spots and allocates nothing.
+//
+// g_Cursor is place 22 of the globals and joins the device's change callbacks
+// at start-up step 16; a reset loads its 13 pictures through
+// GraphicsDevice::CreateOffscreenPlainSurface, LoadSurfaceFromFile and
+// SetCursorProperties.
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"

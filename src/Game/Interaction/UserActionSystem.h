@@ -23,6 +23,33 @@
 // A plain object with static storage: no constructor runs and nothing is
 // virtual. The faces it reaches (input update, HUD, cameras, hot-key groups,
 // debug menus) are installed by their owners and answer neutrally until then.
+//
+// Handlers send through g_Game.commandSystem and take their units from
+// Selection::GetEntitiesForAction. The action grid's page is an
+// ActionGridState (the planet and star-base pages change once per input
+// update); the pending targeted action (CursorActionRecord, mode
+// CursorActionMode) is the hub's, reached through it. The faces of later work
+// it holds are InputUpdateState, UserActionHUD, UserActionCameras,
+// HotKeyGroups and DebugMenuState; the game installs UserActionNotices as the
+// selection's user-action listener and as its galaxy's selection notices.
+//
+// The handler groups act on the sub-selected entity. AbilityUserActions uses
+// an ability (an aimed one starts UseAbility; the hub's click calls
+// UseAbilityOnEntity/UseAbilityAtLocation, whose test form only answers),
+// switches auto-cast of the same ability across the selection and sends the
+// capital ship's level commands; a ship's last unspent point
+// (ICapitalShip::IncreaseAbilityLevel on every machine, the spend's
+// PreExecute on the sender's) reaches OnLastAbilityPointSpent through the
+// galaxy's notices, which returns the grid from that ship's internals page.
+// BuildUserActions reads the numbered ship and module types from the local
+// player's race lists (frigates from the frigate page the grid shows, none on
+// another), sends requests batch-count times (GetBatchCount), places modules
+// by hand unless auto-placed (PlaceModuleAtEntity) and cancels the newest
+// unfinished modules of a type; squad launches and docks share the
+// dispatcher's once-per-input-update latch. UpgradeUserActions maps each
+// planet action to its own path (they are not in path order), star-base
+// actions to the upgrade of their digit, and cancels an extractor by
+// scuttling it.
 
 #include "Engine/Math/Vector3.h"
 #include "Game/Entity/EntityList.h"

@@ -39,6 +39,28 @@
 // setting has its own toggle action), so it stays 0 unless a caller sets it.
 //
 // Construction sets each record's id and allocates nothing.
+//
+// The 331 inputs are one table (UserInputIDTable.h: name, display text
+// suffix, category), from which UserInputID's enumeration, names, display
+// text ids and categories are all made. The system implements the key-binding
+// page's UserInputCatalog. Its defaults are a data table of key codes of the
+// keyboard device (Engine/Input/KeyCode.h); start-up step 8 loads the
+// mappings file through VersionedFileArchive, whose saves go through
+// ArchiveFileWriter. Binding texts name keys through DirectInput::GetKeyName
+// and show "KEYBOARD:code" where the keyboard has no name.
+//
+// Game::Render runs the player's side in this order:
+// g_UserInputSystem.Update, the camera update, UserInterface::Update,
+// UpdateHover, UpdateCursorState. DirectInput::Update reports key, mouse
+// button and mouse axis changes (kept key states answer IsKeyDown),
+// XInputPads::Update the pads'. UpdateIsDown walks the inputs in id order;
+// HandleGlobalActions acts on releases (global and debug inputs, user actions
+// 18 to 316); cursor changes go to
+// Game::OnCursorDown/OnCursorUp/OnScrollWheelMoved (the hub and the windows).
+// The update counter is DirectInput's update count; start-up step 15 installs
+// the system as the game's InputUpdateState and the window toolkit's
+// InputState. The icon key state is read through
+// GameMainViewAnswers::IsIconKeyStateSet by IPlanet::IsMainViewIconShown.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"

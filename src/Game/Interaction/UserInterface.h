@@ -18,6 +18,47 @@
 //
 // Construction allocates nothing: the lists take pooled nodes only when
 // something is band-boxed or grouped.
+//
+// g_UserInterface is place 28 of the globals and the game's UserInterfaceHub
+// from start-up step 15: a band box is more than 2 pixels each way, a click
+// within 5 pixels. It owns the picker, the band-box GroupSelection, the
+// hot-key groups and the camera control, and installs them as the user
+// actions' cameras and hot-key groups; it saves as "userInterface", and a
+// game's load (GameStateServices::LoadGame) drops the groups' and the
+// selection's IDs that found no entity once the fix-ups are done. Handlers
+// that read the pending record (abilities, placement) see a default order's
+// or a copy's record while the hub calls them.
+//
+// The helpers. GroupSelection is a list that keeps only the highest selection
+// priority it has met (orbit bodies 3, other players' 1 or 2, then by kind up
+// to 11 for combat ships), in arrival order; clicks and band boxes select
+// through it, and its priority is the entity order's selection category.
+// HotKeyGroupSet holds the ten hot-key groups (orbit bodies and the active
+// player's entities), is the HotKeyGroups face of the user actions, the fleet
+// code (a ship that auto-joins a fleet joins the first group holding exactly
+// that fleet) and the tutorial, selects a group through the hub's click
+// selection, and saves "userInterface" as ten "HotKeyGroup" objects (a count
+// the input cannot hold fails the read; IDs that found no entity leave with
+// DropUnresolved). EntityPicker finds the entity under the cursor each frame,
+// meshes first (nearest to the camera, sphere then, above 50 pixels, the
+// mesh; an orbit body's half beyond its plane is not its own), then icons,
+// which win; it also refills the band box's group and the selection marks.
+// CameraControl turns drags, keys and screen edges into camera moves, keeps
+// the focus on something the player may see, runs the zoom presets and
+// computes CursorTargets (a point on the orbit plane clamped to the move area
+// or the module's placement radii); it installs itself as UserActionCameras,
+// UserInterfaceCameraFocus (a docking fighter hands the focus to its carrier)
+// and EntityOrderQueries.
+//
+// The galaxy view's previews ask the hub (GetCursorTargetForMode,
+// ShouldShowTacticalGrid, ShouldShowGravityWell), which answers through
+// CameraControl with the cursor and modifier key as they are now. Camera 0 is
+// reached through GalaxyViewCamera (projection) and GalaxyViewCameraControl
+// (pick ray, drawn entities, icons, focus, moves), both installed by the
+// galaxy view (V2) and scripted by TestCamera. The orbit body an entity
+// stands in by the tree alone (itself for an orbit body) is
+// IChild::OrbitBodyOf, which the hub, the user actions and the unit AI's
+// CurrentOrbitBodyOf share.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

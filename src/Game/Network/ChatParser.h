@@ -10,6 +10,11 @@
 // its candidate names) and decides what each command does; the parser keeps
 // no pointer to a candidate beyond the call that gave it. Every text is cut
 // silently at 255 units, as the entry holds no more.
+//
+// The HUD's and the lobby's chat entries (V and G7) implement
+// ChatParserCallback. The ignore command's list is IgnoreSystem, one for the
+// program (g_Game.ignoreSystem), read back at start-up (step 35) and
+// forgotten at shut-down.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"

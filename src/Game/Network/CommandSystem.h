@@ -38,6 +38,15 @@
 // so a command issued during tick T runs at tick T + 2. At the clump's tick
 // the sender's machine takes the provisional effect back (UndoPreExecute,
 // never while a record plays back) just before Execute.
+//
+// The factory (CommandID::SetCreator) is one row per id, filled by the
+// command classes; tests/Support/TestCommands.h fills it with test kinds and
+// a stand-in grant. OnReceiveCommandData takes the origin from the connection
+// (this machine, the host, a client's network player ID): what an origin may
+// deliver, and a client's sender (its connection's slot), are decided there.
+// CommandFields.h holds the shared field shapes (entity ID lists of at most
+// 9,999, 4-bit player indices, strings refused beyond their capacity, finite
+// offsets).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/BitStreamArchive.h"

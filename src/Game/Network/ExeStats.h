@@ -14,6 +14,9 @@
 // first), so the same mods in another order differ. Every sum wraps modulo
 // 2^32; what cannot be found counts 0 and the identity still goes out.
 // modName stays empty: no mod has a name of its own here.
+//
+// The program file's size comes from Platform::GetProgramFileSize; the game
+// hands the filled record to LocalPlayerSetupTransport::SetLocalExeStats.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"

@@ -25,6 +25,14 @@
 // or grow the slot list without bound. The slot list is reserved at the first
 // comparison, not at construction, so the global game object allocates
 // nothing before a game runs.
+//
+// The game's one is g_Game.checkSumSystem, installed in its galaxy by the
+// game's constructor. Snapshots and sync-error files are text archives in the
+// "Checksum" user folder; while one is written g_IsWritingLocalState is off
+// and IsWritingSyncErrorFile answers true (one is read from the other), and
+// the galaxy's dump lines are sent into the file. What it asks of the game
+// (record mode, the game-state writer, sending the sync-error command) is
+// CheckSumSystemGame, which the game's GameStateServices answers.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/String/FixedString.h"

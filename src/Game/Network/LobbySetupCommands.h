@@ -17,6 +17,16 @@
 // fails its read still shows the message and leaves the host.
 //
 // InstallLobbySetupCommands fills their rows of the command factory.
+//
+// The LobbySetup is the game being set up (its PlayerSetup, GalaxySetup, the
+// client's link to the host, the lobby screens); the game setup installs it
+// (CommandSystem::SetLobbySetup). The command system hands each received
+// command its receipt (Command::GetReceiver, GetOrigin), by which a slot
+// request and a relayed chat line are judged. NetworkPlayerSetupTransport is
+// the networked PlayerSetupTransport: its four sends are these commands,
+// whether it is connected and its network player ID are the CommandNetwork's,
+// the rest is the machine's own transport (the program's
+// LocalPlayerSetupTransport).
 
 #include "Engine/String/FixedString.h"
 #include "Game/Core/GameOptions.h"

@@ -13,6 +13,56 @@
 //
 // The game object owns one (Game::network) over its own services; tests
 // build one per machine over theirs.
+//
+// g_Game.networkSystem and the command system point at the game's one unless
+// a test installs its own. It reaches its game through NetworkGameServices
+// (the game's is GameNetworkServices; tests give one per machine, so several
+// machines run in one process) and hands the endpoints' events to the game
+// setup through GameSetupEvents; the setup feeds the migration as its rules
+// say.
+//
+// Host migration. The host's migration plan
+// (UpdateGameServerMigrationCommand, id 5) names the successor and carries
+// each player's join-secret digest; a successor serves on its announced port
+// with the password its client joined with (memory only) and admits a rejoin
+// only with the secret of the planned digest for an ID not connected. A
+// migration the user cancels ends everything it opened: the successor shuts
+// its server down and any reconnection under way is dropped, so each machine
+// plays on alone with the other humans handed to the computer there, as when
+// migration is off. After a cancel or a refused rejoin the lost host's
+// player, already off the network and waiting for a disconnect command that
+// now never comes, goes to the computer with the others.
+// tests/Game/Network/NetworkSystemTest.cpp runs host, successor and client in
+// process over 127.0.0.1.
+//
+// A game hosted through the lobby's relay has no game server: its host is the
+// machine whose game client rides the lobby connection while it hosts (lobby
+// connection types 3 and 4), and IsServerSetUp answers true there. The
+// command system delivers that host's own messages at once and sends what
+// goes to every machine through the relay (SendToProxy, the lobby's
+// ProxyData), which never brings them back. The relay names no sender, so the
+// host hears its players' data as CommandOrigin::RelayedClient and believes
+// the header's sender only for a human slot held by another network player
+// (CommandNetwork::GetRelayedPlayerOfSlot); anyone else's claim is dropped.
+// Which relayed player sent a message is not known, so one relayed player's
+// claim of another's slot cannot be told apart. Such a host plans no
+// successor, so losing it hands the other humans to the computer on each
+// machine, as when migration is off. Its own messages reach it at once while
+// its players hear them through the relay, so it may run well ahead of them;
+// and the relay ends the game for everyone once the host leaves. It learns
+// that a player left only from the relay (ProxyPlayerDisconnected, handled as
+// a game server's lost client): the headless host stays while any relayed
+// human slot is held, as a direct host stays while its server has clients,
+// and no headless player leaves with a scripted pause not yet resumed. A
+// pause is a toggle, so two players' pauses that cross on the way to a host
+// far ahead undo each other: the relayed game's test has its players pause
+// far apart. tests/HeadlessPlayer (HeadlessRelayTest, HeadlessMigrationTest,
+// helpers in HeadlessGameRun) plays such a game, a direct game that loses a
+// client (HeadlessLeaveTest: killed, quitting through the script's "leave",
+// killed while paused or on the setup screen), and a direct game whose host
+// is killed, across processes: migrated, with migration off in the players'
+// settings, and cancelled by a script step; a headless player whose running
+// game lost its network says so ("alone T") and plays on to the end.
 
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/GameBroadcastServer.h"

@@ -28,6 +28,16 @@
 // implementation gives and tells the server; the server connects to it to
 // learn whether this machine can host, and each connection is closed at once
 // without a byte exchanged.
+//
+// Its shared records are in OrvixRecords.h and OrvixStatisticsBlock.h; the
+// server is named by the settings "OrvixServerAddress" and "OrvixServerPort".
+// Each packet body is a record whose one Transfer template lists its fields
+// at their offsets, run by PacketFieldWriter to build it and by
+// PacketFieldReader to read it, so the two directions share one layout. The
+// lobby screens (OrvixLobbyScreens) and the in-game chat (HudChatLines) are
+// narrow seams. GameClient::SetOrvixClient lets the lobby connection carry a
+// relayed game. Tests speak to tests/Support/TestLobbyServer (127.0.0.1, its
+// relay rules written at its top).
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedVector.h"

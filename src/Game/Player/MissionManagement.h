@@ -11,6 +11,55 @@
 // Saved: "Missions", a sub-object holding the list as "numEntities" and one
 // ID per mission. IDs that resolve to no entity are reported by the loader
 // and dropped by PostLoad.
+//
+// One per player, held by PlayerAI. IMission (Game/Entity/Interfaces) holds
+// the roster, the missions' order and the recruitment rule. The mission
+// classes Mission_* (Game/Entity/Types) derive from MissionEntity; the
+// single-unit steps are in Game/AI/SingleUnitMission (with the common heads
+// of the colonize/capture and star base/mines updates); each kind's target
+// test is a static IsValidTarget of its class. The five mission-target
+// managers (Game/AI/*MissionManager, members of PlayerAI, stateless but for
+// their owner) share MissionTargetSearch: filter by the kind's target test,
+// one mission per target, reachable, shuffled on Core's deterministic stream.
+// A manager may be built apart with the same owner in tests: it acts on the
+// player's own MissionManagement.
+//
+// One step of PlayerAI::Update walks the owned planets for threats (a ring
+// search from each) once: PlayerAIThreats (Game/Player, owned by PlayerAI,
+// opened for the step and emptied when it ends, as every record kept for a
+// step is through StepKept) records the walk at the first question, and the
+// star base and mine managers (CollectThreatenedPlanets) and the build AI's
+// defence (BuildPlanetModulesAI::IsPlanetThreatened, through
+// PlayerAI::IsPlanetThreatened) answer from it; outside a step they walk
+// afresh. Nothing in a step changes what the walk reads before its last asker
+// (the diplomacy AI, which can change alliances, runs after the build AI).
+//
+// After a load, Galaxy::PostLoadEntities runs IMission::PostLoad and
+// PlayerAI::PostLoad (which runs PostLoad here).
+//
+// Mission_AttackPlanet holds its staging and movement; its static
+// SendGroupToTarget/MoveShipToTarget also move the raid's roster.
+// ChooseStagingPoints asks the fallback near the owner's planets
+// (PickStagingPointNearOwnedPlanets, four FindClosestOwnedPlanet tries) once
+// per call, at the first position that needs it: it depends on the target and
+// the player only. It counts the roster's members at each position first, and
+// its walk over a position's owned ships ends once it has met them all: a
+// ship there on the roster is a member whose body is that position, and a
+// member it cannot meet (lost to another player) only keeps the walk going to
+// the list's end.
+//
+// Tests: tests/Support/TestAttackPlanetMission remains only for the
+// mission-list and recruitment-rule tests
+// (MissionGame{AttackClass::StandIn}). tests/Support/MissionRecords registers
+// the mission classes, Fleet and Formation under their fixed names, for
+// MissionGame and the bench scene alike. MissionGame::HearTaunts makes the
+// computer players' taunts reach TestWorld::chatPlayerMessages;
+// MissionGame::FactoryModule gives a planet a frigate factory;
+// MissionGame::AddCapitalShipRecords (passed as the game's extra records)
+// registers the capital ship class and a record "CapitalA". The ally request
+// manager's tests run on the real diplomacy's adapter: they set relationships
+// in the diplomacy's stored values and hear taunts in
+// TestWorld::chatPlayerMessages.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"

@@ -20,6 +20,12 @@
 // oldest entry of each, just before Execute changes the committed value. A
 // player's commands come back in the order they were sent, so the oldest
 // entry is always the executing command's.
+//
+// The committed-only switch and the host-migration flag
+// (GalaxyGame::HasHostMigrated) also make the interface read the committed
+// value. Every pending list of the players and entity interfaces is one of
+// these, the fleets' cohesion range (IFleet) and the members' auto-join
+// switch (IFleetMember) among them.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Game/Player/UISimulationContext.h"

@@ -22,6 +22,37 @@
 // A tutorial keeps no saved state of its own; its type is the galaxy
 // setup's. A networked game never runs one: every step reads the local
 // player, which would set the machines apart.
+//
+// g_Game installs the runner as its SimulationTutorialHook, so the start-game
+// command's Start(type) builds the script and tick step 4 runs Update then
+// ResetEvents. The event record (GalaxyTutorialEvents, 27 flags of
+// GalaxyTutorialEventType, the latest player, definition and user input)
+// holds one tick. The raisers reach it through the galaxy's notices:
+// NotifyTutorialEvent (player and definition), NotifyTutorialPlayerEvent
+// (player only: bombing, colonisation), RaiseTutorialEvent (rally points),
+// the hyperspace calls and OnUserActionExecuted (the user-action dispatch).
+//
+// The four scripts are tables of rows (GalaxyTutorialScripts.cpp, one maker
+// per kind in GalaxyTutorialScriptRows.h); each row makes one step
+// (GalaxyTutorialState.h: event waits, timer, highlights;
+// GalaxyTutorialWatchStates.h: state watchers; GalaxyTutorialForceStates.h:
+// steps that change the game directly). Planets are found by the scenario's
+// design name, which the generator copies into IPlanet. What the steps ask of
+// the interface (tutorial window, action grid, empire window, pip clouds,
+// research screen, camera, hot-key groups, skybox, quitting) goes through
+// GalaxyTutorialView (SetView); the debug toggles through
+// GalaxyDebugSwitches::SetDamageDisabled and SetSlotRestrictionsOff.
+//
+// Tests: the four built-in scenarios are hand-written files under
+// tests/Game/Tutorial/Fixtures ("galaxy.manifest",
+// "Galaxy/Tutorial-*.galaxy", their units as planet items);
+// TutorialScenarioGame adds that folder to the data search, fills the
+// definitions the scripts name and builds the galaxy from GetTutorialSetup
+// through the generator. The playthroughs tick it as the game does (tutorial,
+// then Galaxy::Update) and play each step through the real systems; what only
+// the HUD, hub and camera will report is raised through the galaxy's tutorial
+// notices. A new step kind gets its player's move in
+// TutorialPlaythrough::Act.
 
 #include "Engine/Core/SettingsCallback.h"
 #include "Game/Core/SimulationTutorialHook.h"

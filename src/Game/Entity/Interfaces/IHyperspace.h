@@ -46,6 +46,18 @@
 // the well's forward row. The notices reach the players through narrow neutral
 // hooks: IPlayer::SendTaunt, PlayerAI::MarkPlayerDiscovered, GameEventSystem's
 // repeat interval and the entity's IUnitSound.
+//
+// A ship bound for another well leaves its own at its exit point
+// (IHyperspace::GetHyperspaceExitPoint): on the side facing the destination,
+// on the edge of the jump cone while the ship stands outside the cone. A ship
+// that arrived on the far side therefore crosses its whole well first, about
+// 32 s of game time at the steering's braking (a stopping distance of 1.5
+// v²/a); the exit segment's 30 s fail-safe counts only from 3000 units before
+// the exit point. A ship without a hull of its own size (radius 0) has no
+// arrival distance and no margin: its exit ends once it has crossed the exit
+// radius inside the cone. tests/Game/Entity/Types/LeavingAGravityWellTest.cpp
+// runs the sides and destinations on the real classes; a test that waits for
+// a jump allows it 60 s.
 
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/Vector3.h"

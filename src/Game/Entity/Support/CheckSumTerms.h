@@ -17,6 +17,12 @@
 // lines of its own, or one the line has never shown). A label carries the
 // separator that stands before it in the line, so the line's text stays as
 // the logs of other machines expect it.
+//
+// CheckSumTermTotal sums the terms for GetCheckSum, CheckSumTermLine writes
+// the labelled ones as the sync-log line. The position reduction sums each
+// in-sector float on its own (CalculatePositionCheckSum);
+// tests/Game/Entity/Support/SyncCheckSumTest.cpp pins the reductions' known
+// answers.
 
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
