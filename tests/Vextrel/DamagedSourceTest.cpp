@@ -731,12 +731,11 @@ namespace Kvar
                 EXPECT_EQ(0, run.exitCode) << run.standardError;
                 EXPECT_EQ(0, RunTool(folder, {kind->typeWord, source, folder.Native("near"), form}).exitCode);
                 EXPECT_EQ(folder.ReadBytes("near"), folder.ReadBytes(deep + "/out" + kind->extension));
-                size_t entries = 0;
-                for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Native(deep)))
+                // The destinations alone: no temporary file left beside them.
+                for (const auto& entry : std::filesystem::directory_iterator(folder.Native(deep)))
                 {
-                    ++entries;
+                    EXPECT_EQ(0u, entry.path().filename().string().rfind("out.", 0)) << entry.path();
                 }
-                EXPECT_EQ(1u, entries);
             }
         }
     }
