@@ -53,6 +53,9 @@ namespace Kvar::NumberText
     char* FormatHex(char* out, uint32_t value);
     inline char* FormatFloat(char* out, float value);
     char* FormatDouble(char* out, double value);
+    // Whether FormatFloat writes the value with six decimals ("%.6f"): they
+    // read back as it. True for NaN and the infinities.
+    inline bool KeepsSixDecimals(float value);
 
     inline bool IsSpace(char c)
     {
@@ -400,18 +403,19 @@ namespace Kvar::NumberText
         char* FormatShortestFixed(char* out, float value);
     }
 
-    inline char* FormatFloat(char* out, float value)
+    inline bool KeepsSixDecimals(float value)
     {
-        char* const end = FormatFixed6(out, value);
         // From 32 on floats lie more than 2e-6 apart, so the nearest six
         // decimals always read back; NaN and the infinities read back as
         // what they are (NaN without its payload).
         const float magnitude = std::fabs(value);
-        if (!(magnitude < 32.0f) || Detail::SixDecimalsReadBack(magnitude))
-        {
-            return end;
-        }
-        return Detail::FormatShortestFixed(out, value);
+        return !(magnitude < 32.0f) || Detail::SixDecimalsReadBack(magnitude);
+    }
+
+    inline char* FormatFloat(char* out, float value)
+    {
+        char* const end = FormatFixed6(out, value);
+        return KeepsSixDecimals(value) ? end : Detail::FormatShortestFixed(out, value);
     }
 
     inline char* FormatUnsigned(char* out, uint32_t value)
