@@ -21,8 +21,8 @@
 //         source, byte for byte, but that a bool's byte other than 0 is
 //         written as 1 (any such byte is true); and the binary the tool
 //         writes from the text it wrote from that source must be the same
-//         bytes, but that a NaN's payload bits are not kept by the text
-//         form ("nan", "-nan");
+//         bytes, but that the text form does not keep a NaN's payload bits
+//         ("nan", "-nan") or a colour's four floats (its packed bytes);
 //     a brush set's binary is not held to its source's bytes: its texture
 //     names are stored as the texture system's names for them (no folder,
 //     no extension), which shifts every byte after a renamed one;
@@ -60,6 +60,7 @@
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Engine/Render/Color.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Support/DefinitionAngle.h"
 #include "Vextrel/ConversionTool.h"
@@ -507,9 +508,32 @@ namespace Kvar::Fuzz
             return result;
         }
 
-        // The same bytes but where both hold a NaN whose payload differs:
-        // the text form writes every NaN as "nan" or "-nan".
-        bool IsSameButNaNPayloads(const std::string& read, const std::string& written)
+        // Where the 16 bytes of a colour that hold the byte at `at` read as
+        // four floats and come back as the text form's packed colour: the
+        // end of that colour, else 0.
+        size_t PackedColourAt(const std::string& read, const std::string& written, size_t at)
+        {
+            for (size_t begin = at >= 15 ? at - 15 : 0; begin <= at; ++begin)
+            {
+                if (begin + sizeof(Color) > read.size())
+                {
+                    break;
+                }
+                Color colour;
+                std::memcpy(&colour, read.data() + begin, sizeof(Color));
+                const Color packed = Color::FromPacked(colour.GetPacked());
+                if (std::memcmp(&packed, written.data() + begin, sizeof(Color)) == 0)
+                {
+                    return begin + sizeof(Color);
+                }
+            }
+            return 0;
+        }
+
+        // The same bytes but where the text form cannot hold what the binary
+        // does: a NaN's payload (the text says "nan" or "-nan") and a
+        // colour's four floats (the text holds its packed bytes).
+        bool IsSameThroughText(const std::string& read, const std::string& written)
         {
             if (read.size() != written.size())
             {
@@ -535,12 +559,18 @@ namespace Kvar::Fuzz
                         at = isNaN ? begin + sizeof(float) - 1 : at;
                     }
                 }
-                if (!isNaN)
+                if (isNaN)
                 {
-                    std::fprintf(stderr, "the first difference at byte %zu: 0x%02x, then 0x%02x\n", at,
-                                 unsigned(uint8_t(read[at])), unsigned(uint8_t(written[at])));
-                    return false;
+                    continue;
                 }
+                if (const size_t colourEnd = PackedColourAt(read, written, at); colourEnd != 0)
+                {
+                    at = colourEnd - 1;
+                    continue;
+                }
+                std::fprintf(stderr, "the first difference at byte %zu: 0x%02x, then 0x%02x\n", at,
+                             unsigned(uint8_t(read[at])), unsigned(uint8_t(written[at])));
+                return false;
             }
             return true;
         }
@@ -640,7 +670,7 @@ namespace Kvar::Fuzz
                 // The text form loses nothing the binary holds.
                 const std::string throughText = PathOf(kind, "ThroughText");
                 Check(Convert(kind, text, throughText, ArchiveForm::Binary) == ConversionResult::Converted &&
-                          IsSameButNaNPayloads(writtenBinary, ReadBytes(throughText)),
+                          IsSameThroughText(writtenBinary, ReadBytes(throughText)),
                       "binary -> text -> binary gives the same bytes");
             }
             else
