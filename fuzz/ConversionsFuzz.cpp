@@ -6,21 +6,23 @@
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file is left open after a conversion;
-//   - a conversion that succeeded raised an assertion of the archive code
-//     (those are raised on the way to failing a read: a read that goes on
-//     to succeed took part of a value for the whole);
+//   - a conversion raised an assertion of the archive code, whether it
+//     succeeded or failed: what a file says is reported in words, once, and
+//     an assertion beside it (or in a read that succeeded, which then took
+//     part of a value for the whole) is a fault of the code;
 //   - what a successful conversion wrote is not what the source said:
 //       text source: the text the tool writes from it must hold the same
 //         lines after line ends, spacing and number format are normalised
-//         (numbers compared as numbers within the text form's six
-//         decimals, hexadecimal colours as numbers). A key the source lacks
+//         (numbers compared as numbers, within a float's precision,
+//         hexadecimal colours as numbers). A key the source lacks
 //         keeps its default and is reported, not failed; then the source's
 //         lines need only appear in the tool's text, in order;
 //       binary source: the binary the tool writes from it must be the
 //         source, byte for byte, but that a bool's byte other than 0 is
-//         written as 1 (any such byte is true) (the text form rounds floats, so binary ->
-//         text -> binary cannot be held to the source's bytes; it is held to
-//         itself below);
+//         written as 1 (any such byte is true); and the binary the tool
+//         writes from the text it wrote from that source must be the same
+//         bytes, but that the text form does not keep a NaN's payload bits
+//         ("nan", "-nan") or a colour's four floats (its packed bytes);
 //     a brush set's binary is not held to its source's bytes: its texture
 //     names are stored as the texture system's names for them (no folder,
 //     no extension), which shifts every byte after a renamed one;
@@ -41,12 +43,6 @@
 //     binary does not convert back to the same text byte for byte;
 //   - converting the text it wrote changes it: the second conversion of a
 //     file must give the same bytes as the first.
-// A mesh is the one exception to the last two, and only for its first text:
-// its cached direction lists are rebuilt on every write from the positions
-// in memory, which the text form rounds to six decimals, so a text mesh
-// written from a more precise source carries the lists of the unrounded
-// positions and becomes a fixed point one conversion later. Its checks
-// start from there.
 //
 // One input in PROCESS_EVERY (by a hash of its bytes; every input with
 // KVAR_FUZZ_PROCESS_ALL set) is also given to the tool itself, as a
@@ -64,6 +60,7 @@
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Engine/Render/Color.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Support/DefinitionAngle.h"
 #include "Vextrel/ConversionTool.h"
@@ -104,8 +101,9 @@ namespace Kvar::Fuzz
         {
             std::string word;
             ConversionFunction convert;
-            // Writes data derived from values the text form rounds.
-            bool derivesFromRoundedValues;
+            // Writes data derived from its other values (a mesh's direction
+            // lists) and drops data (its vertices' colours).
+            bool derivesAndDropsData;
             // Stores each texture name as the texture system's name for it
             // (no folder, no extension), which can change a string's length.
             bool renamesTextures;
@@ -309,7 +307,7 @@ namespace Kvar::Fuzz
         {
             std::vector<Line> from = TextLines(source);
             std::vector<Line> to = TextLines(written);
-            if (kind.derivesFromRoundedValues)
+            if (kind.derivesAndDropsData)
             {
                 DropMeshDerivedLines(from);
                 DropMeshDerivedLines(to);
@@ -399,8 +397,8 @@ namespace Kvar::Fuzz
 
         // An angle is kept in radians and written back in degrees, and not
         // every float of degrees has a float of radians that turns back into
-        // it: such an angle comes back as the degrees its radians give, the
-        // nearest float but one (further only for denormal angles). The
+        // it: such an angle comes back as the degrees written for its
+        // radians, a float or two away (further only for denormal angles). The
         // offset of such a float in the written bytes that holds the byte at
         // `at`, else 0.
         size_t AngleRoundTripAt(const std::string& source, const std::string& written, size_t at)
@@ -413,7 +411,7 @@ namespace Kvar::Fuzz
                 }
                 float read = 0;
                 std::memcpy(&read, source.data() + begin, sizeof(float));
-                const float back = DefinitionAngle::ToDegrees(DefinitionAngle::FromDegrees(read));
+                const float back = DefinitionAngle::ToWrittenDegrees(DefinitionAngle::FromDegrees(read));
                 if (std::memcmp(&back, written.data() + begin, sizeof(float)) == 0)
                 {
                     return begin;
@@ -466,7 +464,7 @@ namespace Kvar::Fuzz
                 // binary is held to its own text instead (below).
                 return;
             }
-            if (!kind.derivesFromRoundedValues)
+            if (!kind.derivesAndDropsData)
             {
                 Check(IsSameBinary(source, written, 0, source.size()) && written.size() == source.size(),
                       "the binary written from a binary source is the source");
@@ -494,19 +492,87 @@ namespace Kvar::Fuzz
                   "the binary written from a binary mesh is the source but for what it derives");
         }
 
-        // A conversion of the source: a success may raise no assertion of
-        // the archive code.
+        // A conversion of the source: neither a success nor a refusal may
+        // raise an assertion of the archive code.
         ConversionResult ConvertSource(const Kind& kind, const std::string& source, const std::string& destination,
                                        ArchiveForm form)
         {
             ResetReportCounts();
             const ConversionResult result = Convert(kind, source, destination, form);
-            if (result == ConversionResult::Converted && GetReportCounts().archiveAsserts > 0)
+            if (GetReportCounts().archiveAsserts > 0)
             {
                 std::fprintf(stderr, "%s\n", GetReportCounts().firstArchiveAssert);
-                Check(false, "a conversion that raised an archive assertion failed");
+                Check(result != ConversionResult::Converted, "a conversion that raised an archive assertion failed");
+                Check(false, "a refused source is said in words alone, without an archive assertion");
             }
             return result;
+        }
+
+        // Where the 16 bytes of a colour that hold the byte at `at` read as
+        // four floats and come back as the text form's packed colour: the
+        // end of that colour, else 0.
+        size_t PackedColourAt(const std::string& read, const std::string& written, size_t at)
+        {
+            for (size_t begin = at >= 15 ? at - 15 : 0; begin <= at; ++begin)
+            {
+                if (begin + sizeof(Color) > read.size())
+                {
+                    break;
+                }
+                Color colour;
+                std::memcpy(&colour, read.data() + begin, sizeof(Color));
+                const Color packed = Color::FromPacked(colour.GetPacked());
+                if (std::memcmp(&packed, written.data() + begin, sizeof(Color)) == 0)
+                {
+                    return begin + sizeof(Color);
+                }
+            }
+            return 0;
+        }
+
+        // The same bytes but where the text form cannot hold what the binary
+        // does: a NaN's payload (the text says "nan" or "-nan") and a
+        // colour's four floats (the text holds its packed bytes).
+        bool IsSameThroughText(const std::string& read, const std::string& written)
+        {
+            if (read.size() != written.size())
+            {
+                std::fprintf(stderr, "%zu bytes and %zu bytes\n", read.size(), written.size());
+                return false;
+            }
+            for (size_t at = 0; at < read.size(); ++at)
+            {
+                if (read[at] == written[at])
+                {
+                    continue;
+                }
+                bool isNaN = false;
+                for (size_t begin = at >= 3 ? at - 3 : 0; begin <= at && !isNaN; ++begin)
+                {
+                    float a = 0;
+                    float b = 0;
+                    if (begin + sizeof(float) <= read.size())
+                    {
+                        std::memcpy(&a, read.data() + begin, sizeof(float));
+                        std::memcpy(&b, written.data() + begin, sizeof(float));
+                        isNaN = std::isnan(a) && std::isnan(b);
+                        at = isNaN ? begin + sizeof(float) - 1 : at;
+                    }
+                }
+                if (isNaN)
+                {
+                    continue;
+                }
+                if (const size_t colourEnd = PackedColourAt(read, written, at); colourEnd != 0)
+                {
+                    at = colourEnd - 1;
+                    continue;
+                }
+                std::fprintf(stderr, "the first difference at byte %zu: 0x%02x, then 0x%02x\n", at,
+                             unsigned(uint8_t(read[at])), unsigned(uint8_t(written[at])));
+                return false;
+            }
+            return true;
         }
 
         void CheckOtherKindsRefuse(const Kind& kind, const std::string& source)
@@ -601,6 +667,11 @@ namespace Kvar::Fuzz
                 {
                     CheckBinaryKept(kind, file, writtenBinary, firstText);
                 }
+                // The text form loses nothing the binary holds.
+                const std::string throughText = PathOf(kind, "ThroughText");
+                Check(Convert(kind, text, throughText, ArchiveForm::Binary) == ConversionResult::Converted &&
+                          IsSameThroughText(writtenBinary, ReadBytes(throughText)),
+                      "binary -> text -> binary gives the same bytes");
             }
             else
             {
@@ -613,12 +684,6 @@ namespace Kvar::Fuzz
                     CheckTextKept(kind, file, firstText, sourceLacksKeys);
                 }
                 CheckOtherKindsRefuse(kind, source);
-            }
-            if (kind.derivesFromRoundedValues)
-            {
-                Check(Convert(kind, text, binary, ArchiveForm::Binary) == ConversionResult::Converted &&
-                          Convert(kind, binary, text, ArchiveForm::Text) == ConversionResult::Converted,
-                      "a text file the tool wrote converts to binary and back");
             }
             const std::string written = ReadBytes(text);
             Check(Convert(kind, text, binary, ArchiveForm::Binary) == ConversionResult::Converted,

@@ -13,10 +13,11 @@ namespace Kvar::Fuzz
     // What the silenced reports said since the last ResetReportCounts.
     struct ReportCounts
     {
-        // Assertions raised in the archive code. Each is raised on the way to
-        // failing the read (a value that cannot be read, a string cut short):
-        // one in a read that did not fail means a value was misread and the
-        // read went on as if it were whole.
+        // Assertions raised in the archive code. What a file says is never
+        // one: a value that cannot be read fails the read with its worded
+        // report alone, so one in any conversion, failed or not, is a fault
+        // (in a read that did not fail, a value was also misread and the
+        // read went on as if it were whole).
         int archiveAsserts = 0;
         // Keys a text file lacks: their values keep their defaults, which is
         // reported but is not a failure.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -121,7 +122,7 @@ namespace Kvar
                 EXPECT_EQ(1u, CountOf(run.standardError, where)) << where << "\n" << run.standardError;
                 EXPECT_EQ("vextrel: could not read '" + sourcePath + "'; nothing was written.",
                           LastLine(run.standardError));
-                for (const char* sign : {"Sanitizer", "runtime error", "openFiles", "fileArchiveCount"})
+                for (const char* sign : {"Sanitizer", "runtime error", "openFiles", "fileArchiveCount", "assert!"})
                 {
                     EXPECT_EQ(std::string::npos, run.standardError.find(sign)) << run.standardError;
                 }
@@ -209,6 +210,18 @@ namespace Kvar
             {"a string holding a NUL", &PARTICLE, "\"Flare\"", "\"" + nul + "\"", "Name"},
             {"a string holding a NUL", &BRUSHES, "\"CloseButton\"", "\"" + nul + "\"", "name"},
             {"a string holding a NUL", &ENTITY, "\"IDS_ABILITY_NAME\"", "\"" + nul + "\"", "nameStringID"},
+            {"a string without its opening quote", &MESH, "DataString \"Weapon:0\"", "DataString Weapon:0",
+             "DataString"},
+            {"a string without its opening quote", &PARTICLE, "\"Flare\"", "Flare", "Name"},
+            {"a string without its opening quote", &BRUSHES, "\"CloseButton\"", "CloseButton", "name"},
+            {"a string without its opening quote", &ENTITY, "\"IDS_ABILITY_NAME\"", "IDS_ABILITY_NAME",
+             "nameStringID"},
+            {"a number that does not parse", &AURA, "stackingLimit 0", "stackingLimit abc", "stackingLimit"},
+            {"a number that does not parse", &MESH, "Glossiness 0.750000", "Glossiness high", "Glossiness"},
+            {"a vector short of a number", &PARTICLE, "MeshParticleRotationAxis [ 0.000000 0.100000 0.000000 ]",
+             "MeshParticleRotationAxis [ 0.000000 0.100000 ]", "MeshParticleRotationAxis"},
+            {"a bool that is no word", &ENTITY, "needsToFaceTarget FALSE", "needsToFaceTarget MAYBE",
+             "needsToFaceTarget"},
         };
         Kvar::Test::TempFolder folder;
         for (const Damage& damage : damages)
@@ -330,10 +343,11 @@ namespace Kvar
         }
     }
 
-    TEST(DamagedSource, AHeaderWithAnythingAfterItIsNoHeader)
+    TEST(DamagedSource, AHeaderIsTheLineTXTAndNothingElse)
     {
-        // What stands after "TXT" or "BIN" and what the report shows of the
-        // first bytes (the byte-order mark is part of a text file's).
+        // What stands before or after "TXT" or "BIN" and what the report
+        // shows of the first bytes (the byte-order mark is part of a text
+        // file's).
         const struct
         {
             std::string from;
@@ -343,6 +357,11 @@ namespace Kvar
             {"TXT\r\n", "TXTjunk\r\n", "EF BB BF 54 58 54 6A 75"},
             {"TXT\r\n", "TXT x\r\n", "EF BB BF 54 58 54 20 78"},
             {"TXT\r\n", "TXT\x01\r\n", "EF BB BF 54 58 54 01 0D"},
+            {"TXT\r\n", "BINTXT\r\n", "EF BB BF 42 49 4E 54 58"},
+            {"TXT\r\n", "XYZTXT\r\n", "EF BB BF 58 59 5A 54 58"},
+            {"TXT\r\n", "TXTTXT\r\n", "EF BB BF 54 58 54 54 58"},
+            {"\xEF\xBB\xBFTXT\r\n", "\xEF\xAB\xBFTXT\r\n", "EF AB BF 54 58 54 0D 0A"},
+            {"\xEF\xBB\xBFTXT\r\n", "BINTXT\r\n", "42 49 4E 54 58 54 0D 0A"},
         };
         Kvar::Test::TempFolder folder;
         for (const Kind* kind : {&MESH, &PARTICLE, &BRUSHES, &ENTITY})
@@ -414,8 +433,14 @@ namespace Kvar
             ASSERT_NE(std::string::npos, at) << s.name;
             binary[at + 2] = '\0';
             // The string starts with its count, four bytes before its units.
-            ExpectRefused(folder, *s.kind, binary, "\nKey: " + s.key + "\nByte Offset: " + std::to_string(at - 4) + "\n",
-                          "a NUL in a string");
+            const std::string where = "\nKey: " + s.key + "\nByte Offset: " + std::to_string(at - 4) + "\n";
+            ExpectRefused(folder, *s.kind, binary, where, "a NUL in a string");
+            // A count no writer makes: negative, or far beyond the field.
+            for (const char* count : {"\xFF\xFF\xFF\xFF", "\xFF\xFF\xFF\x7F"})
+            {
+                binary.replace(at - 4, 4, count, 4);
+                ExpectRefused(folder, *s.kind, binary, where, "a string count no writer makes");
+            }
         }
     }
 
@@ -535,6 +560,11 @@ namespace Kvar
              "A weapon's point stagger delay is below 0 (kept as read)."},
             {&PLANET_MODULE, "spawnCount 1", "spawnCount 0", "spawnCount",
              "A module spawns no module: its spawn count is not above 0 (kept as read)."},
+            // Two rows of the frame swapped: said where the matrix ends.
+            {&MESH, "\t\t\t [ 1.000000 0.000000 0.000000 ]\r\n\t\t\t [ 0.000000 1.000000 0.000000 ]",
+             "\t\t\t [ 0.000000 1.000000 0.000000 ]\r\n\t\t\t [ 1.000000 0.000000 0.000000 ]", "Orientation",
+             "Mesh point orientation is not a left-handed frame of unit rows (kept as read).",
+             "\t\t\t [ 0.000000 0.000000 1.000000 ]"},
         };
         Kvar::Test::TempFolder folder;
         for (const Odd& odd : odds)
@@ -630,5 +660,83 @@ namespace Kvar
         const std::string verdict = "vextrel: could not read '" + path + "'; nothing was written.";
         EXPECT_EQ(verdict + "\n", run.standardError.substr(run.standardError.size() - verdict.size() - 1));
         EXPECT_NE(std::string::npos, run.standardError.find("/x.particle'\nNo such file or directory\n")) << run.standardError;
+    }
+
+    // A float that six decimals would change is written with the decimals it
+    // needs (and never with an exponent, though the reader takes one), so
+    // binary -> text -> binary gives the same bytes, in every type that
+    // holds floats: plain values, vectors and a mesh's vertices alike.
+    TEST(DamagedSource, AValueSixDecimalsWouldChangeComesBackExactly)
+    {
+        struct Precise
+        {
+            const Kind* kind;
+            std::string from;    // text of the sample
+            std::string to;      // what the source says instead
+            std::string written; // the line the text written holds
+        };
+        const Precise values[] = {
+            {&MESH, "Glossiness 0.750000", "Glossiness 1e-7", "\tGlossiness 0.0000001\r\n"},
+            {&MESH, "Position [ 0.000000 0.500000 1.000000 ]", "Position [ 0.000000 0.5000001 1.000000 ]",
+             "\tPosition [ 0.000000 0.5000001 1.000000 ]\r\n"},
+            {&MESH, "U0 0.000000", "U0 0.12345678", "\tU0 0.12345678\r\n"},
+            {&PARTICLE, "TotalLifeTime 4.500000", "TotalLifeTime 1e-7", "\tTotalLifeTime 0.0000001\r\n"},
+            {&PARTICLE, "MeshParticleRotationAxis [ 0.000000 0.100000 0.000000 ]",
+             "MeshParticleRotationAxis [ 0.000000 0.1000001 -0.000000000000000000000000000000000000000000001 ]",
+             "MeshParticleRotationAxis [ 0.000000 0.1000001 -0.000000000000000000000000000000000000000000001 ]\r\n"},
+            {&ENTITY, "onlyAutoCastWhenDamageTakenExceedsPerc 0.000000",
+             "onlyAutoCastWhenDamageTakenExceedsPerc 0.33333334", "\nonlyAutoCastWhenDamageTakenExceedsPerc 0.33333334\r\n"},
+        };
+        Kvar::Test::TempFolder folder;
+        for (const Precise& value : values)
+        {
+            SCOPED_TRACE(value.to);
+            const std::string extension = value.kind->extension;
+            folder.WriteBytes("precise" + extension, Replaced(ReadSample(value.kind->sample), value.from, value.to));
+            const auto convert = [&](const std::string& from, const std::string& to, const char* form) {
+                const Kvar::Test::ProcessResult run =
+                    RunTool(folder, {value.kind->typeWord, folder.Native(from), folder.Native(to), form});
+                EXPECT_EQ(0, run.exitCode) << run.standardError;
+                EXPECT_EQ(std::string::npos, run.standardError.find("assert!")) << run.standardError;
+            };
+            convert("precise" + extension, "first.bin", "bin");
+            convert("first.bin", "text" + extension, "txt");
+            convert("text" + extension, "second.bin", "bin");
+            const std::string text = folder.ReadBytes("text" + extension);
+            EXPECT_EQ(1u, CountOf(text, value.written)) << text;
+            EXPECT_EQ(folder.ReadBytes("first.bin"), folder.ReadBytes("second.bin"));
+            // And the text the tool wrote comes back as itself.
+            convert("second.bin", "again" + extension, "txt");
+            EXPECT_EQ(text, folder.ReadBytes("again" + extension));
+        }
+    }
+
+    // A destination whose folders are longer than a file name used to
+    // hold is written like any other, with nothing left beside it.
+    TEST(DamagedSource, ALongDestinationFolderIsWritten)
+    {
+        Kvar::Test::TempFolder folder;
+        const std::string deep = std::string(150, 'd') + "/" + std::string(150, 'e');
+        folder.MakeFolder(deep);
+        for (const Kind* kind : {&MESH, &PARTICLE, &BRUSHES, &ENTITY})
+        {
+            folder.WriteBytes(std::string("sample") + kind->extension, ReadSample(kind->sample));
+            const std::string source = folder.Native(std::string("sample") + kind->extension);
+            for (const char* form : {"txt", "bin"})
+            {
+                SCOPED_TRACE(std::string(kind->typeWord) + ", " + form);
+                const std::string destination = folder.Native(deep + "/out" + kind->extension);
+                ASSERT_GE(destination.rfind('/'), 300u);
+                const Kvar::Test::ProcessResult run = RunTool(folder, {kind->typeWord, source, destination, form});
+                EXPECT_EQ(0, run.exitCode) << run.standardError;
+                EXPECT_EQ(0, RunTool(folder, {kind->typeWord, source, folder.Native("near"), form}).exitCode);
+                EXPECT_EQ(folder.ReadBytes("near"), folder.ReadBytes(deep + "/out" + kind->extension));
+                // The destinations alone: no temporary file left beside them.
+                for (const auto& entry : std::filesystem::directory_iterator(folder.Native(deep)))
+                {
+                    EXPECT_EQ(0u, entry.path().filename().string().rfind("out.", 0)) << entry.path();
+                }
+            }
+        }
     }
 }

@@ -15,11 +15,12 @@
 //                 its item is read. More items than N: the first N are kept
 //                 and the report names the key and both numbers; the capped
 //                 form (the default) reports "... exceeds the maximum
-//                 allowed ...", the plain form the assertion
-//                 "m_CurrentSize < MAX_SIZE". Both set the archive's
-//                 read-failed state, since what they drop would be lost by
-//                 writing the record again. The kept-plain form reports as
-//                 the plain one but lets the read go on, for a list whose
+//                 allowed ...", the plain form "More items than the list
+//                 holds." with where the read stands. Both set the
+//                 archive's read-failed state, since what they drop would be
+//                 lost by writing the record again. The kept-plain form
+//                 reports the assertion "m_CurrentSize < MAX_SIZE" instead
+//                 and lets the read go on, for a list whose
 //                 owner can do without what was dropped (one it rebuilds
 //                 from the game, say), so that a whole saved game still
 //                 loads.
@@ -260,16 +261,14 @@ namespace Kvar
                 {
                     ReportExcess(archive, countKey, count, N);
                 }
-                else
+                else if (form == FixedVectorForm::Plain)
                 {
-                    if (!archive.HasReadFailed())
-                    {
-                        VerifyText(false, u"m_CurrentSize < MAX_SIZE");
-                    }
-                    if (form == FixedVectorForm::Plain)
-                    {
-                        archive.FailRead(countKey, u"More items than the list holds.");
-                    }
+                    // A refusal is its worded report alone.
+                    archive.FailRead(countKey, u"More items than the list holds.");
+                }
+                else if (!archive.HasReadFailed())
+                {
+                    VerifyText(false, u"m_CurrentSize < MAX_SIZE");
                 }
             }
             data.Clear();

@@ -46,17 +46,9 @@ namespace Kvar
                 name = p + 1;
             }
         }
-        // Built without the cutting copy: a name that does not fit is refused
-        // whole rather than cut into the name of some other file.
-        const int folderLength = int(name - destination);
-        if (folderLength + FixedString<32>::CAPACITY > m_TemporaryPath.CAPACITY)
-        {
-            ReportError(u"Failed to Open File: '%s'\nThe path is too long to write.\n",
-                        WriterShownPath(destination));
-            return;
-        }
-        FixedString<decltype(m_TemporaryPath)::CAPACITY> folder;
-        String::CopySubString(0, folder, folderLength, destination);
+        // The folder as long as the destination's: the system alone says
+        // how long a path may be.
+        const size_t folderLength = size_t(name - destination);
 
         const Platform::DestinationStatus status = Platform::GetDestinationStatus(destination);
         switch (status.m_Kind)
@@ -93,8 +85,9 @@ namespace Kvar
         {
             FixedString<32> temporaryName;
             (s_NameSource != nullptr ? s_NameSource : MakeRandomName)(attempt, temporaryName);
-            FormatInto(m_TemporaryPath, u"%s%s", folder, temporaryName);
-            file = g_FileSystem.CreateNewFile(m_TemporaryPath.Get(), destination, translation, copied, errorCode);
+            m_TemporaryPath.assign(destination, folderLength);
+            m_TemporaryPath += temporaryName.Get();
+            file = g_FileSystem.CreateNewFile(m_TemporaryPath.c_str(), destination, translation, copied, errorCode);
             if (file != nullptr || !Platform::IsNameTakenError(errorCode))
             {
                 break;
@@ -160,7 +153,7 @@ namespace Kvar
             return false;
         }
         unsigned errorCode = 0;
-        if (!Platform::RenameFile(m_TemporaryPath.Get(), m_Destination, errorCode))
+        if (!Platform::RenameFile(m_TemporaryPath.c_str(), m_Destination, errorCode))
         {
             ReportError(u"Failed to replace '%s' with the file just written: %s\n", WriterShownPath(m_Destination),
                         GetSystemErrorString(errorCode));
@@ -176,7 +169,7 @@ namespace Kvar
         m_Archives.CloseArchive(m_pArchive);
         if (m_IsTemporaryFileMade)
         {
-            Platform::DeleteFile(m_TemporaryPath.Get());
+            Platform::DeleteFile(m_TemporaryPath.c_str());
             m_IsTemporaryFileMade = false;
         }
     }

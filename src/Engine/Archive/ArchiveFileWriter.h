@@ -38,6 +38,8 @@
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/String/FixedString.h"
 
+#include <string>
+
 namespace Kvar
 {
     class Archivable;
@@ -70,7 +72,7 @@ namespace Kvar
                                 const char16_t* label, Archivable& object, bool useExactFloats);
 
         // The temporary file of the last attempt; empty when none was tried.
-        const char16_t* GetTemporaryPath() const { return m_TemporaryPath.Get(); }
+        const char16_t* GetTemporaryPath() const { return m_TemporaryPath.c_str(); }
 
         // Tests put things in a writer's way under names they choose; NULL
         // brings the random names back.
@@ -88,7 +90,7 @@ namespace Kvar
 
         FileArchiveSystem& m_Archives;
         const char16_t* m_Destination;
-        FixedString<256> m_TemporaryPath;
+        std::u16string m_TemporaryPath;
         FileArchive* m_pArchive = nullptr;
         bool m_IsTemporaryFileMade = false;
     };

@@ -276,10 +276,6 @@ namespace Kvar
         if (numChars < 0)
         {
             // No writer makes a negative count: the file is damaged.
-            if (!HasReadFailed())
-            {
-                VerifyText(false, u"numChars >= 0");
-            }
             FailAt(label, u"Binary FileArchive string with a negative length.", offset);
             buffer[0] = 0;
             return;
@@ -288,10 +284,6 @@ namespace Kvar
         // are passed over so that the fields after the string stay aligned.
         if (numChars >= bufferSize)
         {
-            if (!HasReadFailed())
-            {
-                VerifyText(false, u"numChars < bufferSize");
-            }
             ReportText text;
             String::Format(text, u"Binary FileArchive string longer than its %d characters.", bufferSize - 1);
             FailAt(label, text.Get(), offset);

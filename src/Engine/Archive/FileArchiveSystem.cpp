@@ -10,6 +10,7 @@
 #include "Engine/String/String.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace Kvar
 {
@@ -21,9 +22,6 @@ namespace Kvar
         {
             return form == ArchiveForm::Text ? FileTranslation::Text : FileTranslation::Binary;
         }
-
-        // What ends a text header line besides its line break.
-        bool IsHeaderSpace(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n'; }
 
         // Names what the file starts with and what it should, so that a
         // header that is almost right can be told from a file of another kind.
@@ -79,17 +77,15 @@ namespace Kvar
                 return ArchiveForm::Binary;
             }
             file->SetTranslation(FileTranslation::Text);
-            // A first line that is too long or not text is a file of no known form.
+            // The line "TXT" and nothing else: the file drops the byte-order
+            // mark and turns CR LF into a line feed. Anything before or after
+            // it ("BINTXT", "TXT x", a damaged mark) is a file of no known
+            // form, and so is a first line that is too long or not text.
             FixedString<FileArchiveSystem::HEADER_LINE_CAPACITY> line;
             int length = 0;
             headerLine = file->ReadLine(line.GetData(), line.CAPACITY, length);
-            while (length > 0 && IsHeaderSpace(line.Get()[length - 1]))
-            {
-                --length;
-            }
-            const char16_t* end = line.Get() + length;
-            return length >= 3 && end[-3] == u'T' && end[-2] == u'X' && end[-1] == u'T' ? ArchiveForm::Text
-                                                                                       : ArchiveForm::Unknown;
+            const std::u16string_view text(line.Get(), size_t(length));
+            return text == u"TXT" || text == u"TXT\n" ? ArchiveForm::Text : ArchiveForm::Unknown;
         }
     }
 

@@ -3,7 +3,7 @@
 // leak shows at exit (the destructor asserts the count is 0).
 //
 // Reading: OpenForRead recognises the form from the file's first bytes
-// ("BIN" for binary, "TXT" anywhere in the first line for text), skips the
+// ("BIN" and a line feed for binary, the line "TXT" for text), skips the
 // header and returns the archive, or NULL (reported). After the last read the
 // caller checks HasReadFailed(), takes GetCheckSum() if it keeps one, and
 // closes with CloseArchive:
@@ -55,10 +55,9 @@ namespace Kvar
             int count = 0;
         };
 
-        // Binary for the bytes "BIN" and a line feed; text for a first line
-        // that ends in "TXT" (white space aside; a byte-order mark or other
-        // text may stand before it). Anything after either is no header:
-        // the file is of no known form.
+        // Binary for the bytes "BIN" and a line feed; text for the first
+        // line "TXT", after a byte-order mark or not. Anything else before
+        // or after either is no header: the file is of no known form.
         static ArchiveForm DetectForm(const char16_t* fileName);
         // isOpened: false when the file would not open at all (reported).
         static ArchiveForm DetectForm(const char16_t* fileName, bool& isOpened, FirstBytes* first = nullptr);

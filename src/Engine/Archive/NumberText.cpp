@@ -364,6 +364,33 @@ namespace Kvar::NumberText
         }
     }
 
+    namespace Detail
+    {
+        bool SixDecimalsReadBackSlow(float magnitude)
+        {
+            char text[MAX_FLOAT_LENGTH];
+            const char* end = FormatFixed6(text, magnitude);
+            float back = 0.0f;
+            return ParseFloat(text, end, back) == end && back == magnitude;
+        }
+
+        char* FormatShortestFixed(char* out, float value)
+        {
+            return std::to_chars(out, out + MAX_FLOAT_LENGTH, value, std::chars_format::fixed).ptr;
+        }
+    }
+
+    char* FormatDouble(char* out, double value)
+    {
+        char* const end = FormatFixed(out, value, 6);
+        double back = 0.0;
+        if (!std::isfinite(value) || (ParseDouble(out, end, back) == end && back == value))
+        {
+            return end;
+        }
+        return std::to_chars(out, out + MAX_FIXED_LENGTH, value, std::chars_format::fixed).ptr;
+    }
+
     char* FormatFixed(char* out, float value, int decimals)
     {
         return decimals == 6 ? FormatFixed6(out, value) : FormatFixedSlow(out, value, decimals);

@@ -11,6 +11,11 @@
 //     10^6 (or 10^2) is exact in a double, so one rounding to an integer gives
 //     the correctly rounded digits without any decimal expansion.
 //   - FormatHex: "%x".
+//   - FormatFloat, FormatDouble: the text form's own numbers, "%.6f" where
+//     that text reads back (ParseFloat, ParseDouble) as the very value, and
+//     otherwise the fewest decimals that do ("0.0000001" for 1e-7, never an
+//     exponent), so no value is lost on its way through the text form. NaN
+//     is "nan" or "-nan", whatever its payload bits.
 //   - ParseInt32, ParseInt64: "%d", "%lld": leading white space, an optional
 //     sign, decimal digits; the value wraps modulo 2^32 (2^64) as the scanner
 //     stores it, so "4294967295" and "-1" read as the same bits.
@@ -35,6 +40,10 @@ namespace Kvar::NumberText
     // (the largest double has 309 integer digits).
     constexpr int MAX_FIXED_LENGTH = 330;
     constexpr int MAX_INT_LENGTH = 21;
+    // Room for any FormatFloat result: the largest float's 39 whole digits
+    // and six decimals, or the 45 decimals of the smallest, with "0." and a
+    // sign. FormatDouble's fit in MAX_FIXED_LENGTH.
+    constexpr int MAX_FLOAT_LENGTH = 48;
 
     inline char* FormatUnsigned(char* out, uint32_t value);
     inline char* FormatInt(char* out, int32_t value);
@@ -42,6 +51,11 @@ namespace Kvar::NumberText
     char* FormatFixed(char* out, double value, int decimals);
     char* FormatFixed(char* out, float value, int decimals);
     char* FormatHex(char* out, uint32_t value);
+    inline char* FormatFloat(char* out, float value);
+    char* FormatDouble(char* out, double value);
+    // Whether FormatFloat writes the value with six decimals ("%.6f"): they
+    // read back as it. True for NaN and the infinities.
+    inline bool KeepsSixDecimals(float value);
 
     inline bool IsSpace(char c)
     {
@@ -363,6 +377,45 @@ namespace Kvar::NumberText
             }
         }
         return Detail::FormatFixedSlow(out, value, 6);
+    }
+
+    namespace Detail
+    {
+        // Whether "%.6f" of a magnitude below 32 reads back as it: the
+        // digits FormatFixed6 writes, taken back by the reader's own step;
+        // a float midpoint, which the reader sends the long way, is looked
+        // at the long way here too.
+        bool SixDecimalsReadBackSlow(float magnitude);
+        inline bool SixDecimalsReadBack(float magnitude)
+        {
+            constexpr double TWO_52 = 4503599627370496.0;
+            const double scaled = double(magnitude) * 1e6;
+            const uint64_t digits = uint64_t(int64_t((scaled + TWO_52) - TWO_52));
+            float back = 0.0f;
+            if (DecimalToFloat(digits, 6, false, back))
+            {
+                return back == magnitude;
+            }
+            return SixDecimalsReadBackSlow(magnitude);
+        }
+
+        // The fewest decimals that read back as the value, without exponent.
+        char* FormatShortestFixed(char* out, float value);
+    }
+
+    inline bool KeepsSixDecimals(float value)
+    {
+        // From 32 on floats lie more than 2e-6 apart, so the nearest six
+        // decimals always read back; NaN and the infinities read back as
+        // what they are (NaN without its payload).
+        const float magnitude = std::fabs(value);
+        return !(magnitude < 32.0f) || Detail::SixDecimalsReadBack(magnitude);
+    }
+
+    inline char* FormatFloat(char* out, float value)
+    {
+        char* const end = FormatFixed6(out, value);
+        return KeepsSixDecimals(value) ? end : Detail::FormatShortestFixed(out, value);
     }
 
     inline char* FormatUnsigned(char* out, uint32_t value)

@@ -26,19 +26,6 @@ namespace Kvar
     {
         using LineText = FixedString<TextFileArchive::LINE_CAPACITY>;
 
-        const char16_t* FieldCountText(int expected)
-        {
-            switch (expected)
-            {
-            case 1: return u"result == 1";
-            case 2: return u"result == 2";
-            case 3: return u"result == 3";
-            case 4: return u"result == 4";
-            case 6: return u"result == 6";
-            default: return u"result == 8";
-            }
-        }
-
         // Units of a UTF-8 line: one per code point, two above U+FFFF.
         int CountUnits(const char* text, int bytes)
         {
@@ -66,9 +53,10 @@ namespace Kvar
         constexpr int MOST_WHOLE_FIELDS = 32;
         constexpr size_t WRITTEN_LINE_BYTES = 80;
         // The writing's bound per line: eight tabs, the 16 bytes of a key,
-        // and the longest value (a row of three "%f" floats of 48 characters
-        // each, with their spaces and brackets), CR LF; far below a line's limit.
-        constexpr size_t WRITE_LINE_ROOM = 8 + 16 + 3 + 3 * 49 + 1 + 2 + 16;
+        // and the longest value (a row of three floats of up to
+        // MAX_FLOAT_LENGTH characters each, with their spaces and brackets),
+        // CR LF; far below a line's limit.
+        constexpr size_t WRITE_LINE_ROOM = 8 + 16 + 3 + 3 * (NumberText::MAX_FLOAT_LENGTH + 1) + 1 + 2 + 16;
 
         // The tabs that start the line at p (its eight bytes readable): 0 to
         // 7, or 8 for eight or more.
@@ -618,10 +606,6 @@ namespace Kvar
             FailRead(label, u"Text FileArchive number out of range for its type.");
             return false;
         }
-        if (!HasReadFailed())
-        {
-            VerifyText(false, FieldCountText(expected));
-        }
         FailRead(label, u"Text FileArchive could not read the value.");
         return false;
     }
@@ -806,18 +790,8 @@ namespace Kvar
         const char* quote = static_cast<const char*>(std::memchr(text, '"', size_t(end - text)));
         if (quote == nullptr)
         {
-            if (!HasReadFailed())
-            {
-                LineText value;
-                ToLineText(value, text);
-                LineText line;
-                ToLineText(line, m_pLine);
-                ReportFormattedError(
-                    u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s", value.Get(),
-                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", m_LineNumber, line.Get());
-            }
             buffer[0] = 0;
-            SetReadFailed();
+            FailRead(label, u"Text FileArchive string without its opening double quote.");
             return;
         }
         // Characters up to the closing quote, cut to the buffer; a string
@@ -860,10 +834,6 @@ namespace Kvar
         buffer[copied] = 0;
         if (cut)
         {
-            if (!HasReadFailed())
-            {
-                VerifyText(false, u"numCharsCopied < bufferSize");
-            }
             ReportText what;
             String::Format(what, u"Text FileArchive string longer than its %d characters.", bufferSize - 1);
             FailRead(label, what.Get());
@@ -871,11 +841,6 @@ namespace Kvar
         }
         if (p == nullptr || p == end || *p != '"')
         {
-            // The copied text ends with the line break that was part of the line.
-            if (!HasReadFailed())
-            {
-                VerifyText(false, u"*stringSrc == _T('\"')");
-            }
             FailRead(label, u"Text FileArchive string without its closing double quote.");
             return;
         }
@@ -914,10 +879,6 @@ namespace Kvar
         }
         else
         {
-            if (!HasReadFailed())
-            {
-                VerifyText(false, u"false");
-            }
             FailRead(label, u"Text FileArchive could not read the value.");
         }
         // The word is the value: "NOT TRUE" or "TRUE?" is no bool.
@@ -1377,7 +1338,14 @@ namespace Kvar
         const bool exact = UsesExactFloats();
         for (int i = 0; i < n; ++i)
         {
-            line.Fixed(components[i], exact ? EXACT_FLOAT_DECIMALS : FLOAT_DECIMALS);
+            if (exact)
+            {
+                line.Fixed(components[i], EXACT_FLOAT_DECIMALS);
+            }
+            else
+            {
+                line.Float(components[i]);
+            }
             line.Ascii(' ');
         }
         line.Ascii(']');
@@ -1449,7 +1417,7 @@ namespace Kvar
                 out += 3;
                 for (const float component : components)
                 {
-                    out = NumberText::FormatFixed6(out, component);
+                    out = NumberText::FormatFloat(out, component);
                     *out++ = ' ';
                 }
                 *out++ = ']';
@@ -1471,7 +1439,7 @@ namespace Kvar
                 float number;
                 std::memcpy(&number, value, 4);
                 *out++ = ' ';
-                out = NumberText::FormatFixed6(out, number);
+                out = NumberText::FormatFloat(out, number);
                 break;
             }
             case ArchiveFixedField::Kind::UnsignedInt:
@@ -1689,7 +1657,7 @@ namespace Kvar
         }
         else
         {
-            line.Fixed(value, FLOAT_DECIMALS);
+            line.Double(value);
         }
         EndLine(line, label);
     }
@@ -1712,7 +1680,7 @@ namespace Kvar
         }
         else
         {
-            line.Fixed(value, FLOAT_DECIMALS);
+            line.Float(value);
         }
     }
 

@@ -8,7 +8,10 @@
 //     	Position [ 1.000000 2.000000 3.000000 ]
 //
 // Writing formats each line straight into the archive's output buffer as
-// UTF-8 (numbers as "%f", "%d" give them; see NumberText.h). Reading takes one
+// UTF-8 (integers as "%d" gives them; a float or double as "%f" gives it
+// where those six decimals read back as the same value, otherwise with the
+// fewest decimals that do, so that no value is lost: see NumberText.h's
+// FormatFloat). Reading takes one
 // line per value and matches its label: a line whose label differs keeps the
 // value at its default and is offered to the next read, so a missing key
 // costs only itself. Its report waits until a later key reads the line; a
@@ -43,8 +46,9 @@ namespace Kvar
     public:
         // Lines hold at most this many UTF-16 units, line break included.
         static constexpr int LINE_CAPACITY = 1024;
-        // Decimals of a float or double written as text ("%f"); with exact
-        // floats the bits follow two decimals, so nothing is lost.
+        // Decimals of a float or double written as text ("%f"), where they
+        // read back as the same value (more where they do not); with exact
+        // floats the bits follow two decimals.
         static constexpr int FLOAT_DECIMALS = 6;
         static constexpr int EXACT_FLOAT_DECIMALS = 2;
 

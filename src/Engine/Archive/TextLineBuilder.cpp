@@ -182,6 +182,23 @@ namespace Kvar
         Ascii(scratch, int(NumberText::FormatFixed(scratch, value, decimals) - scratch));
     }
 
+    void TextLineBuilder::FloatNearLimit(float value)
+    {
+        char scratch[NumberText::MAX_FLOAT_LENGTH];
+        Ascii(scratch, int(NumberText::FormatFloat(scratch, value) - scratch));
+    }
+
+    void TextLineBuilder::Double(double value)
+    {
+        if (char* room = NumberRoom(NumberText::MAX_FIXED_LENGTH))
+        {
+            CommitNumber(NumberText::FormatDouble(room, value));
+            return;
+        }
+        char scratch[NumberText::MAX_FIXED_LENGTH];
+        Ascii(scratch, int(NumberText::FormatDouble(scratch, value) - scratch));
+    }
+
     void TextLineBuilder::Hex(uint32_t value)
     {
         char scratch[8];

@@ -89,6 +89,17 @@ namespace Kvar
                                        : NumberText::FormatFixed(m_Out, value, decimals));
         }
         void Fixed(double value, int decimals);
+        // The text form's numbers (NumberText::FormatFloat, FormatDouble).
+        void Float(float value)
+        {
+            if (m_Units + NumberText::MAX_FLOAT_LENGTH > MAX_UNITS)
+            {
+                FloatNearLimit(value);
+                return;
+            }
+            CommitNumber(NumberText::FormatFloat(m_Out, value));
+        }
+        void Double(double value);
         void Hex(uint32_t value);
 
         // Ends the line; returns the position after its line break.
@@ -112,6 +123,7 @@ namespace Kvar
         }
         void IntNearLimit(int32_t value);
         void FixedNearLimit(float value, int decimals);
+        void FloatNearLimit(float value);
 
         char* m_Out;
         int m_Units = 0;

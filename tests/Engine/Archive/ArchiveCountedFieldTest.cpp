@@ -372,7 +372,7 @@ namespace Kvar
              {u"levelRequirementCount exceeds the maximum allowed. 5 requested but only 3 allowed. If a larger "
               u"number is needed bug a programmer!"},
              true},
-            {"plain", FixedVectorForm::Plain, {u"m_CurrentSize < MAX_SIZE", u"More items than the list holds."}, true},
+            {"plain", FixedVectorForm::Plain, {u"More items than the list holds."}, true},
             {"kept plain", FixedVectorForm::PlainKept, {u"m_CurrentSize < MAX_SIZE"}, false},
         };
         for (const Row& row : rows)

@@ -175,13 +175,40 @@ namespace Kvar
                             u"\n"});
         }
 
-        // A folder too long for the temporary name is refused before anything is made.
-        const std::u16string tooLong = folder.Path(std::string(240, 'f') + "/n");
-        EXPECT_FALSE(
-            ArchiveFileWriter::WriteObject(archives, tooLong.c_str(), ArchiveForm::Text, u"Note", note, false));
-        capture.Expect({u"Failed to Open File: '" + Kvar::Test::ShownPath(tooLong) + u"'\nThe path is too long to write.\n"});
-
         EXPECT_EQ(std::vector<std::string>{}, ListFolder(folder));
+        EXPECT_EQ(0, archives.GetArchiveCount());
+    }
+
+    // A folder part of any length the system takes: the temporary file
+    // beside the destination is named in full, never cut to another name.
+    TEST(ArchiveFileWriter, ALongDestinationFolderIsWritten)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TempFolder folder;
+        FileArchiveSystem archives;
+        const std::string deep = std::string(200, 'f') + "/" + std::string(200, 'g') + "/" + std::string(200, 'h');
+        folder.MakeFolder(deep);
+        const std::u16string path = folder.Path(deep + "/note.txt");
+        ASSERT_GT(path.size(), 600u);
+        Note note;
+        note.m_Text = u"far down";
+        for (const ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            ASSERT_TRUE(ArchiveFileWriter::WriteObject(archives, path.c_str(), form, u"Note", note, false));
+            Note read;
+            FileArchive* archive = archives.OpenForRead(path.c_str(), false);
+            ASSERT_NE(nullptr, archive);
+            archive->ReadObject(u"Note", read);
+            EXPECT_FALSE(archive->HasReadFailed());
+            archives.CloseArchive(archive);
+            EXPECT_TRUE(read.m_Text == u"far down");
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.Native(deep)))
+            {
+                names.push_back(entry.path().filename().string());
+            }
+            EXPECT_EQ(std::vector<std::string>{"note.txt"}, names);
+        }
         EXPECT_EQ(0, archives.GetArchiveCount());
     }
 

@@ -22,7 +22,12 @@ namespace Kvar
         };
         const Row rows[] = {
             {"byte-order mark and TXT", "\xEF\xBB\xBFTXT\r\nkey 1\r\n", ArchiveForm::Text},
-            {"TXT ending the first line", "xxTXT \t\r\n", ArchiveForm::Text},
+            {"text before TXT", "xxTXT\r\n", ArchiveForm::Unknown},
+            {"BIN before TXT", "BINTXT\r\n", ArchiveForm::Unknown},
+            {"TXT twice", "TXTTXT\r\n", ArchiveForm::Unknown},
+            {"a damaged byte-order mark", "\xEF\xAB\xBFTXT\r\n", ArchiveForm::Unknown},
+            {"spaces after TXT", "TXT \t\r\n", ArchiveForm::Unknown},
+            {"a bare line feed", "TXT\nkey 1\n", ArchiveForm::Text},
             // Anything after the header is no header.
             {"text after TXT", "xxTXTyy\r\n", ArchiveForm::Unknown},
             {"a word after TXT", "\xEF\xBB\xBFTXT x\r\n", ArchiveForm::Unknown},

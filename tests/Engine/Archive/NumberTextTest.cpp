@@ -105,6 +105,83 @@ namespace Kvar
         }
     }
 
+    // The text form's float: "%.6f" exactly where that reads back as the
+    // float, else the shortest fixed text that does, which is longer than
+    // six decimals; either way the reader gives the float back, bit for bit.
+    TEST(NumberText, TextFloatReadsBackAsTheFloatAndKeepsSixDecimalsWhereTheyDo)
+    {
+        const auto check = [](float value) {
+            if (std::isnan(value))
+            {
+                return;
+            }
+            char text[NumberText::MAX_FLOAT_LENGTH];
+            const char* end = NumberText::FormatFloat(text, value);
+            ASSERT_LE(end - text, NumberText::MAX_FLOAT_LENGTH);
+            const std::string written(text, size_t(end - text));
+            float back = 0;
+            ASSERT_EQ(end, NumberText::ParseFloat(text, end, back)) << written;
+            ASSERT_EQ(Bits(value), Bits(back)) << written;
+            const std::string six = Fixed(value, 6);
+            float sixBack = 0;
+            NumberText::ParseFloat(six.data(), six.data() + six.size(), sixBack);
+            if (Bits(sixBack) == Bits(value))
+            {
+                ASSERT_EQ(six, written);
+            }
+            else
+            {
+                ASSERT_EQ(std::string::npos, written.find_first_of("eE")) << written;
+                ASSERT_GT(written.size() - written.find('.'), 7u) << written;
+            }
+        };
+        std::mt19937 random(20261216);
+        for (int i = 0; i < 200000; ++i)
+        {
+            check(FloatFromBits(random()));
+        }
+        // Below 32, where six decimals may not be enough: every exponent,
+        // the float midpoints' neighbours among them, and the subnormals.
+        std::uniform_int_distribution<uint32_t> small(0, 0x42000000u);
+        for (int i = 0; i < 200000; ++i)
+        {
+            check(FloatFromBits(small(random)));
+            check(-FloatFromBits(small(random)));
+        }
+        for (uint32_t bits = 0; bits < 4096; ++bits)
+        {
+            check(FloatFromBits(bits));
+            check(FloatFromBits(0x00800000u - bits));
+        }
+        check(std::numeric_limits<float>::max());
+        check(-std::numeric_limits<float>::max());
+        check(std::numeric_limits<float>::infinity());
+    }
+
+    TEST(NumberText, TextDoubleReadsBackAsTheDouble)
+    {
+        std::mt19937_64 random(20261216);
+        for (int i = 0; i < 20000; ++i)
+        {
+            uint64_t bits = random();
+            double value;
+            std::memcpy(&value, &bits, 8);
+            if (!std::isfinite(value))
+            {
+                continue;
+            }
+            char text[NumberText::MAX_FIXED_LENGTH];
+            const char* end = NumberText::FormatDouble(text, value);
+            double back = 0;
+            const std::string written(text, size_t(end - text));
+            ASSERT_EQ(end, NumberText::ParseDouble(text, end, back)) << written;
+            ASSERT_EQ(Bits(value), Bits(back)) << written;
+        }
+        char text[NumberText::MAX_FIXED_LENGTH];
+        EXPECT_EQ("0.100000", std::string(text, NumberText::FormatDouble(text, 0.1)));
+        EXPECT_EQ("0.0000001", std::string(text, NumberText::FormatDouble(text, 1e-7)));
+    }
+
     // The short form for one or two whole digits hands over to the general
     // one where the rounded digits reach a third whole digit; every float
     // around the places where the digit count changes, both signs.

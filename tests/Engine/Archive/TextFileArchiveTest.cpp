@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -230,7 +231,7 @@ namespace Kvar
                                                                        files.Path(), u"k", 2, firstLine);
             if (row.failed)
             {
-                capture.Expect({u"result == 1", failure});
+                capture.Expect({failure});
             }
             files.Close(archive);
 
@@ -241,7 +242,7 @@ namespace Kvar
             EXPECT_EQ(float(row.expected), real) << row.lines;
             if (row.failed)
             {
-                capture.Expect({u"result == 1", failure});
+                capture.Expect({failure});
             }
             files.Close(archive);
         }
@@ -339,30 +340,98 @@ namespace Kvar
         files.Close(reader);
     }
 
-    TEST(TextFileArchive, PlainModeRoundsToSixDecimals)
+    // Six decimals wherever they read back as the same value (every text
+    // written so far keeps its bytes), and otherwise the decimals it takes:
+    // no value is lost on its way through the text form.
+    TEST(TextFileArchive, PlainModeKeepsSixDecimalsWhereTheyReadBack)
+    {
+        const float smallest = std::numeric_limits<float>::denorm_min();
+        const struct
+        {
+            float value;
+            const char* text;
+        } floats[] = {
+            {0.1f, "0.100000"},
+            {-2.5f, "-2.500000"},
+            {-0.0f, "-0.000000"},
+            {1.0e-7f, "0.0000001"},
+            {-1.0e-7f, "-0.0000001"},
+            {0.12345678f, "0.12345678"},
+            {1.00000012f, "1.0000001"},
+            {31.999998f, "31.999998"},
+            {smallest, "0.000000000000000000000000000000000000000000001"},
+            {std::numeric_limits<float>::infinity(), "inf"},
+        };
+        const struct
+        {
+            double value;
+            const char* text;
+        } doubles[] = {
+            {0.1, "0.100000"},
+            {1.0e-7, "0.0000001"},
+            {std::nextafter(0.1, 1.0), "0.10000000000000002"},
+        };
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* writer = files.Write(ArchiveForm::Text);
+        ASSERT_NE(nullptr, writer);
+        std::string expected = HEADER;
+        for (const auto& row : floats)
+        {
+            writer->WriteFloat(u"f", row.value);
+            expected += std::string("f ") + row.text + "\r\n";
+        }
+        for (const auto& row : doubles)
+        {
+            writer->WriteDouble(u"d", row.value);
+            expected += std::string("d ") + row.text + "\r\n";
+        }
+        const std::string text = files.Finish(writer);
+        EXPECT_EQ(expected, text);
+        FileArchive* reader = files.Read(text);
+        ASSERT_NE(nullptr, reader);
+        uint32_t checkSum = 0;
+        for (const auto& row : floats)
+        {
+            float value = 5;
+            reader->ReadFloat(u"f", value);
+            EXPECT_EQ(std::bit_cast<uint32_t>(row.value), std::bit_cast<uint32_t>(value)) << row.text;
+            checkSum += CalculateCheckSum(row.value);
+        }
+        for (const auto& row : doubles)
+        {
+            double value = 5;
+            reader->ReadDouble(u"d", value);
+            EXPECT_EQ(std::bit_cast<uint64_t>(row.value), std::bit_cast<uint64_t>(value)) << row.text;
+            checkSum += CalculateCheckSum(row.value);
+        }
+        // The text form's checksum: each float's Fletcher value.
+        EXPECT_EQ(checkSum, reader->GetCheckSum());
+        EXPECT_TRUE(reader->FinishRead());
+        files.Close(reader);
+    }
+
+    // A NaN is written "nan" or "-nan", whatever its payload: it reads back
+    // as a NaN of the same sign, its payload bits not kept.
+    TEST(TextFileArchive, NaNKeepsItsSignButNotItsPayload)
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::ArchiveTestFiles files;
         FileArchive* writer = files.Write(ArchiveForm::Text);
         ASSERT_NE(nullptr, writer);
-        writer->WriteFloat(u"f", 0.1f);
-        writer->WriteFloat(u"g", 1.0e-7f);
-        writer->WriteDouble(u"d", 0.1);
+        writer->WriteFloat(u"f", std::bit_cast<float>(uint32_t(0x7FC01234)));
+        writer->WriteFloat(u"f", std::bit_cast<float>(uint32_t(0xFFA00001)));
         const std::string text = files.Finish(writer);
-        EXPECT_EQ(HEADER + "f 0.100000\r\ng 0.000000\r\nd 0.100000\r\n", text);
+        EXPECT_EQ(HEADER + "f nan\r\nf -nan\r\n", text);
         FileArchive* reader = files.Read(text);
         ASSERT_NE(nullptr, reader);
-        float f = 5;
-        float g = 5;
-        double d = 5;
-        reader->ReadFloat(u"f", f);
-        reader->ReadFloat(u"g", g);
-        reader->ReadDouble(u"d", d);
-        EXPECT_EQ(0.1f, f);
-        EXPECT_EQ(0.0f, g);
-        EXPECT_EQ(0.1, d);
-        // The text form's checksum: each float's Fletcher value.
-        EXPECT_EQ(CalculateCheckSum(0.1f) + CalculateCheckSum(0.0f) + CalculateCheckSum(0.1), reader->GetCheckSum());
+        float positive = 0;
+        float negative = 0;
+        reader->ReadFloat(u"f", positive);
+        reader->ReadFloat(u"f", negative);
+        EXPECT_TRUE(std::isnan(positive) && !std::signbit(positive));
+        EXPECT_TRUE(std::isnan(negative) && std::signbit(negative));
+        EXPECT_TRUE(reader->FinishRead());
         files.Close(reader);
     }
 
@@ -372,17 +441,16 @@ namespace Kvar
         {
             const char* line;
             void (*read)(Archive&);
-            const char16_t* report;
         };
         const Row rows[] = {
-            {"k abc\r\n", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, u"result == 1"},
-            {"k x\r\n", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, u"result == 1"},
-            {"k MAYBE\r\n", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); }, u"false"},
-            {"k [ 1 2 ]\r\n", [](Archive& a) { Vector3 v; a.ReadVector3(u"k", v); }, u"result == 3"},
-            {"k [ 1 2 3 ]\r\n", [](Archive& a) { Quaternion v; a.ReadVector4(u"k", v); }, u"result == 4"},
-            {"k zz\r\n", [](Archive& a) { Color v; a.ReadColor(u"k", v); }, u"result == 1"},
-            {"k [ 1 , 2 ]\r\n", [](Archive& a) { Rectangle v; a.ReadIntRect(u"k", v); }, u"result == 4"},
-            {"k ( 1 , 2 )\r\n", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }, u"result == 2"},
+            {"k abc\r\n", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }},
+            {"k x\r\n", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }},
+            {"k MAYBE\r\n", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); }},
+            {"k [ 1 2 ]\r\n", [](Archive& a) { Vector3 v; a.ReadVector3(u"k", v); }},
+            {"k [ 1 2 3 ]\r\n", [](Archive& a) { Quaternion v; a.ReadVector4(u"k", v); }},
+            {"k zz\r\n", [](Archive& a) { Color v; a.ReadColor(u"k", v); }},
+            {"k [ 1 , 2 ]\r\n", [](Archive& a) { Rectangle v; a.ReadIntRect(u"k", v); }},
+            {"k ( 1 , 2 )\r\n", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }},
         };
         for (const Row& row : rows)
         {
@@ -391,9 +459,9 @@ namespace Kvar
             FileArchive* archive = files.Read(HEADER + row.line);
             ASSERT_NE(nullptr, archive);
             row.read(*archive);
-            // The assertion, then where.
+            // Said once, in words, with where: no assertion beside it.
             const std::string line(row.line);
-            capture.Expect({row.report, Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
+            capture.Expect({Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
                                                                     files.Path(), u"k", 2,
                                                                     Platform::ToUtf16(line.substr(0, line.size() - 2).c_str()) + u"\n")});
             EXPECT_TRUE(archive->HasReadFailed()) << row.line;
@@ -421,12 +489,11 @@ namespace Kvar
             {"name x\"after\"\r\n", 16, u"after", true, {u"Text FileArchive value has other text before its string."}},
             {std::string("name \"a\0b\"\r\n", 12), 16, u"ab", true, {u"Text FileArchive string holds a NUL character."}},
             {"name \"abcdef\"\r\n", 4, u"abc", true,
-             {u"numCharsCopied < bufferSize", u"Text FileArchive string longer than its 3 characters."}},
+             {u"Text FileArchive string longer than its 3 characters."}},
             // A pair that does not fit is not split.
             {"name \"a\xF0\x9F\x98\x80\"\r\n", 3, u"a", true,
-             {u"numCharsCopied < bufferSize", u"Text FileArchive string longer than its 2 characters."}},
-            {"name \"open\r\n", 16, u"open\n", true,
-             {u"*stringSrc == _T('\"')", u"Text FileArchive string without its closing double quote."}},
+             {u"Text FileArchive string longer than its 2 characters."}},
+            {"name \"open\r\n", 16, u"open\n", true, {u"Text FileArchive string without its closing double quote."}},
         };
         for (const Row& row : rows)
         {
@@ -457,8 +524,9 @@ namespace Kvar
         ASSERT_NE(nullptr, archive);
         FixedString<8> name(u"keep");
         archive->ReadString(u"name", name.GetData(), 8);
-        capture.Expect({u"\" not found wrapping data string: none\n\nFileName: " + files.Path() +
-                        u"\nLine #: 2\nLine Content: name none\n"});
+        // Said as every failed read is: the key, the file and the line.
+        capture.Expect({Kvar::Test::TextReadFailure(u"Text FileArchive string without its opening double quote.",
+                                                    files.Path(), u"name", 2, u"name none\n")});
         EXPECT_TRUE(name == u"");
         EXPECT_TRUE(archive->HasReadFailed());
         files.Close(archive);
@@ -543,25 +611,25 @@ namespace Kvar
             // An unsigned int is written as the signed number with the same
             // bits, and records read signed fields through it: above
             // 2147483647 the number would wrap.
-            {"k -1", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
-            {"k 2147483647", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            {"k -1", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }},
+            {"k 2147483647", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }},
             {"k 2147483648", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
             {"k 4294967295", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
-            {"k -2147483648", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            {"k -2147483648", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }},
             {"k 4294967296", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
             {"k -2147483649", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
-            {"k -2147483648", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, nullptr},
+            {"k -2147483648", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }},
             {"k 2147483648", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, RANGE},
             {"k 99999999999999999999999", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, RANGE},
             {"k 1ffffffff", [](Archive& a) { Color v; a.ReadColor(u"k", v); }, RANGE},
             {"k [ 1 , 2 , 3 , 4294967296 ]", [](Archive& a) { Rectangle v; a.ReadIntRect(u"k", v); }, RANGE},
-            {"k 12  \t ", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, nullptr},
+            {"k 12  \t ", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }},
             {"k 7zz", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, AFTER},
             {"k 1 2", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, AFTER},
-            {"k 3.4e38", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, nullptr},
-            {"k -inf", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, nullptr},
-            {"k infinity", [](Archive& a) { double v = 0; a.ReadDouble(u"k", v); }, nullptr},
-            {"k 1e-60", [](Archive& a) { float v = 1; a.ReadFloat(u"k", v); }, nullptr},
+            {"k 3.4e38", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }},
+            {"k -inf", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }},
+            {"k infinity", [](Archive& a) { double v = 0; a.ReadDouble(u"k", v); }},
+            {"k 1e-60", [](Archive& a) { float v = 1; a.ReadFloat(u"k", v); }},
             {"k 6666666666666666666666666666666666666666.000000", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); },
              RANGE},
             {"k -3.5e38", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, RANGE},
@@ -579,12 +647,12 @@ namespace Kvar
             {"k [ 1 , 2", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }, UNCLOSED},
             {"k [ 1 2 3 4", [](Archive& a) { Quaternion v; a.ReadVector4(u"k", v); }, UNCLOSED},
             {"k [ 1 , 2 ] ,", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }, AFTER},
-            {"k TRUE ", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); }, nullptr},
+            {"k TRUE ", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); }},
             {"k FALSE!", [](Archive& a) { bool v = true; a.ReadBool(u"k", v); }, AFTER},
             {"k NOT TRUE", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); },
              u"Text FileArchive value has other text before it."},
             // An object's and a matrix's label stand alone on their line.
-            {"k \t", [](Archive& a) { NoKeys v; a.ReadObject(u"k", v); }, nullptr},
+            {"k \t", [](Archive& a) { NoKeys v; a.ReadObject(u"k", v); }},
             {"k *", [](Archive& a) { NoKeys v; a.ReadObject(u"k", v); }, AFTER},
             {"k 1", [](Archive& a) { Matrix33 v; a.ReadMatrix33(u"k", v); }, AFTER},
             {"k 1", [](Archive& a) { Matrix44 v; a.ReadMatrix44(u"k", v); }, AFTER},
@@ -684,8 +752,8 @@ namespace Kvar
         archive->ReadString(u"d", d.GetData(), 8);
         EXPECT_FALSE(archive->FinishRead());
         files.Close(archive);
-        capture.Expect({u"result == 1", Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
-                                                                   files.Path(), u"a", 2, u"a x\n")});
+        capture.Expect({Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.", files.Path(), u"a", 2,
+                                                    u"a x\n")});
     }
 
     // A line that cannot be read as the file's text is said as what it is,

@@ -168,9 +168,8 @@ namespace Kvar
             }
             else if (!reports.empty())
             {
-                EXPECT_EQ((std::vector<std::u16string>{
-                              u"result == 1", Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
-                                                                          path, u"Version", 2, u"Version many\n")}),
+                EXPECT_EQ((std::vector<std::u16string>{Kvar::Test::TextReadFailure(
+                              u"Text FileArchive could not read the value.", path, u"Version", 2, u"Version many\n")}),
                           reports)
                     << row.name;
             }

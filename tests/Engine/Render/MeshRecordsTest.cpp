@@ -429,7 +429,7 @@ namespace Kvar
         const std::string file = Kvar::Test::WriteArchiveFile(point, u"Point", ArchiveForm::Binary, false);
         MeshPoint read;
         Kvar::Test::ReadArchiveFile(file, read, u"Point", false);
-        capture.Expect({u"m_Orientation.IsLeftHandAndNormalized()"});
+        capture.ExpectWhat({u"Mesh point orientation is not a left-handed frame of unit rows (kept as read).\n"});
         EXPECT_EQ(2.0f, read.m_Orientation(0, 0));
     }
 }

@@ -97,7 +97,7 @@ namespace Kvar
         EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(
             TEXT_HEADER + "skin\r\n\tnormal \"" + longName + "\"\r\n\tbackdrop \"\"\r\n", skin, u"skin"));
         EXPECT_EQ(99, String::GetLength(skin.normal.GetName()));
-        capture.ExpectWhat({u"numCharsCopied < bufferSize", u"Text FileArchive string longer than its 99 characters.\n"});
+        capture.ExpectWhat({u"Text FileArchive string longer than its 99 characters.\n"});
     }
 
     TEST(BrushRef, ResolvesOncePerGenerationOfItsCounter)

@@ -169,13 +169,11 @@ namespace Kvar
             EntityDefName read;
             read.Read(u"name", file.Get());
             EXPECT_EQ(longest, read.GetText());
-            // The assertion, then what failed, once.
+            // What failed, once, in words.
             const std::vector<std::u16string> reports = capture.TakeWhats();
-            ASSERT_EQ(2u, reports.size());
-            EXPECT_TRUE(reports[0] == u"numCharsCopied < bufferSize" || reports[0] == u"numChars < bufferSize")
+            ASSERT_EQ(1u, reports.size());
+            EXPECT_NE(std::u16string::npos, reports[0].find(u"FileArchive string longer than its 79 characters."))
                 << Kvar::Test::Narrow(reports[0]);
-            EXPECT_NE(std::u16string::npos, reports[1].find(u"FileArchive string longer than its 79 characters."))
-                << Kvar::Test::Narrow(reports[1]);
         }
     }
 

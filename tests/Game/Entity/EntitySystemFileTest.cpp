@@ -291,7 +291,7 @@ namespace Kvar
         ASSERT_EQ(6, kept.Size());
         EXPECT_EQ(std::u16string(u"Yes5"), kept[5].GetName());
         EXPECT_EQ(3.0f, AsGadget(def).speed) << "the keys after the dropped sounds are read from their place";
-        capture.ExpectWhat({u"m_CurrentSize < MAX_SIZE", u"More items than the list holds.\n"});
+        capture.ExpectWhat({u"More items than the list holds.\n"});
     }
 
     TEST(EntitySystemFile, CreateEntityDefNamesTheRecordOfARegisteredType)

@@ -1,6 +1,7 @@
 #include "Engine/Render/Mesh/MeshData.h"
 
 #include "Engine/Archive/ArchiveFileWriter.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
@@ -242,7 +243,15 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        Verify(m_Orientation.IsLeftHandAndNormalized());
+        // What the file says, not a fault of the code: rows swapped or
+        // scaled turn what is attached at the point, and the game takes the
+        // frame as it stands. A missing orientation is reported as missing.
+        if (!archive.WasValueMissing() && !m_Orientation.IsLeftHandAndNormalized())
+        {
+            ArchiveValueReport::Report(archive, u"Orientation",
+                                       u"Mesh point orientation is not a left-handed frame of unit rows (kept as "
+                                       u"read).");
+        }
     }
 
     void MeshMaterial::Read(Archive& archive)

@@ -152,7 +152,9 @@ namespace Kvar
                                        u"An ability's action is performed when it is used: its trigger is not "
                                        u"\"AlwaysPerform\" (kept as read).");
         }
-        if ((m_needsToFaceTarget || m_moveThruTarget) && !NeedsSingleTarget())
+        // An action of no kind was reported when it was read, and has no
+        // targetting to weigh the facing against.
+        if ((m_needsToFaceTarget || m_moveThruTarget) && m_buffApplyAction.HasKind() && !NeedsSingleTarget())
         {
             ArchiveValueReport::Report(archive, m_needsToFaceTarget ? u"needsToFaceTarget" : u"moveThruTarget",
                                        u"Facing or moving through a target, for an action that has no single "

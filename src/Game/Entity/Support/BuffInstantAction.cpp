@@ -483,6 +483,11 @@ namespace Kvar
         return kind->targetting;
     }
 
+    bool BuffInstantAction::HasKind() const
+    {
+        return FindKind(buffInstantActionType) != nullptr;
+    }
+
     bool BuffInstantAction::HasRange(BuffInstantActionType::Enum type)
     {
         const KindRow* kind = FindKind(type);

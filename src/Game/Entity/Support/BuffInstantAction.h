@@ -80,6 +80,8 @@ namespace Kvar
         // Invalid and unknown kinds are reported and aim at self without range.
         static BuffInstantActionTargetting::Enum GetTargetting(BuffInstantActionType::Enum type);
         static bool HasRange(BuffInstantActionType::Enum type);
+        // Whether the type names an action (a file may name none: "Invalid").
+        bool HasKind() const;
         BuffInstantActionTargetting::Enum GetTargetting() const { return GetTargetting(buffInstantActionType); }
         bool HasRange() const { return HasRange(buffInstantActionType); }
 

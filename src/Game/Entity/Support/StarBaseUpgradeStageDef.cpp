@@ -2,37 +2,12 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Archive/NumberText.h"
-#include "Engine/Archive/TextFileArchive.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityDef.h"
 
 namespace Kvar
 {
-    namespace
-    {
-        // A value the text form writes as 0 ("0.000000", "-0.000000") reads
-        // back as 0, which is not written: the text form does not write it
-        // in the first place, so a stage converts to the same text every
-        // time. The binary form (and the text form with exact values) keeps
-        // every value but 0 itself.
-        bool IsWrittenAsZero(float value)
-        {
-            char text[NumberText::MAX_FIXED_LENGTH];
-            const char* end = NumberText::FormatFixed(text, value, TextFileArchive::FLOAT_DECIMALS);
-            for (const char* p = text; p != end; ++p)
-            {
-                if (*p >= '1' && *p <= '9')
-                {
-                    return false;
-                }
-            }
-            // NaN and the infinities hold no digit but are no zero.
-            return *text == '0' || (*text == '-' && text[1] == '0');
-        }
-    }
-
     template <class IO>
     void StarBaseUpgradePropertyValueArchiveHelper::Transfer(IO& io)
     {
@@ -79,15 +54,6 @@ namespace Kvar
     // The arrays are stored as lists of what is set, so the two directions go
     // through a list: writing builds it from the arrays, reading folds it into
     // them. The list passes through the counted field, which bounds its count.
-    namespace
-    {
-        bool IsLeftOut(const Archive& archive, float value)
-        {
-            const TextFileArchive* text = dynamic_cast<const TextFileArchive*>(&archive);
-            return text != nullptr && !text->UsesExactFloats() ? IsWrittenAsZero(value) : value == 0.0f;
-        }
-    }
-
     template <class IO>
     void StarBaseUpgradeStageDef::TransferProperties(IO& io)
     {
@@ -97,7 +63,8 @@ namespace Kvar
         {
             for (int i = 0; i < propertyValues.Size(); ++i)
             {
-                if (!IsLeftOut(io.GetArchive(), propertyValues[i]))
+                // A value of 0 (or -0) is no property: it is left out.
+                if (propertyValues[i] != 0.0f)
                 {
                     values.Add({StarBaseUpgradePropertyType::Enum(i), propertyValues[i]});
                 }

@@ -171,6 +171,14 @@ namespace Kvar
              {u"A passive ability cannot be cast automatically (kept as read).\n"}},
             {"facing a self action", [](IAbilityDef& d) { d.m_needsToFaceTarget = true; },
              {u"Facing or moving through a target, for an action that has no single target (kept as read).\n"}},
+            // The action's type is the fault, said once: no targetting to weigh the facing against.
+            {"facing an action of no kind",
+             [](IAbilityDef& d) {
+                 d.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::Invalid;
+                 d.m_needsToFaceTarget = true;
+             },
+             {u"Buff instant action type names no action: the action has no keys after its trigger (kept as "
+              u"read).\n"}},
         };
         for (const Row& row : rows)
         {

@@ -319,12 +319,13 @@ namespace Kvar
              "upgradeProperty\r\n\tpropertyType \"Population\"\r\n\tvalue 0\r\n",
              "upgradeBoolPropertyCount 0\r\n", 0.0f, false, {},
              "upgradePropertyCount 0\nupgradeBoolPropertyCount 0"},
-            {"a value the text form writes as 0 is not written either",
+            {"a value below six decimals is written with the decimals it needs",
              "upgradePropertyCount 2\r\n"
              "upgradeProperty\r\n\tpropertyType \"MaxHullPoints\"\r\n\tvalue 0.0000001\r\n"
              "upgradeProperty\r\n\tpropertyType \"Population\"\r\n\tvalue 0.000001\r\n",
              "upgradeBoolPropertyCount 0\r\n", 0.0000001f, false, {},
-             "upgradePropertyCount 1\n"
+             "upgradePropertyCount 2\n"
+             "upgradeProperty\n\tpropertyType \"MaxHullPoints\"\n\tvalue 0.0000001\n"
              "upgradeProperty\n\tpropertyType \"Population\"\n\tvalue 0.000001\n"
              "upgradeBoolPropertyCount 0"},
             {"a flag item sets its flag",
@@ -373,9 +374,9 @@ namespace Kvar
         }
     }
 
-    // The binary form and exact text hold what the plain text form rounds to
-    // 0, so they keep it: a binary stage converts to binary unchanged.
-    TEST(StarBaseUpgradeStageDef, KeepsATinyValueWhereTheFormHoldsIt)
+    // Every form holds a tiny value, the plain text form with the decimals
+    // it needs, so every form keeps it: only 0 is left out.
+    TEST(StarBaseUpgradeStageDef, KeepsATinyValueInEveryForm)
     {
         Kvar::Test::ReportCapture capture;
         StarBaseUpgradeStageDef stage;
@@ -388,10 +389,6 @@ namespace Kvar
         {
             for (const ArchiveForm form : {ArchiveForm::Binary, ArchiveForm::Text})
             {
-                if (form == ArchiveForm::Text && !exactFloats)
-                {
-                    continue;
-                }
                 const std::string bytes = Kvar::Test::WriteArchiveFile(stage, u"stage", form, exactFloats);
                 StarBaseUpgradeStageDef read;
                 Kvar::Test::ReadArchiveFile(bytes, read, u"stage", exactFloats);
@@ -399,10 +396,6 @@ namespace Kvar
                     << int(form) << exactFloats;
             }
         }
-        StarBaseUpgradeStageDef fromText;
-        Kvar::Test::ReadArchiveFile(Kvar::Test::WriteArchiveFile(stage, u"stage", ArchiveForm::Text, false), fromText,
-                                    u"stage", false);
-        EXPECT_EQ(0.0f, fromText.GetPropertyValue(StarBaseUpgradePropertyType::MaxHullPoints));
         for (const std::u16string& what : capture.TakeWhats())
         {
             ADD_FAILURE() << Kvar::Test::Narrow(what);

@@ -423,7 +423,7 @@ namespace Kvar
         EXPECT_FALSE(frigate.HasRole(FrigateRoleType::Siege));
         EXPECT_EQ(EntityCountType::AllFrigates, frigate.statCountType);
         EXPECT_EQ(10.0f, frigate.BuildTime);
-        capture.ExpectWhat({u"m_CurrentSize < MAX_SIZE", u"More items than the list holds.\n"});
+        capture.ExpectWhat({u"More items than the list holds.\n"});
     }
 
     TEST(IFrigateDefinition, StoresEachLevelValueInTheFormHasLevelsChooses)

@@ -97,8 +97,8 @@ namespace Kvar
         };
         const Case cases[] = {
             {6, 6, {}},
-            {7, 6, {u"m_CurrentSize < MAX_SIZE", u"More items than the list holds.\n"}},
-            {20, 6, {u"m_CurrentSize < MAX_SIZE", u"More items than the list holds.\n"}},
+            {7, 6, {u"More items than the list holds.\n"}},
+            {20, 6, {u"More items than the list holds.\n"}},
         };
         for (const Case& c : cases)
         {
