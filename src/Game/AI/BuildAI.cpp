@@ -71,16 +71,17 @@ namespace Kvar
         io.Object(u"buildStarBaseUpgradesAI", m_BuildStarBaseUpgradesAI);
         io.Object(u"buildBountyAI", m_BuildBountyAI);
         io.Float(u"lastTimeUpdated", m_LastTimeUpdated);
-        // The current updater as its place in the cycle (-1 for none).
-        int current = -1;
-        if constexpr (!IO::IS_READING)
+        // A later key: the current updater as its place in the cycle (-1
+        // for none). A file without it starts the cycle again, as before,
+        // which parts a loaded game from the game that was never saved.
+        if (io.Holds(u"currentState"))
         {
-            current = GetCycleIndex(m_pCurrentState);
-        }
-        io.Int(u"currentState", current);
-        if constexpr (IO::IS_READING)
-        {
-            m_pCurrentState = GetCycleUpdater(current);
+            int current = GetCycleIndex(m_pCurrentState);
+            io.Int(u"currentState", current);
+            if constexpr (IO::IS_READING)
+            {
+                m_pCurrentState = GetCycleUpdater(current);
+            }
         }
     }
 

@@ -6,8 +6,9 @@
 // refreshes every updater, may put the planet upgrades updater (no home
 // planet) or the bounty updater (a raid is coming) first, then steps the
 // current updater until one stays current, at most 19 hand-overs per
-// update. The current updater is not saved: a loaded game starts the cycle
-// again at the ships updater on every machine alike.
+// update. The current updater is saved as its place in the cycle, so a
+// loaded game goes on where the saved one stood (a file without it starts
+// the cycle again at the ships updater).
 //
 // Before paying, an updater asks the build AI to buy a shortfall of metal
 // and crystal on the market (only when income would take longer than the
@@ -15,7 +16,8 @@
 // purchase adds its price's credits to its kind's spending entry.
 //
 // Its keys go straight into the computer player's record (no sub-object of
-// their own): "spending", the updaters' sub-objects, "lastTimeUpdated".
+// their own): "spending", the updaters' sub-objects, "lastTimeUpdated",
+// "currentState".
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
