@@ -1888,7 +1888,8 @@ namespace Kvar
 
     bool TextFileArchive::HoldsLaterValue(const char16_t* label)
     {
-        if (m_pFile == nullptr || HasReadFailed())
+        // After a failure too: the reads go on in step, quietly.
+        if (m_pFile == nullptr)
         {
             return false;
         }
