@@ -73,8 +73,9 @@ namespace Kvar::Test
         }
         trace.dumps.push_back(HashDeterminismDump(dump));
         // The dump holds checksums; the saved state shows the values behind them.
+        const char* folder = std::getenv("KVAR_DETERMINISM_SAVES");
         const char* at = std::getenv("KVAR_DETERMINISM_SAVE_TICK");
-        if (const char* folder = std::getenv("KVAR_DETERMINISM_SAVES"); folder != nullptr && (at == nullptr || tick == std::atoi(at)))
+        if (folder != nullptr && (at == nullptr || tick == std::atoi(at)))
         {
             std::ofstream(std::string(folder) + "/" + std::to_string(m_Run) + "_" + std::to_string(tick))
                 << SaveGalaxy(galaxy, ArchiveForm::Text);

@@ -22,7 +22,10 @@
 //
 // To find where two runs part, set KVAR_DETERMINISM_DUMPS to a folder: every
 // run writes its dump after every tick there as "<run>_<tick>" (runs counted
-// from 1), for a diff.
+// from 1, a continued save counting as a run of its own), for a diff; set
+// KVAR_DETERMINISM_SAVES to a folder for the text save of each checked tick
+// (slow: KVAR_DETERMINISM_SAVE_TICK names the one tick to save), which shows
+// the values behind a checksum that parted.
 //
 //     MyScene scene;
 //     DeterminismHarness harness(scene, 7, 300);
