@@ -22,12 +22,23 @@
 //
 // To find where two runs part, set KVAR_DETERMINISM_DUMPS to a folder: every
 // run writes its dump after every tick there as "<run>_<tick>" (runs counted
-// from 1), for a diff.
+// from 1, a continued save counting as a run of its own), for a diff; set
+// KVAR_DETERMINISM_SAVES to a folder for the text save of each checked tick
+// (slow: KVAR_DETERMINISM_SAVE_TICK names the one tick to save), which shows
+// the values behind a checksum that parted.
 //
 //     MyScene scene;
 //     DeterminismHarness harness(scene, 7, 300);
 //     const DeterminismTrace whole = harness.Run();
 //     EXPECT_EQ(whole, harness.Run());
+//
+// To hold many saves to the uninterrupted run at little cost, that run saves
+// as it goes and each save goes on from there:
+//
+//     std::vector<DeterminismSave> saves;
+//     const DeterminismTrace whole = harness.Run({1000, 2000}, saves);
+//     for (const DeterminismSave& save : saves)
+//         EXPECT_EQ(whole, harness.Continue(save, resaved));
 //
 // A scene's Prepare runs on the built galaxy and again after a load; a load
 // is handed the player setup the run started with, as the game does, since a
@@ -42,11 +53,9 @@
 // the sanitizers and in debug builds (the program's six runs within a
 // minute). The players' styles and difficulties reach them through the game's
 // setup (GalaxyGame::GetPlayerSetup), so a scene keeps its game installed in
-// built and loaded galaxies alike; without it every player plays Easy. With
-// computer players a load does not continue the uninterrupted run bit for bit
-// (the diplomacy AI's last update time is not saved: its first step after a
-// load measures from the loaded time), so that test holds two loads of one
-// save to each other. A long-running scene needs records complete the way a
+// built and loaded galaxies alike; without it every player plays Easy. Its
+// saves, text and binary, go on exactly as the run that never saved. A
+// long-running scene needs records complete the way a
 // game's are: planets as far apart as their wells (planetSpacing), ships with
 // a hull size and a jump cone, a colonize ability whose target test lets
 // unowned colonisable planets through (an order whose ability refuses its
@@ -55,9 +64,11 @@
 // owned planet, which then counts as bombed out).
 
 #include "Engine/Archive/ArchiveForm.h"
+#include "Game/Player/PlayerSetup.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +96,21 @@ namespace Kvar::Test
         bool operator==(const DeterminismTrace& other) const = default;
     };
 
+    // What the game's saved game holds of a run after one tick: the galaxy,
+    // the deterministic stream and the clock, in one form, with the player
+    // setup the game hands a load and the run's trace so far.
+    struct DeterminismSave
+    {
+        int tick = 0;
+        ArchiveForm form = ArchiveForm::Text;
+        std::string galaxy;
+        std::string stream;
+        int clockTick = 0;
+        double clockSeconds = 0.0;
+        PlayerSetup setup;
+        DeterminismTrace before;
+    };
+
     class DeterminismHarness
     {
     public:
@@ -99,6 +125,14 @@ namespace Kvar::Test
 
         // The uninterrupted run.
         DeterminismTrace Run();
+        // The uninterrupted run, saved in both forms after each of saveTicks
+        // (the saves go to saves, in the ticks' order, text first): a game
+        // that saves goes on as one that never does.
+        DeterminismTrace Run(std::span<const int> saveTicks, std::vector<DeterminismSave>& saves);
+        // Loaded from the save into a fresh galaxy and gone on with to the
+        // end; the trace holds every tick, those up to the save from the
+        // saved run. resaved tells whether the load saved the same bytes.
+        DeterminismTrace Continue(const DeterminismSave& save, bool& resaved);
         // Saved in the form after tick saveTick and gone on with from a load;
         // the trace holds every tick, those before the save from the saved
         // run. resaved tells whether the loaded galaxy saved the same bytes.
@@ -113,6 +147,8 @@ namespace Kvar::Test
     private:
         void ResetProcessState() const;
         void Tick(TestGalaxy& galaxy, int tick, DeterminismTrace& trace);
+        DeterminismSave Save(TestGalaxy& galaxy, int tick, ArchiveForm form, const DeterminismTrace& trace) const;
+        DeterminismTrace Continue(const DeterminismSave& save, bool& resaved, const SaveEdit& edit);
 
         DeterminismScene& m_Scene;
         int m_Seed;

@@ -39,4 +39,9 @@ namespace Kvar
     {
         return INT64_MAX;
     }
+
+    bool Archive::HoldsLaterValue(const char16_t*)
+    {
+        return !m_OmitsLaterValues;
+    }
 }

@@ -27,6 +27,11 @@
 //     input left unread), and refuses to use (or to pass on) what it read.
 //     A missing text label is not a failure: the value keeps its default and
 //     is reported.
+//   - A value added to a record after files of it were written is read only
+//     when HoldsLaterValue says the file holds it: a text file tells by its
+//     next key, a form without keys by what its reader was told of the file
+//     (SetOmitsLaterValues, from the file's version). Absent, the variable
+//     keeps its value and nothing is reported.
 //   - A value must be read whole: a number outside its type's range, text
 //     after a value, a string longer than its buffer or holding a NUL, and
 //     an enumeration name that names nothing fail the read rather than keep
@@ -134,6 +139,13 @@ namespace Kvar
         // that cannot tell (and archives that do not read) give INT64_MAX.
         virtual int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes);
 
+        // Whether the file holds a value that later versions of its record
+        // added, under label, next; consumes nothing.
+        virtual bool HoldsLaterValue(const char16_t* label);
+        // Set by the reader of a versioned file whose version predates the
+        // later values: a form without keys then reads none of them.
+        void SetOmitsLaterValues(bool omits) { m_OmitsLaterValues = omits; }
+
         // Sticky: once a read failed (short input, an unparsable value, an
         // unreadable line) this stays true for the archive's life.
         bool HasReadFailed() const { return m_ReadFailed; }
@@ -172,5 +184,6 @@ namespace Kvar
         bool m_ReadFailed = false;
         bool m_WriteFailed = false;
         bool m_WasValueMissing = false;
+        bool m_OmitsLaterValues = false;
     };
 }

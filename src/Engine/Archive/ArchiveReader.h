@@ -31,6 +31,9 @@ namespace Kvar
         explicit ArchiveReader(Archive& archive) : m_Archive(archive) {}
 
         Archive& GetArchive() const { return m_Archive; }
+        // A value added to the record after files of it were written (see
+        // Archive::HoldsLaterValue): if (io.Holds(u"key")) io.Float(u"key", m_Value);
+        bool Holds(const char16_t* label) const { return m_Archive.HoldsLaterValue(label); }
 
         void Int(const char16_t* label, int& value) { m_Archive.ReadInt(label, value); }
         void UnsignedInt(const char16_t* label, unsigned int& value) { m_Archive.ReadUnsignedInt(label, value); }

@@ -18,6 +18,8 @@ namespace Kvar
         explicit ArchiveWriter(Archive& archive) : m_Archive(archive) {}
 
         Archive& GetArchive() const { return m_Archive; }
+        // Every value is written: see ArchiveReader::Holds.
+        bool Holds(const char16_t*) const { return true; }
 
         void Int(const char16_t* label, const int& value) { m_Archive.WriteInt(label, value); }
         void UnsignedInt(const char16_t* label, const unsigned int& value) { m_Archive.WriteUnsignedInt(label, value); }

@@ -1854,6 +1854,38 @@ namespace Kvar
         m_HeldValueReports.clear();
     }
 
+    bool TextFileArchive::HoldsLaterValue(const char16_t* label)
+    {
+        // After a failure too: the reads go on in step, quietly.
+        if (m_pFile == nullptr)
+        {
+            return false;
+        }
+        NextLine(label);
+        if (m_AtEnd)
+        {
+            // The line held is the last one, read already.
+            return false;
+        }
+        // The next line's key, compared without a report: a file written
+        // before the value existed simply goes on with the next key.
+        const char* p = m_pLine;
+        const char* end = LineEnd();
+        while (p < end && (*p == '\t' || NumberText::IsSpace(*p)))
+        {
+            ++p;
+        }
+        const char16_t* l = label != nullptr ? label : u"";
+        const bool hasKey = *l != 0;
+        while (*l != 0 && *l < 0x80 && p < end && *p == char(*l))
+        {
+            ++p;
+            ++l;
+        }
+        UnreadLine();
+        return hasKey && *l == 0 && (p >= end || NumberText::IsSpace(*p));
+    }
+
     int64_t TextFileArchive::GetMaxItemsLeft(int, int smallestItemLines, int firstLineBytes)
     {
         if (m_pFile == nullptr)

@@ -67,6 +67,7 @@ namespace Kvar
         // anyway). A file of blank lines holds one line per byte at most,
         // no more than its line count allowed.
         int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes) override;
+        bool HoldsLaterValue(const char16_t* label) override;
 
         int GetLineNumber() const { return m_LineNumber; }
 

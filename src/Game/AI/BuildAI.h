@@ -6,8 +6,9 @@
 // refreshes every updater, may put the planet upgrades updater (no home
 // planet) or the bounty updater (a raid is coming) first, then steps the
 // current updater until one stays current, at most 19 hand-overs per
-// update. The current updater is not saved: a loaded game starts the cycle
-// again at the ships updater on every machine alike.
+// update. The current updater is saved as its place in the cycle, so a
+// loaded game goes on where the saved one stood (a file without it starts
+// the cycle again at the ships updater).
 //
 // Before paying, an updater asks the build AI to buy a shortfall of metal
 // and crystal on the market (only when income would take longer than the
@@ -15,7 +16,8 @@
 // purchase adds its price's credits to its kind's spending entry.
 //
 // Its keys go straight into the computer player's record (no sub-object of
-// their own): "spending", the updaters' sub-objects, "lastTimeUpdated".
+// their own): "spending", the updaters' sub-objects, "lastTimeUpdated",
+// "currentState".
 //
 // The build AI lives in PlayerAI. BuildShipsAI keeps ship lists saved by
 // definition name; BuildResearchAI keeps subject lists saved by entity ID and
@@ -69,6 +71,8 @@ namespace Kvar
     public:
         static constexpr int PLANET_MODULE_UPDATER_COUNT = 3;
         static constexpr int MAX_TRANSITIONS_PER_UPDATE = 19;
+        // The updaters a cycle visits.
+        static constexpr int CYCLE_LENGTH = 8;
 
         explicit BuildAI(Entity* owner = nullptr);
         virtual ~BuildAI() = default;
@@ -126,6 +130,10 @@ namespace Kvar
         void Transfer(IO& io);
         IPlayer* GetPlayer() const;
         void MakeCurrent(BuildAIUpdater& updater);
+        // The updater at a place in the cycle (NULL outside it), and the
+        // place of an updater (-1 for none).
+        BuildAIUpdater* GetCycleUpdater(int index) const;
+        int GetCycleIndex(const BuildAIUpdater* updater) const;
         // The eight updaters in cycle order.
         template <class Visit>
         void ForEachUpdater(Visit visit) const;

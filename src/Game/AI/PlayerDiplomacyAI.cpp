@@ -318,10 +318,24 @@ namespace Kvar
         io.Counted(u"alliancesCounts", u"allianceCounts", m_AllianceCounts);
         io.Float(u"diplomaticPoints", m_DiplomaticPoints);
         io.Float(u"diplomaticRate", m_DiplomaticRate);
+        // Later keys: without them a loaded game's steps parted from the
+        // game that was never saved (a file without them reads as before).
+        const auto later = [&io](const char16_t* label, float& time) {
+            if (io.Holds(label))
+            {
+                io.Float(label, time);
+            }
+        };
+        later(u"lastUpdateTime", m_LastUpdateTime);
+        later(u"nextTimeToUpdateMilitaryPresence", m_NextTimeToUpdateMilitaryPresence);
+        later(u"nextTimeToOfferPirateQuest", m_NextTimeToOfferPirateQuest);
     }
 
     void PlayerDiplomacyAI::Read(Archive& archive)
     {
+        // A file without the key: the first step after the load measures
+        // from the loaded game time.
+        m_LastUpdateTime = DiplomacyNow();
         ArchiveReader io{archive};
         Transfer(io);
         // A damaged file may hold fewer counts: the missing ones start at 0.
@@ -329,8 +343,6 @@ namespace Kvar
         {
             m_AllianceCounts.Add(0);
         }
-        // The first step after a load measures from the loaded game time.
-        m_LastUpdateTime = DiplomacyNow();
     }
 
     void PlayerDiplomacyAI::Write(Archive& archive)

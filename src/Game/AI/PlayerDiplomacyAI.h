@@ -19,7 +19,10 @@
 // Determinism: every draw is on Core's deterministic stream, except the
 // taunt text (the second stream). Taunts are local to the machine (they
 // reach only its active player): their times are neither in the checksum
-// nor, while g_IsWritingLocalState is off, in the saved state.
+// nor, while g_IsWritingLocalState is off, in the saved state. The time of
+// the last step and the military-presence and pirate-quest step times are
+// saved after the record's other keys, so a loaded game steps as the saved
+// one would have (a file without them reads as it did before they were).
 //
 // It lives in PlayerAI. The tuning is
 // GameplayConstants::GetPlayerDiplomacyAIDef (tests set

@@ -7,9 +7,9 @@ namespace Kvar
 {
     void GameSaveInfo::Read(Archive& archive)
     {
-        int versionNumber = 0;
+        versionNumber = 0;
         archive.ReadInt(u"versionNumber", versionNumber);
-        isValid = versionNumber == VERSION_NUMBER && !archive.HasReadFailed();
+        isValid = versionNumber >= OLDEST_READ_VERSION && versionNumber <= VERSION_NUMBER && !archive.HasReadFailed();
         if (!isValid)
         {
             KVAR_DEBUG_PRINT(u"Ignoring old Saved File - has old version...\n");
@@ -19,12 +19,14 @@ namespace Kvar
         archive.ReadInt(u"playerCount", playerCount);
         archive.ReadFloat(u"gameTime", gameTime);
         archive.ReadObject(u"gameOptions", gameOptions);
+        // What follows the header was written without the later keys.
+        archive.SetOmitsLaterValues(versionNumber < VERSION_NUMBER);
     }
 
     void GameSaveInfo::Write(Archive& archive)
     {
-        int versionNumber = VERSION_NUMBER;
-        archive.WriteInt(u"versionNumber", versionNumber);
+        int version = VERSION_NUMBER;
+        archive.WriteInt(u"versionNumber", version);
         archive.WriteString(u"browsePictureName", browsePictureName.Get());
         archive.WriteInt(u"playerCount", playerCount);
         archive.WriteFloat(u"gameTime", gameTime);

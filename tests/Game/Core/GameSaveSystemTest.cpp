@@ -1,5 +1,5 @@
 // Saved games on the real galaxy: save, load into a fresh galaxy and save
-// again; headers of another version; the statistics file beside a save;
+// again; headers of another version and of the previous one; the statistics file beside a save;
 // lists, deletion, names and the autosave; the game's load of the hub's
 // hot-key groups.
 
@@ -231,12 +231,69 @@ namespace Kvar::Test
         loaded.ShutDownAndEmpty();
     }
 
+    // A save of the version before the players' later keys (the diplomacy's
+    // step times, the build AI's current updater) loads without a word, and
+    // saves again in the current version with them.
+    TEST_F(GameSaveSystemTest, ASaveOfThePreviousVersionLoadsWithoutTheLaterKeys)
+    {
+        g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
+        ASSERT_TRUE(saves.Save(u"Current", GameSaveType::SavedSinglePlayer, galaxy, false));
+        const std::string current = SavedBytes(SINGLE, "Current.save");
+        std::string text = current;
+        const std::string version = "versionNumber 23";
+        ASSERT_NE(std::string::npos, text.find(version));
+        text.replace(text.find(version), version.size(), "versionNumber 22");
+        // The later keys' lines; "lastUpdateTime" is the diplomacy's where
+        // it follows "diplomaticRate" (other records have their own).
+        int removed = 0;
+        std::string previousKey;
+        for (size_t at = 0; at < text.size();)
+        {
+            const size_t end = text.find("\r\n", at);
+            if (end == std::string::npos)
+            {
+                break;
+            }
+            const size_t keyStart = text.find_first_not_of('\t', at);
+            const std::string key = text.substr(keyStart, text.find_first_of(" \r", keyStart) - keyStart);
+            const bool isLater = key == "nextTimeToUpdateMilitaryPresence" || key == "nextTimeToOfferPirateQuest" ||
+                                 key == "currentState" || (key == "lastUpdateTime" && previousKey == "diplomaticRate");
+            if (isLater)
+            {
+                text.erase(at, end + 2 - at);
+                ++removed;
+            }
+            else
+            {
+                at = end + 2;
+            }
+            previousKey = key;
+        }
+        // Four keys for every player.
+        EXPECT_EQ(0, removed % 4);
+        EXPECT_GT(removed, 0);
+        userData.WriteBytes(SINGLE + "Older.save", text);
+
+        TestGalaxy loaded(false);
+        GameStats loadedStats;
+        GameSaveSystem loader{loadedStats, network};
+        StartAsTheGameWould(loaded, u"Older");
+        ASSERT_TRUE(loader.Load(u"Older", GameSaveType::SavedSinglePlayer, loaded));
+        ExpectOnlyLoadReports(capture);
+        ASSERT_TRUE(loader.Save(u"Again", GameSaveType::SavedSinglePlayer, loaded, false));
+        const std::string again = SavedBytes(SINGLE, "Again.save");
+        EXPECT_NE(std::string::npos, again.find(version));
+        EXPECT_NE(std::string::npos, again.find("currentState"));
+        loaded.ShutDownAndEmpty();
+        EXPECT_EQ("", Texts(capture.TakeAll()));
+    }
+
     TEST_F(GameSaveSystemTest, AnOlderVersionReadsItsHeaderOnly)
     {
         g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
         ASSERT_TRUE(saves.Save(u"Old", GameSaveType::SavedSinglePlayer, galaxy, false));
         std::string text = SavedBytes(SINGLE, "Old.save");
-        const std::string version = "versionNumber 22";
+        const std::string version = "versionNumber 23";
         ASSERT_NE(std::string::npos, text.find(version));
         text.replace(text.find(version), version.size(), "versionNumber 21");
         userData.WriteBytes(SINGLE + "Old.save", text);

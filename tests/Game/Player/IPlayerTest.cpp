@@ -98,11 +98,12 @@ namespace Kvar
                                                "\t\tplayerCount 0\r\n\t\tstarWithMostShips -1\r\n"
                                                "\tspending 10\r\n\tiType 0.000000\r\n"))
             << text;
-        // The build AI's keys, last its update time, then the diplomacy's.
+        // The build AI's keys, last its update time and its current updater
+        // (none yet), then the diplomacy's.
         EXPECT_NE(std::string::npos, text.find("\tbuildShipsAI\r\n\t\tstateSkipped FALSE\r\n"
                                                "\t\tpriorityBuildList 0\r\n\t\textraBuildList 0\r\n"))
             << text;
-        EXPECT_NE(std::string::npos, text.find("\tlastTimeUpdated 0.000000\r\n"
+        EXPECT_NE(std::string::npos, text.find("\tlastTimeUpdated 0.000000\r\n\tcurrentState -1\r\n"
                                                "\tplayerInfoCount 0\r\n\ttauntTimeCount 67\r\n"))
             << text;
         // The quest manager's keys (no quest sent, no time yet) come before the ally request's mission.
@@ -113,7 +114,11 @@ namespace Kvar
         }
         questKeys += "\tmission -1\r\n\talliancesCounts 23\r\n";
         EXPECT_NE(std::string::npos, text.find(questKeys)) << text;
+        // The diplomacy's step times (built at game time 0) close its keys.
         EXPECT_NE(std::string::npos, text.find("\tdiplomaticPoints 0.000000\r\n\tdiplomaticRate 0.000000\r\n"
+                                               "\tlastUpdateTime 0.000000\r\n"
+                                               "\tnextTimeToUpdateMilitaryPresence 300.000000\r\n"
+                                               "\tnextTimeToOfferPirateQuest 0.000000\r\n"
                                                "\taiStyleRandomOffset 0\r\n\tplayerQuestAI\r\n"
                                                "\t\tdoingAttackMission FALSE\r\n\t\tattackMissionSenderIndex -1\r\n"
                                                "\tdeadShipLevelInfoCount 0\r\n"
