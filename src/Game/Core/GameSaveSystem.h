@@ -1,9 +1,10 @@
 #pragma once
 // Saved games: the whole state of a running game in one archive file
 // (".save", header version 23; version 22 reads too, its header telling the
-// archive that the records' later keys are absent) read back into a stopped galaxy, their names,
-// folders, lists and deletion, the autosave every "AutoSaveTickFrequency"
-// game seconds, and the statistics history in a ".stats" file beside a save.
+// archive that the records' later keys are absent) read back into a stopped
+// galaxy, their names, folders, lists and deletion, the autosave every
+// "AutoSaveTickFrequency" game seconds, and the statistics history in a
+// ".stats" file beside a save.
 //
 // A save's body, in order: "gameSaveInfo" (GameSaveInfo), "playerSetup",
 // "quorvathVersion", "gameTick", "gameSeconds", the five per-machine parts
