@@ -9,7 +9,9 @@
 //    detecting tick), the largest two also in processor time, the AI steps
 //    heard; each step's share of the time (and its heap allocations) is
 //    printed after the run. Targets (Release): mean
-//    tick under 5 ms, none above 50 ms, a detection pass under 5 ms.
+//    tick under 5 ms, none above 50 ms, a detection pass under 5 ms. The
+//    galaxy's checksum and the deterministic stream's state are printed at
+//    the end: a change for speed must leave both as they were.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
@@ -125,6 +127,7 @@ namespace Kvar
             state.counters["reports"] = double(scene.reports.count);
             galaxy.GetSystems()->SetTickObserver(nullptr);
             steps.Print(total, ticks);
+            scene.PrintEndState();
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
         }

@@ -1,6 +1,8 @@
 #include "Support/GeneratedGalaxy.h"
 
 #include "Support/AllocationCount.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
@@ -403,6 +405,12 @@ namespace Kvar::Bench
                 research->CompleteLevel();
             }
         }
+    }
+
+    void GeneratedGalaxy::PrintEndState() const
+    {
+        std::printf("galaxy checksum %08x, deterministic stream state %d\n", unsigned(m_pGalaxy->GetGalaxyCheckSum()),
+                    int(g_Core.GetDeterministicRandomStream().GetSeed()));
     }
 
     int GeneratedGalaxy::CountEntities() const

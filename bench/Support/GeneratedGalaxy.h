@@ -163,6 +163,9 @@ namespace Kvar::Bench
         // NULL when the generator made no planet of that name.
         Entity* FindPlanet(const std::u16string& name) const;
         const Made& GetMade() const { return m_Made; }
+        // The galaxy's full checksum and the deterministic stream's state: a
+        // change for speed must leave both as they were.
+        void PrintEndState() const;
         // A late game's knowledge: every player has explored every orbit body
         // and may travel between stars.
         void LearnTheGalaxy();
