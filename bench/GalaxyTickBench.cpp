@@ -26,8 +26,14 @@
 //    two rounds the galaxy ticks once, untimed. Counters: the mean and the
 //    largest round, the release flush alone, in wall and processor time.
 //    Target (Release): a round under 5 ms.
-//  - BM_Teardown: the whole galaxy is released. Runs last: it ends the
-//    scene.
+//  - BM_Teardown: the whole galaxy is released. It ends the shared scene.
+//  - BM_GalaxyTickCurve/percent/spread: the growth with the number of units.
+//    A scene of its own (the shared one released first) with each player's
+//    capital ships, frigates, squads and mines scaled to the percent, parked
+//    in the home wells (spread 0) or spread round the owned planets as in
+//    play (spread 1); 500 ticks. Counters: the entities, the mean tick and
+//    the mean tick per thousand entities; one line of the curve is printed
+//    per scene. At a fixed density (spread) the cost should grow linearly.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
@@ -47,6 +53,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -342,6 +350,59 @@ namespace Kvar
             state.counters["entities"] = double(entities);
         }
         BENCHMARK(BM_Teardown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+        constexpr int CURVE_TICKS = 500;
+
+        void BM_GalaxyTickCurve(benchmark::State& state)
+        {
+            // The entity pools hold one full scene: the shared one goes first.
+            SceneHolder().reset();
+            const int percent = int(state.range(0));
+            const bool spread = state.range(1) != 0;
+            GeneratedGalaxy scene(spread ? GeneratedGalaxy::Units::Spread : GeneratedGalaxy::Units::Parked,
+                                  GeneratedGalaxy::Players::OneHuman, percent);
+            Galaxy& galaxy = scene.GetGalaxy();
+            Bench::StepClock steps(false);
+            galaxy.GetSystems()->SetTickObserver(&steps);
+            const int entities = scene.CountEntities();
+            double total = 0.0;
+            int ticks = 0;
+            for (auto _ : state)
+            {
+                total += steps.Tick(galaxy);
+                ++ticks;
+            }
+            galaxy.GetSystems()->SetTickObserver(nullptr);
+            const double meanMs = 1000.0 * total / double(std::max(ticks, 1));
+            state.counters["entities"] = double(entities);
+            state.counters["meanTick_ms"] = meanMs;
+            state.counters["meanTickPerThousand_ms"] = meanMs * 1000.0 / double(std::max(entities, 1));
+            std::printf("curve (%s): %d%% of the units, %d entities, mean tick %.3f ms over %d ticks\n",
+                        spread ? "spread" : "parked", percent, entities, meanMs, ticks);
+            steps.Print(total, ticks);
+            std::fflush(stdout);
+        }
+
+        // A smoke run makes one small scene; a run for figures makes the
+        // curve's points, about 13k to 64k entities.
+        void CurveArguments(benchmark::internal::Benchmark* bench)
+        {
+            const bool isSmoke = std::getenv("KVAR_BENCH_SMOKE") != nullptr;
+            for (int spread : {1, 0})
+            {
+                for (int percent : {10, 25, 50, 100})
+                {
+                    if (!isSmoke || (percent == 10 && spread == 1))
+                    {
+                        bench->Args({percent, spread});
+                    }
+                }
+            }
+        }
+        BENCHMARK(BM_GalaxyTickCurve)
+            ->Apply(CurveArguments)
+            ->Iterations(Bench::FixedIterations(CURVE_TICKS))
+            ->Unit(benchmark::kMillisecond);
     }
 }
 
