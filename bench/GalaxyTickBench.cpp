@@ -9,7 +9,9 @@
 //    detecting tick), the largest two also in processor time, the AI steps
 //    heard; each step's share of the time (and its heap allocations) is
 //    printed after the run. Targets (Release): mean
-//    tick under 5 ms, none above 50 ms, a detection pass under 5 ms.
+//    tick under 5 ms, none above 50 ms, a detection pass under 5 ms. The
+//    galaxy's checksum and the deterministic stream's state are printed at
+//    the end: a change for speed must leave both as they were.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
@@ -40,8 +42,14 @@
 //    and a list erase in each system that lists the entity, and the walk
 //    over the players for each release; fewer of them needs the systems
 //    to share one removal record per entity.
-//  - BM_Teardown: the whole galaxy is released. Runs last: it ends the
-//    scene.
+//  - BM_Teardown: the whole galaxy is released. It ends the shared scene.
+//  - BM_GalaxyTickCurve/percent/spread: the growth with the number of units.
+//    A scene of its own (the shared one released first) with each player's
+//    capital ships, frigates, squads and mines scaled to the percent, parked
+//    in the home wells (spread 0) or spread round the owned planets as in
+//    play (spread 1); 500 ticks. Counters: the entities, the mean tick and
+//    the mean tick per thousand entities; one line of the curve is printed
+//    per scene. At a fixed density (spread) the cost should grow linearly.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
@@ -61,6 +69,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -141,6 +151,7 @@ namespace Kvar
             state.counters["reports"] = double(scene.reports.count);
             galaxy.GetSystems()->SetTickObserver(nullptr);
             steps.Print(total, ticks);
+            scene.PrintEndState();
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
         }
@@ -355,6 +366,59 @@ namespace Kvar
             state.counters["entities"] = double(entities);
         }
         BENCHMARK(BM_Teardown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+        constexpr int CURVE_TICKS = 500;
+
+        void BM_GalaxyTickCurve(benchmark::State& state)
+        {
+            // The entity pools hold one full scene: the shared one goes first.
+            SceneHolder().reset();
+            const int percent = int(state.range(0));
+            const bool spread = state.range(1) != 0;
+            GeneratedGalaxy scene(spread ? GeneratedGalaxy::Units::Spread : GeneratedGalaxy::Units::Parked,
+                                  GeneratedGalaxy::Players::OneHuman, percent);
+            Galaxy& galaxy = scene.GetGalaxy();
+            Bench::StepClock steps(false);
+            galaxy.GetSystems()->SetTickObserver(&steps);
+            const int entities = scene.CountEntities();
+            double total = 0.0;
+            int ticks = 0;
+            for (auto _ : state)
+            {
+                total += steps.Tick(galaxy);
+                ++ticks;
+            }
+            galaxy.GetSystems()->SetTickObserver(nullptr);
+            const double meanMs = 1000.0 * total / double(std::max(ticks, 1));
+            state.counters["entities"] = double(entities);
+            state.counters["meanTick_ms"] = meanMs;
+            state.counters["meanTickPerThousand_ms"] = meanMs * 1000.0 / double(std::max(entities, 1));
+            std::printf("curve (%s): %d%% of the units, %d entities, mean tick %.3f ms over %d ticks\n",
+                        spread ? "spread" : "parked", percent, entities, meanMs, ticks);
+            steps.Print(total, ticks);
+            std::fflush(stdout);
+        }
+
+        // A smoke run makes one small scene; a run for figures makes the
+        // curve's points, about 13k to 64k entities.
+        void CurveArguments(benchmark::internal::Benchmark* bench)
+        {
+            const bool isSmoke = std::getenv("KVAR_BENCH_SMOKE") != nullptr;
+            for (int spread : {1, 0})
+            {
+                for (int percent : {10, 25, 50, 100})
+                {
+                    if (!isSmoke || (percent == 10 && spread == 1))
+                    {
+                        bench->Args({percent, spread});
+                    }
+                }
+            }
+        }
+        BENCHMARK(BM_GalaxyTickCurve)
+            ->Apply(CurveArguments)
+            ->Iterations(Bench::FixedIterations(CURVE_TICKS))
+            ->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -7,7 +7,10 @@
 //    that every unit has had its first step); counters: the mean and the
 //    largest AI step of a tick, the whole tick's mean, the unit steps heard
 //    and the heap allocations in the AI step, also per unit step. Target
-//    (Release): mean AI step under 2 ms, no heap allocation per unit per step.
+//    (Release): mean AI step under 2 ms, no heap allocation per unit per step
+//    (what is left are the holders' tables growing by doubling). The galaxy's
+//    checksum and the deterministic stream's state are printed at the end:
+//    a change for speed must leave both as they were.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/AIUpdateSystem.h"
@@ -71,6 +74,7 @@ namespace Kvar
                 double(aiStep.allocations) / double(std::max(ai.unitSteps, 1LL));
             state.counters["reports"] = double(scene.reports.count);
             steps.Print(total, ticks);
+            scene.PrintEndState();
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
         }

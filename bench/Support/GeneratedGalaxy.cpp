@@ -1,6 +1,8 @@
 #include "Support/GeneratedGalaxy.h"
 
 #include "Support/AllocationCount.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
@@ -228,7 +230,7 @@ namespace Kvar::Bench
         return int(m_Totals.size()) - 1;
     }
 
-    GeneratedGalaxy::GeneratedGalaxy(Units units, Players players)
+    GeneratedGalaxy::GeneratedGalaxy(Units units, Players players, int percent) : m_Percent(std::clamp(percent, 1, 100))
     {
         AddUnitRecords();
         BuildScenario(players);
@@ -405,6 +407,12 @@ namespace Kvar::Bench
         }
     }
 
+    void GeneratedGalaxy::PrintEndState() const
+    {
+        std::printf("galaxy checksum %08x, deterministic stream state %d\n", unsigned(m_pGalaxy->GetGalaxyCheckSum()),
+                    int(g_Core.GetDeterministicRandomStream().GetSeed()));
+    }
+
     int GeneratedGalaxy::CountEntities() const
     {
         int entities = 0;
@@ -431,6 +439,11 @@ namespace Kvar::Bench
 
     Entity* GeneratedGalaxy::WellOf(int owner, int index, Units units) const
     {
+        if (units == Units::Spread && !m_Owned[size_t(owner)].empty())
+        {
+            const std::vector<Entity*>& owned = m_Owned[size_t(owner)];
+            return owned[size_t(index) % owned.size()];
+        }
         const bool away = units == Units::HalfFighting && index % 2 == 1;
         return m_Homes[size_t(away ? (owner + 1) % PLAYER_COUNT : owner)];
     }
@@ -461,10 +474,24 @@ namespace Kvar::Bench
             }
             m_Homes.push_back(home);
         }
+        m_Owned.assign(PLAYER_COUNT, {});
+        for (Entity* planet : *galaxy.GetPlanetEntities())
+        {
+            const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(planet);
+            if (owner >= 0 && owner < PLAYER_COUNT)
+            {
+                m_Owned[size_t(owner)].push_back(planet);
+            }
+        }
+        const auto scaled = [this](int count) { return (count * m_Percent + 50) / 100; };
+        const int capitalShipsEach = scaled(CAPITAL_SHIPS_EACH);
+        const int frigatesEach = scaled(FRIGATES_EACH);
+        const int carriersEach = scaled(CARRIERS_EACH);
+        const int minesEach = scaled(MINES_EACH);
         std::vector<Entity*> buffed;
         for (int p = 0; p < PLAYER_COUNT; ++p)
         {
-            for (int i = 0; i < CAPITAL_SHIPS_EACH; ++i)
+            for (int i = 0; i < capitalShipsEach; ++i)
             {
                 Entity* ship = maker.Make(u"CapitalArmed");
                 if (ship == nullptr)
@@ -472,22 +499,22 @@ namespace Kvar::Bench
                     return;
                 }
                 Entity& well = *WellOf(p, i, units);
-                PlaceAround(*ship, well, 2500.0f, p * CAPITAL_SHIPS_EACH + i);
+                PlaceAround(*ship, well, 2500.0f, p * capitalShipsEach + i);
                 ship->GetICapitalShipPtr()->InitializeNewShip(p);
                 ship->GetIChildPtr()->SetParent(&well);
                 buffed.push_back(ship);
                 ++m_Made.capitalShips;
             }
-            for (int i = 0; i < FRIGATES_EACH; ++i)
+            for (int i = 0; i < frigatesEach; ++i)
             {
-                const bool isCarrier = i < CARRIERS_EACH;
+                const bool isCarrier = i < carriersEach;
                 Entity* ship = maker.Make(isCarrier ? u"FrigateCarrier" : u"FrigateArmed");
                 if (ship == nullptr)
                 {
                     return;
                 }
                 Entity& well = *WellOf(p, i, units);
-                PlaceAround(*ship, well, 2000.0f, p * FRIGATES_EACH + i);
+                PlaceAround(*ship, well, 2000.0f, p * frigatesEach + i);
                 static_cast<Frigate*>(ship)->InitializeNewShip(p, 0);
                 ship->GetIChildPtr()->SetParent(&well);
                 buffed.push_back(ship);
@@ -517,7 +544,7 @@ namespace Kvar::Bench
                     }
                 }
             }
-            for (int i = 0; i < MINES_EACH; ++i)
+            for (int i = 0; i < minesEach; ++i)
             {
                 Entity* mine = maker.Make(u"MineA");
                 if (mine == nullptr)
@@ -526,7 +553,7 @@ namespace Kvar::Bench
                 }
                 Entity& well = *WellOf(p, i, units);
                 mine->GetISpaceMinePtr()->Init(p);
-                PlaceAround(*mine, well, 1500.0f, p * MINES_EACH + i);
+                PlaceAround(*mine, well, 1500.0f, p * minesEach + i);
                 mine->GetIChildPtr()->SetParent(&well);
                 ++m_Made.mines;
             }

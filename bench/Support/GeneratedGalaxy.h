@@ -17,7 +17,8 @@
 // (19,605) is filled to 14,880, and the ability pool (5,815) to 5,600.
 // With Units::Parked every unit waits in its owner's home well; with
 // Units::HalfFighting every second unit of a player waits in the next
-// player's home well instead, among its enemies. Player 0 is human and the
+// player's home well instead, among its enemies; with Units::Spread the
+// units of a player go round its owned planets in turn. Player 0 is human and the
 // others computer players at the slot's default difficulty, or with
 // Players::AllComputersHard all ten are computer players at Hard. The
 // records hold the mission classes with their fleets and formations and a
@@ -132,6 +133,9 @@ namespace Kvar::Bench
         {
             Parked,
             HalfFighting,
+            // Each player's units spread round its owned planets, as in play:
+            // the units a well holds stay about the same as the scene grows.
+            Spread,
         };
         enum class Players
         {
@@ -151,7 +155,9 @@ namespace Kvar::Bench
             int buffs = 0;
         };
 
-        explicit GeneratedGalaxy(Units units, Players players = Players::OneHuman);
+        // percent scales each player's capital ships, frigates (and with
+        // them squads and fighters) and mines; 100 fills the pools.
+        explicit GeneratedGalaxy(Units units, Players players = Players::OneHuman, int percent = 100);
         ~GeneratedGalaxy();
         GeneratedGalaxy(const GeneratedGalaxy&) = delete;
         GeneratedGalaxy& operator=(const GeneratedGalaxy&) = delete;
@@ -163,6 +169,9 @@ namespace Kvar::Bench
         // NULL when the generator made no planet of that name.
         Entity* FindPlanet(const std::u16string& name) const;
         const Made& GetMade() const { return m_Made; }
+        // The galaxy's full checksum and the deterministic stream's state: a
+        // change for speed must leave both as they were.
+        void PrintEndState() const;
         // A late game's knowledge: every player has explored every orbit body
         // and may travel between stars.
         void LearnTheGalaxy();
@@ -207,6 +216,9 @@ namespace Kvar::Bench
         Options m_Options;
         std::unique_ptr<Test::TestGalaxy> m_pGalaxy;
         std::vector<Entity*> m_Homes;
+        // Each player's owned planets, for Units::Spread.
+        std::vector<std::vector<Entity*>> m_Owned;
+        int m_Percent = 100;
         Made m_Made;
     };
 }

@@ -58,7 +58,7 @@ namespace Kvar
         {
             ReleaseBlock();
         }
-        ReleaseHeapFreeList();
+        ReleaseHeapFreeList(true);
         m_ElementSize = 0;
         m_pElements = nullptr;
         m_UsedSlotCount = 0;
@@ -95,7 +95,8 @@ namespace Kvar
         m_FixedElementCount = 0;
         m_UsedSlotCount = 0;
         m_pFree = nullptr;
-        ReleaseHeapFreeList();
+        // Heap elements still out may yet come back: their chunks stay.
+        ReleaseHeapFreeList(m_DynamicElementCount == 0U);
     }
 
     void Pool::ReleaseBlock()
@@ -112,14 +113,66 @@ namespace Kvar
         m_LargeBlockBytes = 0;
     }
 
-    void Pool::ReleaseHeapFreeList()
+    void Pool::ReleaseHeapFreeList(bool releaseChunks)
     {
+        if (!releaseChunks)
+        {
+            return;
+        }
+        // Only elements too large for a slot were made one by one.
         while (m_pHeapFree != nullptr)
         {
             Node* next = ReadLink<Node>(m_pHeapFree);
-            delete[] reinterpret_cast<unsigned char*>(m_pHeapFree);
+            if (!IsInChunk(m_pHeapFree))
+            {
+                delete[] reinterpret_cast<unsigned char*>(m_pHeapFree);
+            }
             m_pHeapFree = next;
         }
+        while (m_pChunks != nullptr)
+        {
+            Chunk* next = m_pChunks->m_pNext;
+            delete[] reinterpret_cast<unsigned char*>(m_pChunks);
+            m_pChunks = next;
+        }
+        m_ChunkUsed = 0;
+        m_ChunkCapacity = 0;
+    }
+
+    bool Pool::IsInChunk(const void* p) const
+    {
+        const std::less_equal<const void*> notAfter;
+        const std::less<const void*> before;
+        for (const Chunk* chunk = m_pChunks; chunk != nullptr; chunk = chunk->m_pNext)
+        {
+            const unsigned char* start = reinterpret_cast<const unsigned char*>(chunk);
+            if (notAfter(start, p) && before(p, start + chunk->m_Bytes))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void* Pool::AllocateFromChunk()
+    {
+        const size_t stride = std::max(size_t(m_ElementSize), sizeof(Node));
+        if (m_ChunkUsed == m_ChunkCapacity)
+        {
+            // Each chunk holds twice the elements of the one before.
+            constexpr size_t FIRST_CHUNK_ELEMENTS = 64;
+            const size_t elements = std::max(FIRST_CHUNK_ELEMENTS, m_pChunks != nullptr ? m_ChunkCapacity * 2 : 0);
+            const size_t bytes = sizeof(Chunk) + elements * stride;
+            Chunk* chunk = reinterpret_cast<Chunk*>(new unsigned char[bytes]);
+            chunk->m_pNext = m_pChunks;
+            chunk->m_Bytes = bytes;
+            m_pChunks = chunk;
+            m_ChunkUsed = 0;
+            m_ChunkCapacity = elements;
+        }
+        unsigned char* element = reinterpret_cast<unsigned char*>(m_pChunks + 1) + m_ChunkUsed * stride;
+        ++m_ChunkUsed;
+        return element;
     }
 
     void* Pool::AllocateBytes(size_t size)
@@ -182,7 +235,11 @@ namespace Kvar
             m_pHeapFree = ReadLink<Node>(element);
             return element;
         }
-        return new unsigned char[std::max({size, size_t(m_ElementSize), sizeof(Node)})];
+        if (size <= m_ElementSize)
+        {
+            return AllocateFromChunk();
+        }
+        return new unsigned char[std::max(size, sizeof(Node))];
     }
 
     bool Pool::IsInBlock(const void* p) const

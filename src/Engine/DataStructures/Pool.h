@@ -22,9 +22,12 @@
 // its address alone. A heap element that comes back is kept on a second free
 // list and handed out again before the heap is asked: a pool that is full
 // and churns (a full galaxy's entity lists) would otherwise call the heap
-// for every element. Those elements go back to the heap when the pool shuts
-// down or is destroyed, so they are at most the most it ever had out beyond
-// its block.
+// for every element. Past its block the pool takes its elements from heap
+// chunks that double in size (one chunk per doubling of what it ever had out
+// beyond its block), so a mass launch that outgrows every earlier peak costs
+// a few heap calls, not one per element. Those elements go back to the heap
+// when the pool shuts down with none of them out, or is destroyed, so they
+// are at most about twice the most it ever had out beyond its block.
 //
 // The pool owns its block, never the objects in it: whoever called New calls
 // Delete. A pool built with a capacity releases its block itself; one built
@@ -144,9 +147,20 @@ namespace Kvar
             Node* m_pNext;
         };
 
+        // The head of a heap chunk, its elements behind it.
+        struct alignas(std::max_align_t) Chunk
+        {
+            Chunk* m_pNext;
+            size_t m_Bytes;
+        };
+
         void* AllocateBytes(size_t size);
         void* AllocateFromHeap(size_t size);
-        void ReleaseHeapFreeList();
+        // One element from the newest chunk, a new chunk when it is used up.
+        void* AllocateFromChunk();
+        bool IsInChunk(const void* p) const;
+        // With releaseChunks the chunks go too, whatever is still out of them.
+        void ReleaseHeapFreeList(bool releaseChunks);
         void ReleaseBlock();
         bool IsInBlock(const void* p) const;
 
@@ -165,6 +179,10 @@ namespace Kvar
         Node* m_pFree = nullptr;
         // Heap elements returned, each at least an element and a link in size.
         Node* m_pHeapFree = nullptr;
+        // The newest chunk first; its elements below m_ChunkUsed were handed out.
+        Chunk* m_pChunks = nullptr;
+        size_t m_ChunkUsed = 0;
+        size_t m_ChunkCapacity = 0;
         bool m_ShowFallbackWarning = true;
     };
 }

@@ -11,6 +11,7 @@ namespace Kvar
     {
         // Below this many notes a target's notes are only pruned by its visits.
         constexpr std::size_t TARGET_HOLDERS_FIRST_PRUNE = 8;
+        constexpr std::size_t TARGET_HOLDERS_FIRST_NOTE_BLOCK = 64;
     }
 
     TargetHolders::Notes& TargetHolders::NotesOf(const Entity& target)
@@ -21,7 +22,7 @@ namespace Kvar
         {
             if (m_FreeNotes.empty())
             {
-                notes = &m_NoteStore.emplace_back(&m_Memory);
+                notes = &NewNotes();
             }
             else
             {
@@ -30,6 +31,18 @@ namespace Kvar
             }
         }
         return *notes;
+    }
+
+    TargetHolders::Notes& TargetHolders::NewNotes()
+    {
+        if (m_NoteBlocks.empty() || m_NoteBlocks.back().size() == m_NoteBlocks.back().capacity())
+        {
+            const std::size_t count =
+                m_NoteBlocks.empty() ? TARGET_HOLDERS_FIRST_NOTE_BLOCK : 2 * m_NoteBlocks.back().capacity();
+            m_NoteBlocks.emplace_back().reserve(count);
+        }
+        // Within its reserved capacity a block never moves its notes.
+        return m_NoteBlocks.back().emplace_back(&m_Memory);
     }
 
     TargetHolders::Notes* TargetHolders::FindNotes(const Entity& target) const

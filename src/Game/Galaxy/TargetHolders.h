@@ -31,7 +31,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory_resource>
 #include <vector>
 
@@ -96,6 +95,8 @@ namespace Kvar
 
         // The target's notes, new ones empty.
         Notes& NotesOf(const Entity& target);
+        // Fresh notes from the newest block, a new block when it is full.
+        Notes& NewNotes();
         // NULL when the target has no notes.
         Notes* FindNotes(const Entity& target) const;
         // The target's notes go; their block is kept for the next target.
@@ -117,8 +118,10 @@ namespace Kvar
         // every step, and once the blocks have grown that allocates nothing.
         std::pmr::unsynchronized_pool_resource m_Memory;
         AddressMap<Notes*> m_Notes;
-        // Grows at the end only, so no notes move; forgotten ones are reused.
-        std::deque<Notes> m_NoteStore;
+        // Blocks that double and never move, so no notes move and a store
+        // that outgrows its last peak asks the heap once per doubling, not
+        // once per few targets; forgotten notes are reused.
+        std::vector<std::vector<Notes>> m_NoteBlocks;
         std::vector<Notes*> m_FreeNotes;
         // Visits under way: notes are not pruned while one walks them.
         int m_Visiting = 0;

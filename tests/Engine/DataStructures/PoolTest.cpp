@@ -184,6 +184,45 @@ namespace Kvar::Test
         }
     }
 
+    // Past its block a pool takes its elements from chunks that double, not
+    // one heap call each: a mass launch that outgrows the last peak must not
+    // ask the heap per unit. Elements come back and go out again as before,
+    // and a shutdown with one still out keeps its chunk for its return.
+    TEST(Pool, PastItsBlockAPoolTakesElementsFromDoublingChunks)
+    {
+        ReportCapture capture;
+        Pool pool(16, 2);
+        void* block[2] = {pool.Allocate<Slot16>(), pool.Allocate<Slot16>()};
+        std::vector<unsigned char*> overflow;
+        for (int i = 0; i < 1000; ++i)
+        {
+            overflow.push_back(static_cast<unsigned char*>(pool.Allocate<Slot16>()));
+            std::memset(overflow.back(), i & 0xFF, sizeof(Slot16));
+        }
+        capture.Expect({FALLBACK});
+        int chunks = 1;
+        for (size_t i = 1; i < overflow.size(); ++i)
+        {
+            chunks += overflow[i] != overflow[i - 1] + 16 ? 1 : 0;
+        }
+        EXPECT_EQ(chunks, 5) << "64, 128, 256, 512 and 1024 elements";
+        EXPECT_EQ(pool.GetDynamicElementCount(), 1000u);
+        for (unsigned char* element : overflow)
+        {
+            pool.Free(element);
+        }
+        EXPECT_EQ(pool.Allocate<Slot16>(), overflow.back()) << "the last returned comes first";
+        pool.Shutdown();
+        EXPECT_EQ(pool.GetDynamicElementCount(), 1u);
+        std::memset(overflow.back(), 0xEE, sizeof(Slot16));
+        pool.Free(overflow.back());
+        EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
+        pool.Shutdown();
+        EXPECT_EQ(pool.GetHeapFreeListHead(), nullptr);
+        (void)block;
+        capture.ExpectNone();
+    }
+
     // An element the heap made for a type larger than a slot serves a later
     // slot-sized element; one made for a smaller type is still a whole slot.
     TEST(Pool, KeptHeapElementsAreAlwaysAWholeSlot)
@@ -263,16 +302,11 @@ namespace Kvar::Test
         {
             Pool pool(16, 1);
             void* inBlock = pool.Allocate<Slot16>();
-            void* onHeap = pool.Allocate<Slot16>();
+            // Still out when the pool goes: its chunk goes with the pool,
+            // as the block does, so the leak check stays quiet.
+            (void)pool.Allocate<Slot16>();
             capture.Expect({FALLBACK});
             pool.Free(inBlock);
-            // The heap element is still out when the pool goes; free it
-            // behind the pool's back afterwards so the leak check stays quiet.
-            struct Later
-            {
-                void* p;
-                ~Later() { delete[] static_cast<unsigned char*>(p); }
-            } later{onHeap};
         }
         capture.Expect({u"m_DynamicElementCount == 0U"});
     }
