@@ -33,6 +33,11 @@ namespace Kvar::Headless
         // Host: the game starts once this many humans (the host among them)
         // hold slots.
         int players = 2;
+        // Host: computer players in the slots after the humans'.
+        int computers = 0;
+        // The deterministic stream's seed for the game this machine hosts
+        // (-1: the program's own).
+        int seed = -1;
         std::string scenario = "Random-Small";
         std::string gameName = "Headless";
         // Empty: the "PlayerName" setting.

@@ -20,6 +20,11 @@
 //                         client announces it as where it would serve after a lost host
 //     --players N         host: start once N humans, the host among them, have held slots
 //                         for a second (1 to 10; 2)
+//     --computers N       host: N computer players (0 to 9; 0), in the slots after the --players
+//                         humans', each with a theme and picture drawn as a single player's
+//                         skirmish draws them, at the setup's difficulty and style (Medium, Random)
+//     --seed S            host: the deterministic stream's seed (0 to 2147483647) before the
+//                         game is set up; the game's seed is the stream's (default: the program's)
 //     --scenario NAME     host: the galaxy scenario ("Random-Small")
 //     --game NAME         the game's name ("Headless")
 //     --name NAME         this player's name (default: the "PlayerName" setting)
@@ -63,6 +68,13 @@
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
 //     computer players S...        at the end: the slots of the humans the computer plays here (none: no S)
+//     stats T S colonised A owned O ships B research R killed K lost L
+//                                  as the game started and as it ended here (after tick T), for each
+//                                  player S in the game, from its statistics: A planets it colonised,
+//                                  O planets it owns, B frigates and capital ships it ever had (those
+//                                  it started with among them), R research subject levels it bought,
+//                                  K frigates and capital ships of others its units destroyed, L of
+//                                  its own it lost
 //
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
@@ -79,6 +91,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/Game.h"
 #include "Game/Core/GameProgram.h"
+#include "Game/Core/GameStats.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Galaxy/GalaxySetup.h"
@@ -264,6 +277,7 @@ namespace Kvar::Headless
             int CountHumans() const;
             bool IsServingOthers() const;
             std::string ComputerPlayedHumans() const;
+            void ReportStats() const;
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
@@ -343,6 +357,40 @@ namespace Kvar::Headless
             return slots;
         }
 
+        void Session::ReportStats() const
+        {
+            PlayerSystem* players = g_Game.galaxy.GetPlayerSystem();
+            for (int i = 0; players != nullptr && i < PlayerSetup::SLOT_COUNT && i < players->GetAllPlayersCount(); ++i)
+            {
+                const PlayerSetupSlot* slot = players->GetCurrentSlot(i);
+                IPlayer* player = PlayerOf(players->GetAnyPlayer(i));
+                if (slot == nullptr || player == nullptr || !slot->IsInGame())
+                {
+                    continue;
+                }
+                // The values the statistics screen shows; the counts of
+                // ships ever had and destroyed are the statistics' own
+                // tallies, which the screen shows only as current counts.
+                GameStats::StatValues values;
+                GameStats::FillPlayerValues(*player, values);
+                using S = GameStatType;
+                const float research = values.values[S::CombatResearchUpgradesDone] +
+                                       values.values[S::DefenseResearchUpgradesDone] +
+                                       values.values[S::NonCombatResearchUpgradesDone] +
+                                       values.values[S::ArtifactResearchUpgradesDone] +
+                                       values.values[S::FleetResearchUpgradesDone];
+                const PlayerEntityCounts& counts = player->GetPlayerEntityCounts();
+                auto ships = [&counts](PlayerEntityCounts::Array array) {
+                    return counts.Get(array, EntityCountType::AllFrigates) +
+                           counts.Get(array, EntityCountType::AllCapitalShips);
+                };
+                Say("stats %d %d colonised %d owned %d ships %d research %d killed %d lost %d", Tick(), i,
+                    int(values.values[S::PlanetsAcquiredWithColonization]), int(values.values[S::PlanetsOwned]),
+                    ships(PlayerEntityCounts::BUILT), int(research), ships(PlayerEntityCounts::KILLED),
+                    ships(PlayerEntityCounts::LOST));
+            }
+        }
+
         void Session::ReportMessage()
         {
             if (g_MessageWindow.IsOpen())
@@ -378,6 +426,15 @@ namespace Kvar::Headless
             PlayerSetup players;
             players.Reset(PlayerSetupSlotStatus::Available);
             players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
+            // The humans join into the first slots (slot i is team i, and a
+            // joiner takes the first open one); the computers sit after them.
+            for (int i = m_Options.players; i < m_Options.players + m_Options.computers; ++i)
+            {
+                PlayerSetupSlot& slot = players.GetSlot(i);
+                slot.status = PlayerSetupSlotStatus::AI;
+                slot.themeIndex = players.ChooseRandomTheme(i);
+                slot.pictureIndex = players.ChooseRandomPicture(i);
+            }
             const std::u16string password = Secret("KVAR_GAME_PASSWORD");
             g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
                                       viaLobbyServer);
@@ -535,6 +592,7 @@ namespace Kvar::Headless
                 m_HasStarted = true;
                 const int slot = g_Game.GetLocalPlayerIndex();
                 Say("started players %d slot %d", CountHumans(), slot);
+                ReportStats();
             }
             if (g_Game.IsPaused() != m_IsPaused)
             {
@@ -588,6 +646,7 @@ namespace Kvar::Headless
                 Say("disconnect commands sent %d",
                     g_Game.commandSystem.GetSentCount(CommandID::InGamePlayerDisconnected));
                 Say("computer players%s", ComputerPlayedHumans().c_str());
+                ReportStats();
                 for (const std::string& name : m_Saves)
                 {
                     FixedString<260> path;
@@ -669,6 +728,10 @@ namespace Kvar::Headless
             if (!m_Options.playerName.empty())
             {
                 g_Settings.SetString(Settings::Index::PlayerName, Wide(m_Options.playerName).c_str());
+            }
+            if (m_Options.seed >= 0)
+            {
+                g_Core.GetDeterministicRandomStream().Seed(m_Options.seed);
             }
 
             if (m_Options.mode == Mode::Frames)
