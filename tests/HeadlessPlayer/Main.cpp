@@ -25,7 +25,8 @@
 //                         skirmish draws them, at the setup's difficulty and style (Medium, Random)
 //     --seed S            host: the deterministic stream's seed (0 to 2147483647) before the
 //                         game is set up; the game's seed is the stream's (default: the program's)
-//     --scenario NAME     host: the galaxy scenario ("Random-Small")
+//     --scenario NAME     host: the galaxy scenario ("Random-Small"), a built-in one of the size
+//                         class that takes the humans and computers together
 //     --game NAME         the game's name ("Headless")
 //     --name NAME         this player's name (default: the "PlayerName" setting)
 //     --account NAME      the lobby account
@@ -94,6 +95,7 @@
 #include "Game/Core/GameStats.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Network/ControlCommands.h"
@@ -422,7 +424,19 @@ namespace Kvar::Headless
         {
             GalaxySetup galaxy;
             galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
+            // The size class whose scenarios take this many players, as
+            // the scenario lists sort them.
+            const int playerCount = m_Options.players + m_Options.computers;
             galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+            for (int location = GalaxyScenarioFileLocation::BuiltInSmall;
+                 location <= GalaxyScenarioFileLocation::BuiltInLarge; ++location)
+            {
+                if (GalaxyScenarioFileSystem::AcceptsPlayerCount(location, playerCount))
+                {
+                    galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::Enum(location);
+                    break;
+                }
+            }
             PlayerSetup players;
             players.Reset(PlayerSetupSlotStatus::Available);
             players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
