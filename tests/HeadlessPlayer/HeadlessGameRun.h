@@ -58,6 +58,9 @@ namespace Kvar::Test
                    const std::vector<std::pair<std::string, std::string>>& environment = {},
                    const std::function<void(Settings&)>& writeSettings = {});
 
+        // A run longer than the default: before Start.
+        void SetTimeLimit(double seconds) { m_TimeLimitSeconds = seconds; }
+
         ChildProcess& Process() { return m_Process; }
         const ChildProcess& Process() const { return m_Process; }
         const std::string& GetOutput() const { return m_Process.GetOutput(); }
@@ -73,6 +76,7 @@ namespace Kvar::Test
         TempFolder m_UserData;
         ChildProcess m_Process;
         int m_GameHostPort = 0;
+        double m_TimeLimitSeconds = TIME_LIMIT_SECONDS;
     };
 
     // The lines of a player's output that start with the prefix, without it.
