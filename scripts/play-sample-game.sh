@@ -22,4 +22,4 @@ cd "$KVAR_USER_DATA_ROOT"
 # The reports of the run go to build/play/game.log; standard output shows the
 # game's progress.
 exec "$player" --host --players 1 --computers 3 --scenario Random-Medium --data "$root/samples/Game" \
-  --ticks 180000 --report-every 6000 --idle-ms 0 --time-limit 3600 "$@" 2>"$root/build/play/game.log"
+  --ticks 180000 --report-every 6000 --time-limit 3600 "$@" 2>"$root/build/play/game.log"

@@ -67,6 +67,8 @@ namespace Kvar::Test
         int GetGameHostPort() const { return m_GameHostPort; }
         // Whether the output has this whole line.
         bool HasSaid(const std::string& line) const;
+        // Its user-data root, which exists before Start.
+        std::string GetUserRoot() const { return m_UserData.Native(); }
         // The file of that name under its user-data root; empty if none.
         std::string FindUserFile(const std::string& fileName) const;
         // Its exit, output and the last part of its errors, for a failure.

@@ -93,6 +93,10 @@ namespace Kvar::Headless
             {
                 ok = number(0, 2147483647, options.seed);
             }
+            else if (option == "--load")
+            {
+                ok = text(options.loadName);
+            }
             else if (option == "--scenario")
             {
                 ok = text(options.scenario);

@@ -39,6 +39,9 @@ namespace Kvar::Headless
         // (-1: the program's own).
         int seed = -1;
         std::string scenario = "Random-Small";
+        // Host: a saved multiplayer game of this machine's to go on with
+        // instead of a new game of the scenario; empty: none.
+        std::string loadName;
         std::string gameName = "Headless";
         // Empty: the "PlayerName" setting.
         std::string playerName;

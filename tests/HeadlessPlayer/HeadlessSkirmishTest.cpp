@@ -4,18 +4,23 @@
 // medium random map. The game's own statistics must show the computer
 // players at work (colonising, building, researching) and a fight with a
 // loss in it, and a second run with the same seed must agree on every
-// checksum.
+// checksum. Games saved along the way, in text and in binary, loaded in
+// fresh processes, go on with the uninterrupted game's checksums.
 //
-// The sanitizers make a tick some twenty times dearer than in an optimised
-// build, so the run here is as long as the test budget allows; the thirty
-// minutes of game time the README describes run in an optimised build.
+// The sanitizers make a tick many times dearer than in an optimised build,
+// so the runs here are as long as the test budget allows; the thirty minutes
+// of game time the README describes run in an optimised build.
 
 #include "HeadlessGameRun.h"
+#include "Engine/Core/Settings.h"
+#include "Support/EntityFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,12 +33,18 @@ namespace Kvar::Test
         constexpr int SKIRMISH_HUMANS = 1;
         constexpr int SKIRMISH_COMPUTERS = 3;
         constexpr int SKIRMISH_SEED = 20261;
-        // The longer run, which the statistics are read from, and the
-        // shorter one that repeats its start.
+        // The uninterrupted run, which the statistics are read from and
+        // which saves along the way, and the repeat of its start, which saves
+        // in binary.
         constexpr int SKIRMISH_TICKS = 20000;
         constexpr int REPEAT_TICKS = 5000;
         constexpr int SKIRMISH_REPORT_EVERY = 100;
-        // Two sanitized games at once on a loaded two-core machine.
+        const int SAVE_TICKS[] = {5000, 10000, 15000};
+        constexpr int BINARY_SAVE_TICK = 2500;
+        // How far a loaded game plays on past its save: past the first step
+        // of every system that runs at intervals of some seconds.
+        constexpr int CONTINUE_TICKS = 2500;
+        // Several sanitized games at once on a loaded two-core machine.
         constexpr double SKIRMISH_SECONDS = 900;
 
         // One "stats" line of the headless player.
@@ -75,36 +86,78 @@ namespace Kvar::Test
             return stats;
         }
 
-        bool StartSkirmish(HeadlessPlayerProcess& player, int ticks)
+        std::string SaveName(int tick) { return "Skirmish" + std::to_string(tick); }
+
+        // A host of the skirmish, or with load of a saved game of it; saves
+        // in the "SavedGameFileFormat" given (0 text, 1 binary).
+        bool StartSkirmish(HeadlessPlayerProcess& player, int ticks, std::vector<std::string> more = {},
+                           int saveFormat = 0)
         {
             player.SetTimeLimit(SKIRMISH_SECONDS);
-            return player.Start({"--host", "--name", "Idle", "--data", SKIRMISH_DATA, "--scenario", SKIRMISH_SCENARIO,
-                                 "--players", std::to_string(SKIRMISH_HUMANS), "--computers",
-                                 std::to_string(SKIRMISH_COMPUTERS), "--seed", std::to_string(SKIRMISH_SEED),
-                                 "--ticks", std::to_string(ticks), "--report-every",
-                                 std::to_string(SKIRMISH_REPORT_EVERY), "--idle-ms", "0"});
+            std::vector<std::string> arguments = {
+                "--host", "--name", "Idle", "--data", SKIRMISH_DATA, "--scenario", SKIRMISH_SCENARIO,
+                "--players", std::to_string(SKIRMISH_HUMANS), "--computers", std::to_string(SKIRMISH_COMPUTERS),
+                "--seed", std::to_string(SKIRMISH_SEED), "--ticks", std::to_string(ticks), "--report-every",
+                std::to_string(SKIRMISH_REPORT_EVERY)};
+            arguments.insert(arguments.end(), more.begin(), more.end());
+            return player.Start(arguments, 0, {}, [saveFormat](Settings& settings) {
+                settings.SetInt(Settings::Index::SavedGameFileFormat, saveFormat);
+            });
+        }
+
+        // The saved game the player wrote, with its statistics file when
+        // there is one, copied to the same place below the other's user root.
+        bool CopySave(const HeadlessPlayerProcess& from, const std::string& name, const HeadlessPlayerProcess& to)
+        {
+            namespace fs = std::filesystem;
+            const std::string save = from.FindUserFile(name + ".save");
+            if (save.empty())
+            {
+                return false;
+            }
+            for (const char* extension : {".save", ".stats"})
+            {
+                const fs::path source = fs::path(save).replace_extension(extension);
+                if (fs::exists(source))
+                {
+                    const fs::path target = fs::path(to.GetUserRoot()) / fs::relative(source, from.GetUserRoot());
+                    fs::create_directories(target.parent_path());
+                    fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+                }
+            }
+            return true;
+        }
+
+        bool RunAll(const std::vector<HeadlessPlayerProcess*>& players)
+        {
+            return WatchPlayers(players, [&] { return HaveAllEnded(players); }, SKIRMISH_SECONDS + 60);
         }
     }
 
-    TEST(HeadlessSkirmish, ComputerPlayersColoniseBuildResearchAndFightAndARepeatAgrees)
+    TEST(HeadlessSkirmish, ComputerPlayersPlayAndRepeatsAndLoadedSavesGoOnAsTheUninterruptedGame)
     {
         HeadlessPlayerProcess whole;
         HeadlessPlayerProcess repeat;
-        ASSERT_TRUE(StartSkirmish(whole, SKIRMISH_TICKS));
-        ASSERT_TRUE(StartSkirmish(repeat, REPEAT_TICKS));
-        const std::vector<HeadlessPlayerProcess*> players = {&whole, &repeat};
-        ASSERT_TRUE(WatchPlayers(players, [&] { return HaveAllEnded(players); }, SKIRMISH_SECONDS + 60))
-            << whole.Describe() << repeat.Describe();
+        std::vector<std::string> saves;
+        for (const int tick : SAVE_TICKS)
+        {
+            saves.insert(saves.end(), {"--save-at", std::to_string(tick), SaveName(tick)});
+        }
+        ASSERT_TRUE(StartSkirmish(whole, SKIRMISH_TICKS, saves));
+        ASSERT_TRUE(StartSkirmish(repeat, REPEAT_TICKS,
+                                  {"--save-at", std::to_string(BINARY_SAVE_TICK), SaveName(BINARY_SAVE_TICK)}, 1));
+        ASSERT_TRUE(RunAll({&whole, &repeat})) << whole.Describe() << repeat.Describe();
         ASSERT_EQ(0, whole.Process().GetExitCode()) << whole.Describe();
         ASSERT_EQ(0, repeat.Process().GetExitCode()) << repeat.Describe();
         ASSERT_TRUE(whole.HasSaid("started players 1 slot 0")) << whole.Describe();
         // A game read whole from the files raises no assertion on the way.
         EXPECT_EQ(std::string::npos, whole.Process().GetErrors().find("assert!")) << whole.Describe();
 
-        // The repeat agrees on every checksum it reported.
+        const std::map<int, unsigned> uninterrupted = Checksums(whole.GetOutput());
+        EXPECT_EQ(SKIRMISH_TICKS / SKIRMISH_REPORT_EVERY, int(uninterrupted.size()));
         EXPECT_EQ(REPEAT_TICKS / SKIRMISH_REPORT_EVERY,
-                  CountAgreeingTicks({Checksums(whole.GetOutput()), Checksums(repeat.GetOutput())}));
-        EXPECT_EQ(SKIRMISH_TICKS / SKIRMISH_REPORT_EVERY, int(Checksums(whole.GetOutput()).size()));
+                  CountAgreeingTicks({uninterrupted, Checksums(repeat.GetOutput())}))
+            << "the repeat with the same seed";
 
         const SkirmishStats stats = ReadStats(whole.GetOutput());
         ASSERT_EQ(size_t(SKIRMISH_HUMANS + SKIRMISH_COMPUTERS), stats.atEnd.size()) << whole.Describe();
@@ -124,5 +177,44 @@ namespace Kvar::Test
             EXPECT_GE(end.research - start.research, 3);
         }
         EXPECT_GE(shipsKilled, 1) << "no ship was destroyed in a fight";
+
+        // Each save, loaded in a fresh process, goes on with the
+        // uninterrupted game's checksums (the binary one with the repeat's,
+        // which agree with them).
+        struct Load
+        {
+            const HeadlessPlayerProcess* saver;
+            int tick;
+        };
+        std::vector<Load> loads = {{&repeat, BINARY_SAVE_TICK}};
+        for (const int tick : SAVE_TICKS)
+        {
+            loads.push_back({&whole, tick});
+        }
+        std::vector<std::unique_ptr<HeadlessPlayerProcess>> loaded;
+        for (const Load& load : loads)
+        {
+            loaded.push_back(std::make_unique<HeadlessPlayerProcess>());
+            ASSERT_TRUE(CopySave(*load.saver, SaveName(load.tick), *loaded.back()))
+                << load.saver->Describe() << " wrote no " << SaveName(load.tick);
+            ASSERT_TRUE(StartSkirmish(*loaded.back(), load.tick + CONTINUE_TICKS, {"--load", SaveName(load.tick)}));
+        }
+        std::vector<HeadlessPlayerProcess*> running;
+        for (const auto& player : loaded)
+        {
+            running.push_back(player.get());
+        }
+        ASSERT_TRUE(RunAll(running));
+        for (size_t i = 0; i < loads.size(); ++i)
+        {
+            const HeadlessPlayerProcess& player = *loaded[i];
+            SCOPED_TRACE(SaveName(loads[i].tick));
+            ASSERT_EQ(0, player.Process().GetExitCode()) << player.Describe();
+            const std::map<int, unsigned> continued = Checksums(player.GetOutput());
+            // The save is taken a few ticks after it was asked for, and the
+            // loaded game reports from there on.
+            EXPECT_GE(int(continued.size()), CONTINUE_TICKS / SKIRMISH_REPORT_EVERY - 2) << player.Describe();
+            EXPECT_EQ(int(continued.size()), CountAgreeingTicks({continued, uninterrupted}));
+        }
     }
 }

@@ -27,6 +27,9 @@
 //                         game is set up; the game's seed is the stream's (default: the program's)
 //     --scenario NAME     host: the galaxy scenario ("Random-Small"), a built-in one of the size
 //                         class that takes the humans and computers together
+//     --load NAME         host: goes on with the saved multiplayer game NAME of its user folder
+//                         (the "saved" line's) instead of a new game: its humans' slots are open
+//                         to the humans of this run by name, its computers stay
 //     --game NAME         the game's name ("Headless")
 //     --name NAME         this player's name (default: the "PlayerName" setting)
 //     --account NAME      the lobby account
@@ -271,7 +274,7 @@ namespace Kvar::Headless
             bool Frame(GameProgram& program);
             void ReportMessage();
             void ReportLobby();
-            void Host(GameConnectionType type, bool viaLobbyServer);
+            bool Host(GameConnectionType type, bool viaLobbyServer);
             bool StartSetup();
             void UpdateSetup();
             void UpdateGame(Script& script);
@@ -419,9 +422,32 @@ namespace Kvar::Headless
             }
         }
 
-        // A skirmish of the scenario whose open slots the joining humans take.
-        void Session::Host(GameConnectionType type, bool viaLobbyServer)
+        // A skirmish of the scenario whose open slots the joining humans
+        // take, or the saved game whose humans' slots they take back.
+        bool Session::Host(GameConnectionType type, bool viaLobbyServer)
         {
+            const std::u16string password = Secret("KVAR_GAME_PASSWORD");
+            if (!m_Options.loadName.empty())
+            {
+                const std::u16string name = Wide(m_Options.loadName);
+                PlayerSetup header;
+                if (!g_Game.gameSaveSystem.ReadSaveHeader(GameSaveType::SavedMultiPlayer, name.c_str(), header))
+                {
+                    std::fprintf(stderr, "headless player: no saved game %s\n", m_Options.loadName.c_str());
+                    return false;
+                }
+                PlayerSetup players;
+                players.SetUpHostSavedGame(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, header, name.c_str(),
+                                           PlayerSetupSlotStatus::Available);
+                GalaxySetup galaxy;
+                g_Game.gameSaveSystem.MakeLoadGameSetup(GameSaveType::SavedMultiPlayer, name.c_str(), galaxy);
+                const GameConnectionType savedType = type == GameConnectionType::LANHostNewGame
+                                                         ? GameConnectionType::LANHostSavedGame
+                                                         : GameConnectionType::OrvixHostSavedGame;
+                g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(),
+                                          savedType, false, viaLobbyServer);
+                return true;
+            }
             GalaxySetup galaxy;
             galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
             // The size class whose scenarios take this many players, as
@@ -449,9 +475,9 @@ namespace Kvar::Headless
                 slot.themeIndex = players.ChooseRandomTheme(i);
                 slot.pictureIndex = players.ChooseRandomPicture(i);
             }
-            const std::u16string password = Secret("KVAR_GAME_PASSWORD");
             g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
                                       viaLobbyServer);
+            return true;
         }
 
         // The first step of the mode; false when it cannot begin.
@@ -462,8 +488,8 @@ namespace Kvar::Headless
             switch (m_Options.mode)
             {
                 case Mode::Host:
-                    Host(GameConnectionType::LANHostNewGame, false);
-                    return g_Game.network.GetGameServer().IsSetup();
+                    return Host(GameConnectionType::LANHostNewGame, false) &&
+                           g_Game.network.GetGameServer().IsSetup();
                 case Mode::Join:
                     setup.ConnectToGameHost(gameName.c_str(), false, m_Options.remotePort, LOOPBACK,
                                             m_Options.remotePort, LOOPBACK);
