@@ -49,7 +49,8 @@
 //
 // Standard output, one line each (T a game tick, C a decimal checksum):
 //     hosting PORT                 the host serves (port) and joined its own game
-//     lobby slot S                 this machine holds slot S of the game being set up
+//     lobby slot S                 this machine holds slot S of the game being set up (its player
+//                                  then says it is ready, and a host starts once every human is)
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T
@@ -280,6 +281,7 @@ namespace Kvar::Headless
             void UpdateGame(Script& script);
             void Issue(const ScriptStep& step);
             int CountHumans() const;
+            bool AreHumansReady() const;
             bool IsServingOthers() const;
             std::string ComputerPlayedHumans() const;
             void ReportStats() const;
@@ -300,6 +302,7 @@ namespace Kvar::Headless
             bool m_IsPaused = false;
             std::optional<std::chrono::steady_clock::time_point> m_FullSince;
             int m_ReportedSlot = -1;
+            int m_ReadyAskedForSlot = -1;
             int m_ReportedHumans = 0;
             bool m_HasStarted = false;
             bool m_IsMigrating = false;
@@ -321,6 +324,20 @@ namespace Kvar::Headless
                 count += setup.GetSlot(i).status == PlayerSetupSlotStatus::Human ? 1 : 0;
             }
             return count;
+        }
+
+        bool Session::AreHumansReady() const
+        {
+            const PlayerSetup& setup = g_Game.gameSetup.playerSetup;
+            for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+            {
+                const PlayerSetupSlot& slot = setup.GetSlot(i);
+                if (slot.status == PlayerSetupSlotStatus::Human && !slot.isReadyToStart)
+                {
+                    return false;
+                }
+            }
+            return true;
         }
 
         // Whether another player still plays the game this machine hosts:
@@ -568,8 +585,26 @@ namespace Kvar::Headless
                     return;
                 }
             }
+            // As a user does once in the setup: this machine's player says it
+            // is ready (again, should a change of the slot have undone it).
+            if (isConnected && m_ReportedSlot != -1)
+            {
+                const PlayerSetupSlot& own = setup.playerSetup.GetSlot(m_ReportedSlot);
+                if (own.isReadyToStart)
+                {
+                    m_ReadyAskedForSlot = -1;
+                }
+                else if (m_ReadyAskedForSlot != m_ReportedSlot)
+                {
+                    m_ReadyAskedForSlot = m_ReportedSlot;
+                    PlayerSetupSlot ready = own;
+                    ready.isReadyToStart = true;
+                    setup.playerSetup.RequestSlotChange(m_ReportedSlot, ready);
+                }
+            }
             const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost;
-            const bool isFull = isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players;
+            const bool isFull =
+                isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players && AreHumansReady();
             if (!isFull)
             {
                 m_FullSince.reset();
