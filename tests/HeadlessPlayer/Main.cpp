@@ -49,8 +49,9 @@
 //
 // Standard output, one line each (T a game tick, C a decimal checksum):
 //     hosting PORT                 the host serves (port) and joined its own game
-//     lobby slot S                 this machine holds slot S of the game being set up (its player
-//                                  then says it is ready, and a host starts once every human is)
+//     lobby slot S                 this machine holds slot S of the game being set up (with --host
+//                                  or --join its player then says it is ready, and a host starts
+//                                  once every human is)
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T
@@ -587,7 +588,10 @@ namespace Kvar::Headless
             }
             // As a user does once in the setup: this machine's player says it
             // is ready (again, should a change of the slot have undone it).
-            if (isConnected && m_ReportedSlot != -1)
+            // Not through the lobby's relay, whose host drops a joiner's
+            // requests made before the game (they carry no slot yet).
+            const bool isDirect = m_Options.mode == Mode::Host || m_Options.mode == Mode::Join;
+            if (isDirect && isConnected && m_ReportedSlot != -1)
             {
                 const PlayerSetupSlot& own = setup.playerSetup.GetSlot(m_ReportedSlot);
                 if (own.isReadyToStart)
@@ -603,8 +607,8 @@ namespace Kvar::Headless
                 }
             }
             const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost;
-            const bool isFull =
-                isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players && AreHumansReady();
+            const bool isFull = isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players &&
+                                (!isDirect || AreHumansReady());
             if (!isFull)
             {
                 m_FullSince.reset();
