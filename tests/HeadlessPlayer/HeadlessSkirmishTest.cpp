@@ -57,6 +57,8 @@ namespace Kvar::Test
             int research = 0;
             int killed = 0;
             int lost = 0;
+            int credits = 0;
+            int computer = 0;
         };
 
         // The first and the last "stats" line of each player, by slot.
@@ -73,9 +75,11 @@ namespace Kvar::Test
             {
                 PlayerDeeds deeds;
                 int slot = -1;
-                if (std::sscanf(line.c_str(), "%d %d colonised %d owned %d ships %d research %d killed %d lost %d",
+                if (std::sscanf(line.c_str(),
+                                "%d %d colonised %d owned %d ships %d research %d killed %d lost %d credits %d "
+                                "computer %d",
                                 &deeds.tick, &slot, &deeds.colonised, &deeds.owned, &deeds.ships, &deeds.research,
-                                &deeds.killed, &deeds.lost) != 8)
+                                &deeds.killed, &deeds.lost, &deeds.credits, &deeds.computer) != 10)
                 {
                     ADD_FAILURE() << "a stats line it cannot read: " << line;
                     continue;
@@ -167,6 +171,7 @@ namespace Kvar::Test
             SCOPED_TRACE("slot " + std::to_string(slot));
             EXPECT_GE(end.tick, SKIRMISH_TICKS);
             shipsKilled += end.killed;
+            EXPECT_EQ(slot < SKIRMISH_HUMANS ? 0 : 1, end.computer);
             if (slot < SKIRMISH_HUMANS)
             {
                 continue;

@@ -74,13 +74,13 @@
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
 //     computer players S...        at the end: the slots of the humans the computer plays here (none: no S)
-//     stats T S colonised A owned O ships B research R killed K lost L
+//     stats T S colonised A owned O ships B research R killed K lost L credits C computer P
 //                                  as the game started and as it ended here (after tick T), for each
 //                                  player S in the game, from its statistics: A planets it colonised,
 //                                  O planets it owns, B frigates and capital ships it ever had (those
 //                                  it started with among them), R research subject levels it bought,
 //                                  K frigates and capital ships of others its units destroyed, L of
-//                                  its own it lost
+//                                  its own it lost, C credits it holds; P 1 when the computer plays it
 //
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
@@ -407,10 +407,11 @@ namespace Kvar::Headless
                     return counts.Get(array, EntityCountType::AllFrigates) +
                            counts.Get(array, EntityCountType::AllCapitalShips);
                 };
-                Say("stats %d %d colonised %d owned %d ships %d research %d killed %d lost %d", Tick(), i,
-                    int(values.values[S::PlanetsAcquiredWithColonization]), int(values.values[S::PlanetsOwned]),
-                    ships(PlayerEntityCounts::BUILT), int(research), ships(PlayerEntityCounts::KILLED),
-                    ships(PlayerEntityCounts::LOST));
+                Say("stats %d %d colonised %d owned %d ships %d research %d killed %d lost %d credits %d computer %d",
+                    Tick(), i, int(values.values[S::PlanetsAcquiredWithColonization]),
+                    int(values.values[S::PlanetsOwned]), ships(PlayerEntityCounts::BUILT), int(research),
+                    ships(PlayerEntityCounts::KILLED), ships(PlayerEntityCounts::LOST),
+                    int(values.values[S::CreditsAvailable]), player->IsComputerPlayerOn() ? 1 : 0);
             }
         }
 
