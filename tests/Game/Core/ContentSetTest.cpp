@@ -11,7 +11,9 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
@@ -79,9 +81,11 @@ namespace Kvar
                 Kvar::Test::ReportCapture quiet;
                 g_Settings.SetUp();
                 g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
+                // A copy: search paths are never removed, and a later test of
+                // this process must not find the set.
                 const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game";
-                const std::u16string path = std::filesystem::canonical(set).u16string();
-                g_Core.GetDataFileSystem()->AddSearchPath(path.c_str());
+                std::filesystem::copy(set, m_Folder.Native("data"), std::filesystem::copy_options::recursive);
+                g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
                 // As the program's core start-up does, from the set's table.
                 Kvar::Test::ScopedEnvironmentVariable english("KVAR_LANGUAGE", "English");
                 g_StringSystem.Load();
@@ -107,6 +111,23 @@ namespace Kvar
         ASSERT_TRUE(g_Game.StartUp());
         EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
         EXPECT_GT(g_Game.entitySystem.GetManifestCount(), 150);
+        // Every scenario of the manifest reads whole, each listed by its size.
+        std::set<std::u16string> listed;
+        for (int location : {int(GalaxyScenarioFileLocation::BuiltInSmall), int(GalaxyScenarioFileLocation::BuiltInMedium),
+                             int(GalaxyScenarioFileLocation::BuiltInLarge)})
+        {
+            GalaxyScenarioFileSystem::NameList names;
+            GalaxyScenarioFileSystem::GetScenarioList(names, location);
+            for (const FixedString<260>& name : names)
+            {
+                GalaxyScenario scenario(nullptr);
+                EXPECT_TRUE(GalaxyScenarioFileSystem::LoadScenario(name.Get(), location, scenario)) << location;
+                listed.insert(name.Get());
+            }
+        }
+        EXPECT_EQ((std::set<std::u16string>{u"Crossroads", u"Random-Large", u"Random-Medium", u"Random-Small", u"TwinReach"}),
+                  listed);
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
 
         GalaxySetup galaxySetup;
         galaxySetup.scenarioFileName = u"Random-Medium";
