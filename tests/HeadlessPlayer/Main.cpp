@@ -78,7 +78,9 @@
 //                                  as the game started and as it ended here (after tick T), for each
 //                                  player S in the game, from its statistics: A planets it colonised,
 //                                  O planets it owns, B frigates and capital ships it ever had (those
-//                                  it started with among them), R research subject levels it bought,
+//                                  it started with among them; as everywhere in the statistics, module
+//                                  constructors and cargo ships are not counted), R research subject
+//                                  levels it bought,
 //                                  K frigates and capital ships of others its units destroyed, L of
 //                                  its own it lost, C credits it holds; P 1 when the computer plays it
 //
