@@ -8,6 +8,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -71,10 +72,23 @@ namespace Kvar::Test
             std::ofstream(std::string(folder) + "/" + std::to_string(m_Run) + "_" + std::to_string(tick)) << dump;
         }
         trace.dumps.push_back(HashDeterminismDump(dump));
+        // The dump holds checksums; the saved state shows the values behind them.
+        const char* at = std::getenv("KVAR_DETERMINISM_SAVE_TICK");
+        if (const char* folder = std::getenv("KVAR_DETERMINISM_SAVES"); folder != nullptr && (at == nullptr || tick == std::atoi(at)))
+        {
+            std::ofstream(std::string(folder) + "/" + std::to_string(m_Run) + "_" + std::to_string(tick))
+                << SaveGalaxy(galaxy, ArchiveForm::Text);
+        }
         g_TimeSystem.AdvanceGameTime();
     }
 
     DeterminismTrace DeterminismHarness::Run()
+    {
+        std::vector<DeterminismSave> none;
+        return Run({}, none);
+    }
+
+    DeterminismTrace DeterminismHarness::Run(std::span<const int> saveTicks, std::vector<DeterminismSave>& saves)
     {
         ++m_Run;
         ResetProcessState();
@@ -85,8 +99,35 @@ namespace Kvar::Test
         for (int tick = 0; tick < m_Ticks; ++tick)
         {
             Tick(galaxy, tick, trace);
+            if (std::find(saveTicks.begin(), saveTicks.end(), tick) != saveTicks.end())
+            {
+                for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+                {
+                    saves.push_back(Save(galaxy, tick, form, trace));
+                }
+            }
         }
         return trace;
+    }
+
+    DeterminismSave DeterminismHarness::Save(TestGalaxy& galaxy, int tick, ArchiveForm form,
+                                             const DeterminismTrace& trace) const
+    {
+        DeterminismSave save;
+        save.tick = tick;
+        save.form = form;
+        save.galaxy = SaveGalaxy(galaxy, form);
+        save.stream = WriteArchiveFile(g_Core.GetDeterministicRandomStream(), u"random", form, true);
+        save.clockTick = g_TimeSystem.GetGameTimeTick();
+        save.clockSeconds = g_TimeSystem.GetGameSeconds();
+        save.setup = galaxy.GetPlayerSystem()->GetPlayerSetup();
+        save.before = trace;
+        return save;
+    }
+
+    DeterminismTrace DeterminismHarness::Continue(const DeterminismSave& save, bool& resaved)
+    {
+        return Continue(save, resaved, nullptr);
     }
 
     DeterminismTrace DeterminismHarness::RunWithReload(int saveTick, ArchiveForm form, bool& resaved)
@@ -99,13 +140,9 @@ namespace Kvar::Test
     {
         ++m_Run;
         ResetProcessState();
-        DeterminismTrace trace;
-        std::string saved;
-        std::string stream;
-        int clockTick = 0;
-        double clockSeconds = 0.0;
-        PlayerSetup setup;
+        DeterminismSave save;
         {
+            DeterminismTrace trace;
             TestGalaxy galaxy;
             m_Scene.Prepare(galaxy);
             m_Scene.Build(galaxy);
@@ -113,34 +150,38 @@ namespace Kvar::Test
             {
                 Tick(galaxy, tick, trace);
             }
-            saved = SaveGalaxy(galaxy, form);
-            stream = WriteArchiveFile(g_Core.GetDeterministicRandomStream(), u"random", form, true);
-            clockTick = g_TimeSystem.GetGameTimeTick();
-            clockSeconds = g_TimeSystem.GetGameSeconds();
-            setup = galaxy.GetPlayerSystem()->GetPlayerSetup();
+            save = Save(galaxy, saveTick, form, trace);
         }
+        return Continue(save, resaved, edit);
+    }
+
+    DeterminismTrace DeterminismHarness::Continue(const DeterminismSave& save, bool& resaved, const SaveEdit& edit)
+    {
+        ++m_Run;
         // Nothing of the saved run may carry over.
         g_Core.GetDeterministicRandomStream().Seed(m_Seed + 2);
         SetDeterminismClock(0, 0.0);
 
-        SetDeterminismClock(clockTick, clockSeconds);
+        SetDeterminismClock(save.clockTick, save.clockSeconds);
         TestGalaxy loaded(false);
         // A saved galaxy holds no setup: the game hands its players the
         // setup it started with before it reads one. (Its choice of the
         // local player is announced, as in the saved run.)
         {
             ReportCapture announcement;
-            loaded.GetPlayerSystem()->SetPlayerSetup(setup);
+            loaded.GetPlayerSystem()->SetPlayerSetup(save.setup);
             announcement.TakeAll();
         }
+        std::string saved = save.galaxy;
         const std::string expected = edit ? edit(saved) : saved;
         const bool isLoaded = LoadGalaxy(saved, loaded);
         m_Scene.Prepare(loaded);
-        resaved = isLoaded && SaveGalaxy(loaded, form) == expected;
+        resaved = isLoaded && SaveGalaxy(loaded, save.form) == expected;
         // Made again, the entities draw as they are built: the stream is read
         // after the galaxy, as it was written after it.
-        ReadArchiveFile(stream, g_Core.GetDeterministicRandomStream(), u"random", true);
-        for (int tick = saveTick + 1; tick < m_Ticks; ++tick)
+        ReadArchiveFile(save.stream, g_Core.GetDeterministicRandomStream(), u"random", true);
+        DeterminismTrace trace = save.before;
+        for (int tick = save.tick + 1; tick < m_Ticks; ++tick)
         {
             Tick(loaded, tick, trace);
         }

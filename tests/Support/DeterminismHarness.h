@@ -28,11 +28,21 @@
 //     DeterminismHarness harness(scene, 7, 300);
 //     const DeterminismTrace whole = harness.Run();
 //     EXPECT_EQ(whole, harness.Run());
+//
+// To hold many saves to the uninterrupted run at little cost, that run saves
+// as it goes and each save goes on from there:
+//
+//     std::vector<DeterminismSave> saves;
+//     const DeterminismTrace whole = harness.Run({1000, 2000}, saves);
+//     for (const DeterminismSave& save : saves)
+//         EXPECT_EQ(whole, harness.Continue(save, resaved));
 
 #include "Engine/Archive/ArchiveForm.h"
+#include "Game/Player/PlayerSetup.h"
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +70,21 @@ namespace Kvar::Test
         bool operator==(const DeterminismTrace& other) const = default;
     };
 
+    // What the game's saved game holds of a run after one tick: the galaxy,
+    // the deterministic stream and the clock, in one form, with the player
+    // setup the game hands a load and the run's trace so far.
+    struct DeterminismSave
+    {
+        int tick = 0;
+        ArchiveForm form = ArchiveForm::Text;
+        std::string galaxy;
+        std::string stream;
+        int clockTick = 0;
+        double clockSeconds = 0.0;
+        PlayerSetup setup;
+        DeterminismTrace before;
+    };
+
     class DeterminismHarness
     {
     public:
@@ -74,6 +99,14 @@ namespace Kvar::Test
 
         // The uninterrupted run.
         DeterminismTrace Run();
+        // The uninterrupted run, saved in both forms after each of saveTicks
+        // (the saves go to saves, in the ticks' order, text first): a game
+        // that saves goes on as one that never does.
+        DeterminismTrace Run(std::span<const int> saveTicks, std::vector<DeterminismSave>& saves);
+        // Loaded from the save into a fresh galaxy and gone on with to the
+        // end; the trace holds every tick, those up to the save from the
+        // saved run. resaved tells whether the load saved the same bytes.
+        DeterminismTrace Continue(const DeterminismSave& save, bool& resaved);
         // Saved in the form after tick saveTick and gone on with from a load;
         // the trace holds every tick, those before the save from the saved
         // run. resaved tells whether the loaded galaxy saved the same bytes.
@@ -88,6 +121,8 @@ namespace Kvar::Test
     private:
         void ResetProcessState() const;
         void Tick(TestGalaxy& galaxy, int tick, DeterminismTrace& trace);
+        DeterminismSave Save(TestGalaxy& galaxy, int tick, ArchiveForm form, const DeterminismTrace& trace) const;
+        DeterminismTrace Continue(const DeterminismSave& save, bool& resaved, const SaveEdit& edit);
 
         DeterminismScene& m_Scene;
         int m_Seed;

@@ -71,6 +71,17 @@ namespace Kvar
         io.Object(u"buildStarBaseUpgradesAI", m_BuildStarBaseUpgradesAI);
         io.Object(u"buildBountyAI", m_BuildBountyAI);
         io.Float(u"lastTimeUpdated", m_LastTimeUpdated);
+        // The current updater as its place in the cycle (-1 for none).
+        int current = -1;
+        if constexpr (!IO::IS_READING)
+        {
+            current = GetCycleIndex(m_pCurrentState);
+        }
+        io.Int(u"currentState", current);
+        if constexpr (IO::IS_READING)
+        {
+            m_pCurrentState = GetCycleUpdater(current);
+        }
     }
 
     void BuildAI::Read(Archive& archive)
@@ -189,30 +200,40 @@ namespace Kvar
         }
     }
 
-    BuildAIUpdater* BuildAI::GetNextState() const
+    BuildAIUpdater* BuildAI::GetCycleUpdater(int index) const
     {
         BuildAI& self = const_cast<BuildAI&>(*this);
-        BuildAIUpdater* cycle[] = {&self.m_BuildShipsAI,
-                                   &self.m_BuildResearchAI,
-                                   &self.m_PlanetModulesAIs[0],
-                                   &self.m_PlanetModulesAIs[1],
-                                   &self.m_PlanetModulesAIs[2],
-                                   &self.m_BuildPlanetUpgradesAI,
-                                   &self.m_BuildStarBaseUpgradesAI,
-                                   &self.m_BuildBountyAI};
-        constexpr int count = int(sizeof(cycle) / sizeof(cycle[0]));
-        if (m_pCurrentState == nullptr)
+        BuildAIUpdater* const cycle[CYCLE_LENGTH] = {&self.m_BuildShipsAI,
+                                                     &self.m_BuildResearchAI,
+                                                     &self.m_PlanetModulesAIs[0],
+                                                     &self.m_PlanetModulesAIs[1],
+                                                     &self.m_PlanetModulesAIs[2],
+                                                     &self.m_BuildPlanetUpgradesAI,
+                                                     &self.m_BuildStarBaseUpgradesAI,
+                                                     &self.m_BuildBountyAI};
+        return index >= 0 && index < CYCLE_LENGTH ? cycle[index] : nullptr;
+    }
+
+    int BuildAI::GetCycleIndex(const BuildAIUpdater* updater) const
+    {
+        for (int i = 0; i < CYCLE_LENGTH; ++i)
         {
-            return cycle[0];
-        }
-        for (int i = 0; i < count; ++i)
-        {
-            if (cycle[i] == m_pCurrentState)
+            if (updater != nullptr && GetCycleUpdater(i) == updater)
             {
-                return cycle[(i + 1) % count];
+                return i;
             }
         }
-        return m_pCurrentState;
+        return -1;
+    }
+
+    BuildAIUpdater* BuildAI::GetNextState() const
+    {
+        if (m_pCurrentState == nullptr)
+        {
+            return GetCycleUpdater(0);
+        }
+        const int index = GetCycleIndex(m_pCurrentState);
+        return index >= 0 ? GetCycleUpdater((index + 1) % CYCLE_LENGTH) : m_pCurrentState;
     }
 
     bool BuildAI::DoesAnyStateWantToRun() const

@@ -42,6 +42,8 @@ namespace Kvar
     public:
         static constexpr int PLANET_MODULE_UPDATER_COUNT = 3;
         static constexpr int MAX_TRANSITIONS_PER_UPDATE = 19;
+        // The updaters a cycle visits.
+        static constexpr int CYCLE_LENGTH = 8;
 
         explicit BuildAI(Entity* owner = nullptr);
         virtual ~BuildAI() = default;
@@ -99,6 +101,10 @@ namespace Kvar
         void Transfer(IO& io);
         IPlayer* GetPlayer() const;
         void MakeCurrent(BuildAIUpdater& updater);
+        // The updater at a place in the cycle (NULL outside it), and the
+        // place of an updater (-1 for none).
+        BuildAIUpdater* GetCycleUpdater(int index) const;
+        int GetCycleIndex(const BuildAIUpdater* updater) const;
         // The eight updaters in cycle order.
         template <class Visit>
         void ForEachUpdater(Visit visit) const;

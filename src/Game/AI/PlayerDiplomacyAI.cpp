@@ -324,6 +324,9 @@ namespace Kvar
         io.Counted(u"alliancesCounts", u"allianceCounts", m_AllianceCounts);
         io.Float(u"diplomaticPoints", m_DiplomaticPoints);
         io.Float(u"diplomaticRate", m_DiplomaticRate);
+        io.Float(u"lastUpdateTime", m_LastUpdateTime);
+        io.Float(u"nextTimeToUpdateMilitaryPresence", m_NextTimeToUpdateMilitaryPresence);
+        io.Float(u"nextTimeToOfferPirateQuest", m_NextTimeToOfferPirateQuest);
     }
 
     void PlayerDiplomacyAI::Read(Archive& archive)
@@ -335,8 +338,6 @@ namespace Kvar
         {
             m_AllianceCounts.Add(0);
         }
-        // The first step after a load measures from the loaded game time.
-        m_LastUpdateTime = DiplomacyNow();
     }
 
     void PlayerDiplomacyAI::Write(Archive& archive)

@@ -464,24 +464,33 @@ namespace Kvar::Test
 
 namespace Kvar::Test
 {
-    // A save taken midway, loaded into two galaxies (one from each form),
-    // saves again to the same bytes and plays on alike. The loads need not
-    // continue the uninterrupted run bit for bit: the diplomacy AI's last
-    // update time is not saved, so its first step after a load measures
-    // from the loaded game time.
-    TEST(WholeComputerPlayer, ASaveTakenMidwayLoadedTwiceStaysInStep)
+    // The game saved at three ticks, in both forms, each save loaded into a
+    // fresh galaxy and gone on with: every check from there gives what the
+    // game that never saved gave, and every load saves the bytes it read.
+    TEST(WholeComputerPlayer, ASavedGameGoesOnAsTheGameThatNeverSaved)
     {
         ReportCapture capture;
         WholeGameScene scene;
         DeterminismHarness harness(scene, 5, WHOLE_TICKS, WHOLE_CHECK_TICKS);
-        std::vector<DeterminismTrace> traces;
-        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        std::vector<DeterminismSave> saves;
+        const int saveTicks[] = {WHOLE_TICKS / 4 + 17, WHOLE_SAVE_TICK, WHOLE_TICKS * 3 / 4 + 41};
+        const DeterminismTrace whole = harness.Run(saveTicks, saves);
+        ASSERT_EQ(saves.size(), std::size(saveTicks) * 2);
+        for (const DeterminismSave& save : saves)
         {
+            SCOPED_TRACE(std::to_string(save.tick) + (save.form == ArchiveForm::Text ? " text" : " binary"));
             bool resaved = false;
-            traces.push_back(harness.RunWithReload(WHOLE_SAVE_TICK, form, resaved));
+            const DeterminismTrace loaded = harness.Continue(save, resaved);
             EXPECT_TRUE(resaved);
+            ASSERT_EQ(whole.checkSums.size(), loaded.checkSums.size());
+            // The first check that parts names where to look (a dump of each
+            // run with KVAR_DETERMINISM_DUMPS shows what).
+            for (size_t check = 0; check < whole.checkSums.size(); ++check)
+            {
+                ASSERT_EQ(whole.checkSums[check], loaded.checkSums[check]) << "check " << check;
+                ASSERT_EQ(whole.dumps[check], loaded.dumps[check]) << "check " << check;
+            }
         }
-        EXPECT_TRUE(traces[0] == traces[1]);
         EXPECT_EQ(WholeOtherReports(capture), std::vector<std::u16string>{});
     }
 
