@@ -396,8 +396,13 @@ namespace Kvar::Headless
                 // The values the statistics screen shows; the counts of
                 // ships ever had and destroyed are the statistics' own
                 // tallies, which the screen shows only as current counts.
+                // Taken from a copy: the sample refreshes the derived
+                // entries, and the player's own stay as the game's samples
+                // left them, or the game would go on otherwise than one
+                // that was never watched.
+                PlayerStats watched = *player;
                 GameStats::StatValues values;
-                GameStats::FillPlayerValues(*player, values);
+                GameStats::FillPlayerValues(watched, values);
                 using S = GameStatType;
                 const float research = values.values[S::CombatResearchUpgradesDone] +
                                        values.values[S::DefenseResearchUpgradesDone] +
