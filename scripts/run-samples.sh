@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the tool and converts the sample files shipped in samples/ both ways,
-# into build/samples-out/.
+# into build/samples-out/: the single samples, then every file of the content
+# set in samples/Game/ that the tool converts (the others are skipped).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${KVAR_JOBS:-$(nproc)}
@@ -16,15 +17,15 @@ mkdir -p "$out"
 # Each sample, text -> binary -> text: the text that comes back must be the
 # sample, byte for byte.
 status=0
-round_trip() { # type, sample
-  local type=$1 sample=$2
+round_trip() { # type, sample, output folder (default: $out)
+  local type=$1 sample=$2 folder=${3:-$out}
   local name
   name=$(basename "$sample")
-  if "$tool" "$type" "$sample" "$out/$name.bin" && "$tool" "$type" "$out/$name.bin" "$out/$name" txt &&
-    cmp -s "$sample" "$out/$name"; then
-    echo "$type $name: text -> binary -> text gives the sample back"
+  if "$tool" "$type" "$sample" "$folder/$name.bin" && "$tool" "$type" "$folder/$name.bin" "$folder/$name" txt &&
+    cmp -s "$sample" "$folder/$name"; then
+    echo "$type $sample: text -> binary -> text gives the sample back"
   else
-    echo "$type $name: the round trip failed or $out/$name differs from $sample" >&2
+    echo "$type $sample: the round trip failed or $folder/$name differs from it" >&2
     status=1
   fi
 }
@@ -34,4 +35,29 @@ for sample in samples/Particle/*.particle; do round_trip particle "$sample"; don
 # The textures a brush set names are not shipped: each gives one debug line.
 for sample in samples/Brushes/*.brushes; do round_trip brushes "$sample"; done
 for sample in samples/Entity/*.entity; do round_trip entity "$sample"; done
+
+# The content set: the type word from each file's extension; the set's other
+# files (constants, scenarios, string tables, manifests) are no kind the tool
+# converts. Each file's outputs go below $out/Game/, in its own folder.
+if [ -d samples/Game ]; then
+  converted=0
+  skipped=0
+  while IFS= read -r -d '' sample; do
+    case "${sample##*.}" in
+      entity) type=entity ;;
+      mesh) type=mesh ;;
+      particle) type=particle ;;
+      brushes) type=brushes ;;
+      *)
+        skipped=$((skipped + 1))
+        continue
+        ;;
+    esac
+    folder="$out/Game/$(dirname "${sample#samples/Game/}")"
+    mkdir -p "$folder"
+    round_trip "$type" "$sample" "$folder"
+    converted=$((converted + 1))
+  done < <(find samples/Game -type f -print0 | sort -z)
+  echo "content set: $converted files converted both ways, $skipped of other kinds skipped"
+fi
 exit $status

@@ -77,10 +77,10 @@ namespace Kvar::Test
             quiet.TakeAll();
         }
         // The player ends itself first, reporting; the kill is the backstop.
-        arguments.insert(arguments.end(), {"--time-limit", std::to_string(int(TIME_LIMIT_SECONDS))});
+        arguments.insert(arguments.end(), {"--time-limit", std::to_string(int(m_TimeLimitSeconds))});
         ProcessOptions options;
         options.workingFolder = m_UserData.Native();
-        options.timeoutSeconds = TIME_LIMIT_SECONDS + 30;
+        options.timeoutSeconds = m_TimeLimitSeconds + 30;
         options.environment = environment;
         options.environment.emplace_back("KVAR_USER_DATA_ROOT", m_UserData.Native());
         options.environment.emplace_back("KVAR_LANGUAGE", "English");

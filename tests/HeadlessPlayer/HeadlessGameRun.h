@@ -62,12 +62,17 @@ namespace Kvar::Test
                    const std::vector<std::pair<std::string, std::string>>& environment = {},
                    const std::function<void(Settings&)>& writeSettings = {});
 
+        // A run longer than the default: before Start.
+        void SetTimeLimit(double seconds) { m_TimeLimitSeconds = seconds; }
+
         ChildProcess& Process() { return m_Process; }
         const ChildProcess& Process() const { return m_Process; }
         const std::string& GetOutput() const { return m_Process.GetOutput(); }
         int GetGameHostPort() const { return m_GameHostPort; }
         // Whether the output has this whole line.
         bool HasSaid(const std::string& line) const;
+        // Its user-data root, which exists before Start.
+        std::string GetUserRoot() const { return m_UserData.Native(); }
         // The file of that name under its user-data root; empty if none.
         std::string FindUserFile(const std::string& fileName) const;
         // Its exit, output and the last part of its errors, for a failure.
@@ -77,6 +82,7 @@ namespace Kvar::Test
         TempFolder m_UserData;
         ChildProcess m_Process;
         int m_GameHostPort = 0;
+        double m_TimeLimitSeconds = TIME_LIMIT_SECONDS;
     };
 
     // The lines of a player's output that start with the prefix, without it.

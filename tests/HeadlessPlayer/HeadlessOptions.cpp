@@ -85,6 +85,18 @@ namespace Kvar::Headless
             {
                 ok = number(1, 10, options.players);
             }
+            else if (option == "--computers")
+            {
+                ok = number(0, 9, options.computers);
+            }
+            else if (option == "--seed")
+            {
+                ok = number(0, 2147483647, options.seed);
+            }
+            else if (option == "--load")
+            {
+                ok = text(options.loadName);
+            }
             else if (option == "--scenario")
             {
                 ok = text(options.scenario);
@@ -166,6 +178,11 @@ namespace Kvar::Headless
         if ((options.mode == Mode::LobbyHost || options.mode == Mode::LobbyJoin) && options.account.empty())
         {
             error = "the lobby modes need --account";
+            return false;
+        }
+        if (options.players + options.computers > 10)
+        {
+            error = "--players and --computers hold at most 10 slots together";
             return false;
         }
         return true;

@@ -33,7 +33,15 @@ namespace Kvar::Headless
         // Host: the game starts once this many humans (the host among them)
         // hold slots.
         int players = 2;
+        // Host: computer players in the slots after the humans'.
+        int computers = 0;
+        // The deterministic stream's seed for the game this machine hosts
+        // (-1: the program's own).
+        int seed = -1;
         std::string scenario = "Random-Small";
+        // Host: a saved multiplayer game of this machine's to go on with
+        // instead of a new game of the scenario; empty: none.
+        std::string loadName;
         std::string gameName = "Headless";
         // Empty: the "PlayerName" setting.
         std::string playerName;

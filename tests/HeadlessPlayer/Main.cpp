@@ -21,7 +21,16 @@
 //     --players N         host: start once N humans, the host among them, hold slots and
 //                         are ready (on the lobby's relay: have held slots for a second)
 //                         (1 to 10; 2)
-//     --scenario NAME     host: the galaxy scenario ("Random-Small")
+//     --computers N       host: N computer players (0 to 9; 0), in the slots after the --players
+//                         humans', each with a theme and picture drawn as a single player's
+//                         skirmish draws them, at the setup's difficulty and style (Medium, Random)
+//     --seed S            host: the deterministic stream's seed (0 to 2147483647) before the
+//                         game is set up; the game's seed is the stream's (default: the program's)
+//     --scenario NAME     host: the galaxy scenario ("Random-Small"), a built-in one of the size
+//                         class that takes the humans and computers together
+//     --load NAME         host: goes on with the saved multiplayer game NAME of its user folder
+//                         (the "saved" line's) instead of a new game: its humans' slots are open
+//                         to the humans of this run by name, its computers stay
 //     --game NAME         the game's name ("Headless")
 //     --name NAME         this player's name (default: the "PlayerName" setting)
 //     --account NAME      the lobby account
@@ -41,7 +50,9 @@
 //
 // Standard output, one line each (T a game tick, C a decimal checksum):
 //     hosting PORT                 the host serves (port) and joined its own game
-//     lobby slot S                 this machine holds slot S of the game being set up
+//     lobby slot S                 this machine holds slot S of the game being set up (with --host
+//                                  or --join its player then says it is ready, and a host starts
+//                                  once every human is)
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T
@@ -65,6 +76,15 @@
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
 //     computer players S...        at the end: the slots of the humans the computer plays here (none: no S)
+//     stats T S colonised A owned O ships B research R killed K lost L credits C computer P
+//                                  as the game started and as it ended here (after tick T), for each
+//                                  player S in the game, from its statistics: A planets it colonised,
+//                                  O planets it owns, B frigates and capital ships it ever had (those
+//                                  it started with among them; as everywhere in the statistics, module
+//                                  constructors and cargo ships are not counted), R research subject
+//                                  levels it bought,
+//                                  K frigates and capital ships of others its units destroyed, L of
+//                                  its own it lost, C credits it holds; P 1 when the computer plays it
 //
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
@@ -82,8 +102,14 @@
 // ran no tick, so 3,000 ticks of three sanitized players take seconds.
 // tests/Support/ProcessRun runs such players side by side (ChildProcess:
 // output while running, signals, a time limit, killed with its object;
-// FreeLoopbackPort). The games get a real race and star type from the entity
-// tests' default definitions, so the players' entities exist.
+// FreeLoopbackPort). The network games get a real race and star type from
+// the entity tests' default definitions, so the players' entities exist. A
+// host may add computer players to the slots after its humans' (as a single
+// player's skirmish fills them) and seed the deterministic stream; each
+// player's statistics are printed as the game starts and ends. The skirmish
+// test (HeadlessSkirmishTest) plays the content set of samples/Game that way,
+// every record read through the program's start-up, and reads the computer
+// players' work from those lines.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -96,8 +122,10 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/Game.h"
 #include "Game/Core/GameProgram.h"
+#include "Game/Core/GameStats.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Network/ControlCommands.h"
@@ -273,15 +301,16 @@ namespace Kvar::Headless
             bool Frame(GameProgram& program);
             void ReportMessage();
             void ReportLobby();
-            void AskToBeReady();
-            void Host(GameConnectionType type, bool viaLobbyServer);
+            bool Host(GameConnectionType type, bool viaLobbyServer);
             bool StartSetup();
             void UpdateSetup();
             void UpdateGame(Script& script);
             void Issue(const ScriptStep& step);
             int CountHumans() const;
+            bool AreHumansReady() const;
             bool IsServingOthers() const;
             std::string ComputerPlayedHumans() const;
+            void ReportStats() const;
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
@@ -297,9 +326,9 @@ namespace Kvar::Headless
             bool m_HasRequestedGame = false;
             bool m_HasAskedToStart = false;
             bool m_IsPaused = false;
-            bool m_HasAskedReady = false;
             std::optional<std::chrono::steady_clock::time_point> m_FullSince;
             int m_ReportedSlot = -1;
+            int m_ReadyAskedForSlot = -1;
             int m_ReportedHumans = 0;
             bool m_HasStarted = false;
             bool m_IsMigrating = false;
@@ -321,6 +350,20 @@ namespace Kvar::Headless
                 count += setup.GetSlot(i).status == PlayerSetupSlotStatus::Human ? 1 : 0;
             }
             return count;
+        }
+
+        bool Session::AreHumansReady() const
+        {
+            const PlayerSetup& setup = g_Game.gameSetup.playerSetup;
+            for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+            {
+                const PlayerSetupSlot& slot = setup.GetSlot(i);
+                if (slot.status == PlayerSetupSlotStatus::Human && !slot.isReadyToStart)
+                {
+                    return false;
+                }
+            }
+            return true;
         }
 
         // Whether another player still plays the game this machine hosts:
@@ -362,6 +405,46 @@ namespace Kvar::Headless
             return slots;
         }
 
+        void Session::ReportStats() const
+        {
+            PlayerSystem* players = g_Game.galaxy.GetPlayerSystem();
+            for (int i = 0; players != nullptr && i < PlayerSetup::SLOT_COUNT && i < players->GetAllPlayersCount(); ++i)
+            {
+                const PlayerSetupSlot* slot = players->GetCurrentSlot(i);
+                IPlayer* player = PlayerOf(players->GetAnyPlayer(i));
+                if (slot == nullptr || player == nullptr || !slot->IsInGame())
+                {
+                    continue;
+                }
+                // The values the statistics screen shows; the counts of
+                // ships ever had and destroyed are the statistics' own
+                // tallies, which the screen shows only as current counts.
+                // Taken from a copy: the sample refreshes the derived
+                // entries, and the player's own stay as the game's samples
+                // left them, or the game would go on otherwise than one
+                // that was never watched.
+                PlayerStats watched = *player;
+                GameStats::StatValues values;
+                GameStats::FillPlayerValues(watched, values);
+                using S = GameStatType;
+                const float research = values.values[S::CombatResearchUpgradesDone] +
+                                       values.values[S::DefenseResearchUpgradesDone] +
+                                       values.values[S::NonCombatResearchUpgradesDone] +
+                                       values.values[S::ArtifactResearchUpgradesDone] +
+                                       values.values[S::FleetResearchUpgradesDone];
+                const PlayerEntityCounts& counts = player->GetPlayerEntityCounts();
+                auto ships = [&counts](PlayerEntityCounts::Array array) {
+                    return counts.Get(array, EntityCountType::AllFrigates) +
+                           counts.Get(array, EntityCountType::AllCapitalShips);
+                };
+                Say("stats %d %d colonised %d owned %d ships %d research %d killed %d lost %d credits %d computer %d",
+                    Tick(), i, int(values.values[S::PlanetsAcquiredWithColonization]),
+                    int(values.values[S::PlanetsOwned]), ships(PlayerEntityCounts::BUILT), int(research),
+                    ships(PlayerEntityCounts::KILLED), ships(PlayerEntityCounts::LOST),
+                    int(values.values[S::CreditsAvailable]), player->IsComputerPlayerOn() ? 1 : 0);
+            }
+        }
+
         void Session::ReportMessage()
         {
             if (g_MessageWindow.IsOpen())
@@ -388,45 +471,62 @@ namespace Kvar::Headless
             }
         }
 
-        // Once this machine holds a slot (the host's galaxy came before it,
-        // and was playable), it says it is ready, as its user would; again
-        // whenever the host's setup cleared the flag.
-        void Session::AskToBeReady()
+        // A skirmish of the scenario whose open slots the joining humans
+        // take, or the saved game whose humans' slots they take back.
+        bool Session::Host(GameConnectionType type, bool viaLobbyServer)
         {
-            // The relay names no sender: a relayed player's request would be dropped.
-            const bool isDirect = m_Options.mode == Mode::Host || m_Options.mode == Mode::Join;
-            PlayerSetup& players = g_Game.gameSetup.playerSetup;
-            if (!isDirect || m_ReportedSlot == -1 || m_ReportedSlot != players.GetLocalSlotIndex())
+            const std::u16string password = Secret("KVAR_GAME_PASSWORD");
+            if (!m_Options.loadName.empty())
             {
-                return;
+                const std::u16string name = Wide(m_Options.loadName);
+                PlayerSetup header;
+                if (!g_Game.gameSaveSystem.ReadSaveHeader(GameSaveType::SavedMultiPlayer, name.c_str(), header))
+                {
+                    std::fprintf(stderr, "headless player: no saved game %s\n", m_Options.loadName.c_str());
+                    return false;
+                }
+                PlayerSetup players;
+                players.SetUpHostSavedGame(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, header, name.c_str(),
+                                           PlayerSetupSlotStatus::Available);
+                GalaxySetup galaxy;
+                g_Game.gameSaveSystem.MakeLoadGameSetup(GameSaveType::SavedMultiPlayer, name.c_str(), galaxy);
+                const GameConnectionType savedType = type == GameConnectionType::LANHostNewGame
+                                                         ? GameConnectionType::LANHostSavedGame
+                                                         : GameConnectionType::OrvixHostSavedGame;
+                g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(),
+                                          savedType, false, viaLobbyServer);
+                return true;
             }
-            const PlayerSetupSlot& slot = players.GetSlot(m_ReportedSlot);
-            if (slot.isReadyToStart)
-            {
-                m_HasAskedReady = false;
-                return;
-            }
-            if (!m_HasAskedReady)
-            {
-                m_HasAskedReady = true;
-                PlayerSetupSlot ready = slot;
-                ready.isReadyToStart = true;
-                players.RequestSlotChange(m_ReportedSlot, ready);
-            }
-        }
-
-        // A skirmish of the scenario whose open slots the joining humans take.
-        void Session::Host(GameConnectionType type, bool viaLobbyServer)
-        {
             GalaxySetup galaxy;
             galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
+            // The size class whose scenarios take this many players, as
+            // the scenario lists sort them.
+            const int playerCount = m_Options.players + m_Options.computers;
             galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+            for (int location = GalaxyScenarioFileLocation::BuiltInSmall;
+                 location <= GalaxyScenarioFileLocation::BuiltInLarge; ++location)
+            {
+                if (GalaxyScenarioFileSystem::AcceptsPlayerCount(location, playerCount))
+                {
+                    galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::Enum(location);
+                    break;
+                }
+            }
             PlayerSetup players;
             players.Reset(PlayerSetupSlotStatus::Available);
             players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
-            const std::u16string password = Secret("KVAR_GAME_PASSWORD");
+            // The humans join into the first slots (slot i is team i, and a
+            // joiner takes the first open one); the computers sit after them.
+            for (int i = m_Options.players; i < m_Options.players + m_Options.computers; ++i)
+            {
+                PlayerSetupSlot& slot = players.GetSlot(i);
+                slot.status = PlayerSetupSlotStatus::AI;
+                slot.themeIndex = players.ChooseRandomTheme(i);
+                slot.pictureIndex = players.ChooseRandomPicture(i);
+            }
             g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
                                       viaLobbyServer);
+            return true;
         }
 
         // The first step of the mode; false when it cannot begin.
@@ -437,8 +537,8 @@ namespace Kvar::Headless
             switch (m_Options.mode)
             {
                 case Mode::Host:
-                    Host(GameConnectionType::LANHostNewGame, false);
-                    return g_Game.network.GetGameServer().IsSetup();
+                    return Host(GameConnectionType::LANHostNewGame, false) &&
+                           g_Game.network.GetGameServer().IsSetup();
                 case Mode::Join:
                     setup.ConnectToGameHost(gameName.c_str(), false, m_Options.remotePort, LOOPBACK,
                                             m_Options.remotePort, LOOPBACK);
@@ -507,7 +607,6 @@ namespace Kvar::Headless
             {
                 m_HasConnected = true;
                 ReportLobby();
-                AskToBeReady();
             }
             else if (m_HasConnected || client.GetConnectStatus() == ClientConnectStatus::Disconnected)
             {
@@ -518,8 +617,29 @@ namespace Kvar::Headless
                     return;
                 }
             }
+            // As a user does once in the setup: this machine's player says it
+            // is ready (again, should a change of the slot have undone it).
+            // Not through the lobby's relay, whose host drops a joiner's
+            // requests made before the game (they carry no slot yet).
+            const bool isDirect = m_Options.mode == Mode::Host || m_Options.mode == Mode::Join;
+            if (isDirect && isConnected && m_ReportedSlot != -1)
+            {
+                const PlayerSetupSlot& own = setup.playerSetup.GetSlot(m_ReportedSlot);
+                if (own.isReadyToStart)
+                {
+                    m_ReadyAskedForSlot = -1;
+                }
+                else if (m_ReadyAskedForSlot != m_ReportedSlot)
+                {
+                    m_ReadyAskedForSlot = m_ReportedSlot;
+                    PlayerSetupSlot ready = own;
+                    ready.isReadyToStart = true;
+                    setup.playerSetup.RequestSlotChange(m_ReportedSlot, ready);
+                }
+            }
             const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost;
-            const bool isFull = isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players;
+            const bool isFull = isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players &&
+                                (!isDirect || AreHumansReady());
             if (!isFull)
             {
                 m_FullSince.reset();
@@ -595,6 +715,7 @@ namespace Kvar::Headless
                 m_HasStarted = true;
                 const int slot = g_Game.GetLocalPlayerIndex();
                 Say("started players %d slot %d", CountHumans(), slot);
+                ReportStats();
             }
             if (g_Game.IsPaused() != m_IsPaused)
             {
@@ -652,6 +773,7 @@ namespace Kvar::Headless
                 Say("disconnect commands sent %d",
                     g_Game.commandSystem.GetSentCount(CommandID::InGamePlayerDisconnected));
                 Say("computer players%s", ComputerPlayedHumans().c_str());
+                ReportStats();
                 for (const std::string& name : m_Saves)
                 {
                     FixedString<260> path;
@@ -733,6 +855,10 @@ namespace Kvar::Headless
             if (!m_Options.playerName.empty())
             {
                 g_Settings.SetString(Settings::Index::PlayerName, Wide(m_Options.playerName).c_str());
+            }
+            if (m_Options.seed >= 0)
+            {
+                g_Core.GetDeterministicRandomStream().Seed(m_Options.seed);
             }
 
             if (m_Options.mode == Mode::Frames)

@@ -267,10 +267,12 @@ namespace Kvar
         m_Previous.explosionEffectSystem = ExplosionEffectSystem::Install(&explosionEffectSystem);
 
         Step(list, 25);
-        entitySystem.LoadAll();
-        entityPool.SetPoolCapacities();
+        // Installed before the load: a reference entity with weapons builds
+        // them from the "Weapon" definition through the global system.
         m_Previous.entitySystem = g_EntitySystem;
         g_EntitySystem = &entitySystem;
+        entitySystem.LoadAll();
+        entityPool.SetPoolCapacities();
 
         Step(list, 26);
         gameEvents.LoadGameEventData();

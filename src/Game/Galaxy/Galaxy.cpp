@@ -15,6 +15,8 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPipCloudContainer.h"
+#include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Entity/Interfaces/IRelease.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStar.h"
@@ -529,6 +531,13 @@ namespace Kvar
         if (IRelease* release = entity.GetIReleasePtr())
         {
             release->Release();
+        }
+        // A container's pip clouds are its own: they go with it (a star's,
+        // a planet's and the hyperspace node's at the shut-down; a fleet's
+        // went with its last ship), released in this flush.
+        if (IPipCloudContainer* holder = entity.GetIPipCloudContainerPtr())
+        {
+            holder->GetPipCloudContainer().ReleasePipClouds();
         }
     }
 

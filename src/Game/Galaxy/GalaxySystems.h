@@ -53,7 +53,9 @@
 // notes at each refill which containers it put each entity in
 // (PipCloudNotes), so a leaving entity visits those alone; from the removal
 // of a noted container's owner to the next refill it walks every orbit body.
-// The attack, move and order systems find who points at a leaving,
+// A container's clouds are its own: the galaxy's release flush releases them
+// as it detaches their holder (a star, a planet, the hyperspace node, a
+// fleet), so a game's end leaves none behind. The attack, move and order systems find who points at a leaving,
 // side-changing or untargetable entity through TargetHolders
 // (src/Game/Galaxy): a holder tells its system whenever it takes a target
 // (attacker targets and banks, move segments, orders and the place before an

@@ -69,6 +69,29 @@ namespace Kvar
         EXPECT_EQ(0, meshes.GetMeshCount());
     }
 
+    TEST(MeshSystem, ADataFolderKeepsItsMeshesInItsMeshFolder)
+    {
+        Kvar::Test::ReportCapture capture;
+        MeshFolder folder;
+        folder.Folder().WriteBytes("Mesh/.keep", "");
+        WriteMeshFile(folder.Path("Mesh/Cruiser.mesh"), 5);
+        // A mesh at the root of the search path is still found by its name.
+        WriteMeshFile(folder.Path("Scout.mesh"), 2);
+        MeshSystem meshes;
+
+        Mesh* cruiser = meshes.GetMesh(u"Cruiser", Mesh::TextureOptions());
+        Mesh* scout = meshes.GetMesh(u"Scout", Mesh::TextureOptions());
+        ASSERT_NE(nullptr, cruiser);
+        ASSERT_NE(nullptr, scout);
+        EXPECT_EQ(5, cruiser->GetData().GetVertices().Size());
+        EXPECT_EQ(2, scout->GetData().GetVertices().Size());
+        capture.ExpectNone();
+
+        meshes.ReleaseMesh(cruiser);
+        meshes.ReleaseMesh(scout);
+        meshes.Shutdown();
+    }
+
     TEST(MeshSystem, AReleasedMeshStaysLoadedUntilShutdown)
     {
         Kvar::Test::ReportCapture capture;

@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/Timer.h"
@@ -49,7 +50,20 @@ namespace Kvar
         FileSystem::RemoveExtension(baseName, fileName.Get());
         String::Format(fileName, u"%s.mesh", baseName);
         const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
-        return dataFiles != NULL && dataFiles->FindDataFile(m_MeshSubFolder.Get(), path, fileName.Get(), true);
+        if (dataFiles == NULL)
+        {
+            return false;
+        }
+        // A data search path keeps its meshes in its "Mesh" folder, as the
+        // source tree below "..\..\DataSource\" does (found there by the
+        // search below every root); the search paths are only looked at in
+        // the sub-path itself, so that folder is asked first, quietly.
+        if (m_MeshSubFolder.IsEmpty() &&
+            dataFiles->FindDataFile(g_Directories.GetPath(Directories::Index::Mesh).Get(), path, fileName.Get(), false))
+        {
+            return true;
+        }
+        return dataFiles->FindDataFile(m_MeshSubFolder.Get(), path, fileName.Get(), true);
     }
 
     bool MeshSystem::DoesMeshExist(const char16_t* name) const

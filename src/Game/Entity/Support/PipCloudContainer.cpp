@@ -95,7 +95,9 @@ namespace Kvar
         return -1;
     }
 
-    PipCloudContainer::~PipCloudContainer() = default;
+    // The clouds live as long as the body or fleet that holds them: they are
+    // handed to the galaxy's release as their container goes.
+    PipCloudContainer::~PipCloudContainer() { ReleasePipClouds(); }
 
     void PipCloudContainer::CreatePipClouds(Galaxy& galaxy, Entity& containerOwner)
     {

@@ -389,7 +389,12 @@ namespace Kvar
             UpdatePlanetCulture(GetPlanet());
         }
         Galaxy* galaxy = GetGalaxy();
-        AddAntiMatter(0.5f * GetMaxAntiMatter(galaxy));
+        // A module without a pool keeps its files' -1 for a maximum: half of
+        // that is no amount to give.
+        if (HasAntiMatterPool())
+        {
+            AddAntiMatter(0.5f * GetMaxAntiMatter(galaxy));
+        }
         if (galaxy != nullptr)
         {
             galaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::ModuleCompleted,

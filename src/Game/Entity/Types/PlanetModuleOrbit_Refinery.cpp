@@ -11,6 +11,15 @@ namespace Kvar
     {
     }
 
+    PlanetModuleOrbit_Refinery::~PlanetModuleOrbit_Refinery()
+    {
+        // A module that never entered a galaxy (the entity system's
+        // reference module) still holds its mesh here: the base expects it
+        // released, as the other kinds do in theirs.
+        ClearMeshInfo();
+        ReleaseMesh();
+    }
+
     void PlanetModuleOrbit_Refinery::Load(Archive& archive)
     {
         PlanetModuleOrbit::Load(archive);

@@ -16,6 +16,7 @@ namespace Kvar
     {
     public:
         explicit PlanetModuleOrbit_Refinery(PlanetModuleOrbit_RefineryDef& def);
+        ~PlanetModuleOrbit_Refinery() override;
 
         KVAR_ENTITY_ACCESSORS(IRefinery)
 

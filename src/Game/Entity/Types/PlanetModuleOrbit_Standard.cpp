@@ -9,6 +9,15 @@ namespace Kvar
         : PlanetModuleOrbit(def)
     {
     }
+
+    PlanetModuleOrbit_Standard::~PlanetModuleOrbit_Standard()
+    {
+        // A module that never entered a galaxy (the entity system's
+        // reference module) still holds its mesh here: the base expects it
+        // released, as the other kinds do in theirs.
+        ClearMeshInfo();
+        ReleaseMesh();
+    }
 }
 
 KVAR_ENTITY_CLASS_FACTORY(PlanetModuleStandard, PlanetModuleOrbit_Standard, PlanetModuleOrbit_StandardDef)

@@ -13,5 +13,6 @@ namespace Kvar
     {
     public:
         explicit PlanetModuleOrbit_Standard(PlanetModuleOrbit_StandardDef& def);
+        ~PlanetModuleOrbit_Standard() override;
     };
 }

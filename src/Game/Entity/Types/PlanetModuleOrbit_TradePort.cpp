@@ -14,6 +14,15 @@ namespace Kvar
     {
     }
 
+    PlanetModuleOrbit_TradePort::~PlanetModuleOrbit_TradePort()
+    {
+        // A module that never entered a galaxy (the entity system's
+        // reference module) still holds its mesh here: the base expects it
+        // released, as the other kinds do in theirs.
+        ClearMeshInfo();
+        ReleaseMesh();
+    }
+
     void PlanetModuleOrbit_TradePort::Load(Archive& archive)
     {
         PlanetModuleOrbit::Load(archive);

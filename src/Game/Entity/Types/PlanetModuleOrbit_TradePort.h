@@ -15,6 +15,7 @@ namespace Kvar
     {
     public:
         explicit PlanetModuleOrbit_TradePort(PlanetModuleOrbit_TradePortDef& def);
+        ~PlanetModuleOrbit_TradePort() override;
 
         KVAR_ENTITY_ACCESSORS(ITradePort)
 

@@ -371,6 +371,41 @@ namespace Kvar
             world.ProcessReleases();
         }
 
+        // A container's clouds are its own: a body released takes its
+        // clouds out of the galaxy in the same flush, and a galaxy whose
+        // bodies and node went holds no cloud (none left behind at a game's
+        // end to fill the next game's pool).
+        TEST_F(PipCloudTest, AReleasedContainerTakesItsCloudsWithIt)
+        {
+            Kvar::Test::TestStringTable strings{{{"IDS_NOTIFY_PLANET_ACQUIRED", "%s"}}};
+            PipCloudContainerSystem& system = world.GetSystems()->pipClouds;
+            system.StartUp();
+            const auto clouds = [this] {
+                world.FlushCreatedEntities();
+                return world.GetEntityListOfType(EntityType::PipCloud)->Size();
+            };
+            const int nodeClouds = clouds();
+            EXPECT_EQ(PipCloudType::EnumSize, nodeClouds);
+            TestEntity& star = OrbitBody(TestKind::Star);
+            TestEntity& planet = OrbitBody(TestKind::Planet);
+            planet.SetParent(&star);
+            planet.SetPlayerIndex(0, 0);
+            EXPECT_EQ(nodeClouds + 2 * PipCloudType::EnumSize, clouds());
+            world.isFullVisibilityEnabled = true;
+            world.UpdateVisibility();
+            ASSERT_EQ(1, star.pipClouds.GetPipCloud(PipCloudType::Planets)->GetEntityCount());
+
+            world.ReleaseEntity(planet);
+            world.ProcessReleases();
+            EXPECT_EQ(nodeClouds + PipCloudType::EnumSize, clouds());
+            EXPECT_EQ(0, star.pipClouds.GetPipCloud(PipCloudType::Planets)->GetEntityCount());
+            world.ReleaseEntity(star);
+            system.ShutDown();
+            world.ProcessReleases();
+            EXPECT_EQ(0, clouds());
+            capture.ExpectNone();
+        }
+
         TEST_F(PipCloudTest, AddingTwiceIsReportedAndKeepsOneEntry)
         {
             TestEntity& planet = OrbitBody(TestKind::Planet);

@@ -97,6 +97,11 @@ namespace Kvar::Test
                             u"OneBlast");
                 SetUpModule(records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"ModuleQuiet"),
                             u"NoBlasts");
+                // The maximum of a module without an anti-matter pool, as its file keeps it.
+                PlanetModuleOrbit_StandardDef& poolless =
+                    records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"ModulePoolless");
+                SetUpModule(poolless, u"NoBlasts");
+                poolless.maxAntiMatter = -1.0f;
                 PlanetModuleOrbit_StandardDef& layer =
                     records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"MineLayerA");
                 SetUpModule(layer, u"NoBlasts");
@@ -211,7 +216,7 @@ namespace Kvar::Test
         }
     }
 
-    TEST_F(PlanetModuleEntityTest, FinishingTellsOnlyTheActiveOwnerAndFillsHalfTheAntiMatter)
+    TEST_F(PlanetModuleEntityTest, FinishingTellsOnlyTheActiveOwnerAndFillsHalfTheAntiMatterOfAPool)
     {
         TestStringTable strings(std::vector<std::pair<std::string, std::string>>{
             {"IDS_GAMEMESSAGE_MODULECOMPLETE", "Done %s at %s"}});
@@ -229,6 +234,12 @@ namespace Kvar::Test
                 EXPECT_EQ(0u, world->GameEvents().lines[0].rfind(expected, 0)) << world->GameEvents().lines[0];
             }
         }
+        // Without a pool there is nothing to fill, and nothing to report.
+        PlanetModuleOrbit_Standard& poolless = Make(u"ModulePoolless");
+        poolless.SetPlayerIndex(1, 0);
+        poolless.FinishConstruction(nullptr);
+        EXPECT_FALSE(poolless.HasAntiMatterPool());
+        EXPECT_EQ(0.0f, poolless.GetAntiMatter());
         EXPECT_TRUE(capture.TakeAll().empty());
     }
 

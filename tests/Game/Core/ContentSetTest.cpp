@@ -1,0 +1,184 @@
+// The content set in samples/Game, read by the game's own start-up: every
+// file of the set loads without a report, and a skirmish on the medium
+// random map starts with every player at home.
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/String/StringSystem.h"
+#include "Game/Core/Game.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Galaxy/GalaxyScenario.h"
+#include "Game/Galaxy/GalaxyScenarioFileLocation.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
+#include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        // What the game's start-up reads beyond the set: the views' fonts,
+        // sounds, window skins and textures, which a content set for the
+        // simulation does not carry.
+        bool IsViewFileMiss(const std::u16string& report)
+        {
+            static const char16_t* const VIEW_FILES[] = {
+                u"'SoundMusic.sounddata'", u"'SoundEffects.sounddata'", u"'SoundDialogue.sounddata'",
+                u"'BrushAnimation.brushanimations'", u"'PlayerThemesDef.playerThemesDef'", u"'playerThemes.manifest'",
+                u"'PlayerPicturesDef.playerPicturesDef'", u"'playerPictures.manifest'", u"'PipCloudBrush.brushlayout'",
+                u"'ExhaustTrailDef.exhaustTrailDef'", u"'colors.color'", u"'Common.window'", u"'LoadScreen.window'",
+                u"'Game.musicdata'", u"'turbulence.dds'", u"'MessageDialog.window'"};
+            if (report.rfind(u"Failed to find data file ", 0) != 0)
+            {
+                return false;
+            }
+            for (const char16_t* file : VIEW_FILES)
+            {
+                if (report.find(file) != std::u16string::npos)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        std::vector<std::u16string> ReportsOfTheSet(Kvar::Test::ReportCapture& capture)
+        {
+            std::vector<std::u16string> kept;
+            for (Kvar::Test::CapturedReport& report : capture.TakeAll())
+            {
+                // The game's progress lines are no fault of a file.
+                if (report.isError && !IsViewFileMiss(report.text))
+                {
+                    kept.push_back(std::move(report.text));
+                }
+            }
+            return kept;
+        }
+
+        class ContentSetTest : public ::testing::Test
+        {
+        protected:
+            ContentSetTest()
+                : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
+                , m_WorkingFolder(m_Folder.Native())
+            {
+                Kvar::Test::ReportCapture quiet;
+                g_Settings.SetUp();
+                g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
+                // A copy: search paths are never removed, and a later test of
+                // this process must not find the set.
+                const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game";
+                std::filesystem::copy(set, m_Folder.Native("data"), std::filesystem::copy_options::recursive);
+                g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+                // As the program's core start-up does, from the set's table.
+                Kvar::Test::ScopedEnvironmentVariable english("KVAR_LANGUAGE", "English");
+                g_StringSystem.Load();
+                quiet.TakeAll();
+            }
+
+            ~ContentSetTest() override
+            {
+                g_StringSystem.Unload();
+                g_Settings.SetDefaults(0);
+                g_Settings.ShutDown();
+            }
+
+            Kvar::Test::TempFolder m_Folder;
+            Kvar::Test::ScopedEnvironmentVariable m_UserData;
+            Kvar::Test::ScopedWorkingDirectory m_WorkingFolder;
+        };
+    }
+
+    TEST_F(ContentSetTest, EveryFileLoadsWithoutAReportAndTheMediumMapStartsWithEveryPlayerAtHome)
+    {
+        Kvar::Test::ReportCapture capture;
+        ASSERT_TRUE(g_Game.StartUp());
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+        EXPECT_GT(g_Game.entitySystem.GetManifestCount(), 150);
+        // Every scenario of the manifest reads whole, each listed by its size.
+        std::set<std::u16string> listed;
+        for (int location : {int(GalaxyScenarioFileLocation::BuiltInSmall), int(GalaxyScenarioFileLocation::BuiltInMedium),
+                             int(GalaxyScenarioFileLocation::BuiltInLarge)})
+        {
+            GalaxyScenarioFileSystem::NameList names;
+            GalaxyScenarioFileSystem::GetScenarioList(names, location);
+            for (const FixedString<260>& name : names)
+            {
+                GalaxyScenario scenario(nullptr);
+                EXPECT_TRUE(GalaxyScenarioFileSystem::LoadScenario(name.Get(), location, scenario)) << location;
+                listed.insert(name.Get());
+            }
+        }
+        EXPECT_EQ((std::set<std::u16string>{u"Crossroads", u"Random-Large", u"Random-Medium", u"Random-Small", u"TwinReach"}),
+                  listed);
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+
+        GalaxySetup galaxySetup;
+        galaxySetup.scenarioFileName = u"Random-Medium";
+        galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInMedium;
+        PlayerSetup players;
+        players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
+        players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+        const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
+        int inGame = 0;
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            PlayerSetupSlot& slot = players.GetSlot(i);
+            if (inGame >= 4)
+            {
+                slot.status = PlayerSetupSlotStatus::Closed;
+                continue;
+            }
+            if (slot.IsInGame())
+            {
+                slot.isRaceRandom = false;
+                slot.actualRace = EntityDefName(races[inGame % 2]);
+                slot.raceIfNotRandom = slot.actualRace;
+                slot.teamIndex = inGame;
+                ++inGame;
+            }
+        }
+        ASSERT_EQ(4, inGame);
+        g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
+        ASSERT_TRUE(g_Game.isSimulationStarted);
+        ASSERT_TRUE(g_Game.galaxy.IsStartedUp());
+
+        // Every player stands on a planet of its own.
+        std::set<int> owners;
+        int planets = 0;
+        for (Entity* planet : *g_Game.galaxy.GetPlanetEntities())
+        {
+            ++planets;
+            owners.insert(IPlayerOwned::GetEntityPlayerOwnerIndex(planet));
+        }
+        EXPECT_GE(planets, 10);
+        for (int player = 0; player < 4; ++player)
+        {
+            EXPECT_EQ(1u, owners.count(player)) << "player " << player;
+        }
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+
+        // The game goes as the program ends it: every entity let go (the pip
+        // clouds with their planets), then the meshes.
+        g_Game.ShutDown();
+        EXPECT_EQ(0, g_Game.entityPool.GetNumEntitiesCreated());
+        g_MeshSystem.Shutdown();
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+    }
+}
