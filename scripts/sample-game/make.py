@@ -2,6 +2,7 @@
 # through scripts/sample-game/make.sh, which then converts every entity and
 # mesh file onto itself with the tool, so that each holds every key.
 import sys, os
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 
