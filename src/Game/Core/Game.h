@@ -15,8 +15,8 @@
 // StartUp (38 steps), ShutDown (13), Update (4) and Render (3) are lists of
 // numbered steps; a GameStepObserver hears each as it runs. A step whose
 // subsystem is still to come calls its narrow interface (the public
-// pointers below, neutral until their owners install theirs) or does nothing
-// and says which issue it waits for.
+// pointers below, whose answers stay neutral while no owner has installed
+// its own) or does nothing and carries the issue key it waits for.
 //
 // The running core. A game is created (the command system bound to the
 // galaxy) by the start-game command, which then starts its simulation (the
@@ -29,8 +29,8 @@
 // galaxy, the checksums, statistics, events and autosave, then the clock.
 // What the tick and the lifecycle ask of the saved games, records and
 // checksums, the events and achievements, the tutorial and the interface
-// goes through the four hook pointers below, neutral until their owners
-// install their own.
+// goes through the four hook pointers below, whose answers stay neutral
+// while no owner has installed its own.
 
 #include "Engine/Core/Core.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
