@@ -1130,9 +1130,7 @@ namespace Kvar
         {
             return true;
         }
-        // Mines reported in the well, unless the frigate explores. Neutral
-        // until the computer players' missions: none is of the mine
-        // clearers' kind 5.
+        // Mines reported in the well, unless the frigate explores.
         if (first != nullptr && first->m_order == Order::EXPLORE)
         {
             return false;
