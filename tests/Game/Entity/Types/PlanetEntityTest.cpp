@@ -330,7 +330,7 @@ namespace Kvar
     TEST(PlanetEntity, AGameStartEntersEachTypeNameOnceAndEachPlanetKeepsItsIndex)
     {
         PlanetGame g;
-        const auto variants = [](const char16_t* type) -> DynamicVector<IPlanetDefinition::MeshInfo, 1>& {
+        const auto variants = [](const char16_t* type) -> auto& {
             const int index = g_EntitySystem->FindManifestIndex(type);
             return static_cast<PlanetDef*>(g_EntitySystem->GetManifest(index).def)->planetDef.meshInfos;
         };
