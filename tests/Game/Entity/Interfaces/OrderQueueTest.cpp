@@ -5,6 +5,7 @@
 
 #include "Game/Entity/Interfaces/IOrder.h"
 
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Math/Math.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/Interfaces/OrderActions.h"
@@ -530,9 +531,12 @@ namespace Kvar
 
             w.world.SyncLog().text.clear();
             w.ship.PushMoveArbitraryOrder(Vector3(), &local, 0);
+            // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+            KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
             EXPECT_NE(w.world.SyncLog().text.find(":" + std::to_string(w.ship.GetEntityID()) + ": MOVEARBITRARY\n"),
                       std::string::npos)
                 << w.world.SyncLog().text;
+            KVAR_GCC_IGNORE_END
             EXPECT_EQ(w.world.SyncLog().text.rfind("PushNewOrder on ", 0), 0u);
             w.reports.ExpectNone();
         }
