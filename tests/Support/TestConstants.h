@@ -80,7 +80,7 @@ namespace Kvar::Test
         float diplomaticPointsRateSpeedScalar = 1.0f;
         // Not owned.
         const ParticleSimulationDefinitionRef* rallyPointEffect = nullptr;
-        // Neutral until a test sets them: no experience is enough for a level.
+        // Left zero unless a test sets them: no experience is enough for a level.
         std::array<CapitalShipLevelData, 10> capitalShipLevels{};
         float purchaseNextLevelTime = 0.0f;
         float friendlyBuildTimeScalar = 1.0f;

@@ -1,5 +1,6 @@
 #include "Support/TestGameEvents.h"
 
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Game/Entity/Entity.h"
 
@@ -9,8 +10,11 @@ namespace Kvar::Test
     {
         events.push_back(event);
         std::string line = Platform::ToUtf8(GameEventTypeToString(event.type));
+        // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+        KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
         line += " " + std::to_string(event.focusEntity != nullptr ? event.focusEntity->GetEntityID() : -1);
         line += " " + Platform::ToUtf8(event.contextString.Get());
+        KVAR_GCC_IGNORE_END
         lines.push_back(line);
     }
 

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Debug/Report.h"
 #include "Game/Core/GameSaveSystem.h"
 #include "Game/Core/GameSaveType.h"
@@ -921,7 +922,10 @@ namespace Kvar::Test
         std::string line = "elevators " + std::to_string(planet.GetEntityID());
         for (int i = 0; i < slotCount; ++i)
         {
+            // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+            KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
             line += " " + std::to_string(pipsPerSlot[i]);
+            KVAR_GCC_IGNORE_END
         }
         planetNotices.push_back(line);
     }

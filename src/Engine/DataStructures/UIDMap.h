@@ -27,6 +27,7 @@
 
 #include "Engine/DataStructures/DynamicArray.h"
 #include "Engine/DataStructures/GrowingBlocks.h"
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Debug/Verify.h"
 
 #include <cstdint>
@@ -190,10 +191,14 @@ namespace Kvar
         void Rebuild(int size)
         {
             m_Index.SetSize(size);
+            // g++ -O3 follows a refused SetSize into this loop with a negative
+            // index size, which an array never has (-Wstringop-overflow).
+            KVAR_GCC_IGNORE_BEGIN("-Wstringop-overflow")
             for (int& slot : m_Index)
             {
                 slot = EMPTY;
             }
+            KVAR_GCC_IGNORE_END
             m_IndexedCount = 0;
             m_IndexShift = 32;
             for (int s = size; s > 1; s >>= 1)

@@ -4,8 +4,7 @@ namespace Kvar
 {
     namespace
     {
-        // Neutral until the debug tools (V) set the renderer: debug text
-        // draws nothing.
+        // Neutral until V1: no renderer is set, so debug text draws nothing.
         constinit DebugTextRender::Renderer* s_pRenderer = nullptr;
 
         constexpr int WHITE = 135;

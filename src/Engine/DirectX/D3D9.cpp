@@ -439,8 +439,10 @@ namespace Kvar
     void D3D9::SetScreenShotServices(ChatSystemMessages* chat, SkyboxSeries* skyboxes,
                                      ScreenShotDebugVariables* debugVariables)
     {
-        // Neutral until the chat window, the skybox tools and the debug
-        // variables (V) are given: NULL ones are skipped.
+        // Neutral until V1: no debug variables.
+        // Neutral until V3: no skybox tools.
+        // Neutral until V5: no chat window.
+        // NULL ones are skipped.
         m_pChat = chat;
         m_pSkyboxes = skyboxes;
         m_pScreenShotDebugVariables = debugVariables;

@@ -4,8 +4,8 @@ namespace Kvar
 {
     namespace
     {
-        // Neutral until the galaxy view's camera system (V2) sets camera 0: none, so no
-        // tiled screenshot and no marker projection.
+        // Neutral until V2: the galaxy view's camera system sets no camera 0, so
+        // no tiled screenshot and no marker projection.
         constinit const ViewCamera* s_pCamera0 = nullptr;
     }
 

@@ -164,13 +164,13 @@ namespace Kvar
         // The later subsystems; NULL for none. The game object's start-up
         // sets the pause state (its pause counters); a started galaxy sets
         // the moving sounds (its sound positions).
-        // Neutral until the galaxy view camera's listener (V2) and the debug tools (V)
-        // set theirs: no listener, no debug options.
         void SetPauseState(const SoundPauseState* state) { m_pPauseState = state; }
         const SoundPauseState* GetPauseState() const { return m_pPauseState; }
         void SetMovingSoundUpdater(MovingSoundUpdater* updater) { m_pMovingSounds = updater; }
+        // Neutral until V2: no listener (the galaxy view camera's).
         void SetListener(const SoundListener* listener) { m_pListener = listener; }
         const SoundListener* GetListener() const { return m_pListener; }
+        // Neutral until V1: no debug options.
         void SetDebugOptions(SoundDebugOptions* options) { m_pDebugOptions = options; }
         SoundDebugOptions* GetDebugOptions() const { return m_pDebugOptions; }
 

@@ -4,7 +4,7 @@ namespace Kvar
 {
     namespace
     {
-        // Neutral until the debug tools (V) set them: every option off.
+        // Neutral until V1: the debug tools set none, so every option is off.
         constinit WindowDebugOptions g_WindowDebugOptions;
     }
 

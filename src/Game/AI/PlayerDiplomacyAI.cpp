@@ -1244,7 +1244,7 @@ namespace Kvar
         m_DiplomaticPoints = std::max(0.0f, m_DiplomaticPoints + m_DiplomaticRate * dt);
         m_LastUpdateDiplomaticPointsTime = now;
         m_NextTimeToUpdateDiplomaticPoints += DIPLOMACY_POINTS_PERIOD;
-        // Neutral until the relationships screen (V): a player close to a diplomatic victory is not marked.
+        // Neutral until S11: no relationships screen, so a player close to a diplomatic victory is not marked.
     }
 
     void PlayerDiplomacyAI::UpdateMilitaryPresence()

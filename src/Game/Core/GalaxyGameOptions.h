@@ -8,13 +8,13 @@ namespace Kvar
 {
     class GameplayConstants;
 
-    // Neutral until the debug menu (V) sets the galaxy's automatic-formation switch: off.
     class GalaxyGameOptions
     {
     public:
         virtual ~GalaxyGameOptions() = default;
 
-        // Every new fleet forms up by itself.
+        // Every new fleet forms up by itself. Nothing in the game turns this
+        // switch on (no option, menu or setting holds it), so it stays off.
         virtual bool IsAutomaticFormationOn() const { return false; }
         // The loaded constants (g_GameplayConstantsSystem once started);
         // NULL, and each reader falls back to the neutral GameplayConstants.

@@ -61,6 +61,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Support/PlanetTypeNameTable.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
@@ -170,13 +171,13 @@ namespace Kvar
         m_Previous.mainViewAnswers = MainViewInterface::Install(&m_MainViewAnswers);
 
         Step(list, 3);
-        // Neutral until the galaxy view's resources (V): no asteroid or dust
-        // cloud pool, no asteroids, dust clouds or post-process pass.
+        // Neutral until V4: no asteroid or dust cloud pool, no asteroids or dust clouds.
+        // Neutral until V3: no post-process pass.
         ExhaustTrailEffectSystem::LoadDef(exhaustTrailDef);
         m_Previous.exhaustTrailDef = ExhaustTrailEffect::InstallDef(&exhaustTrailDef);
 
         Step(list, 4);
-        // Neutral until the galaxy view's post-process pass (V): nothing joins the device.
+        // Neutral until V3: no post-process pass joins the device.
 
         Step(list, 5);
         InstallGameCommands();
@@ -228,20 +229,20 @@ namespace Kvar
         m_Previous.inputState = InputState::Install(&g_UserInputSystem);
         g_UserActionSystem.SetInputUpdateState(&g_UserInputSystem);
         gameEvents.SetFocusTarget(&m_EventFocusAnswers);
-        // Neutral until the HUD (V): no HUD listener hears the selection.
+        // Neutral until V5: no HUD listener hears the selection.
         g_Selection.SetListeners(&UserActionNotices::GetSelectionListener(), nullptr);
 
         Step(list, 16);
         g_Cursor.StartUp();
 
         Step(list, 17);
-        // Neutral until the skybox renderer's start-up (V3): nothing to start.
+        // Neutral until V3: no skybox renderer to start.
 
         Step(list, 18);
         windowDefs.Register(&g_GameLoadingSystem.def, &g_GameLoadingSystem, GameLoadingSystem::DEF_NAME);
 
         Step(list, 19);
-        // Neutral until the move-line renderer (V): no "gravitywell" texture.
+        // Neutral until V9: no move-line renderer, so no "gravitywell" texture.
 
         Step(list, 20);
         g_MusicSystem.UnloadThemes();
@@ -253,8 +254,8 @@ namespace Kvar
         g_SoundSystem.SetPauseState(&m_SoundPauseState);
 
         Step(list, 21);
-        // Neutral until the galaxy view's resources (V): no starscape, lens
-        // flare, far stars, coronas or planet elevators.
+        // Neutral until V4: no starscape, lens flare, far stars or planet elevators.
+        // Neutral until V3: no coronas.
 
         Step(list, 22);
         cameraSystem->LoadControllerSettings();
@@ -281,12 +282,13 @@ namespace Kvar
         m_IsScenarioDefLoaded = galaxyScenarioDef.LoadFile();
 
         Step(list, 28);
-        // Neutral until the statistics screen (S): a bare window stands in,
+        // Neutral until S9: no statistics screen; a bare window stands in,
         // registered under no definition.
         m_statsScreen = std::make_unique<Window>(u"StatsScreen");
 
         Step(list, 29);
-        // Neutral until the HUD (V): no "HUDIcon" or "InfoCard" definition.
+        // Neutral until V6: no "HUDIcon" definition.
+        // Neutral until V5: no "InfoCard" definition.
 
         Step(list, 30);
         {
@@ -470,7 +472,7 @@ namespace Kvar
         commandSystem.ShutDown();
 
         Step(list, 9);
-        // Neutral until the galaxy view's post-process pass (V): nothing left the device.
+        // Neutral until V3: no post-process pass to leave the device.
         if (WasStartUpStepRun(16))
         {
             g_Cursor.Shutdown();
@@ -589,7 +591,7 @@ namespace Kvar
         if (frontEnd->IsScreenShownOrPending())
         {
             frontEnd->RunPreviewTick();
-            // Neutral until the galaxy view's starscape (V): no ambient step.
+            // Neutral until V4: no starscape, so no ambient step.
         }
         else
         {
@@ -605,7 +607,7 @@ namespace Kvar
         }
 
         Step(list, 3);
-        // Neutral until the debug tools (V): no debug update.
+        // Neutral until V10: no debug update.
 
         Step(list, 4);
         watchedFiles->CheckChangedFiles();
@@ -733,7 +735,7 @@ namespace Kvar
             SimulationTick();
             multiPlayerUpdate.EndTick();
         }
-        // Neutral until the debug menu (V): no artificial frame delay.
+        // Neutral until V1: no artificial frame delay.
     }
 
     void Game::UpdateSinglePlayerTick()
@@ -746,7 +748,7 @@ namespace Kvar
             {
                 --m_SingleStepCount;
                 runTick = true;
-                // Neutral until the debug menu (V): no screenshot per single step.
+                // Neutral until V1: no screenshot per single step.
             }
         }
         if (stateHooks->IsPlayingBack() && !stateHooks->HasRecordedTickLeft())
@@ -805,7 +807,7 @@ namespace Kvar
         g_ParticleSimulationSystem.AccumulateTime(0.05f);
 
         Step(list, 11);
-        // Neutral until the galaxy view's starscape (V): no ambient step.
+        // Neutral until V4: no starscape, so no ambient step.
 
         Step(list, 12);
         g_TimeSystem.AdvanceGameTime();
@@ -904,7 +906,7 @@ namespace Kvar
         // The path finder keeps no cache between searches: nothing to reset.
 
         interfaceHooks->RefreshForNewSimulation();
-        // Neutral until the planets' type-name table (V): no planet type names to enter.
+        PlanetTypeNameTable::EnterPlanets(galaxy);
 
         const bool isRecord = setup.savedGameType >= GameSaveType::RecordedSinglePlayer;
         if (!isRecord)
@@ -917,7 +919,7 @@ namespace Kvar
         // step leaves.
         g_TextureSystem.SetTextureLoadTime(0.0f);
         g_MeshSystem.CreateRenderInfoForAll(&g_GameLoadingSystem);
-        // Neutral until the galaxy view's resources (V): no entity mesh requests its textures.
+        // Neutral until V3: no mesh renderer, so no entity mesh requests its textures.
         if (m_IsWatchingFiles)
         {
             watchedFiles->RegisterDataFiles();
@@ -1049,12 +1051,17 @@ namespace Kvar
             userInterface->UpdateHover();
             userInterface->UpdateCursorState();
             frontEnd->UpdateFrame();
-            // Neutral until the galaxy view's effects (V): no effect or particle step, no hover sound.
+            // Neutral until V2: no effect or particle step, no hover sound.
         }
 
         Step(list, 2);
         // The device calls of the render pass do nothing on any device here.
-        // Neutral until the galaxy view's scene and overlay passes (V): nothing drawn.
+        // Neutral until V2: no per-camera scene pass, so nothing is drawn.
+        // Neutral until V3: no skybox, meshes or bloom in the scene.
+        // Neutral until V4: no star field or lens flare in the scene.
+        // Neutral until V5: no HUD or fog.
+        // Neutral until V9: no move or order lines.
+        // Neutral until V11: no overlay pass.
 
         Step(list, 3);
         cameraSystem->EndFrame();

@@ -15,8 +15,8 @@
 // StartUp (38 steps), ShutDown (13), Update (4) and Render (3) are lists of
 // numbered steps; a GameStepObserver hears each as it runs. A step whose
 // subsystem is still to come calls its narrow interface (the public
-// pointers below, neutral until their owners install theirs) or does nothing
-// and says which issue it waits for.
+// pointers below, whose answers stay neutral while no owner has installed
+// its own) or does nothing and carries the issue key it waits for.
 //
 // The running core. A game is created (the command system bound to the
 // galaxy) by the start-game command, which then starts its simulation (the
@@ -29,8 +29,8 @@
 // galaxy, the checksums, statistics, events and autosave, then the clock.
 // What the tick and the lifecycle ask of the saved games, records and
 // checksums, the events and achievements, the tutorial and the interface
-// goes through the four hook pointers below, neutral until their owners
-// install their own.
+// goes through the four hook pointers below, whose answers stay neutral
+// while no owner has installed its own.
 //
 // g_Game is place 23 of the program's globals (src/Vextrel/Globals.cpp). The
 // built subsystems are embedded (window definitions, player themes and
@@ -50,10 +50,11 @@
 // real time, the grant of five ticks unless paused, lagging or over its queue
 // limit; the lag check and the limit count only the humans of other machines
 // still connected, so a player who left, handed to the computer by the
-// disconnect command, is never waited for); a networked machine then runs 0, 1 or 2 granted ticks (two above 20
-// queued, a progress report before every hundredth tick); a single-player
-// step runs one tick unless paused (single steps aside) and then schedules
-// its pending commands, so a command issued at tick T runs at T + 2.
+// disconnect command, is never waited for); a networked machine then runs 0,
+// 1 or 2 granted ticks (two above 20 queued, a progress report before every
+// hundredth tick); a single-player step runs one tick unless paused (single
+// steps aside) and then schedules its pending commands, so a command issued
+// at tick T runs at T + 2.
 //
 // The lifecycle is CreateGame, StartSimulation, StopSimulation and
 // ReleaseGame; the start makes the galaxy the running one and the stop clears

@@ -23,6 +23,6 @@ namespace Kvar
         bool IsModifierKeyHeld() const override;
         bool IsTargetedActionPending() const override;
         void SetPendingActionTarget(Entity& target) override;
-        // Neutral until the HUD (V): no screen opens.
+        // Neutral until V5: no HUD, so no screen opens.
     };
 }

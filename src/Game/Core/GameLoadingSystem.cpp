@@ -97,7 +97,7 @@ namespace Kvar
                 brushes->ClearOnDemandSet(*set);
             }
         }
-        // Neutral until the debug tools (V): no watched data files to register again.
+        // Neutral until V12: no watched data files to register again.
     }
 
     void GameLoadingSystem::AddProgress(float amount, bool capAtLimit)

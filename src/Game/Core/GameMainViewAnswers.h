@@ -2,8 +2,8 @@
 // The main view's answers the game object gives while it runs: the pip
 // clouds' brush layouts it loaded, the held user inputs, the icon key state
 // and the sub-selected entity. Every other
-// answer stays neutral until its owner (the HUD, the screens) answers through
-// its own.
+// answer is MainViewInterface's, whose neutral answers carry the keys of
+// their owners (the HUD, the screens).
 
 #include "Game/HUD/MainViewInterface.h"
 

@@ -15,7 +15,8 @@ namespace Kvar
         CommandSystem& GetCommandSystem() override;
         bool IsSimulationRunning() const override;
         Galaxy* GetRunningGalaxy() override;
-        // Neutral until the escape menu (V): no page opens.
+        // Neutral until V5: no escape menu to open on the network page.
+        // Neutral until S10: no network page to show.
         void ShowNetworkPage() override {}
         const IgnoreSystem& GetIgnoreSystem() const override;
 

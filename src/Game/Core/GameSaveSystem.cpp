@@ -454,7 +454,7 @@ namespace Kvar
         FixedString<256> notice;
         String::FormatWithOneText(notice, g_StringSystem.GetString(u"IDS_NOTIFY_AUTOSAVING"), name.Get());
         galaxy.GetChatMessages().AddChatSystemMessage(notice.Get());
-        // Neutral until the HUD (V): no empire window to flag for refresh.
+        // Neutral until V8: no empire window to flag for refresh.
         // The frame rendered at once so the notice shows before the save
         // draws nothing on any device here.
         const bool isMultiPlayer = m_pNetwork != nullptr && m_pNetwork->IsGameClientConnected();

@@ -9,9 +9,9 @@ namespace Kvar
 {
     class Entity;
 
-    // Neutral until the HUD and the screens (V, S): no window to refresh or
-    // reset. The game's own (GameInterfaceHooks) also selects and shows the
-    // opening planet; a test's may record instead.
+    // The neutral answers refresh, open and reset no window. The game's own
+    // (GameInterfaceHooks) also selects and shows the opening planet; a
+    // test's may record instead.
     class SimulationInterfaceHooks
     {
     public:
@@ -19,6 +19,11 @@ namespace Kvar
 
         // The action grid, the empire window's flags, the research, player,
         // relationships and pirate screens.
+        // Neutral until V5: no action grid or empire window flags to refresh.
+        // Neutral until V8: no empire window refresh or scroll to request.
+        // Neutral until S10: no research or player screen to rebuild.
+        // Neutral until S11: no relationships screen to rebuild.
+        // Neutral until S12: no pirate screen to take the pirate's state.
         virtual void RefreshForNewSimulation() {}
         // The main camera's controller already follows an entity.
         virtual bool HasCameraTarget() const { return false; }
@@ -27,14 +32,19 @@ namespace Kvar
         // expands the planet's entry in the empire tree.
         virtual void ShowStart(Entity* /*planet*/, bool /*expandInEmpireTree*/) {}
         // The HUD opens and resets for the new game.
+        // Neutral until V5: no HUD opens.
         virtual void OpenHUDForNewGame() {}
         // The stop: the player screen, then (after the record's stop) the
         // HUD's empire window.
+        // Neutral until S10: no player screen to reset.
         virtual void ResetPlayerScreen() {}
+        // Neutral until V8: no empire window to reset.
         virtual void ResetEmpireWindow() {}
         // A starved networked machine: the escape menu opens on its network
         // page with its starving flag set; the first tick that runs clears
         // the flag and closes the page when it is still open.
+        // Neutral until V5: no escape menu to open on the network page.
+        // Neutral until S10: no network page to show.
         virtual void OpenStarvingNetworkPage() {}
         virtual void CloseStarvingNetworkPage() {}
     };

@@ -6,7 +6,7 @@
 
 namespace Kvar
 {
-    // Neutral until the debug tools (V): no menu open, no profiler shown.
+    // Neutral until V1: no menu open, no profiler shown.
     class DebugMenuState
     {
     public:

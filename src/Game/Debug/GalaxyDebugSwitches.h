@@ -5,7 +5,7 @@
 
 namespace Kvar
 {
-    // Neutral until the debug menu (V): every switch is off.
+    // Neutral until V1: every switch is off.
     class GalaxyDebugSwitches
     {
     public:
@@ -14,8 +14,8 @@ namespace Kvar
         // Every new damage is dropped (a tutorial step sets it too).
         virtual bool IsDamageDisabled() const { return false; }
         // The tutorials' steps turn "Damage Disabled" and "No Slot
-        // Restrictions" on and off. Neutral until the debug menu (V): the
-        // toggles are not kept.
+        // Restrictions" on and off.
+        // Neutral until V1: the toggles are not kept.
         virtual void SetDamageDisabled(bool /*disabled*/) {}
         virtual void SetSlotRestrictionsOff(bool /*off*/) {}
         // Build and scuttle times of 0.
@@ -49,7 +49,7 @@ namespace Kvar
         // break none and take their alliance step at every update.
         virtual bool AlwaysAcceptAlliances() const { return false; }
         // "IgnoreWinLostConditions": no player loses or wins.
-        // Neutral until the debug variables (V1): off.
+        // Neutral until V1: off.
         virtual bool AreWinLostConditionsIgnored() const { return false; }
     };
 }

@@ -7,7 +7,7 @@
 
 namespace Kvar
 {
-    // Neutral until the debug tools' watched files (V): nothing watched, no thread.
+    // Neutral until V12: nothing watched, no thread.
     class GameWatchedFiles
     {
     public:

@@ -5,7 +5,7 @@
 
 namespace Kvar
 {
-    // Neutral until the debug menu's variables (V1): no lag either way.
+    // Neutral until V1: no lag either way.
     class NetworkFakeLag
     {
     public:

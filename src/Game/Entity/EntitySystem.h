@@ -102,10 +102,10 @@
 // RecordDefinitions). UnloadAll clears them first. EntitySortOrder orders
 // definitions by manifest index, never by address; it reads the players,
 // planets and ships themselves, and only the selection category and
-// "focusable" of the user interface through EntityOrderQueries, neutral until
-// the user inputs (G9, G11) install their answers. g_IsWritingLocalState keeps machine-local state
-// (expanded empire window nodes, game event times) out of the state the sync
-// check compares.
+// "focusable" of the user interface through EntityOrderQueries, which the
+// user interface's camera control answers while it is installed.
+// g_IsWritingLocalState keeps machine-local state (expanded empire window
+// nodes, game event times) out of the state the sync check compares.
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/DataStructures/DynamicVector.h"

@@ -284,7 +284,7 @@ namespace Kvar
         m_LostPlanetPlayerIndex = -1;
         // Every raid mission went with the players' releases.
         contents.systems.pirateRaids.CheckReleased();
-        // Neutral until the skybox's mesh (V3): nothing to release.
+        // Neutral until V3: no skybox mesh to release.
     }
 
     void Galaxy::ReleaseAllEntitiesOfType(EntityType::Enum type)

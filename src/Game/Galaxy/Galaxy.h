@@ -28,8 +28,8 @@
 //
 // What later subsystems answer comes through one narrow interface per owner
 // (the game object, its options, the debug menu, the HUD, the chat, the
-// selection, the tutorial, the galaxy view), each neutral until its owner
-// installs its own (SetGame, SetDebugSwitches, ...); the galaxy hands them
+// selection, the tutorial, the galaxy view), each with neutral answers while
+// its owner has installed none (SetGame, SetDebugSwitches, ...); the galaxy hands them
 // out. What the E issues fill (routes, sensors, spawns, the market) stays in
 // the galaxy's own virtual operations below.
 //
@@ -191,7 +191,7 @@ namespace Kvar
         GalaxySetup& GetGalaxySetup() { return m_GalaxySetup; }
         bool AreTeamsLocked() const { return m_GalaxySetup.gameOptions.areTeamsLocked; }
 
-        // What later subsystems answer, each neutral until its owner installs
+        // What later subsystems answer, neutral while no owner has installed
         // its own (not owned; NULL puts the neutral one back).
         GalaxyGame& GetGame() const { return *m_pGame; }
         void SetGame(GalaxyGame* game);

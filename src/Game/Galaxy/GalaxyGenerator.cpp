@@ -586,7 +586,7 @@ namespace Kvar
         {
             settings->InitNewPlanet();
         }
-        // Neutral until the galaxy view (V): no dust cloud or asteroid field to fill.
+        // Neutral until V4: no dust cloud or asteroid field to fill.
         if (IChild* child = planet->GetIChildPtr())
         {
             child->SetParent(&star);

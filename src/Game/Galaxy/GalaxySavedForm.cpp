@@ -88,9 +88,9 @@ namespace Kvar
             io.Object(u"Center", center);
         }
 
-        // Rows 17 to 23, after "nextEntityID". Neutral until the skybox
-        // renderer's keys (V3): its row is empty. The planet system keeps no
+        // Rows 17 to 23, after "nextEntityID". The planet system keeps no
         // keys.
+        // Neutral until V3: no skybox renderer's keys, so its row is empty.
         template <class IO>
         void TransferGalaxyRowsAfterEntities(IO& io, GalaxySystems& systems)
         {
@@ -274,7 +274,7 @@ namespace Kvar
             {
                 mesh->ResetMesh();
             }
-            // Neutral until the galaxy view (V): no dust cloud or asteroid field to rebuild.
+            // Neutral until V4: no dust cloud or asteroid field to rebuild.
         }
         unsigned int nextEntityID = 0;
         archive.ReadUnsignedInt(u"nextEntityID", nextEntityID);
@@ -390,7 +390,7 @@ namespace Kvar
             {
                 fleet->RebuildPipClouds();
             }
-            // Neutral until the galaxy view (V): no planet render state to rebuild.
+            // Neutral until V4: no planet render state to rebuild.
             if (ISpatial* spatial = entity.GetISpatialPtr())
             {
                 spatial->RefreshBoundingSphere();
@@ -415,7 +415,7 @@ namespace Kvar
         BuffSystem& buffs = m_pContents->systems.buffs;
         ForEachEntity([&buffs](Entity& entity) { buffs.ListLoadedBuffs(entity); });
         GetPathFinder().ResizeOpenNodes();
-        // Neutral until the HUD (V5): no refresh.
+        // Neutral until V5: no HUD to refresh.
     }
 
     void Galaxy::RecalculateDerivedState()

@@ -8,7 +8,7 @@
 
 namespace Kvar
 {
-    // Neutral until the HUD's chat window (V): no line is shown.
+    // Neutral until V5: no chat window, so no line is shown.
     class GalaxyChatMessages
     {
     public:

@@ -7,7 +7,7 @@ namespace Kvar
 {
     class Entity;
 
-    // Neutral until the HUD and the screens (V, S): nothing is rebuilt or pinned.
+    // Every answer here is neutral: nothing is rebuilt, pinned or opened.
     class GalaxyHudNotices
     {
     public:
@@ -15,17 +15,21 @@ namespace Kvar
 
         // The active player changed: the HUD sees a new selection and the
         // research, player and relationships screens are built again.
+        // Neutral until V5: no HUD sees the new selection.
+        // Neutral until S10: no research or player screen to build again.
+        // Neutral until S11: no relationships screen to build again.
         virtual void OnActivePlayerChanged() {}
         // The entity is pinned in the empire window.
+        // Neutral until V8: no empire window to pin it in.
         virtual void PinInEmpireWindow(Entity& /*entity*/) {}
         // The local player won or lost: the game-over window opens.
-        // Neutral until the game-over window (V7): nothing opens.
+        // Neutral until V7: no game-over window opens.
         virtual void OpenGameOverWindow() {}
         // A player was defeated: the in-game player screen, when it exists, is drawn again.
-        // Neutral until the player screen (S10): nothing is drawn.
+        // Neutral until S10: no player screen is drawn.
         virtual void RebuildPlayerScreen() {}
         // The local player received a quest from the sender.
-        // Neutral until the player screen (S12): nothing shows it.
+        // Neutral until S10: no player screen's news shows it.
         virtual void OnQuestReceived(int /*senderIndex*/) {}
     };
 }

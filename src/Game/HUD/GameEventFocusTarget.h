@@ -12,7 +12,8 @@ namespace Kvar
 
     // Without a game: nothing is selected or in view, the camera follows
     // nothing, no targeted action is pending, the modifier key is up and no
-    // screen opens. Neutral until the HUD (V): no screen opens in a game either.
+    // screen opens.
+    // Neutral until V5: no screen opens in a game either.
     class GameEventFocusTarget
     {
     public:

@@ -9,7 +9,7 @@ namespace Kvar
     class Entity;
     class Window;
 
-    // Neutral until the HUD (V): no window, nothing held.
+    // Neutral until V5: no window, nothing held.
     class GameHUD
     {
     public:

@@ -8,7 +8,7 @@ namespace Kvar
     class Entity;
     class Window;
 
-    // Neutral until the HUD's detail card window (V): no window, no card shown.
+    // Neutral until V5: no detail card window, no card shown.
     class InfoCardWindow
     {
     public:

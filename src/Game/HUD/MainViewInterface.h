@@ -24,8 +24,7 @@ namespace Kvar
     // The player interaction's answers (the entity under the cursor, the
     // sub-selected entity, the held inputs, the modifier key, the icon key state) are the hub's,
     // the selection's and the user inputs' while the game runs (GameMainViewAnswers).
-    // Neutral until the HUD and the debug tools (V) and the front-end screens (S):
-    // every other answer below.
+    // Every other answer below is neutral, marked with the key of its owner.
     class MainViewInterface
     {
     public:
@@ -63,10 +62,13 @@ namespace Kvar
         virtual bool IsIconKeyStateSet() const { return false; }
 
         // Front end: a screen is current or pending.
+        // Neutral until S2: no front-end screen.
         virtual bool IsFrontEndScreenActive() const { return false; }
 
         // HUD.
+        // Neutral until V5: no HUD shown.
         virtual bool IsHUDShown() const { return false; }
+        // Neutral until V6: no icon item, bars or owner icon.
         // The entity's standard icon item (the first of its kind-0 items).
         virtual void AddStandardIconItem(LayeredItem&, Entity&, float /*alpha*/) const {}
         // The entity's HUD icon with its bars, or the placeholder bars when
@@ -80,15 +82,18 @@ namespace Kvar
         {
             return false;
         }
+        // Neutral until V5: no skin brush, a default badge colour, nothing renamed.
         virtual Brush* GetSkinBrush(int /*index*/) const { return nullptr; }
         // The named HUD colour of level badges.
         virtual Color GetBadgeColor(float /*alpha*/) const { return Color(); }
         // The entity whose name the change-name window is changing.
         virtual const Entity* GetRenamedEntity() const { return nullptr; }
         // The name as the HUD shows it: here the definition's name.
+        // Neutral until S1: the definition's name, whatever the entity.
         virtual DisplayName GetEntityDisplayName(const Entity& entity) const;
 
         // Debug tools.
+        // Neutral until V1: no debug option set.
         virtual bool IsDebugOptionSet(DebugOption) const { return false; }
 
         // The game object's brush layouts of the pip clouds, one per type;
@@ -99,6 +104,7 @@ namespace Kvar
         // with the overlay settings' icon overlay brushes and told whether
         // the icon itself is shown; and the one overlay brush the icon's
         // second layer shows (NULL: none).
+        // Neutral until V6: no overlays, no overlay brush.
         virtual void AddIconOverlays(LayeredItem&, Entity&, const Rectangle& /*iconArea*/, float /*alpha*/,
                                      bool /*isIconShown*/) const
         {

@@ -11,7 +11,7 @@
 
 namespace Kvar
 {
-    // Neutral until the HUD's overlay system (V) installs its settings: sizes 0 x 0, no brushes, no offset.
+    // Neutral until V2: no overlay settings installed: sizes 0 x 0, no brushes, no offset.
     class MainViewOverlaySystemDef
     {
     public:

@@ -12,9 +12,11 @@ namespace Kvar
     class ButtonPressAmount;
     class Entity;
 
-    // Neutral until the HUD (V): no window is open or shown, the grid holds
-    // no action, nothing is pinned, no entity is of any kind and every
-    // per-press amount is 0.
+    // The neutral answers: no window is open or shown, the grid holds no
+    // action, nothing is pinned, no entity is of any kind and every per-press
+    // amount is 0.
+    // Neutral until V5: no modal window, escape menu, full-screen window,
+    // rename window or selection reaction of the HUD.
     class UserActionHUD
     {
     public:
@@ -45,6 +47,7 @@ namespace Kvar
         virtual void ToggleResearchScreen(int /*field*/) {}
 
         // The bottom bar's action grid is built again.
+        // Neutral until V6: no action grid, so no refresh and no cell action.
         virtual void RefreshActionGrid() {}
         // The user input a cell's left or right click executes; -1 for none.
         virtual int GetActionGridCellAction(int /*column*/, int /*row*/, bool /*rightClick*/) const { return -1; }
@@ -58,6 +61,7 @@ namespace Kvar
         virtual void OnSelectionChanged() {}
 
         // The empire window.
+        // Neutral until V8: no empire window, so nothing pinned, requested or listed.
         virtual bool IsEntityPinned(const Entity& /*entity*/) const { return false; }
         virtual void SetEntityPinned(Entity& /*entity*/, bool /*isPinned*/) {}
         virtual void SelectAllPinned() {}
@@ -70,6 +74,7 @@ namespace Kvar
         virtual void GetEntitiesOfKind(int /*kind*/, EntityList& /*out*/) const {}
 
         // NULL: no definition loaded (the amount is then 0).
+        // Neutral until S12: no NPC screen definition, so every amount is 0.
         virtual const ButtonPressAmount* GetButtonPressAmount(Amount /*amount*/) const { return nullptr; }
     };
 }

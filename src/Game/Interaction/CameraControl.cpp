@@ -366,7 +366,7 @@ namespace Kvar
 
     void CameraControl::ZoomInstantWithContext() { ZoomInstant(IsCameraFar() ? 1 : 2); }
 
-    // Neutral until the galaxy view's camera (V2): its free rotation is its own.
+    // Neutral until V2: no galaxy view camera to hand the free rotation to.
     void CameraControl::SetMainCameraFreeRotate(bool) {}
 
     Entity* CameraControl::GetOrbitBodyAtPosition(const GalaxyPosition& position) const

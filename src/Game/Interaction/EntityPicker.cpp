@@ -238,7 +238,7 @@ namespace Kvar
         origin.Transform(inverse);
         Vector3 localDirection = direction;
         localDirection.Transform(inverse);
-        // Neutral until the debug tools (V): a marked hit starts no effect.
+        // Neutral until V11: a marked hit starts no effect.
         return mesh->GetData().IntersectRay(Ray(origin, localDirection), nullptr, nullptr);
     }
 

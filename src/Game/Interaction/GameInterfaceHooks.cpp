@@ -13,7 +13,7 @@ namespace Kvar
 
     void GameInterfaceHooks::ShowStart(Entity* planet, bool /*expandInEmpireTree*/)
     {
-        // Neutral until the HUD's empire window (V): no planet entry to expand.
+        // Neutral until V8: no empire window, so no planet entry to expand.
         g_Selection.SelectOnly(planet);
         if (GalaxyViewCameraControl* camera = GalaxyViewCameraControl::Get())
         {

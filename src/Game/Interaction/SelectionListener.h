@@ -9,23 +9,25 @@ namespace Kvar
     class Entity;
 
     // The user actions listen through UserActionNotices::GetSelectionListener.
-    // Neutral until the HUD (V): the HUD's place hears nothing.
     class SelectionListener
     {
     public:
         virtual ~SelectionListener() = default;
 
+        // Neutral until V5: the HUD's place hears nothing.
         virtual void OnSelectionChanged() {}
 
         // Asked of the HUD when the sub-selection is cycled.
-        // Neutral until the HUD (V): no empire window stacks entities, no
-        // action grid or rename window to refresh or close.
         // The empire window shows the entity stacked under another's node in
         // its latest rebuild, so cycling passes it by.
+        // Neutral until V8: no empire window stacks entities.
         virtual bool IsShownStacked(const Entity& /*entity*/) const { return false; }
+        // Neutral until V6: no action grid to refresh.
         virtual void RefreshActionGrid() {}
         // True when the rename window was open.
+        // Neutral until V5: no rename window to close.
         virtual bool CloseRenameWindow() { return false; }
+        // Neutral until V8: no empire window to refresh.
         virtual void RequestEmpireWindowRefresh() {}
     };
 }

@@ -416,8 +416,8 @@ namespace Kvar
         {
             VerifyText(empireWindowContext != EMPIRE_WINDOW_CONTEXT_INVALID,
                        u"empireWindowContext != EmpireWindowInfoContext::Invalid");
-            // Neutral until the empire window (V): no entry lists entities
-            // for a context, so the entity stands for itself.
+            // Neutral until V8: no empire window entry lists entities for a
+            // context, so the entity stands for itself.
         }
     }
 

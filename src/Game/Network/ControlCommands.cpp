@@ -117,8 +117,8 @@ namespace Kvar
         // of its Human slots are played here.
         playerSetup.SetTransport(game.gameSetup.playerSetup.GetTransport());
         game.galaxy.GetPlayerSystem()->SetPlayerSetup(playerSetup);
-        // Neutral until the debug menu (V): no "No Slot Restrictions" or
-        // "Damage Disabled" switch to turn off.
+        // Neutral until V1: no "No Slot Restrictions" or "Damage Disabled"
+        // switch to turn off.
         g_MeshSystem.LoadUnloadedMeshes();
         game.StartSimulation(static_cast<int>(randomStreamSeed), galaxySetup);
 

@@ -288,9 +288,9 @@ namespace Kvar
         m_Owner.m_pGameSetup->GameServer_OnPlayerDisconnected(playerId);
     }
 
-    // Neutral until the front end's lobby screens (S): the login screen's
-    // connection notice, the character, friend, channel player and custom
-    // game lists and the player info have no screen to refresh.
+    // Neutral until S8: the login screen's connection notice, the character,
+    // friend, channel player and custom game lists and the player info have
+    // no screen to refresh.
     void NetworkSystem::CustomOrvixClientImpl::OnConnecting(int, uint32_t) {}
     void NetworkSystem::CustomOrvixClientImpl::OnConnected() {}
 

@@ -26,7 +26,8 @@
 // system's update or the last request left it; the highest prices and slot
 // costs are taken from the race's build pages once the galaxy is built
 // (PlayerSystem::OnGalaxyBuilt). A gift of resources is told to the computer
-// players (PlayerAI::OnResourceGift, neutral until they exist).
+// players (PlayerAI::OnResourceGift): the receiver's diplomacy and quests,
+// and every other computer player's quests.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

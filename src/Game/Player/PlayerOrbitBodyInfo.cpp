@@ -45,8 +45,8 @@ namespace Kvar
         constexpr int PLANETS_EXPLORED_STAT = 10;
         constexpr int MAX_NORMAL_PLAYER_COUNT = 10;
 
-        // The saved form of the entity group the local player last saw; the
-        // group itself comes with the player interaction.
+        // The saved form of the entity group the local player last saw.
+        // Neutral until S1: no entity group, so an empty object is saved.
         class EmptyEntityGroup final : public Archivable
         {
         public:

@@ -102,6 +102,7 @@ namespace Kvar
         void Explore();
         void UpdateDetectedInfo();
         void UpdateFleetInfo();
+        // Neutral until S1: no entity group to bring up to date.
         void UpdateEntityGroup() {}
         // Detected in the sensor system's current frame.
         bool IsDetected() const;

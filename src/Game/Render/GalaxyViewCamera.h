@@ -75,7 +75,7 @@ namespace Kvar
         // until then nothing shakes and no trail is listed.
         // A shake at a place in the galaxy: its largest size, its strength
         // and how long it lasts in seconds.
-        // Neutral until the galaxy view's camera system (V2): no shake, no trail list, an identity view projection.
+        // Neutral until V2: no shake, no trail list, an identity view projection.
         virtual void Shake(const GalaxyPosition& at, float maxSize, float strength, float duration) const
         {
             (void)at;

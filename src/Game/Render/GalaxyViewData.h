@@ -9,7 +9,7 @@ namespace Kvar
 {
     class Entity;
 
-    // Neutral until the galaxy view (V): no offsets, nothing kept or stepped.
+    // Neutral until V4: no offsets, nothing kept or stepped.
     class GalaxyViewData
     {
     public:

@@ -12,7 +12,7 @@ namespace Kvar
     class Entity;
     class Galaxy;
 
-    // Neutral until the galaxy view's camera system (V2): no camera, nothing followed.
+    // Neutral until V2: no camera, nothing followed.
     class GameCameraSystem
     {
     public:
@@ -30,7 +30,7 @@ namespace Kvar
         // Camera 0's high-resolution shot ("HighRes%05d.bmp", the first free
         // number, in the "ScreenShot" user folder); false when none was
         // written, else fileName names it.
-        // Neutral until the galaxy view's renderer (V): no shot is taken.
+        // Neutral until V2: no shot is taken.
         virtual bool TakeHighResScreenShot(FixedString<260>& /*fileName*/) { return false; }
     };
 }

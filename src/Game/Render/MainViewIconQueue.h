@@ -11,7 +11,7 @@ namespace Kvar
     class Entity;
     class Rectangle;
 
-    // Neutral until the galaxy view's camera system (V2) installs the queue: every icon is dropped.
+    // Neutral until V2: no queue installed, so every icon is dropped.
     class MainViewIconQueue
     {
     public:

@@ -32,7 +32,7 @@ namespace Kvar
     public:
         virtual ~GalaxyTutorialView() = default;
 
-        // Neutral until the HUD's tutorial window (V): nothing is shown.
+        // Neutral until V7: no tutorial window, so nothing is shown.
         // Closing also drops the highlights.
         virtual void ShowTutorialWindow(const GalaxyTutorialWindowContent& /*content*/) {}
         virtual void CloseTutorialWindow() {}
@@ -40,8 +40,8 @@ namespace Kvar
         virtual void SetHighlights(const GalaxyTutorialHighlights& /*highlights*/) {}
         virtual int GetHighlightCount() const { return 0; }
 
-        // Neutral until the HUD's action grid (V): no button has an area and
-        // no grid is drawn to refresh.
+        // Neutral until V6: no button has an area and no grid is drawn to
+        // refresh.
         virtual bool GetActionGridButtonArea(int /*userInputID*/, Rectangle& /*area*/) const { return false; }
         virtual void RefreshActionGrid() {}
         // The user actions' own answers: a user action is its input less the
@@ -49,22 +49,23 @@ namespace Kvar
         virtual bool IsUserActionAvailable(int userAction) const;
         virtual void SetActionGridState(int state);
 
-        // Neutral until the HUD (V): no rename window, empire window or pip
-        // cloud on screen; no full-screen window to close.
         // True when the rename window was open.
+        // Neutral until V5: no rename window to close.
         virtual bool CloseRenameWindow() { return false; }
+        // Neutral until V8: no empire window or pip cloud on screen.
         virtual void RequestEmpireWindowRefresh() {}
         virtual void SetPlanetNodeExpanded(Entity& /*planet*/, bool /*expanded*/) {}
         virtual bool IsPlanetNodeExpanded(const Entity& /*planet*/) const { return false; }
         // The node's button while the empire window shows its page.
         virtual bool GetPlanetNodeButtonArea(const Entity& /*planet*/, Rectangle& /*area*/) const { return false; }
         virtual bool GetPipCloudArea(const Entity& /*planet*/, Rectangle& /*area*/) const { return false; }
+        // Neutral until V5: no full-screen window to close.
         virtual void CloseFullScreenWindows() {}
 
         // The installed hot-key groups' (HotKeyGroups); NULL without them.
         virtual const EntityList* GetHotKeyGroup(int group) const;
 
-        // Neutral until the research screen (S): never open.
+        // Neutral until S10: no research screen, never open.
         // A field outside 0 to 5 leaves the page as it is.
         virtual void OpenResearchScreen(int /*researchField*/) {}
         virtual void CloseResearchScreen() {}
@@ -76,7 +77,7 @@ namespace Kvar
         virtual void SetZoomDistance(float distance);
         virtual float GetZoomDistance() const;
 
-        // Neutral until the skybox's mesh (V3): no backdrop is made.
+        // Neutral until V3: no skybox mesh, so no backdrop is made.
         virtual void SetSkyboxBackdrop(const char16_t* /*name*/) {}
 
         // The game setup quits the game once the frame's ticks are done (the

@@ -9,7 +9,7 @@ namespace Kvar
 {
     struct WindowInfoCard;
 
-    // Neutral until the HUD's detail card window (V) installs itself: no card is shown.
+    // Neutral until V5: no detail card window installs itself, so no card is shown.
     class DetailedInfoCardDisplay
     {
     public:

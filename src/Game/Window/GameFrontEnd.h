@@ -11,7 +11,7 @@ namespace Kvar
     class GalaxySetup;
     class Window;
 
-    // Neutral until the front-end screens (S): no window, no screen, no preview galaxy.
+    // Neutral until S2: no window, no screen, no preview galaxy.
     class GameFrontEnd
     {
     public:

@@ -1,5 +1,7 @@
 #include "Engine/DataStructures/BinaryHeap.h"
 
+#include "Engine/Debug/GccWarnings.h"
+
 #include "ContainerProbes.h"
 #include "Support/ReportCapture.h"
 
@@ -199,7 +201,11 @@ namespace Kvar::Test
         heap.Reposition(heap.IndexOf(&nodes[2]));
         EXPECT_EQ(heap.Top(), &nodes[2]);
         capture.ExpectNone();
+        // g++ -O3 cannot see that the heap never holds more than its 4 slots,
+        // so it follows the refused index into the sift (-Warray-bounds).
+        KVAR_GCC_IGNORE_BEGIN("-Warray-bounds")
         heap.Reposition(7);
+        KVAR_GCC_IGNORE_END
         capture.Expect({u"index >= 0 && index < m_Size"});
     }
 

@@ -1,4 +1,5 @@
 #include "Engine/Input/DirectInput.h"
+#include "Engine/Debug/GccWarnings.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestInputDevices.h"
 
@@ -106,7 +107,10 @@ namespace Kvar
         Kvar::Test::TestInputDevices devices;
         devices.hasKeyboard = true;
         devices.hasMouse = true;
+        // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+        KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
         devices.keyNames[30] = u"A";
+        KVAR_GCC_IGNORE_END
         DirectInput input;
         Kvar::Test::InputJournal journal;
         input.Create(devices);

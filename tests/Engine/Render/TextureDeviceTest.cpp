@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Render/Texture/FileCubeTexture.h"
 #include "Engine/Render/Texture/FileTexture.h"
@@ -184,7 +185,10 @@ namespace Kvar
         const int count = 27;
         for (int i = 0; i < count; ++i)
         {
+            // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+            KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
             const std::string name = "T" + std::to_string(i);
+            KVAR_GCC_IGNORE_END
             textures.folder.Add(name + ".dds");
             // Widths grow with the number, so T26 is the largest.
             setup.images[std::u16string(name.begin(), name.end()) + u".dds"] = DeviceImageInfo{ARGB, 64 * (i + 1), 64, 1};

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/FakeClock.h"
@@ -225,7 +226,10 @@ namespace Kvar
         std::string body = "numEffects " + std::to_string(count) + "\r\n";
         for (int i = 0; i < count; ++i)
         {
+            // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+            KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
             body += EffectRecord("E" + std::to_string(i), "");
+            KVAR_GCC_IGNORE_END
         }
         data.AddGameInfo("SoundEffects.sounddata", TEXT_FILE_HEADER + body);
         data.AddFixture("SoundDialogue.sounddata");

@@ -1,6 +1,7 @@
 // Brushes drawn through the 2-D batcher on the recording device: where each
 // piece lands, and that colour, depth and rotation reach the vertices.
 
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim2D.h"
@@ -61,8 +62,11 @@ namespace Kvar
 
         std::string Show(const Rectangle& r)
         {
+            // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+            KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
             return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
                    std::to_string(r.bottom) + ")";
+            KVAR_GCC_IGNORE_END
         }
 
         // The pixel rectangles of the quads, in drawing order.

@@ -1,6 +1,7 @@
 // The window tree: layout, dispatch, painting and the tree dump. Windows
 // here record the hooks they hear as "name.Hook" lines in one shared log.
 
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/FocusWindow.h"
@@ -104,7 +105,10 @@ namespace Kvar
                 std::string line = Narrow(name) + "." + hook + " " + std::to_string(p.x) + "," + std::to_string(p.y);
                 if (button >= 0)
                 {
+                    // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+                    KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
                     line += " " + std::to_string(button);
+                    KVAR_GCC_IGNORE_END
                 }
                 m_Log.push_back(line);
             }

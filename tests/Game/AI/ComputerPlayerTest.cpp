@@ -1,5 +1,6 @@
 #include "Game/AI/PlayerAttackAI.h"
 
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
@@ -150,7 +151,10 @@ namespace Kvar::Test
                     {
                         line += char(*c);
                     }
+                    // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+                    KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
                     line += "@" + std::to_string(int(mission.GetPriority()));
+                    KVAR_GCC_IGNORE_END
                     lines.push_back(line);
                 }
                 return lines;

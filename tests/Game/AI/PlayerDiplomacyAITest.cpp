@@ -266,6 +266,10 @@ namespace Kvar::Test
         // Told to a player that did not receive it: nothing.
         g.Player(2).OnResourceGift(1, 0, Resource::Credits, 150.0f);
         EXPECT_FLOAT_EQ(0.0f, g.Stored(2, 1, M::ResourceGiven));
+        // A gift through the giver's economy reaches the receiver's computer player.
+        g.Player(1).AddResourceAmount(Resource::Credits, 150.0f, ResourceChangeContext::Invalid);
+        g.Player(1).GiveResourceToPlayer(2, Resource::Credits, 150.0f);
+        EXPECT_FLOAT_EQ(1.5f, g.Stored(2, 1, M::ResourceGiven));
 
         // Own index, other indices and a type outside the list.
         d.ApplyDiplomaticAction(0, DAT::EnvoyArrived, 1.0f);

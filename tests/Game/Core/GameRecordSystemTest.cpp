@@ -6,6 +6,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/String/String.h"
@@ -343,7 +344,10 @@ namespace Kvar::Test
         std::string edited = userData.ReadBytes(RECORDS + "Three.record");
         const size_t at = edited.find("gameTick ");
         ASSERT_NE(std::string::npos, at);
+        // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+        KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
         edited.replace(at + 9, 1, "x");
+        KVAR_GCC_IGNORE_END
         userData.WriteBytes(RECORDS + "Broken.record", edited);
 
         TestGalaxy loaded(false);

@@ -1,3 +1,4 @@
+#include "Engine/Debug/GccWarnings.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
@@ -70,6 +71,9 @@ namespace Kvar::Test
                 dump += "planet " + GoldenName(*planet) + " " + GoldenText(planet->GetDef()->name.GetText()) + " " +
                         GoldenPosition(*planet) + " owner " +
                         std::to_string(IPlayerOwned::GetEntityPlayerOwnerIndex(planet)) + " stages";
+                // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h),
+                // here and in the bonuses' loop.
+                KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
                 for (int path = 0; path < PlanetUpgradePathType::EnumSize; ++path)
                 {
                     dump += " " + std::to_string(
@@ -81,6 +85,7 @@ namespace Kvar::Test
                     dump += " " + GoldenText(bonus->GetDef()->name.GetText()) + ":" +
                             std::to_string(bonus->GetIPlanetBonusPtr()->GetLevelNeeded());
                 }
+                KVAR_GCC_IGNORE_END
                 const PlanetArtifacts& artifact = *settings.GetPlanetArtifacts();
                 dump += artifact.HasArtifact() ? " artifact " + GoldenText(artifact.GetArtifactDefName().GetText()) + ":" +
                                                      std::to_string(artifact.GetArtifactLevel()) + "\n"

@@ -5,6 +5,7 @@
 // generator's way: ten normal players of one race through the world's player
 // system (the setup's slots say which take part), then the npc players.
 
+#include "Engine/Debug/GccWarnings.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IArchive.h"
 #include "Game/Entity/Interfaces/ICheckSum.h"
@@ -66,7 +67,10 @@ namespace Kvar::Test
             char number[32];
             std::snprintf(number, sizeof(number), "%g", double(amount) + 0.0);
             std::string line = Narrow(ResourceChangeContextToString(context));
+            // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+            KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
             line += " " + Narrow(resource >= 0 && resource < 3 ? ResourceToString(resource) : u"Invalid");
+            KVAR_GCC_IGNORE_END
             booked.push_back(line + " " + number);
         }
         void SendTaunt(int kind, const Entity&) override { taunts.push_back(kind); }

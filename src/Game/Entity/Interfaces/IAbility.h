@@ -40,8 +40,8 @@
 // order. Only the explore and cannon searches draw from the deterministic
 // stream, once, and only when they have a candidate; the explore candidates
 // come from PlayerAI::GetPlanetsToExplore (src/Game/AI/ExploreTargets), the
-// cannon's from GetMissionTargetPlanets, neutral until the computer players'
-// missions fill it. Placing at a chosen position
+// cannon's from GetMissionTargetPlanets (the targets of the computer player's
+// running missions). Placing at a chosen position
 // (LocationTarget) asks Support/RaceBuildTable what the owner's race builds
 // for the action (a star base its race lists, a mine type), then draws one
 // place in the well's placement band (src/Game/Galaxy/GravityWellPlacement:

@@ -22,7 +22,7 @@
 // PipCloudContainerSystem in Support/) are refilled from scratch after every
 // visibility update; only the clouds' owners are saved. What these ask of the
 // player interaction, HUD, front end, debug tools and game object goes through
-// MainViewInterface (src/Game/HUD/), neutral until those exist; tests install
+// MainViewInterface (src/Game/HUD/), whose neutral answers name their owners; tests install
 // tests/Support/TestMainView and build the pip cloud and empire window node
 // entities from tests/Support/PipCloudKitEntities; a test that hands the test
 // world its PipCloudContainerSystem has it refilled by each visibility update

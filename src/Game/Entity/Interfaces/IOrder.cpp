@@ -11,6 +11,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
@@ -957,11 +958,20 @@ namespace Kvar
             }
             ++next;
         }
-        // The attacker's range comes with attack targeting.
         const char16_t* ability = GetFirstOrderAbilityDefName();
-        if (line == next && ability[0] != u'\0')
+        if (ability[0] != u'\0')
         {
-            String::Format(text, u"Ability Type: %s", ability);
+            if (line == next)
+            {
+                String::Format(text, u"Ability Type: %s", ability);
+                return true;
+            }
+            ++next;
+        }
+        const IAttacker* attacker = m_owner->GetIAttackerPtr();
+        if (line == next && attacker != nullptr)
+        {
+            String::Format(text, u"AutoAttackRange: %s", AutoAttackRange::ToName(attacker->GetAutoAttackRange()));
             return true;
         }
         return false;

@@ -180,7 +180,9 @@ namespace Kvar
         void Load(Archive& archive);
         void Save(Archive& archive) const;
         uint32_t GetCheckSum() const;
-        // "Order: <name>" per order, then the front order's ability; false past the last line.
+        // "Order: <name>" per order, the mission roster's line, the front
+        // order's ability, then an attacker's automatic-attack range; false
+        // past the last line.
         bool GetDebugText(int line, StringBuffer text) const;
 
     private:

@@ -32,7 +32,7 @@
 // forms and the variant's names. Its gameplay constants are
 // GameplayConstants::GetPlanetRuleConstants; what it asks of the computer
 // players (refresh, relationship changes, diplomatic actions, envoy limits) is
-// PlayerAI's, neutral until they exist; the lost-planet record, chat line,
+// PlayerAI's; the lost-planet record, chat line,
 // empire-window pin and the galaxy view's planet render data are Galaxy hooks.
 // The culture value, the culture leaders and the enemy build-rate penalty come
 // from the orbit body's culture record. A planet is saved with its records as
@@ -253,6 +253,12 @@ namespace Kvar
         const FixedString<64>& GetDesignName() const { return m_DesignName; }
         void SetDesignName(const char16_t* name) { m_DesignName = name; }
 
+        // The index of the planet's type name in the pip clouds' table
+        // (Support/PlanetTypeNameTable), given at each game's start; -1
+        // before. Not saved: a loaded game's start gives it again.
+        int GetTypeNameIndex() const { return m_TypeNameIndex; }
+        void SetTypeNameIndex(int index) { m_TypeNameIndex = index; }
+
     private:
         template <class IO>
         void Transfer(IO& io);
@@ -297,6 +303,7 @@ namespace Kvar
         float m_LastTimePlayerOwnerChanged = -1.0f;
         bool m_HasRings = false;
         FixedString<64> m_DesignName;
+        int m_TypeNameIndex = -1;
 
     public:
         PlanetUpgrade planetUpgrade;

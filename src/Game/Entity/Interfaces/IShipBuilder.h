@@ -37,7 +37,7 @@
 // thresholds from GameplayConstants::GetCapitalShipLevelData); the entity type
 // supplies antimatter, abilities and the rest of a new ship's set-up through
 // its protected hooks. IChangeMesh<N> picks a level mesh (star base values
-// through Support/StarBaseUpgradeValues, neutral until the star bases answer).
+// through Support/StarBaseUpgradeValues, which IStarBase answers).
 // Support/CargoShips and CargoShipController give cargo capacity, the kill
 // reward and the controllers' respawning. Test planets and stars carry a
 // builder; star bases and modules are factories.

@@ -21,10 +21,10 @@
 // entry vehicles, colonisations, spawned ships and extractors (the first three
 // bodies leave from the first mesh point of the action's effect attach info,
 // GetFirstAttachPoint of Support/BuffActionEffects.h) through the galaxy and
-// the planet, whose later parts (Galaxy::SpawnShips,
-// Galaxy::CreateEntryVehicle, IPlanet's surface, bombing, colonising and
-// module building) answer neutrally until built; the test world and test
-// planet record them.
+// the planet (Galaxy::SpawnShips through ShipSpawner,
+// IEntryVehicle::CreateEntryVehicle, IPlanet's surface, bombing, colonising
+// and module building); the test world and test planet may record them
+// instead.
 
 namespace Kvar
 {

@@ -1307,7 +1307,7 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until the HUD's bottom grid (V10): no formation attack-mode flag to set or refresh.
+        // Neutral until V10: no formation attack-mode flag to set, no bottom grid to refresh.
         Entity* lastTarget = order->GetLastOrderTarget();
         if (AttackMemberBody(ship) == target)
         {

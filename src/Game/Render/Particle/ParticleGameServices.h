@@ -14,8 +14,8 @@ namespace Kvar
     class Entity;
     class PipelineEffect;
 
-    // Neutral until the debug tools, the chat window and the galaxy view's ship shaders (V) install their
-    // services: every request is dropped.
+    // Neutral until V3: no services installed, so every request is dropped
+    // (the watched files then reach V12's own seam and the chat lines V5's).
     class ParticleGameServices
     {
     public:

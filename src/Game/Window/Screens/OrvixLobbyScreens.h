@@ -5,7 +5,7 @@
 
 namespace Kvar
 {
-    // Neutral until the front end's lobby screens (S): no screen shows anything.
+    // Neutral until S2: no screen shows anything.
     class OrvixLobbyScreens
     {
     public:

@@ -5,6 +5,7 @@
 
 #include "Game/Entity/Interfaces/IOrder.h"
 
+#include "Engine/Debug/GccWarnings.h"
 #include "Engine/Math/Math.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/Interfaces/OrderActions.h"
@@ -37,9 +38,9 @@ namespace Kvar
                 starB.basis.m_Position = GalaxyPosition(1, 0, 0, Vector3());
             }
 
-            TestEntity& MakeShip()
+            TestEntity& MakeShip(unsigned kinds = SHIP)
             {
-                TestEntity& made = world.Create(SHIP);
+                TestEntity& made = world.Create(kinds);
                 made.SetParent(&starA);
                 made.SetPlayerIndex(0, 0);
                 made.radius = 10.0f;
@@ -126,6 +127,10 @@ namespace Kvar
                 return std::u16string(name) == u"AbilityNear" ? 2 : std::u16string(name) == u"AbilityFar" ? 7 : -1;
             }
             bool CanCollideWithAbilityTarget(const Entity&, int abilityIndex) const override { return abilityIndex != 2; }
+            const char16_t* GetAbilityDefName(const Entity&, int abilityIndex) const override
+            {
+                return abilityIndex == 2 ? u"AbilityNear" : u"";
+            }
 
             bool autoAttacksAllowed = true;
             std::vector<std::string> calls;
@@ -526,9 +531,12 @@ namespace Kvar
 
             w.world.SyncLog().text.clear();
             w.ship.PushMoveArbitraryOrder(Vector3(), &local, 0);
+            // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+            KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
             EXPECT_NE(w.world.SyncLog().text.find(":" + std::to_string(w.ship.GetEntityID()) + ": MOVEARBITRARY\n"),
                       std::string::npos)
                 << w.world.SyncLog().text;
+            KVAR_GCC_IGNORE_END
             EXPECT_EQ(w.world.SyncLog().text.rfind("PushNewOrder on ", 0), 0u);
             w.reports.ExpectNone();
         }
@@ -592,6 +600,45 @@ namespace Kvar
             ASSERT_TRUE(w.ship.IOrder::GetDebugText(0, line));
             EXPECT_EQ(std::u16string(line.Get()), u"Order: MOVETOLERANCE");
             EXPECT_FALSE(w.ship.IOrder::GetDebugText(1, line));
+            w.reports.ExpectNone();
+        }
+
+        // Every line in its order: the orders, the front order's ability,
+        // then an attacker's automatic-attack range, which a ship without
+        // guns leaves out.
+        TEST(OrderQueueTest, TheDebugTextEndsWithTheAbilityAndAnAttackersRange)
+        {
+            RecordingActions actions;
+            OrderWorld w;
+            TestEntity& armed = w.MakeShip(SHIP | Armed);
+            armed.SetUpAttackMobility(true, AutoAttackRange::GravityWell);
+            TestEntity& enemy = w.MakeTarget(w.starA, Vector3(500.0f, 0.0f, 0.0f));
+            const auto lines = [](const TestEntity& ship) {
+                std::vector<std::u16string> text;
+                FixedString<128> line;
+                while (ship.IOrder::GetDebugText(int(text.size()), line))
+                {
+                    text.emplace_back(line.Get());
+                }
+                return text;
+            };
+            const std::vector<std::u16string> orders{u"Order: USETARGETABILITYAUTO", u"Order: ATTACK"};
+            for (TestEntity* ship : {&w.ship, &armed})
+            {
+                ship->PushAttackOrder(&enemy, 0);
+                ship->PushUseAbilityAutoOrder(u"AbilityNear", Vector3(), &enemy, 2);
+                std::vector<std::u16string> expected = orders;
+                expected.push_back(u"Ability Type: AbilityNear");
+                if (ship == &armed)
+                {
+                    expected.push_back(u"AutoAttackRange: GravityWell");
+                }
+                EXPECT_EQ(lines(*ship), expected);
+            }
+
+            TestEntity& idle = w.MakeShip(SHIP | Armed);
+            idle.SetUpAttackMobility(false, AutoAttackRange::None);
+            EXPECT_EQ(lines(idle), (std::vector<std::u16string>{u"AutoAttackRange: None"}));
             w.reports.ExpectNone();
         }
     }

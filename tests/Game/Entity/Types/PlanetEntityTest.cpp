@@ -13,6 +13,7 @@
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Support/PlanetTypeNameTable.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,61 @@ namespace Kvar
             EXPECT_EQ(c.heard, c.planet->GetMovingSound() != nullptr)
                 << (c.planet == &wild) << c.detected << c.owner;
         }
+        g.capture.TakeAll();
+    }
+
+    // What a game's start does for the pip clouds: every planet's type name
+    // (its variant's) is in the process-wide table once, each planet holds
+    // its name's index, and the table keeps its own copy of the text.
+    TEST(PlanetEntity, AGameStartEntersEachTypeNameOnceAndEachPlanetKeepsItsIndex)
+    {
+        PlanetGame g;
+        const auto variants = [](const char16_t* type) -> auto& {
+            const int index = g_EntitySystem->FindManifestIndex(type);
+            return static_cast<PlanetDef*>(g_EntitySystem->GetManifest(index).def)->planetDef.meshInfos;
+        };
+        variants(u"PlanetA")[0].typeNameStringID = u"IDS_TYPENAMETEST_ROCK";
+        const char16_t* many[] = {u"IDS_TYPENAMETEST_ROCK", u"IDS_TYPENAMETEST_ICE", u"IDS_TYPENAMETEST_GAS"};
+        for (int i = 0; i < 3; ++i)
+        {
+            variants(u"PlanetMany")[i].typeNameStringID = many[i];
+        }
+        std::vector<Planet*> planets{&g.Make(u"PlanetA"), &g.Make(u"PlanetA")};
+        for (int i = 0; i < 12; ++i)
+        {
+            planets.push_back(&g.Make(u"PlanetMany"));
+        }
+        std::set<std::u16string> newNames;
+        for (const Planet* planet : planets)
+        {
+            EXPECT_EQ(-1, planet->GetTypeNameIndex()) << "no index before a start";
+            if (PlanetTypeNameTable::Find(planet->GetTypeNameStringID()) == -1)
+            {
+                newNames.insert(planet->GetTypeNameStringID());
+            }
+        }
+        const int countBefore = PlanetTypeNameTable::GetCount();
+
+        PlanetTypeNameTable::EnterPlanets(g.game.World());
+        EXPECT_EQ(countBefore + int(newNames.size()), PlanetTypeNameTable::GetCount()) << "one entry per name";
+        for (const Planet* planet : planets)
+        {
+            const int index = planet->GetTypeNameIndex();
+            EXPECT_EQ(std::u16string(planet->GetTypeNameStringID()), PlanetTypeNameTable::Get(index));
+            EXPECT_EQ(index, PlanetTypeNameTable::Find(planet->GetTypeNameStringID()));
+        }
+        EXPECT_EQ(planets[0]->GetTypeNameIndex(), planets[1]->GetTypeNameIndex());
+
+        // A second start (a loaded game's) adds nothing and moves no index,
+        // and an index still names its text once the definition's is gone.
+        const int rock = planets[0]->GetTypeNameIndex();
+        PlanetTypeNameTable::EnterPlanets(g.game.World());
+        EXPECT_EQ(countBefore + int(newNames.size()), PlanetTypeNameTable::GetCount());
+        EXPECT_EQ(rock, planets[0]->GetTypeNameIndex());
+        variants(u"PlanetA")[0].typeNameStringID = u"IDS_TYPENAMETEST_RENAMED";
+        EXPECT_EQ(std::u16string(u"IDS_TYPENAMETEST_ROCK"), PlanetTypeNameTable::Get(rock));
+        EXPECT_EQ(std::u16string(), PlanetTypeNameTable::Get(-1));
+        EXPECT_EQ(std::u16string(), PlanetTypeNameTable::Get(PlanetTypeNameTable::GetCount()));
         g.capture.TakeAll();
     }
 

@@ -1,4 +1,5 @@
 #include "Engine/Core/Core.h"
+#include "Engine/Debug/GccWarnings.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntitySystem.h"
@@ -122,7 +123,10 @@ namespace Kvar
         EXPECT_TRUE(HasKeyLine(text, "defIndex"));
 
         // Its line stands on a line of its own, wherever the dump order puts it.
+        // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+        KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
         const std::string log = "\n" + world.CaptureSyncLog();
+        KVAR_GCC_IGNORE_END
         EXPECT_NE(std::string::npos, log.find("\nFighter:" + std::to_string(int(fighter.GetCheckSum())) + "\n"))
             << log;
         ExpectSaveLoadSave(world);

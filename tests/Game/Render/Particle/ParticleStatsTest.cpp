@@ -1,6 +1,8 @@
 #include "ParticleRunFixture.h"
 #include "ParticleSystemFixture.h"
 
+#include "Engine/Debug/GccWarnings.h"
+
 #include "Support/DebugTextCapture.h"
 #include "Support/ReportCapture.h"
 #include "Support/TextureFolder.h"
@@ -48,7 +50,10 @@ namespace Kvar
             ParticleSimulationDefinition& Add(int particles)
             {
                 ParticleSimulationDefinition& definition = m_Definitions.emplace_back();
+                // g++ 12's false -Wrestrict inside std::string (Engine/Debug/GccWarnings.h).
+                KVAR_GCC_IGNORE_BEGIN("-Wrestrict")
                 const std::u16string name = u"D" + std::u16string(1, char16_t(u'0' + m_Definitions.size() - 1));
+                KVAR_GCC_IGNORE_END
                 definition.SetNameFromPath((name + u".particle").c_str());
                 definition.m_HasInfiniteLifeTime = true;
                 ParticleEmitter* emitter = AddStillPoint(definition, 20.0f * float(particles));
