@@ -28,7 +28,7 @@
 // structures, and a received packet is bounded by its length. LAN discovery
 // lists the address an answer came from; the server answers only its own
 // subnets and loopback, ten answers a second. Fake lag reads NetworkFakeLag
-// (Game/Debug, neutral until V1). Socket tests use
+// (Game/Debug). Socket tests use
 // tests/Support/LoopbackSockets (127.0.0.1, port 0 read back, bounded pumps);
 // the real broadcast runs in a loopback-only network namespace the test
 // makes.

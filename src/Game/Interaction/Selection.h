@@ -20,7 +20,7 @@
 // entity archive has resolved them DropUnresolved takes out the entities that
 // no longer exist (one report) and puts the sub-selection right.
 //
-// The game installs the user actions' listener; the HUD's is neutral until V.
+// The game installs the user actions' listener; the HUD installs its own.
 // The selection saves "selection" through the entity pointer wrappers. For
 // each SelectionActionType it answers which selected entities can act
 // (GetEntitiesForAction, CanEntityPerformAction) and which entity acts for a
@@ -29,7 +29,7 @@
 // commands' CommandAuthority (player forms) for the local player, so the
 // interface offers only what every machine will carry out. Cycling the
 // sub-selection asks the HUD listener which entities the empire window stacks
-// (neutral until V). The entity parts (hyperspace, scuttling, squad requests,
+// (the HUD's listener). The entity parts (hyperspace, scuttling, squad requests,
 // owner changes) tell g_Selection directly; the game object's releases reach
 // it as its SelectionReleases, and its saved games hold it as their
 // "selection" part (with the game events as "gameEventSystem").
