@@ -34,6 +34,7 @@ set(KVAR_UNITY_ALONE
   src/Game/Entity/Types/Fighter.cpp
   src/Game/Entity/Types/SpaceMine.cpp
   src/Game/Entity/Types/Squad.cpp
+  src/Game/Network/ShipRequestCommand.cpp
   src/Game/Player/AllPlayerSensorInfo.cpp
   src/Game/Player/PlayerSetupSlot.cpp
   src/Game/Render/Effect/ExhaustTrailEffect.cpp
