@@ -1,0 +1,1016 @@
+# Writes the content set samples/Game (see README.md) in text form. Run it
+# through scripts/sample-game/make.sh, which then converts every entity and
+# mesh file onto itself with the tool, so that each holds every key.
+import sys, os
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lib import *
+
+entities = []   # entity file base names for the manifest
+strings = {}    # string ID -> text
+
+def E(name, text):
+    entities.append(name)
+    write('GameInfo/%s.entity' % name, text)
+
+def S(sid, text):
+    strings[sid] = text
+    return sid
+
+RACES = [('Kestari', 'RaceKestari', 'Kestari Compact'), ('Volen', 'RaceVolen', 'Volen Ascendancy')]
+MILITIA_RACE = 'RaceMarauder'
+meshes = {}  # mesh name -> radius
+
+def M(name, radius, weapons=0):
+    meshes[name] = (radius, weapons)
+    return name
+
+# ---------------------------------------------------------------- constants of the world
+E('Weapon', 'TXT\nentityType "Weapon"')
+E('PlanetConnection', 'TXT\nentityType "PlanetConnection"')
+E('Formation', 'TXT\nentityType "Formation"')
+E('Fleet', 'TXT\nentityType "Fleet"\ndefaultCohesionRange "Near"')
+E('EmpireWindowNode', 'TXT\nentityType "EmpireWindowNode"\nhyperspaceNodeIcon ""')
+for m in ['AttackPlanet', 'BuildMines', 'BuildStarBase', 'CaptureResources', 'Colonize', 'Explore',
+          'FosterRelationships', 'Raid']:
+    E('Mission' + m, 'TXT\nentityType "Mission%s"\nmissionType "%s"' % (m, m))
+E('Debris', ent('Debris.defaults.entity', [
+    ('averageLifetime', 'averageLifetime 10.000000'), ('lifetimeVariancePerc', 'lifetimeVariancePerc 0.250000'),
+    ('minLinearSpeed', 'minLinearSpeed 30.000000'), ('maxLinearSpeed', 'maxLinearSpeed 90.000000'),
+    ('minAngularSpeed', 'minAngularSpeed 0.200000'), ('maxAngularSpeed', 'maxAngularSpeed 1.200000'),
+    ('dragRate', 'dragRate 0.050000')]) if os.path.exists(FIX + '/Debris.defaults.entity') else '')
+
+# ---------------------------------------------------------------- buffs
+def buff(name, instant='', overtime='', modifiers='', bools='', finish='', reapply='PrioritizeNewBuffs',
+         stacking='ForAllPlayers', interrupt=False):
+    def count(block, key):
+        return sum(1 for l in block.split('\n') if l == key)
+    ni = count(instant, 'instantAction'); no = count(overtime, 'overTimeAction')
+    nm = count(modifiers, 'entityModifier'); nb = len([l for l in bools.split('\n') if l])
+    nf = count(finish, 'finishCondition')
+    text = 'TXT\nentityType "Buff"\nonReapplyDuplicateType "%s"\nbuffStackingLimitType "%s"\nstackingLimit 1\n' \
+           'buffExclusivityForAIType "NotExclusive"\nisInterruptable %s\nisChannelling FALSE\n' % (
+               reapply, stacking, 'TRUE' if interrupt else 'FALSE')
+    text += 'numInstantActions %d\n%s' % (ni, instant + '\n' if instant else '')
+    text += 'numPeriodicActions 0\n'
+    text += 'numOverTimeActions %d\n%s' % (no, overtime + '\n' if overtime else '')
+    text += 'numEntityModifiers %d\n%s' % (nm, modifiers + '\n' if modifiers else '')
+    text += 'numEntityBoolModifiers %d\n%s' % (nb, ''.join('entityBoolModifier "%s"\n' % b for b in bools.split('\n') if b))
+    text += 'numFinishConditions %d\n%s' % (nf, finish + '\n' if finish else '')
+    E(name, text)
+
+def finish_time(t):
+    return 'finishCondition\n\tfinishConditionType "TimeElapsed"\n' + lv('time', t, t, t, '    ')
+
+def modifier(kind, a, b=None, c=None):
+    return 'entityModifier\n\tbuffEntityModifierType "%s"\n%s' % (kind, lv('value', a, b, c, '    '))
+
+buff('BuffRecentlyColonized', finish=finish_time(60.0), modifiers=modifier('PlanetPopulationGrowthRate', 0.5))
+buff('BuffNeutralCapturableEntity', bools='CanBeCaptured')
+buff('BuffDecloakMineForMovement', finish=finish_time(5.0))
+buff('BuffModuleConstruction', overtime='overTimeAction\n\tbuffOverTimeActionType "DoModuleConstruction"\n' +
+     lv('buildRate', 2.0, 2.5, 3.0, '    ') + '\n' + lv('moduleCostFraction', 0.0, 0.0, 0.0, '    '),
+     finish='finishCondition\n\tfinishConditionType "TargetIsConstructed"\nfinishCondition\n\tfinishConditionType "NoTarget"')
+buff('BuffHullRepair', overtime='overTimeAction\n\tbuffOverTimeActionType "RestoreHull"\n' +
+     lv('hullRestoreRate', 12.0, 18.0, 24.0, '    '), finish=finish_time(10.0))
+buff('BuffShieldSurge', instant='instantAction\n\tbuffInstantActionType "RestoreShieldPoints"\n\tinstantActionTriggerType "AlwaysPerform"\n' +
+     lv('shields', 150.0, 250.0, 350.0, '    '), finish=finish_time(1.0))
+buff('BuffArmorPlating', modifiers=modifier('ArmorAsDamageTarget', 2.0, 3.0, 4.0))
+buff('BuffIonDisruption', bools='DisableWeapons', finish=finish_time(6.0), interrupt=True)
+buff('BuffPlasmaBurn', overtime='overTimeAction\n\tbuffOverTimeActionType "DoDamage"\n' +
+     lv('damageRate', 15.0, 22.0, 30.0, '    ') + '\n\tdamageAffectType "AFFECTS_SHIELDS_AND_HULL"\n\tdamageType "ENERGY"\n\tisDamageShared FALSE',
+     finish=finish_time(8.0))
+buff('BuffPlanetaryShield', modifiers=modifier('PlanetBombingDamageAbsorption', 0.25))
+buff('BuffEnvoyGoodwill', finish=finish_time(1.0))
+buff('BuffAntimatterSiphon', overtime='overTimeAction\n\tbuffOverTimeActionType "DrainAntiMatter"\n' +
+     lv('drainAntiMatterRate', 4.0, 6.0, 8.0, '    '), finish=finish_time(8.0))
+
+# ---------------------------------------------------------------- abilities
+def ability(name, action, body, levels=1, source='FixedLevel0', cost='None', costBody='', autocast=False,
+            autocastOn=False, ai='Invalid', target='Invalid', title='', desc='', prereqs=()):
+    sid = S('IDS_%s_NAME' % name.upper(), title)
+    did = S('IDS_%s_DESC' % name.upper(), desc)
+    text = 'TXT\nentityType "Ability"\nbuffInstantActionType "%s"\ninstantActionTriggerType "AlwaysPerform"\n%s\n' % (action, body)
+    text += 'needsToFaceTarget FALSE\ncanCollideWithTarget TRUE\nmoveThruTarget FALSE\nisUltimateAbility FALSE\n'
+    text += 'maxNumLevels %d\nlevelSourceType "%s"\naiUseTime "%s"\naiUseTargetCondition "%s"\n' % (levels, source, ai, target)
+    text += 'isAutoCastAvailable %s\nisAutoCastOnByDefault %s\n' % ('TRUE' if autocast else 'FALSE', 'TRUE' if autocastOn else 'FALSE')
+    text += 'pickRandomPlanetToExploreForAutoCastTarget FALSE\nignoreNonCombatShipsForAutoCastTarget TRUE\n'
+    text += 'onlyAutoCastWhenDamageTakenExceedsPerc 0.000000\nuseCostType "%s"\n%s' % (cost, costBody + '\n' if costBody else '')
+    text += prereq('researchPrerequisites', list(prereqs)) + '\n'
+    text += 'nameStringID "%s"\ndescStringID "%s"\nhudIcon ""\nsmallHudIcon ""\ninfoCardIcon ""' % (sid, did)
+    E(name, text)
+
+def tfilter(owners, objects, spaces=('Normal',), constraints=()):
+    s = 'targetFilter\n\tnumOwnerships %d\n' % len(owners) + ''.join('\townership "%s"\n' % o for o in owners)
+    s += '\tnumObjects %d\n' % len(objects) + ''.join('\tobject "%s"\n' % o for o in objects)
+    s += '\tnumSpaces %d\n' % len(spaces) + ''.join('\tspace "%s"\n' % o for o in spaces)
+    s += '\tnumConstraints %d' % len(constraints) + ''.join('\n\tconstraint "%s"' % o for o in constraints)
+    return s
+
+def am(cost, cooldown):
+    return lv('antiMatterCost', *cost) + '\n' + lv('cooldownTime', *cooldown) + '\norderAcknowledgementType "Invalid"'
+
+def nocost(cooldown):
+    return lv('cooldownTime', *cooldown) + '\norderAcknowledgementType "Invalid"'
+
+ability('AbilityColonize', 'ColonizePlanet',
+        tfilter(['NoOwner'], ['Planet'], constraints=['IsColonizable']) + '\n' + lv('range', 800.0) +
+        '\ndelayUntilColonization 10.000000\nafterColonizeBuffType "BuffRecentlyColonized"',
+        cost='None', costBody=nocost((1.0, 1.0, 1.0)), title='Settle World', desc='Founds a colony on an unowned world.')
+ability('AbilityBuildModule', 'ApplyTargettedBuffToSelf',
+        'buffType "BuffModuleConstruction"\n' + tfilter(['Player'], ['PlaceHolderPlanetModule'],
+                                                           constraints=['NotActivelyBeingConstructed']) + '\n' + lv('range', 600.0),
+        cost='None', costBody=nocost((0.0, 0.0, 0.0)), title='Raise Structure', desc='Builds a module laid down at a planet.')
+ability('AbilityHullRepair', 'ApplyBuffToTarget',
+        'buffType "BuffHullRepair"\n' + tfilter(['Friendly'], ['CapitalShip', 'Frigate'], constraints=['HasHullDamage']) + '\n' +
+        lv('range', 2500.0), levels=1, cost='AntiMatter', costBody=am((40.0, 40.0, 40.0), (20.0, 20.0, 20.0)),
+        autocast=True, autocastOn=True, ai='Anytime', target='Any', title='Field Repair', desc='Mends the hull of a damaged ally over ten seconds.')
+ability('AbilityShieldSurge', 'ApplyBuffToSelf', 'buffType "BuffShieldSurge"', levels=3, source='Intrinsic',
+        cost='AntiMatter', costBody=am((50.0, 50.0, 50.0), (30.0, 27.0, 24.0)), autocast=True, autocastOn=True, ai='OnlyInCombat', target='Any',
+        title='Shield Surge', desc='Refills the shields at once.')
+ability('AbilityPlasmaLance', 'ApplyBuffToTarget',
+        'buffType "BuffPlasmaBurn"\n' + tfilter(['Enemy'], ['CapitalShip', 'Frigate', 'StarBase']) + '\n' + lv('range', 4000.0),
+        levels=3, source='Intrinsic', cost='AntiMatter', costBody=am((60.0, 70.0, 80.0), (25.0, 25.0, 25.0)),
+        autocast=True, autocastOn=True, ai='OnlyInCombat', target='IsCapitalShipOrStarbase', title='Plasma Lance', desc='Sets an enemy ship burning for eight seconds.')
+ability('AbilityArmorPlating', 'ApplyBuffToSelf', 'buffType "BuffArmorPlating"', levels=3, source='Intrinsic',
+        cost='Passive', title='Layered Plating', desc='Adds armour to the ship.')
+ability('AbilityIonPulse', 'ApplyBuffToTargetsInRadius',
+        'buffType "BuffIonDisruption"\n' + tfilter(['Enemy'], ['Frigate']) + '\n' + lv('range', 3000.0) + '\n' +
+        lv('maxTargetCount', 3.0, 4.0, 5.0), levels=3, source='Intrinsic', cost='AntiMatter',
+        costBody=am((80.0, 90.0, 100.0), (40.0, 40.0, 40.0)), autocast=True, autocastOn=False, ai='OnlyInCombat', target='Any',
+        title='Ion Pulse', desc='Silences the weapons of nearby enemy frigates.')
+ability('AbilityAntimatterSiphon', 'ApplyBuffToTarget',
+        'buffType "BuffAntimatterSiphon"\n' + tfilter(['Enemy'], ['CapitalShip', 'Frigate'], constraints=['HasAntiMatterPool']) + '\n' +
+        lv('range', 3500.0), levels=3, source='Intrinsic', cost='AntiMatter', costBody=am((30.0, 30.0, 30.0), (20.0, 20.0, 20.0)),
+        autocast=True, autocastOn=True, ai='OnlyInCombat', target='Any', title='Siphon', desc='Drains antimatter from an enemy ship.')
+ability('AbilityDeployStarBase', 'CreateStarBase',
+        'starBaseType "StarBaseBastion"\n' + lv('placementRadius', 3000.0), cost='None', costBody=nocost((1.0, 1.0, 1.0)),
+        title='Deploy Bastion', desc='Builds a star base in the gravity well.')
+ability('AbilityLayMines', 'CreateSpaceMine',
+        'spaceMineType "SpaceMineProximity"\n' + lv('numMines', 1.0), cost='None', costBody=nocost((20.0, 20.0, 20.0)), autocast=True, autocastOn=True, ai='OnlyInCombat', target='Any',
+        title='Sow Mines', desc='Lays a proximity mine nearby.')
+ability('AbilityEnvoyGoodwill', 'ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell',
+        lv('relationshipIncrease', 5.0), cost='None', costBody=nocost((60.0, 60.0, 60.0)), autocast=True, autocastOn=True, ai='Anytime', target='Any',
+        title='Goodwill', desc='Improves the relations with the owner of the planet.')
+ability('AbilityPlanetaryShield', 'ApplyBuffToSelf', 'buffType "BuffPlanetaryShield"', cost='Passive',
+        title='Planetary Shield', desc='Part of every bomb that strikes the planet is absorbed.')
+
+# ---------------------------------------------------------------- research
+# (name, field, tier, levels, title, modifiers text list, prereqs)
+research = []
+def subject(name, field, tier, levels, title, floats=(), bools=(), prereqs=(), pos=(0, 0), cost=(120.0, 20.0, 0.0),
+            time=30.0, artifact=-1):
+    research.append(name)
+    sid = S('IDS_%s_NAME' % name.upper(), title)
+    did = S('IDS_%s_DESC' % name.upper(), title + '.')
+    text = ent('ResearchSubject.defaults.entity', [
+        ('NameStringID', 'NameStringID "%s"' % sid), ('DescriptionStringID', 'DescriptionStringID "%s"' % did),
+        ('researchWindowLocation', 'researchWindowLocation\n\tblock 0\n\tpos [ %d , %d ]' % (tier, pos[1])),
+        ('ResearchField', 'ResearchField "%s"' % field),
+        ('Prerequisites', prereq('Prerequisites', list(prereqs))),
+        ('MinimumArtifactLevel', 'MinimumArtifactLevel %d' % artifact),
+        ('BaseUpgradeTime', 'BaseUpgradeTime %s' % f(time)), ('PerLevelUpgradeTime', 'PerLevelUpgradeTime %s' % f(time * 0.25)),
+        ('BaseCost', price('BaseCost', *cost)), ('PerLevelCostIncrease', price('PerLevelCostIncrease', cost[0] * 0.5, cost[1] * 0.5, cost[2] * 0.5)),
+        ('Tier', 'Tier %d' % tier), ('onlyWorksIfTierLabsExist', 'onlyWorksIfTierLabsExist FALSE'),
+        ('MaxNumResearchLevels', 'MaxNumResearchLevels %d' % levels), ('priority', 'priority 1.000000'),
+        ('researchBoolModifiers', 'researchBoolModifiers %d' % len(bools) + ''.join('\nresearchModifier\n\tmodifierType "%s"' % b for b in bools)),
+        ('researchFloatModifiers', 'researchFloatModifiers %d' % len(floats) + ''.join(
+            '\nresearchModifier\n\tmodifierType "%s"\n\tbaseValue %s\n\tperLevelValue %s' % (k.split('/')[0], f(b), f(p)) + (('\n\t' + k.split('/')[1]) if '/' in k else '') for k, b, p in floats)),
+    ])
+    E(name, text)
+
+subject('ResearchLogistics', 'Fleet', 0, 5, 'Fleet Logistics',
+        floats=[('ShipMaxSlots', 40.0, 20.0), ('CapitalShipMaxSlots', 1.0, 1.0), ('CapitalShipMaxTrainableLevel', 4.0, 1.0)])
+subject('ResearchHullAlloys', 'Combat', 0, 3, 'Hull Alloys', floats=[('HullPointsMaxAdjustment', 0.0, 0.05)], pos=(0, 0))
+subject('ResearchKineticArms', 'Combat', 0, 3, 'Kinetic Arms', floats=[('WeaponDamageAdjustment/linkedWeaponClass "AUTOCANNON"', 0.0, 0.05)], pos=(1, 0))
+subject('ResearchBeamFocus', 'Combat', 1, 3, 'Beam Focus', floats=[('WeaponDamageAdjustment/linkedWeaponClass "BEAM"', 0.0, 0.05)],
+        prereqs=[('ResearchKineticArms', 1)], pos=(1, 1))
+subject('ResearchSiegeCraft', 'Combat', 1, 1, 'Siege Craft', prereqs=[('ResearchKineticArms', 1)], pos=(2, 0))
+subject('ResearchFlakScreens', 'Combat', 1, 1, 'Flak Screens', prereqs=[('ResearchHullAlloys', 1)], pos=(2, 1))
+subject('ResearchCarrierDecks', 'Combat', 2, 1, 'Carrier Decks', prereqs=[('ResearchFlakScreens', 1)], pos=(3, 1))
+subject('ResearchArmorWeave', 'Defense', 0, 3, 'Armour Weave', floats=[('ArmorBaseAdjustment', 0.0, 1.0)], pos=(0, 0))
+subject('ResearchShieldLattice', 'Defense', 0, 3, 'Shield Lattice', floats=[('ShieldPointsMaxAdjustment', 0.0, 0.05)], pos=(1, 0))
+subject('ResearchOrbitalGuns', 'Defense', 1, 1, 'Orbital Guns', prereqs=[('ResearchArmorWeave', 1)], pos=(1, 1))
+subject('ResearchHangarBays', 'Defense', 1, 1, 'Hangar Bays', prereqs=[('ResearchShieldLattice', 1)], pos=(2, 1))
+subject('ResearchBastions', 'Defense', 2, 1, 'Bastions', prereqs=[('ResearchOrbitalGuns', 1)], pos=(2, 2))
+subject('ResearchMinefields', 'Defense', 2, 1, 'Minefields', prereqs=[('ResearchOrbitalGuns', 1)], pos=(3, 2))
+subject('ResearchColonyHabitats', 'NonCombat', 0, 3, 'Colony Habitats',
+        floats=[('PlanetPopulationCapAdjustment/linkedPlanetType "Terran"', 0.0, 0.1), ('PlanetPopulationCapAdjustment/linkedPlanetType "Desert"', 0.0, 0.1)], pos=(0, 0))
+subject('ResearchOreRefining', 'NonCombat', 0, 3, 'Ore Refining', floats=[('ExtractionRateMetalAdjustment', 0.0, 0.1)], pos=(1, 0))
+subject('ResearchCrystalLattices', 'NonCombat', 0, 3, 'Crystal Lattices',
+        floats=[('ExtractionRateCrystalAdjustment', 0.0, 0.1)], pos=(2, 0))
+subject('ResearchTradeCharters', 'NonCombat', 1, 1, 'Trade Charters', prereqs=[('ResearchOreRefining', 1)], pos=(1, 1))
+subject('ResearchRefineryShips', 'NonCombat', 1, 1, 'Refinery Ships', prereqs=[('ResearchCrystalLattices', 1)], pos=(2, 1))
+subject('ResearchPhaseDrives', 'NonCombat', 1, 3, 'Phase Drives',
+        floats=[('HyperspaceInSystemSpeedAdjustment', 0.0, 0.1)], bools=['AllowGalaxyTravel'], pos=(0, 1))
+subject('ResearchEnvoys', 'Diplomacy', 0, 1, 'Envoys', bools=['AllowNonFactionCommunication'], pos=(0, 0))
+subject('ResearchTreaties', 'Diplomacy', 1, 1, 'Treaties', bools=['AllowTradeAlliances', 'AllowPacts'],
+        prereqs=[('ResearchEnvoys', 1)], pos=(1, 0))
+subject('ResearchMercenaryContracts', 'Diplomacy', 1, 1, 'Mercenary Contracts', bools=['AllowPirateMissions'],
+        prereqs=[('ResearchEnvoys', 1)], pos=(1, 1))
+subject('ResearchCapitalYards', 'Fleet', 1, 1, 'Capital Yards', prereqs=[('ResearchLogistics', 1)], pos=(1, 0))
+subject('ResearchFlagshipDoctrine', 'Fleet', 2, 3, 'Flagship Doctrine',
+        floats=[('ExperienceAwardedAdjustment', 0.0, 0.1)], prereqs=[('ResearchCapitalYards', 1)], pos=(2, 0))
+# artifacts found on planets
+subject('ArtifactStarChart', 'Artifact', 0, 1, 'Ancient Star Chart',
+        floats=[('HyperspaceInSystemSpeedAdjustment', 0.1, 0.0)], artifact=0, time=1.0, cost=(0.0, 0.0, 0.0))
+subject('ArtifactForgeCore', 'Artifact', 0, 1, 'Forge Core', floats=[('ModuleBuildRateAdjustment', 0.15, 0.0)],
+        artifact=1, time=1.0, cost=(0.0, 0.0, 0.0))
+subject('ArtifactResonator', 'Artifact', 0, 1, 'Resonator', floats=[('WeaponDamageAdjustment/linkedWeaponClass "LASERTECH"', 0.1, 0.0)],
+        artifact=2, time=1.0, cost=(0.0, 0.0, 0.0))
+
+
+# ---------------------------------------------------------------- bonuses, asteroids, pip clouds
+def bonus(name, title, floats=(), ints=(), lo=0, hi=0):
+    sid = S('IDS_%s_NAME' % name.upper(), title); did = S('IDS_%s_DESC' % name.upper(), title + '.')
+    ov = [('minUpgradeLevelNeeded', 'minUpgradeLevelNeeded %d' % lo), ('maxUpgradeLevelNeeded', 'maxUpgradeLevelNeeded %d' % hi),
+          ('nameStringID', 'nameStringID "%s"' % sid), ('descStringID', 'descStringID "%s"' % did)]
+    for k, v in floats:
+        ov.append(('floatBonus:' + k, 'floatBonus:%s %s' % (k, f(v))))
+    for k, v in ints:
+        ov.append(('intBonus:' + k, 'intBonus:%s %d' % (k, v)))
+    E(name, ent('PlanetBonus.defaults.entity', ov))
+
+bonus('PlanetBonusRichOre', 'Rich Ore Veins', floats=[('MetalIncomePerc', 0.25)])
+bonus('PlanetBonusCrystalCaves', 'Crystal Caves', floats=[('CrystalIncomePerc', 0.25)])
+bonus('PlanetBonusFertileSoil', 'Fertile Soil', floats=[('AdditivePopulation', 20.0), ('PopulationGrowthPerc', 0.2)])
+bonus('PlanetBonusOldShipyard', 'Old Shipyard', floats=[('ModuleBuildRatePerc', 0.2)], lo=1, hi=1)
+bonus('PlanetBonusWideOrbit', 'Wide Orbit', floats=[('AdditiveSlotsTactical', 2.0)])
+bonus('PlanetBonusSpacePony', 'Drifting Grazers', ints=[('SpacePonies', 1)], lo=1, hi=2)
+
+for res, title in [('Metal', 'Metal Asteroid'), ('Crystal', 'Crystal Asteroid')]:
+    sid = S('IDS_RESOURCEASTEROID_%s_NAME' % res.upper(), title); did = S('IDS_RESOURCEASTEROID_%s_DESC' % res.upper(), title + '.')
+    E('ResourceAsteroid' + res, ent('ResourceAsteroid.defaults.entity', [
+        ('resource', 'resource "%s"' % res), ('meshNameCount', 'meshNameCount 1\nmeshName "%s"' % M('Asteroid_' + res, 60.0)),
+        ('nameStringID', 'nameStringID "%s"' % sid), ('descStringID', 'descStringID "%s"' % did),
+        ('nearPlacementDistOffset', 'nearPlacementDistOffset 300.000000'), ('farPlacementDistOffset', 'farPlacementDistOffset 700.000000')]))
+
+for kind in ['Planets', 'Modules', 'FriendlyShips', 'EnemyShips']:
+    E('PipCloud' + kind, ent('PipCloud.defaults.entity', [('pipCloudType', 'pipCloudType "%s"' % kind),
+                                                          ('mainViewIconMaxEntityCount', 'mainViewIconMaxEntityCount 12')]))
+
+# ---------------------------------------------------------------- stars
+for name, title, radius in [('StarYellow', 'Yellow Star', 900.0), ('StarRed', 'Red Giant', 1400.0), ('StarBlue', 'Blue Star', 700.0)]:
+    E(name, ent('Star.defaults.entity', [
+        ('moveAreaRadius', 'moveAreaRadius 14000.000000'), ('hyperspaceExitRadius', 'hyperspaceExitRadius 7000.000000'),
+        ('maxStarBaseCountPerPlayer', 'maxStarBaseCountPerPlayer 1'), ('maxSpaceMineCountPerPlayer', 'maxSpaceMineCountPerPlayer 10'),
+        ('MeshName', 'MeshName "%s"' % M('Star_' + name[4:], radius))]))
+    S('IDS_STARTYPE_' + name[4:].upper(), title)
+
+# ---------------------------------------------------------------- planets
+def stages(path, n, fn):
+    s = '\tpath:%s\n\t\tstageCount %d' % (path, n)
+    for i in range(n):
+        s += '\n\t\tstage\n' + price('price', *fn('price', i), tabs=3) + '\n\t\t\tupgradeTime %s' % f(fn('time', i))
+        extra = fn('extra', i)
+        if extra:
+            s += '\n' + '\n'.join('\t\t\t' + e for e in extra)
+    return s
+
+def planet(name, title, colonizable, research, pop, health, regen, civ, tac, metal, crystal, radius, bonuses=(),
+           asteroid=False, well=12000.0, ability=''):
+    tid = S('IDS_PLANETTYPE_%s' % name[6:].upper(), title)
+    mesh = M('Planet_' + name[6:], radius)
+    npop = 4 if colonizable else 1
+    def popf(k, i):
+        if k == 'price': return (150.0 + 100.0 * i, 20.0 * i, 0.0)
+        if k == 'time': return 20.0 + 10.0 * i
+        return ['maxPopulation %s' % f(pop * (i + 1) if colonizable else 0.0), 'populationGrowthRate %s' % f(0.05),
+                'developmentTaxPenalty %s' % f(0.1 * i)]
+    def civf(k, i):
+        if k == 'price': return (120.0 + 80.0 * i, 30.0 * i, 0.0)
+        if k == 'time': return 15.0 + 10.0 * i
+        return ['maxModuleSlotCount:Civilian %s' % f(civ * (i + 2)), 'maxModuleConstructorCount %d' % min(i + 1, 3)]
+    def tacf(k, i):
+        if k == 'price': return (120.0 + 80.0 * i, 40.0 * i, 0.0)
+        if k == 'time': return 15.0 + 10.0 * i
+        return ['maxModuleSlotCount:Tactical %s' % f(tac * (i + 2)), 'maxModuleConstructorCount 1']
+    def homef(k, i):
+        if k == 'price': return (0.0, 0.0, 0.0)
+        if k == 'time': return 0.0
+        return ['isHomePlanet %s' % ('TRUE' if i == 1 else 'FALSE'), 'homePlanetTaxRateBonus %s' % f(0.5 * i),
+                'homePlanetMetalIncomeBonus %s' % f(2.0 * i), 'homePlanetCrystalIncomeBonus %s' % f(1.0 * i)]
+    def artf(k, i):
+        if k == 'price': return (200.0 * i, 0.0, 50.0 * i)
+        if k == 'time': return 30.0 * i
+        return []
+    def inff(k, i):
+        if k == 'price': return (100.0 + 100.0 * i, 30.0 * i, 0.0)
+        if k == 'time': return 15.0 + 10.0 * i
+        return ['maxHealth %s' % f(health * (i + 1))]
+    upg = 'planetUpgradeDef\n' + '\n'.join([
+        stages('Population', npop, popf), stages('CivilianModules', 4 if colonizable else 1, civf),
+        stages('TacticalModules', 4 if colonizable else 1, tacf), stages('Home', 2, homef),
+        stages('ArtifactLevel', 3, artf), stages('Infrastructure', 4 if colonizable else 1, inff)])
+    setup = ('planetResourceSetupInfo\n\tasteroidSpawnAngleVariance 40.000000\n\ttotalMaxResourceAsteroids %d\n'
+             '\tmetalResourceAsteroidSetup\n\t\tminCount %d\n\t\tmaxCount %d\n\t\textractionRate 0.600000\n\t\trefineryRate 0.300000\n\t\tmaxRefineryCount 2\n'
+             '\tcrystalResourceAsteroidSetup\n\t\tminCount %d\n\t\tmaxCount %d\n\t\textractionRate 0.400000\n\t\trefineryRate 0.200000\n\t\tmaxRefineryCount 1\n'
+             '\tneutralMetalResourceAsteroidSetup\n\t\tminCount 0\n\t\tmaxCount %d\n\t\textractionRate 0.600000\n\t\trefineryRate 0.300000\n\t\tmaxRefineryCount 1\n'
+             '\tneutralCrystalResourceAsteroidSetup\n\t\tminCount 0\n\t\tmaxCount 0\n\t\textractionRate 0.000000\n\t\trefineryRate 0.000000\n\t\tmaxRefineryCount 0'
+             % (metal + crystal + 1, metal, metal, crystal, crystal, 1 if not colonizable else 0))
+    req = [b for b in bonuses if b.startswith('!')]
+    rnd = [b for b in bonuses if not b.startswith('!')]
+    E(name, ent('Planet.defaults.entity', [
+        ('meshInfoCount', 'meshInfoCount 1\nmeshInfo\n\ttypeNameStringID "%s"\n\tasteroidTemplate ""\n\tdustCloudTemplate ""\n'
+                          '\tmeshName "%s"\n\tcloudColor ffffffff\n\tnullMeshRadius 0.000000\n\tnullMeshParticleEffect ""\n'
+                          '\thudIcon ""\n\tsmallHudIcon ""\n\tinfoCardIcon ""\n\tmainViewIcon ""\n\tundetectedMainViewIcon ""\n\tpicture ""'
+                          % (tid, mesh)),
+        ('planetResourceSetupInfo', setup),
+        ('isAsteroid', 'isAsteroid %s' % ('TRUE' if asteroid else 'FALSE')),
+        ('healthRegenRate', 'healthRegenRate %s' % f(regen)),
+        ('planetUpgradeDef', upg),
+        ('isColonizable', 'isColonizable %s' % ('TRUE' if colonizable else 'FALSE')),
+        ('planetTypeForResearch', 'planetTypeForResearch "%s"' % research),
+        ('requiredPlanetBonusesCount', 'requiredPlanetBonusesCount %d' % len(req) + ''.join('\nbonus "%s"' % b[1:] for b in req)),
+        ('possibleRandomPlanetBonusesCount', 'possibleRandomPlanetBonusesCount %d' % len(rnd) + ''.join('\nbonus "%s"' % b for b in rnd)),
+        ('moveAreaRadius', 'moveAreaRadius %s' % f(well)), ('hyperspaceExitRadius', 'hyperspaceExitRadius %s' % f(well * 0.5)),
+        ('maxStarBaseCountPerPlayer', 'maxStarBaseCountPerPlayer 1'), ('maxSpaceMineCountPerPlayer', 'maxSpaceMineCountPerPlayer 10'),
+        ('ability:0', 'ability:0 "%s"' % ability),
+    ]))
+
+planet('PlanetTerran', 'Terran', True, 'Terran', 40.0, 800.0, 2.0, 2.0, 2.0, 2, 1, 900.0,
+       bonuses=['PlanetBonusFertileSoil', 'PlanetBonusRichOre', 'PlanetBonusOldShipyard'], ability='AbilityPlanetaryShield')
+planet('PlanetDesert', 'Desert', True, 'Desert', 25.0, 700.0, 1.5, 2.0, 2.0, 3, 0, 800.0,
+       bonuses=['PlanetBonusRichOre', 'PlanetBonusWideOrbit'], ability='AbilityPlanetaryShield')
+planet('PlanetIce', 'Ice', True, 'Ice', 20.0, 700.0, 1.5, 1.5, 2.0, 1, 2, 800.0,
+       bonuses=['PlanetBonusCrystalCaves', 'PlanetBonusSpacePony'], ability='AbilityPlanetaryShield')
+planet('PlanetVolcanic', 'Volcanic', True, 'Volcanic', 15.0, 900.0, 1.5, 1.0, 3.0, 3, 1, 750.0,
+       bonuses=['PlanetBonusRichOre', 'PlanetBonusCrystalCaves'], ability='AbilityPlanetaryShield')
+planet('PlanetGas', 'Gas Giant', False, 'Uncolonizable', 0.0, 1000.0, 1.0, 0.0, 0.0, 0, 2, 1400.0,
+       bonuses=['PlanetBonusCrystalCaves'], well=15000.0)
+planet('PlanetAsteroidBelt', 'Asteroid Belt', False, 'Asteroid', 0.0, 500.0, 1.0, 0.0, 0.0, 3, 0, 400.0,
+       bonuses=['PlanetBonusRichOre'], asteroid=True, well=9000.0)
+
+# ---------------------------------------------------------------- units
+race_units = {}   # race -> dict of lists
+
+def sounds0():
+    return [('NumSoundsFor:' + k, 'NumSoundsFor:%s 0' % k) for k in
+            ['ONATTACKORDERISSUED', 'ONCREATION', 'ONGENERALORDERISSUED', 'ONSELECTED', 'ONSTARTPHASEJUMP']]
+
+def engines(speed, accel, turn, mass):
+    return [('mass', 'mass %s' % f(mass)), ('maxAccelerationLinear', 'maxAccelerationLinear %s' % f(accel)),
+            ('maxAccelerationStrafe', 'maxAccelerationStrafe %s' % f(accel * 0.25)),
+            ('maxDecelerationLinear', 'maxDecelerationLinear %s' % f(accel * 2)),
+            ('maxAccelerationAngular', 'maxAccelerationAngular %s' % f(turn)),
+            ('maxDecelerationAngular', 'maxDecelerationAngular %s' % f(turn * 2)),
+            ('maxSpeedLinear', 'maxSpeedLinear %s' % f(speed)), ('maxRollRate', 'maxRollRate 5.000000'),
+            ('maxRollAngle', 'maxRollAngle 20.000000')]
+
+def weapons_block(ws, targets=(1, 0, 1, 1)):
+    return [('NumWeapons', 'NumWeapons %d' % len(ws) + ''.join('\n' + w for w in ws)),
+            ('firingAlignmentType', 'firingAlignmentType "Default"'),
+            ('TargetCountPerBank:FRONT', 'TargetCountPerBank:FRONT %d' % targets[0]),
+            ('TargetCountPerBank:BACK', 'TargetCountPerBank:BACK %d' % targets[1]),
+            ('TargetCountPerBank:LEFT', 'TargetCountPerBank:LEFT %d' % targets[2]),
+            ('TargetCountPerBank:RIGHT', 'TargetCountPerBank:RIGHT %d' % targets[3])]
+
+# role -> (suffix, title, roles, stat, price, slots, time, hull, shield, armor, armorType, speed, weapons, abilities, extra)
+def frigate(race, key, title, roles, stat, cost, slots, build, hull, shield, armor, armorType, speed, ws=(), abilities=(),
+            prereqs=(), cargo='Invalid', cargoCap=0.0, squads=(), bomb=None, autoattack=True, structures=False, radius=60.0):
+    name = 'Frigate%s%s' % (race, key)
+    nid = S('IDS_%s_NAME' % name.upper(), '%s %s' % (race, title)); did = S('IDS_%s_DESC' % name.upper(), title + '.')
+    ov = [('defaultAutoAttackRange', 'defaultAutoAttackRange "%s"' % ('LocalArea' if autoattack else 'None')),
+          ('defaultAutoAttackOn', 'defaultAutoAttackOn %s' % ('TRUE' if autoattack else 'FALSE')),
+          ('autoJoinFleetDefault', 'autoJoinFleetDefault %s' % ('TRUE' if autoattack else 'FALSE')),
+          ('typeCount', 'typeCount %d' % len(roles) + ''.join('\nfrigateRoleType "%s"' % r for r in roles)),
+          ('statCountType', 'statCountType "%s"' % stat), ('NameStringID', 'NameStringID "%s"' % nid),
+          ('DescriptionStringID', 'DescriptionStringID "%s"' % did), ('basePrice', price('basePrice', *cost)),
+          ('slotCount', 'slotCount %s' % f(slots)), ('BuildTime', 'BuildTime %s' % f(build)),
+          ('hasLevels', 'hasLevels FALSE'), ('ExperiencePointsForDestroying', 'ExperiencePointsForDestroying %s' % f(hull / 40.0)),
+          ('MaxHullPoints', 'MaxHullPoints %s' % f(hull)), ('MaxShieldPoints', 'MaxShieldPoints %s' % f(shield)),
+          ('HullPointRestoreRate', 'HullPointRestoreRate %s' % f(0.5)), ('ShieldPointRestoreRate', 'ShieldPointRestoreRate %s' % f(2.0 if shield else 0.0)),
+          ('BaseArmorPoints', 'BaseArmorPoints %s' % f(armor)), ('maxMitigation', 'maxMitigation 0.400000'),
+          ('Prerequisites', prereq('Prerequisites', list(prereqs))),
+          ('numRandomDebrisLarge', 'numRandomDebrisLarge 1'), ('numRandomDebrisSmall', 'numRandomDebrisSmall 3'),
+          ('armorType', 'armorType "%s"' % armorType),
+          ('canOnlyTargetStructures', 'canOnlyTargetStructures %s' % ('TRUE' if structures else 'FALSE')),
+          ('MeshNameInfoCount', mesh_infos(M('Frigate_%s_%s' % (race, key), radius, len(ws)))),
+          ('MaxAntiMatter', 'MaxAntiMatter %s' % f(120.0 if abilities else 0.0)),
+          ('AntiMatterRestoreRate', 'AntiMatterRestoreRate %s' % f(1.5 if abilities else 0.0)),
+          ('cargoType', 'cargoType "%s"' % cargo), ('maxCargoCapacity', 'maxCargoCapacity %s' % f(cargoCap)),
+          ('ExplosionName', 'ExplosionName "ExplosionSmall"'),
+          ('formationRank', 'formationRank %d' % (0 if autoattack else 1)), ('minShadow', 'minShadow 0.200000'),
+          ('maxShadow', 'maxShadow 0.800000')]
+    ov += engines(speed, speed * 0.2, 3.0, 40.0)
+    if ws:
+        ov += weapons_block(ws)
+    for i, a in enumerate(abilities):
+        ov.append(('ability:%d' % i, 'ability:%d "%s"' % (i, a)))
+    for i, (sq, c) in enumerate(squads):
+        ov.append(('squadTypeEntityDef:%d' % i, 'squadTypeEntityDef:%d "%s"' % (i, sq)))
+        ov.append(('squadAntiMatterCost:%d' % i, 'squadAntiMatterCost:%d %s' % (i, f(c))))
+    if squads:
+        ov.append(('maxNumCommandPoints', 'maxNumCommandPoints %d' % len(squads)))
+    if bomb:
+        ov.append(('canBomb', 'canBomb TRUE\nhasBombingLevels FALSE\nbaseDamage %s\nbasePopulationKilled 0.500000\nbombingFreqTime 6.000000\n'
+                              'baseRange 2500.000000\nbombTransitTime 2.000000\nbombEffectCount 1\nbombEffectAngleVariance 10.000000' % f(bomb)))
+    E(name, ent('Frigate.defaults.entity', ov))
+    race_units.setdefault(race, {}).setdefault('frigates', []).append(name)
+    return name
+
+def cs(race, key, title, cost, hull, shield, ws, abilities, speed, squads=(), bomb=None, radius=220.0):
+    name = 'CapitalShip%s%s' % (race, key)
+    nid = S('IDS_%s_NAME' % name.upper(), '%s %s' % (race, title)); did = S('IDS_%s_DESC' % name.upper(), title + '.')
+    def xp(k, a, b):
+        return (k, '%s\n\tStartValue %s\n\tValueIncreasePerLevel %s' % (k, f(a), f(b)))
+    ov = [('defaultAutoAttackRange', 'defaultAutoAttackRange "GravityWell"'), ('defaultAutoAttackOn', 'defaultAutoAttackOn TRUE'),
+          ('prefersToFocusFire', 'prefersToFocusFire TRUE'), ('autoJoinFleetDefault', 'autoJoinFleetDefault TRUE'),
+          ('basePrice', price('basePrice', *cost)), ('slotCount', 'slotCount 50.000000'), ('BuildTime', 'BuildTime 60.000000'),
+          xp('MaxHullPoints', hull, hull * 0.1), xp('MaxShieldPoints', shield, shield * 0.1),
+          xp('HullPointRestoreRate', 1.5, 0.1), xp('ShieldPointRestoreRate', 4.0, 0.3), xp('ArmorPointsFromExperience', 4.0, 0.5),
+          xp('maxMitigation', 0.4, 0.01), xp('MaxAntiMatter', 200.0, 25.0), xp('AntiMatterRestoreRate', 1.5, 0.1),
+          xp('CultureProtectRate', 0.0, 0.0),
+          ('NameStringID', 'NameStringID "%s"' % nid), ('DescriptionStringID', 'DescriptionStringID "%s"' % did),
+          ('Prerequisites', prereq('Prerequisites', [])),
+          ('roleType', 'roleType "COLONY"'), ('statCountType', 'statCountType "CapitalShip%s"' % ('Carrier' if squads else 'Battleship')),
+          ('numRandomDebrisLarge', 'numRandomDebrisLarge 3'), ('numRandomDebrisSmall', 'numRandomDebrisSmall 8'),
+          ('armorType', 'armorType "CapitalShip"'), ('MeshNameInfoCount', mesh_infos(M('CapitalShip_%s_%s' % (race, key), radius, len(ws)))),
+          ('ExplosionName', 'ExplosionName "ExplosionLarge"'), xp('CommandPoints', 2.0 if squads else 0.0, 0.5 if squads else 0.0), xp('weaponCooldownDecreasePerc', 0.0, 0.02),
+          xp('weaponDamageIncreasePerc', 0.0, 0.03), ('formationRank', 'formationRank 2'),
+          ('minShadow', 'minShadow 0.200000'), ('maxShadow', 'maxShadow 1.000000')]
+    ov += engines(speed, speed * 0.15, 2.0, 400.0)
+    ov += weapons_block(ws, (1, 0, 2, 2))
+    for i, a in enumerate(abilities):
+        ov.append(('ability:%d' % i, 'ability:%d "%s"' % (i, a)))
+    for i, (sq, c) in enumerate(squads):
+        ov.append(('squadTypeEntityDef:%d' % i, 'squadTypeEntityDef:%d "%s"' % (i, sq)))
+        ov.append(('squadAntiMatterCost:%d' % i, 'squadAntiMatterCost:%d %s' % (i, f(c))))
+    if bomb:
+        ov.append(('canBomb', 'canBomb TRUE\nhasBombingLevels FALSE\nbaseDamage %s\nbasePopulationKilled 0.750000\nbombingFreqTime 8.000000\n'
+                              'baseRange 3000.000000\nbombTransitTime 2.500000\nbombEffectCount 1\nbombEffectAngleVariance 10.000000' % f(bomb)))
+    E(name, ent('CapitalShip.defaults.entity', ov))
+    race_units.setdefault(race, {}).setdefault('capitals', []).append(name)
+
+def fighter(name, title, hull, w, stat, speed):
+    nid = S('IDS_%s_NAME' % name.upper(), title)
+    ov = [('defaultAutoAttackRange', 'defaultAutoAttackRange "LocalArea"'), ('defaultAutoAttackOn', 'defaultAutoAttackOn TRUE'),
+          ('usesFighterAttack', 'usesFighterAttack TRUE'), ('armorType', 'armorType "VeryLight"'),
+          ('nameStringID', 'nameStringID "%s"' % nid), ('statCountType', 'statCountType "%s"' % stat),
+          ('formationOffsetDistance', 'formationOffsetDistance 60.000000'),
+          ('meshName', 'meshName "%s"' % M(name.replace('Fighter', 'Fighter_'), 12.0, 1)),
+          ('ExplosionName', 'ExplosionName "ExplosionTiny"'),
+          ('maxHullPoints', 'maxHullPoints %s' % f(hull)), ('hullPointRestoreRate', 'hullPointRestoreRate 0.500000'),
+          ('armorPoints', 'armorPoints 0.000000'), ('maxMitigation', 'maxMitigation 0.100000'),
+          ('experiencePointsForDestroying', 'experiencePointsForDestroying 1.000000')]
+    ov += engines(speed, speed * 0.5, 6.0, 5.0)
+    ov += weapons_block([w], (1, 0, 0, 0))
+    E(name, ent('Fighter.defaults.entity', ov))
+
+def squad(name, title, fighterName, role, stat, count, prereqs):
+    nid = S('IDS_%s_NAME' % name.upper(), title); did = S('IDS_%s_DESC' % name.upper(), title + '.')
+    E(name, ent('Squad.defaults.entity', [
+        ('defaultAutoAttackRange', 'defaultAutoAttackRange "LocalArea"'), ('defaultAutoAttackOn', 'defaultAutoAttackOn TRUE'),
+        ('usesFighterAttack', 'usesFighterAttack TRUE'), ('fighterEntityDef', 'fighterEntityDef "%s"' % fighterName),
+        ('scuttleTime', 'scuttleTime 5.000000'), ('fighterConstructionTime', 'fighterConstructionTime 12.000000'),
+        ('decayWithoutOwnerRate', 'decayWithoutOwnerRate 0.020000'), ('baseMaxNumFighters', 'baseMaxNumFighters %d' % count),
+        ('role', 'role "%s"' % role), ('statCountType', 'statCountType "%s"' % stat),
+        ('nameStringID', 'nameStringID "%s"' % nid), ('descriptionStringID', 'descriptionStringID "%s"' % did),
+        ('researchPrerequisites', prereq('researchPrerequisites', list(prereqs)))]))
+
+fighter('FighterInterceptor', 'Interceptor', 60.0, weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 4.0, 900.0, 1.0, 2000.0, fighter=True),
+        'FighterCombat', 900.0)
+fighter('FighterBomber', 'Torpedo Bomber', 80.0, weapon('Missile', 'ANTIMODULE', 'MISSILE', 12.0, 1200.0, 4.0, 1200.0), 'FighterBomber', 700.0)
+squad('SquadInterceptors', 'Interceptor Wing', 'FighterInterceptor', 'Combat', 'SquadCombat', 4, [('ResearchCarrierDecks', 1)])
+squad('SquadBombers', 'Bomber Wing', 'FighterBomber', 'Bomber', 'SquadBomber', 3, [('ResearchCarrierDecks', 1)])
+
+for race, mult in [('Kestari', 1.0), ('Volen', 1.1)]:
+    gun = weapon('Projectile', 'ANTILIGHT', 'AUTOCANNON', 9.0 * mult, 2600.0, 1.5, 2500.0)
+    heavy = weapon('Beam', 'ANTIMEDIUM', 'BEAM', 28.0 * mult, 3200.0, 3.0, 0.0, dtype='ENERGY')
+    flak = weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 6.0, 2000.0, 0.8, 3000.0, fighter=True)
+    siege = weapon('Missile', 'ANTIMODULE', 'MISSILE', 30.0, 3500.0, 4.0, 1500.0)
+    frigate(race, 'Scout', 'Pathfinder', ['Scout'], 'FrigateScout', (40.0, 0.0, 0.0), 3.0, 10.0, 160.0, 0.0, 0.0, 'Light', 900.0,
+            ws=[weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 2.0, 1500.0, 2.0, 2500.0)], autoattack=False, radius=40.0)
+    frigate(race, 'Colony', 'Settler', ['Colony'], 'FrigateColony', (100.0, 20.0, 0.0), 4.0, 20.0, 300.0, 0.0, 1.0, 'Medium', 450.0,
+            abilities=['AbilityColonize'], autoattack=False, radius=70.0)
+    frigate(race, 'Constructor', 'Builder', ['ModuleConstructor'], 'FrigateConstructor', (60.0, 10.0, 0.0), 4.0, 15.0, 280.0, 0.0, 1.0,
+            'Medium', 450.0, abilities=['AbilityBuildModule'], autoattack=False, radius=60.0)
+    frigate(race, 'Light', 'Lancer', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 15.0, 420.0 * mult, 80.0, 2.0, 'Light', 600.0,
+            ws=[gun])
+    frigate(race, 'Heavy', 'Warden', ['Heavy'], 'FrigateHeavy', (160.0, 50.0, 10.0), 8.0, 30.0, 900.0 * mult, 200.0, 4.0, 'Heavy', 420.0,
+            ws=[heavy], radius=90.0)
+    frigate(race, 'AntiFighter', 'Flak Tender', ['AntiFighter'], 'FrigateAntiFighter', (90.0, 25.0, 0.0), 6.0, 20.0, 500.0, 100.0, 2.0,
+            'Medium', 520.0, ws=[flak])
+    frigate(race, 'Siege', 'Breaker', ['Siege', 'AntiModule'], 'FrigateSiege', (200.0, 60.0, 20.0), 10.0, 35.0, 700.0, 150.0, 3.0,
+            'Medium', 400.0, ws=[siege], bomb=25.0, structures=True, radius=80.0)
+    frigate(race, 'Carrier', 'Hive Tender', ['Carrier'], 'FrigateCarrier', (180.0, 40.0, 20.0), 10.0, 35.0, 650.0, 150.0, 2.0, 'Medium',
+            420.0, prereqs=[('ResearchCarrierDecks', 1)], squads=[('SquadInterceptors', 10.0), ('SquadBombers', 15.0)], radius=90.0)
+    frigate(race, 'StarBaseBuilder', 'Bastion Layer', ['StarBaseConstructor'], 'FrigateStarBaseConstructor', (250.0, 80.0, 40.0), 10.0,
+            40.0, 500.0, 0.0, 2.0, 'Medium', 400.0, abilities=['AbilityDeployStarBase'], prereqs=[('ResearchBastions', 1)],
+            autoattack=False, radius=80.0)
+    frigate(race, 'MineLayer', 'Minelayer', ['MineLayer'], 'FrigateMineLayer', (120.0, 30.0, 10.0), 6.0, 25.0, 450.0, 50.0, 2.0, 'Medium',
+            480.0, abilities=['AbilityLayMines'], prereqs=[('ResearchMinefields', 1)], autoattack=False)
+    frigate(race, 'Envoy', 'Envoy', ['Envoy'], 'FrigateEnvoy', (150.0, 0.0, 20.0), 4.0, 25.0, 300.0, 50.0, 1.0, 'Light', 600.0,
+            abilities=['AbilityEnvoyGoodwill'], prereqs=[('ResearchEnvoys', 1)], cargo='Diplomacy', cargoCap=1.0, autoattack=False)
+    frigate(race, 'Support', 'Mender', ['Support'], 'FrigateUtility0', (120.0, 30.0, 20.0), 6.0, 25.0, 450.0, 100.0, 2.0, 'Medium', 480.0,
+            abilities=['AbilityHullRepair', 'AbilityIonPulse'], prereqs=[('ResearchShieldLattice', 1)])
+    # spawned by the trade port and the refinery, never bought
+    frigate(race, 'TradeShip', 'Trader', ['Cargo'], 'FrigateTradeShip', (0.0, 0.0, 0.0), 0.0, 10.0, 300.0, 0.0, 1.0, 'Light', 500.0,
+            cargo='TradeCredits', cargoCap=100.0, autoattack=False)
+    frigate(race, 'RefineryShip', 'Ore Hauler', ['Cargo', 'ResourceCapturer'], 'FrigateRefineryShip', (0.0, 0.0, 0.0), 0.0, 10.0, 300.0,
+            0.0, 1.0, 'Light', 500.0, cargo='RefineryResources', cargoCap=50.0, autoattack=False)
+
+cs('Kestari', 'Dreadnought', 'Dreadnought', (1000.0, 250.0, 100.0), 3000.0, 1200.0,
+   [weapon('Beam', 'CAPITALSHIP', 'LASERTECH', 55.0, 4000.0, 4.0, 0.0, side=25.0, dtype='ENERGY')],
+   ['AbilityPlasmaLance', 'AbilityShieldSurge', 'AbilityArmorPlating'], 320.0, bomb=40.0)
+cs('Kestari', 'Colonnade', 'Colonnade Carrier', (1100.0, 300.0, 120.0), 2400.0, 1400.0,
+   [weapon('Projectile', 'CAPITALSHIP', 'AUTOCANNON', 25.0, 3000.0, 2.0, 2500.0, side=15.0)],
+   ['AbilityHullRepair', 'AbilityShieldSurge', 'AbilityIonPulse'], 300.0, squads=[('SquadInterceptors', 10.0), ('SquadBombers', 15.0)])
+cs('Volen', 'Monolith', 'Monolith', (1000.0, 250.0, 120.0), 3300.0, 1000.0,
+   [weapon('Projectile', 'CAPITALSHIP', 'GAUSS', 60.0, 3800.0, 4.0, 3000.0, side=20.0)],
+   ['AbilityPlasmaLance', 'AbilityAntimatterSiphon', 'AbilityArmorPlating'], 300.0, bomb=45.0)
+cs('Volen', 'Spire', 'Spire Carrier', (1100.0, 300.0, 140.0), 2600.0, 1300.0,
+   [weapon('Beam', 'CAPITALSHIP', 'ION', 22.0, 3200.0, 2.5, 0.0, side=12.0, dtype='ENERGY')],
+   ['AbilityHullRepair', 'AbilityShieldSurge', 'AbilityAntimatterSiphon'], 290.0, squads=[('SquadInterceptors', 10.0), ('SquadBombers', 15.0)])
+
+# ---------------------------------------------------------------- modules
+def module(race, key, title, etype, role, stat, slot, slots, cost, hull, build, prereqs=(), extraction='Invalid', extra=(),
+           ws=(), squads=(), abilities=(), culture=0.0, radius=120.0):
+    name = 'Module%s%s' % (race, key)
+    nid = S('IDS_%s_NAME' % name.upper(), '%s %s' % (race, title)); did = S('IDS_%s_DESC' % name.upper(), title + '.')
+    ov = [('numRandomDebrisLarge', 'numRandomDebrisLarge 1'), ('numRandomDebrisSmall', 'numRandomDebrisSmall 4'),
+          ('armorType', 'armorType "Module"'), ('planetUpgradeSlotType', 'planetUpgradeSlotType "%s"' % slot),
+          ('planetUpgradeSlotCount', 'planetUpgradeSlotCount %s' % f(slots)), ('basePrice', price('basePrice', *cost)),
+          ('NameStringID', 'NameStringID "%s"' % nid), ('DescriptionStringID', 'DescriptionStringID "%s"' % did),
+          ('planetModuleRoleType', 'planetModuleRoleType "%s"' % role), ('statCountType', 'statCountType "%s"' % stat),
+          ('Prerequisites', prereq('Prerequisites', list(prereqs))), ('MaxHullPoints', 'MaxHullPoints %s' % f(hull)),
+          ('HullPointRestoreRate', 'HullPointRestoreRate 1.000000'), ('BaseArmorPoints', 'BaseArmorPoints 4.000000'),
+          ('MaxShieldPoints', 'MaxShieldPoints %s' % f(hull * 0.25)), ('ShieldPointRestoreRate', 'ShieldPointRestoreRate 2.000000'),
+          ('maxShieldMitigation', 'maxShieldMitigation 0.200000'),
+          ('MaxAntiMatter', 'MaxAntiMatter %s' % f(150.0 if abilities else 0.0)),
+          ('AntiMatterRestoreRate', 'AntiMatterRestoreRate %s' % f(1.0 if abilities else 0.0)),
+          ('ExperiencePointsForDestroying', 'ExperiencePointsForDestroying %s' % f(hull / 50.0)),
+          ('resourceExtractionType', 'resourceExtractionType "%s"' % extraction),
+          ('cultureSpreadRate', 'cultureSpreadRate %s' % f(culture)),
+          ('placementRadius', 'placementRadius 250.000000'), ('nearPlacementDistOffset', 'nearPlacementDistOffset 1200.000000'),
+          ('farPlacementDistOffset', 'farPlacementDistOffset 2500.000000'), ('spawnCount', 'spawnCount 1'),
+          ('rotateFacingType', 'rotateFacingType "TowardsOrbitBody"'),
+          ('MeshNameInfoCount', mesh_infos(M('Module_%s_%s' % (race, key), radius, len(ws)))),
+          ('ExplosionName', 'ExplosionName "ExplosionStructure"'),
+          ('baseBuildTime', 'baseBuildTime %s' % f(build)), ('minShadow', 'minShadow 0.150000'), ('maxShadow', 'maxShadow 0.650000')]
+    ov += list(extra)
+    if ws:
+        ov += [('defaultAutoAttackRange', 'defaultAutoAttackRange "GravityWell"'), ('defaultAutoAttackOn', 'defaultAutoAttackOn TRUE')]
+        ov += weapons_block(ws, (2, 2, 2, 2))
+    for i, (sq, c) in enumerate(squads):
+        ov.append(('squadTypeEntityDef:%d' % i, 'squadTypeEntityDef:%d "%s"' % (i, sq)))
+        ov.append(('squadAntiMatterCost:%d' % i, 'squadAntiMatterCost:%d %s' % (i, f(c))))
+    if squads:
+        ov += [('baseCommandPoints', 'baseCommandPoints %d' % len(squads)),
+               ('defaultAutoAttackRange', 'defaultAutoAttackRange "GravityWell"'), ('defaultAutoAttackOn', 'defaultAutoAttackOn TRUE')]
+    for i, a in enumerate(abilities):
+        ov.append(('ability:%d' % i, 'ability:%d "%s"' % (i, a)))
+    E(name if key else race, ent('%s.defaults.entity' % etype, ov))
+    race_units.setdefault(race, {}).setdefault('modules', []).append(name)
+    return name
+
+for race in ['Kestari', 'Volen']:
+    module(race, 'FrigateYard', 'Frigate Yard', 'PlanetModuleShipFactory', 'FRIGATEFACTORY', 'ModuleFrigateFactory', 'Civilian', 1.0,
+           (250.0, 40.0, 0.0), 1500.0, 30.0)
+    module(race, 'CapitalYard', 'Capital Yard', 'PlanetModuleShipFactory', 'CAPITALSHIPFACTORY', 'ModuleCapitalShipFactory',
+           'Civilian', 2.0, (500.0, 120.0, 40.0), 2500.0, 50.0, prereqs=[('ResearchCapitalYards', 1)], radius=180.0)
+    module(race, 'TradeHub', 'Trade Hub', 'PlanetModuleTradePort', 'TRADEPORT', 'ModuleTradePort', 'Civilian', 1.0,
+           (200.0, 50.0, 0.0), 1400.0, 30.0, prereqs=[('ResearchTradeCharters', 1)],
+           extra=[('cargoShipType', 'cargoShipType "Frigate%sTradeShip"' % race), ('maxCargoShipCount', 'maxCargoShipCount 2'),
+                  ('cargoShipRespawnTime', 'cargoShipRespawnTime 30.000000'), ('baseTradeIncomeRate', 'baseTradeIncomeRate 0.500000')])
+    module(race, 'Refinery', 'Refinery', 'PlanetModuleRefinery', 'REFINERY', 'ModuleRefinery', 'Civilian', 1.0,
+           (180.0, 30.0, 0.0), 1400.0, 30.0, prereqs=[('ResearchRefineryShips', 1)],
+           extra=[('cargoShipType', 'cargoShipType "Frigate%sRefineryShip"' % race), ('maxCargoShipCount', 'maxCargoShipCount 2'),
+                  ('cargoShipRespawnTime', 'cargoShipRespawnTime 30.000000')])
+    module(race, 'CombatLab', 'War College', 'PlanetModuleStandard', 'RESEARCHCOMBAT', 'ModuleCombatLab', 'Civilian', 1.0,
+           (150.0, 30.0, 0.0), 1200.0, 25.0)
+    module(race, 'CivicLab', 'Academy', 'PlanetModuleStandard', 'RESEARCHNONCOMBAT', 'ModuleNonCombatLab', 'Civilian', 1.0,
+           (150.0, 20.0, 0.0), 1200.0, 25.0)
+    module(race, 'Beacon', 'Culture Beacon', 'PlanetModuleStandard', 'CULTURE', 'ModuleCultureCenter', 'Civilian', 1.0,
+           (200.0, 40.0, 20.0), 1200.0, 30.0, prereqs=[('ResearchEnvoys', 1)], culture=0.1)
+    module(race, 'Battery', 'Gun Battery', 'PlanetModuleWeaponDefense', 'WEAPONDEFENSE', 'ModulePointDefense', 'Tactical', 1.0,
+           (180.0, 60.0, 0.0), 2000.0, 25.0, prereqs=[('ResearchOrbitalGuns', 1)],
+           ws=[weapon('Projectile', 'ANTIMEDIUM', 'AUTOCANNON', 18.0, 4000.0, 1.5, 3000.0)])
+    module(race, 'Hangar', 'Hangar Platform', 'PlanetModuleHangarDefense', 'HANGARDEFENSE', 'ModuleHangarDefense', 'Tactical', 1.5,
+           (220.0, 60.0, 20.0), 2200.0, 30.0, prereqs=[('ResearchHangarBays', 1)], squads=[('SquadInterceptors', 0.0)])
+    module(race, 'Repair', 'Repair Dock', 'PlanetModuleStandard', 'REPAIRPLATFORM', 'ModuleRepair', 'Tactical', 1.0,
+           (160.0, 40.0, 10.0), 1500.0, 25.0, prereqs=[('ResearchArmorWeave', 1)], abilities=['AbilityHullRepair'])
+# the extractors built on resource asteroids, shared by every race under the names the game looks for
+for res in ['Metal', 'Crystal']:
+    name = 'PLANETMODULE_TECHORBITAL%sEXTRACTOR' % res.upper()
+    nid = S('IDS_%s_NAME' % name, '%s Extractor' % res)
+    E(name, ent('PlanetModuleStandard.defaults.entity', [
+        ('armorType', 'armorType "Module"'), ('planetUpgradeSlotType', 'planetUpgradeSlotType "Civilian"'),
+        ('planetUpgradeSlotCount', 'planetUpgradeSlotCount 0.000000'), ('basePrice', price('basePrice', 60.0, 0.0, 0.0)),
+        ('NameStringID', 'NameStringID "%s"' % nid), ('planetModuleRoleType', 'planetModuleRoleType "%sEXTRACTOR"' % res.upper()),
+        ('statCountType', 'statCountType "Module%sExtractor"' % res), ('MaxHullPoints', 'MaxHullPoints 800.000000'),
+        ('HullPointRestoreRate', 'HullPointRestoreRate 1.000000'), ('BaseArmorPoints', 'BaseArmorPoints 2.000000'),
+        ('MaxShieldPoints', 'MaxShieldPoints 0.000000'), ('ShieldPointRestoreRate', 'ShieldPointRestoreRate 0.000000'),
+        ('MaxAntiMatter', 'MaxAntiMatter 0.000000'), ('AntiMatterRestoreRate', 'AntiMatterRestoreRate 0.000000'),
+        ('ExperiencePointsForDestroying', 'ExperiencePointsForDestroying 10.000000'),
+        ('resourceExtractionType', 'resourceExtractionType "%s"' % res),
+        ('placementRadius', 'placementRadius 60.000000'), ('nearPlacementDistOffset', 'nearPlacementDistOffset 0.000000'),
+        ('farPlacementDistOffset', 'farPlacementDistOffset 0.000000'), ('spawnCount', 'spawnCount 1'),
+        ('MeshNameInfoCount', mesh_infos(M('Module_%sExtractor' % res, 50.0))), ('ExplosionName', 'ExplosionName "ExplosionStructure"'),
+        ('baseBuildTime', 'baseBuildTime 15.000000')]))
+
+# ---------------------------------------------------------------- star base, mines
+upgrades = []
+for key, title, props in [('Armor', 'Armour', [('MaxHullPoints', 1500.0), ('BaseArmorPoints', 2.0)]),
+                          ('Guns', 'Gun Decks', [('WeaponUpgradeLevel', 1.0), ('WeaponDamage', 0.25)]),
+                          ('Hangars', 'Hangar Decks', [('MaxNumSquads', 1.0)])]:
+    name = 'StarBaseUpgrade' + key
+    upgrades.append(name)
+    text = 'TXT\nentityType "StarBaseUpgrade"\nstageCount 3\n'
+    for i in range(3):
+        text += price('stage\n\tprice', 150.0 * (i + 1), 50.0 * (i + 1), 20.0 * i)[0:0]
+        text += 'stage\n' + price('price', 150.0 * (i + 1), 50.0 * (i + 1), 20.0 * i, tabs=1) + '\n'
+        text += '\tupgradeTime %s\n' % f(30.0 + 15.0 * i)
+        text += '\tnameStringID "%s"\n\tdescStringID "%s"\n' % (S('IDS_%s_%d_NAME' % (name.upper(), i), '%s %d' % (title, i + 1)),
+                                                                  S('IDS_%s_%d_DESC' % (name.upper(), i), '%s, stage %d.' % (title, i + 1)))
+        text += prereq('researchPrerequisites', [], tabs=1) + '\n\thudIcon ""\n\tsmallHudIcon ""\n\tinfoCardIcon ""\n'
+        text += '\tupgradePropertyCount %d\n' % len(props)
+        for p, v in props:
+            text += '\tupgradeProperty\n\t\tpropertyType "%s"\n\t\tvalue %s\n' % (p, f(v * (i + 1)))
+        text += '\tupgradeBoolPropertyCount 0\n'
+    E(name, text)
+
+E('StarBaseBastion', ent('StarBase.defaults.entity', [
+    ('defaultAutoAttackRange', 'defaultAutoAttackRange "GravityWell"'), ('defaultAutoAttackOn', 'defaultAutoAttackOn TRUE'),
+    ('armorType', 'armorType "Heavy"')] + weapons_block(
+        [weapon('Beam', 'ANTIHEAVY', 'BEAM', 40.0, 5000.0, 3.0, 0.0, side=40.0, dtype='ENERGY'),
+         weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 8.0, 3000.0, 1.0, 3000.0, fighter=True)], (2, 2, 2, 2)) + [
+    ('squadTypeEntityDef:0', 'squadTypeEntityDef:0 "SquadInterceptors"'), ('squadAntiMatterCost:0', 'squadAntiMatterCost:0 0.000000'),
+    ('experiencePointsForDestroying', 'experiencePointsForDestroying 80.000000'),
+    ('nameStringID', 'nameStringID "%s"' % S('IDS_STARBASEBASTION_NAME', 'Bastion')), ('statCountType', 'statCountType "StarBase"'),
+    ('creationSourceAbility', 'creationSourceAbility "AbilityDeployStarBase"'),
+    ('maxUpgradeLevelCount', 'maxUpgradeLevelCount 6'),
+    ('UpgradeTypeCount', 'UpgradeTypeCount %d' % len(upgrades) + ''.join('\nUpgradeType "%s"' % u for u in upgrades)),
+    ('MeshNameInfoCount', mesh_infos(M('StarBase_Bastion', 400.0, 2))), ('ExplosionName', 'ExplosionName "ExplosionLarge"'),
+    ('formationRank', 'formationRank 0'),
+    ('baseBuildTime', 'baseBuildTime 60.000000'), ('angularSpeed', 'angularSpeed 3.000000'),
+    ('rotateFacingType', 'rotateFacingType "None"'), ('rotateConstantly', 'rotateConstantly TRUE'), ('mass', 'mass 2000.000000')]))
+
+E('SpaceMineProximity', ent('SpaceMine.defaults.entity', [
+    ('armorType', 'armorType "Light"'), ('MeshName', 'MeshName "%s"' % M('SpaceMine_Proximity', 20.0)),
+    ('spawnActivationDelay', 'spawnActivationDelay 5.000000'), ('targetStartFollowRange', 'targetStartFollowRange 1200.000000'),
+    ('targetMaxFollowRange', 'targetMaxFollowRange 2000.000000'),
+    ('nameStringID', 'nameStringID "%s"' % S('IDS_SPACEMINEPROXIMITY_NAME', 'Proximity Mine')),
+    ('scuttleValue', price('scuttleValue', 10.0, 0.0, 0.0)), ('baseScuttleTime', 'baseScuttleTime 5.000000'),
+    ('ExplosionName', 'ExplosionName "ExplosionTiny"'),
+    ('mass', 'mass 5.000000'), ('maxHullPoints', 'maxHullPoints 120.000000'), ('armorPoints', 'armorPoints 1.000000'),
+    ('experiencePointsForDestroying', 'experiencePointsForDestroying 2.000000')]))
+
+# ---------------------------------------------------------------- quests
+for key, qtype, title, reward, value in [('HuntRaiders', 'KillShips', 'Hunt the Raiders', (400.0, 50.0, 0.0), 8.0),
+                                          ('BreakDefenses', 'KillTacticalStructures', 'Break their Guns', (500.0, 0.0, 50.0), 3.0),
+                                          ('Tribute', 'GiveResources', 'Pay Tribute', (0.0, 0.0, 0.0), 0.0),
+                                          ('Envoy', 'SendEnvoy', 'Send an Envoy', (300.0, 0.0, 0.0), 1.0)]:
+    name = 'Quest' + key
+    E(name, ent('Quest.defaults.entity', [
+        ('titleStringId', 'titleStringId "%s"' % S('IDS_%s_TITLE' % name.upper(), title)),
+        ('infoCardDescStringId', 'infoCardDescStringId "%s"' % S('IDS_%s_DESC' % name.upper(), title + '.')),
+        ('questType', 'questType "%s"' % qtype), ('duration', 'duration 600.000000'),
+        ('relationshipDecayRate', 'relationshipDecayRate 0.100000'), ('happinessChangeForSuccess', 'happinessChangeForSuccess 5.000000'),
+        ('happinessChangeForFailure', 'happinessChangeForFailure -3.000000'), ('reward', price('reward', *reward)),
+        ('priceDemanded', price('priceDemanded', *((300.0, 0.0, 0.0) if qtype == 'GiveResources' else (0.0, 0.0, 0.0)))),
+        ('valueToKill', 'valueToKill %s' % f(value)), ('weight', 'weight 1.000000')]))
+
+# ---------------------------------------------------------------- players
+def names_block(key, names, tabs=2):
+    t = '\t' * tabs
+    return '%scount %d' % (t, len(names)) + ''.join('\n%sentityDefName "%s"' % (t, n) for n in names)
+
+FIELDS = [('Combat', 'Combat'), ('Defense', 'Defence'), ('NonCombat', 'Industry'), ('Diplomacy', 'Diplomacy'),
+          ('Fleet', 'Fleet'), ('Artifact', 'Artifacts')]
+for fkey, ftitle in FIELDS:
+    S('IDS_RESEARCHFIELD_%s' % fkey.upper(), ftitle)
+
+def player(name, title, selectable, race, speed, ai_names, relation=None):
+    u = race_units.get(race, {})
+    frig = [n for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
+    cargo = [n for n in u.get('frigates', []) if n.endswith('TradeShip') or n.endswith('RefineryShip')]
+    mods = u.get('modules', [])
+    civil = [m for m in mods if not any(m.endswith(k) for k in ('Battery', 'Hangar', 'Repair'))]
+    tact = [m for m in mods if m not in civil]
+    researchNames = [r for r in research]
+    ents = ('entities\n\tplanetModuleInfo\n\t\tPage:0\n%s\n\t\tPage:1\n%s\n\tcapitalShipInfo\n\t\tPage:0\n%s\n'
+            '\tfrigateInfo\n\t\tPage:0\n%s\n\t\tPage:1\n%s\n\t\tNotOnPage\n%s\n\tresearchInfo\n%s\n\tstarBaseInfo\n%s'
+            % (names_block('', civil, 3), names_block('', tact, 3), names_block('', u.get('capitals', []), 3),
+               names_block('', frig[:8], 3), names_block('', frig[8:], 3), names_block('', cargo, 3),
+               names_block('', researchNames, 2), names_block('', ['StarBaseBastion'] if selectable else [], 2)))
+    ov = [('raceNameStringID', 'raceNameStringID "%s"' % S('IDS_RACE_%s' % race.upper(), title)),
+          ('canColonize', 'canColonize %s' % ('TRUE' if selectable else 'FALSE')),
+          ('isSelectable', 'isSelectable %s' % ('TRUE' if selectable else 'FALSE')),
+          ('selectablePriorty', 'selectablePriorty %d' % (1 if selectable else 0)),
+          ('randomCapitalShipNamePrefix', 'randomCapitalShipNamePrefix "IDS_%s_CAPITALSHIP_NAME"' % race.upper()),
+          ('randomStarBaseNamePrefix', 'randomStarBaseNamePrefix "IDS_%s_STARBASE_NAME"' % race.upper()),
+          ('entities', ents),
+          ('hyperspaceData', 'hyperspaceData\n\tchargeUpEffectName ""\n\tchargeUpEffectNameBetweenStars ""\n\tchargeUpEffectNameDestabilized ""\n'
+                             '\tchargeUpEffectSoundID ""\n\ttravelEffectName ""\n\ttravelEffectNameBetweenStars ""\n\ttravelEffectNameDestabilized ""\n'
+                             '\ttravelEffectSoundID ""\n\texitEffectName ""\n\texitEffectSoundID ""\n\tbaseHyperspaceSpeed %s\n'
+                             '\thyperspaceSpeedBetweenStarsMultiplier 2.000000\n\thyperspaceSpeedToFriendlyOrbitBodiesMultiplier 1.500000\n'
+                             '\tbaseHyperspaceAntiMatterCost 0.000000\n\tbaseHyperspaceChargeUpTime 4.000000' % f(speed)),
+          ('shieldData', 'shieldData\n\tshieldAbsorbGrowthPerDamage 0.010000\n\tshieldAbsorbDecayRate 0.050000\n\tshieldAbsorbBaseMin 0.100000\n\tshieldColor ff80c0ff'),
+          ('aiNameData', 'aiNameData\n\tnameCount %d' % len(ai_names) + ''.join('\n\tname "%s"' % S('IDS_AI_%s_%d' % (race.upper(), i), n) for i, n in enumerate(ai_names))),
+          ('numResearchFields', 'numResearchFields %d' % len(FIELDS) + ''.join('\nfield "IDS_RESEARCHFIELD_%s"' % k.upper() for k, _ in FIELDS))]
+    ov.append(('playerThemeGroupName', 'playerThemeGroupName "%s"' % ('Marauder' if race == 'Marauder' else race)))
+    ov.append(('playerPictureGroupName', 'playerPictureGroupName "Portraits"'))
+    if relation:
+        ov.append(('raceRelationsModCount', 'raceRelationsModCount 1\nraceRelationsModifier\n\traceRelationsModRace "IDS_RACE_%s"\n'
+                                            '\traceRelationsModMin -10.000000\n\traceRelationsModMax -5.000000' % relation.upper()))
+    E(name, ent('Player.defaults.entity', ov))
+    for i, n in enumerate(['Resolute', 'Tenacity', 'Far Harbour', 'Lodestar', 'Meridian']):
+        S('IDS_%s_CAPITALSHIP_NAME%d' % (race.upper(), i), n)
+
+player('RaceKestari', 'Kestari Compact', True, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'], 'Volen')
+player('RaceVolen', 'Volen Ascendancy', True, 'Volen', 6500.0, ['Hierarch Vay', 'Seer Quolun', 'Exarch Domi', 'Oracle Tesk'], 'Kestari')
+player('RaceMarauder', 'Drift Marauders', False, 'Marauder', 5000.0, ['Captain Rusk'])
+
+# ---------------------------------------------------------------- manifest
+write('entity.manifest', 'TXT\nentityNameCount %d\n' % len(entities) + ''.join('entityName "%s.entity"\n' % n for n in entities))
+
+# ---------------------------------------------------------------- scenario definitions
+PLANET_TYPES = [('Terran', 'PlanetTerran'), ('Desert', 'PlanetDesert'), ('Ice', 'PlanetIce'), ('Volcanic', 'PlanetVolcanic'),
+                ('Gas', 'PlanetGas'), ('Asteroids', 'PlanetAsteroidBelt')]
+STAR_TYPES = [('Yellow', 'StarYellow'), ('Red', 'StarRed'), ('Blue', 'StarBlue')]
+ITEMS = ['PlanetBonusRichOre', 'PlanetBonusCrystalCaves', 'PlanetBonusFertileSoil', 'PlanetBonusOldShipyard', 'PlanetBonusWideOrbit',
+         'ArtifactStarChart', 'ArtifactForgeCore', 'ArtifactResonator']
+
+def scen_player(design, ingame, race, normal=False, raiding=False, credits=0):
+    return ('player\n\tdesignName "%s"\n\tinGameName "%s"\n\toverrideRaceName "%s"\n\tteamIndex -1\n\tstartingCredits %d\n'
+            '\tstartingMetal 0\n\tstartingCrystal 0\n\tisNormalPlayer %s\n\tisRaidingPlayer %s\n\tisInsurgentPlayer FALSE\n'
+            '\tthemeGroup ""\n\tthemeIndex 0\n\tpictureGroup ""\n\tpictureIndex 0'
+            % (design, ingame, race, credits, 'TRUE' if normal else 'FALSE', 'TRUE' if raiding else 'FALSE'))
+
+sd = 'TXT\nstarTypeCount %d\n' % len(STAR_TYPES)
+for k, e in STAR_TYPES:
+    sd += 'starType\n\tdesignName "Star%s"\n\tdesignStringId "IDS_STARTYPE_%s"\n\torbitBodyTypeCount 1\n\torbitBodyType "%sBody"\n' % (k, k.upper(), e)
+sd += 'planetTypeCount %d\n' % len(PLANET_TYPES)
+for k, e in PLANET_TYPES:
+    sd += 'planetType\n\tdesignName "Planet%s"\n\tdesignStringId "IDS_PLANETTYPE_%s"\n\torbitBodyTypeCount 1\n\torbitBodyType "%sBody"\n' % (k, e[6:].upper(), e)
+sd += 'orbitBodyTypeCount %d\n' % (len(PLANET_TYPES) + len(STAR_TYPES))
+for k, e in STAR_TYPES:
+    sd += 'orbitBodyType\n\ttypeName "%sBody"\n\tentityDefName "%s"\n\tdefaultTemplateName ""\n' % (e, e)
+for k, e in PLANET_TYPES:
+    sd += 'orbitBodyType\n\ttypeName "%sBody"\n\tentityDefName "%s"\n\tdefaultTemplateName "%s"\n' % (e, e, 'ItemsCommon' if k not in ('Gas', 'Asteroids') else 'ItemsBarren')
+sd += 'planetItemTypeCount %d\n' % len(ITEMS)
+for i in ITEMS:
+    sd += 'planetItemType\n\tdesignName "%s"\n\tentityDefName "%s"\n' % (i, i)
+sd += 'playerTypeCount 3\nplayerType\n\tdesignName "Kestari"\n\tentityDefName "RaceKestari"\nplayerType\n\tdesignName "Volen"\n\tentityDefName "RaceVolen"\nplayerType\n\tdesignName "Marauder"\n\tentityDefName "RaceMarauder"\n'
+sd += ('planetItemsTemplateCount 2\n'
+       'planetItemsTemplate\n\ttemplateName "ItemsCommon"\n\tsubTemplates 0\n\tgroups 1\n\tgroup\n\t\tcondition\n\t\t\ttype "Always"\n\t\t\tparam ""\n'
+       '\t\towner ""\n\t\tcolonizeChance 0.000000\n\t\titems 1\n\t\titem "PlanetBonusRichOre"\n'
+       'planetItemsTemplate\n\ttemplateName "ItemsBarren"\n\tsubTemplates 0\n\tgroups 0\n')
+sd += 'validPictureGroups 1\npictureGroup "Portraits"\nvalidThemeGroups 3\nthemeGroup "Kestari"\nthemeGroup "Volen"\nthemeGroup "Marauder"\n'
+sd += 'autoAddPlayers 1\n' + scen_player('Marauders', 'IDS_PLAYER_MARAUDERS', 'Marauder', raiding=True) + '\n'
+S('IDS_PLAYER_MARAUDERS', 'Drift Marauders')
+sd += 'autoAddMiltiaPlayerCountPerGalaxy 2\nautoAddMilitiaPlayers 3\n'
+for i, n in enumerate(['Free Colonies of Ardent', 'Hollow Reach Militia', 'Cinder Belt Watch']):
+    sd += scen_player('Militia%d' % i, S('IDS_PLAYER_MILITIA_%d' % i, n), 'Marauder') + '\n'
+write('GameInfo/galaxyScenarioDef.galaxyScenarioDef', sd)
+
+# ---------------------------------------------------------------- random maps
+def upgrade_levels():
+    s = ''
+    for k, v in [('Population', 1), ('CivilianModules', 1), ('TacticalModules', 1), ('Home', 1), ('ArtifactLevel', 0), ('Infrastructure', 1)]:
+        s += 'normalStartHomePlanetUpgradeLevel:%s %d\n' % (k, v)
+    for k, v in [('Population', 2), ('CivilianModules', 2), ('TacticalModules', 1), ('Home', 1), ('ArtifactLevel', 0), ('Infrastructure', 2)]:
+        s += 'quickStartHomePlanetUpgradeLevel:%s %d\n' % (k, v)
+    return s
+
+def header(name, desc, random):
+    return ('TXT\nversionNumber 3\nisBrowsable TRUE\nbrowsePictureName ""\nbrowseName "%s"\nbrowseDescription "%s"\n'
+            'isFirstCapitalShipIsFlagship TRUE\nrandomizeStartingPositions %s\nplanetArtifactDensity 0.200000\nplanetBonusDensity 0.400000\n'
+            % (name, desc, 'TRUE' if random else 'FALSE') + upgrade_levels() +
+            'recommendedGameTypeCount 2\nrecommendedGameType "Solo"\nrecommendedGameType "FFA"\nmetersPerGalaxyUnit 100.000000\npixelsPerGalaxyUnit 0.500000\n')
+
+def random_map(file, title, stars, maxPlayers, ringCount, planets):
+    t = header(title, title + ', a random galaxy.', True) + 'useRandomGenerator TRUE\nrandomizerParams\n'
+    t += ('\tstarPosOffsetRange\n\t\tminPercentage 1.100000\n\t\tmaxPercentage 1.400000\n\tplayerParams\n\t\tstartingCredits 3000\n'
+          '\t\tstartingMetal 600\n\t\tstartingCrystal 250\n\t\thomePlanetType "PlanetTerran"\n\t\thomePlanetStarRadiusRange\n'
+          '\t\t\tminPercentage 0.400000\n\t\t\tmaxPercentage 0.550000\n\t\tareExtraPlanetsColonized FALSE\n\t\textraPlanetsMaxRadius 250.000000\n'
+          '\t\textraPlanetsRadiusRange\n\t\t\tminPercentage 0.500000\n\t\t\tmaxPercentage 1.000000\n\t\textraPlanetGroupCount 1\n'
+          '\t\textraPlanetGroup\n\t\t\tminCount 1\n\t\t\tmaxCount 2\n\t\t\tplanetTypeCount 3\n\t\t\tplanetType "PlanetTerran"\n'
+          '\t\t\tplanetType "PlanetDesert"\n\t\t\tplanetType "PlanetAsteroids"\n')
+    t += '\tstarCount %d\n' % len(stars)
+    for i, (stype, radius) in enumerate(stars):
+        t += ('\tstar\n\t\ttype "%s"\n\t\tradius %s\n\t\tconnectionStarRadiusRange 0.600000\n\t\tconnectionChance 0.700000\n'
+              '\t\tmaxPlayerCount %d\n\t\tringCount %d\n' % (stype, f(radius), maxPlayers, ringCount))
+        for r in range(ringCount):
+            t += ('\t\tring\n\t\t\tstarRadiusRange\n\t\t\t\tminPercentage %s\n\t\t\t\tmaxPercentage %s\n\t\t\tmilitiaColonizationPerc 0.250000\n'
+                  '\t\t\tplanetGroupCount 1\n\t\t\tplanetGroup\n\t\t\t\tminCount %d\n\t\t\t\tmaxCount %d\n\t\t\t\tplanetTypeCount %d\n'
+                  % (f(0.6 + 0.3 * r / max(ringCount, 1)), f(0.75 + 0.25 * r / max(ringCount, 1)), planets[0], planets[1], 5))
+            for p in ['PlanetTerran', 'PlanetDesert', 'PlanetIce', 'PlanetVolcanic', 'PlanetGas']:
+                t += '\t\t\t\tplanetType "%s"\n' % p
+    write('Galaxy/%s.galaxy' % file, t)
+
+random_map('Random-Small', 'Skirmish Lane', [('StarYellow', 1000.0)], 3, 1, (4, 6))
+random_map('Random-Medium', 'Twin Suns', [('StarYellow', 1100.0), ('StarRed', 1100.0)], 3, 1, (5, 7))
+random_map('Random-Large', 'Far Reaches', [('StarYellow', 1200.0), ('StarRed', 1200.0), ('StarBlue', 1000.0), ('StarYellow', 1200.0),
+                                           ('StarRed', 1200.0)], 2, 2, (4, 6))
+
+# ---------------------------------------------------------------- strings
+# the name lists of stars and planets: every string of these prefixes
+SYL_A = ['Ar', 'Bel', 'Cor', 'Dav', 'Es', 'Fen', 'Gal', 'Hel', 'Ith', 'Jor', 'Kal', 'Lun', 'Mor', 'Nev', 'Os', 'Pry', 'Quen', 'Ros',
+         'Sel', 'Tor', 'Ul', 'Vey', 'Wen', 'Yar', 'Zel']
+SYL_B = ['a', 'en', 'ia', 'or', 'um', 'is', 'eth', 'ara', 'on', 'ix']
+SYL_C = ['', 'dor', 'mir', 'vale', 'thos', 'nar', 'kesh', 'lune']
+def made_name(i):
+    return SYL_A[(i * 7) % len(SYL_A)] + SYL_B[(i * 3) % len(SYL_B)] + SYL_C[(i // 5) % len(SYL_C)]
+used = set()
+def unique_names(count, start):
+    out = []
+    i = start
+    while len(out) < count:
+        n = made_name(i)
+        i += 1
+        if n not in used:
+            used.add(n)
+            out.append(n)
+    return out
+for i, n in enumerate(unique_names(24, 0)):
+    S('IDS_STARNAME_%03d' % i, n)
+for i, n in enumerate(unique_names(90, 100)):
+    S('IDS_PLANETNAME_%03d' % i, n)
+for race in ['KESTARI', 'VOLEN', 'MARAUDER']:
+    for i, n in enumerate(['Bulwark', 'Keystone', 'Watchfire']):
+        S('IDS_%s_STARBASE_NAME%d' % (race, i), n)
+import codestrings
+for k, v in codestrings.code_strings().items():
+    if k not in strings:
+        S(k, v)
+S('IDS_GAMESERVERGALAXYSETUPNOTVALID', 'The galaxy could not be set up.')
+
+# ---------------------------------------------------------------- meshes
+POINTS = ['Weapon-0', 'Weapon-1', 'Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2',
+          'ShipBuild']
+def mesh(name, r, weapons):
+    pts = {'Weapon-0': (0, 0.2, 1), 'Weapon-1': (0, 0.2, 0.6), 'Exhaust': (0, 0, -1), 'Bomb': (0, -0.3, 0.8), 'Hangar': (0, -0.3, 0),
+           'Above': (0, 1, 0), 'Aura': (0, 0, 0), 'Center': (0, 0, 0), 'Ability-0': (0, 0.5, 0.5), 'Ability-1': (0.5, 0.3, 0),
+           'Ability-2': (-0.5, 0.3, 0), 'ShipBuild': (0, 0, 1.2)}
+    h = r * 0.5
+    t = ('TXT\nMeshData\n\thasValidTangents TRUE\n\tBoundingRadius %s\n\tMaxBoundingExtents [ %s %s %s ]\n\tMinBoundingExtents [ %s %s %s ]\n'
+         '\tNumMaterials 1\n\tMaterial\n\t\tDiffuseTextureFileName ""\n\t\tSelfIlluminationTextureFileName ""\n\t\tNormalTextureFileName ""\n'
+         '\t\tDisplacementTextureFileName ""\n\t\tTeamColorTextureFileName ""\n\t\tDiffuse ffffffff\n\t\tAmbient ff404040\n'
+         '\t\tSpecular ff808080\n\t\tEmissive 0\n\t\tGlossiness 0.250000\n' % (f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r)))
+    points = [p for p in POINTS if not p.startswith('Weapon-') or int(p[7:]) < weapons]
+    t += '\tNumPoints %d\n' % len(points)
+    for p in points:
+        x, y, z = pts[p]
+        t += ('\tPoint\n\t\tDataString "%s"\n\t\tPosition [ %s %s %s ]\n\t\tOrientation\n\t\t\t [ 1.000000 0.000000 0.000000 ]\n'
+              '\t\t\t [ 0.000000 1.000000 0.000000 ]\n\t\t\t [ 0.000000 0.000000 1.000000 ]\n' % (p, f(x * h), f(y * h), f(z * r)))
+    verts = [(-h, 0, -r), (h, 0, -r), (0, 0, r), (0, h, 0)]
+    t += '\tNumVertices 4\n'
+    for v in verts:
+        t += ('\tVertex\n\t\tPosition [ %s %s %s ]\n\t\tNormal [ 0.000000 1.000000 0.000000 ]\n\t\tTangent [ 1.000000 0.000000 0.000000 ]\n'
+              '\t\tColor 0\n\t\tU0 0.000000\n\t\tV0 0.000000\n\t\tU1 0.000000\n\t\tV1 0.000000\n' % tuple(f(c) for c in v))
+    t += '\tNumTriangles 3\n'
+    for a, b, c in [(0, 2, 3), (1, 3, 2), (0, 3, 1)]:
+        t += '\tTriangle\n\t\tiVertex0 %d\n\t\tiVertex1 %d\n\t\tiVertex2 %d\n\t\tiMaterial 0\n' % (a, b, c)
+    for d in ['UP', 'DOWN', 'LEFT', 'RIGHT', 'FRONT', 'BACK']:
+        t += '\tNumCachedVertexIndicesInDirection:%s 0\n' % d
+    write('Mesh/%s.mesh' % name, t)
+for name, (r, w) in meshes.items():
+    mesh(name, r, w)
+
+# ---------------------------------------------------------------- game-wide files
+CORE = os.path.join(ROOT, 'tests/Game/Core/Fixtures')
+def copy_fixture(src, dst, subs=()):
+    t = '\n'.join(read_lines(os.path.join(CORE, src)))
+    for a, b in subs:
+        assert a in t, a
+        t = t.replace(a, b)
+    write(dst, t)
+ENTRIES = ['BuildShip', 'BuildModuleTactical', 'BuildModuleCivilian', 'BuildModuleResearch', 'UpgradeResearch',
+           'UpgradePlanetArtifactLevel', 'UpgradePlanetPopulation', 'UpgradePlanetInfastructure', 'MaxBountyBidCount',
+           'UpgradeStarBase', 'BuildMines']
+STYLE_WEIGHTS = {'Aggressive': [5, 3, 2, 1, 2, 1, 2, 1, 2, 1, 1], 'Defensive': [3, 5, 2, 1, 2, 1, 2, 2, 1, 2, 2],
+                 'Research': [3, 2, 2, 4, 5, 2, 2, 1, 1, 1, 1], 'Economic': [3, 2, 4, 2, 2, 2, 4, 2, 1, 1, 1]}
+subs = [('healthOnColonize 0.500000', 'healthOnColonize 200.000000'),
+        # a planet raises a new builder soon: the first one is what starts a player's economy
+        ('moduleConstructorRespawnTime 60.000000', 'moduleConstructorRespawnTime 15.000000'),
+        ('moduleConstructorRespawnTimeWithEnemies 120.000000', 'moduleConstructorRespawnTimeWithEnemies 45.000000'),
+        # the first two tiers need no laboratory: research starts with the game
+        ('tierLabCount-1 1', 'tierLabCount-1 0'), ('tierLabCount-2 2', 'tierLabCount-2 1'), ('tierLabCount-3 3', 'tierLabCount-3 2')]
+for style, ws in STYLE_WEIGHTS.items():
+    zero = '\t\ttable-%s\n' % style + ''.join('\t\t\t%s 0\n' % e for e in ENTRIES)
+    mine = '\t\ttable-%s\n' % style + ''.join('\t\t\t%s %d\n' % (e, w) for e, w in zip(ENTRIES, ws))
+    subs.append((zero, mine))
+copy_fixture('Gameplay.constants', 'GameInfo/Gameplay.constants', subs)
+ev = '\n'.join(read_lines(os.path.join(CORE, 'GameEventData.gameeventdata')))
+import re as _re
+ev = _re.sub(r'categoryId "[A-Za-z]+"', 'categoryId "Invalid"', ev)
+ev = ev.replace('cullList\n\teventTypeCount 1', 'cullList\n\tmaxCount 2\n\teventTypeCount 1')
+write('GameInfo/GameEventData.gameeventdata', ev)
+ex = 'TXT\nexplosionEffectGroupCount 5\n'
+for g, t, shake in [('ExplosionTiny', 1.0, 0.0), ('ExplosionSmall', 2.0, 1.0), ('ExplosionLarge', 4.0, 4.0), ('ExplosionStructure', 3.0, 2.0),
+                    ('ExplosionPlanet', 5.0, 6.0)]:
+    ex += ('explosionEffectGroup\n\tgroupName "%s"\n\texplosionEffectDefCount 1\n\texplosionEffectDef\n\t\ttotalPlayTime %s\n'
+           '\t\tmakeMeshInvisibleTime %s\n\t\tsubExplosionCount 1\n\t\tsubExplosion\n\t\t\ttype "Sound"\n\t\t\tplayTime 0.000000\n'
+           '\t\t\tcameraShakeMaxSize %s\n\t\t\tcameraShakeStrength %s\n\t\t\tcameraShakeDuration 1.000000\n'
+           '\t\t\texplosionSounds\n\t\t\t\tsoundCount 0\n' % (g, f(t), f(t * 0.25), f(shake * 5.0), f(shake)))
+write('GameInfo/Explosions.ExplosionData', ex)
+copy_fixture('AchievementsDef.AchievementsDef', 'GameInfo/AchievementsDef.AchievementsDef',
+             [('techName "RaceA"', 'techName "RaceKestari"'), ('psiName "RaceB"', 'psiName "RaceVolen"'),
+              ('phaseName "RaceC"', 'phaseName "RaceMarauder"'), ('pirateBaseName "PlanetPirateBase"', 'pirateBaseName "PlanetAsteroidBelt"')])
+write('galaxy.manifest', 'TXT\nfileCount 5\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
+      'fileName "TwinReach"\nfileName "Crossroads"\n')
+
+# ---------------------------------------------------------------- player themes and pictures
+def layout(label, texture):
+    return '%s\n\ttextureName "%s"\n\tstartTopLeft [ 0 , 0 ]\n\twidth 32\n\theight 32\n\trowItemCount 8\n\thorizontalStride 32\n\tverticalStride 32\n' % (label, texture)
+write('Window/PlayerThemesDef.playerThemesDef', 'TXT\ndefaultPlayerThemeGroupName "Kestari"\nspecialPlayerThemeGroupName "Marauder"\nunownedThemeIndex 0\nunknownThemeIndex 1\n')
+write('Window/PlayerPicturesDef.playerPicturesDef', 'TXT\ndefaultPlayerPictureGroupName "Portraits"\n')
+for g in ['Kestari', 'Volen', 'Marauder']:
+    write('Window/%s.playerThemes' % g, 'TXT\nthemeCount 8\n' + ''.join(layout(t, '') for t in ['Icon', 'IconOverlay', 'Picture', 'PlanetIcon']))
+write('Window/Portraits.playerPictures', 'TXT\npictureCount 10\n' + ''.join(layout(t, '') for t in
+      ['LargeScreenPicture', 'SmallScreenPicture', 'BottomBarPicture', 'ButtonIcon', 'MediumScreenPicture']))
+write('playerThemes.manifest', 'TXT\nfileCount 3\nfileName "Kestari.playerThemes"\nfileName "Volen.playerThemes"\nfileName "Marauder.playerThemes"\n')
+write('playerPictures.manifest', 'TXT\nfileCount 1\nfileName "Portraits.playerPictures"\n')
+
+# ---------------------------------------------------------------- hand-made galaxies
+def hm_planet(name, ptype, pos, owner='', home=False, items='', militia=''):
+    lv_ = (1, 1, 1, 0, 1) if home else (0, 0, 0, 0, 0)
+    t = ('\tplanet\n\t\tdesignName "%s"\n\t\tinGameName ""\n\t\ttype "%s"\n\t\tpos [ %d , %d ]\n\t\towner "%s"\n\t\tisHomePlanet %s\n'
+         % (name, ptype, pos[0], pos[1], owner, 'TRUE' if home else 'FALSE'))
+    for mode, vals in [('normal', lv_), ('quick', tuple(v + 1 if home else 0 for v in lv_))]:
+        for k, v in zip(['Population', 'CivilianModules', 'TacticalModules', 'Artifacts', 'Infrastructure'], vals):
+            if k == 'Artifacts':
+                v = 0
+            t += '\t\t%sStartUpgradeLevelFor%s %d\n' % (mode, k, v)
+    if items or militia:
+        t += '\t\tplanetItems\n\t\t\ttemplateName ""\n\t\t\tsubTemplates 0\n\t\t\tgroups 1\n\t\t\tgroup\n\t\t\t\tcondition\n'
+        t += '\t\t\t\t\ttype "Always"\n\t\t\t\t\tparam ""\n\t\t\t\towner "%s"\n\t\t\t\tcolonizeChance %s\n' % (militia or 'NoOwner', f(1.0 if militia else 0.0))
+        t += '\t\t\t\titems %d\n' % (1 if items else 0) + ('\t\t\t\titem "%s"\n' % items if items else '')
+        t += '\t\tspawnProbability 1.000000\n\t\tuseDefaultTemplate FALSE\n'
+    else:
+        t += '\t\tplanetItems\n\t\t\ttemplateName ""\n\t\t\tsubTemplates 0\n\t\t\tgroups 0\n\t\tspawnProbability 1.000000\n\t\tuseDefaultTemplate TRUE\n'
+    return t
+
+def hm_star(name, stype, pos, radius, planets, lanes):
+    t = '\tstar\n' if False else 'star\n'
+    t += '\tdesignName "%s"\n\tinGameName ""\n\ttype "%s"\n\tpos [ %d , %d ]\n\tradius %s\n\tplanetCount %d\n' % (name, stype, pos[0], pos[1], f(radius), len(planets))
+    t += ''.join(planets)
+    t += '\tconnectionCount %d\n' % len(lanes)
+    for a, b in lanes:
+        t += '\tconnection\n\t\tplanetIndexA %d\n\t\tplanetIndexB %d\n\t\tspawnProbability 1.000000\n\t\ttype "PhaseLane"\n' % (a, b)
+    t += '\tspawnProbability 1.000000\n'
+    return t
+
+def hm_player(name, title, credits, team):
+    return ('player\n\tdesignName "%s"\n\tinGameName "%s"\n\toverrideRaceName ""\n\tteamIndex %d\n\tstartingCredits %d\n\tstartingMetal 600\n'
+            '\tstartingCrystal 250\n\tisNormalPlayer TRUE\n\tisRaidingPlayer FALSE\n\tisInsurgentPlayer FALSE\n\tthemeGroup ""\n\tthemeIndex 0\n'
+            '\tpictureGroup ""\n\tpictureIndex 0\n' % (name, title, team, credits))
+
+def hand_made(file, title, desc, stars, links, players, width, height):
+    t = header(S('IDS_SCENARIO_%s_NAME' % file.upper(), title), S('IDS_SCENARIO_%s_DESC' % file.upper(), desc), False)
+    t += 'useRandomGenerator FALSE\ngalaxyWidth %s\ngalaxyHeight %s\nnextStarNameUniqueId %d\nnextPlanetNameUniqueId %d\n' % (
+        f(width), f(height), len(stars), sum(s.count('\tplanet\n') for s in stars))
+    t += 'starCount %d\n' % len(stars) + ''.join(stars)
+    t += 'interStarConnectionCount %d\n' % len(links)
+    for sa, pa, sb, pb in links:
+        t += ('interStarConnection\n\tstarIndexA %d\n\tplanetIndexA %d\n\tstarIndexB %d\n\tplanetIndexB %d\n\tspawnProbability 1.000000\n'
+              '\ttype "PhaseLane"\n' % (sa, pa, sb, pb))
+    t += 'playerCount %d\n' % len(players) + ''.join(players)
+    t += 'templates 0\n'
+    write('Galaxy/%s.galaxy' % file, t)
+
+hand_made('TwinReach', 'Twin Reach', 'Two suns, two rivals and a rich belt between them.', [
+    hm_star('StarWest', 'StarYellow', (500, 600), 450.0, [
+        hm_planet('WestHome', 'PlanetTerran', (620, 600), 'PlayerOne', True),
+        hm_planet('WestDesert', 'PlanetDesert', (520, 760)),
+        hm_planet('WestIce', 'PlanetIce', (360, 520), items='ArtifactStarChart'),
+        hm_planet('WestGiant', 'PlanetGas', (480, 420)),
+        hm_planet('WestBelt', 'PlanetAsteroids', (700, 460), militia='Militia0', items='PlanetBonusRichOre')],
+        [(-1, 0), (0, 1), (0, 2), (2, 3), (0, 4)]),
+    hm_star('StarEast', 'StarRed', (1500, 600), 450.0, [
+        hm_planet('EastHome', 'PlanetTerran', (1380, 600), 'PlayerTwo', True),
+        hm_planet('EastVolcanic', 'PlanetVolcanic', (1480, 760)),
+        hm_planet('EastIce', 'PlanetIce', (1640, 520), items='ArtifactForgeCore'),
+        hm_planet('EastGiant', 'PlanetGas', (1520, 420)),
+        hm_planet('EastBelt', 'PlanetAsteroids', (1300, 460), militia='Militia1', items='PlanetBonusCrystalCaves')],
+        [(-1, 0), (0, 1), (0, 2), (2, 3), (0, 4)])],
+    [(0, 4, 1, 4)], [hm_player('PlayerOne', 'Kestari Front', 3000, 0), hm_player('PlayerTwo', 'Volen Front', 3000, 1)], 2000.0, 1200.0)
+
+def ring(prefix, stype, c, owner):
+    x, y = c
+    return hm_star('Star' + prefix, stype, c, 400.0, [
+        hm_planet(prefix + 'Home', 'PlanetTerran', (x + 120, y), owner, True),
+        hm_planet(prefix + 'Desert', 'PlanetDesert', (x, y + 150)),
+        hm_planet(prefix + 'Ice', 'PlanetIce', (x - 130, y + 40)),
+        hm_planet(prefix + 'Volcanic', 'PlanetVolcanic', (x - 40, y - 150), items='PlanetBonusWideOrbit')],
+        [(-1, 0), (0, 1), (1, 2), (2, 3), (3, 0)])
+hand_made('Crossroads', 'Crossroads', 'Four houses around a contested hub.', [
+    ring('North', 'StarYellow', (1200, 300), 'PlayerOne'),
+    ring('East', 'StarRed', (2100, 1200), 'PlayerTwo'),
+    ring('South', 'StarYellow', (1200, 2100), 'PlayerThree'),
+    ring('West', 'StarBlue', (300, 1200), 'PlayerFour'),
+    hm_star('StarHub', 'StarBlue', (1200, 1200), 350.0, [
+        hm_planet('HubPrize', 'PlanetTerran', (1300, 1200), items='ArtifactResonator', militia='Militia0'),
+        hm_planet('HubBelt', 'PlanetAsteroids', (1100, 1250), items='PlanetBonusRichOre'),
+        hm_planet('HubGiant', 'PlanetGas', (1200, 1050))], [(-1, 0), (0, 1), (0, 2)])],
+    [(0, 1, 4, 2), (1, 2, 4, 0), (2, 1, 4, 1), (3, 3, 4, 2)],
+    [hm_player('PlayerOne', 'House North', 3000, 0), hm_player('PlayerTwo', 'House East', 3000, 1),
+     hm_player('PlayerThree', 'House South', 3000, 2), hm_player('PlayerFour', 'House West', 3000, 3)], 2400.0, 2400.0)
+
+# ---------------------------------------------------------------- the string table, last: every file above adds to it
+st = 'TXT\nNumStrings %d\n' % len(strings)
+for k in sorted(strings):
+    st += 'StringInfo\n\tID "%s"\n\tValue "%s"\n' % (k, strings[k])
+write('String/English.str', st)
