@@ -100,26 +100,6 @@
 #include "Game/Core/Game.h"
 #include "Game/Core/GameProgram.h"
 #include "Game/Core/GameStats.h"
-#include "Game/Entity/Interfaces/IPlanet.h"
-#include "Game/Entity/Interfaces/IOrbitBody.h"
-#include "Game/Entity/Interfaces/IMission.h"
-#include "Game/Entity/Interfaces/PlanetPredicates.h"
-#include "Game/Entity/IsFrigateWithRole.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
-#include "Game/Player/MissionManagement.h"
-#include "Game/Entity/Entity.h"
-#include "Game/Entity/EntityDef.h"
-#include <cstdlib>
-#include "Game/Entity/Support/SpatialQueries.h"
-#include "Game/Entity/Interfaces/IPlayerOwned.h"
-#include "Game/AI/UnitAIQueries.h"
-#include "Game/AI/ExploreTargets.h"
-#include "Game/Entity/Interfaces/ISpatial.h"
-#include "Game/Entity/Interfaces/IChild.h"
-#include "Game/Entity/Interfaces/IMove.h"
-#include "Game/Entity/Interfaces/IOrder.h"
-#include "Game/Entity/Interfaces/IHyperspace.h"
-#include <map>
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
@@ -143,10 +123,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
-#include "Game/Entity/EntityDef.h"
 #include <cstdlib>
-#include "Game/Entity/Support/SpatialQueries.h"
-#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include <optional>
 #include <string>
 #include <thread>
@@ -442,66 +419,6 @@ namespace Kvar::Headless
                     int(values.values[S::PlanetsOwned]), ships(PlayerEntityCounts::BUILT), int(research),
                     ships(PlayerEntityCounts::KILLED), ships(PlayerEntityCounts::LOST),
                     int(values.values[S::CreditsAvailable]), player->IsComputerPlayerOn() ? 1 : 0);
-                if (std::getenv("KVAR_DIAG") != nullptr)
-                {
-                    std::map<int, int> statuses;
-                    int explored = 0, planetsAll = 0;
-                    for (Entity* planet : *g_Game.galaxy.GetPlanetEntities())
-                    {
-                        ++planetsAll;
-                        const IOrbitBody* body = planet->GetIOrbitBodyPtr();
-                        const PlayerOrbitBodyInfo* info = body ? body->GetConstPlayerOrbitBodyInfo(i) : nullptr;
-                        if (info && info->IsExplored())
-                        {
-                            ++explored;
-                            statuses[int(planet->GetIPlanetPtr()->CanColonize(i, true))]++;
-                        }
-                    }
-                    std::string st;
-                    for (auto& [k, v] : statuses) st += " " + std::to_string(k) + ":" + std::to_string(v);
-                    EntityList near;
-                    player->FindPlanetsNearOwnedPlanets(near, IsPlanetColonizeable(i), true);
-                    int reach = 0;
-                    for (Entity* e : near) reach += player->IsReachableFromOwnedPlanets(e) ? 1 : 0;
-                    std::map<std::string, int> missions;
-                    for (const Entity* m : player->GetMissionManagement().GetMissions())
-                    {
-                        missions[Narrow(m->GetDef()->name.GetText()) + "/" + std::to_string(m->GetIMissionPtr()->GetRoster().Size())]++;
-                    }
-                    for (const Entity* m : player->GetMissionManagement().GetMissions())
-                    {
-                        const IMission* im = m->GetIMissionPtr();
-                        Entity* tgt = im->GetTarget();
-                        for (Entity* u : im->GetRoster())
-                        {
-                            const IChild* ch = u->GetIChildPtr();
-                            Entity* at = ch ? ch->GetOrbitBody() : nullptr;
-                            const IMove* mv = u->GetIMovePtr();
-                            const IOrder* od = u->GetIOrderPtr();
-                            const auto* seg = od ? od->GetFirstOrderSegment() : nullptr;
-                            { EntityList c; ExploreTargets::CollectExploreTargets(c, *u, true, false); std::string cs;
-                              for (Entity* e : c) cs += " " + std::to_string(mv ? mv->GetCanMoveToStatus(e, false, true) : -9) + "/o" + std::to_string(IPlayerOwned::GetEntityPlayerOwnerIndex(e)) + "/d" + std::to_string(int(GetEntityDistance(*u, *e, true)));
-                              Say("diagcand %d %d%s", Tick(), i, cs.c_str()); }
-                            if (mv) { std::string ss; for (const auto& sg : mv->GetMoveSegments()) { ss += std::string(" [") + (sg.m_target ? Narrow(sg.m_target->GetDef()->name.GetText()) : "null") + " h" + std::to_string(sg.m_hyperspaceToPosition ? 1 : 0) + " gt" + std::to_string(sg.m_goToPosition ? 1 : 0) + " ext" + std::to_string(int(sg.m_exitGravityWell)) + " rot" + std::to_string(int(sg.m_rotateToCharge)) + " av" + std::to_string(int(sg.m_avoidCollision)) + " done" + std::to_string(int(sg.m_done)) + "]"; }
-                              const auto* fs = mv->GetFirstMoveSegment(); double dx = fs ? double(ISpatial::PositionOf(u).GetVectorTo(fs->GetDestinationPosition(false)).GetLength()) : -1.0;
-                              if (fs && at) { const Vector3 v = ISpatial::PositionOf(u).GetVectorTo(fs->GetDestinationPosition(false)); const Vector3 up = at->GetISpatialPtr()->GetOrientation().GetUp(); const Vector3 sp = ISpatial::PositionOf(at).GetVectorTo(ISpatial::PositionOf(u));
-                                Say("diagvec %d %d todest %.0f %.0f %.0f up %.2f %.2f %.2f shipFromPlanet %.0f %.0f %.0f", Tick(), i, double(v.x), double(v.y), double(v.z), double(up.x), double(up.y), double(up.z), double(sp.x), double(sp.y), double(sp.z)); }
-                              Say("diagseg %d %d speed %.1f todest %.0f arrive %.0f%s", Tick(), i, double(UnitAI::SpeedOf(*u)), dx, double(UnitAI::PositionToleranceOf(*u)), ss.c_str()); }
-                            Say("diagunit %d %d %s tgt %p at %p hyper %d canmove %d seg %d conns-at %d order %d segtgt %p dist %.0f dest %p moving %d cands %d candsAll %d", Tick(), i,
-                                Narrow(m->GetDef()->name.GetText()).c_str(), (void*)tgt, (void*)at,
-                                IHyperspace::IsHyperspaceActive(u) ? 1 : 0, mv && tgt ? mv->GetCanMoveToStatus(tgt, false, true) : -9,
-                                seg != nullptr ? 1 : 0, at && at->GetIOrbitBodyPtr() ? int(at->GetIOrbitBodyPtr()->GetConnectionEnds().size()) : -1, seg ? seg->m_order : -1, seg ? (void*)seg->m_target : nullptr, at ? double(ISpatial::PositionOf(u).GetVectorTo(ISpatial::PositionOf(at)).GetLength()) : -1.0, (void*)UnitAI::DestinationOrbitBodyOf(*u), UnitAI::IsMoving(*u) ? 1 : 0, [&]{ EntityList c; ExploreTargets::CollectExploreTargets(c, *u, true, false); return int(c.Size()); }(), [&]{ EntityList c; ExploreTargets::CollectExploreTargets(c, *u, false, true); return int(c.Size()); }());
-                        }
-                    }
-                    std::string ms;
-                    for (auto& [k, v] : missions) ms += " " + k + "x" + std::to_string(v);
-                    int colony = 0, frig = 0;
-                    const IsFrigateWithRole isColony(FrigateRoleType::Colony);
-                    for (Entity* f : player->GetOwnedFrigates()) { ++frig; colony += isColony(f) ? 1 : 0; }
-                    Say("diaggt %d %d gameSeconds %.1f galaxyTravel %d", Tick(), i, g_TimeSystem.GetGameSeconds(), player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel) ? 1 : 0);
-                    Say("diag %d %d planets %d explored %d status%s near %d reach %d frig %d colony %d missions%s", Tick(), i,
-                        planetsAll, explored, st.c_str(), int(near.Size()), reach, frig, colony, ms.c_str());
-                }
             }
         }
 
@@ -764,7 +681,6 @@ namespace Kvar::Headless
                 Say("started players %d slot %d", CountHumans(), slot);
                 ReportStats();
             }
-            { static int lastDiag = -1; if (std::getenv("KVAR_DIAG") && Tick() % 1000 == 0 && Tick() != lastDiag) { lastDiag = Tick(); ReportStats(); } }
             if (g_Game.IsPaused() != m_IsPaused)
             {
                 m_IsPaused = !m_IsPaused;
