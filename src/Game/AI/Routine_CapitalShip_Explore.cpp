@@ -18,6 +18,31 @@
 
 namespace Kvar
 {
+    namespace
+    {
+        // Where the ship's route ends. A move to another well starts with legs
+        // in the ship's own well (out to the jump point, then turning to
+        // charge), whose target is that well: judged by its first leg, a ship
+        // on its way out looks as if it went nowhere, and pushing the move
+        // again would restart the way out for ever.
+        Entity* RouteEndOrbitBodyOf(const Entity& ship)
+        {
+            const IMove* move = ship.GetIMovePtr();
+            Entity* end = nullptr;
+            if (move != nullptr)
+            {
+                for (const IMove::MoveSegment& segment : move->GetMoveSegments())
+                {
+                    if (segment.m_target != nullptr)
+                    {
+                        end = UnitAI::CurrentOrbitBodyOf(*segment.m_target);
+                    }
+                }
+            }
+            return end;
+        }
+    }
+
     void Routine_CapitalShip_Explore::OnStart() { MoveToOrbitBody(ChooseExploreTarget()); }
 
     void Routine_CapitalShip_Explore::OnFinish()
@@ -32,7 +57,7 @@ namespace Kvar
         Entity* target = here;
         if (UnitAI::IsMoving(ship))
         {
-            Entity* destination = UnitAI::DestinationOrbitBodyOf(ship);
+            Entity* destination = RouteEndOrbitBodyOf(ship);
             if (destination != here)
             {
                 if (destination != nullptr &&
@@ -59,7 +84,7 @@ namespace Kvar
     void Routine_CapitalShip_Explore::MoveToOrbitBody(Entity* orbitBody)
     {
         IMove* move = GetOwner()->GetIMovePtr();
-        if (orbitBody == nullptr || move == nullptr || UnitAI::DestinationOrbitBodyOf(*GetOwner()) == orbitBody)
+        if (orbitBody == nullptr || move == nullptr || RouteEndOrbitBodyOf(*GetOwner()) == orbitBody)
         {
             return;
         }
