@@ -3,9 +3,18 @@
 # per file, so what this measures is mostly the cost of starting and ending
 # the program (every global object constructed and destroyed), plus the read
 # and write of one entity file. Prints the time per file next to a cp of the
-# same file into a new file (targets: within 2 times cp, peak memory under
-# 8 MB), the time of a bare run of the tool (usage only) and the peak memory
-# of the largest file's conversion.
+# same file into a new file, the time of a bare run of the tool (usage only)
+# and the peak memory of the largest file's conversion.
+#
+# Floor: cp, a small static program that maps a few pages, opens two files
+# and copies a few kilobytes; the tool must do the same plus its start (its
+# data's pointers relocated, its globals constructed) and the parse. Target:
+# at most 1.2 times cp and a peak under 4 MB. The peak is mostly pages of the
+# binary itself: each page of code or data first touched at start maps up to
+# 64 KB of the file around it, so start-up code spread over a larger binary
+# costs memory even when it runs little. Minor page faults (perf stat -e
+# page-faults) count that work steadily on a loaded machine, where times do
+# not.
 #
 #   bench/entity-conversion.sh [file count]        default 3000
 #   KVAR_VEXTREL=path/to/vextrel bench/entity-conversion.sh
