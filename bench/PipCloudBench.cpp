@@ -170,6 +170,12 @@ namespace Kvar
             }
             ~BenchGalaxy() override
             {
+                // A container lets go of its clouds through their galaxy,
+                // which this one no longer is once it is being destroyed.
+                for (const std::unique_ptr<BenchPipCloud>& cloud : clouds)
+                {
+                    cloud->SetGalaxy(nullptr);
+                }
                 for (const std::unique_ptr<BenchShip>& ship : ships)
                 {
                     ship->SetParent(nullptr);
@@ -206,14 +212,16 @@ namespace Kvar
                 return &node;
             }
 
+            // The clouds outlive the containers (the node's, the bodies'),
+            // which let their clouds go as they are destroyed.
+            IPipCloudDef cloudDefs[PipCloudType::EnumSize];
+            FixedArray<EntityDefName, PipCloudType::EnumSize> names;
+            std::vector<std::unique_ptr<BenchPipCloud>> clouds;
             BenchNode node;
             std::vector<std::unique_ptr<BenchPlayer>> players;
             std::vector<std::unique_ptr<BenchBody>> bodies;
             std::vector<BenchBody*> planets;
             std::vector<std::unique_ptr<BenchShip>> ships;
-            std::vector<std::unique_ptr<BenchPipCloud>> clouds;
-            IPipCloudDef cloudDefs[PipCloudType::EnumSize];
-            FixedArray<EntityDefName, PipCloudType::EnumSize> names;
 
         private:
             static constexpr const char16_t* CLOUD_NAMES[PipCloudType::EnumSize] = {u"Pips_Planets", u"Pips_Modules",

@@ -109,7 +109,9 @@ namespace Kvar::Test
         planet.GetINamePtr()->SetName(u"Target");
         Entity& ship = m.Ship(u"FrigateMiner", 0);
         EXPECT_EQ("ID: -1 Mission Type: None Mission Target:None", OrderDebugLine(ship, 0));
-        EXPECT_EQ("(none)", OrderDebugLine(ship, 1));
+        // An attacker's text ends with its range.
+        EXPECT_EQ("AutoAttackRange: None", OrderDebugLine(ship, 1));
+        EXPECT_EQ("(none)", OrderDebugLine(ship, 2));
         Entity* mines = m.Missions(0).StartBuildMinesMission(&planet);
         mines->GetIMissionPtr()->AddToRoster(ship);
         EXPECT_EQ("ID: " + std::to_string(mines->GetEntityID()) + " Mission Type: BuildMines Mission Target:Target",
