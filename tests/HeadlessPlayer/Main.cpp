@@ -399,7 +399,8 @@ namespace Kvar::Headless
                 if (slot != nullptr && player != nullptr && slot->status == PlayerSetupSlotStatus::Human &&
                     player->IsComputerPlayerOn())
                 {
-                    slots += " " + std::to_string(i);
+                    slots += ' ';
+                    slots += std::to_string(i);
                 }
             }
             return slots;

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -220,16 +221,20 @@ namespace Kvar::Test
                     {
                         front += char(*c);
                     }
-                    front += " " +
-                             std::to_string(ISpatial::PositionOf(capital)
-                                                .GetVectorTo(segment->GetDestinationPosition(false))
-                                                .GetLength()) +
-                             " from its destination";
+                    std::ostringstream away;
+                    away << ' '
+                         << ISpatial::PositionOf(capital).GetVectorTo(segment->GetDestinationPosition(false)).GetLength()
+                         << " from its destination";
+                    front += away.str();
                 }
-                return "the colony ship is at " + where + ", " + std::to_string(distance) + " from its centre, with " +
-                       std::to_string(capital->GetIOrderPtr()->GetOrderCount()) + " orders (the first of type " +
-                       std::to_string(capital->GetIOrderPtr()->GetCurrentOrderType()) + "), hyperspace state " +
-                       std::to_string(int(capital->GetIHyperspacePtr()->GetHyperspaceState())) + ", " + front;
+                // A stream rather than string sums: g++ 12 warns falsely
+                // (-Wrestrict) inside the sums' inlined copies.
+                std::ostringstream text;
+                text << "the colony ship is at " << where << ", " << distance << " from its centre, with "
+                     << capital->GetIOrderPtr()->GetOrderCount() << " orders (the first of type "
+                     << capital->GetIOrderPtr()->GetCurrentOrderType() << "), hyperspace state "
+                     << int(capital->GetIHyperspacePtr()->GetHyperspaceState()) << ", " << front;
+                return text.str();
             }
 
             // What the player does while the step shows.
