@@ -16,7 +16,8 @@
 //         (numbers compared as numbers, within a float's precision,
 //         hexadecimal colours as numbers). A key the source lacks
 //         keeps its default and is reported, not failed; then the source's
-//         lines need only appear in the tool's text, in order;
+//         lines need only appear in the tool's text, in order; a brush's
+//         "fileName" may come back as the texture system's name for it;
 //       binary source: the binary the tool writes from it must be the
 //         source, byte for byte, but that a bool's byte other than 0 is
 //         written as 1 (any such byte is true); and the binary the tool
@@ -251,8 +252,32 @@ namespace Kvar::Fuzz
                    std::strtoll(written[1].c_str(), nullptr, 10) < std::strtoll(source[1].c_str(), nullptr, 10);
         }
 
-        bool IsSameLine(const Line& source, const Line& written, bool sourceLacksKeys)
+        // A brush's texture comes back as the texture system's name for it:
+        // the name part (after the last separator or drive colon) without its
+        // extension, or, where that still holds a dot, with the extension of
+        // the file found (".dds" when none is).
+        bool IsStoredTextureName(const Line& source, const Line& written)
         {
+            if (source.size() != 2 || written.size() != 2 || source[0] != "fileName" || written[0] != "fileName" ||
+                source[1].size() < 2 || written[1].size() < 2 || source[1].front() != '"' || written[1].front() != '"')
+            {
+                return false;
+            }
+            const std::string path = source[1].substr(1, source[1].size() - 2);
+            const std::string stored = written[1].substr(1, written[1].size() - 2);
+            const size_t separator = path.find_last_of("\\/:");
+            const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+            const size_t dot = name.rfind('.');
+            const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+            return stored == base || (base.find('.') != std::string::npos && stored.rfind(base + ".", 0) == 0);
+        }
+
+        bool IsSameLine(const Line& source, const Line& written, bool sourceLacksKeys, bool renamesTextures)
+        {
+            if (renamesTextures && IsStoredTextureName(source, written))
+            {
+                return true;
+            }
             if (sourceLacksKeys && IsCountOfFewerItems(source, written))
             {
                 return true;
@@ -325,11 +350,11 @@ namespace Kvar::Fuzz
             size_t j = 0;
             for (size_t i = 0; i < from.size(); ++i, ++j)
             {
-                while (sourceLacksKeys && j < to.size() && !IsSameLine(from[i], to[j], sourceLacksKeys))
+                while (sourceLacksKeys && j < to.size() && !IsSameLine(from[i], to[j], sourceLacksKeys, kind.renamesTextures))
                 {
                     ++j;
                 }
-                if (j >= to.size() || !IsSameLine(from[i], to[j], sourceLacksKeys))
+                if (j >= to.size() || !IsSameLine(from[i], to[j], sourceLacksKeys, kind.renamesTextures))
                 {
                     std::fprintf(stderr, "source line %zu: '%s'\nwritten line: '%s'\n", i + 1,
                                  Describe(from[i]).c_str(), j < to.size() ? Describe(to[j]).c_str() : "(none)");
