@@ -88,7 +88,7 @@ namespace Kvar::Test
                 ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe() << lost.Describe();
                 EXPECT_EQ(std::vector<std::string>{"1200"}, LinesAfter(player->GetOutput(), "finished "))
                     << player->Describe();
-                EXPECT_EQ(std::vector<std::string>{" " + std::to_string(lostSlot)},
+                EXPECT_EQ(std::vector<std::string>{std::string(1, ' ').append(std::to_string(lostSlot))},
                           LinesAfter(player->GetOutput(), "computer players"))
                     << player->Describe();
             }

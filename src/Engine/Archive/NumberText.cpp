@@ -368,7 +368,8 @@ namespace Kvar::NumberText
     {
         bool SixDecimalsReadBackSlow(float magnitude)
         {
-            char text[MAX_FLOAT_LENGTH];
+            // Room for any fixed form: the formatter's bound is that length.
+            char text[MAX_FIXED_LENGTH];
             const char* end = FormatFixed6(text, magnitude);
             float back = 0.0f;
             return ParseFloat(text, end, back) == end && back == magnitude;

@@ -110,7 +110,8 @@ namespace Kvar
             while (start < lines.size())
             {
                 const size_t end = lines.find("\r\n", start) + 2;
-                text += "\t" + lines.substr(start, end - start);
+                text += '\t';
+                text.append(lines, start, end - start);
                 start = end;
             }
             return text;

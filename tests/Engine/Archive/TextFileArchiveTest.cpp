@@ -602,7 +602,7 @@ namespace Kvar
         {
             std::string line;
             void (*read)(Archive&);
-            const char16_t* what; // NULL: read whole
+            const char16_t* what = nullptr; // NULL: read whole
         };
         const char16_t* const RANGE = u"Text FileArchive number out of range for its type.";
         const char16_t* const AFTER = u"Text FileArchive value followed by other text.";
