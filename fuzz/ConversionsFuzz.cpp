@@ -144,8 +144,28 @@ namespace Kvar::Fuzz
 
         // A text file as the reader sees it: lines of tokens, the header line
         // and empty lines dropped, a quoted string one token, brackets tokens
-        // of their own.
+        // of their own; within brackets, numbers written together
+        // ("1.00.5") are the values the reader scans one after another.
         using Line = std::vector<std::string>;
+
+        void AddRowTokens(Line& line, const std::string& token)
+        {
+            Line pieces;
+            const char* p = token.c_str();
+            while (*p != '\0')
+            {
+                char* end = nullptr;
+                std::strtod(p, &end);
+                if (end == p || (*end != '\0' && std::strchr(".+-0123456789", *end) == nullptr))
+                {
+                    line.push_back(token); // not numbers alone: one token as it stands
+                    return;
+                }
+                pieces.push_back(std::string(p, static_cast<const char*>(end)));
+                p = end;
+            }
+            line.insert(line.end(), pieces.begin(), pieces.end());
+        }
 
         std::vector<Line> TextLines(const std::string& bytes)
         {
@@ -153,10 +173,18 @@ namespace Kvar::Fuzz
             Line line;
             size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
             std::string token;
+            bool inRow = false;
             const auto endToken = [&] {
                 if (!token.empty())
                 {
-                    line.push_back(token);
+                    if (inRow)
+                    {
+                        AddRowTokens(line, token);
+                    }
+                    else
+                    {
+                        line.push_back(token);
+                    }
                     token.clear();
                 }
             };
@@ -166,6 +194,7 @@ namespace Kvar::Fuzz
                 if (c == '\n')
                 {
                     endToken();
+                    inRow = false;
                     if (!line.empty())
                     {
                         lines.push_back(line);
@@ -189,6 +218,7 @@ namespace Kvar::Fuzz
                 {
                     endToken();
                     line.push_back(std::string(1, c));
+                    inRow = c == '[' || (c == ',' && inRow);
                 }
                 else
                 {
