@@ -7,12 +7,12 @@
 // which the game does once per 5 seconds.
 
 #include "Engine/Archive/BitStreamArchive.h"
-#include "Game/Core/Game.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/CommandOrigin.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/PlayerSimulation.h"
+#include "Game/Program/Game.h"
 
 #include <benchmark/benchmark.h>
 

@@ -57,7 +57,7 @@
 #include "Engine/String/FixedString.h"
 #include "FuzzSupport.h"
 #include "Game/Core/GameplayConstantsSystem.h"
-#include "Game/Core/GameLoadingSystemDef.h"
+#include "Game/Program/GameLoadingSystemDef.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"

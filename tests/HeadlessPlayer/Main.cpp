@@ -120,8 +120,7 @@
 #include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
-#include "Game/Core/Game.h"
-#include "Game/Core/GameProgram.h"
+#include "Game/Core/GameSaveFiles.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Entity/EntityLookups.h"
@@ -138,6 +137,8 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameProgram.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
 #include "HeadlessOptions.h"
@@ -778,7 +779,7 @@ namespace Kvar::Headless
                 for (const std::string& name : m_Saves)
                 {
                     FixedString<260> path;
-                    if (GameSaveSystem::GetFullFileName(GameSaveType::SavedMultiPlayer, Wide(name).c_str(), false,
+                    if (GameSaveFiles::GetFullFileName(GameSaveType::SavedMultiPlayer, Wide(name).c_str(), false,
                                                         path))
                     {
                         Say("saved %s %s", name.c_str(), Platform::ResolveNativePath(path.Get()).c_str());

@@ -2,11 +2,11 @@
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
-#include "Game/Core/GameSaveSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Program/GameSaveSystem.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"

@@ -39,12 +39,12 @@
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Player/FleetInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/Price.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -3,7 +3,7 @@
 #include "Game/AI/BuildPlanetModulesAI.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

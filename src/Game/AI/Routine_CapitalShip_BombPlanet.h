@@ -8,7 +8,7 @@
 // seconds; the turn it makes never exceeds 10 degrees.
 
 #include "Game/AI/Routine.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

@@ -12,8 +12,8 @@
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/OrderActions.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

@@ -1,8 +1,9 @@
 #pragma once
 // What the galaxy and its entities ask of the game's options, its gameplay
 // constants and its load screen (the options of the game itself are the
-// galaxy's setup's, Galaxy::GetGalaxySetup). The galaxy hands out the one its owner
-// installed (Galaxy::GetGameOptions); the game's setup derives from this class.
+// galaxy's setup's, Galaxy::GetGalaxySetup). The galaxy hands out the one its
+// owner installed (Galaxy::GetGameOptions); the game object installs
+// GameGalaxyOptions (Game/Program).
 
 namespace Kvar
 {
@@ -19,8 +20,8 @@ namespace Kvar
         // The loaded constants (g_GameplayConstantsSystem once started);
         // NULL, and each reader falls back to the neutral GameplayConstants.
         virtual const GameplayConstants* GetGameplayConstants() const;
-        // The first tick after the start-game command hides the load screen
-        // (g_GameLoadingSystem, when it is up).
-        virtual void StopLoadScreen();
+        // The first tick after the start-game command hides the load
+        // screen; a galaxy without a game shows none.
+        virtual void StopLoadScreen() {}
     };
 }

@@ -4,7 +4,7 @@
 // (the largest float, say) and reads the best entity after it. Of equally
 // near entities the first seen stays.
 
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

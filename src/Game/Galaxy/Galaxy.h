@@ -98,8 +98,8 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/EntityType.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Space/GalaxyPosition.h"
 #include "Game/Tutorial/GalaxyTutorial.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Matrix33.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

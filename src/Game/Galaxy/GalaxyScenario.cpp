@@ -10,9 +10,9 @@
 #include "Engine/String/StringSystem.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntitySystem.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxyScenarioText.h"
 #include "Game/Player/PlayerSetupScenario.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

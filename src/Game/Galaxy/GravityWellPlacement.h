@@ -6,7 +6,7 @@
 // the inside and of the well's hyperspace exit radius on the outside; a
 // well too small for that ring places at its inner edge.
 
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

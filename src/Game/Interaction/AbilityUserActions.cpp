@@ -1,5 +1,5 @@
-#include "Game/Interaction/UserActionContext.h"
 #include "Game/Interaction/AbilityUserActions.h"
+#include "Game/Interaction/UserActionContext.h"
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
@@ -15,13 +15,13 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IUnitSound.h"
 #include "Game/Entity/Support/SpatialQueries.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Network/ConstructionCommands.h"
 #include "Game/Network/SetAbilityAutoCastCommand.h"
 #include "Game/Network/SetCapitalShipUseAbilityCommand.h"
 #include "Game/Network/ToggleCapitalShipItemCommand.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

@@ -1,5 +1,5 @@
-#include "Game/Interaction/UserActionContext.h"
 #include "Game/Interaction/BuildUserActions.h"
+#include "Game/Interaction/UserActionContext.h"
 
 #include "Engine/Core/Settings.h"
 #include "Engine/DataStructures/DynamicVector.h"
@@ -25,7 +25,6 @@
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Network/AddCapitalShipRequestCommand.h"
@@ -36,6 +35,7 @@
 #include "Game/Network/RemoveCapitalShipRequestCommand.h"
 #include "Game/Network/RemoveFrigateRequestCommand.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

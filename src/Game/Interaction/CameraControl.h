@@ -15,11 +15,11 @@
 
 #include "Engine/Math/Point.h"
 #include "Game/Entity/EntityOrderQueries.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/HUD/UserActionCameras.h"
 #include "Game/HUD/UserInterfaceCameraFocus.h"
 #include "Game/Interaction/CursorActionMode.h"
 #include "Game/Interaction/CursorTarget.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

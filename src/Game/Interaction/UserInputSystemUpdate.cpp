@@ -12,7 +12,6 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Game/Core/FogOfWarSwitch.h"
-#include "Game/Core/Game.h"
 #include "Game/Debug/DebugMenuState.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GalaxyChatMessages.h"
@@ -23,6 +22,7 @@
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/PlayerMiscStats.h"
 #include "Game/Player/PlayerStats.h"
+#include "Game/Program/Game.h"
 #include "Game/Render/GameCameraSystem.h"
 
 namespace Kvar

@@ -3,7 +3,6 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/MainWindow.h"
-#include "Game/Core/Game.h"
 #include "Game/Debug/DebugMenuState.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySortOrder.h"
@@ -28,6 +27,7 @@
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Network/ConstructionCommands.h"
+#include "Game/Program/Game.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Window/GameFrontEnd.h"
 

@@ -12,10 +12,10 @@
 // balanced. The module command has no provisional effect.
 
 #include "Game/Entity/EntityDefName.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Network/Command.h"
 #include "Game/Network/CommandFields.h"
 #include "Game/Network/CommandID.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

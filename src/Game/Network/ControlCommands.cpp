@@ -13,8 +13,6 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Time/Timer.h"
 #include "Engine/Window/PlainFileName.h"
-#include "Game/Core/Game.h"
-#include "Game/Core/GameLoadingSystem.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Core/SimulationStateHooks.h"
@@ -30,6 +28,8 @@
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameLoadingSystem.h"
 #include "Game/Window/GameFrontEnd.h"
 
 namespace Kvar

@@ -6,7 +6,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
 #include "Engine/Window/PlainFileName.h"
-#include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameSaveFiles.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Network/CommandFields.h"
@@ -182,7 +182,7 @@ namespace Kvar
         if (galaxySetup.savedGameType != GameSaveType::Invalid)
         {
             const char16_t* name = galaxySetup.savedGameFileName.Get();
-            return IsPlainFileName(name) && GameSaveSystem::DoesSavedGameExist(galaxySetup.savedGameType, name);
+            return IsPlainFileName(name) && GameSaveFiles::DoesSavedGameExist(galaxySetup.savedGameType, name);
         }
         if (NamesScenarioFile(galaxySetup))
         {

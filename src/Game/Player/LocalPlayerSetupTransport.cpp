@@ -2,7 +2,7 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
-#include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameSaveFiles.h"
 #include "Game/Player/PlayerSetup.h"
 
 namespace Kvar
@@ -38,8 +38,8 @@ namespace Kvar
 
     bool LocalPlayerSetupTransport::DoesSavedGameExist(const char16_t* name) const
     {
-        return GameSaveSystem::DoesSavedGameExist(GameSaveType::SavedMultiPlayer, name) ||
-               GameSaveSystem::DoesSavedGameExist(GameSaveType::AutoSavedMultiPlayer, name);
+        return GameSaveFiles::DoesSavedGameExist(GameSaveType::SavedMultiPlayer, name) ||
+               GameSaveFiles::DoesSavedGameExist(GameSaveType::AutoSavedMultiPlayer, name);
     }
 
     HostSettings LocalPlayerSetupTransport::GetLocalHostSettings() const

@@ -14,8 +14,8 @@
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/ViewCamera.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Render/CameraID.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include <span>
 

@@ -9,7 +9,7 @@
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include <span>
 

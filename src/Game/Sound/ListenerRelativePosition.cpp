@@ -4,9 +4,9 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
-#include "Game/Galaxy/GalaxyPosition.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Space/GalaxyPosition.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

@@ -1,10 +1,10 @@
 #include "Game/Tutorial/GalaxyTutorialView.h"
 
-#include "Game/Core/Game.h"
 #include "Game/HUD/HotKeyGroups.h"
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputID.h"
+#include "Game/Program/Game.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Tutorial/GalaxyTutorialState.h"
 

@@ -2,15 +2,15 @@
 // which entity, when each step runs, what a dead unit gets, and that a load
 // in the middle of the lists goes on with the same sequence of steps.
 
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Galaxy/AIUpdateSystem.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Player/IPlayer.h"
-#include "Engine/Time/TimeSystem.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include "Support/EndOfGameIgnoredSwitches.h"
 #include "Support/ReportCapture.h"

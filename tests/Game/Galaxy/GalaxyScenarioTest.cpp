@@ -5,10 +5,10 @@
 #include "Game/Galaxy/GalaxyScenarioNameSource.h"
 
 #include "Engine/Core/Core.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupScenario.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include "GalaxyScenarioTestSupport.h"
 #include "Support/ReportCapture.h"

@@ -9,9 +9,9 @@
 #include "Game/Entity/EntityPool.h"
 #include "Game/Entity/Types/EmpireWindowNodeDef.h"
 #include "Game/Galaxy/GalaxyBasis.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinder.h"
+#include "Game/Space/GalaxyPosition.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include "Support/MiniGalaxy.h"

@@ -12,10 +12,10 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/SpawnShipsWithInternalFleetPoints.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/ShipSpawner.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"

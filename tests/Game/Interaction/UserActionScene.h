@@ -5,7 +5,6 @@
 // the pending commands), a scripted input update (the modifier key) and
 // the global selection and user action state put back after each test.
 
-#include "Game/Core/Game.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Interaction/InputUpdateState.h"
 #include "Game/Interaction/Selection.h"
@@ -14,6 +13,7 @@
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/EconomyAndDiplomacyCommands.h"
 #include "Game/Network/OrderCommands.h"
+#include "Game/Program/Game.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>

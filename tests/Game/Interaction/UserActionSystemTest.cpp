@@ -5,24 +5,21 @@
 // reaches (HUD, cameras, hot-key groups, debug menus, input update, front
 // end, network) are recording stand-ins.
 
+#include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Support/AudibleSoundWorld.h"
 #include "Support/MissionGame.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
-#include "Game/Entity/Interfaces/CombatTestSetup.h"
 
 #include "Engine/Core/Settings.h"
-#include "Game/Core/Game.h"
 #include "Game/Debug/DebugMenuState.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
-#include "Game/Player/IPlayer.h"
 #include "Game/Entity/Support/AutoAttackRange.h"
 #include "Game/Entity/Types/FrigateDef.h"
-#include "Game/Galaxy/PirateRaidSystem.h"
-#include "Game/Player/ResourceChangeContext.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
+#include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/HUD/HotKeyGroups.h"
 #include "Game/HUD/UserActionCameras.h"
 #include "Game/HUD/UserActionHUD.h"
@@ -46,6 +43,9 @@
 #include "Game/Network/SetCapitalShipsStopCommand.h"
 #include "Game/Network/SetGroupHyperspaceStateCommand.h"
 #include "Game/Network/ToggleScuttleCapitalShipCommand.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/ResourceChangeContext.h"
+#include "Game/Program/Game.h"
 #include "Game/Tutorial/GalaxyTutorial.h"
 #include "Game/Window/GameFrontEnd.h"
 

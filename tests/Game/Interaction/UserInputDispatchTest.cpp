@@ -14,7 +14,6 @@
 #include "Engine/Input/DirectInput.h"
 #include "Engine/Input/KeyCode.h"
 #include "Game/Core/FogOfWarSwitch.h"
-#include "Game/Core/Game.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/HotKeyGroups.h"
 #include "Game/Interaction/Cursor.h"
@@ -23,6 +22,7 @@
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerMiscStats.h"
+#include "Game/Program/Game.h"
 
 #include <gtest/gtest.h>
 

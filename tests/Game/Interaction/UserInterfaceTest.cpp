@@ -14,8 +14,6 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Window/MainWindow.h"
-#include "Game/Core/Game.h"
-#include "Game/Core/GameEventFocusAnswers.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
@@ -29,6 +27,8 @@
 #include "Game/Network/GameCommands.h"
 #include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameEventFocusAnswers.h"
 
 #include <gtest/gtest.h>
 

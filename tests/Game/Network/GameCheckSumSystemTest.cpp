@@ -13,14 +13,14 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
-#include "Game/Core/GameRecordSystem.h"
-#include "Game/Core/GameSaveSystem.h"
-#include "Game/Core/GameStateServices.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameNetwork.h"
+#include "Game/Program/GameRecordSystem.h"
+#include "Game/Program/GameSaveSystem.h"
+#include "Game/Program/GameStateServices.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/PooledNodeLists.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

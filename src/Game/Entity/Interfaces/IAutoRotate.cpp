@@ -9,8 +9,8 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Sound/ListenerRelativePosition.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

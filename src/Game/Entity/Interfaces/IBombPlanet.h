@@ -17,7 +17,7 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Vector3.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <cstdint>
 

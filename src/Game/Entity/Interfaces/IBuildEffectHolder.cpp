@@ -7,10 +7,10 @@
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Render/Effect/AttachedEffect.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

@@ -21,17 +21,17 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
-#include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
-#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Entity/Support/CheckSumTerms.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Render/Effect/AttachedEffect.h"
 #include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <cmath>
 

@@ -14,12 +14,12 @@
 #include "Game/Entity/Interfaces/IChangeMeshDef.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Render/Effect/AttachedEffect.h"
 #include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

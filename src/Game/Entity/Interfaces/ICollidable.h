@@ -10,7 +10,7 @@
 // way, without a push. Nothing here is saved.
 
 #include "Engine/Math/Matrix33.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

@@ -13,8 +13,8 @@
 // list it again.
 
 #include "Engine/Math/Matrix33.h"
-#include "Game/Galaxy/GalaxyPosition.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyPosition.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <cstdint>
 

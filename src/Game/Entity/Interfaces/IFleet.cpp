@@ -1,7 +1,7 @@
 #include "Game/Entity/Interfaces/IFleet.h"
 
-#include "Engine/Archive/Archive.h"
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/Entity.h"
@@ -23,8 +23,8 @@
 #include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Entity/Support/ShipGroups.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <utility>
 #include <vector>

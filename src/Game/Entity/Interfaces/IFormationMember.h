@@ -16,7 +16,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Vector3.h"
 #include "Game/Entity/Interfaces/IOrder.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include <cstdint>
 

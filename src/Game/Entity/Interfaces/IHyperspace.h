@@ -63,8 +63,8 @@
 #include "Engine/Math/Vector3.h"
 #include "Game/Entity/Support/HyperspaceSpawnType.h"
 #include "Game/Entity/Support/HyperspaceState.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Render/Effect/HyperspaceEffectSet.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

@@ -36,7 +36,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Matrix33.h"
 #include "Game/Entity/PooledNodeLists.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include <cstdint>
 

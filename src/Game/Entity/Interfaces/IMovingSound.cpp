@@ -4,8 +4,8 @@
 #include "Engine/Sound/Sound.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Game/Entity/Entity.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Sound/ListenerRelativePosition.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

@@ -11,14 +11,14 @@
 // the body saves that container as "pipCloudContainer". Placement draws only from the stream it is given.
 
 #include "Engine/Math/Matrix33.h"
-#include "Game/Entity/Interfaces/CollisionBubble.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Interfaces/CollisionBubble.h"
 #include "Game/Entity/Support/OrbitBodyConnectionIndex.h"
 #include "Game/Entity/Support/OrbitBodyCultureInfo.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/PathNode.h"
 #include "Game/Render/CameraID.h"
 #include "Game/Render/MeshVisibilityHelper.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include <cstdint>
 #include <vector>

@@ -41,11 +41,11 @@
 #include "Engine/Math/Vector3.h"
 #include "Game/AI/OrderAI.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/PooledNodeLists.h"
 #include "Game/Entity/Support/Order.h"
-#include "Game/Galaxy/GalaxyPosition.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
-#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Space/GalaxyPosition.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <cstdint>
 

@@ -44,21 +44,21 @@
 // (planetNotices).
 
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Time/Timer.h"
-#include "Engine/Render/Color.h"
 #include "Game/AI/PlanetAI.h"
 #include "Game/Entity/EntityList.h"
-#include "Game/Entity/Support/PlanetBonusType.h"
-#include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Game/Entity/Support/CanColonizeStatus.h"
 #include "Game/Entity/Support/PlanetArtifacts.h"
+#include "Game/Entity/Support/PlanetBonusType.h"
 #include "Game/Entity/Support/PlanetBonuses.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/PlanetResources.h"
 #include "Game/Entity/Support/PlanetRuin.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <cstdint>
 

@@ -50,11 +50,11 @@
 #include "Game/Core/GameEventType.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityList.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Player/PerPlayerArray.h"
 #include "Game/Player/Price.h"
 #include "Game/Player/UISimulationContext.h"
 #include "Game/Render/Effect/ReferenceToEffect.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <cstdint>
 #include <string>

@@ -9,9 +9,9 @@
 //
 // Every per-level value is read at the params' level (0 below 0).
 
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPosition.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPosition.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

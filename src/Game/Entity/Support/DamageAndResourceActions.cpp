@@ -1,10 +1,10 @@
 #include "Game/Entity/Support/DamageAndResourceActions.h"
 
 #include "Engine/Debug/Verify.h"
-#include "Game/Entity/EntityLookups.h"
 #include "Engine/Sound/SoundIDVector.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBuff.h"
@@ -20,9 +20,9 @@
 #include "Game/Entity/Support/BuffInstantAction.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/TargetFilter.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Render/Effect/SoundAtEntity.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <algorithm>
 

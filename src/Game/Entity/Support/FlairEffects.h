@@ -23,12 +23,12 @@
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Support/FlairEffectsDef.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Render/Effect/AttachedEffect.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Effect/MeshPointEffectCallback.h"
 #include "Game/Render/Effect/ReferenceToEffect.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

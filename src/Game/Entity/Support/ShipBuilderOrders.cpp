@@ -14,7 +14,7 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 

@@ -11,8 +11,8 @@
 
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Vector3.h"
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 // on only when exactly 1, and whether the effect bypasses culling (a
 // kept-alive effect does: its owner renews it and expects it to exist).
 
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

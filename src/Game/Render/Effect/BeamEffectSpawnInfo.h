@@ -6,7 +6,7 @@
 // beam's life.
 
 #include "Engine/Render/Color.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

@@ -21,10 +21,10 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Time/Timer.h"
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Render/Particle/ParticleAffectorKinds.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

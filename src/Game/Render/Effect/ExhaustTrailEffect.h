@@ -19,12 +19,12 @@
 #include "Engine/DataStructures/DynamicArray.h"
 #include "Engine/DataStructures/FixedLoopVector.h"
 #include "Engine/Render/Color.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Render/CameraID.h"
 #include "Game/Render/Effect/EffectChild.h"
 #include "Game/Render/Effect/EffectWithReference.h"
 #include "Game/Render/Effect/EffectWithStartDelay.h"
 #include "Game/Render/Effect/ReferenceToEffect.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

@@ -5,9 +5,9 @@
 // orientation, the speed in units per second, and which entity it starts
 // at (A when startAtA, else B).
 
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPosition.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPosition.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

@@ -5,8 +5,8 @@
 // the flight: launch distance, turn rate (radians per second), homing time
 // (seconds) and speed (units per second).
 
-#include "Game/Galaxy/GalaxyOrientation.h"
-#include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Space/GalaxyOrientation.h"
+#include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar
 {

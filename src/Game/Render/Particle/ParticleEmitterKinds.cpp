@@ -2,8 +2,8 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
-#include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Render/Particle/Particle.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {

@@ -7,7 +7,7 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Interfaces/IWeaponDefinition.h"
 #include "Game/Entity/Types/BuffDef.h"
-#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Space/GalaxyPosition.h"
 #include "Support/TempFolder.h"
 #include "Support/TestBuff.h"
 #include "Support/TestBuffFile.h"

@@ -1,0 +1,1149 @@
+#include "Game/Program/Game.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/Sound/MusicSystem.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/InputState.h"
+#include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowEventType.h"
+#include "Engine/Window/WindowImpl.h"
+#include "Game/Core/GameEventSystem.h"
+#include "Game/Core/GameSaveType.h"
+#include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/Core/SimulationEventHooks.h"
+#include "Game/Core/SimulationInterfaceHooks.h"
+#include "Game/Core/SimulationStateHooks.h"
+#include "Game/Core/SimulationTickTime.h"
+#include "Game/Core/SimulationTutorialHook.h"
+#include "Game/Debug/GameWatchedFiles.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Support/PlanetTypeNameTable.h"
+#include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/GameHUD.h"
+#include "Game/HUD/InfoCardWindow.h"
+#include "Game/HUD/SelectionReleases.h"
+#include "Game/HUD/UserInterfaceHub.h"
+#include "Game/Interaction/Cursor.h"
+#include "Game/Interaction/GameInterfaceHooks.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionNotices.h"
+#include "Game/Interaction/UserActionSystem.h"
+#include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInterface.h"
+#include "Game/Network/CommandNetwork.h"
+#include "Game/Network/ControlCommands.h"
+#include "Game/Network/GameCommands.h"
+#include "Game/Network/GameNetwork.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/LocalPlayerSetupTransport.h"
+#include "Game/Player/PlayerHUDColorState.h"
+#include "Game/Player/PlayerMusicState.h"
+#include "Game/Player/PlayerSetupType.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Program/GameLoadingSystem.h"
+#include "Game/Render/Effect/EffectSimulationFactory.h"
+#include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/Effect/ExhaustTrailEffect.h"
+#include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
+#include "Game/Render/Effect/GameEffectServices.h"
+#include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Render/GameCameraSystem.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
+#include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Window/GameFrontEnd.h"
+#include "Game/Window/HUDColor.h"
+#include "Game/Window/MessageWindow.h"
+#include "Game/Window/WindowImplForGS.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Kvar
+{
+    namespace
+    {
+        // The answers of the subsystems still to come: constant, so a global
+        // game needs no code to point at them.
+        constinit GameFrontEnd s_NeutralFrontEnd;
+        constinit GameHUD s_NeutralHUD;
+        constinit InfoCardWindow s_NeutralInfoCardWindow;
+        constinit UserInterfaceHub s_NeutralUserInterface;
+        constinit GameCameraSystem s_NeutralCameraSystem;
+        constinit GameWatchedFiles s_NeutralWatchedFiles;
+        constinit GameInterfaceHooks s_InterfaceHooks;
+
+        D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
+    }
+
+    Game::Game()
+        : frontEnd(&s_NeutralFrontEnd)
+        , hud(&s_NeutralHUD)
+        , infoCardWindow(&s_NeutralInfoCardWindow)
+        , userInterface(&s_NeutralUserInterface)
+        , selection(&g_Selection)
+        , cameraSystem(&s_NeutralCameraSystem)
+        , networkSystem(&network)
+        , watchedFiles(&s_NeutralWatchedFiles)
+        , gameEventSystem(&gameEvents)
+        , stateHooks(&m_StateServices)
+        , eventHooks(&m_EventServices)
+        , tutorialHook(nullptr)
+        , interfaceHooks(&s_InterfaceHooks)
+        , galaxy(&entityPool)
+        , m_SoundPauseState(*this)
+        , m_MainViewAnswers(pipCloudBrushInfos)
+    {
+        commandSystem.SetNetwork(&network);
+        network.SetGameSetup(&gameSetup);
+        gameSetup.SetNetwork(&network.GetSetupNetwork());
+        m_TickTimer.Start();
+        // The galaxy's own runner plays the tutorial a new game names.
+        tutorialHook = &galaxy.GetTutorial();
+        galaxy.SetGame(this);
+        galaxy.SetGameOptions(&m_GalaxyOptions);
+        galaxy.SetCheckSumSystem(&checkSumSystem);
+        gameEvents.SetGalaxy(&galaxy);
+        galaxy.SetGameEventSystem(&gameEvents);
+        galaxy.SetSelectionNotices(&UserActionNotices::Get());
+        achievements.SetGalaxy(&galaxy);
+        achievements.SetGameEvents(&gameEvents);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::Selection, &g_Selection);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::UserInterface, &g_UserInterface);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::GameEventSystem, &gameEvents);
+    }
+
+    Game::~Game()
+    {
+        Verify(!m_IsGameCreated);
+        Verify(!isSimulationStarted);
+        // A program that never shut down still must not leave the galaxy
+        // calling a game that is gone.
+        galaxy.SetGame(nullptr);
+        galaxy.SetGameOptions(nullptr);
+        galaxy.SetCheckSumSystem(nullptr);
+    }
+
+    void Game::Step(GameStepList::Enum list, int step)
+    {
+        if (list == GameStepList::StartUp)
+        {
+            m_StartUpStepsRun.set(step);
+        }
+        if (m_pStepObserver != nullptr)
+        {
+            m_pStepObserver->OnGameStep(list, step);
+        }
+    }
+
+    bool Game::StartUp()
+    {
+        // A statistics screen is made once per run: a second start-up would
+        // load everything twice over what the first holds.
+        if (!Verify(m_statsScreen == NULL))
+        {
+            return true;
+        }
+        m_IsStartedUp = true;
+        constexpr GameStepList::Enum list = GameStepList::StartUp;
+
+        Step(list, 1);
+        if (g_Settings.GetBool(Settings::Index::MeshMock))
+        {
+            g_MeshSystem.EnableMock();
+        }
+
+        Step(list, 2);
+        brushAnimationSystem.Load();
+        playerThemeSystem.Load();
+        playerPictureSystem.Load();
+        PipCloudBrushInfo::LoadLayout(pipCloudBrushInfos);
+        m_Previous.playerThemeSystem = PlayerThemeSystem::SetGameSystem(&playerThemeSystem);
+        m_Previous.playerPictureSystem = PlayerPictureSystem::SetGameSystem(&playerPictureSystem);
+        m_Previous.mainViewAnswers = MainViewInterface::Install(&m_MainViewAnswers);
+
+        Step(list, 3);
+        // Neutral until V4: no asteroid or dust cloud pool, no asteroids or dust clouds.
+        // Neutral until V3: no post-process pass.
+        ExhaustTrailEffectSystem::LoadDef(exhaustTrailDef);
+        m_Previous.exhaustTrailDef = ExhaustTrailEffect::InstallDef(&exhaustTrailDef);
+
+        Step(list, 4);
+        // Neutral until V3: no post-process pass joins the device.
+
+        Step(list, 5);
+        InstallGameCommands();
+        commandSystem.StartUp();
+
+        Step(list, 6);
+        gameSetup.StartUp();
+
+        Step(list, 7);
+        g_ParticleSimulationDefinitionSystem.SetUp();
+
+        Step(list, 8);
+        g_UserInputSystem.LoadMappings();
+
+        Step(list, 9);
+        g_GameplayConstantsSystem.StartUp();
+
+        Step(list, 10);
+        cameraSystem->StartUp(galaxy);
+
+        Step(list, 11);
+        g_ParticleSimulationSystem.StartUp();
+        m_Previous.effectSimulations = EffectSimulationFactory::Get();
+        m_Previous.releaseAllEffects = g_ParticleSimulationSystem.SetReleaseAllEffectsHook(nullptr);
+        GameEffectServices::Install();
+
+        Step(list, 12);
+        g_HUDColor.LoadColors();
+        m_HUDColorState.emplace(*galaxy.GetPlayerSystem());
+        m_Previous.hudColorState = g_HUDColor.GetGameState();
+        g_HUDColor.SetGameState(&*m_HUDColorState);
+
+        Step(list, 13);
+        WindowImplForGS::Get().SetWindowDefs(&windowDefs);
+        m_Previous.windowImpl = WindowImpl::Install(&WindowImplForGS::Get());
+        windowDefs.SetLayout(&m_WindowLayout);
+        WindowImplForGS::Get().RegisterDefs();
+
+        Step(list, 14);
+        frontEnd->CreateScreens();
+        hud->StartUp();
+
+        Step(list, 15);
+        m_Previous.orderQueries = EntityOrderQueries::Install(&m_OrderQueries);
+        m_Previous.userInterface = userInterface;
+        userInterface = &g_UserInterface;
+        g_UserInterface.Install(&galaxy);
+        userInterface->StartTimer();
+        m_Previous.inputState = InputState::Install(&g_UserInputSystem);
+        g_UserActionSystem.SetInputUpdateState(&g_UserInputSystem);
+        gameEvents.SetFocusTarget(&m_EventFocusAnswers);
+        // Neutral until V5: no HUD listener hears the selection.
+        g_Selection.SetListeners(&UserActionNotices::GetSelectionListener(), nullptr);
+
+        Step(list, 16);
+        g_Cursor.StartUp();
+
+        Step(list, 17);
+        // Neutral until V3: no skybox renderer to start.
+
+        Step(list, 18);
+        windowDefs.Register(&g_GameLoadingSystem.def, &g_GameLoadingSystem, GameLoadingSystem::DEF_NAME);
+
+        Step(list, 19);
+        // Neutral until V9: no move-line renderer, so no "gravitywell" texture.
+
+        Step(list, 20);
+        g_MusicSystem.UnloadThemes();
+        g_MusicSystem.Load();
+        m_MusicState.emplace(*galaxy.GetPlayerSystem());
+        m_Previous.musicState = g_MusicSystem.GetGameState();
+        g_MusicSystem.SetGameState(&*m_MusicState);
+        m_Previous.soundPauseState = g_SoundSystem.GetPauseState();
+        g_SoundSystem.SetPauseState(&m_SoundPauseState);
+
+        Step(list, 21);
+        // Neutral until V4: no starscape, lens flare, far stars or planet elevators.
+        // Neutral until V3: no coronas.
+
+        Step(list, 22);
+        cameraSystem->LoadControllerSettings();
+
+        Step(list, 23);
+        nameSystem.PickNames();
+
+        Step(list, 24);
+        explosionEffectSystem.LoadDefs();
+        m_Previous.explosionEffectSystem = ExplosionEffectSystem::Install(&explosionEffectSystem);
+
+        Step(list, 25);
+        // Installed before the load: a reference entity with weapons builds
+        // them from the "Weapon" definition through the global system.
+        m_Previous.entitySystem = g_EntitySystem;
+        g_EntitySystem = &entitySystem;
+        entitySystem.LoadAll();
+        entityPool.SetPoolCapacities();
+
+        Step(list, 26);
+        gameEvents.LoadGameEventData();
+
+        Step(list, 27);
+        m_IsScenarioDefLoaded = galaxyScenarioDef.LoadFile();
+
+        Step(list, 28);
+        // Neutral until S9: no statistics screen; a bare window stands in,
+        // registered under no definition.
+        m_statsScreen = std::make_unique<Window>(u"StatsScreen");
+
+        Step(list, 29);
+        // Neutral until V6: no "HUDIcon" definition.
+        // Neutral until V5: no "InfoCard" definition.
+
+        Step(list, 30);
+        {
+            Window& root = g_MainWindow.GetProxyChild();
+            m_RootChildren = {};
+            int count = 0;
+            for (Window* child : {frontEnd->GetWindow(), hud->GetWindow(), m_statsScreen.get(),
+                                  infoCardWindow->GetWindow(), static_cast<Window*>(&g_MessageWindow)})
+            {
+                if (child != nullptr)
+                {
+                    root.AddChild(child);
+                    m_RootChildren[count++] = child;
+                }
+            }
+            windowDefs.Register(&g_MessageWindow, &g_MessageWindow, u"MessageDialog");
+        }
+
+        Step(list, 31);
+        g_TextureSystem.CreateTurbulenceTexture();
+
+        Step(list, 32);
+        frontEnd->EnterFirstScreen();
+
+        Step(list, 33);
+        m_IsWatchingFiles = g_Settings.GetBool(Settings::Index::IsWatchedFilesOn);
+        if (m_IsWatchingFiles)
+        {
+            watchedFiles->StartPolling();
+        }
+
+        Step(list, 34);
+        watchedFiles->RegisterDataFiles();
+
+        Step(list, 35);
+        achievements.StartUp();
+        ignoreSystem.Load();
+
+        Step(list, 36);
+        // After the entity definitions and the constants are loaded: it
+        // holds their sums.
+        if (const DataFileSystem* data = g_Core.GetDataFileSystem())
+        {
+            exeStats.Fill(*data, entitySystem.GetCheckSum(), g_GameplayConstantsSystem.GetCheckSum());
+        }
+        m_Previous.localExeStats = LocalPlayerSetupTransport::Get().GetLocalExeStats();
+        LocalPlayerSetupTransport::Get().SetLocalExeStats(exeStats);
+
+        Step(list, 37);
+        if (D3D9* layer = GetDeviceLayer())
+        {
+            layer->RegisterDeviceChangeCallback(this);
+        }
+
+        Step(list, 38);
+        if (g_Settings.GetBool(Settings::Index::AutoStartGame))
+        {
+            AutoStartGame();
+        }
+        return true;
+    }
+
+    void Game::AutoStartGame()
+    {
+        GalaxySetup galaxy;
+        galaxy.scenarioFileName = AUTO_START_SCENARIO;
+        galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+        PlayerSetup players;
+        players.SetUpRandomizerPreview(gameSetup.GetLocalPlayerName(),
+                                       g_Settings.GetInt(Settings::Index::PlayerThemeIndex),
+                                       g_Settings.GetInt(Settings::Index::PlayerPictureIndex),
+                                       g_Settings.GetInt(Settings::Index::PlayerColorIndex));
+        players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+        gameSetup.SetupAndStartGame(galaxy, players);
+        // The skipped intro screens would have allowed it.
+        g_MusicSystem.SetAllowMusic(true);
+    }
+
+    void Game::ShutDown()
+    {
+        constexpr GameStepList::Enum list = GameStepList::ShutDown;
+
+        Step(list, 1);
+        if (m_IsGameCreated)
+        {
+            ReleaseGame(false);
+        }
+
+        Step(list, 2);
+        if (WasStartUpStepRun(32))
+        {
+            frontEnd->LeaveFrontEnd();
+        }
+        if (WasStartUpStepRun(30))
+        {
+            Window& root = g_MainWindow.GetProxyChild();
+            // The message window stays until its definition goes (step 6).
+            for (Window* child : m_RootChildren)
+            {
+                if (child != nullptr && child != &g_MessageWindow)
+                {
+                    root.RemoveChild(child);
+                }
+            }
+        }
+
+        Step(list, 3);
+        m_statsScreen.reset();
+
+        Step(list, 4);
+        if (WasStartUpStepRun(31))
+        {
+            g_TextureSystem.DestroyTurbulenceTexture();
+        }
+
+        Step(list, 5);
+        if (WasStartUpStepRun(24))
+        {
+            explosionEffectSystem.Clear();
+        }
+        if (WasStartUpStepRun(23))
+        {
+            nameSystem.Clear();
+        }
+        if (WasStartUpStepRun(2))
+        {
+            playerThemeSystem.Unload();
+            playerPictureSystem.Unload();
+            PipCloudBrushInfo::ReleaseBrushes(pipCloudBrushInfos);
+            brushAnimationSystem.Clear();
+        }
+        if (WasStartUpStepRun(20))
+        {
+            g_MusicSystem.UnloadThemes();
+        }
+
+        Step(list, 6);
+        if (WasStartUpStepRun(18))
+        {
+            windowDefs.Unregister(&g_GameLoadingSystem.def);
+        }
+        if (WasStartUpStepRun(30))
+        {
+            windowDefs.Unregister(&g_MessageWindow);
+            g_MainWindow.GetProxyChild().RemoveChild(&g_MessageWindow);
+            m_RootChildren = {};
+        }
+
+        Step(list, 7);
+        if (WasStartUpStepRun(13))
+        {
+            WindowImplForGS::Get().UnregisterDefs();
+        }
+        if (WasStartUpStepRun(14))
+        {
+            hud->ShutDown();
+            frontEnd->DestroyScreens();
+        }
+        if (WasStartUpStepRun(11))
+        {
+            GameEffectServices::Uninstall();
+            g_ParticleSimulationSystem.Shutdown();
+            EffectSimulationFactory::Install(m_Previous.effectSimulations);
+            g_ParticleSimulationSystem.SetReleaseAllEffectsHook(m_Previous.releaseAllEffects);
+        }
+        if (WasStartUpStepRun(10))
+        {
+            cameraSystem->ShutDown();
+        }
+        if (WasStartUpStepRun(9))
+        {
+            g_GameplayConstantsSystem.ShutDown();
+        }
+        if (WasStartUpStepRun(7))
+        {
+            g_ParticleSimulationDefinitionSystem.Shutdown();
+        }
+
+        Step(list, 8);
+        networkSystem->ShutDown();
+        commandSystem.ShutDown();
+
+        Step(list, 9);
+        // Neutral until V3: no post-process pass to leave the device.
+        if (WasStartUpStepRun(16))
+        {
+            g_Cursor.Shutdown();
+        }
+
+        Step(list, 10);
+        if (WasStartUpStepRun(25))
+        {
+            entityPool.FreeAll();
+            entitySystem.UnloadAll();
+        }
+        if (WasStartUpStepRun(27))
+        {
+            m_IsScenarioDefLoaded = false;
+        }
+        if (WasStartUpStepRun(36))
+        {
+            LocalPlayerSetupTransport::Get().SetLocalExeStats(m_Previous.localExeStats);
+        }
+        if (WasStartUpStepRun(35))
+        {
+            ignoreSystem.Clear();
+        }
+
+        Step(list, 11);
+        networkSystem->CloseBroadcastSockets();
+
+        Step(list, 12);
+        if (m_IsWatchingFiles)
+        {
+            watchedFiles->StopPolling();
+            m_IsWatchingFiles = false;
+        }
+
+        Step(list, 13);
+        if (WasStartUpStepRun(37))
+        {
+            if (D3D9* layer = GetDeviceLayer())
+            {
+                // With a device the game is told lost, then destroyed; it
+                // acts on neither.
+                layer->UnregisterDeviceChangeCallback(this);
+            }
+        }
+
+        RestoreSeams();
+        // The answers installed over the player system are gone: its
+        // contents may go too.
+        if (!galaxy.IsStartedUp())
+        {
+            galaxy.FreeContents();
+        }
+        m_StartUpStepsRun.reset();
+        m_IsStartedUp = false;
+    }
+
+    void Game::RestoreSeams()
+    {
+        if (WasStartUpStepRun(2))
+        {
+            PlayerThemeSystem::SetGameSystem(m_Previous.playerThemeSystem);
+            PlayerPictureSystem::SetGameSystem(m_Previous.playerPictureSystem);
+            MainViewInterface::Install(m_Previous.mainViewAnswers);
+        }
+        if (WasStartUpStepRun(3))
+        {
+            ExhaustTrailEffect::InstallDef(m_Previous.exhaustTrailDef);
+        }
+        if (WasStartUpStepRun(12))
+        {
+            g_HUDColor.SetGameState(m_Previous.hudColorState);
+            m_HUDColorState.reset();
+        }
+        if (WasStartUpStepRun(13))
+        {
+            windowDefs.SetLayout(nullptr);
+            WindowImpl::Install(m_Previous.windowImpl);
+            WindowImplForGS::Get().SetWindowDefs(nullptr);
+        }
+        if (WasStartUpStepRun(15))
+        {
+            gameEvents.SetFocusTarget(nullptr);
+            g_UserActionSystem.SetInputUpdateState(nullptr);
+            InputState::Install(m_Previous.inputState);
+            g_UserInterface.Uninstall();
+            userInterface = m_Previous.userInterface;
+            EntityOrderQueries::Install(m_Previous.orderQueries);
+            g_Selection.SetListeners(nullptr, nullptr);
+        }
+        if (WasStartUpStepRun(20))
+        {
+            g_SoundSystem.SetPauseState(m_Previous.soundPauseState);
+            g_MusicSystem.SetGameState(m_Previous.musicState);
+            m_MusicState.reset();
+        }
+        if (WasStartUpStepRun(24))
+        {
+            ExplosionEffectSystem::Install(m_Previous.explosionEffectSystem);
+        }
+        if (WasStartUpStepRun(25))
+        {
+            g_EntitySystem = m_Previous.entitySystem;
+        }
+        m_Previous = PreviousSeams();
+    }
+
+    void Game::Update(float /*frameTime*/)
+    {
+        constexpr GameStepList::Enum list = GameStepList::Update;
+
+        Step(list, 1);
+        networkSystem->Update();
+
+        Step(list, 2);
+        m_LastSimulationStepCount = 0;
+        if (frontEnd->IsScreenShownOrPending())
+        {
+            frontEnd->RunPreviewTick();
+            // Neutral until V4: no starscape, so no ambient step.
+        }
+        else
+        {
+            // A networked game (host included) is paced by its tick grants,
+            // never by the single-player speed.
+            const int steps = networkSystem->IsGameClientConnected() ? 1 : m_SimulationStepsPerFrame;
+            for (int i = 0; i < steps; ++i)
+            {
+                SimulationStep();
+            }
+            // A quit asked for inside a tick ends the game only now.
+            gameSetup.RunRequestedQuit();
+        }
+
+        Step(list, 3);
+        // Neutral until V10: no debug update.
+
+        Step(list, 4);
+        watchedFiles->CheckChangedFiles();
+    }
+
+    int Game::GetLocalPlayerIndex() const { return m_IsGameCreated ? galaxy.GetActivePlayerIndex() : -1; }
+
+    const PlayerSetup* Game::GetPlayerSetup() const
+    {
+        const PlayerSystem* players = m_IsGameCreated ? galaxy.GetPlayerSystem() : nullptr;
+        return players != nullptr ? &players->GetPlayerSetup() : nullptr;
+    }
+
+    bool Game::IsPlayingBackRecording() const { return stateHooks->IsPlayingBack(); }
+
+    bool Game::IsPlaybackAllVisible() const { return stateHooks->IsPlaybackAllVisible(); }
+
+    IPlayer* Game::LocalIPlayer() const
+    {
+        const int localPlayerIndex = GetLocalPlayerIndex();
+        const PlayerSystem* players = m_IsGameCreated ? galaxy.GetPlayerSystem() : nullptr;
+        if (players == nullptr || localPlayerIndex < 0 || localPlayerIndex >= players->GetAllPlayersCount())
+        {
+            return nullptr;
+        }
+        return PlayerOf(players->GetAnyPlayer(localPlayerIndex));
+    }
+
+    bool Game::IsPaused() const
+    {
+        return networkSystem->IsGameClientConnected() ? m_IsMultiPlayerPaused : m_PauseCount > 0;
+    }
+
+    void Game::SimulationStep()
+    {
+        ++m_LastSimulationStepCount;
+        if (!isSimulationStarted)
+        {
+            return;
+        }
+        networkSystem->UpdateMigrationChecks();
+        eventHooks->UpdateAchievements();
+        if (commandSystem.GetNetwork().IsMigrating())
+        {
+            UpdateMigrationTicks();
+            return;
+        }
+        if (commandSystem.GetNetwork().IsServerSetUp())
+        {
+            UpdateServer();
+        }
+        if (networkSystem->IsGameClientConnected())
+        {
+            UpdateMultiPlayerTicks();
+        }
+        else
+        {
+            UpdateSinglePlayerTick();
+        }
+    }
+
+    MultiPlayerUpdate::Players Game::GetPacingPlayers() const
+    {
+        MultiPlayerUpdate::Players players;
+        const PlayerSystem* playerSystem = m_IsGameCreated ? galaxy.GetPlayerSystem() : nullptr;
+        if (playerSystem == nullptr)
+        {
+            return players;
+        }
+        players.setup = &playerSystem->GetPlayerSetup();
+        players.localNetworkPlayerID = players.setup->GetTransport().GetLocalNetworkPlayerID();
+        players.localPlayerIndex = playerSystem->GetActivePlayerIndex();
+        const int count = playerSystem->GetAllPlayersCount();
+        for (int slot = 0; slot < PlayerSetup::SLOT_COUNT && slot < count; ++slot)
+        {
+            players.states[slot] = PlayerOf(playerSystem->GetAnyPlayer(slot));
+        }
+        return players;
+    }
+
+    void Game::UpdateServer()
+    {
+        multiPlayerUpdate.UpdateServer(GetPacingPlayers(),
+                                       g_Settings.GetInt(Settings::Index::LaggingPlayersToleranceForDropping),
+                                       m_IsMultiPlayerPaused, *networkSystem, commandSystem);
+    }
+
+    void Game::UpdateMigrationTicks()
+    {
+        if (multiPlayerUpdate.serverUpdateTicksQueued > 0)
+        {
+            KVAR_DEBUG_PRINT(u"doing migration simulation update.\n");
+            --multiPlayerUpdate.serverUpdateTicksQueued;
+            SimulationTick();
+        }
+    }
+
+    void Game::SendProgressReport()
+    {
+        const int localPlayerIndex = GetLocalPlayerIndex();
+        if (localPlayerIndex < 0)
+        {
+            return;
+        }
+        SimulationUpdatedCommand report;
+        report.playerIndex = localPlayerIndex;
+        report.gameTimeTick = g_TimeSystem.GetGameTimeTick();
+        report.checkSum = stateHooks->GetSyncCheckSum();
+        report.simulationUpdateTime = multiPlayerUpdate.GetAverageUpdateTime();
+        const IPlayer* local = LocalIPlayer();
+        report.userActionCount = local != nullptr ? local->GetClientInfo().userActionCount : 0.0f;
+        commandSystem.SendCommand(report);
+    }
+
+    void Game::UpdateMultiPlayerTicks()
+    {
+        const int count = multiPlayerUpdate.GetNumTicksToRun(*interfaceHooks);
+        for (int i = 0; i < count; ++i)
+        {
+            if (g_TimeSystem.GetGameTimeTick() % 100 == 0)
+            {
+                SendProgressReport();
+            }
+            multiPlayerUpdate.BeginTick();
+            SimulationTick();
+            multiPlayerUpdate.EndTick();
+        }
+        // Neutral until V1: no artificial frame delay.
+    }
+
+    void Game::UpdateSinglePlayerTick()
+    {
+        bool runTick = true;
+        if (IsPaused())
+        {
+            runTick = false;
+            if (m_SingleStepCount > 0)
+            {
+                --m_SingleStepCount;
+                runTick = true;
+                // Neutral until V1: no screenshot per single step.
+            }
+        }
+        if (stateHooks->IsPlayingBack() && !stateHooks->HasRecordedTickLeft())
+        {
+            runTick = false;
+        }
+        if (!runTick)
+        {
+            return;
+        }
+        interfaceHooks->CloseStarvingNetworkPage();
+        SimulationTick();
+        if (multiPlayerUpdate.serverUpdateTicksQueued > 0)
+        {
+            --multiPlayerUpdate.serverUpdateTicksQueued;
+        }
+        commandSystem.SchedulePendingCommands();
+    }
+
+    void Game::SimulationTick()
+    {
+        constexpr GameStepList::Enum list = GameStepList::Tick;
+
+        Step(list, 1);
+        m_TickTimer.Start();
+        SimulationTickTime::MarkTick();
+
+        Step(list, 2);
+        stateHooks->RecordTick(galaxy);
+
+        Step(list, 3);
+        commandSystem.ExecuteSimulationCommands();
+
+        Step(list, 4);
+        if (galaxy.GetGalaxySetup().tutorialType != -1 && tutorialHook->IsActive())
+        {
+            tutorialHook->RunStep(galaxy);
+        }
+
+        Step(list, 5);
+        galaxy.Update();
+
+        Step(list, 6);
+        stateHooks->TakeCheckSums(galaxy);
+
+        Step(list, 7);
+        stateHooks->SampleStatistics(galaxy);
+
+        Step(list, 8);
+        eventHooks->UpdateEvents(galaxy);
+
+        Step(list, 9);
+        stateHooks->CheckAutoSave(galaxy);
+
+        Step(list, 10);
+        g_ParticleSimulationSystem.AccumulateTime(0.05f);
+
+        Step(list, 11);
+        // Neutral until V4: no starscape, so no ambient step.
+
+        Step(list, 12);
+        g_TimeSystem.AdvanceGameTime();
+        m_SimulatedTimeSinceRender += 0.01f;
+    }
+
+    void Game::RequestSingleStep()
+    {
+        if (IsPaused())
+        {
+            ++m_SingleStepCount;
+        }
+    }
+
+    float Game::GetGameTimeSinceTick(int tick) const
+    {
+        return static_cast<float>(g_TimeSystem.GetGameTimeTick() - tick) * 0.01f + m_RenderTimeOffset;
+    }
+
+    int Game::GetMaxServerTicksQueued() const
+    {
+        return multiPlayerUpdate.GetMaxServerTicksQueued(GetPacingPlayers(), *networkSystem);
+    }
+
+    int Game::GetPlayerLatencyTicks(int playerIndex) const
+    {
+        const MultiPlayerUpdate::Players players = GetPacingPlayers();
+        if (playerIndex < 0 || playerIndex >= PlayerSetup::SLOT_COUNT || players.states[playerIndex] == nullptr)
+        {
+            return 0;
+        }
+        return MultiPlayerUpdate::GetPlayerLatencyTicks(*players.states[playerIndex],
+                                                        networkSystem->GetPlayerLatency(playerIndex));
+    }
+
+    void Game::CreateGame()
+    {
+        KVAR_DEBUG_PRINT(u"Game: CreateGame.\n");
+        VerifyText(!m_IsGameCreated, u"!m_IsGameCreated");
+        m_IsGameCreated = true;
+        commandSystem.SetGalaxy(&galaxy);
+        gameSaveSystem.OnGameCreated();
+    }
+
+    void Game::ReleaseGame(bool writeStatistics)
+    {
+        KVAR_DEBUG_PRINT(u"Game: ReleaseGame.\n");
+        VerifyText(m_IsGameCreated, u"m_IsGameCreated");
+        m_IsGameCreated = false;
+        m_PauseCount = 0;
+        m_SingleStepCount = 0;
+        m_IsMultiPlayerPaused = false;
+        m_MultiPlayerPauseCount = 0;
+        networkSystem->StopGame();
+        if (isSimulationStarted)
+        {
+            StopSimulation(writeStatistics);
+        }
+        commandSystem.Reset();
+        EffectSystems::ReleaseAll();
+        eventHooks->ResetEvents();
+    }
+
+    void Game::StartSimulation(int randomSeed, const GalaxySetup& setup)
+    {
+        networkSystem->CloseLanResponder();
+        VerifyText(m_IsGameCreated, u"m_IsGameCreated");
+        VerifyText(!isSimulationStarted, u"!isSimulationStarted");
+
+        g_TimeSystem.SetGameTime(0, 0.0);
+        KVAR_DEBUG_PRINT(u"TimeSystem: GameTime Set. [Tick=%d] [Seconds=%.2f]\n", 0, 0.0);
+
+        m_SimulationStepsPerFrame = GAME_SPEEDS[0];
+        stateHooks->ResetStatistics();
+
+        if (setup.savedGameType == GameSaveType::Invalid)
+        {
+            g_Core.GetDeterministicRandomStream().Seed(randomSeed);
+            galaxy.Startup(setup);
+        }
+        else if (stateHooks->LoadGame(galaxy, setup))
+        {
+            // The humans of a saved game play themselves.
+            const PlayerSystem* players = galaxy.GetPlayerSystem();
+            for (int slot = 0; players != nullptr && slot < PlayerSetup::SLOT_COUNT; ++slot)
+            {
+                IPlayer* player = slot < players->GetAllPlayersCount() ? PlayerOf(players->GetAnyPlayer(slot)) : nullptr;
+                if (player != nullptr && players->GetPlayerSetup().GetSlot(slot).status == PlayerSetupSlotStatus::Human)
+                {
+                    player->SetPlayerAIControlActive(false);
+                    player->SetUnitAIControlActive(false);
+                }
+            }
+        }
+        Galaxy::SetRunningGalaxy(&galaxy);
+        // The path finder keeps no cache between searches: nothing to reset.
+
+        interfaceHooks->RefreshForNewSimulation();
+        PlanetTypeNameTable::EnterPlanets(galaxy);
+
+        const bool isRecord = setup.savedGameType >= GameSaveType::RecordedSinglePlayer;
+        if (!isRecord)
+        {
+            galaxy.GetGalaxySetup().gameOptions = setup.gameOptions;
+            stateHooks->StartRecording(galaxy);
+        }
+
+        // The start-game command's load report reads the texture time this
+        // step leaves.
+        g_TextureSystem.SetTextureLoadTime(0.0f);
+        g_MeshSystem.CreateRenderInfoForAll(&g_GameLoadingSystem);
+        // Neutral until V3: no mesh renderer, so no entity mesh requests its textures.
+        if (m_IsWatchingFiles)
+        {
+            watchedFiles->RegisterDataFiles();
+        }
+        isSimulationStarted = true;
+
+        if (setup.savedGameType == GameSaveType::Invalid && setup.tutorialType == -1)
+        {
+            PostGameStartEvent();
+        }
+    }
+
+    void Game::PostGameStartEvent()
+    {
+        const IPlayer* local = LocalIPlayer();
+        Entity* homePlanet = local != nullptr ? local->GetHomePlanet() : nullptr;
+        if (homePlanet == nullptr)
+        {
+            return;
+        }
+        const IName* name = homePlanet->GetINamePtr();
+        FixedString<512> details;
+        String::Format(details, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_GAMESTARTDETAILS"),
+                       name != nullptr ? name->GetName().Get() : u"");
+        eventHooks->PostGameStart(*homePlanet, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_GAMESTART"), details.Get());
+    }
+
+    void Game::StopSimulation(bool writeStatistics)
+    {
+        KVAR_DEBUG_PRINT(u"Game: StopSimulation.\n");
+        interfaceHooks->ResetPlayerScreen();
+        if (writeStatistics)
+        {
+            stateHooks->WriteStatistics();
+        }
+        stateHooks->StopRecording();
+        interfaceHooks->ResetEmpireWindow();
+        galaxy.Shutdown(writeStatistics);
+        stateHooks->ResetCheckSums();
+        VerifyText(isSimulationStarted, u"isSimulationStarted");
+        isSimulationStarted = false;
+        multiPlayerUpdate.Reset();
+        if (Galaxy::GetRunningGalaxy() == &galaxy)
+        {
+            Galaxy::SetRunningGalaxy(nullptr);
+        }
+        g_Settings.RestoreUserValues();
+    }
+
+    void Game::TogglePaused(bool pause, bool showMessage)
+    {
+        m_PauseCount = pause ? m_PauseCount + 1 : (m_PauseCount > 0 ? m_PauseCount - 1 : 0);
+        if (!showMessage)
+        {
+            return;
+        }
+        galaxy.GetChatMessages().AddChatSystemMessage(g_StringSystem.GetString(IsPaused() ? u"IDSPaused" : u"IDSUnpaused"));
+        m_SingleStepIndex = 0;
+        m_PauseTick = g_TimeSystem.GetGameTimeTick();
+    }
+
+    void Game::ToggleMultiPlayerPaused(int playerIndex)
+    {
+        if (stateHooks->IsSyncLogOn())
+        {
+            FixedString<128> line;
+            String::Format(line, u"ToggleIsMultiPlayerPaused: GameTimeTick:%d\n", g_TimeSystem.GetGameTimeTick());
+            stateHooks->WriteSyncLogLine(line.Get());
+        }
+        if (!VerifyText(commandSystem.GetNetwork().IsServerSetUp(), u"g_Game.networkSystem->GetGameServer().IsSetup()"))
+        {
+            return;
+        }
+        bool isPaused = false;
+        int remaining = 0;
+        if (!m_IsMultiPlayerPaused)
+        {
+            remaining = g_Settings.GetInt(Settings::Index::MultiPlayerMaxPauseCount) - m_MultiPlayerPauseCount;
+            if (remaining < 1)
+            {
+                return;
+            }
+            ++m_MultiPlayerPauseCount;
+            isPaused = true;
+        }
+        m_IsMultiPlayerPaused = isPaused;
+        TogglePausedMessageCommand message;
+        message.isPaused = isPaused;
+        message.playerIndex = playerIndex;
+        message.remainingPauseCount = remaining;
+        commandSystem.SendCommand(message, -1);
+    }
+
+    void Game::ChangeGameSpeed(bool faster)
+    {
+        constexpr int count = static_cast<int>(std::size(GAME_SPEEDS));
+        int index = 0;
+        while (index < count && GAME_SPEEDS[index] != m_SimulationStepsPerFrame)
+        {
+            ++index;
+        }
+        if (index == count)
+        {
+            return;
+        }
+        const int next = std::clamp(index + (faster ? 1 : -1), 0, count - 1);
+        if (next == index)
+        {
+            return;
+        }
+        m_SimulationStepsPerFrame = GAME_SPEEDS[next];
+        FixedString<256> text;
+        String::Format(text, g_StringSystem.GetString(u"IDS_CHANGEGAMESPEED"), m_SimulationStepsPerFrame);
+        galaxy.GetChatMessages().AddChatSystemMessage(text.Get());
+    }
+
+    void Game::Render(float /*frameTime*/)
+    {
+        constexpr GameStepList::Enum list = GameStepList::Render;
+
+        Step(list, 1);
+        if (!galaxy.IsLoadingSavedGame() && g_Core.IsStarted())
+        {
+            const float elapsed = m_TickTimer.GetElapsedTime();
+            m_RenderTimeOffset = elapsed <= 0.01f ? elapsed : 0.0f;
+            g_UserInputSystem.Update();
+            cameraSystem->Update(frontEnd->IsScreenShownOrPending() ? frontEnd->GetPreviewGalaxy() : &galaxy);
+            userInterface->UpdateFrame();
+            userInterface->UpdateHover();
+            userInterface->UpdateCursorState();
+            frontEnd->UpdateFrame();
+            // Neutral until V2: no effect or particle step, no hover sound.
+        }
+
+        Step(list, 2);
+        // The device calls of the render pass do nothing on any device here.
+        // Neutral until V2: no per-camera scene pass, so nothing is drawn.
+        // Neutral until V3: no skybox, meshes or bloom in the scene.
+        // Neutral until V4: no star field or lens flare in the scene.
+        // Neutral until V5: no HUD or fog.
+        // Neutral until V9: no move or order lines.
+        // Neutral until V11: no overlay pass.
+
+        Step(list, 3);
+        cameraSystem->EndFrame();
+        m_SimulatedTimeSinceRender = 0.0f;
+    }
+
+    void Game::OnCursorDown(int button)
+    {
+        if (!Verify(button >= 0) || !Verify(button < Cursor::BUTTON_COUNT))
+        {
+            return;
+        }
+        g_Cursor.SetButtonState(button, Cursor::InputState::Down);
+        const Point position = g_Cursor.GetPosition();
+        if (!g_MainWindow.DispatchEvent(WindowEventType::CursorDown, u"CursorDown", &position, button, 0.0f, nullptr,
+                                        nullptr))
+        {
+            userInterface->OnCursorDown(button);
+        }
+    }
+
+    void Game::OnCursorUp(int button)
+    {
+        if (!Verify(button >= 0) || !Verify(button < Cursor::BUTTON_COUNT))
+        {
+            return;
+        }
+        g_Cursor.SetButtonState(button, Cursor::InputState::Up);
+        const Point position = g_Cursor.GetPosition();
+        const bool isTaken = userInterface->OnCursorUp(button);
+        if (isTaken || !g_MainWindow.DispatchEvent(WindowEventType::CursorUp, u"CursorUp", &position, button, 0.0f,
+                                                   nullptr, nullptr))
+        {
+            userInterface->FinishCursorUp(button);
+        }
+    }
+
+    void Game::OnScrollWheelMoved(float delta)
+    {
+        const Point position = g_Cursor.GetPosition();
+        if (g_MainWindow.DispatchEvent(WindowEventType::ScrollWheelMoved, u"ScrollWheelMoved", &position, 0, delta,
+                                       nullptr, nullptr))
+        {
+            return;
+        }
+        if (GalaxyViewCameraControl* camera = GalaxyViewCameraControl::Get())
+        {
+            camera->ZoomStep(delta > 0.0f);
+        }
+    }
+
+    void Game::OnDeviceReset()
+    {
+        const D3D9* layer = GetDeviceLayer();
+        if (layer == nullptr)
+        {
+            return;
+        }
+        const DeviceSettings& settings = layer->GetCurrentSettings();
+        const int width = settings.backBufferWidth;
+        const int height = settings.backBufferHeight;
+        cameraSystem->SetViewport(width, height);
+        g_MainWindow.SetArea(Rectangle(0, 0, width, height));
+    }
+
+    void Game::OnPlayerWon(int playerIndex)
+    {
+        achievements.OnPlayerWon(galaxy.GetPlayer(playerIndex));
+    }
+
+    void Game::OnEntityReleased(Entity& entity)
+    {
+        hud->OnEntityReleased(entity);
+        if (infoCardWindow->IsShowing(entity))
+        {
+            infoCardWindow->Close();
+        }
+        userInterface->OnEntityReleased(entity);
+        selection->OnEntityReleased(entity);
+        cameraSystem->OnEntityReleased(entity);
+        gameEventSystem->RemoveEventsOf(entity);
+    }
+}

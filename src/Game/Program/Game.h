@@ -1,0 +1,394 @@
+#pragma once
+// The one game object (g_Game). It holds the game's subsystems, loads their
+// data and makes its windows in StartUp, drives one frame through Update and
+// Render (the engine's frame functor), unloads everything in ShutDown, and
+// hears the device's resets and the galaxy's entity releases.
+//
+// Life: constructed among the program's globals and destroyed at exit; the
+// conversion tool does only that, so the constructor opens, reserves and
+// allocates nothing (every member is embedded or a neutral answer, and the
+// galaxy and the entity pools take their blocks at start-up). A program
+// (GameProgram) runs StartUp once before the first frame and ShutDown once
+// after the last. ShutDown undoes only the steps StartUp ran, and gives every
+// seam StartUp installed what it held before.
+//
+// StartUp (38 steps), ShutDown (13), Update (4) and Render (3) are lists of
+// numbered steps; a GameStepObserver hears each as it runs. A step whose
+// subsystem is still to come calls its narrow interface (the public
+// pointers below, whose answers stay neutral while no owner has installed
+// its own) or does nothing and carries the issue key it waits for.
+//
+// The running core. A game is created (the command system bound to the
+// galaxy) by the start-game command, which then starts its simulation (the
+// galaxy exists and ticks run); StopSimulation and ReleaseGame undo each.
+// Every frame runs N simulation steps (the single-player speed; one in a
+// networked game); a step runs the ticks this machine may run: one in single
+// player unless paused, 0 to 2 granted ones in a networked game
+// (MultiPlayerUpdate), the granted ones left during a host migration. A tick
+// is twelve numbered steps (GameStepList::Tick): the tick's commands, the
+// galaxy, the checksums, statistics, events and autosave, then the clock.
+// What the tick and the lifecycle ask of the saved games, records and
+// checksums, the events and achievements, the tutorial and the interface
+// goes through the four hook pointers below, whose answers stay neutral
+// while no owner has installed its own.
+//
+// g_Game is place 23 of the program's globals (src/Vextrel/Globals.cpp). The
+// built subsystems are embedded (window definitions, player themes and
+// pictures, pip cloud layouts, brush animations, explosions, the exhaust
+// trail settings, the entity system and pools, the galaxy). The seams the
+// start-up installs, and gives back at shut-down, are the window kit and its
+// definitions' layout, the effects' particle services, the explosion and
+// trail definitions, the theme and picture systems, g_EntitySystem, the HUD
+// colours', music's and sound pause's game state and the entity order
+// queries. The shut-down also frees the galaxy's contents
+// (Galaxy::FreeContents), since g_Game outlives the pooled list nodes.
+//
+// The pacing. The game owns the CommandSystem and the MultiPlayerUpdate
+// pacing (Game/Network). A step does nothing without a simulation; during a
+// host migration it runs one of the ticks already granted; a host first runs
+// MultiPlayerUpdate::UpdateServer (lag check, client information every 5 s of
+// real time, the grant of five ticks unless paused, lagging or over its queue
+// limit; the lag check and the limit count only the humans of other machines
+// still connected, so a player who left, handed to the computer by the
+// disconnect command, is never waited for); a networked machine then runs 0,
+// 1 or 2 granted ticks (two above 20 queued, a progress report before every
+// hundredth tick); a single-player step runs one tick unless paused (single
+// steps aside) and then schedules its pending commands, so a command issued
+// at tick T runs at T + 2.
+//
+// The lifecycle is CreateGame, StartSimulation, StopSimulation and
+// ReleaseGame; the start makes the galaxy the running one and the stop clears
+// it and gives the settings their user values back. The hooks' owners:
+// SimulationStateHooks (records, checksums, statistics, saved games: G4),
+// SimulationEventHooks (events and achievements: G12), SimulationTutorialHook
+// (G13), SimulationInterfaceHooks (HUD, selection, camera, screens:
+// GameInterfaceHooks of Game/Interaction selects the opening planet and asks
+// camera 0 for its opening view; the HUD's and screens' parts wait for V and
+// S); the network's part is GameNetwork (G8).
+//
+// The control commands (ControlCommands.h) fill their factory rows through
+// InstallGameCommands (GameCommands.h), which the start-up calls once; each
+// command family adds one install function there. Their Execute checks the
+// player index and that a command speaking for a player comes from that
+// player; a saved game's name must be plain and short.
+
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/DebugTextRender.h"
+#include "Engine/DirectX/D3D9DeviceChangeCallback.h"
+#include "Engine/Time/Timer.h"
+#include "Game/Core/Achievements.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GameStats.h"
+#include "Game/Core/GameStepObserver.h"
+#include "Game/Core/LocalGameEventSystem.h"
+#include "Game/Core/NameSystem.h"
+#include "Game/Entity/EntityOrderQueries.h"
+#include "Game/Entity/EntityPool.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Support/PipCloudBrushInfo.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxyScenarioDef.h"
+#include "Game/Network/CommandSystem.h"
+#include "Game/Network/ExeStats.h"
+#include "Game/Network/GameCheckSumSystem.h"
+#include "Game/Network/IgnoreSystem.h"
+#include "Game/Network/MultiPlayerUpdate.h"
+#include "Game/Network/NetworkSystem.h"
+#include "Game/Player/PlayerHUDColorState.h"
+#include "Game/Player/PlayerMusicState.h"
+#include "Game/Player/PlayerPictureSystem.h"
+#include "Game/Player/PlayerThemeSystem.h"
+#include "Game/Program/GameEventFocusAnswers.h"
+#include "Game/Program/GameEventServices.h"
+#include "Game/Program/GameGalaxyOptions.h"
+#include "Game/Program/GameMainViewAnswers.h"
+#include "Game/Program/GameNetworkServices.h"
+#include "Game/Program/GameRecordSystem.h"
+#include "Game/Program/GameSaveSystem.h"
+#include "Game/Program/GameSetup.h"
+#include "Game/Program/GameSoundPauseState.h"
+#include "Game/Program/GameStateServices.h"
+#include "Game/Render/Effect/ExhaustTrailDef.h"
+#include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Window/BrushAnimationSystem.h"
+#include "Game/Window/WindowAreaLayout.h"
+#include "Game/Window/WindowDefs.h"
+
+#include <array>
+#include <bitset>
+#include <memory>
+#include <optional>
+
+namespace Kvar
+{
+    class EffectSimulationFactory;
+    class GameCameraSystem;
+    class GameEventSystem;
+    class GameFrontEnd;
+    class GameHUD;
+    class GameNetwork;
+    class GameWatchedFiles;
+    class IPlayer;
+    class HUDColorGameState;
+    class InfoCardWindow;
+    class MusicGameState;
+    class SelectionReleases;
+    class SimulationEventHooks;
+    class SimulationInterfaceHooks;
+    class SimulationStateHooks;
+    class SimulationTutorialHook;
+    class UserInterfaceHub;
+    class InputState;
+    class Window;
+    class WindowImpl;
+
+    class Game : public Core::Functor, public D3D9DeviceChangeCallback, public GalaxyGame
+    {
+    public:
+        static constexpr int START_UP_STEP_COUNT = 38;
+        static constexpr int SHUT_DOWN_STEP_COUNT = 13;
+        static constexpr int UPDATE_STEP_COUNT = 4;
+        static constexpr int RENDER_STEP_COUNT = 3;
+        static constexpr int TICK_STEP_COUNT = 12;
+        // Simulation steps per frame of the single-player speeds.
+        static constexpr int GAME_SPEEDS[] = {1, 2, 4, 6, 8};
+        // The built-in small scenario "AutoStartGame" plays.
+        static constexpr const char16_t* AUTO_START_SCENARIO = u"Random-Small";
+
+        Game();
+        ~Game() override;
+        Game(const Game&) = delete;
+        Game& operator=(const Game&) = delete;
+
+        // Core::Functor. StartUp always answers true.
+        bool StartUp() override;
+        void ShutDown() override;
+        void Update(float frameTime) override;
+        void Render(float frameTime) override;
+
+        // D3D9DeviceChangeCallback: only a reset concerns the game.
+        void OnDeviceCreated() override {}
+        void OnDeviceDestroyed() override {}
+        void OnDeviceReset() override;
+        void OnDeviceLost() override {}
+
+        // GalaxyGame.
+        bool IsSimulationRunning() const override { return isSimulationStarted; }
+        // The galaxy's active player while a game exists, else -1.
+        int GetLocalPlayerIndex() const override;
+        // The running setup while a game exists, else NULL.
+        const PlayerSetup* GetPlayerSetup() const override;
+        bool IsPlayingBackRecording() const override;
+        bool IsPlaybackAllVisible() const override;
+        // Played over the network: connected to a host (this machine's own
+        // server included), or between the loss of the host and the rejoin.
+        bool IsNetworkGame() const override
+        {
+            return network.IsGameClientConnected() || network.GetMigration().HasMigrated();
+        }
+        bool HasHostMigrated() const override { return network.GetMigration().HasMigrated(); }
+        // The interface lets go of the entity, in this order: the HUD, the
+        // detailed info card (closed when it shows the entity), the user
+        // interface, the selection, the main camera's focus, the game events.
+        void OnEntityReleased(Entity& entity) override;
+        // NULL until the start-up has read the scenario definitions.
+        const GalaxyScenarioDef* GetScenarioDef() const override
+        {
+            return m_IsScenarioDefLoaded ? &galaxyScenarioDef : nullptr;
+        }
+        std::span<const int> GetStarNames() const override { return nameSystem.GetIndices(NameSystem::Kind::Star); }
+        std::span<const int> GetPlanetNames() const override
+        {
+            return nameSystem.GetIndices(NameSystem::Kind::Planet);
+        }
+        // The local player's fleet messages name the ships at a gravity
+        // well by the game events' fleet kinds.
+        int GetFleetTypeAt(int playerIndex, const Entity& gravityWell) const override
+        {
+            return gameEvents.GetPlayerFleetType(&gravityWell, playerIndex);
+        }
+        const char16_t* GetFleetTypeText(int fleetType) const override
+        {
+            return LocalGameEventSystem::GetFleetTypeText(fleetType);
+        }
+        void OnPlayerWon(int playerIndex) override;
+
+        // NULL stops hearing.
+        void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
+        bool IsStartedUp() const { return m_IsStartedUp; }
+        Window* GetStatsScreen() const { return m_statsScreen.get(); }
+        // The simulation steps the last Update ran.
+        int GetLastSimulationStepCount() const { return m_LastSimulationStepCount; }
+
+        // A game's life: created, started, stopped, released. Out of order,
+        // each reports the state it expected and goes on.
+        void CreateGame();
+        void ReleaseGame(bool writeStatistics);
+        void StartSimulation(int randomSeed, const GalaxySetup& setup);
+        void StopSimulation(bool writeStatistics);
+        // Single player: the pause nests (never below 0).
+        void TogglePaused(bool pause, bool showMessage);
+        // Host: a connected player's pause request, at most
+        // "MultiPlayerMaxPauseCount" pauses a game; resuming always passes.
+        void ToggleMultiPlayerPaused(int playerIndex);
+        // Single player: the next speed of GAME_SPEEDS up or down.
+        void ChangeGameSpeed(bool faster);
+        // While paused, one more tick runs.
+        void RequestSingleStep();
+        // The cursor's buttons (0 to 2) and wheel from the input dispatch:
+        // the windows first, then the user interface. A release the user
+        // interface takes never reaches the windows; its end-of-click step
+        // runs unless a window ended the release.
+        void OnCursorDown(int button);
+        void OnCursorUp(int button);
+        void OnScrollWheelMoved(float delta);
+        // Without the game client's connection the single-player count
+        // pauses, with it the host's decision.
+        bool IsPaused() const;
+        // Render interpolation: game seconds since the tick, plus the render offset.
+        float GetGameTimeSinceTick(int tick) const;
+        // Host: its queue's limit, and a player's one-way latency in ticks.
+        int GetMaxServerTicksQueued() const;
+        int GetPlayerLatencyTicks(int playerIndex) const;
+        // The game's players as the pacing reads them.
+        MultiPlayerUpdate::Players GetPacingPlayers() const;
+        // One simulation step (Update runs N per frame).
+        void SimulationStep();
+
+        // The subsystems, reached as g_Game.<member>.
+        DebugTextRender debugTextRender;
+        WindowDefs windowDefs;
+        PlayerThemeSystem playerThemeSystem;
+        PlayerPictureSystem playerPictureSystem;
+        PipCloudBrushInfo::Records pipCloudBrushInfos;
+        BrushAnimationSystem brushAnimationSystem;
+        ExplosionEffectSystem explosionEffectSystem;
+        NameSystem nameSystem;
+        ExeStats exeStats;
+        // The galaxy's sync log and checksums; the simulation drives it.
+        GameCheckSumSystem checkSumSystem;
+        EntitySystem entitySystem;
+        GalaxyScenarioDef galaxyScenarioDef;
+        ExhaustTrailDef exhaustTrailDef;
+        // The local player's game events (gameEventSystem points at them)
+        // and the user's achievements.
+        LocalGameEventSystem gameEvents;
+        Achievements achievements;
+        // The user's ignored chat names, read back at start-up.
+        IgnoreSystem ignoreSystem;
+
+        // The later subsystems' narrow interfaces; never NULL (a neutral
+        // answer until the owner installs its own).
+        GameFrontEnd* frontEnd;
+        GameHUD* hud;
+        InfoCardWindow* infoCardWindow;
+        UserInterfaceHub* userInterface;
+        SelectionReleases* selection;
+        GameCameraSystem* cameraSystem;
+        GameNetwork* networkSystem;
+        GameWatchedFiles* watchedFiles;
+        GameEventSystem* gameEventSystem;
+        SimulationStateHooks* stateHooks;
+        SimulationEventHooks* eventHooks;
+        SimulationTutorialHook* tutorialHook;
+        SimulationInterfaceHooks* interfaceHooks;
+
+        CommandSystem commandSystem;
+        MultiPlayerUpdate multiPlayerUpdate;
+        // The game being set up on this machine (after the command system
+        // its slots travel on).
+        GameSetup gameSetup{*this};
+
+        // The game's network endpoints and host migration, over the game's
+        // own answers; networkSystem and the command system's network point
+        // at it unless a test installs its own.
+        GameNetworkServices m_NetworkServices{*this};
+        NetworkSystem network{m_NetworkServices};
+
+        // The statistics history and the saved games (after the network
+        // pointer, which the saves read at each autosave).
+        GameStats gameStats;
+        GameSaveSystem gameSaveSystem{gameStats, networkSystem};
+
+        bool m_IsGameCreated = false;
+        bool m_IsScenarioDefLoaded = false;
+        bool isSimulationStarted = false;
+        int m_PauseCount = 0;
+        int m_SingleStepCount = 0;
+        int m_SingleStepIndex = 0;
+        int m_PauseTick = 0;
+        bool m_IsMultiPlayerPaused = false;
+        int m_MultiPlayerPauseCount = 0;
+        int m_SimulationStepsPerFrame = 1;
+        Galaxy galaxy;
+        Timer<0> m_TickTimer;
+        float m_RenderTimeOffset = 0.0f;
+        float m_SimulatedTimeSinceRender = 0.0f;
+        EntityPool entityPool;
+
+    private:
+        // The state hooks the game installs for itself (after the systems it joins).
+        GameStateServices m_StateServices{galaxy,    commandSystem,  checkSumSystem,
+                                           gameStats, gameSaveSystem, g_GameRecordSystem};
+        GameEventServices m_EventServices{gameEvents, achievements};
+
+        void Step(GameStepList::Enum list, int step);
+        bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
+
+        void AutoStartGame();
+        // The parts of a step, and the tick they run.
+        void UpdateServer();
+        void UpdateMigrationTicks();
+        void UpdateMultiPlayerTicks();
+        void UpdateSinglePlayerTick();
+        void SimulationTick();
+        void SendProgressReport();
+        void PostGameStartEvent();
+        // The local player's record; NULL without a game or a local player.
+        IPlayer* LocalIPlayer() const;
+        // Every seam StartUp installed gets back what it held before.
+        void RestoreSeams();
+
+        GameStepObserver* m_pStepObserver = nullptr;
+        bool m_IsStartedUp = false;
+        std::bitset<START_UP_STEP_COUNT + 1> m_StartUpStepsRun;
+        int m_LastSimulationStepCount = 0;
+        std::unique_ptr<Window> m_statsScreen;
+        // The windows step 30 hung under the root, in order.
+        std::array<Window*, 5> m_RootChildren{};
+        bool m_IsWatchingFiles = false;
+
+        // What StartUp installed, and what each seam held before it.
+        GameSoundPauseState m_SoundPauseState;
+        GameGalaxyOptions m_GalaxyOptions;
+        EntityOrderQueries m_OrderQueries;
+        WindowAreaLayout m_WindowLayout;
+        GameMainViewAnswers m_MainViewAnswers;
+        GameEventFocusAnswers m_EventFocusAnswers;
+        std::optional<PlayerHUDColorState> m_HUDColorState;
+        std::optional<PlayerMusicState> m_MusicState;
+        struct PreviousSeams
+        {
+            PlayerThemeSystem* playerThemeSystem = nullptr;
+            PlayerPictureSystem* playerPictureSystem = nullptr;
+            ExplosionEffectSystem* explosionEffectSystem = nullptr;
+            const ExhaustTrailDef* exhaustTrailDef = nullptr;
+            EntitySystem* entitySystem = nullptr;
+            EntityOrderQueries* orderQueries = nullptr;
+            const HUDColorGameState* hudColorState = nullptr;
+            const MusicGameState* musicState = nullptr;
+            const SoundPauseState* soundPauseState = nullptr;
+            WindowImpl* windowImpl = nullptr;
+            const MainViewInterface* mainViewAnswers = nullptr;
+            UserInterfaceHub* userInterface = nullptr;
+            const InputState* inputState = nullptr;
+            EffectSimulationFactory* effectSimulations = nullptr;
+            ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
+            ExeStats localExeStats;
+        };
+        PreviousSeams m_Previous;
+    };
+
+    extern Game g_Game;
+}

@@ -1,0 +1,15 @@
+#include "Game/Program/GameGalaxyOptions.h"
+
+#include "Game/Program/GameLoadingSystem.h"
+
+namespace Kvar
+{
+    void GameGalaxyOptions::StopLoadScreen()
+    {
+        // A networked game's start-game command has stopped it already.
+        if (g_GameLoadingSystem.IsStarted())
+        {
+            g_GameLoadingSystem.Stop();
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#include "Game/Program/GameMainViewAnswers.h"
+
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInterface.h"
+
+namespace Kvar
+{
+    Entity* GameMainViewAnswers::GetMouseOverEntity() const { return g_UserInterface.GetMouseOverEntity(); }
+
+    Entity* GameMainViewAnswers::GetSubSelectedEntity() const
+    {
+        return g_Selection.GetSubSelectedEntity();
+    }
+
+    bool GameMainViewAnswers::IsInputHeld(HeldInput input) const
+    {
+        const UserInputID::Enum id =
+            input == HeldInput::ShowAllBars ? UserInputID::ShowAllBars : UserInputID::ShowAllNames;
+        return g_UserInputSystem.GetUserInput(id)->m_IsDown;
+    }
+
+    bool GameMainViewAnswers::IsModifierKeyHeld() const { return g_UserInputSystem.IsModifierKeyHeld(); }
+
+    bool GameMainViewAnswers::IsIconKeyStateSet() const { return g_UserInputSystem.GetIconKeyState() == 1; }
+}

@@ -1,0 +1,14 @@
+#include "Game/Program/GameNetworkServices.h"
+
+#include "Game/Program/Game.h"
+
+namespace Kvar
+{
+    CommandSystem& GameNetworkServices::GetCommandSystem() { return m_Game.commandSystem; }
+
+    bool GameNetworkServices::IsSimulationRunning() const { return m_Game.IsSimulationRunning(); }
+
+    const IgnoreSystem& GameNetworkServices::GetIgnoreSystem() const { return m_Game.ignoreSystem; }
+
+    Galaxy* GameNetworkServices::GetRunningGalaxy() { return m_Game.m_IsGameCreated ? &m_Game.galaxy : nullptr; }
+}

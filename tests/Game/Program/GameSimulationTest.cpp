@@ -1,0 +1,749 @@
+// The running core on the program's g_Game: the simulation step and its
+// twelve-step tick, single-player, networked, hosting and migrating steps,
+// pauses and speeds, a game's creation, start, stop and release, and the
+// control commands' authority checks. What later issues build (records,
+// checksums, statistics, events, tutorial, interface, network) is recorded
+// through the game's hooks in one ordered log.
+
+#include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "Support/TestCommands.h"
+#include "Support/TestPlayerGame.h"
+
+#include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GameSaveType.h"
+#include "Game/Core/SimulationEventHooks.h"
+#include "Game/Core/SimulationInterfaceHooks.h"
+#include "Game/Core/SimulationStateHooks.h"
+#include "Game/Core/SimulationTutorialHook.h"
+#include "Game/Network/CommandID.h"
+#include "Game/Network/CommandNetwork.h"
+#include "Game/Network/CommandSystem.h"
+#include "Game/Network/ControlCommands.h"
+#include "Game/Network/GameCommands.h"
+#include "Game/Network/GameNetwork.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameLoadingSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        using Calls = std::vector<std::string>;
+
+        // Every hook of the running core, written to one log.
+        class SimulationTestHooks final : public SimulationStateHooks,
+                                          public SimulationEventHooks,
+                                          public SimulationTutorialHook,
+                                          public SimulationInterfaceHooks
+        {
+        public:
+            explicit SimulationTestHooks(Calls& calls) : m_Calls(calls) {}
+
+            bool IsPlayingBack() const override { return isPlayingBack; }
+            bool HasRecordedTickLeft() const override { return false; }
+            void RecordTick(Galaxy&) override { m_Calls.push_back("RecordTick"); }
+            void TakeCheckSums(Galaxy&) override { m_Calls.push_back("TakeCheckSums"); }
+            void SampleStatistics(Galaxy&) override { m_Calls.push_back("SampleStatistics"); }
+            void CheckAutoSave(Galaxy&) override { m_Calls.push_back("CheckAutoSave"); }
+            void ResetStatistics() override { m_Calls.push_back("ResetStatistics"); }
+            bool LoadGame(Galaxy&, const GalaxySetup&) override
+            {
+                m_Calls.push_back("LoadGame");
+                return true;
+            }
+            void StartRecording(Galaxy&) override { m_Calls.push_back("StartRecording"); }
+            void OpenSyncLog() override { m_Calls.push_back("OpenSyncLog"); }
+            void WriteStatistics() override { m_Calls.push_back("WriteStatistics"); }
+            void StopRecording() override { m_Calls.push_back("StopRecording"); }
+            void ResetCheckSums() override { m_Calls.push_back("ResetCheckSums"); }
+            unsigned int GetSyncCheckSum() const override { return 0xC0FFEEu; }
+            void CompareClientCheckSum(int tick, int player, unsigned int) override
+            {
+                m_Calls.push_back("Compare " + std::to_string(tick) + " " + std::to_string(player));
+            }
+            void SaveGame(const char16_t* name, int saveType, Galaxy&) override
+            {
+                m_Calls.push_back("SaveGame " + std::string(name, name + std::char_traits<char16_t>::length(name)) +
+                                  " " + std::to_string(saveType));
+            }
+
+            void UpdateAchievements() override { m_Calls.push_back("UpdateAchievements"); }
+            void UpdateEvents(Galaxy&) override { m_Calls.push_back("UpdateEvents"); }
+            void PostGameStart(Entity&, const char16_t*, const char16_t*) override { m_Calls.push_back("GameStart"); }
+            void ResetEvents() override { m_Calls.push_back("ResetEvents"); }
+
+            void Start(int tutorialType) override { m_Calls.push_back("Tutorial " + std::to_string(tutorialType)); }
+
+            void RefreshForNewSimulation() override { m_Calls.push_back("RefreshInterface"); }
+            void ShowStart(Entity*, bool) override { m_Calls.push_back("ShowStart"); }
+            void OpenHUDForNewGame() override { m_Calls.push_back("OpenHUD"); }
+            void ResetPlayerScreen() override { m_Calls.push_back("ResetPlayerScreen"); }
+            void ResetEmpireWindow() override { m_Calls.push_back("ResetEmpireWindow"); }
+            void OpenStarvingNetworkPage() override { m_Calls.push_back("OpenNetworkPage"); }
+
+            bool isPlayingBack = false;
+
+        private:
+            Calls& m_Calls;
+        };
+
+        // This machine's connections: what it is (client, host, migrating)
+        // and the ids of the messages it sent, into the log.
+        class SimulationTestNetwork final : public GameNetwork, public CommandNetwork
+        {
+        public:
+            explicit SimulationTestNetwork(Calls& calls) : m_Calls(calls) {}
+
+            bool IsGameClientConnected() const override { return isConnected; }
+            bool IsGameClientDisconnected() const override { return !isConnected; }
+            void StopGame() override { m_Calls.push_back("StopGame"); }
+            void CloseLanResponder() override { m_Calls.push_back("CloseLanResponder"); }
+
+            bool IsClientConnected() const override { return isConnected; }
+            bool IsServerSetUp() const override { return isServer; }
+            bool IsMigrating() const override { return isMigrating; }
+            void SendToHost(const uint8_t* bytes, int size) override { Sent("to host", bytes, size); }
+            void SendToAllClients(const uint8_t* bytes, int size) override { Sent("to all", bytes, size); }
+
+            bool isConnected = false;
+            bool isServer = false;
+            bool isMigrating = false;
+            std::vector<std::vector<uint8_t>> messages;
+
+        private:
+            void Sent(const char* where, const uint8_t* bytes, int size)
+            {
+                messages.emplace_back(bytes, bytes + size);
+                BitStreamArchive message(size, bytes);
+                CommandSystem::CommandHeader header;
+                header.Read(message);
+                m_Calls.push_back(std::string(where) + " " + std::to_string(header.commandId));
+            }
+
+            Calls& m_Calls;
+        };
+
+        class SimulationTestSteps final : public GameStepObserver
+        {
+        public:
+            explicit SimulationTestSteps(Calls& calls) : m_Calls(calls) {}
+            void OnGameStep(GameStepList::Enum list, int step) override
+            {
+                if (list == GameStepList::Tick)
+                {
+                    m_Calls.push_back("Tick " + std::to_string(step));
+                }
+            }
+
+        private:
+            Calls& m_Calls;
+        };
+
+        Calls TickCalls()
+        {
+            return {"Tick 1", "Tick 2", "RecordTick", "Tick 3", "Tick 4", "Tick 5", "Tick 6", "TakeCheckSums",
+                    "Tick 7", "SampleStatistics", "Tick 8", "UpdateEvents", "Tick 9", "CheckAutoSave",
+                    "Tick 10", "Tick 11", "Tick 12"};
+        }
+
+        template <class T>
+        void DecodeInto(const std::vector<uint8_t>& bytes, T& command)
+        {
+            BitStreamArchive message(int(bytes.size()), bytes.data());
+            CommandSystem::CommandHeader header;
+            header.Read(message);
+            command.Read(message);
+            EXPECT_FALSE(message.HasReadFailed());
+        }
+
+        template <class T>
+        T Decode(const std::vector<uint8_t>& bytes)
+        {
+            T command;
+            DecodeInto(bytes, command);
+            return command;
+        }
+
+        class GameSimulationTest : public ::testing::Test
+        {
+        protected:
+            GameSimulationTest()
+                : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
+                , m_WorkingFolder(m_Folder.Native())
+                , hooks(calls)
+                , network(calls)
+                , steps(calls)
+            {
+                g_Settings.SetUp();
+                capture.TakeAll();
+                g_Game.stateHooks = &hooks;
+                g_Game.eventHooks = &hooks;
+                g_Game.tutorialHook = &hooks;
+                g_Game.interfaceHooks = &hooks;
+                g_Game.networkSystem = &network;
+                g_Game.commandSystem.SetNetwork(&network);
+                g_Game.commandSystem.StartUp();
+                g_Game.SetStepObserver(&steps);
+                g_TimeSystem.SetGameTime(0, 0.0);
+                capture.TakeAll();
+            }
+
+            ~GameSimulationTest() override
+            {
+                network.isServer = false;
+                if (g_Game.m_IsGameCreated)
+                {
+                    g_Game.ReleaseGame(false);
+                }
+                g_Game.SetStepObserver(nullptr);
+                g_Game.commandSystem.ShutDown();
+                // As the game's shut-down does: the galaxy's lists go before
+                // the pools their nodes come from.
+                if (!g_Game.galaxy.IsStartedUp())
+                {
+                    g_Game.galaxy.FreeContents();
+                }
+                g_Game.commandSystem.SetNetwork(nullptr);
+                g_Game.stateHooks = m_Neutral.stateHooks;
+                g_Game.eventHooks = m_Neutral.eventHooks;
+                g_Game.tutorialHook = m_Neutral.tutorialHook;
+                g_Game.interfaceHooks = m_Neutral.interfaceHooks;
+                g_Game.networkSystem = m_Neutral.networkSystem;
+                g_Game.m_SimulationStepsPerFrame = 1;
+                g_TimeSystem.SetGameTime(0, 0.0);
+                g_Settings.SetDefaults(0);
+                g_Settings.ShutDown();
+                capture.TakeAll();
+            }
+
+            // A saved game's start: nothing to generate, the hooks load it.
+            void StartLoadedGame()
+            {
+                GalaxySetup setup;
+                setup.savedGameType = GameSaveType::SavedSinglePlayer;
+                g_Game.CreateGame();
+                g_Game.StartSimulation(7, setup);
+                calls.clear();
+                capture.TakeAll();
+            }
+
+            void Steps(int count)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    g_Game.SimulationStep();
+                }
+            }
+
+            int Count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
+
+            struct Neutral
+            {
+                SimulationStateHooks* stateHooks = g_Game.stateHooks;
+                SimulationEventHooks* eventHooks = g_Game.eventHooks;
+                SimulationTutorialHook* tutorialHook = g_Game.tutorialHook;
+                SimulationInterfaceHooks* interfaceHooks = g_Game.interfaceHooks;
+                GameNetwork* networkSystem = g_Game.networkSystem;
+            };
+
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::TempFolder m_Folder;
+            Kvar::Test::ScopedEnvironmentVariable m_UserData;
+            Kvar::Test::ScopedWorkingDirectory m_WorkingFolder;
+            Calls calls;
+            SimulationTestHooks hooks;
+            SimulationTestNetwork network;
+            SimulationTestSteps steps;
+            Neutral m_Neutral;
+        };
+    }
+
+    TEST_F(GameSimulationTest, HundredTicksRunTheirStepsInOrderAndMakeHundredSinglePrecisionHundredths)
+    {
+        StartLoadedGame();
+        Steps(1);
+        EXPECT_EQ(TickCalls(), Calls(calls.begin() + 1, calls.end()));
+        EXPECT_EQ("UpdateAchievements", calls.front());
+        Steps(99);
+        EXPECT_EQ(100, g_TimeSystem.GetGameTimeTick());
+        EXPECT_EQ(100, Count("Tick 12"));
+        EXPECT_DOUBLE_EQ(100 * 0.009999999776482582, g_TimeSystem.GetGameSeconds());
+        EXPECT_NE(1.0, g_TimeSystem.GetGameSeconds());
+        EXPECT_FLOAT_EQ(0.3f, g_Game.GetGameTimeSinceTick(70) - g_Game.m_RenderTimeOffset);
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameSimulationTest, NoStepRunsATickWithoutASimulation)
+    {
+        Steps(3);
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(0, g_TimeSystem.GetGameTimeTick());
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameSimulationTest, ASinglePlayerCommandRunsTwoTicksLaterAndWaitsWhilePaused)
+    {
+        Kvar::Test::ScopedTestCommands commands;
+        StartLoadedGame();
+        Steps(3);
+        // Issued while the clock reads 3: queued during tick 3, scheduled
+        // after it for tick 5.
+        Kvar::Test::TestCommand order(CommandID::Ping, 5);
+        g_Game.commandSystem.SendCommand(order);
+        Steps(2);
+        EXPECT_TRUE(Kvar::Test::CommandLog().empty());
+        Steps(1);
+        ASSERT_EQ(1u, Kvar::Test::CommandLog().size());
+        EXPECT_EQ(5, Kvar::Test::CommandLog()[0].tick);
+
+        g_Game.TogglePaused(true, false);
+        g_Game.commandSystem.SendCommand(order); // at 6
+        Steps(4);
+        EXPECT_EQ(6, g_TimeSystem.GetGameTimeTick());
+        EXPECT_EQ(1u, Kvar::Test::CommandLog().size());
+        g_Game.TogglePaused(false, false);
+        Steps(3);
+        ASSERT_EQ(2u, Kvar::Test::CommandLog().size());
+        EXPECT_EQ(8, Kvar::Test::CommandLog()[1].tick);
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameSimulationTest, PausedSingleStepsRunOneTickEachAndPausesNeverGoBelowZero)
+    {
+        StartLoadedGame();
+        g_Game.TogglePaused(false, false);
+        EXPECT_EQ(0, g_Game.m_PauseCount);
+        g_Game.RequestSingleStep(); // not paused: nothing
+        g_Game.TogglePaused(true, false);
+        g_Game.TogglePaused(true, false);
+        for (int i = 0; i < 3; ++i)
+        {
+            g_Game.RequestSingleStep();
+        }
+        for (int expectedTick : {1, 2, 3, 3})
+        {
+            Steps(1);
+            EXPECT_EQ(expectedTick, g_TimeSystem.GetGameTimeTick());
+        }
+        g_Game.TogglePaused(false, false);
+        EXPECT_TRUE(g_Game.IsPaused()) << "the pause nests";
+        g_Game.TogglePaused(false, false);
+        EXPECT_FALSE(g_Game.IsPaused());
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameSimulationTest, ANetworkedFrameRunsGrantedTicksAndReportsBeforeEachHundredthTick)
+    {
+        StartLoadedGame();
+        PlayerSetup players;
+        players.GetSlot(2).status = PlayerSetupSlotStatus::Human;
+        g_Game.galaxy.GetPlayerSystem()->SetPlayerSetup(players);
+        network.isConnected = true;
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 21;
+        Steps(1);
+        EXPECT_EQ(2, g_TimeSystem.GetGameTimeTick());
+        ASSERT_EQ(1u, network.messages.size());
+        EXPECT_EQ("to host 8", calls[1]) << "the report goes before the tick";
+        EXPECT_EQ("Tick 1", calls[2]);
+        const auto report = Decode<SimulationUpdatedCommand>(network.messages[0]);
+        EXPECT_EQ(2, report.playerIndex);
+        EXPECT_EQ(0, report.gameTimeTick);
+        EXPECT_EQ(0xC0FFEEu, report.checkSum);
+
+        g_TimeSystem.SetGameTime(99, 0.99);
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 2;
+        Steps(2);
+        ASSERT_EQ(2u, network.messages.size());
+        EXPECT_EQ(100, Decode<SimulationUpdatedCommand>(network.messages[1]).gameTimeTick);
+        EXPECT_EQ(101, g_TimeSystem.GetGameTimeTick());
+        EXPECT_EQ(4, g_Game.multiPlayerUpdate.m_TickDurations.Size());
+
+        Steps(1); // starved
+        EXPECT_EQ(101, g_TimeSystem.GetGameTimeTick());
+        capture.TakeAll(); // the time system's line
+    }
+
+    TEST_F(GameSimulationTest, AMigrationRunsTheTicksAlreadyGrantedOneAStep)
+    {
+        StartLoadedGame();
+        network.isConnected = true;
+        network.isMigrating = true;
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 7;
+        for (int step = 1; step <= 8; ++step)
+        {
+            Steps(1);
+            EXPECT_EQ(step < 8 ? step : 7, g_TimeSystem.GetGameTimeTick());
+            const std::vector<std::u16string> lines = capture.TakeTexts();
+            EXPECT_EQ(step < 8 ? 1u : 0u, lines.size());
+            if (!lines.empty())
+            {
+                EXPECT_EQ(u"doing migration simulation update.\n", lines[0]);
+            }
+        }
+        EXPECT_TRUE(network.messages.empty());
+    }
+
+    TEST_F(GameSimulationTest, AHostGrantsWhileUnpausedAndKeepsRunningGrantedTicksWhenPaused)
+    {
+        StartLoadedGame();
+        network.isConnected = true;
+        network.isServer = true;
+        Steps(1);
+        EXPECT_EQ((Calls{"UpdateAchievements", "to all 1"}), calls);
+        EXPECT_EQ(0, g_TimeSystem.GetGameTimeTick()) << "the grant comes back through the network";
+
+        // A grant arrives: its commands are scheduled and 5 ticks may run.
+        UpdateSimulationCommand grant;
+        DecodeInto(network.messages[0], grant);
+        grant.Execute(&g_Game.galaxy);
+        EXPECT_EQ(5, g_Game.multiPlayerUpdate.serverUpdateTicksQueued);
+        g_Game.m_IsMultiPlayerPaused = true;
+        calls.clear();
+        Steps(1);
+        EXPECT_EQ(1, g_TimeSystem.GetGameTimeTick());
+        EXPECT_EQ(0, Count("to all 1"));
+
+        g_Game.m_IsMultiPlayerPaused = false;
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 6; // above the limit of 5
+        calls.clear();
+        Steps(1);
+        EXPECT_EQ(0, Count("to all 1"));
+        Steps(1); // 5 queued: within it
+        EXPECT_EQ(1, Count("to all 1"));
+        capture.TakeAll(); // the sync log's line
+    }
+
+    TEST_F(GameSimulationTest, AGrantWithoutASimulationSchedulesNothing)
+    {
+        Kvar::Test::ScopedTestCommands commands;
+        UpdateSimulationCommand grant;
+        grant.simulationCommands.Add(new Kvar::Test::TestCommand(CommandID::Ping, 1));
+        grant.Execute(nullptr);
+        EXPECT_EQ(0, g_Game.multiPlayerUpdate.serverUpdateTicksQueued);
+        EXPECT_EQ(0, g_Game.commandSystem.GetClumpCount());
+
+        StartLoadedGame();
+        grant.Execute(&g_Game.galaxy);
+        EXPECT_EQ(5, g_Game.multiPlayerUpdate.serverUpdateTicksQueued);
+        ASSERT_EQ(1, g_Game.commandSystem.GetClumpCount());
+        EXPECT_EQ(1, g_Game.commandSystem.GetClump(0).executeTick);
+        EXPECT_TRUE(grant.simulationCommands.IsEmpty());
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameSimulationTest, NetworkedPausesStopAtTheSettingWhileResumesPass)
+    {
+        StartLoadedGame();
+        network.isServer = true;
+        g_Settings.SetInt(Settings::Index::MultiPlayerMaxPauseCount, 2);
+        const struct
+        {
+            bool isPaused;
+            int remaining;
+        } expected[] = {{true, 2}, {false, 0}, {true, 1}, {false, 0}};
+        for (int request = 0; request < 5; ++request)
+        {
+            g_Game.ToggleMultiPlayerPaused(3);
+        }
+        ASSERT_EQ(4u, network.messages.size()) << "the third pause is ignored";
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const auto message = Decode<TogglePausedMessageCommand>(network.messages[i]);
+            EXPECT_EQ(expected[i].isPaused, message.isPaused) << i;
+            EXPECT_EQ(expected[i].remaining, message.remainingPauseCount) << i;
+            EXPECT_EQ(3, message.playerIndex) << i;
+        }
+        EXPECT_FALSE(g_Game.m_IsMultiPlayerPaused);
+        EXPECT_EQ(2, g_Game.m_MultiPlayerPauseCount);
+
+        network.isServer = false;
+        g_Game.ToggleMultiPlayerPaused(3);
+        capture.Expect({u"g_Game.networkSystem->GetGameServer().IsSetup()"});
+        EXPECT_EQ(4u, network.messages.size());
+        capture.TakeAll();
+    }
+
+    TEST_F(GameSimulationTest, GameSpeedMovesThroughItsTableAndLeavesAnyOtherValue)
+    {
+        const struct
+        {
+            int from;
+            bool faster;
+            int to;
+        } rows[] = {{1, true, 2}, {2, true, 4}, {6, true, 8}, {8, true, 8}, {8, false, 6}, {1, false, 1}, {3, true, 3}};
+        for (const auto& row : rows)
+        {
+            g_Game.m_SimulationStepsPerFrame = row.from;
+            g_Game.ChangeGameSpeed(row.faster);
+            EXPECT_EQ(row.to, g_Game.m_SimulationStepsPerFrame) << row.from << " " << row.faster;
+        }
+        capture.TakeAll(); // the string table's: no texts loaded
+    }
+
+    TEST_F(GameSimulationTest, ALifecycleCallsItsHooksInOrderAndOutOfOrderCallsAreReported)
+    {
+        GalaxySetup setup;
+        setup.savedGameType = GameSaveType::SavedSinglePlayer;
+        g_Game.CreateGame();
+        EXPECT_EQ(&g_Game.galaxy, g_Game.commandSystem.GetGalaxy());
+        g_Game.m_PauseCount = 2;
+        g_Game.StartSimulation(7, setup);
+        EXPECT_TRUE(g_Game.isSimulationStarted);
+        EXPECT_EQ(&g_Game.galaxy, Galaxy::GetRunningGalaxy());
+        g_Game.StopSimulation(true);
+        EXPECT_EQ(nullptr, Galaxy::GetRunningGalaxy());
+        g_Game.ReleaseGame(false);
+        EXPECT_EQ(0, g_Game.m_PauseCount);
+        EXPECT_EQ(nullptr, g_Game.commandSystem.GetGalaxy());
+        EXPECT_EQ((Calls{"CloseLanResponder", "ResetStatistics", "LoadGame", "RefreshInterface", "StartRecording",
+                         "ResetPlayerScreen", "WriteStatistics", "StopRecording", "ResetEmpireWindow",
+                         "ResetCheckSums", "StopGame", "ResetEvents"}),
+                  calls);
+        capture.TakeAll();
+
+        g_Game.StartSimulation(7, setup);
+        g_Game.StopSimulation(false);
+        g_Game.ReleaseGame(false);
+        const std::vector<std::u16string> reports = capture.TakeTexts();
+        for (const char16_t* expected : {u"m_IsGameCreated"})
+        {
+            EXPECT_NE(reports.end(), std::find(reports.begin(), reports.end(), std::u16string(expected)));
+        }
+    }
+
+    TEST_F(GameSimulationTest, AStartWithoutALocalPlayerLeavesTheInterfaceSettingsAndTutorialAlone)
+    {
+        InstallGameCommands();
+        g_Settings.SetString(Settings::Index::LastUsedPlayerDefName, u"Unchanged");
+        PlayerSetup players; // no Human slot: no local player
+        GalaxySetup setup;
+        setup.tutorialType = 1;
+        StartGameCommand start(11, setup, players);
+        start.Execute(nullptr);
+        EXPECT_TRUE(g_Game.m_IsGameCreated);
+        EXPECT_TRUE(g_Game.isSimulationStarted);
+        EXPECT_EQ(-1, g_Game.GetLocalPlayerIndex());
+        for (const char* untouched : {"ShowStart", "OpenHUD", "Tutorial 1", "OpenSyncLog", "GameStart"})
+        {
+            EXPECT_EQ(0, Count(untouched)) << untouched;
+        }
+        EXPECT_EQ(std::u16string(u"Unchanged"),
+                  std::u16string(g_Settings.GetString(Settings::Index::LastUsedPlayerDefName)));
+        EXPECT_TRUE(g_Game.galaxy.IsLoadScreenStopPending()) << "a single-player start: the galaxy takes it down";
+        g_GameLoadingSystem.Stop();
+        capture.TakeAll();
+    }
+
+    // The control commands' checks on real players: a command that speaks
+    // for a player must come from that player, a dropped connection from
+    // the system, and a saved game's name must be plain.
+    class ControlCommandAuthorityTest : public GameSimulationTest
+    {
+    protected:
+        ControlCommandAuthorityTest() { game.Start(2); }
+        ~ControlCommandAuthorityTest() override { capture.TakeAll(); }
+
+        Galaxy& World() { return game.World(); }
+
+        Kvar::Test::TestPlayerGame game;
+    };
+
+    TEST_F(ControlCommandAuthorityTest, ASurrenderOrDisconnectNamingAnotherPlayerChangesNothing)
+    {
+        IPlayer& second = game.Player(1);
+        second.SetPlayerAIControlActive(false);
+        PlayerSetupSlot* slot = World().GetPlayerSystem()->GetCurrentSlot(1);
+        slot->networkPlayerID = 5;
+        const struct
+        {
+            int sender;
+            bool isForSurrender;
+            bool changes;
+        } rows[] = {{0, true, false}, {0, false, false}, {1, false, false}, {1, true, true}, {-1, false, true}};
+        for (const auto& row : rows)
+        {
+            InGamePlayerDisconnectedCommand command;
+            command.playerIndex = 1;
+            command.isForSurrender = row.isForSurrender;
+            command.SetSenderPlayerIndex(row.sender);
+            const bool wasLost = second.GetVictoryStatus() == IPlayer::VICTORY_LOST;
+            command.Execute(&World());
+            const bool lost = second.GetVictoryStatus() == IPlayer::VICTORY_LOST;
+            const bool takenOver = second.IsPlayerAIControlActive();
+            if (row.isForSurrender)
+            {
+                EXPECT_EQ(row.changes, lost && !wasLost) << row.sender;
+                EXPECT_FALSE(takenOver) << "a surrender hands nobody to the computer";
+            }
+            else
+            {
+                EXPECT_EQ(row.changes, takenOver) << row.sender;
+                EXPECT_EQ(row.changes ? PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID : 5, slot->networkPlayerID);
+            }
+        }
+        InGamePlayerDisconnectedCommand outside;
+        outside.playerIndex = 12;
+        outside.SetSenderPlayerIndex(-1);
+        outside.Execute(&World());
+    }
+
+    TEST_F(ControlCommandAuthorityTest, ASavedGameTakesOnlyAPlainShortName)
+    {
+        const struct
+        {
+            const char16_t* name;
+            bool isSaved;
+        } rows[] = {
+            {u"..\\x", false}, {u"../x", false}, {u"..", false}, {u"C:x", false}, {u"a\nb", false},
+            {u"Game 1", true}, {u"123456789012345678901234567890123456789012345678901234567890123", true},
+            {u"1234567890123456789012345678901234567890123456789012345678901234", false},
+        };
+        for (const auto& row : rows)
+        {
+            SaveGameCommand command;
+            command.m_FileName = row.name;
+            calls.clear();
+            command.Execute(&World());
+            EXPECT_EQ(row.isSaved ? 1u : 0u, calls.size()) << Kvar::Test::Narrow(row.name);
+            if (row.isSaved && !calls.empty())
+            {
+                EXPECT_EQ("SaveGame " + Kvar::Test::Narrow(row.name) + " 0", calls[0]) << "SavedSinglePlayer";
+            }
+        }
+
+        hooks.isPlayingBack = true;
+        SaveGameCommand duringPlayback(u"Game 1");
+        calls.clear();
+        duringPlayback.Execute(&World());
+        EXPECT_TRUE(calls.empty());
+    }
+
+    TEST_F(ControlCommandAuthorityTest, ReportsAndPauseRequestsSpeakOnlyForTheirSender)
+    {
+        network.isServer = true;
+        SimulationUpdatedCommand report;
+        report.playerIndex = 1;
+        report.gameTimeTick = 100;
+        report.SetSenderPlayerIndex(0);
+        report.Execute(&World());
+        EXPECT_TRUE(calls.empty());
+        report.SetSenderPlayerIndex(1);
+        report.Execute(&World());
+        EXPECT_EQ(Calls{"Compare 100 1"}, calls);
+        EXPECT_EQ(100, game.Player(1).GetLastKnownTick());
+
+        // A tick already reported: from the player's connection it is
+        // refused with a debug line; made here it is this code's fault.
+        capture.TakeAll();
+        CommandSystem receiver;
+        report.SetReceipt(&receiver, CommandOrigin::FromClient(2));
+        report.Execute(&World());
+        const std::vector<Kvar::Test::CapturedReport> refused = capture.TakeAll();
+        ASSERT_EQ(1u, refused.size());
+        EXPECT_FALSE(refused[0].isError);
+        EXPECT_EQ(u"CommandSystem: Refused Command [ID=8] from client 2 (1 dropped from it): lastKnownTick < "
+                  u"_lastKnownTick\n",
+                  refused[0].text);
+        report.SetReceipt(nullptr, CommandOrigin::FromThisMachine());
+        report.Execute(&World());
+        capture.Expect({u"lastKnownTick < _lastKnownTick"});
+        EXPECT_EQ(Calls{"Compare 100 1"}, calls);
+
+        TogglePausedCommand pause;
+        pause.playerIndex = 1;
+        pause.SetSenderPlayerIndex(0);
+        pause.Execute(&World());
+        EXPECT_FALSE(g_Game.m_IsMultiPlayerPaused);
+        pause.SetSenderPlayerIndex(1);
+        pause.Execute(&World());
+        EXPECT_TRUE(g_Game.m_IsMultiPlayerPaused);
+
+        UpdatePlayerClientInfoCommand info;
+        info.playerIndex = 1;
+        info.clientInfo.isLagging = true;
+        info.clientInfo.latency = 0.5f;
+        info.Execute(&World());
+        EXPECT_TRUE(game.Player(1).IsLagging());
+        EXPECT_FLOAT_EQ(0.5f, game.Player(1).GetClientInfo().latency);
+        info.playerIndex = 40;
+        info.Execute(&World());
+    }
+
+    // Random bodies for every game command, as a hostile peer would send
+    // them: what reads whole runs on real players and a real galaxy, and
+    // nothing another machine sent raises an assertion or an error.
+    TEST_F(ControlCommandAuthorityTest, RandomBodiesOfEveryGameCommandRaiseNoFault)
+    {
+        CommandID::Creator saved[CommandID::COUNT];
+        for (int id = 0; id < CommandID::COUNT; ++id)
+        {
+            saved[id] = CommandID::SetCreator(id, nullptr);
+        }
+        InstallGameCommands();
+        capture.TakeAll();
+        // This machine hosts: what its clients send reaches it.
+        network.isServer = true;
+        CommandSystem receiver;
+        std::mt19937 random(118);
+        int executed = 0;
+        std::vector<uint8_t> body;
+        std::vector<std::string> faults;
+        for (int i = 0; i < 3000; ++i)
+        {
+            const int id = int(random() % CommandID::COUNT);
+            // The start and the save act on the whole program, not the
+            // galaxy; the pause notice needs the interface this world lacks.
+            if (id == CommandID::StartGame || id == CommandID::SaveGame || id == CommandID::TogglePausedMessage)
+            {
+                continue;
+            }
+            body.resize(random() % 48);
+            for (uint8_t& byte : body)
+            {
+                // Mostly small values, as indices and counts are.
+                byte = uint8_t(random() % 4 == 0 ? random() : random() % 3);
+            }
+            std::unique_ptr<Command> command(CommandID::CreateCommand(id));
+            ASSERT_NE(nullptr, command);
+            command->SetSenderPlayerIndex(int(random() % 2));
+            const bool isFromHost = CommandID::GetCategory(id) == CommandID::ToEveryMachine;
+            command->SetReceipt(&receiver, isFromHost ? CommandOrigin::FromHost() : CommandOrigin::FromClient(2));
+            BitStreamArchive message(int(body.size()), body.data());
+            command->Read(message);
+            if (!message.HasReadFailed())
+            {
+                command->Execute(&World());
+                ++executed;
+            }
+            for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+            {
+                if (report.isError)
+                {
+                    faults.push_back(std::to_string(id) + ": " + Kvar::Test::Narrow(report.text));
+                }
+            }
+        }
+        for (int id = 0; id < CommandID::COUNT; ++id)
+        {
+            CommandID::SetCreator(id, saved[id]);
+        }
+        std::sort(faults.begin(), faults.end());
+        faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
+        EXPECT_EQ(std::vector<std::string>{}, faults);
+        EXPECT_GT(executed, 1000) << "most bodies should read whole";
+    }
+}

@@ -1,0 +1,596 @@
+// The game object: its start-up and shut-down as ordered step lists that
+// give every seam back, its frames, the device reset and the entity release,
+// on the program's g_Game with no data at all (a fresh working folder).
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Sound/MusicGameState.h"
+#include "Engine/Sound/MusicSystem.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowImpl.h"
+#include "Game/Core/GameEventSystem.h"
+#include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/Debug/GameWatchedFiles.h"
+#include "Game/HUD/GameHUD.h"
+#include "Game/HUD/InfoCardWindow.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/HUD/SelectionReleases.h"
+#include "Game/HUD/UserInterfaceHub.h"
+#include "Game/Network/GameNetwork.h"
+#include "Game/Player/LocalPlayerSetupTransport.h"
+#include "Game/Program/Game.h"
+#include "Game/Render/Effect/EffectSimulationFactory.h"
+#include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/Effect/ExhaustTrailEffect.h"
+#include "Game/Render/GameCameraSystem.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
+#include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Window/GameFrontEnd.h"
+#include "Game/Window/HUDColor.h"
+#include "Game/Window/HUDColorGameState.h"
+#include "Game/Window/WindowDataFolder.h"
+#include "Game/Window/WindowDef.h"
+#include "Support/EntityFixtures.h"
+#include "Support/RecordingDeviceScope.h"
+#include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "Support/TestEntity.h"
+#include "Support/TestGalaxyView.h"
+#include "Support/TestWorld.h"
+#include "Support/TextBody.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        using GameSteps = std::vector<std::pair<GameStepList::Enum, int>>;
+
+        GameSteps NumberedSteps(GameStepList::Enum list, int count)
+        {
+            GameSteps steps;
+            for (int step = 1; step <= count; ++step)
+            {
+                steps.emplace_back(list, step);
+            }
+            return steps;
+        }
+
+        class GameTestStepLog final : public GameStepObserver
+        {
+        public:
+            void OnGameStep(GameStepList::Enum list, int step) override { steps.emplace_back(list, step); }
+            GameSteps Take() { return std::exchange(steps, {}); }
+
+            GameSteps steps;
+        };
+
+        // One log for every stand-in, so the tests see the order across them.
+        using GameTestCalls = std::vector<std::string>;
+
+        class GameTestWatchedFiles final : public GameWatchedFiles
+        {
+        public:
+            explicit GameTestWatchedFiles(GameTestCalls& calls) : m_Calls(calls) {}
+            void RegisterDataFiles() override { m_Calls.push_back("RegisterDataFiles"); }
+            void StartPolling() override { m_Calls.push_back("StartPolling"); }
+            void StopPolling() override { m_Calls.push_back("StopPolling"); }
+            void CheckChangedFiles() override { m_Calls.push_back("CheckChangedFiles"); }
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        class GameTestFrontEnd final : public GameFrontEnd
+        {
+        public:
+            explicit GameTestFrontEnd(GameTestCalls& calls) : m_Calls(calls) {}
+            bool IsScreenShownOrPending() const override { return isScreenShown; }
+            void RunPreviewTick() override { m_Calls.push_back("PreviewTick"); }
+
+            bool isScreenShown = false;
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        class GameTestNetwork final : public GameNetwork
+        {
+        public:
+            bool IsGameClientConnected() const override { return isConnected; }
+            bool IsGameClientDisconnected() const override { return !isConnected; }
+
+            bool isConnected = false;
+        };
+
+        class GameTestHUD final : public GameHUD
+        {
+        public:
+            explicit GameTestHUD(GameTestCalls& calls) : m_Calls(calls) {}
+            void OnEntityReleased(Entity&) override { m_Calls.push_back("HUD"); }
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        class GameTestInfoCard final : public InfoCardWindow
+        {
+        public:
+            explicit GameTestInfoCard(GameTestCalls& calls) : m_Calls(calls) {}
+            bool IsShowing(const Entity& entity) const override
+            {
+                m_Calls.push_back("InfoCard?");
+                return &entity == shown;
+            }
+            void Close() override
+            {
+                m_Calls.push_back("InfoCardClosed");
+                shown = nullptr;
+            }
+
+            const Entity* shown = nullptr;
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        class GameTestUserInterface final : public UserInterfaceHub
+        {
+        public:
+            explicit GameTestUserInterface(GameTestCalls& calls) : m_Calls(calls) {}
+            void OnEntityReleased(Entity&) override { m_Calls.push_back("UserInterface"); }
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        class GameTestSelection final : public SelectionReleases
+        {
+        public:
+            explicit GameTestSelection(GameTestCalls& calls) : m_Calls(calls) {}
+            void OnEntityReleased(Entity&) override { m_Calls.push_back("Selection"); }
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        class GameTestCamera final : public GameCameraSystem
+        {
+        public:
+            explicit GameTestCamera(GameTestCalls& calls) : m_Calls(calls) {}
+            void SetViewport(int width, int height) override
+            {
+                m_Calls.push_back("Viewport " + std::to_string(width) + " " + std::to_string(height));
+            }
+            void OnEntityReleased(Entity&) override { m_Calls.push_back("CameraFocus"); }
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        class GameTestEvents final : public GameEventSystem
+        {
+        public:
+            explicit GameTestEvents(GameTestCalls& calls) : m_Calls(calls) {}
+            void RemoveEventsOf(const Entity&) override { m_Calls.push_back("GameEvents"); }
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        // A window laid out from its definition file; it logs its layout.
+        class GameTestPanelDef final : public WindowDef
+        {
+        public:
+            void Read(Archive& archive) override { archive.ReadIntRect(u"area", area); }
+
+            Rectangle area;
+        };
+
+        class GameTestPanel final : public Window
+        {
+        public:
+            explicit GameTestPanel(GameTestCalls& calls) : Window(u"Panel"), m_Calls(calls) {}
+            void OnAreaChanged() override
+            {
+                m_Calls.push_back("AreaChanged");
+                Window::OnAreaChanged();
+            }
+            void OnParentAreaChanged() override { m_Calls.push_back("ParentAreaChanged"); }
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
+        // What a test had installed before the game's start-up.
+        class GameTestPauseState final : public SoundPauseState
+        {
+        public:
+            bool IsGameClientDisconnected() const override { return true; }
+            bool IsMultiplayerPaused() const override { return false; }
+            int GetSinglePlayerPauseCount() const override { return 0; }
+        };
+
+        // The seams the start-up installs, as one comparable record.
+        struct GameTestSeams
+        {
+            const void* themes = PlayerThemeSystem::GetGameSystem();
+            const void* pictures = PlayerPictureSystem::GetGameSystem();
+            const void* exhaustTrailDef = &ExhaustTrailEffect::GetDef();
+            const void* explosions = ExplosionEffectSystem::Get();
+            const void* entitySystem = g_EntitySystem;
+            const void* orderQueries = &EntityOrderQueries::Get();
+            const void* hudColorState = g_HUDColor.GetGameState();
+            const void* musicState = g_MusicSystem.GetGameState();
+            const void* pauseState = g_SoundSystem.GetPauseState();
+            const void* windowImpl = GetWindowImpl();
+            const void* effectSimulations = EffectSimulationFactory::Get();
+            const void* pipCloudBrushInfos = MainViewInterface::Get().GetPipCloudBrushInfos();
+
+            bool operator==(const GameTestSeams&) const = default;
+        };
+
+        // g_Game over an empty working folder and user data root, with
+        // recording stand-ins for the subsystems still to come, given back
+        // at the end.
+        class GameTest : public ::testing::Test
+        {
+        protected:
+            GameTest()
+                : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
+                , m_WorkingFolder(m_Folder.Native())
+                , m_WatchedFiles(calls)
+                , m_FrontEnd(calls)
+                , m_HUD(calls)
+                , m_InfoCard(calls)
+                , m_UserInterface(calls)
+                , m_Selection(calls)
+                , m_Camera(calls)
+                , m_Events(calls)
+            {
+                g_Game.watchedFiles = &m_WatchedFiles;
+                g_Game.frontEnd = &m_FrontEnd;
+                g_Game.networkSystem = &m_Network;
+                g_Game.hud = &m_HUD;
+                g_Game.infoCardWindow = &m_InfoCard;
+                g_Game.userInterface = &m_UserInterface;
+                g_Game.selection = &m_Selection;
+                g_Game.cameraSystem = &m_Camera;
+                g_Game.gameEventSystem = &m_Events;
+                g_Game.SetStepObserver(&steps);
+                // As the program's start-up leaves them before the game's.
+                Kvar::Test::ReportCapture capture;
+                g_Settings.SetUp();
+                capture.TakeAll();
+                g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
+            }
+
+            ~GameTest() override
+            {
+                g_Game.SetStepObserver(nullptr);
+                g_Game.watchedFiles = m_Neutral.watchedFiles;
+                g_Game.frontEnd = m_Neutral.frontEnd;
+                g_Game.networkSystem = m_Neutral.networkSystem;
+                g_Game.hud = m_Neutral.hud;
+                g_Game.infoCardWindow = m_Neutral.infoCardWindow;
+                g_Game.userInterface = m_Neutral.userInterface;
+                g_Game.selection = m_Neutral.selection;
+                g_Game.cameraSystem = m_Neutral.cameraSystem;
+                g_Game.gameEventSystem = m_Neutral.gameEventSystem;
+                g_Game.m_SimulationStepsPerFrame = 1;
+                g_Settings.SetDefaults(0);
+                g_Settings.ShutDown();
+            }
+
+            // The program's neutral answers, taken before the test puts its own.
+            struct Neutral
+            {
+                GameWatchedFiles* watchedFiles = g_Game.watchedFiles;
+                GameFrontEnd* frontEnd = g_Game.frontEnd;
+                GameNetwork* networkSystem = g_Game.networkSystem;
+                GameHUD* hud = g_Game.hud;
+                InfoCardWindow* infoCardWindow = g_Game.infoCardWindow;
+                UserInterfaceHub* userInterface = g_Game.userInterface;
+                SelectionReleases* selection = g_Game.selection;
+                GameCameraSystem* cameraSystem = g_Game.cameraSystem;
+                GameEventSystem* gameEventSystem = g_Game.gameEventSystem;
+            };
+
+            Kvar::Test::TempFolder m_Folder;
+            Kvar::Test::ScopedEnvironmentVariable m_UserData;
+            Kvar::Test::ScopedWorkingDirectory m_WorkingFolder;
+            GameTestCalls calls;
+            GameTestStepLog steps;
+            GameTestWatchedFiles m_WatchedFiles;
+            GameTestFrontEnd m_FrontEnd;
+            GameTestNetwork m_Network;
+            GameTestHUD m_HUD;
+            GameTestInfoCard m_InfoCard;
+            GameTestUserInterface m_UserInterface;
+            GameTestSelection m_Selection;
+            GameTestCamera m_Camera;
+            GameTestEvents m_Events;
+            Neutral m_Neutral;
+        };
+    }
+
+    TEST_F(GameTest, StartUpAndShutDownRunTheirStepsInOrderAndGiveEverySeamBack)
+    {
+        GameTestPauseState testsPauseState;
+        g_SoundSystem.SetPauseState(&testsPauseState);
+        const GameTestSeams before;
+        const ExeStats identityBefore = LocalPlayerSetupTransport::Get().GetLocalExeStats();
+        Kvar::Test::ReportCapture capture;
+
+        EXPECT_TRUE(g_Game.StartUp());
+        EXPECT_EQ(NumberedSteps(GameStepList::StartUp, Game::START_UP_STEP_COUNT), steps.Take());
+        const GameTestSeams running;
+        EXPECT_EQ(&g_Game.playerThemeSystem, running.themes);
+        EXPECT_EQ(&g_Game.playerPictureSystem, running.pictures);
+        EXPECT_EQ(&g_Game.exhaustTrailDef, running.exhaustTrailDef);
+        EXPECT_EQ(&g_Game.explosionEffectSystem, running.explosions);
+        EXPECT_EQ(&g_Game.entitySystem, running.entitySystem);
+        EXPECT_NE(before.orderQueries, running.orderQueries);
+        // Over the game's players, and no local player while no game runs.
+        ASSERT_NE(nullptr, g_HUDColor.GetGameState());
+        ASSERT_NE(nullptr, g_MusicSystem.GetGameState());
+        EXPECT_EQ(-1, g_HUDColor.GetGameState()->GetLocalPlayerIndex());
+        EXPECT_EQ(-1, g_MusicSystem.GetGameState()->GetLocalPlayerIndex());
+        EXPECT_NE(before.pauseState, running.pauseState);
+        EXPECT_NE(before.windowImpl, running.windowImpl);
+        EXPECT_NE(before.effectSimulations, running.effectSimulations);
+        EXPECT_EQ(&g_Game.pipCloudBrushInfos, running.pipCloudBrushInfos);
+        EXPECT_NE(nullptr, g_Game.GetStatsScreen());
+        // The constants run on their defaults without a file; this machine's
+        // identity is the game's, filled after the definitions and constants.
+        EXPECT_TRUE(g_GameplayConstantsSystem.IsStartedUp());
+        EXPECT_FALSE(g_Game.exeStats.versionLabel.IsEmpty());
+        EXPECT_EQ(g_Game.exeStats, LocalPlayerSetupTransport::Get().GetLocalExeStats());
+        EXPECT_EQ(nullptr, g_Game.GetScenarioDef());
+
+        g_Game.ShutDown();
+        EXPECT_EQ(NumberedSteps(GameStepList::ShutDown, Game::SHUT_DOWN_STEP_COUNT), steps.Take());
+        EXPECT_EQ(before, GameTestSeams());
+        EXPECT_EQ(nullptr, g_Game.GetStatsScreen());
+        EXPECT_FALSE(g_Game.IsStartedUp());
+        EXPECT_FALSE(g_GameplayConstantsSystem.IsStartedUp());
+        EXPECT_EQ(identityBefore, LocalPlayerSetupTransport::Get().GetLocalExeStats());
+        // The watched files are off: no thread started, none waited for.
+        EXPECT_EQ((GameTestCalls{"RegisterDataFiles"}), calls);
+
+        // Without data every loader misses its file, and says so once; the
+        // settings file is saved once for each profile default given.
+        std::set<std::u16string> seen;
+        int settingsSaves = 0;
+        for (const std::u16string& text : capture.TakeTexts())
+        {
+            if (text.rfind(u"Settings Saved: ", 0) == 0)
+            {
+                ++settingsSaves;
+                continue;
+            }
+            EXPECT_TRUE(seen.insert(text).second) << Kvar::Test::Narrow(text);
+        }
+        EXPECT_EQ(3, settingsSaves);
+        g_SoundSystem.SetPauseState(nullptr);
+    }
+
+    TEST_F(GameTest, ASecondStartUpIsReportedAndChangesNothing)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_Game.StartUp();
+        capture.TakeAll();
+        Window* const statsScreen = g_Game.GetStatsScreen();
+        steps.Take();
+        calls.clear();
+
+        EXPECT_TRUE(g_Game.StartUp());
+        capture.Expect({u"m_statsScreen == NULL"});
+        EXPECT_TRUE(steps.Take().empty());
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(statsScreen, g_Game.GetStatsScreen());
+
+        g_Game.ShutDown();
+        capture.TakeAll();
+    }
+
+    TEST_F(GameTest, WatchedFilesPollOnlyWhenTheSettingIsOn)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, true);
+        g_Game.StartUp();
+        g_Game.Update(0.0f);
+        g_Game.ShutDown();
+        capture.TakeAll();
+        EXPECT_EQ((GameTestCalls{"StartPolling", "RegisterDataFiles", "CheckChangedFiles", "StopPolling"}), calls);
+    }
+
+    // The user's ignored chat names survive a restart of the program.
+    TEST_F(GameTest, StartUpReadsTheIgnoredNamesBackAndShutDownForgetsThem)
+    {
+        Kvar::Test::ReportCapture capture;
+        {
+            IgnoreSystem lastRun;
+            lastRun.AddIgnoredName(u"Vossa");
+        }
+        capture.ExpectNone();
+        EXPECT_TRUE(g_Game.StartUp());
+        EXPECT_TRUE(g_Game.ignoreSystem.IsIgnored(u"vossa"));
+        EXPECT_EQ(1, g_Game.ignoreSystem.GetIgnoredNameCount());
+        g_Game.ShutDown();
+        EXPECT_EQ(0, g_Game.ignoreSystem.GetIgnoredNameCount());
+        capture.TakeAll();
+    }
+
+    // "AutoStartGame" skips the front end: the start-up ends in a game on
+    // the small built-in scenario (a small one of the tests' own here).
+    TEST_F(GameTest, AutoStartGameEndsTheStartUpInAGameOnTheSmallRandomScenario)
+    {
+        Kvar::Test::ReportCapture capture;
+        // The scenario and the definitions its generator reads; no entity
+        // data, so the galaxy is built without bodies or players' entities.
+        const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
+        m_Folder.WriteBytes("data/galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Random-Small\"\r\n");
+        m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy",
+                            Kvar::Test::ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy"));
+        m_Folder.WriteBytes("data/GameInfo/galaxyScenarioDef.galaxyScenarioDef",
+                            Kvar::Test::ReadFileBytes(tests / "Game/Galaxy/Fixtures/galaxyScenarioDef.galaxyScenarioDef"));
+        g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+        g_Settings.SetBool(Settings::Index::AutoStartGame, true);
+
+        EXPECT_TRUE(g_Game.StartUp());
+        EXPECT_TRUE(g_Game.isSimulationStarted);
+        EXPECT_TRUE(g_Game.galaxy.IsStartedUp()) << "built from the scenario file";
+        EXPECT_EQ(std::u16string(Game::AUTO_START_SCENARIO),
+                  std::u16string(g_Game.galaxy.GetGalaxySetup().scenarioFileName.Get()));
+        EXPECT_NE(-1, g_Game.GetLocalPlayerIndex()) << "the local player plays";
+        EXPECT_TRUE(g_MusicSystem.IsMusicAllowed());
+        g_Game.ShutDown();
+        EXPECT_FALSE(g_Game.m_IsGameCreated);
+        capture.TakeAll();
+    }
+
+    TEST_F(GameTest, ShutDownWithoutStartUpUndoesNothing)
+    {
+        const GameTestSeams before;
+        Kvar::Test::ReportCapture capture;
+        g_Game.ShutDown();
+        EXPECT_EQ(NumberedSteps(GameStepList::ShutDown, Game::SHUT_DOWN_STEP_COUNT), steps.Take());
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(before, GameTestSeams());
+    }
+
+    // A front-end screen runs its preview tick and no simulation step; a
+    // networked game one step a frame whatever the single-player speed says.
+    TEST_F(GameTest, UpdateRunsThePreviewTickOrTheSimulationSteps)
+    {
+        const struct
+        {
+            const char* name;
+            bool isScreenShown;
+            bool isNetworked;
+            int stepsPerFrame;
+            int expectedSteps;
+            bool expectsPreviewTick;
+        } cases[] = {
+            {"front end", true, false, 3, 0, true},
+            {"networked", false, true, 3, 1, false},
+            {"single player", false, false, 3, 3, false},
+            {"single player, one step", false, false, 1, 1, false},
+        };
+        for (const auto& c : cases)
+        {
+            m_FrontEnd.isScreenShown = c.isScreenShown;
+            m_Network.isConnected = c.isNetworked;
+            g_Game.m_SimulationStepsPerFrame = c.stepsPerFrame;
+            calls.clear();
+            g_Game.Update(0.0f);
+            EXPECT_EQ(NumberedSteps(GameStepList::Update, Game::UPDATE_STEP_COUNT), steps.Take()) << c.name;
+            EXPECT_EQ(c.expectedSteps, g_Game.GetLastSimulationStepCount()) << c.name;
+            EXPECT_EQ(c.expectsPreviewTick, !calls.empty() && calls.front() == "PreviewTick") << c.name;
+        }
+    }
+
+    TEST_F(GameTest, AReleasedEntityIsLetGoByEachHolderInOrderAndTheCardCloses)
+    {
+        Kvar::Test::TestEntity entity(0);
+        Kvar::Test::TestEntity other(0);
+        m_InfoCard.shown = &entity;
+
+        // The galaxy's release hook is the game object's.
+        g_Game.galaxy.GetGame().OnEntityReleased(entity);
+        EXPECT_EQ((GameTestCalls{"HUD", "InfoCard?", "InfoCardClosed", "UserInterface", "Selection", "CameraFocus",
+                                 "GameEvents"}),
+                  calls);
+        EXPECT_EQ(nullptr, m_InfoCard.shown);
+
+        // A card showing another entity stays open.
+        m_InfoCard.shown = &other;
+        calls.clear();
+        g_Game.OnEntityReleased(entity);
+        EXPECT_EQ((GameTestCalls{"HUD", "InfoCard?", "UserInterface", "Selection", "CameraFocus", "GameEvents"}),
+                  calls);
+        EXPECT_EQ(&other, m_InfoCard.shown);
+    }
+
+    TEST_F(GameTest, ADeviceResetFitsTheViewportAndTheMainWindowToTheBackBuffer)
+    {
+        const Rectangle areaBefore = g_MainWindow.area;
+        {
+            Kvar::Test::RecordingDeviceScope scope({&g_Game});
+            const DeviceSettings& settings = scope.Layer().GetCurrentSettings();
+            const int width = settings.backBufferWidth;
+            const int height = settings.backBufferHeight;
+            EXPECT_EQ((GameTestCalls{"Viewport " + std::to_string(width) + " " + std::to_string(height)}), calls);
+            EXPECT_EQ(Rectangle(0, 0, width, height), g_MainWindow.area);
+        }
+        g_MainWindow.SetArea(areaBefore);
+    }
+
+    // The window kit's layout is the registry's while the game runs: a
+    // definition read again lays its window out again, then its place in its parent.
+    TEST_F(GameTest, AWindowDefinitionReloadLaysItsWindowOutAgain)
+    {
+        Kvar::Test::WindowDataFolder data;
+        data.AddWindowFile("Panel.window", Kvar::Test::TEXT_FILE_HEADER + "area [ 10 , 20 , 300 , 40 ]\r\n");
+        Kvar::Test::ReportCapture capture;
+        g_Game.StartUp();
+        capture.TakeAll();
+        Window parent(u"Parent");
+        GameTestPanel panel(calls);
+        GameTestPanelDef def;
+        parent.AddChild(&panel);
+        calls.clear();
+
+        g_Game.windowDefs.Register(&def, &panel, u"Panel");
+        EXPECT_EQ(Rectangle(10, 20, 310, 60), def.area);
+        EXPECT_EQ((GameTestCalls{"AreaChanged", "ParentAreaChanged"}), calls);
+
+        calls.clear();
+        g_Game.windowDefs.ReloadFile(g_Game.windowDefs.FindFile(u"Panel"));
+        EXPECT_EQ((GameTestCalls{"AreaChanged", "ParentAreaChanged"}), calls);
+
+        g_Game.windowDefs.Unregister(&def);
+        parent.RemoveChild(&panel);
+        g_Game.ShutDown();
+        capture.TakeAll();
+    }
+
+    // The game's start-up joins the effects to the particle system, so a
+    // particle file read again first ends every running effect: none is left
+    // pointing into a definition that is about to be replaced.
+    TEST_F(GameTest, AParticleFileReloadReleasesEveryRunningEffect)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_Game.StartUp();
+        capture.TakeAll();
+        {
+            Kvar::Test::TestCamera camera;
+            Kvar::Test::TestWorld world;
+            Kvar::Test::TestEntity& ship = world.Create(0u);
+            AttachedEffectSpawnInfo info;
+            info.Init(GalaxyPositionOffset(), 1, nullptr, &ship, GalaxyOrientation(), u"");
+            info.alwaysCreate = true;
+            ASSERT_NE(nullptr, g_AttachedBuffEffectSystem.CreateEffect(0.0f, info));
+            ASSERT_NE(nullptr, g_AttachedExplosionEffectSystem.CreateEffect(0.0f, info));
+
+            g_ParticleSimulationSystem.ReloadParticleFile(g_ParticleSimulationDefinitionSystem,
+                                                          u"Particle/Missing.particle");
+            EXPECT_EQ(0, g_AttachedBuffEffectSystem.GetNumEffects());
+            EXPECT_EQ(0, g_AttachedExplosionEffectSystem.GetNumEffects());
+            EXPECT_TRUE(g_ParticleSimulationSystem.IsStarted());
+        }
+        g_Game.ShutDown();
+        capture.TakeAll();
+    }
+}

@@ -1,0 +1,1 @@
+#include "Engine/Math/B.h"

@@ -1,0 +1,1 @@
+#include "Game/Space/GalaxyPosition.h"

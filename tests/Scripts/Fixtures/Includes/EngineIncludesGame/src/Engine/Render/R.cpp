@@ -1,0 +1,1 @@
+#include "Game/Core/GameOptions.h"

@@ -1,0 +1,1 @@
+#include "Game/Galaxy/Galaxy.h"
