@@ -5,6 +5,7 @@
 #include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/EmpireWindowNodeDef.h"
 #include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/PipCloud.h"
 #include "Game/Entity/Types/PipCloudDef.h"
 #include "Game/Entity/Types/PlanetBonusDef.h"
 #include "Game/Entity/Types/PlanetDef.h"
@@ -57,6 +58,21 @@ namespace Kvar::Test
     }
 
     RecordDefinitions::~RecordDefinitions() = default;
+
+    void RecordDefinitions::AddPipClouds()
+    {
+        Register<PipCloud, PipCloudDef>(EntityType::PipCloud);
+        const std::pair<const char16_t*, PipCloudType::Enum> clouds[] = {
+            {u"Pips_Planets", PipCloudType::Planets},
+            {u"Pips_Modules", PipCloudType::Modules},
+            {u"Pips_Friendly", PipCloudType::FriendlyShips},
+            {u"Pips_Enemy", PipCloudType::EnemyShips},
+        };
+        for (const auto& [name, type] : clouds)
+        {
+            Add<PipCloudDef>(EntityType::PipCloud, name).pipCloudDef.pipCloudType = type;
+        }
+    }
 
     void RecordDefinitions::Load()
     {

@@ -55,6 +55,10 @@ namespace Kvar::Test
             m_Definitions.Register<Class, Record>(type);
         }
 
+        // The real PipCloud class over one record of each cloud type:
+        // "Pips_Planets", "Pips_Modules", "Pips_Friendly", "Pips_Enemy".
+        void AddPipClouds();
+
         EntitySystem& GetSystem() { return m_Definitions.GetSystem(); }
 
     private:

@@ -24,11 +24,10 @@
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
+#include "Game/Entity/Support/PipCloudType.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/TargetConstraintTests.h"
 #include "Game/Entity/Types/FrigateDef.h"
-#include "Game/Entity/Types/PipCloud.h"
-#include "Game/Entity/Types/PipCloudDef.h"
 #include "Game/Entity/Types/StarBase.h"
 #include "Game/Entity/Types/StarBaseDef.h"
 #include "Game/Player/FleetInfo.h"
@@ -50,17 +49,7 @@ namespace Kvar::Test
     {
         void AddSceneRecords(RecordDefinitions& records)
         {
-            records.Register<PipCloud, PipCloudDef>(EntityType::PipCloud);
-            const std::pair<const char16_t*, PipCloudType::Enum> clouds[] = {
-                {u"Pips_Planets", PipCloudType::Planets},
-                {u"Pips_Modules", PipCloudType::Modules},
-                {u"Pips_Friendly", PipCloudType::FriendlyShips},
-                {u"Pips_Enemy", PipCloudType::EnemyShips},
-            };
-            for (const auto& [name, type] : clouds)
-            {
-                records.Add<PipCloudDef>(EntityType::PipCloud, name).pipCloudDef.pipCloudType = type;
-            }
+            records.AddPipClouds();
             FrigateDef& constructor = records.Add<FrigateDef>(EntityType::Frigate, u"FrigateConstructor");
             constructor.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
             constructor.frigateDef.roles.Add(FrigateRoleType::ModuleConstructor);

@@ -4,11 +4,10 @@
 
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IPipCloud.h"
+#include "Game/Entity/Support/PipCloudType.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Entity/Types/Fleet.h"
 #include "Game/Entity/Types/FleetDef.h"
-#include "Game/Entity/Types/PipCloud.h"
-#include "Game/Entity/Types/PipCloudDef.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/Types/Star.h"
@@ -53,20 +52,10 @@ namespace Kvar::Test
         ReportCapture capture;
         TestPlayerGame game;
         RecordDefinitions& records = game.Records();
-        records.Register<PipCloud, PipCloudDef>(EntityType::PipCloud);
+        records.AddPipClouds();
         records.Register<Planet, PlanetDef>(EntityType::Planet);
         records.Register<Star, StarDef>(EntityType::Star);
         records.Register<Fleet, FleetDef>(EntityType::Fleet);
-        const std::pair<const char16_t*, PipCloudType::Enum> clouds[] = {
-            {u"Pips_Planets", PipCloudType::Planets},
-            {u"Pips_Modules", PipCloudType::Modules},
-            {u"Pips_Friendly", PipCloudType::FriendlyShips},
-            {u"Pips_Enemy", PipCloudType::EnemyShips},
-        };
-        for (const auto& [name, type] : clouds)
-        {
-            records.Add<PipCloudDef>(EntityType::PipCloud, name).pipCloudDef.pipCloudType = type;
-        }
         records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
         records.Add<StarDef>(EntityType::Star, u"StarA");
         records.Add<FleetDef>(EntityType::Fleet, u"Fleet");
