@@ -24,9 +24,9 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/OrbitSystem.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <benchmark/benchmark.h>
 

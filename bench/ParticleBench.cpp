@@ -10,12 +10,12 @@
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Time/TimeSystem.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Particle/ParticleAffector.h"
 #include "Game/Render/Particle/ParticleEmitterKinds.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Space/GalaxyBasis.h"
 #include "Support/RecordingGraphicsDevice.h"
 
 #include "Support/BenchCamera.h"

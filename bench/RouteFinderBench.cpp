@@ -16,12 +16,12 @@
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <benchmark/benchmark.h>
 

@@ -26,10 +26,10 @@
 #include "Game/Entity/Types/ResearchSubjectDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyGenerator.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Support/ReportCapture.h"

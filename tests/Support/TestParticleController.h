@@ -3,8 +3,8 @@
 // interpolant and end the test sets, and a stand-in galaxy view camera at a
 // chosen position.
 
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <cstddef>
 #include <vector>

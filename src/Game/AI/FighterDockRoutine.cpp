@@ -7,7 +7,7 @@
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/SpatialQueries.h"
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -33,12 +33,12 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyContents.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
 #include <limits>

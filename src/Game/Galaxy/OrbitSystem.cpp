@@ -16,11 +16,11 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PerPlayerArray.h"
 #include "Game/Research/ResearchFloatModifierType.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
 

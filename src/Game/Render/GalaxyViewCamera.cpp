@@ -1,6 +1,6 @@
 #include "Game/Render/GalaxyViewCamera.h"
 
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

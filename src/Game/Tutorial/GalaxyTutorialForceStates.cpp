@@ -26,12 +26,12 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/UISimulationContext.h"
 #include "Game/Research/ResearchField.h"
+#include "Game/Space/GalaxyBasis.h"
 #include "Game/Tutorial/GalaxyTutorialWatchStates.h"
 
 namespace Kvar

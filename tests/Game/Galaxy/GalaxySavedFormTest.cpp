@@ -12,9 +12,9 @@
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IStar.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinder.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"

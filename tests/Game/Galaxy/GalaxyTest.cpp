@@ -8,9 +8,9 @@
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityPool.h"
 #include "Game/Entity/Types/EmpireWindowNodeDef.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinder.h"
+#include "Game/Space/GalaxyBasis.h"
 #include "Game/Space/GalaxyPosition.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 

@@ -1,4 +1,4 @@
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 #include "Game/Space/GalaxyOrientation.h"
 #include "Game/Space/GalaxyPosition.h"
 #include "Game/Space/GalaxyPositionOffset.h"

@@ -14,10 +14,10 @@
 // the entry. Stopping, or the holder's end, detaches from every effect.
 
 #include "Engine/DataStructures/FixedVector.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/MeshPointEffectCallback.h"
 #include "Game/Render/Effect/ReferenceToEffect.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -22,9 +22,9 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
 

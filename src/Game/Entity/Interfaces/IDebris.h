@@ -7,7 +7,7 @@
 
 #include "Engine/Math/Vector3.h"
 #include "Engine/String/FixedString.h"
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <cstdint>
 

@@ -20,10 +20,10 @@
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Effect/SoundAtEntity.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

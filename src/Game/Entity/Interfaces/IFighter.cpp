@@ -16,9 +16,9 @@
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/HUD/UserInterfaceCameraFocus.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -27,8 +27,8 @@
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/Entity/Interfaces/RenderVisibility.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/CameraID.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -7,8 +7,8 @@
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
 

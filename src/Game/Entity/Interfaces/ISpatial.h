@@ -5,7 +5,7 @@
 // refreshed (RefreshBoundingSphere, GetBoundingSphere of the spatial
 // queries), so that what the sync checksum sees is what was last refreshed.
 
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

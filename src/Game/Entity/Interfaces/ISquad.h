@@ -15,7 +15,7 @@
 // down (links dropped without any other effect).
 
 #include "Game/Entity/EntityList.h"
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Rectangle.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/CameraID.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -1,11 +1,12 @@
 #include "Game/Entity/Support/EntityCreationActions.h"
 
 #include "Engine/Core/Core.h"
-#include "Game/Entity/EntityLookups.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICannonShell.h"
@@ -28,17 +29,16 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
-#include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Support/BuffActionEffects.h"
 #include "Game/Entity/Support/BuffEffectAttachInfo.h"
 #include "Game/Entity/Support/BuffInstantAction.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/Resource.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Render/Effect/SoundAtEntity.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <cmath>
 #include <vector>

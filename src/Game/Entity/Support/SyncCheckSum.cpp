@@ -1,7 +1,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 
 #include "Game/Entity/Entity.h"
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -25,8 +25,8 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/FlairEffects.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/MeshVisibilityHelper.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -64,7 +64,7 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/ShipEntityParts.h"
 #include "Game/Entity/Support/ShipEntitySlots.h"
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

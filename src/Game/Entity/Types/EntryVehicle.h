@@ -24,10 +24,10 @@
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/ExhaustParticleEffect.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/MeshVisibilityHelper.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

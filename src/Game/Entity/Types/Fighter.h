@@ -36,10 +36,10 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/ExhaustParticleEffect.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/Effect/ExplosionEffect.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

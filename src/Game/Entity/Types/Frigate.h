@@ -33,17 +33,17 @@
 #include "Game/Entity/Interfaces/IEmpireWindow.h"
 #include "Game/Entity/Interfaces/IEnvoy.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
-#include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IHUD.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IMovingSound.h"
-#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IOrbiter.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IParent.h"
@@ -65,7 +65,7 @@
 #include "Game/Entity/Support/BuffLevelFloatTable.h"
 #include "Game/Entity/Support/ShipEntityParts.h"
 #include "Game/Entity/Support/ShipEntitySlots.h"
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

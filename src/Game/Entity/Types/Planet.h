@@ -51,8 +51,8 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/OrbitBodyMesh.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/EffectParticleSimulation.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -54,10 +54,10 @@
 #include "Game/Entity/Interfaces/IUnitSound.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/FlairEffects.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Player/Price.h"
 #include "Game/Render/Effect/ExplosionEffect.h"
 #include "Game/Render/MeshVisibilityHelper.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

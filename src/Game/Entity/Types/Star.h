@@ -34,7 +34,7 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/OrbitBodyMesh.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -68,9 +68,9 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/FlairEffects.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/ExplosionEffect.h"
 #include "Game/Render/MeshVisibilityHelper.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -7,9 +7,9 @@
 #include "Engine/Sound/SoundSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IRender.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/SoundAtEntity.h"
 #include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -5,8 +5,8 @@
 #include "Engine/Render/Prim3D.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IRender.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

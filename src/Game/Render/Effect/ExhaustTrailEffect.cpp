@@ -12,12 +12,12 @@
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IRender.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/EffectParent.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Space/GalaxyBasis.h"
 #include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar

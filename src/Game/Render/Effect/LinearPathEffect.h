@@ -10,13 +10,13 @@
 // A path that starts on its target has no direction: it keeps the record's
 // orientation and finishes in its first step.
 
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/EffectChild.h"
 #include "Game/Render/Effect/EffectParent.h"
 #include "Game/Render/Effect/EffectWithReference.h"
 #include "Game/Render/Effect/EffectWithStartDelay.h"
 #include "Game/Render/Effect/LinearPathEffectSpawnInfo.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

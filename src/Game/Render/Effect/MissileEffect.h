@@ -8,13 +8,13 @@
 // effects that wait for it.
 
 #include "Engine/Time/Timer.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/EffectChild.h"
 #include "Game/Render/Effect/EffectParent.h"
 #include "Game/Render/Effect/EffectWithReference.h"
 #include "Game/Render/Effect/EffectWithStartDelay.h"
 #include "Game/Render/Effect/MissileEffectSpawnInfo.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {

@@ -13,12 +13,12 @@
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/IShield.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Render/Effect/EffectCulling.h"
 #include "Game/Render/Effect/EffectParent.h"
 #include "Game/Render/Effect/SoundAtEntity.h"
 #include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Space/GalaxyBasis.h"
 #include "Game/Space/GalaxyPositionOffset.h"
 
 namespace Kvar

@@ -3,8 +3,8 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <cmath>
 

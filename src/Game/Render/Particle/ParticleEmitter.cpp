@@ -6,9 +6,9 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Particle/Particle.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <climits>
 #include <cmath>

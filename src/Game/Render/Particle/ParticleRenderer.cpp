@@ -8,10 +8,9 @@
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim3D.h"
-#include "Engine/Render/TextureQuad.h"
 #include "Engine/Render/Texture/FileTexture.h"
 #include "Engine/Render/Texture/TextureAnimation.h"
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Engine/Render/TextureQuad.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/Particle/Particle.h"
 #include "Game/Render/Particle/ParticleEmitter.h"
@@ -19,6 +18,7 @@
 #include "Game/Render/Particle/ParticleSimulation.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <cmath>
 

@@ -23,9 +23,9 @@
 // in that step, reported once per simulation.
 
 #include "Engine/Math/Matrix44.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Particle/EmitterParticles.h"
 #include "Game/Render/Particle/ParticleEmitter.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 #include "Support/TestEntity.h"
 
 #include <gtest/gtest.h>

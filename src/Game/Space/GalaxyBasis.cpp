@@ -1,4 +1,4 @@
-#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
