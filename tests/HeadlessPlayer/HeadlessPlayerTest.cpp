@@ -225,6 +225,32 @@ namespace Kvar
         EXPECT_EQ(1u, LinesAfter(b.GetOutput(), "network page closed ").size()) << b.Describe();
     }
 
+    // A slowed host trails the ticks it granted, so its fast client reports
+    // ticks the host has not reached yet: every report is kept until the
+    // host gets there and compared, none dropped, and the two agree.
+    TEST(HeadlessGame, ASlowHostComparesEveryReportOfAClientAheadOfIt)
+    {
+        const HeadlessGameData data;
+        HeadlessPlayerProcess host, client;
+        const std::vector<std::string> common = {"--ticks", "1500", "--report-every", "100"};
+        std::vector<std::string> hostArguments = {"--players", "2", "--idle-ms", "40"};
+        hostArguments.insert(hostArguments.end(), common.begin(), common.end());
+        const int port = StartHost(host, data, hostArguments);
+        ASSERT_NE(0, port) << host.Describe();
+        std::vector<std::string> clientArguments = {"--idle-ms", "0"};
+        clientArguments.insert(clientArguments.end(), common.begin(), common.end());
+        StartJoin(client, data, "PilotA", port, clientArguments);
+        WatchPlayers({&host, &client}, [&] { return HaveAllEnded({&host, &client}); }, GAME_SECONDS);
+        for (const HeadlessPlayerProcess* player : {&host, &client})
+        {
+            ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
+        }
+        EXPECT_EQ(Checksums(host.GetOutput()), Checksums(client.GetOutput()));
+        // Ticks 0 to 1400 from each of the two.
+        EXPECT_TRUE(host.HasSaid("checksum reports compared 30")) << host.Describe();
+        EXPECT_EQ(std::string::npos, host.Process().GetErrors().find("hostTick")) << host.Describe();
+    }
+
     // The host's scenario is missing on the joining machine: the client
     // shows its message and leaves before any game starts. (The names that
     // are no plain file names are refused in process: the host's own
@@ -322,6 +348,16 @@ namespace Kvar
             error.clear();
             EXPECT_FALSE(Script().AddLine(line, error)) << line;
             EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
+        }
+        // A save name every machine would refuse is refused in the script,
+        // with the rule said: 63 characters are taken, 64 to 260 and a path
+        // are not.
+        EXPECT_TRUE(Script().AddLine("10 save " + std::string(63, 'n'), error)) << error;
+        for (const std::string& name : {std::string(64, 'n'), std::string(260, 'n'), std::string("../Up")})
+        {
+            error.clear();
+            EXPECT_FALSE(Script().AddLine("10 save " + name, error)) << name;
+            EXPECT_NE(std::string::npos, error.find("1 to 63 characters")) << error;
         }
     }
 }

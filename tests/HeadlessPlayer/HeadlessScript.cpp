@@ -1,11 +1,25 @@
 #include "HeadlessScript.h"
 
+#include "Engine/Platform/TextConversion.h"
+#include "Game/Network/ControlCommands.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace Kvar::Headless
 {
+    namespace
+    {
+        std::u16string WideText(const std::string& text)
+        {
+            std::vector<char16_t> buffer(text.size() + 1);
+            Platform::NarrowToWide(text.c_str(), buffer.data(), int(buffer.size()));
+            return std::u16string(buffer.data());
+        }
+    }
+
     bool Script::AddLine(const std::string& line, std::string& error)
     {
         std::istringstream words(line);
@@ -43,8 +57,16 @@ namespace Kvar::Headless
         }
         else if (verb == "save")
         {
+            // Every machine would refuse the save of a longer name or a
+            // path: the script refuses it where it is written.
             step.verb = ScriptStep::Verb::Save;
             step.name = argument;
+            if (!SaveGameCommand::IsAcceptedName(WideText(argument).c_str()))
+            {
+                error = "a saved game's name is a plain file name of 1 to " +
+                        std::to_string(SaveGameCommand::MAX_SAVED_NAME_LENGTH) + " characters: " + line;
+                return false;
+            }
         }
         else
         {

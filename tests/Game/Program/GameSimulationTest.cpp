@@ -603,6 +603,8 @@ namespace Kvar
 
     TEST_F(ControlCommandAuthorityTest, ASavedGameTakesOnlyAPlainShortName)
     {
+        // The most the command's field holds.
+        const std::u16string longest(SaveGameCommand::FILE_NAME_CAPACITY - 1, u'n');
         const struct
         {
             const char16_t* name;
@@ -611,14 +613,23 @@ namespace Kvar
             {u"..\\x", false}, {u"../x", false}, {u"..", false}, {u"C:x", false}, {u"a\nb", false},
             {u"Game 1", true}, {u"123456789012345678901234567890123456789012345678901234567890123", true},
             {u"1234567890123456789012345678901234567890123456789012345678901234", false},
+            {longest.c_str(), false},
         };
         for (const auto& row : rows)
         {
             SaveGameCommand command;
             command.m_FileName = row.name;
             calls.clear();
+            capture.TakeAll();
             command.Execute(&World());
             EXPECT_EQ(row.isSaved ? 1u : 0u, calls.size()) << Kvar::Test::Narrow(row.name);
+            // A refused name is said on the machine, never dropped unsaid.
+            const std::vector<std::u16string> said = capture.TakeTexts();
+            EXPECT_EQ(row.isSaved ? 0u : 1u, said.size()) << Kvar::Test::Narrow(row.name);
+            if (!row.isSaved && !said.empty())
+            {
+                EXPECT_EQ(0u, said[0].find(u"Saved game name refused: '")) << Kvar::Test::Narrow(said[0]);
+            }
             if (row.isSaved && !calls.empty())
             {
                 EXPECT_EQ("SaveGame " + Kvar::Test::Narrow(row.name) + " 0", calls[0]) << "SavedSinglePlayer";
