@@ -244,6 +244,10 @@ namespace Kvar
         for (const HeadlessPlayerProcess* player : {&host, &client})
         {
             ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
+            // The client, behind the host's grants, runs two ticks a frame:
+            // it still ends at the last tick.
+            EXPECT_EQ(std::vector<std::string>{"1500"}, LinesAfter(player->GetOutput(), "finished "))
+                << player->Describe();
         }
         EXPECT_EQ(Checksums(host.GetOutput()), Checksums(client.GetOutput()));
         // Ticks 0 to 1400 from each of the two.

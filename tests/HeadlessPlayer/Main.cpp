@@ -75,6 +75,7 @@
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
+//     checksum reports compared N  then, a host: the players' checksum reports it compared (its own among them)
 //     computer players S...        at the end: the slots of the humans the computer plays here (none: no S)
 //     stats T S colonised A owned O ships B research R killed K lost L credits C computer P
 //                                  as the game started and as it ended here (after tick T), for each
@@ -210,7 +211,7 @@ namespace Kvar::Headless
         public:
             void EnterFirstScreen() override { m_IsShown = true; }
             void LeaveFrontEnd() override { m_IsShown = false; }
-            bool IsScreenShownOrPending() const override { return m_IsShown || isFinished; }
+            bool IsScreenShownOrPending() const override { return m_IsShown || isFinished || isAtLastTick; }
             void ChangeScreen(int screen) override
             {
                 m_IsShown = true;
@@ -225,6 +226,9 @@ namespace Kvar::Headless
             void OnOrvixLoginResult(int result) override { loginResult = result; }
 
             bool isFinished = false;
+            // The game ran its last tick here: a frame that would run two
+            // ticks stops after it, so every machine ends at the same tick.
+            bool isAtLastTick = false;
             int createdGame = -1;
             bool isCreatedViaLobby = false;
             int loginResult = -1;
@@ -255,11 +259,15 @@ namespace Kvar::Headless
             bool m_IsPageOpen = false;
         };
 
-        // Hears the end of every tick.
+        // Hears the end of every tick; ends the game here once its last
+        // tick ran.
         class TickReporter final : public GameStepObserver
         {
         public:
-            TickReporter(int reportEvery, int lastTick) : m_ReportEvery(reportEvery), m_LastTick(lastTick) {}
+            TickReporter(int reportEvery, int lastTick, HeadlessFrontEnd& frontEnd)
+                : m_ReportEvery(reportEvery), m_LastTick(lastTick), m_FrontEnd(frontEnd)
+            {
+            }
 
             void OnGameStep(GameStepList::Enum list, int step) override
             {
@@ -267,7 +275,12 @@ namespace Kvar::Headless
                 {
                     return;
                 }
+                // The last step comes before the tick count moves on.
                 const int tick = Tick();
+                if (tick + 1 >= m_LastTick)
+                {
+                    m_FrontEnd.isAtLastTick = true;
+                }
                 if (tick % m_ReportEvery == 0 && tick < m_LastTick)
                 {
                     Say("tick %d checksum %u", tick, unsigned(g_Game.galaxy.GetCheckSum(true)));
@@ -277,6 +290,7 @@ namespace Kvar::Headless
         private:
             int m_ReportEvery;
             int m_LastTick;
+            HeadlessFrontEnd& m_FrontEnd;
         };
 
         class Session
@@ -284,7 +298,7 @@ namespace Kvar::Headless
         public:
             explicit Session(const Options& options)
                 : m_Options(options)
-                , m_Reporter(options.reportEvery, options.ticks)
+                , m_Reporter(options.reportEvery, options.ticks, m_FrontEnd)
                 , m_Start(std::chrono::steady_clock::now())
             {
             }
@@ -315,8 +329,8 @@ namespace Kvar::Headless
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
-            TickReporter m_Reporter;
             HeadlessFrontEnd m_FrontEnd;
+            TickReporter m_Reporter;
             HeadlessInterfaceHooks m_InterfaceHooks;
             std::chrono::steady_clock::time_point m_Start;
             std::u16string m_PlayerName;
@@ -800,6 +814,10 @@ namespace Kvar::Headless
             if (!isHost || !IsServingOthers())
             {
                 Say("pause messages sent %d", g_Game.commandSystem.GetSentCount(CommandID::TogglePausedMessage));
+                if (isHost)
+                {
+                    Say("checksum reports compared %d", g_Game.checkSumSystem.GetComparedReportCount());
+                }
                 m_ExitCode = Finished;
             }
         }

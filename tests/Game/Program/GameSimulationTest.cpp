@@ -29,6 +29,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
+#include "Game/Window/GameFrontEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -374,6 +375,51 @@ namespace Kvar
 
         Steps(1); // starved
         EXPECT_EQ(101, g_TimeSystem.GetGameTimeTick());
+        capture.TakeAll(); // the time system's line
+    }
+
+    // A screen that comes up in a frame's first tick (the game ended here)
+    // stops the frame's second: the game ends at that tick on every machine,
+    // and the tick not run stays granted.
+    TEST_F(GameSimulationTest, AScreenThatComesUpInAFramesTickStopsItsNextTick)
+    {
+        class EndingFrontEnd final : public GameFrontEnd, public GameStepObserver
+        {
+        public:
+            bool IsScreenShownOrPending() const override { return isShown; }
+            void OnGameStep(GameStepList::Enum list, int step) override
+            {
+                isShown = isShown || (list == GameStepList::Tick && step == Game::TICK_STEP_COUNT &&
+                                      g_TimeSystem.GetGameTimeTick() + 1 >= lastTick);
+            }
+            int lastTick = 0;
+            bool isShown = false;
+        };
+        StartLoadedGame();
+        EndingFrontEnd frontEnd;
+        GameFrontEnd* previous = g_Game.frontEnd;
+        g_Game.frontEnd = &frontEnd;
+        g_Game.SetStepObserver(&frontEnd);
+        network.isConnected = true;
+
+        // Networked: two granted ticks in one step, the first the last.
+        frontEnd.lastTick = 41;
+        g_TimeSystem.SetGameTime(40, 0.40);
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 21;
+        Steps(1);
+        EXPECT_EQ(41, g_TimeSystem.GetGameTimeTick());
+        EXPECT_EQ(20, g_Game.multiPlayerUpdate.serverUpdateTicksQueued) << "the tick not run stays granted";
+
+        // Single player: a frame of four steps at the fastest speed.
+        network.isConnected = false;
+        frontEnd.isShown = false;
+        frontEnd.lastTick = 43;
+        g_Game.m_SimulationStepsPerFrame = 4;
+        g_Game.Update(0.0f);
+        EXPECT_EQ(43, g_TimeSystem.GetGameTimeTick());
+
+        g_Game.SetStepObserver(&steps);
+        g_Game.frontEnd = previous;
         capture.TakeAll(); // the time system's line
     }
 
