@@ -161,6 +161,10 @@ namespace Kvar::Headless
                 ok = number(1, 3600, seconds);
                 options.timeLimitSeconds = seconds;
             }
+            else if (option == "--plant-desync")
+            {
+                ok = number(0, Options::MAX_TICKS, options.plantDesyncTick);
+            }
             else if (option == "--idle-ms")
             {
                 ok = number(0, 1000, options.idleMilliseconds);

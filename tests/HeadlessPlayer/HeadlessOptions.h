@@ -56,6 +56,10 @@ namespace Kvar::Headless
         // Script lines given on the command line (--save-at T NAME).
         std::vector<std::string> scriptLines;
         double timeLimitSeconds = 120;
+        // Test only: at the start of this tick (-1: never) this machine
+        // draws one number of the deterministic stream that no other
+        // machine draws, so its simulation parts from theirs.
+        int plantDesyncTick = -1;
         // A frame that ran no tick waits this long before the next: the
         // pace of a player's machine rather than a spinning loop.
         int idleMilliseconds = 10;

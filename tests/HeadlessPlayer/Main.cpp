@@ -41,6 +41,8 @@
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
 //     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
+//     --plant-desync T    test only: at the start of tick T this machine draws one number of the
+//                         deterministic stream more than the others do, so its game parts from theirs
 //
 // Secrets come only from the environment and are never printed:
 // KVAR_GAME_PASSWORD (the hosted or joined game's password, none if unset)
@@ -77,6 +79,10 @@
 //                                  told everyone of
 //     checksum reports compared N  then, a host: the players' checksum reports it compared (its own among them)
 //     computer players S...        at the end: the slots of the humans the computer plays here (none: no S)
+//     desync planted T             this machine drew the extra number at the start of tick T
+//     sync error T A B R           by tick T the host's sync-error command ran here: the reports of players
+//                                  A and B for tick R differed (this machine wrote its "SyncError-Tick..."
+//                                  file of the game state and checksums in its "Checksum" user folder)
 //     stats T S colonised A owned O ships B research R killed K lost L credits C computer P
 //                                  as the game started and as it ended here (after tick T), for each
 //                                  player S in the game, from its statistics: A planets it colonised,
@@ -264,13 +270,22 @@ namespace Kvar::Headless
         class TickReporter final : public GameStepObserver
         {
         public:
-            TickReporter(int reportEvery, int lastTick, HeadlessFrontEnd& frontEnd)
-                : m_ReportEvery(reportEvery), m_LastTick(lastTick), m_FrontEnd(frontEnd)
+            TickReporter(int reportEvery, int lastTick, int plantDesyncTick, HeadlessFrontEnd& frontEnd)
+                : m_ReportEvery(reportEvery)
+                , m_LastTick(lastTick)
+                , m_PlantDesyncTick(plantDesyncTick)
+                , m_FrontEnd(frontEnd)
             {
             }
 
             void OnGameStep(GameStepList::Enum list, int step) override
             {
+                if (list == GameStepList::Tick && step == 1 && Tick() == m_PlantDesyncTick)
+                {
+                    m_PlantDesyncTick = -1;
+                    g_Core.GetDeterministicRandomStream().NextUnit();
+                    Say("desync planted %d", Tick());
+                }
                 if (list != GameStepList::Tick || step != Game::TICK_STEP_COUNT)
                 {
                     return;
@@ -290,6 +305,7 @@ namespace Kvar::Headless
         private:
             int m_ReportEvery;
             int m_LastTick;
+            int m_PlantDesyncTick;
             HeadlessFrontEnd& m_FrontEnd;
         };
 
@@ -298,7 +314,7 @@ namespace Kvar::Headless
         public:
             explicit Session(const Options& options)
                 : m_Options(options)
-                , m_Reporter(options.reportEvery, options.ticks, m_FrontEnd)
+                , m_Reporter(options.reportEvery, options.ticks, options.plantDesyncTick, m_FrontEnd)
                 , m_Start(std::chrono::steady_clock::now())
             {
             }
@@ -326,6 +342,7 @@ namespace Kvar::Headless
             bool IsServingOthers() const;
             std::string ComputerPlayedHumans() const;
             void ReportStats() const;
+            void ReportSyncError();
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
@@ -348,6 +365,7 @@ namespace Kvar::Headless
             bool m_HasStarted = false;
             bool m_IsMigrating = false;
             bool m_IsAlone = false;
+            bool m_HasReportedSyncError = false;
             int m_ResumeInFrames = -1;
             int m_CancelInFrames = -1;
             std::vector<std::string> m_Saves;
@@ -459,6 +477,18 @@ namespace Kvar::Headless
                     ships(PlayerEntityCounts::KILLED), ships(PlayerEntityCounts::LOST),
                     int(values.values[S::CreditsAvailable]), player->IsComputerPlayerOn() ? 1 : 0);
             }
+        }
+
+        // The first sync error of the game, once its command ran here.
+        void Session::ReportSyncError()
+        {
+            const SyncErrorInfo& info = g_Game.checkSumSystem.GetSyncErrorInfo();
+            if (m_HasReportedSyncError || !info.isDetected)
+            {
+                return;
+            }
+            m_HasReportedSyncError = true;
+            Say("sync error %d %d %d %d", Tick(), info.playerIndexA, info.playerIndexB, info.tick);
         }
 
         void Session::ReportMessage()
@@ -755,6 +785,7 @@ namespace Kvar::Headless
                     return;
                 }
             }
+            ReportSyncError();
             const GameServerMigration& migration = g_Game.network.GetMigration();
             if (migration.IsMigrating() != m_IsMigrating)
             {
