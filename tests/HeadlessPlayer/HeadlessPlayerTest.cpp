@@ -433,6 +433,43 @@ namespace Kvar
             EXPECT_FALSE(Script().AddLine(line, error)) << line;
             EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
         }
+        // The orders, each with what it carries; the chat keeps its spaces.
+        {
+            Script orders;
+            for (const char* line : {"5 select home", "5 frigate 9", "5 capital 0", "5 module 19", "5 upgrade tactical",
+                                     "5 research ResearchLogistics", "5 move free", "5 attack enemy",
+                                     "5 colonise free", "5 ability 4 FrigateKestariScout", "5 rally home", "5 fleet",
+                                     "5 bounty", "5 ally 3 2", "5 chat  hello   there "})
+            {
+                ASSERT_TRUE(orders.AddLine(line, error)) << line << ": " << error;
+            }
+            const std::vector<ScriptStep> steps = orders.TakeDue(5);
+            ASSERT_EQ(15u, steps.size());
+            EXPECT_EQ(ScriptStep::Verb::Select, steps[0].verb);
+            EXPECT_EQ("home", steps[0].name);
+            EXPECT_EQ(9, steps[1].number);
+            EXPECT_EQ(ScriptStep::Verb::CapitalShip, steps[2].verb);
+            EXPECT_EQ(19, steps[3].number);
+            EXPECT_EQ("tactical", steps[4].name);
+            EXPECT_EQ("ResearchLogistics", steps[5].name);
+            EXPECT_EQ(ScriptStep::Verb::Colonise, steps[8].verb);
+            EXPECT_EQ(4, steps[9].number);
+            EXPECT_EQ("FrigateKestariScout", steps[9].name);
+            EXPECT_EQ(ScriptStep::Verb::Bounty, steps[12].verb);
+            EXPECT_EQ(3, steps[13].number);
+            EXPECT_EQ(2, steps[13].frames);
+            EXPECT_EQ("hello   there ", steps[14].name);
+            EXPECT_EQ("chat", steps[14].word);
+        }
+        for (const char* line : {"5 select", "5 select a b", "5 frigate 10", "5 frigate x", "5 module -1",
+                                 "5 module 20", "5 capital", "5 upgrade everything", "5 research", "5 move",
+                                 "5 ability 5 home", "5 ability 1", "5 fleet now", "5 bounty 3", "5 ally 10 0",
+                                 "5 ally 2 4", "5 ally 2", "5 chat"})
+        {
+            error.clear();
+            EXPECT_FALSE(Script().AddLine(line, error)) << line;
+            EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
+        }
         // A save name every machine would refuse is refused in the script,
         // with the rule said: 63 characters are taken, 64 to 260 and a path
         // are not.

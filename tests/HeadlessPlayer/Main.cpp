@@ -58,6 +58,7 @@
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T
+//     refused T VERB: WHY          a script order due after tick T was not given: why not
 //     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
 //                                  every --report-every ticks below --ticks
 //     paused T / resumed T         the host paused or resumed the game (seen after tick T)
@@ -149,6 +150,7 @@
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
 #include "HeadlessOptions.h"
+#include "HeadlessOrders.h"
 #include "HeadlessScript.h"
 
 #include <chrono>
@@ -751,6 +753,19 @@ namespace Kvar::Headless
                     g_Game.gameSetup.QuitGame();
                     m_ExitCode = Finished;
                     break;
+                default:
+                {
+                    const std::string refusal = HeadlessOrders::Issue(step);
+                    if (refusal.empty())
+                    {
+                        Say("command %d %s", Tick(), step.word.c_str());
+                    }
+                    else
+                    {
+                        Say("refused %d %s: %s", Tick(), step.word.c_str(), refusal.c_str());
+                    }
+                    break;
+                }
             }
         }
 
