@@ -7,6 +7,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
@@ -22,6 +23,7 @@
 #include "Game/Program/Game.h"
 #include "HeadlessScript.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace Kvar::Headless
@@ -214,13 +216,22 @@ namespace Kvar::Headless
                 {
                     return "nothing selected";
                 }
+                // Where each targeted order went, for whoever reads the run's reports.
+                std::fprintf(stderr, "headless order %s: target %d (%s), %d selected\n", step.word.c_str(),
+                             target->GetEntityID(), Narrowed(target->GetDef()->name.GetText()).c_str(),
+                             g_Selection.GetSelectedEntities().Size());
                 if (step.verb == Verb::Move)
                 {
                     bool isValid = false;
                     g_UserActionSystem.MoveToTarget(&isValid, target);
                     if (!isValid)
                     {
-                        return "the selection cannot move there";
+                        const IMove* move = g_Selection.GetSelectedEntities().IsEmpty()
+                                                ? nullptr
+                                                : (*g_Selection.GetSelectedEntities().begin())->GetIMovePtr();
+                        return "the selection cannot move there (status " +
+                               std::to_string(move != nullptr ? move->GetCanMoveToStatus(target, false, true) : -1) +
+                               ")";
                     }
                     g_UserActionSystem.MoveToTarget(nullptr, target);
                 }
@@ -386,6 +397,8 @@ namespace Kvar::Headless
         const IPlayer* player = LocalPlayer();
         std::vector<Entity*> candidates;
         CollectTargets(candidates);
+        const EntityList& selected = g_Selection.GetSelectedEntities();
+        const IMove* mover = selected.IsEmpty() ? nullptr : (*selected.begin())->GetIMovePtr();
         Entity* nearest = nullptr;
         float nearestDistance = 0.0f;
         for (Entity* entity : candidates)
@@ -395,7 +408,7 @@ namespace Kvar::Headless
             bool fits = false;
             if (what == "free")
             {
-                fits = planet != nullptr && owner == -1 && planet->CanColonize(local, true) == CanColonizeStatus::Valid;
+                fits = planet != nullptr && owner == -1 && planet->CanColonize(local, false) == CanColonizeStatus::Valid;
             }
             else if (what == "enemy")
             {
@@ -405,7 +418,9 @@ namespace Kvar::Headless
             {
                 fits = IsOfDefinition(entity, what) && owner != local;
             }
-            if (!fits)
+            // Only where the selection's first ship finds a way, as a user
+            // picks a planet the ship can reach.
+            if (!fits || (mover != nullptr && mover->GetCanMoveToStatus(entity, false, true) != 0))
             {
                 continue;
             }
@@ -421,3 +436,4 @@ namespace Kvar::Headless
         return nearest;
     }
 }
+

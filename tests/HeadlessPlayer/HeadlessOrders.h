@@ -10,7 +10,8 @@
 //
 // Targets are found on this machine from what its player sees of the galaxy,
 // nearest the player's home planet (its first owned planet): "home", "free"
-// (a planet nobody owns that the player may colonise), "enemy" (a planet
+// (a planet nobody owns that the player may colonise, as the planet is, not
+// as the player last saw it), "enemy" (a planet
 // another player owns) or a definition name. A step whose selection or
 // target is empty, or whose action the game refuses now, is reported with a
 // reason and sends nothing.
