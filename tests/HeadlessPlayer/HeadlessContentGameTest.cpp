@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <set>
@@ -138,6 +140,29 @@ namespace Kvar::Test
                    two.substr(from == std::string::npos ? 0 : from, 600);
         }
 
+        // The first file below the player's user root whose name starts so.
+        std::string FindUserFileStartingWith(const HeadlessPlayerProcess& player, const std::string& start)
+        {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(player.GetUserRoot()))
+            {
+                if (entry.is_regular_file() && entry.path().filename().string().rfind(start, 0) == 0)
+                {
+                    return entry.path().string();
+                }
+            }
+            return {};
+        }
+
+        // The file to the same place below the other's user root.
+        bool CopyUserFile(const HeadlessPlayerProcess& from, const std::string& path, const HeadlessPlayerProcess& to)
+        {
+            namespace fs = std::filesystem;
+            const fs::path target = fs::path(to.GetUserRoot()) / fs::relative(path, from.GetUserRoot());
+            std::error_code error;
+            fs::create_directories(target.parent_path(), error);
+            return fs::copy_file(path, target, fs::copy_options::overwrite_existing, error);
+        }
+
         // The host and two clients of the content set's game.
         class ContentGame
         {
@@ -181,14 +206,33 @@ namespace Kvar::Test
 
             std::string Describe() { return host.Describe() + a.Describe() + b.Describe(); }
         };
+
+        // The whole game, played once by the first test that reads it.
+        struct PlayedGame
+        {
+            ContentGame game;
+            bool isStarted = false;
+            bool hasEnded = false;
+        };
+
+        PlayedGame& ThePlayedGame()
+        {
+            static PlayedGame played;
+            if (!played.isStarted)
+            {
+                played.isStarted = true;
+                played.game.Start(CONTENT_TICKS, {"--save-at", "2000", "Early"}, {"--save-at", "5500", "Late"}, {});
+                played.hasEnded = !::testing::Test::HasFatalFailure() && played.game.Finish();
+            }
+            return played;
+        }
     }
 
     TEST(HeadlessContentGame, ThreeScriptedHumansAndThreeComputersAgreeOnEveryChecksumAndSave)
     {
-        ContentGame game;
-        ASSERT_NO_FATAL_FAILURE(game.Start(CONTENT_TICKS, {"--save-at", "2000", "Early"}, {"--save-at", "5500", "Late"},
-                                           {}));
-        ASSERT_TRUE(game.Finish()) << game.Describe();
+        PlayedGame& played = ThePlayedGame();
+        ContentGame& game = played.game;
+        ASSERT_TRUE(played.hasEnded) << game.Describe();
 
         const std::map<int, unsigned> expected = Checksums(game.host.GetOutput());
         EXPECT_EQ(size_t(CONTENT_TICKS / REPORT_EVERY), expected.size());
@@ -267,5 +311,73 @@ namespace Kvar::Test
         // Not every home has a free planet its colony ship can reach; those
         // that do are settled.
         EXPECT_GE(colonised, 1);
+    }
+
+    // The host's record of the game, played back in a fresh process from
+    // its start: every recorded tick's checksum is met (the record system
+    // compares them as the ticks begin) and the reported ones are the
+    // game's. The first 3,000 ticks keep it short.
+    // Disabled until a game read back from its saved state goes on as the
+    // one that wrote it (F1's save and load mend): the played-back game
+    // parts from the record at its first tick.
+    TEST(HeadlessContentGame, DISABLED_TheHostsRecordPlaysBackInAnotherProcessWithEveryChecksum)
+    {
+        PlayedGame& played = ThePlayedGame();
+        ASSERT_TRUE(played.hasEnded) << played.game.Describe();
+        const std::string record = FindUserFileStartingWith(played.game.host, "AutoRecord-");
+        ASSERT_FALSE(record.empty()) << "the host wrote no record";
+        HeadlessPlayerProcess watcher;
+        ASSERT_TRUE(CopyUserFile(played.game.host, record, watcher));
+        const std::string name = std::filesystem::path(record).stem().string();
+        constexpr int PLAYBACK_TICKS = 3000;
+        watcher.SetTimeLimit(CONTENT_SECONDS);
+        ASSERT_TRUE(watcher.Start({"--playback", name, "--data", CONTENT_DATA, "--ticks", std::to_string(PLAYBACK_TICKS),
+                                   "--report-every", std::to_string(REPORT_EVERY)}));
+        ASSERT_TRUE(WatchPlayers({&watcher}, [&] { return HaveAllEnded({&watcher}); }, CONTENT_SECONDS + 60));
+        ASSERT_EQ(0, watcher.Process().GetExitCode()) << watcher.Describe();
+        EXPECT_EQ(std::vector<std::string>{std::to_string(PLAYBACK_TICKS)}, LinesAfter(watcher.GetOutput(), "finished "));
+        EXPECT_EQ(std::string::npos, watcher.Process().GetErrors().find("savedCheckSum == currentCheckSum"))
+            << watcher.Describe();
+        std::map<int, unsigned> recorded = Checksums(played.game.host.GetOutput());
+        recorded.erase(recorded.lower_bound(PLAYBACK_TICKS), recorded.end());
+        EXPECT_EQ(recorded, Checksums(watcher.GetOutput()));
+    }
+
+    // The host dies once the game has run a while (the colony ships are on
+    // their way): the planned successor serves, the other client rejoins it,
+    // and the two play on to the end agreeing on every checksum, the host's
+    // own reports up to its end among them.
+    TEST(HeadlessContentGame, AfterTheHostIsKilledTheSuccessorServesAndTheSurvivorsAgree)
+    {
+        constexpr int KILL_TICKS = 4000;
+        constexpr int KILL_AT = 2500;
+        ContentGame game;
+        ASSERT_NO_FATAL_FAILURE(game.Start(KILL_TICKS, {}, {}, {}));
+        ASSERT_TRUE(WatchPlayers(game.All(), [&] { return LastReportedTick(game.host.GetOutput()) >= KILL_AT; },
+                                 CONTENT_SECONDS))
+            << game.Describe();
+        ASSERT_TRUE(game.host.Process().Signal(SIGKILL));
+        ASSERT_TRUE(WatchPlayers({&game.a, &game.b}, [&] { return HaveAllEnded({&game.a, &game.b}); },
+                                 CONTENT_SECONDS + 60))
+            << game.Describe();
+        for (const HeadlessPlayerProcess* player : {&game.a, &game.b})
+        {
+            SCOPED_TRACE(player->Describe());
+            EXPECT_EQ(0, player->Process().GetExitCode());
+            EXPECT_TRUE(HasLine(player->GetOutput(), "migration started"));
+            EXPECT_TRUE(HasLine(player->GetOutput(), "migration ended"));
+            EXPECT_FALSE(HasLine(player->GetOutput(), "alone"));
+            const std::vector<std::string> finished = LinesAfter(player->GetOutput(), "finished ");
+            ASSERT_EQ(1u, finished.size());
+            EXPECT_GE(std::stoi(finished.front()), KILL_TICKS);
+        }
+        const std::map<int, unsigned> successor = Checksums(game.a.GetOutput());
+        EXPECT_EQ(size_t(KILL_TICKS / REPORT_EVERY), successor.size());
+        EXPECT_EQ(successor, Checksums(game.b.GetOutput()));
+        EXPECT_GE(CountAgreeingTicks({Checksums(game.host.GetOutput()), successor, Checksums(game.b.GetOutput())}),
+                  KILL_AT / REPORT_EVERY + 1);
+        // The lost host's human went to the computer on both.
+        EXPECT_TRUE(game.a.HasSaid("computer players 0")) << game.a.Describe();
+        EXPECT_TRUE(game.b.HasSaid("computer players 0")) << game.b.Describe();
     }
 }

@@ -16,6 +16,7 @@ namespace Kvar::Headless
         Join,       // joins a game hosted at 127.0.0.1:port
         LobbyHost,  // creates a custom game on the lobby server, hosted on its relay
         LobbyJoin,  // joins a custom game of the lobby server
+        Playback,   // plays back a record of a game this machine took part in
     };
 
     struct Options
@@ -42,6 +43,9 @@ namespace Kvar::Headless
         // Host: a saved multiplayer game of this machine's to go on with
         // instead of a new game of the scenario; empty: none.
         std::string loadName;
+        // Playback: the automatic record of a multiplayer game in the user
+        // folder to play back (its name without the extension).
+        std::string playbackName;
         std::string gameName = "Headless";
         // Empty: the "PlayerName" setting.
         std::string playerName;

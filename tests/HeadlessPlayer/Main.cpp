@@ -14,6 +14,11 @@
 //                     players are in
 //     headless_player --lobby-join PORT --account NAME [OPTION...]
 //                     logs in there and joins the custom game named by --game
+//     headless_player --playback NAME [OPTION...]
+//                     plays back the automatic record NAME of a multiplayer game (its
+//                     "AutoRecord-MultiPlayer" user folder, the name without ".record") as the
+//                     load screen's watch page does; it ends once --ticks or every recorded
+//                     tick ran
 //
 // Options:
 //     --port P            this machine's "GameHostPort" for this run: the host serves there, a
@@ -131,6 +136,7 @@
 #include "Game/Core/GameSaveFiles.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
+#include "Game/Core/SimulationStateHooks.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
@@ -602,6 +608,27 @@ namespace Kvar::Headless
                     g_Game.network.GetOrvixClient().ConnectToLobbyServer();
                     return true;
                 }
+                case Mode::Playback:
+                {
+                    // The watch page's start of a record: its players and
+                    // galaxy from the record's header, then the setup's start.
+                    const std::u16string name = Wide(m_Options.playbackName);
+                    constexpr GameSaveType::Enum type = GameSaveType::AutoRecordedMultiPlayer;
+                    PlayerSetup players;
+                    players.Reset(PlayerSetupSlotStatus::Available);
+                    if (!g_Game.gameSaveSystem.ReadSaveHeader(type, name.c_str(), players))
+                    {
+                        std::fprintf(stderr, "headless player: no record %s\n", m_Options.playbackName.c_str());
+                        return false;
+                    }
+                    players.SetType(PlayerSetupType::SinglePlayerPlayRecording);
+                    GalaxySetup galaxy;
+                    g_Game.gameSaveSystem.MakeLoadGameSetup(type, name.c_str(), galaxy);
+                    setup.galaxySetup = galaxy;
+                    setup.playerSetup = players;
+                    setup.StartGame();
+                    return true;
+                }
                 case Mode::Frames:
                     break;
             }
@@ -828,7 +855,8 @@ namespace Kvar::Headless
                 m_IsAlone = true;
                 Say("alone %d", Tick());
             }
-            if (Tick() >= m_Options.ticks && !m_FrontEnd.isFinished)
+            const bool isRecordOver = g_Game.IsPlayingBackRecording() && !g_Game.stateHooks->HasRecordedTickLeft();
+            if ((Tick() >= m_Options.ticks || isRecordOver) && !m_FrontEnd.isFinished)
             {
                 m_FrontEnd.isFinished = true;
                 Say("finished %d", Tick());
