@@ -267,6 +267,8 @@ namespace Kvar::Headless
             }
             case Verb::Fleet:
                 return RunAction(UserInputID::ActionCreateFleet);
+            case Verb::Cohesion:
+                return RunAction(UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE);
             case Verb::Bounty:
                 return RunAction(UserInputID::ActionIncreaseBountyOnHighestEnemy);
             case Verb::Ally:

@@ -439,12 +439,13 @@ namespace Kvar
             for (const char* line : {"5 select home", "5 frigate 9", "5 capital 0", "5 module 19", "5 upgrade tactical",
                                      "5 research ResearchLogistics", "5 move free", "5 attack enemy",
                                      "5 colonise free", "5 ability 4 FrigateKestariScout", "5 rally home", "5 fleet",
-                                     "5 bounty", "5 ally 3 2", "5 chat  hello   there "})
+                                     "5 bounty", "5 ally 3 2", "5 chat  hello   there ", "5 cohesion"})
             {
                 ASSERT_TRUE(orders.AddLine(line, error)) << line << ": " << error;
             }
             const std::vector<ScriptStep> steps = orders.TakeDue(5);
-            ASSERT_EQ(15u, steps.size());
+            ASSERT_EQ(16u, steps.size());
+            EXPECT_EQ(ScriptStep::Verb::Cohesion, steps[15].verb);
             EXPECT_EQ(ScriptStep::Verb::Select, steps[0].verb);
             EXPECT_EQ("home", steps[0].name);
             EXPECT_EQ(9, steps[1].number);
@@ -463,7 +464,7 @@ namespace Kvar
         }
         for (const char* line : {"5 select", "5 select a b", "5 frigate 10", "5 frigate x", "5 module -1",
                                  "5 module 20", "5 capital", "5 upgrade everything", "5 research", "5 move",
-                                 "5 ability 5 home", "5 ability 1", "5 fleet now", "5 bounty 3", "5 ally 10 0",
+                                 "5 ability 5 home", "5 ability 1", "5 fleet now", "5 cohesion 2", "5 bounty 3", "5 ally 10 0",
                                  "5 ally 2 4", "5 ally 2", "5 chat"})
         {
             error.clear();

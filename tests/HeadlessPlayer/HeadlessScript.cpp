@@ -58,6 +58,7 @@ namespace Kvar::Headless
             {"ability", ScriptStep::Verb::Ability, VerbRow::IndexAndName, 5},
             {"rally", ScriptStep::Verb::Rally, VerbRow::Name, 0},
             {"fleet", ScriptStep::Verb::Fleet, VerbRow::None, 0},
+            {"cohesion", ScriptStep::Verb::Cohesion, VerbRow::None, 0},
             {"bounty", ScriptStep::Verb::Bounty, VerbRow::None, 0},
             {"ally", ScriptStep::Verb::Ally, VerbRow::PlayerAndType, 10},
             {"chat", ScriptStep::Verb::Chat, VerbRow::Rest, 0},

@@ -38,6 +38,8 @@
 //                       at the target where it aims
 //     30 rally TARGET   the selected planet's new ships gather at the target
 //     40 fleet          the selected ships form a fleet led by the sub-selected
+//     45 cohesion       the selected fleet changes how closely it keeps its
+//                       formation (the tactics page's button)
 //     40 bounty         raises the bounty on the strongest enemy
 //     50 ally P TYPE    offers player P an alliance of TYPE (0 to 3); the
 //                       other's offer in turn answers it
@@ -73,6 +75,7 @@ namespace Kvar::Headless
             Ability,
             Rally,
             Fleet,
+            Cohesion,
             Bounty,
             Ally,
             Chat,
