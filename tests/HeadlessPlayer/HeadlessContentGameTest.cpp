@@ -270,6 +270,13 @@ namespace Kvar::Test
             EXPECT_EQ(first, std::vector<std::string>(orders.begin(), orders.begin() + std::ptrdiff_t(first.size())));
         }
         EXPECT_EQ((std::set<int>{0, 1, 2}), humans);
+        // Every order the players sent passed the host's sender checks.
+        for (const char* dropped : {"CommandSystem: Refused Command", "CommandSystem: Dropped Command"})
+        {
+            const std::string& errors = game.host.Process().GetErrors();
+            const std::string::size_type at = errors.find(dropped);
+            EXPECT_EQ(std::string::npos, at) << errors.substr(at == std::string::npos ? 0 : at, 300);
+        }
         // The host compared every report of the three.
         EXPECT_TRUE(game.host.HasSaid("checksum reports compared " + std::to_string(3 * CONTENT_TICKS / REPORT_EVERY)))
             << game.host.Describe();
