@@ -244,11 +244,12 @@ namespace Kvar::Test
             EXPECT_EQ(std::vector<std::string>{std::to_string(CONTENT_TICKS)}, LinesAfter(player->GetOutput(), "finished "));
             EXPECT_EQ(expected, Checksums(player->GetOutput()));
             humans.insert(SlotOf(*player));
-            // The orders before the warship's were given everywhere; the
-            // one that names a ship nobody has was refused when due. The
-            // warship's depend on the map around each home: no enemy planet
-            // it finds a way to, or an attack on a planet by a ship that
-            // cannot bomb, which the game refuses as it refuses a user's click.
+            // The builds, the research and the upgrade were given
+            // everywhere; the line that names a ship nobody has was refused
+            // when due. The colony ship's and the warship's orders depend on
+            // the map around each home: no free or enemy planet the ship
+            // finds a way to, or an attack on a planet by a ship that cannot
+            // bomb, which the game refuses as it refuses a user's click.
             std::vector<std::string> refused;
             for (const std::string& line : LinesAfter(player->GetOutput(), "refused "))
             {
@@ -258,14 +259,15 @@ namespace Kvar::Test
             EXPECT_EQ("select: the player owns no *Dreadnought", refused.front());
             for (size_t i = 1; i < refused.size(); ++i)
             {
-                EXPECT_TRUE(refused[i] == "move: no target enemy" || refused[i] == "attack: no target enemy" ||
+                EXPECT_TRUE(refused[i] == "colonise: no target free" || refused[i] == "move: no target enemy" ||
+                            refused[i] == "attack: no target enemy" ||
                             refused[i] == "attack: the selection cannot attack that")
                     << refused[i];
             }
             std::vector<std::string> orders = Commands(player->GetOutput());
             orders.erase(std::remove(orders.begin(), orders.end(), "save"), orders.end());
-            const std::vector<std::string> first = {"select", "frigate", "frigate", "module", "research",
-                                                    "upgrade", "select", "colonise", "select"};
+            const std::vector<std::string> first = {"select", "frigate", "frigate", "module",
+                                                    "research", "upgrade", "select"};
             ASSERT_GE(orders.size(), first.size());
             EXPECT_EQ(first, std::vector<std::string>(orders.begin(), orders.begin() + std::ptrdiff_t(first.size())));
         }
