@@ -58,8 +58,9 @@ namespace Kvar
         static constexpr int RESERVED_SLOTS = 10000;
         // Far beyond the ticks a host grants ahead of its own simulation.
         static constexpr int MAX_REPORT_LEAD_TICKS = 10 * REPORT_TICK_INTERVAL;
-        // Every player of a full game two reports ahead, twice over.
-        static constexpr int MAX_PENDING_REPORTS = 40;
+        // Each of a game's ten players as far ahead as a report may be: a
+        // player's reports only go forward, so the list fills only past that.
+        static constexpr int MAX_PENDING_REPORTS = 10 * (MAX_REPORT_LEAD_TICKS / REPORT_TICK_INTERVAL);
         // The word that names an in-game snapshot while neither recording nor playing.
         static constexpr const char16_t* NO_RECORD_TEXT = u"NoRecord";
 
