@@ -25,7 +25,7 @@ namespace Kvar::Headless
         auto setMode = [&](Mode mode) {
             if (hasMode && options.mode != mode)
             {
-                error = "only one of --frames, --host, --join, --lobby-host, --lobby-join";
+                error = "only one of --frames, --host, --join, --lobby-host, --lobby-join, --playback";
                 return false;
             }
             hasMode = true;
@@ -76,6 +76,10 @@ namespace Kvar::Headless
             else if (option == "--lobby-join")
             {
                 ok = setMode(Mode::LobbyJoin) && number(1, 65535, options.remotePort);
+            }
+            else if (option == "--playback")
+            {
+                ok = setMode(Mode::Playback) && text(options.playbackName);
             }
             else if (option == "--port")
             {
@@ -160,6 +164,10 @@ namespace Kvar::Headless
                 int seconds = 0;
                 ok = number(1, 3600, seconds);
                 options.timeLimitSeconds = seconds;
+            }
+            else if (option == "--plant-desync")
+            {
+                ok = number(0, Options::MAX_TICKS, options.plantDesyncTick);
             }
             else if (option == "--idle-ms")
             {

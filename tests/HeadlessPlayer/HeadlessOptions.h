@@ -16,6 +16,7 @@ namespace Kvar::Headless
         Join,       // joins a game hosted at 127.0.0.1:port
         LobbyHost,  // creates a custom game on the lobby server, hosted on its relay
         LobbyJoin,  // joins a custom game of the lobby server
+        Playback,   // plays back a record of a game this machine took part in
     };
 
     struct Options
@@ -42,6 +43,9 @@ namespace Kvar::Headless
         // Host: a saved multiplayer game of this machine's to go on with
         // instead of a new game of the scenario; empty: none.
         std::string loadName;
+        // Playback: the automatic record of a multiplayer game in the user
+        // folder to play back (its name without the extension).
+        std::string playbackName;
         std::string gameName = "Headless";
         // Empty: the "PlayerName" setting.
         std::string playerName;
@@ -56,6 +60,10 @@ namespace Kvar::Headless
         // Script lines given on the command line (--save-at T NAME).
         std::vector<std::string> scriptLines;
         double timeLimitSeconds = 120;
+        // Test only: at the start of this tick (-1: never) this machine
+        // draws one number of the deterministic stream that no other
+        // machine draws, so its simulation parts from theirs.
+        int plantDesyncTick = -1;
         // A frame that ran no tick waits this long before the next: the
         // pace of a player's machine rather than a spinning loop.
         int idleMilliseconds = 10;

@@ -5,6 +5,7 @@
 // galaxy a client cannot play ends its join.
 
 #include "HeadlessGameRun.h"
+#include "Engine/Core/Settings.h"
 #include "HeadlessScript.h"
 #include "Support/EntityFixtures.h"
 #include "Support/ProcessRun.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -225,6 +228,113 @@ namespace Kvar
         EXPECT_EQ(1u, LinesAfter(b.GetOutput(), "network page closed ").size()) << b.Describe();
     }
 
+    // A slowed host trails the ticks it granted, so its fast client reports
+    // ticks the host has not reached yet: every report is kept until the
+    // host gets there and compared, none dropped, and the two agree.
+    TEST(HeadlessGame, ASlowHostComparesEveryReportOfAClientAheadOfIt)
+    {
+        const HeadlessGameData data;
+        HeadlessPlayerProcess host, client;
+        const std::vector<std::string> common = {"--ticks", "1500", "--report-every", "100"};
+        std::vector<std::string> hostArguments = {"--players", "2", "--idle-ms", "40"};
+        hostArguments.insert(hostArguments.end(), common.begin(), common.end());
+        const int port = StartHost(host, data, hostArguments);
+        ASSERT_NE(0, port) << host.Describe();
+        std::vector<std::string> clientArguments = {"--idle-ms", "0"};
+        clientArguments.insert(clientArguments.end(), common.begin(), common.end());
+        StartJoin(client, data, "PilotA", port, clientArguments);
+        WatchPlayers({&host, &client}, [&] { return HaveAllEnded({&host, &client}); }, GAME_SECONDS);
+        for (const HeadlessPlayerProcess* player : {&host, &client})
+        {
+            ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
+            // The client, behind the host's grants, runs two ticks a frame:
+            // it still ends at the last tick.
+            EXPECT_EQ(std::vector<std::string>{"1500"}, LinesAfter(player->GetOutput(), "finished "))
+                << player->Describe();
+        }
+        EXPECT_EQ(Checksums(host.GetOutput()), Checksums(client.GetOutput()));
+        // Ticks 0 to 1400 from each of the two.
+        EXPECT_TRUE(host.HasSaid("checksum reports compared 30")) << host.Describe();
+        EXPECT_EQ(std::string::npos, host.Process().GetErrors().find("hostTick")) << host.Describe();
+    }
+
+    // One client draws a number of the deterministic stream that nobody
+    // else draws, early in tick 1030. The checksum of tick 1050 holds it,
+    // and the progress report of tick 1100 carries that: the host finds the
+    // mismatch there and every machine names the same two players, the
+    // planted one among them, and writes its sync-error file beside its
+    // sync log. The game then goes on to its end on every machine.
+    TEST(HeadlessGame, APlantedDesyncIsCaughtAtTheNextChecksumReportNamingItsMachine)
+    {
+        const HeadlessGameData data;
+        const auto logging = [](Settings& settings) { settings.SetBool(Settings::Index::IsCheckSumLoggingOn, true); };
+        const std::vector<std::string> common = {"--ticks", "1500", "--report-every", "100", "--data", data.GetFolder()};
+        HeadlessPlayerProcess host, a, b;
+        std::vector<std::string> hostArguments = {"--host", "--name", "Hosty", "--players", "3"};
+        hostArguments.insert(hostArguments.end(), common.begin(), common.end());
+        ASSERT_TRUE(host.Start(hostArguments, HeadlessPlayerProcess::ANY_PORT, {}, logging));
+        int port = 0;
+        WatchPlayers({&host}, [&] { return (port = HostingPort(host.GetOutput())) != 0; }, GAME_SECONDS);
+        ASSERT_NE(0, port) << host.Describe();
+        std::vector<std::string> joinA = {"--join", std::to_string(port), "--name", "PilotA"};
+        std::vector<std::string> joinB = {"--join", std::to_string(port), "--name", "PilotB", "--plant-desync", "1030"};
+        joinA.insert(joinA.end(), common.begin(), common.end());
+        joinB.insert(joinB.end(), common.begin(), common.end());
+        ASSERT_TRUE(a.Start(joinA, 0, {}, logging));
+        ASSERT_TRUE(b.Start(joinB, 0, {}, logging));
+        const std::vector<HeadlessPlayerProcess*> all = {&host, &a, &b};
+        WatchPlayers(all, [&] { return HaveAllEnded(all); }, GAME_SECONDS);
+
+        EXPECT_TRUE(b.HasSaid("desync planted 1030")) << b.Describe();
+        const std::vector<std::string> started = LinesAfter(b.GetOutput(), "started players 3 slot ");
+        ASSERT_EQ(1u, started.size()) << b.Describe();
+        const int planted = std::stoi(started.front());
+        std::set<std::string> reported;
+        for (HeadlessPlayerProcess* player : all)
+        {
+            SCOPED_TRACE(player->Describe());
+            ASSERT_EQ(0, player->Process().GetExitCode());
+            EXPECT_EQ(std::vector<std::string>{"1500"}, LinesAfter(player->GetOutput(), "finished "));
+            const std::vector<std::string> errors = LinesAfter(player->GetOutput(), "sync error ");
+            ASSERT_EQ(1u, errors.size());
+            int tick = 0, playerA = -1, playerB = -1, reportTick = -1;
+            ASSERT_EQ(4, std::sscanf(errors.front().c_str(), "%d %d %d %d", &tick, &playerA, &playerB, &reportTick));
+            EXPECT_EQ(1100, reportTick);
+            EXPECT_TRUE(playerA == planted || playerB == planted) << errors.front();
+            EXPECT_NE(playerA, playerB);
+            reported.insert(errors.front().substr(errors.front().find(' ') + 1));
+            // What the game writes for it: the sync-error file, which holds
+            // the reports' names and the game state, and the sync log.
+            const int slot = std::stoi(LinesAfter(player->GetOutput(), "started players 3 slot ").at(0));
+            const std::string log = player->FindUserFile("SyncLog-Player" + std::to_string(slot) + ".txt");
+            ASSERT_FALSE(log.empty());
+            EXPECT_NE(std::string::npos, ReadFileBytes(log).find("CheckSumCached"));
+            std::string syncError;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(player->GetUserRoot()))
+            {
+                const std::string fileName = entry.path().filename().string();
+                if (fileName.rfind("SyncError-Tick", 0) == 0 &&
+                    fileName.find("-Player" + std::to_string(slot) + ".txt") != std::string::npos)
+                {
+                    syncError = ReadFileBytes(entry.path());
+                }
+            }
+            EXPECT_NE(std::string::npos, syncError.find("SyncErrorInfo")) << "no sync-error file";
+            EXPECT_NE(std::string::npos, syncError.find("DRandomStream:")) << syncError.substr(0, 200);
+            // Nothing else went wrong once the game ran (this small data
+            // set's galaxy lacks what its scenario names, said at its start).
+            const std::string& said = player->Process().GetErrors();
+            const std::string::size_type start = said.find("StartGame took");
+            ASSERT_NE(std::string::npos, start);
+            EXPECT_EQ(std::string::npos, said.find("assert!", start)) << said.substr(start);
+        }
+        EXPECT_EQ(1u, reported.size()) << "the same two players and tick on every machine";
+        // Before the planted draw reached a checksum every report agreed.
+        std::map<int, unsigned> early = Checksums(b.GetOutput());
+        early.erase(early.upper_bound(1000), early.end());
+        EXPECT_EQ(11, CountAgreeingTicks({early, Checksums(host.GetOutput()), Checksums(a.GetOutput())}));
+    }
+
     // The host's scenario is missing on the joining machine: the client
     // shows its message and leaves before any game starts. (The names that
     // are no plain file names are refused in process: the host's own
@@ -322,6 +432,54 @@ namespace Kvar
             error.clear();
             EXPECT_FALSE(Script().AddLine(line, error)) << line;
             EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
+        }
+        // The orders, each with what it carries; the chat keeps its spaces.
+        {
+            Script orders;
+            for (const char* line : {"5 select home", "5 frigate 9", "5 capital 0", "5 module 19", "5 upgrade tactical",
+                                     "5 research ResearchLogistics", "5 move free", "5 attack enemy",
+                                     "5 colonise free", "5 ability 4 FrigateKestariScout", "5 rally home", "5 fleet",
+                                     "5 bounty", "5 ally 3 2", "5 chat  hello   there ", "5 cohesion"})
+            {
+                ASSERT_TRUE(orders.AddLine(line, error)) << line << ": " << error;
+            }
+            const std::vector<ScriptStep> steps = orders.TakeDue(5);
+            ASSERT_EQ(16u, steps.size());
+            EXPECT_EQ(ScriptStep::Verb::Cohesion, steps[15].verb);
+            EXPECT_EQ(ScriptStep::Verb::Select, steps[0].verb);
+            EXPECT_EQ("home", steps[0].name);
+            EXPECT_EQ(9, steps[1].number);
+            EXPECT_EQ(ScriptStep::Verb::CapitalShip, steps[2].verb);
+            EXPECT_EQ(19, steps[3].number);
+            EXPECT_EQ("tactical", steps[4].name);
+            EXPECT_EQ("ResearchLogistics", steps[5].name);
+            EXPECT_EQ(ScriptStep::Verb::Colonise, steps[8].verb);
+            EXPECT_EQ(4, steps[9].number);
+            EXPECT_EQ("FrigateKestariScout", steps[9].name);
+            EXPECT_EQ(ScriptStep::Verb::Bounty, steps[12].verb);
+            EXPECT_EQ(3, steps[13].number);
+            EXPECT_EQ(2, steps[13].frames);
+            EXPECT_EQ("hello   there ", steps[14].name);
+            EXPECT_EQ("chat", steps[14].word);
+        }
+        for (const char* line : {"5 select", "5 select a b", "5 frigate 10", "5 frigate x", "5 module -1",
+                                 "5 module 20", "5 capital", "5 upgrade everything", "5 research", "5 move",
+                                 "5 ability 5 home", "5 ability 1", "5 fleet now", "5 cohesion 2", "5 bounty 3", "5 ally 10 0",
+                                 "5 ally 2 4", "5 ally 2", "5 chat"})
+        {
+            error.clear();
+            EXPECT_FALSE(Script().AddLine(line, error)) << line;
+            EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
+        }
+        // A save name every machine would refuse is refused in the script,
+        // with the rule said: 63 characters are taken, 64 to 260 and a path
+        // are not.
+        EXPECT_TRUE(Script().AddLine("10 save " + std::string(63, 'n'), error)) << error;
+        for (const std::string& name : {std::string(64, 'n'), std::string(260, 'n'), std::string("../Up")})
+        {
+            error.clear();
+            EXPECT_FALSE(Script().AddLine("10 save " + name, error)) << name;
+            EXPECT_NE(std::string::npos, error.find("1 to 63 characters")) << error;
         }
     }
 }

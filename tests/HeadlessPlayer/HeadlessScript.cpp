@@ -1,11 +1,88 @@
 #include "HeadlessScript.h"
 
+#include "Engine/Platform/TextConversion.h"
+#include "Game/Network/ControlCommands.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace Kvar::Headless
 {
+    namespace
+    {
+        std::u16string WideText(const std::string& text)
+        {
+            std::vector<char16_t> buffer(text.size() + 1);
+            Platform::NarrowToWide(text.c_str(), buffer.data(), int(buffer.size()));
+            return std::u16string(buffer.data());
+        }
+    }
+
+    namespace
+    {
+        struct VerbRow
+        {
+            const char* word;
+            ScriptStep::Verb verb;
+            // The words after the verb: a count (0 to 100000), an index
+            // below the limit, a name, or the rest of the line.
+            enum Shape
+            {
+                None,
+                Frames,
+                Name,
+                Index,
+                IndexAndName,
+                PlayerAndType,
+                Rest,
+            } shape;
+            int limit;
+        };
+
+        const VerbRow VERBS[] = {
+            {"pause", ScriptStep::Verb::Pause, VerbRow::Frames, 0},
+            {"save", ScriptStep::Verb::Save, VerbRow::Name, 0},
+            {"cancel", ScriptStep::Verb::Cancel, VerbRow::Frames, 0},
+            {"leave", ScriptStep::Verb::Leave, VerbRow::None, 0},
+            {"select", ScriptStep::Verb::Select, VerbRow::Name, 0},
+            {"frigate", ScriptStep::Verb::Frigate, VerbRow::Index, 10},
+            {"capital", ScriptStep::Verb::CapitalShip, VerbRow::Index, 10},
+            {"module", ScriptStep::Verb::Module, VerbRow::Index, 20},
+            {"upgrade", ScriptStep::Verb::Upgrade, VerbRow::Name, 0},
+            {"research", ScriptStep::Verb::Research, VerbRow::Name, 0},
+            {"move", ScriptStep::Verb::Move, VerbRow::Name, 0},
+            {"attack", ScriptStep::Verb::Attack, VerbRow::Name, 0},
+            {"colonise", ScriptStep::Verb::Colonise, VerbRow::Name, 0},
+            {"ability", ScriptStep::Verb::Ability, VerbRow::IndexAndName, 5},
+            {"rally", ScriptStep::Verb::Rally, VerbRow::Name, 0},
+            {"fleet", ScriptStep::Verb::Fleet, VerbRow::None, 0},
+            {"cohesion", ScriptStep::Verb::Cohesion, VerbRow::None, 0},
+            {"bounty", ScriptStep::Verb::Bounty, VerbRow::None, 0},
+            {"ally", ScriptStep::Verb::Ally, VerbRow::PlayerAndType, 10},
+            {"chat", ScriptStep::Verb::Chat, VerbRow::Rest, 0},
+        };
+
+        bool ReadWhole(const std::string& text, int low, int high, int& value)
+        {
+            std::istringstream number(text);
+            return (number >> value) && number.eof() && value >= low && value <= high;
+        }
+
+        bool IsUpgradePath(const std::string& path)
+        {
+            for (const char* known : {"population", "infrastructure", "civilian", "tactical", "home", "artifact"})
+            {
+                if (path == known)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+
     bool Script::AddLine(const std::string& line, std::string& error)
     {
         std::istringstream words(line);
@@ -16,39 +93,80 @@ namespace Kvar::Headless
         }
         ScriptStep step;
         std::string verb;
-        std::string argument;
-        std::string extra;
         std::istringstream tick(first);
-        const bool isWhole = (tick >> step.tick) && tick.eof() && step.tick >= 0 && (words >> verb);
-        // Only a leave stands without an argument.
-        const bool hasArgument = isWhole && verb != "leave" && bool(words >> argument);
-        if (!isWhole || (verb != "leave" && !hasArgument) || (words >> extra))
+        if (!(tick >> step.tick) || !tick.eof() || step.tick < 0 || !(words >> verb))
         {
-            error = "a script line is \"TICK VERB ARGUMENT\" (\"TICK leave\"): " + line;
+            error = "a script line is \"TICK VERB [ARGUMENT...]\": " + line;
             return false;
         }
-        if (verb == "leave")
+        const VerbRow* row = nullptr;
+        for (const VerbRow& known : VERBS)
         {
-            step.verb = ScriptStep::Verb::Leave;
+            row = verb == known.word ? &known : row;
         }
-        else if (verb == "pause" || verb == "cancel")
-        {
-            std::istringstream frames(argument);
-            step.verb = verb == "pause" ? ScriptStep::Verb::Pause : ScriptStep::Verb::Cancel;
-            if (!(frames >> step.frames) || !frames.eof() || step.frames < 0 || step.frames > 100000)
-            {
-                error = verb + " takes a frame count from 0 to 100000: " + line;
-                return false;
-            }
-        }
-        else if (verb == "save")
-        {
-            step.verb = ScriptStep::Verb::Save;
-            step.name = argument;
-        }
-        else
+        if (row == nullptr)
         {
             error = "unknown script verb: " + line;
+            return false;
+        }
+        step.verb = row->verb;
+        step.word = verb;
+        std::vector<std::string> arguments;
+        for (std::string argument; words >> argument;)
+        {
+            arguments.push_back(argument);
+        }
+        static const size_t COUNTS[] = {0, 1, 1, 1, 2, 2};
+        if (row->shape != VerbRow::Rest ? arguments.size() != COUNTS[row->shape] : arguments.empty())
+        {
+            error = "wrong words after " + verb + " (see HeadlessScript.h): " + line;
+            return false;
+        }
+        bool isRead = true;
+        switch (row->shape)
+        {
+            case VerbRow::None:
+                break;
+            case VerbRow::Frames:
+                isRead = ReadWhole(arguments[0], 0, 100000, step.frames);
+                break;
+            case VerbRow::Name:
+                step.name = arguments[0];
+                break;
+            case VerbRow::Index:
+                isRead = ReadWhole(arguments[0], 0, row->limit - 1, step.number);
+                break;
+            case VerbRow::IndexAndName:
+                isRead = ReadWhole(arguments[0], 0, row->limit - 1, step.number);
+                step.name = arguments[1];
+                break;
+            case VerbRow::PlayerAndType:
+                isRead = ReadWhole(arguments[0], 0, row->limit - 1, step.number) &&
+                         ReadWhole(arguments[1], 0, 3, step.frames);
+                break;
+            case VerbRow::Rest:
+                // The text as written after the verb, spaces kept.
+                step.name = line.substr(line.find(arguments[0], line.find(verb) + verb.size()));
+                break;
+        }
+        if (!isRead)
+        {
+            error = verb + (row->shape == VerbRow::Frames ? " takes a frame count from 0 to 100000: "
+                                                          : " takes a number within its range: ") +
+                    line;
+            return false;
+        }
+        // Every machine would refuse the save of a longer name or a path:
+        // the script refuses it where it is written.
+        if (step.verb == ScriptStep::Verb::Save && !SaveGameCommand::IsAcceptedName(WideText(step.name).c_str()))
+        {
+            error = "a saved game's name is a plain file name of 1 to " +
+                    std::to_string(SaveGameCommand::MAX_SAVED_NAME_LENGTH) + " characters: " + line;
+            return false;
+        }
+        if (step.verb == ScriptStep::Verb::Upgrade && !IsUpgradePath(step.name))
+        {
+            error = "upgrade takes population, infrastructure, civilian, tactical, home or artifact: " + line;
             return false;
         }
         if (m_Steps.size() >= MAX_STEPS)

@@ -1,20 +1,54 @@
 #pragma once
 // The fixed script of a headless player: what its user does, by game tick.
-// One step a line, "TICK VERB [ARGUMENT]"; empty lines and lines starting
+// One step a line, "TICK VERB [ARGUMENT...]"; empty lines and lines starting
 // with '#' say nothing:
 //
 //     300 pause 40      asks the host to pause, and to resume 40 frames after
 //                       this machine saw the pause
-//     1200 save Mid     saves the game as "Mid" (every machine writes its copy)
+//     1200 save Mid     saves the game as "Mid" (every machine writes its copy;
+//                       a plain file name of 1 to 63 characters)
 //     100 cancel 0      cancels the first host migration that is under way here
 //                       once the step is due, 0 frames after this machine saw it
 //                       begin (as a user at the network page would)
 //     500 leave         quits the game as its user would (the connection is
 //                       closed in good order) and ends the run
 //
+// The orders of a player (HeadlessOrders.h says how each is given: through
+// the selection and the user actions where the game has them). WHAT is
+// "home" (the player's first planet) or a definition name (with a leading
+// '*' its end: "*Colony" names every race's colony frigate); TARGET is
+// "home", "free" (the nearest planet nobody owns that the player may
+// colonise), "enemy" (the nearest planet of an enemy) or a definition name
+// (the nearest entity of it not the player's own), nearest the home planet
+// and, with a ship selected, one the first selected ship finds a way to:
+//
+//     10 select WHAT    selects everything the player owns of WHAT
+//     20 frigate N      the selected planet builds frigate N of its race's
+//                       list (0 to 9), as the frigate page's button
+//     20 capital N      the selected planet builds capital ship N (0 to 9)
+//     20 module N       the selected planet builds planet module N (0 to 19;
+//                       10 on the tactical list), the planet placing it
+//     20 upgrade PATH   the selected planet upgrades population,
+//                       infrastructure, civilian, tactical, home or artifact
+//     20 research NAME  buys the next level of the research subject NAME
+//     30 move TARGET    the selection moves to the target
+//     30 attack TARGET  the selection attacks the target
+//     30 colonise TARGET the selected colony ship colonises the planet
+//     30 ability N TARGET the selected ship uses its ability N (0 to 4), aimed
+//                       at the target where it aims
+//     30 rally TARGET   the selected planet's new ships gather at the target
+//     40 fleet          the selected ships form a fleet led by the sub-selected
+//     45 cohesion       the selected fleet changes how closely it keeps its
+//                       formation (the tactics page's button)
+//     40 bounty         raises the bounty on the strongest enemy
+//     50 ally P TYPE    offers player P an alliance of TYPE (0 to 3); the
+//                       other's offer in turn answers it
+//     50 chat TEXT...   says the rest of the line to every player
+//
 // A step is issued in the first frame that ends at or past its tick, through
 // the command system as a user's request; its effect comes at the tick the
-// host grants it.
+// host grants it. An order whose selection or target is empty, or that the
+// game refuses then, sends nothing and says why ("refused T VERB: why").
 
 #include <string>
 #include <vector>
@@ -29,12 +63,30 @@ namespace Kvar::Headless
             Save,
             Cancel,
             Leave,
+            Select,
+            Frigate,
+            CapitalShip,
+            Module,
+            Upgrade,
+            Research,
+            Move,
+            Attack,
+            Colonise,
+            Ability,
+            Rally,
+            Fleet,
+            Cohesion,
+            Bounty,
+            Ally,
+            Chat,
         };
 
         int tick = 0;
         Verb verb = Verb::Pause;
-        int frames = 0;      // Pause: frames until the resume; Cancel: frames into the migration
-        std::string name;    // Save: the saved game's name
+        int frames = 0;      // Pause: frames until the resume; Cancel: frames into the migration; Ally: the type
+        int number = 0;      // Frigate, CapitalShip, Module, Ability: the index; Ally: the player
+        std::string name;    // Save: the name; Select: WHAT; the orders' TARGET, PATH, NAME or TEXT
+        std::string word;    // The verb as written
     };
 
     class Script

@@ -14,6 +14,11 @@
 //                     players are in
 //     headless_player --lobby-join PORT --account NAME [OPTION...]
 //                     logs in there and joins the custom game named by --game
+//     headless_player --playback NAME [OPTION...]
+//                     plays back the automatic record NAME of a multiplayer game (its
+//                     "AutoRecord-MultiPlayer" user folder, the name without ".record") as the
+//                     load screen's watch page does; it ends once --ticks or every recorded
+//                     tick ran
 //
 // Options:
 //     --port P            this machine's "GameHostPort" for this run: the host serves there, a
@@ -41,6 +46,8 @@
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
 //     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
+//     --plant-desync T    test only: at the start of tick T this machine draws one number of the
+//                         deterministic stream more than the others do, so its game parts from theirs
 //
 // Secrets come only from the environment and are never printed:
 // KVAR_GAME_PASSWORD (the hosted or joined game's password, none if unset)
@@ -56,6 +63,7 @@
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T
+//     refused T VERB: WHY          a script order due after tick T was not given: why not
 //     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
 //                                  every --report-every ticks below --ticks
 //     paused T / resumed T         the host paused or resumed the game (seen after tick T)
@@ -75,7 +83,12 @@
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
+//     checksum reports compared N  then, a host: the players' checksum reports it compared (its own among them)
 //     computer players S...        at the end: the slots of the humans the computer plays here (none: no S)
+//     desync planted T             this machine drew the extra number at the start of tick T
+//     sync error T A B R           by tick T the host's sync-error command ran here: the reports of players
+//                                  A and B for tick R differed (this machine wrote its "SyncError-Tick..."
+//                                  file of the game state and checksums in its "Checksum" user folder)
 //     stats T S colonised A owned O ships B research R killed K lost L credits C computer P
 //                                  as the game started and as it ended here (after tick T), for each
 //                                  player S in the game, from its statistics: A planets it colonised,
@@ -123,6 +136,7 @@
 #include "Game/Core/GameSaveFiles.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
+#include "Game/Core/SimulationStateHooks.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
@@ -142,6 +156,7 @@
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
 #include "HeadlessOptions.h"
+#include "HeadlessOrders.h"
 #include "HeadlessScript.h"
 
 #include <chrono>
@@ -210,7 +225,7 @@ namespace Kvar::Headless
         public:
             void EnterFirstScreen() override { m_IsShown = true; }
             void LeaveFrontEnd() override { m_IsShown = false; }
-            bool IsScreenShownOrPending() const override { return m_IsShown || isFinished; }
+            bool IsScreenShownOrPending() const override { return m_IsShown || isFinished || isAtLastTick; }
             void ChangeScreen(int screen) override
             {
                 m_IsShown = true;
@@ -225,6 +240,9 @@ namespace Kvar::Headless
             void OnOrvixLoginResult(int result) override { loginResult = result; }
 
             bool isFinished = false;
+            // The game ran its last tick here: a frame that would run two
+            // ticks stops after it, so every machine ends at the same tick.
+            bool isAtLastTick = false;
             int createdGame = -1;
             bool isCreatedViaLobby = false;
             int loginResult = -1;
@@ -255,19 +273,37 @@ namespace Kvar::Headless
             bool m_IsPageOpen = false;
         };
 
-        // Hears the end of every tick.
+        // Hears the end of every tick; ends the game here once its last
+        // tick ran.
         class TickReporter final : public GameStepObserver
         {
         public:
-            TickReporter(int reportEvery, int lastTick) : m_ReportEvery(reportEvery), m_LastTick(lastTick) {}
+            TickReporter(int reportEvery, int lastTick, int plantDesyncTick, HeadlessFrontEnd& frontEnd)
+                : m_ReportEvery(reportEvery)
+                , m_LastTick(lastTick)
+                , m_PlantDesyncTick(plantDesyncTick)
+                , m_FrontEnd(frontEnd)
+            {
+            }
 
             void OnGameStep(GameStepList::Enum list, int step) override
             {
+                if (list == GameStepList::Tick && step == 1 && Tick() == m_PlantDesyncTick)
+                {
+                    m_PlantDesyncTick = -1;
+                    g_Core.GetDeterministicRandomStream().NextUnit();
+                    Say("desync planted %d", Tick());
+                }
                 if (list != GameStepList::Tick || step != Game::TICK_STEP_COUNT)
                 {
                     return;
                 }
+                // The last step comes before the tick count moves on.
                 const int tick = Tick();
+                if (tick + 1 >= m_LastTick)
+                {
+                    m_FrontEnd.isAtLastTick = true;
+                }
                 if (tick % m_ReportEvery == 0 && tick < m_LastTick)
                 {
                     Say("tick %d checksum %u", tick, unsigned(g_Game.galaxy.GetCheckSum(true)));
@@ -277,6 +313,8 @@ namespace Kvar::Headless
         private:
             int m_ReportEvery;
             int m_LastTick;
+            int m_PlantDesyncTick;
+            HeadlessFrontEnd& m_FrontEnd;
         };
 
         class Session
@@ -284,7 +322,7 @@ namespace Kvar::Headless
         public:
             explicit Session(const Options& options)
                 : m_Options(options)
-                , m_Reporter(options.reportEvery, options.ticks)
+                , m_Reporter(options.reportEvery, options.ticks, options.plantDesyncTick, m_FrontEnd)
                 , m_Start(std::chrono::steady_clock::now())
             {
             }
@@ -312,11 +350,12 @@ namespace Kvar::Headless
             bool IsServingOthers() const;
             std::string ComputerPlayedHumans() const;
             void ReportStats() const;
+            void ReportSyncError();
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
-            TickReporter m_Reporter;
             HeadlessFrontEnd m_FrontEnd;
+            TickReporter m_Reporter;
             HeadlessInterfaceHooks m_InterfaceHooks;
             std::chrono::steady_clock::time_point m_Start;
             std::u16string m_PlayerName;
@@ -334,6 +373,7 @@ namespace Kvar::Headless
             bool m_HasStarted = false;
             bool m_IsMigrating = false;
             bool m_IsAlone = false;
+            bool m_HasReportedSyncError = false;
             int m_ResumeInFrames = -1;
             int m_CancelInFrames = -1;
             std::vector<std::string> m_Saves;
@@ -447,6 +487,18 @@ namespace Kvar::Headless
             }
         }
 
+        // The first sync error of the game, once its command ran here.
+        void Session::ReportSyncError()
+        {
+            const SyncErrorInfo& info = g_Game.checkSumSystem.GetSyncErrorInfo();
+            if (m_HasReportedSyncError || !info.isDetected)
+            {
+                return;
+            }
+            m_HasReportedSyncError = true;
+            Say("sync error %d %d %d %d", Tick(), info.playerIndexA, info.playerIndexB, info.tick);
+        }
+
         void Session::ReportMessage()
         {
             if (g_MessageWindow.IsOpen())
@@ -554,6 +606,27 @@ namespace Kvar::Headless
                     g_Settings.SetString(Settings::Index::OrvixServerAddress, u"127.0.0.1");
                     g_Settings.SetInt(Settings::Index::OrvixServerPort, m_Options.remotePort);
                     g_Game.network.GetOrvixClient().ConnectToLobbyServer();
+                    return true;
+                }
+                case Mode::Playback:
+                {
+                    // The watch page's start of a record: its players and
+                    // galaxy from the record's header, then the setup's start.
+                    const std::u16string name = Wide(m_Options.playbackName);
+                    constexpr GameSaveType::Enum type = GameSaveType::AutoRecordedMultiPlayer;
+                    PlayerSetup players;
+                    players.Reset(PlayerSetupSlotStatus::Available);
+                    if (!g_Game.gameSaveSystem.ReadSaveHeader(type, name.c_str(), players))
+                    {
+                        std::fprintf(stderr, "headless player: no record %s\n", m_Options.playbackName.c_str());
+                        return false;
+                    }
+                    players.SetType(PlayerSetupType::SinglePlayerPlayRecording);
+                    GalaxySetup galaxy;
+                    g_Game.gameSaveSystem.MakeLoadGameSetup(type, name.c_str(), galaxy);
+                    setup.galaxySetup = galaxy;
+                    setup.playerSetup = players;
+                    setup.StartGame();
                     return true;
                 }
                 case Mode::Frames:
@@ -707,6 +780,19 @@ namespace Kvar::Headless
                     g_Game.gameSetup.QuitGame();
                     m_ExitCode = Finished;
                     break;
+                default:
+                {
+                    const std::string refusal = HeadlessOrders::Issue(step);
+                    if (refusal.empty())
+                    {
+                        Say("command %d %s", Tick(), step.word.c_str());
+                    }
+                    else
+                    {
+                        Say("refused %d %s: %s", Tick(), step.word.c_str(), refusal.c_str());
+                    }
+                    break;
+                }
             }
         }
 
@@ -741,6 +827,7 @@ namespace Kvar::Headless
                     return;
                 }
             }
+            ReportSyncError();
             const GameServerMigration& migration = g_Game.network.GetMigration();
             if (migration.IsMigrating() != m_IsMigrating)
             {
@@ -768,7 +855,8 @@ namespace Kvar::Headless
                 m_IsAlone = true;
                 Say("alone %d", Tick());
             }
-            if (Tick() >= m_Options.ticks && !m_FrontEnd.isFinished)
+            const bool isRecordOver = g_Game.IsPlayingBackRecording() && !g_Game.stateHooks->HasRecordedTickLeft();
+            if ((Tick() >= m_Options.ticks || isRecordOver) && !m_FrontEnd.isFinished)
             {
                 m_FrontEnd.isFinished = true;
                 Say("finished %d", Tick());
@@ -800,6 +888,10 @@ namespace Kvar::Headless
             if (!isHost || !IsServingOthers())
             {
                 Say("pause messages sent %d", g_Game.commandSystem.GetSentCount(CommandID::TogglePausedMessage));
+                if (isHost)
+                {
+                    Say("checksum reports compared %d", g_Game.checkSumSystem.GetComparedReportCount());
+                }
                 m_ExitCode = Finished;
             }
         }

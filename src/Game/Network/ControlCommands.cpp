@@ -424,10 +424,18 @@ namespace Kvar
 
     void SaveGameCommand::Execute(Galaxy* galaxy)
     {
-        // The name becomes part of a path on every machine: only a plain
-        // name names a file in the saved games' folder.
-        if (galaxy == nullptr || g_Game.stateHooks->IsPlayingBack() || !IsAcceptedName(m_FileName.Get()))
+        if (galaxy == nullptr || g_Game.stateHooks->IsPlayingBack())
         {
+            return;
+        }
+        // The name becomes part of a path on every machine: only a plain
+        // name of the length a save name takes names a file in the saved
+        // games' folder. The field holds longer ones; a save asked for under
+        // one is refused aloud on every machine, never lost unsaid.
+        if (!IsAcceptedName(m_FileName.Get()))
+        {
+            ReportError(u"Saved game name refused: '%s' (a plain file name of 1 to %d characters).\n",
+                        m_FileName.Get(), MAX_SAVED_NAME_LENGTH);
             return;
         }
         const int saveType = g_Game.networkSystem->IsGameClientConnected() ? GameSaveType::SavedMultiPlayer

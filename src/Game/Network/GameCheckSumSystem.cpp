@@ -73,6 +73,9 @@ namespace Kvar
 
     void GameCheckSumSystem::UpdateTick(Galaxy& galaxy, int tick)
     {
+        // A host that trails its clients compares their reports as it
+        // reaches their ticks, not only when the next report comes.
+        ComparePendingCheckSums(tick);
         CalculateCheckSum(galaxy, tick, false);
         SaveSnapShot(galaxy, tick);
         WriteCheckSumDetail(galaxy, tick);
@@ -206,17 +209,56 @@ namespace Kvar
 
     void GameCheckSumSystem::CompareClientCheckSum(int tick, int playerIndex, int checkSum, int hostTick)
     {
-        // A report comes from a peer: only a slot the host has reached is
-        // compared, so no report indexes out of range or grows the list.
+        // A report comes from a peer: only a slot the host has reached or
+        // will soon reach is taken, so no report indexes out of range or
+        // grows a list without bound.
         if (!VerifyText(tick % REPORT_TICK_INTERVAL == 0, u"tick % tickFrequency == 0") ||
-            !VerifyText(tick >= 0 && tick <= hostTick, u"tick >= 0 && tick <= hostTick"))
+            !VerifyText(tick >= 0 && tick <= hostTick + MAX_REPORT_LEAD_TICKS,
+                        u"tick >= 0 && tick <= hostTick + MAX_REPORT_LEAD_TICKS"))
         {
             return;
         }
+        ComparePendingCheckSums(hostTick);
+        if (tick <= hostTick)
+        {
+            CompareReachedCheckSum(tick, playerIndex, checkSum);
+            return;
+        }
+        if (m_SyncErrorInfo.isDetected ||
+            !VerifyText(m_PendingCount < MAX_PENDING_REPORTS, u"pendingCount < MAX_PENDING_REPORTS"))
+        {
+            return;
+        }
+        m_Pending[m_PendingCount++] = PendingReport{tick, playerIndex, checkSum};
+    }
+
+    void GameCheckSumSystem::ComparePendingCheckSums(int hostTick)
+    {
+        // In arrival order, so the first reporter of a slot stays the one
+        // whose report came first.
+        int kept = 0;
+        for (int i = 0; i < m_PendingCount; ++i)
+        {
+            const PendingReport report = m_Pending[i];
+            if (report.tick <= hostTick)
+            {
+                CompareReachedCheckSum(report.tick, report.playerIndex, report.checkSum);
+            }
+            else
+            {
+                m_Pending[kept++] = report;
+            }
+        }
+        m_PendingCount = kept;
+    }
+
+    void GameCheckSumSystem::CompareReachedCheckSum(int tick, int playerIndex, int checkSum)
+    {
         if (m_SyncErrorInfo.isDetected)
         {
             return;
         }
+        ++m_ComparedCount;
         const int slot = tick / REPORT_TICK_INTERVAL;
         if (m_ReportedCheckSums.GetMaxSize() == 0)
         {
@@ -279,6 +321,8 @@ namespace Kvar
         m_SyncErrorInfo = SyncErrorInfo();
         m_ReportedCheckSums.Clear();
         m_FirstReporterIndex = -1;
+        m_PendingCount = 0;
+        m_ComparedCount = 0;
         CloseSyncLog();
     }
 

@@ -20,11 +20,16 @@
 // The galaxy must have this system installed (Galaxy::SetCheckSumSystem) for
 // the galaxy's own dump lines to reach the files.
 //
-// The host compares only reports of ticks from 0 to its own tick that are
-// multiples of 100; any other is dropped, so a peer cannot index out of range
-// or grow the slot list without bound. The slot list is reserved at the first
-// comparison, not at construction, so the global game object allocates
-// nothing before a game runs.
+// The host compares only reports of ticks that are multiples of 100, from 0
+// to at most MAX_REPORT_LEAD_TICKS past its own tick; any other is dropped,
+// so a peer cannot index out of range or grow the slot list without bound. A
+// report of a tick the host has not reached yet (a client runs ahead of a
+// slow host by the ticks granted to it) waits in a fixed list of
+// MAX_PENDING_REPORTS and is compared once the host reaches its tick (the
+// next report or the host's own tick step); one that finds the list full is
+// dropped with a report. The slot list is reserved at the first comparison,
+// not at construction, so the global game object allocates nothing before a
+// game runs.
 //
 // The game's one is g_Game.checkSumSystem, installed in its galaxy by the
 // game's constructor. Snapshots and sync-error files are text archives in the
@@ -51,6 +56,11 @@ namespace Kvar
     public:
         static constexpr int REPORT_TICK_INTERVAL = 100;
         static constexpr int RESERVED_SLOTS = 10000;
+        // Far beyond the ticks a host grants ahead of its own simulation.
+        static constexpr int MAX_REPORT_LEAD_TICKS = 10 * REPORT_TICK_INTERVAL;
+        // Each of a game's ten players as far ahead as a report may be: a
+        // player's reports only go forward, so the list fills only past that.
+        static constexpr int MAX_PENDING_REPORTS = 10 * (MAX_REPORT_LEAD_TICKS / REPORT_TICK_INTERVAL);
         // The word that names an in-game snapshot while neither recording nor playing.
         static constexpr const char16_t* NO_RECORD_TEXT = u"NoRecord";
 
@@ -87,8 +97,11 @@ namespace Kvar
         // "Tick:", "CheckSum:", "DRandomStream:", "Galaxy:", then the galaxy's dump lines.
         void WriteCheckSumSummary(File& file, Galaxy& galaxy);
 
-        // The host's comparison of one progress report, at the host's tick.
+        // The host's comparison of one progress report, at the host's tick
+        // (kept for later when its tick lies ahead of the host's).
         void CompareClientCheckSum(int tick, int playerIndex, int checkSum, int hostTick);
+        // Compares the kept reports whose tick the host has reached.
+        void ComparePendingCheckSums(int hostTick);
         // What every machine does when the sync-error command executes.
         void SaveSyncError(Galaxy& galaxy, const SyncErrorInfo& info) override;
 
@@ -100,8 +113,20 @@ namespace Kvar
         const SyncErrorInfo& GetSyncErrorInfo() const { return m_SyncErrorInfo; }
         int GetFirstReporterIndex() const { return m_FirstReporterIndex; }
         int GetReportedSlotCount() const { return m_ReportedCheckSums.Size(); }
+        int GetPendingReportCount() const { return m_PendingCount; }
+        // The reports compared since the last reset (a report that filled
+        // an empty slot counts), for the tools that watch a game.
+        int GetComparedReportCount() const { return m_ComparedCount; }
 
     private:
+        struct PendingReport
+        {
+            int tick = 0;
+            int playerIndex = -1;
+            int checkSum = 0;
+        };
+
+        void CompareReachedCheckSum(int tick, int playerIndex, int checkSum);
         void CloseSyncLog();
         const char16_t* GetRecordModeText() const;
 
@@ -109,6 +134,9 @@ namespace Kvar
         SyncErrorInfo m_SyncErrorInfo;
         DynamicVector<int, 1> m_ReportedCheckSums;
         int m_FirstReporterIndex = -1;
+        PendingReport m_Pending[MAX_PENDING_REPORTS];
+        int m_PendingCount = 0;
+        int m_ComparedCount = 0;
         File* m_pSyncLog = nullptr;
         // The snapshot file whose summary is being written, or NULL.
         File* m_pDumpFile = nullptr;

@@ -600,7 +600,9 @@ namespace Kvar
             // A networked game (host included) is paced by its tick grants,
             // never by the single-player speed.
             const int steps = networkSystem->IsGameClientConnected() ? 1 : m_SimulationStepsPerFrame;
-            for (int i = 0; i < steps; ++i)
+            // A screen that comes up within the frame's steps (the game
+            // ended here) stops them: no step runs while a screen shows.
+            for (int i = 0; i < steps && !frontEnd->IsScreenShownOrPending(); ++i)
             {
                 SimulationStep();
             }
@@ -729,6 +731,13 @@ namespace Kvar
         const int count = multiPlayerUpdate.GetNumTicksToRun(*interfaceHooks);
         for (int i = 0; i < count; ++i)
         {
+            // A screen that came up in the frame's first tick (the game
+            // ended here) stops the second; it stays granted and queued.
+            if (frontEnd->IsScreenShownOrPending())
+            {
+                multiPlayerUpdate.serverUpdateTicksQueued += count - i;
+                break;
+            }
             if (g_TimeSystem.GetGameTimeTick() % 100 == 0)
             {
                 SendProgressReport();

@@ -219,10 +219,11 @@ namespace Kvar::Test
             int tick;
             const char16_t* report;
         };
+        const char16_t* const outOfRange = u"tick >= 0 && tick <= hostTick + MAX_REPORT_LEAD_TICKS";
         const Row rows[] = {
-            {-100, u"tick >= 0 && tick <= hostTick"},
-            {2147483600, u"tick >= 0 && tick <= hostTick"},
-            {600, u"tick >= 0 && tick <= hostTick"},
+            {-100, outOfRange},
+            {2147483600, outOfRange},
+            {500 + GameCheckSumSystem::MAX_REPORT_LEAD_TICKS + 100, outOfRange},
             {150, u"tick % tickFrequency == 0"},
             {-1, u"tick % tickFrequency == 0"},
         };
@@ -232,11 +233,55 @@ namespace Kvar::Test
             system.CompareClientCheckSum(row.tick, 1, 42, 500);
             reports.Expect({row.report});
             EXPECT_EQ(0, system.GetReportedSlotCount());
+            EXPECT_EQ(0, system.GetPendingReportCount());
         }
-        // The host's own tick is the last slot that can be filled.
+        // The host's own tick is the last slot that can be filled now.
         system.CompareClientCheckSum(500, 1, 42, 500);
         EXPECT_EQ(6, system.GetReportedSlotCount());
         EXPECT_EQ(1, system.GetFirstReporterIndex());
+        reports.ExpectNone();
+    }
+
+    // A client that runs ahead of a slow host reports ticks the host has
+    // not reached: each is kept and compared once the host gets there, by
+    // its own tick step or by the next report, in the order they came.
+    TEST_F(GameCheckSumSystemTest, ReportsAheadOfTheHostAreComparedOnceItReachesTheirTick)
+    {
+        ReportCapture reports;
+        system.CompareClientCheckSum(200, 2, 1111, 150);
+        system.CompareClientCheckSum(300, 2, 3333, 150);
+        system.CompareClientCheckSum(200, 4, 2222, 150);
+        EXPECT_EQ(3, system.GetPendingReportCount());
+        EXPECT_EQ(0, system.GetComparedReportCount());
+        EXPECT_TRUE(game.sent.empty());
+
+        // The host's tick step at 199 compares nothing; at 200 both reports
+        // of that slot, the first to come first.
+        system.UpdateTick(world, 199);
+        EXPECT_EQ(3, system.GetPendingReportCount());
+        system.UpdateTick(world, 200);
+        EXPECT_EQ(1, system.GetPendingReportCount());
+        EXPECT_EQ(2, system.GetComparedReportCount());
+        ASSERT_EQ(1u, game.sent.size());
+        EXPECT_EQ(SyncErrorInfo(true, 2, 4, 200), game.sent[0]);
+
+        // A report at the host's tick first compares what waits before it.
+        system.CompareClientCheckSum(300, 4, 3333, 300);
+        EXPECT_EQ(0, system.GetPendingReportCount());
+        EXPECT_EQ(4, system.GetComparedReportCount());
+        EXPECT_EQ(2, system.GetFirstReporterIndex());
+        EXPECT_EQ(1u, game.sent.size()) << "the reports of tick 300 agree";
+
+        // The list is bounded: one more report than it holds is dropped, reported.
+        for (int i = 0; i <= GameCheckSumSystem::MAX_PENDING_REPORTS; ++i)
+        {
+            system.CompareClientCheckSum(400 + 100 * (i % 10), i % 10, 7, 300);
+        }
+        reports.Expect({u"pendingCount < MAX_PENDING_REPORTS"});
+        EXPECT_EQ(GameCheckSumSystem::MAX_PENDING_REPORTS, system.GetPendingReportCount());
+        system.Reset();
+        EXPECT_EQ(0, system.GetPendingReportCount());
+        EXPECT_EQ(0, system.GetComparedReportCount());
         reports.ExpectNone();
     }
 
@@ -398,11 +443,12 @@ namespace Kvar::Test
         // The progress reports are compared at this machine's tick.
         SetGameTimeQuietly(500, 5.0);
         services.CompareClientCheckSum(600, 1, 7u);
-        reports.Expect({u"tick >= 0 && tick <= hostTick"});
         EXPECT_EQ(0, system.GetReportedSlotCount());
+        EXPECT_EQ(1, system.GetPendingReportCount());
         SetGameTimeQuietly(600, 6.0);
-        services.CompareClientCheckSum(600, 1, 7u);
+        services.CompareClientCheckSum(600, 2, 7u);
         EXPECT_EQ(7, system.GetReportedSlotCount());
+        EXPECT_EQ(2, system.GetComparedReportCount());
         reports.ExpectNone();
 
         // A sync-error file holds what a saved game holds, not the galaxy alone.

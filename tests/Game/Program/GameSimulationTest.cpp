@@ -29,6 +29,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
+#include "Game/Window/GameFrontEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,51 @@ namespace Kvar
         capture.TakeAll(); // the time system's line
     }
 
+    // A screen that comes up in a frame's first tick (the game ended here)
+    // stops the frame's second: the game ends at that tick on every machine,
+    // and the tick not run stays granted.
+    TEST_F(GameSimulationTest, AScreenThatComesUpInAFramesTickStopsItsNextTick)
+    {
+        class EndingFrontEnd final : public GameFrontEnd, public GameStepObserver
+        {
+        public:
+            bool IsScreenShownOrPending() const override { return isShown; }
+            void OnGameStep(GameStepList::Enum list, int step) override
+            {
+                isShown = isShown || (list == GameStepList::Tick && step == Game::TICK_STEP_COUNT &&
+                                      g_TimeSystem.GetGameTimeTick() + 1 >= lastTick);
+            }
+            int lastTick = 0;
+            bool isShown = false;
+        };
+        StartLoadedGame();
+        EndingFrontEnd frontEnd;
+        GameFrontEnd* previous = g_Game.frontEnd;
+        g_Game.frontEnd = &frontEnd;
+        g_Game.SetStepObserver(&frontEnd);
+        network.isConnected = true;
+
+        // Networked: two granted ticks in one step, the first the last.
+        frontEnd.lastTick = 41;
+        g_TimeSystem.SetGameTime(40, 0.40);
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 21;
+        Steps(1);
+        EXPECT_EQ(41, g_TimeSystem.GetGameTimeTick());
+        EXPECT_EQ(20, g_Game.multiPlayerUpdate.serverUpdateTicksQueued) << "the tick not run stays granted";
+
+        // Single player: a frame of four steps at the fastest speed.
+        network.isConnected = false;
+        frontEnd.isShown = false;
+        frontEnd.lastTick = 43;
+        g_Game.m_SimulationStepsPerFrame = 4;
+        g_Game.Update(0.0f);
+        EXPECT_EQ(43, g_TimeSystem.GetGameTimeTick());
+
+        g_Game.SetStepObserver(&steps);
+        g_Game.frontEnd = previous;
+        capture.TakeAll(); // the time system's line
+    }
+
     TEST_F(GameSimulationTest, AMigrationRunsTheTicksAlreadyGrantedOneAStep)
     {
         StartLoadedGame();
@@ -603,6 +649,8 @@ namespace Kvar
 
     TEST_F(ControlCommandAuthorityTest, ASavedGameTakesOnlyAPlainShortName)
     {
+        // The most the command's field holds.
+        const std::u16string longest(SaveGameCommand::FILE_NAME_CAPACITY - 1, u'n');
         const struct
         {
             const char16_t* name;
@@ -611,14 +659,23 @@ namespace Kvar
             {u"..\\x", false}, {u"../x", false}, {u"..", false}, {u"C:x", false}, {u"a\nb", false},
             {u"Game 1", true}, {u"123456789012345678901234567890123456789012345678901234567890123", true},
             {u"1234567890123456789012345678901234567890123456789012345678901234", false},
+            {longest.c_str(), false},
         };
         for (const auto& row : rows)
         {
             SaveGameCommand command;
             command.m_FileName = row.name;
             calls.clear();
+            capture.TakeAll();
             command.Execute(&World());
             EXPECT_EQ(row.isSaved ? 1u : 0u, calls.size()) << Kvar::Test::Narrow(row.name);
+            // A refused name is said on the machine, never dropped unsaid.
+            const std::vector<std::u16string> said = capture.TakeTexts();
+            EXPECT_EQ(row.isSaved ? 0u : 1u, said.size()) << Kvar::Test::Narrow(row.name);
+            if (!row.isSaved && !said.empty())
+            {
+                EXPECT_EQ(0u, said[0].find(u"Saved game name refused: '")) << Kvar::Test::Narrow(said[0]);
+            }
             if (row.isSaved && !calls.empty())
             {
                 EXPECT_EQ("SaveGame " + Kvar::Test::Narrow(row.name) + " 0", calls[0]) << "SavedSinglePlayer";
