@@ -31,6 +31,7 @@
 #include "Game/Entity/Support/PlanetTypeNameTable.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GameHUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
@@ -76,7 +77,6 @@ namespace Kvar
         // The answers of the subsystems still to come: constant, so a global
         // game needs no code to point at them.
         constinit GameFrontEnd s_NeutralFrontEnd;
-        constinit GameHUD s_NeutralHUD;
         constinit InfoCardWindow s_NeutralInfoCardWindow;
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameCameraSystem s_NeutralCameraSystem;
@@ -88,7 +88,7 @@ namespace Kvar
 
     Game::Game()
         : frontEnd(&s_NeutralFrontEnd)
-        , hud(&s_NeutralHUD)
+        , hud(&g_HUD)
         , infoCardWindow(&s_NeutralInfoCardWindow)
         , userInterface(&s_NeutralUserInterface)
         , selection(&g_Selection)
@@ -220,7 +220,7 @@ namespace Kvar
 
         Step(list, 14);
         frontEnd->CreateScreens();
-        hud->StartUp();
+        hud->StartUp(windowDefs, m_HUDServices);
 
         Step(list, 15);
         m_Previous.orderQueries = EntityOrderQueries::Install(&m_OrderQueries);
@@ -231,8 +231,7 @@ namespace Kvar
         m_Previous.inputState = InputState::Install(&g_UserInputSystem);
         g_UserActionSystem.SetInputUpdateState(&g_UserInputSystem);
         gameEvents.SetFocusTarget(&m_EventFocusAnswers);
-        // Neutral until V5: no HUD listener hears the selection.
-        g_Selection.SetListeners(&UserActionNotices::GetSelectionListener(), nullptr);
+        m_HUDSeams.Install(hud->GetHUD(), HUDSeamTargets());
 
         Step(list, 16);
         g_Cursor.StartUp();
@@ -562,7 +561,7 @@ namespace Kvar
             g_UserInterface.Uninstall();
             userInterface = m_Previous.userInterface;
             EntityOrderQueries::Install(m_Previous.orderQueries);
-            g_Selection.SetListeners(nullptr, nullptr);
+            m_HUDSeams.Restore(HUDSeamTargets());
         }
         if (WasStartUpStepRun(20))
         {
@@ -579,6 +578,11 @@ namespace Kvar
             g_EntitySystem = m_Previous.entitySystem;
         }
         m_Previous = PreviousSeams();
+    }
+
+    GameHUDSeams::Targets Game::HUDSeamTargets()
+    {
+        return {galaxy, network, gameSaveSystem, m_EventFocusAnswers, m_MainViewAnswers};
     }
 
     void Game::Update(float /*frameTime*/)

@@ -99,6 +99,8 @@
 #include "Game/Player/PlayerPictureSystem.h"
 #include "Game/Player/PlayerThemeSystem.h"
 #include "Game/Program/GameEventFocusAnswers.h"
+#include "Game/Program/GameHUDSeams.h"
+#include "Game/Program/GameHUDServices.h"
 #include "Game/Program/GameEventServices.h"
 #include "Game/Program/GameGalaxyOptions.h"
 #include "Game/Program/GameMainViewAnswers.h"
@@ -366,6 +368,9 @@ namespace Kvar
         WindowAreaLayout m_WindowLayout;
         GameMainViewAnswers m_MainViewAnswers;
         GameEventFocusAnswers m_EventFocusAnswers;
+        GameHUDServices m_HUDServices{*this};
+        GameHUDSeams m_HUDSeams;
+        GameHUDSeams::Targets HUDSeamTargets();
         std::optional<PlayerHUDColorState> m_HUDColorState;
         std::optional<PlayerMusicState> m_MusicState;
         struct PreviousSeams
