@@ -924,6 +924,14 @@ write('Window/Portraits.playerPictures', 'TXT\npictureCount 10\n' + ''.join(layo
 write('playerThemes.manifest', 'TXT\nfileCount 3\nfileName "Kestari.playerThemes"\nfileName "Volen.playerThemes"\nfileName "Marauder.playerThemes"\n')
 write('playerPictures.manifest', 'TXT\nfileCount 1\nfileName "Portraits.playerPictures"\n')
 
+# ---------------------------------------------------------------- HUD window definitions
+def chat_areas(label, top, width, height):
+    return '%s\n\toffsetFromTop %d\n\tsize [ %d , %d ]\n' % (label, top, width, height)
+write('Window/ChatWindow.window', 'TXT\nmessageVisibleTime 8.000000\nmessageFadeTime 2.000000\ntextEntryHeight 20\n'
+      'textListTopOffset 24\n' + chat_areas('lowResFloatingAreasDef', 60, 480, 180) +
+      chat_areas('highResFloatingAreasDef', 80, 600, 260) + chat_areas('embeddedAreasDef', 520, 600, 160))
+write('Window/ChangeNameWindow.window', 'TXT\nsize [ 240 , 24 ]\noffsetFromBottomCenter [ 0 , 220 ]\n')
+
 # ---------------------------------------------------------------- hand-made galaxies
 def hm_planet(name, ptype, pos, owner='', home=False, items='', militia=''):
     lv_ = (1, 1, 1, 0, 1) if home else (0, 0, 0, 0, 0)

@@ -133,7 +133,7 @@ namespace Kvar
         void Hide() override;
         bool ToggleShown() override;
         HUD* GetHUD() override { return this; }
-        SelectionListener& GetSelectionListener() { return m_SelectionListener; }
+        ::Kvar::SelectionListener& GetSelectionListener() { return m_SelectionListener; }
         GalaxyTutorialView& GetTutorialView() { return m_TutorialView; }
 
         // UserActionHUD.
@@ -175,7 +175,7 @@ namespace Kvar
 
     private:
         // The selection's second listener.
-        class HUDSelectionListener final : public SelectionListener
+        class HUDSelectionListener final : public ::Kvar::SelectionListener
         {
         public:
             explicit HUDSelectionListener(HUD& hud) : m_HUD(hud) {}
