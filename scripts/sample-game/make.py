@@ -931,6 +931,8 @@ write('Window/ChatWindow.window', 'TXT\nmessageVisibleTime 8.000000\nmessageFade
       'textListTopOffset 24\n' + chat_areas('lowResFloatingAreasDef', 60, 480, 180) +
       chat_areas('highResFloatingAreasDef', 80, 600, 260) + chat_areas('embeddedAreasDef', 520, 600, 160))
 write('Window/ChangeNameWindow.window', 'TXT\nsize [ 240 , 24 ]\noffsetFromBottomCenter [ 0 , 220 ]\n')
+write('Window/InfoCard.window', 'TXT\nminWidth 260\noffsetFromTopCenterWhenFullScreenDialogOpen [ -130 , 300 ]\n'
+      'offsetFromBottomBarBottomRight [ 4 , 0 ]\n')
 
 # ---------------------------------------------------------------- hand-made galaxies
 def hm_planet(name, ptype, pos, owner='', home=False, items='', militia=''):

@@ -35,6 +35,7 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/Selection.h"
@@ -140,7 +141,8 @@ namespace Kvar
     // 42 the user input tables: each input's id is set, every binding empty
     // until the game's start-up loads the mappings.
     UserInputSystem g_UserInputSystem;
-    // 43 DetailedInfoCardWindow (HUD and HUD windows)
+    // Hidden, with the empty context, outside the window tree.
+    DetailedInfoCardWindow g_DetailedInfoCardWindow;
     // No window, screen or block until the game's start-up.
     HUD g_HUD;
     // Colours only, all transparent black until the game reads its file.

@@ -18,67 +18,67 @@ namespace Kvar
 {
     namespace
     {
-        using ID = HUDSkinBrushID;
+        using SkinID = HUDSkinBrushID;
 
         struct HUDSkinUserActionIcon
         {
             UserInputID::Enum input;
-            ID::Enum brush;
+            SkinID::Enum brush;
         };
 
         constexpr HUDSkinUserActionIcon USER_ACTION_ICONS[] = {
-            {UserInputID::ActionIncreaseGameSpeed, ID::UserActionIconIncreaseGameSpeed},
-            {UserInputID::ActionDecreaseGameSpeed, ID::UserActionIconDecreaseGameSpeed},
-            {UserInputID::ActionOpenGameMenuScreen, ID::UserActionIconOpenEscapeMenuScreen},
-            {UserInputID::ActionOpenPlayerScreen, ID::UserActionIconOpenPlayerScreen},
-            {UserInputID::ActionOpenResearchScreen, ID::UserActionIconOpenResearchScreen},
-            {UserInputID::ActionOpenNPCScreen, ID::UserActionIconOpenNPCScreen},
-            {UserInputID::ActionOpenRelationshipsScreen, ID::UserActionIconOpenRelationshipsScreen},
-            {UserInputID::ActionCameraToggleZoomToCursor, ID::UserActionIconToggleZoomToCursor},
-            {UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS, ID::UserActionIconOpenSquadManagement},
-            {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGESQUADRONS, ID::UserActionIconCloseSquadManagement},
-            {UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS, ID::UserActionIconOpenShipAbilityManagement},
-            {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGEINTERNALS, ID::UserActionIconCloseShipAbilityManagement},
-            {UserInputID::ACTION_CAPITALSHIP_OPENMANAGETACTICS, ID::UserActionIconOpenShipTacticsManagement},
-            {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGETACTICS, ID::UserActionIconCloseShipTacticsManagement},
-            {UserInputID::ActionOpenRenameWindow, ID::UserActionIconOpenRenameWindow},
-            {UserInputID::ACTION_CAPITALSHIP_ATTACK, ID::UserActionIconAttack},
-            {UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE, ID::UserActionIconChangeAutoAttackRange},
-            {UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE, ID::UserActionIconChangeCohesionRange},
-            {UserInputID::ActionCreateFleet, ID::UserActionIconCreateFleet},
-            {UserInputID::ActionDisbandFleet, ID::UserActionIconDisbandFleet},
-            {UserInputID::ActionRetreat, ID::UserActionIconRetreat},
-            {UserInputID::ACTION_CAPITALSHIP_STOP, ID::UserActionIconStop},
-            {UserInputID::ActionToggleScuttle, ID::UserActionIconToggleScuttle},
-            {UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL, ID::UserActionIconPurchaseCapitalShipLevel},
-            {UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT, ID::UserActionIconOpenPlanetCapitalShipManagement},
-            {UserInputID::ACTION_PLANET_CLOSECAPITALSHIPMANAGEMENT, ID::UserActionIconClosePlanetCapitalShipManagement},
-            {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, ID::UserActionIconOpenPlanetFrigateManagement0},
-            {UserInputID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT0, ID::UserActionIconClosePlanetFrigateManagement0},
-            {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1, ID::UserActionIconOpenPlanetFrigateManagement1},
-            {UserInputID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT1, ID::UserActionIconClosePlanetFrigateManagement1},
-            {UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, ID::UserActionIconOpenModulePage0},
-            {UserInputID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT0, ID::UserActionIconCloseModulePage0},
-            {UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1, ID::UserActionIconOpenModulePage1},
-            {UserInputID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT1, ID::UserActionIconCloseModulePage1},
-            {UserInputID::ActionPlanetOpenUpgradeManagement, ID::UserActionIconOpenPlanetUpgradeManagement},
-            {UserInputID::ActionPlanetCloseUpgradeManagement, ID::UserActionIconClosePlanetUpgradeManagement},
-            {UserInputID::ActionPlanetUpgradePopulation, ID::UserActionIconUpgradePlanetPopulation},
-            {UserInputID::ActionPlanetUpgradeInfrastructure, ID::UserActionIconUpdatePlanetInfrastructure},
-            {UserInputID::ActionPlanetUpgradeCivilianModules, ID::UserActionIconUpgradePlanetCivilianModules},
-            {UserInputID::ActionPlanetUpgradeTacticalModules, ID::UserActionIconUpgradePlanetTacticalModules},
-            {UserInputID::ActionPlanetUpgradeHome, ID::UserActionIconUpgradePlanetHome},
-            {UserInputID::ActionPlanetUpgradeArtifactLevel, ID::UserActionIconUpgradePlanetArtifactLevel},
-            {UserInputID::ActionBuildResourceAsteroidExtractor, ID::UserActionIconBuildResourceAsteroidExtractor},
-            {UserInputID::ActionToggleIsAutoPlaceModuleActive, ID::UserActionIconToggleIsAutoPlaceModuleActive},
-            {UserInputID::ActionToggleEmpireWindowStacked, ID::UserActionIconToggleEmpireWindowStacked},
-            {UserInputID::ActionPing, ID::UserActionIconPing},
-            {UserInputID::ActionPingAllyAttack, ID::UserActionIconPingAllyAttack},
-            {UserInputID::ActionPingAllyDefend, ID::UserActionIconPingAllyDefend},
-            {UserInputID::ActionPingAllyStop, ID::UserActionIconPingAllyStop},
-            {UserInputID::ActionSetRallyPoint, ID::UserActionIconSetRallyPoint},
-            {UserInputID::ActionStarBaseOpenUpgradeManagement, ID::UserActionIconOpenStarBaseUpgradeManagement},
-            {UserInputID::ActionStarBaseCloseUpgradeManagement, ID::UserActionIconCloseStarBaseUpgradeManagement},
+            {UserInputID::ActionIncreaseGameSpeed, SkinID::UserActionIconIncreaseGameSpeed},
+            {UserInputID::ActionDecreaseGameSpeed, SkinID::UserActionIconDecreaseGameSpeed},
+            {UserInputID::ActionOpenGameMenuScreen, SkinID::UserActionIconOpenEscapeMenuScreen},
+            {UserInputID::ActionOpenPlayerScreen, SkinID::UserActionIconOpenPlayerScreen},
+            {UserInputID::ActionOpenResearchScreen, SkinID::UserActionIconOpenResearchScreen},
+            {UserInputID::ActionOpenNPCScreen, SkinID::UserActionIconOpenNPCScreen},
+            {UserInputID::ActionOpenRelationshipsScreen, SkinID::UserActionIconOpenRelationshipsScreen},
+            {UserInputID::ActionCameraToggleZoomToCursor, SkinID::UserActionIconToggleZoomToCursor},
+            {UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS, SkinID::UserActionIconOpenSquadManagement},
+            {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGESQUADRONS, SkinID::UserActionIconCloseSquadManagement},
+            {UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS, SkinID::UserActionIconOpenShipAbilityManagement},
+            {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGEINTERNALS, SkinID::UserActionIconCloseShipAbilityManagement},
+            {UserInputID::ACTION_CAPITALSHIP_OPENMANAGETACTICS, SkinID::UserActionIconOpenShipTacticsManagement},
+            {UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGETACTICS, SkinID::UserActionIconCloseShipTacticsManagement},
+            {UserInputID::ActionOpenRenameWindow, SkinID::UserActionIconOpenRenameWindow},
+            {UserInputID::ACTION_CAPITALSHIP_ATTACK, SkinID::UserActionIconAttack},
+            {UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE, SkinID::UserActionIconChangeAutoAttackRange},
+            {UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE, SkinID::UserActionIconChangeCohesionRange},
+            {UserInputID::ActionCreateFleet, SkinID::UserActionIconCreateFleet},
+            {UserInputID::ActionDisbandFleet, SkinID::UserActionIconDisbandFleet},
+            {UserInputID::ActionRetreat, SkinID::UserActionIconRetreat},
+            {UserInputID::ACTION_CAPITALSHIP_STOP, SkinID::UserActionIconStop},
+            {UserInputID::ActionToggleScuttle, SkinID::UserActionIconToggleScuttle},
+            {UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL, SkinID::UserActionIconPurchaseCapitalShipLevel},
+            {UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT, SkinID::UserActionIconOpenPlanetCapitalShipManagement},
+            {UserInputID::ACTION_PLANET_CLOSECAPITALSHIPMANAGEMENT, SkinID::UserActionIconClosePlanetCapitalShipManagement},
+            {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, SkinID::UserActionIconOpenPlanetFrigateManagement0},
+            {UserInputID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT0, SkinID::UserActionIconClosePlanetFrigateManagement0},
+            {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1, SkinID::UserActionIconOpenPlanetFrigateManagement1},
+            {UserInputID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT1, SkinID::UserActionIconClosePlanetFrigateManagement1},
+            {UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, SkinID::UserActionIconOpenModulePage0},
+            {UserInputID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT0, SkinID::UserActionIconCloseModulePage0},
+            {UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1, SkinID::UserActionIconOpenModulePage1},
+            {UserInputID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT1, SkinID::UserActionIconCloseModulePage1},
+            {UserInputID::ActionPlanetOpenUpgradeManagement, SkinID::UserActionIconOpenPlanetUpgradeManagement},
+            {UserInputID::ActionPlanetCloseUpgradeManagement, SkinID::UserActionIconClosePlanetUpgradeManagement},
+            {UserInputID::ActionPlanetUpgradePopulation, SkinID::UserActionIconUpgradePlanetPopulation},
+            {UserInputID::ActionPlanetUpgradeInfrastructure, SkinID::UserActionIconUpdatePlanetInfrastructure},
+            {UserInputID::ActionPlanetUpgradeCivilianModules, SkinID::UserActionIconUpgradePlanetCivilianModules},
+            {UserInputID::ActionPlanetUpgradeTacticalModules, SkinID::UserActionIconUpgradePlanetTacticalModules},
+            {UserInputID::ActionPlanetUpgradeHome, SkinID::UserActionIconUpgradePlanetHome},
+            {UserInputID::ActionPlanetUpgradeArtifactLevel, SkinID::UserActionIconUpgradePlanetArtifactLevel},
+            {UserInputID::ActionBuildResourceAsteroidExtractor, SkinID::UserActionIconBuildResourceAsteroidExtractor},
+            {UserInputID::ActionToggleIsAutoPlaceModuleActive, SkinID::UserActionIconToggleIsAutoPlaceModuleActive},
+            {UserInputID::ActionToggleEmpireWindowStacked, SkinID::UserActionIconToggleEmpireWindowStacked},
+            {UserInputID::ActionPing, SkinID::UserActionIconPing},
+            {UserInputID::ActionPingAllyAttack, SkinID::UserActionIconPingAllyAttack},
+            {UserInputID::ActionPingAllyDefend, SkinID::UserActionIconPingAllyDefend},
+            {UserInputID::ActionPingAllyStop, SkinID::UserActionIconPingAllyStop},
+            {UserInputID::ActionSetRallyPoint, SkinID::UserActionIconSetRallyPoint},
+            {UserInputID::ActionStarBaseOpenUpgradeManagement, SkinID::UserActionIconOpenStarBaseUpgradeManagement},
+            {UserInputID::ActionStarBaseCloseUpgradeManagement, SkinID::UserActionIconCloseStarBaseUpgradeManagement},
         };
 
         // The value's entry of a table indexed from 0; -1 outside it.
@@ -103,7 +103,7 @@ namespace Kvar
 
     const char16_t* HUDSkinBrushToString(int index)
     {
-        return Verify(index >= 0 && index < ID::EnumSize) ? ID::NAMES[index] : nullptr;
+        return Verify(index >= 0 && index < SkinID::EnumSize) ? SkinID::NAMES[index] : nullptr;
     }
 
     int HUDSkinBrushIndex::OfUserAction(int userInputID)
@@ -121,44 +121,44 @@ namespace Kvar
 
     int HUDSkinBrushIndex::OfGroupMoveState(int state)
     {
-        return Verify(state >= 0 && state <= 2) ? ID::GroupMoveStateNone + state : -1;
+        return Verify(state >= 0 && state <= 2) ? SkinID::GroupMoveStateNone + state : -1;
     }
 
-    int HUDSkinBrushIndex::OfAutoAttackRangeState(int state) { return RangeState(ID::AutoAttackRangeStateMixed, state); }
+    int HUDSkinBrushIndex::OfAutoAttackRangeState(int state) { return RangeState(SkinID::AutoAttackRangeStateMixed, state); }
 
-    int HUDSkinBrushIndex::OfCohesionRangeState(int state) { return RangeState(ID::CohesionRangeStateMixed, state); }
+    int HUDSkinBrushIndex::OfCohesionRangeState(int state) { return RangeState(SkinID::CohesionRangeStateMixed, state); }
 
     int HUDSkinBrushIndex::OfGameEventCategory(int category)
     {
         return Verify(category >= GameEventCategory::Ping && category <= GameEventCategory::Threat)
-                   ? ID::GameEventCategoryPing + category - GameEventCategory::Ping
+                   ? SkinID::GameEventCategoryPing + category - GameEventCategory::Ping
                    : -1;
     }
 
     int HUDSkinBrushIndex::OfResource(int resource)
     {
-        return resource >= 0 && resource <= 2 ? ID::ResourceHUDIconCredits + resource : -1;
+        return resource >= 0 && resource <= 2 ? SkinID::ResourceHUDIconCredits + resource : -1;
     }
 
     int HUDSkinBrushIndex::OfResourceInfoCard(int resource)
     {
-        return resource >= 0 && resource <= 2 ? ID::ResourceInfoCardIconCredits + resource : -1;
+        return resource >= 0 && resource <= 2 ? SkinID::ResourceInfoCardIconCredits + resource : -1;
     }
 
     int HUDSkinBrushIndex::OfPact(int pactType)
     {
-        constexpr int count = ID::AllianceHUDIconTradeIncomePact - ID::AllianceHUDIconTrade + 1;
-        return Verify(pactType >= 0 && pactType < count) ? ID::AllianceHUDIconTrade + pactType : -1;
+        constexpr int count = SkinID::AllianceHUDIconTradeIncomePact - SkinID::AllianceHUDIconTrade + 1;
+        return Verify(pactType >= 0 && pactType < count) ? SkinID::AllianceHUDIconTrade + pactType : -1;
     }
 
     int HUDSkinBrushIndex::OfQuestStatus(int questType)
     {
         // Type 1, the resource gift, has no status icon.
         static constexpr int TABLE[] = {
-            ID::QuestStatusIconBombAnyPlanet,           -1,
-            ID::QuestStatusIconKillShips,               ID::QuestStatusIconKillCapitalShips,
-            ID::QuestStatusIconKillCivilianStructures,  ID::QuestStatusIconKillTacticalStructures,
-            ID::QuestStatusIconSendEnvoy,
+            SkinID::QuestStatusIconBombAnyPlanet,           -1,
+            SkinID::QuestStatusIconKillShips,               SkinID::QuestStatusIconKillCapitalShips,
+            SkinID::QuestStatusIconKillCivilianStructures,  SkinID::QuestStatusIconKillTacticalStructures,
+            SkinID::QuestStatusIconSendEnvoy,
         };
         const int index = Lookup(TABLE, questType);
         VerifyText(index != -1, u"a quest type with a status icon");
@@ -174,19 +174,19 @@ namespace Kvar
         switch (order)
         {
         case Order::NONE:
-            return ID::OrderInfoCardIconNone;
+            return SkinID::OrderInfoCardIconNone;
         case Order::ATTACK:
         case Order::ATTACKAUTO:
         case Order::BOMB:
         case Order::BOMBAUTO:
-            return ID::OrderInfoCardIconAttack;
+            return SkinID::OrderInfoCardIconAttack;
         case Order::USETARGETABILITY:
         case Order::USETARGETABILITYAUTO:
-            return ID::OrderInfoCardIconAbility;
+            return SkinID::OrderInfoCardIconAbility;
         case Order::Retreat:
-            return ID::OrderInfoCardIconRetreat;
+            return SkinID::OrderInfoCardIconRetreat;
         default:
-            return ID::OrderInfoCardIconMove;
+            return SkinID::OrderInfoCardIconMove;
         }
     }
 
@@ -194,14 +194,14 @@ namespace Kvar
     {
         static constexpr int TABLE[] = {
             -1,
-            ID::HUDIconOverlayPlanetBuildShipNoFrigateFactories,
-            ID::HUDIconOverlayPlanetBuildShipNoCapitalShipFactories,
-            ID::HUDIconOverlayNotResearched,
-            ID::HUDIconOverlayNotEnoughCredits,
-            ID::HUDIconOverlayNotEnoughMetal,
-            ID::HUDIconOverlayNotEnoughCrystal,
-            ID::HUDIconOverlayPlanetBuildShipNotEnoughShipSlots,
-            ID::HUDIconOverlayPlanetBuildShipNotEnoughCapitalShipSlots,
+            SkinID::HUDIconOverlayPlanetBuildShipNoFrigateFactories,
+            SkinID::HUDIconOverlayPlanetBuildShipNoCapitalShipFactories,
+            SkinID::HUDIconOverlayNotResearched,
+            SkinID::HUDIconOverlayNotEnoughCredits,
+            SkinID::HUDIconOverlayNotEnoughMetal,
+            SkinID::HUDIconOverlayNotEnoughCrystal,
+            SkinID::HUDIconOverlayPlanetBuildShipNotEnoughShipSlots,
+            SkinID::HUDIconOverlayPlanetBuildShipNotEnoughCapitalShipSlots,
         };
         return Lookup(TABLE, status);
     }
@@ -210,15 +210,15 @@ namespace Kvar
     {
         static constexpr int TABLE[] = {
             -1,
-            ID::HUDIconOverlayNotEnoughCredits,
-            ID::HUDIconOverlayNotEnoughMetal,
-            ID::HUDIconOverlayNotEnoughCrystal,
-            ID::HUDIconOverlayNotResearched,
+            SkinID::HUDIconOverlayNotEnoughCredits,
+            SkinID::HUDIconOverlayNotEnoughMetal,
+            SkinID::HUDIconOverlayNotEnoughCrystal,
+            SkinID::HUDIconOverlayNotResearched,
             -1,
             -1,
-            ID::HUDIconOverlayPlanetModuleNoAvailableResourceAsteroids,
-            ID::HUDIconOverlayPlanetModuleNoTacticalSlotsAvailable,
-            ID::HUDIconOverlayPlanetModuleNoCivilianSlotsAvailable,
+            SkinID::HUDIconOverlayPlanetModuleNoAvailableResourceAsteroids,
+            SkinID::HUDIconOverlayPlanetModuleNoTacticalSlotsAvailable,
+            SkinID::HUDIconOverlayPlanetModuleNoCivilianSlotsAvailable,
         };
         return Lookup(TABLE, status);
     }
@@ -228,11 +228,11 @@ namespace Kvar
         static constexpr int TABLE[] = {
             -1,
             -1,
-            ID::HUDIconOverlayNotEnoughCredits,
-            ID::HUDIconOverlayNotEnoughMetal,
-            ID::HUDIconOverlayNotEnoughCrystal,
-            ID::HUDIconOverlayPlanetUpgradePathLastStageUpgraded,
-            ID::HUDIconOverlayPlanetUpgradePathLastStageUpgraded,
+            SkinID::HUDIconOverlayNotEnoughCredits,
+            SkinID::HUDIconOverlayNotEnoughMetal,
+            SkinID::HUDIconOverlayNotEnoughCrystal,
+            SkinID::HUDIconOverlayPlanetUpgradePathLastStageUpgraded,
+            SkinID::HUDIconOverlayPlanetUpgradePathLastStageUpgraded,
         };
         return Lookup(TABLE, status);
     }
@@ -241,20 +241,20 @@ namespace Kvar
     {
         static constexpr int TABLE[] = {
             -1,
-            ID::HUDIconOverlayNotEnoughCredits,
-            ID::HUDIconOverlayNotEnoughMetal,
-            ID::HUDIconOverlayNotEnoughCrystal,
-            ID::HUDIconOverlayStarBaseUpgradeNotEnoughUpgradePoints,
-            ID::HUDIconOverlayStarBaseUpgradePathLastStageUpgraded,
-            ID::HUDIconOverlayStarBaseUpgradePathLastStageUpgraded,
-            ID::HUDIconOverlayNotResearched,
+            SkinID::HUDIconOverlayNotEnoughCredits,
+            SkinID::HUDIconOverlayNotEnoughMetal,
+            SkinID::HUDIconOverlayNotEnoughCrystal,
+            SkinID::HUDIconOverlayStarBaseUpgradeNotEnoughUpgradePoints,
+            SkinID::HUDIconOverlayStarBaseUpgradePathLastStageUpgraded,
+            SkinID::HUDIconOverlayStarBaseUpgradePathLastStageUpgraded,
+            SkinID::HUDIconOverlayNotResearched,
         };
         return Lookup(TABLE, status);
     }
 
     int HUDSkinBrushIndex::OfEmpireWindowFind(int kind)
     {
-        return kind >= 0 && kind <= 9 ? ID::EmpireWindowFindIconOwnedColonyShips + kind : -1;
+        return kind >= 0 && kind <= 9 ? SkinID::EmpireWindowFindIconOwnedColonyShips + kind : -1;
     }
 
     Brush* GetHUDSkinBrush(int index)
@@ -268,7 +268,7 @@ namespace Kvar
         const PlayerSystem* players = galaxy->GetPlayerSystem();
         const IPlayer* player = players != nullptr ? PlayerOf(players->GetNormalPlayer(local)) : nullptr;
         IPlayerDef* def = player != nullptr ? const_cast<IPlayerDef*>(player->GetDefinition()) : nullptr;
-        if (def == nullptr || !Verify(index >= 0 && index < ID::EnumSize))
+        if (def == nullptr || !Verify(index >= 0 && index < SkinID::EnumSize))
         {
             return nullptr;
         }

@@ -30,6 +30,7 @@
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Support/PlanetTypeNameTable.h"
 #include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/InfoCardWindow.h"
@@ -77,7 +78,6 @@ namespace Kvar
         // The answers of the subsystems still to come: constant, so a global
         // game needs no code to point at them.
         constinit GameFrontEnd s_NeutralFrontEnd;
-        constinit InfoCardWindow s_NeutralInfoCardWindow;
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
@@ -89,7 +89,7 @@ namespace Kvar
     Game::Game()
         : frontEnd(&s_NeutralFrontEnd)
         , hud(&g_HUD)
-        , infoCardWindow(&s_NeutralInfoCardWindow)
+        , infoCardWindow(&g_DetailedInfoCardWindow)
         , userInterface(&s_NeutralUserInterface)
         , selection(&g_Selection)
         , cameraSystem(&s_NeutralCameraSystem)
@@ -289,7 +289,10 @@ namespace Kvar
 
         Step(list, 29);
         // Neutral until V6: no "HUDIcon" definition.
-        // Neutral until V5: no "InfoCard" definition.
+        if (WindowDef* cardDef = infoCardWindow->GetDef())
+        {
+            windowDefs.Register(cardDef, infoCardWindow->GetWindow(), u"InfoCard");
+        }
 
         Step(list, 30);
         {
@@ -430,6 +433,15 @@ namespace Kvar
         if (WasStartUpStepRun(18))
         {
             windowDefs.Unregister(&g_GameLoadingSystem.def);
+        }
+        if (WasStartUpStepRun(29))
+        {
+            if (WindowDef* cardDef = infoCardWindow->GetDef())
+            {
+                // No card outlives the game's entities.
+                infoCardWindow->Close();
+                windowDefs.Unregister(cardDef);
+            }
         }
         if (WasStartUpStepRun(30))
         {
@@ -582,7 +594,7 @@ namespace Kvar
 
     GameHUDSeams::Targets Game::HUDSeamTargets()
     {
-        return {galaxy, network, gameSaveSystem, m_EventFocusAnswers, m_MainViewAnswers};
+        return {galaxy, network, gameSaveSystem, m_EventFocusAnswers, m_MainViewAnswers, *infoCardWindow};
     }
 
     void Game::Update(float /*frameTime*/)
@@ -1065,7 +1077,7 @@ namespace Kvar
         // Neutral until V2: no per-camera scene pass, so nothing is drawn.
         // Neutral until V3: no skybox, meshes or bloom in the scene.
         // Neutral until V4: no star field or lens flare in the scene.
-        // Neutral until V5: no HUD or fog.
+        // Neutral until V2: no camera finds the orbit body nearest it, so the HUD's fog of war is not rendered.
         // Neutral until V9: no move or order lines.
         // Neutral until V11: no overlay pass.
 

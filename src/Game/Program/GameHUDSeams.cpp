@@ -11,6 +11,8 @@
 #include "Game/Program/GameEventFocusAnswers.h"
 #include "Game/Program/GameMainViewAnswers.h"
 #include "Game/Program/GameSaveSystem.h"
+#include "Game/HUD/InfoCardWindow.h"
+#include "Game/Window/DetailedInfoCardDisplay.h"
 
 namespace Kvar
 {
@@ -21,6 +23,7 @@ namespace Kvar
                                  hud != nullptr ? &hud->GetSelectionListener() : nullptr);
         targets.events.SetHUD(hud);
         targets.mainView.SetHUD(hud);
+        m_pPreviousCardDisplay = DetailedInfoCardDisplay::Install(targets.infoCard.GetDisplay());
         if (hud == nullptr)
         {
             return;
@@ -56,6 +59,8 @@ namespace Kvar
         targets.galaxy.SetHudNotices(nullptr);
         targets.events.SetHUD(nullptr);
         targets.mainView.SetHUD(nullptr);
+        DetailedInfoCardDisplay::Install(m_pPreviousCardDisplay);
+        m_pPreviousCardDisplay = nullptr;
         g_Selection.SetListeners(nullptr, nullptr);
     }
 }

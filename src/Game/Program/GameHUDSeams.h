@@ -9,11 +9,13 @@
 
 namespace Kvar
 {
+    class DetailedInfoCardDisplay;
     class Galaxy;
     class GameEventFocusAnswers;
     class GameMainViewAnswers;
     class GameSaveSystem;
     class HUD;
+    class InfoCardWindow;
     class NetworkSystem;
 
     class GameHUDSeams
@@ -26,6 +28,7 @@ namespace Kvar
             GameSaveSystem& saves;
             GameEventFocusAnswers& events;
             GameMainViewAnswers& mainView;
+            InfoCardWindow& infoCard;
         };
 
         void Install(HUD* hud, const Targets& targets);
@@ -34,5 +37,6 @@ namespace Kvar
 
     private:
         bool m_IsInstalled = false;
+        DetailedInfoCardDisplay* m_pPreviousCardDisplay = nullptr;
     };
 }

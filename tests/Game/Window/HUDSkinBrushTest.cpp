@@ -22,7 +22,7 @@ namespace Kvar
         EXPECT_EQ(std::u16string(u"UserActionIconDecreaseGameSpeed"), HUDSkinBrushToString(173));
         EXPECT_EQ(nullptr, HUDSkinBrushToString(174));
         EXPECT_EQ(nullptr, HUDSkinBrushToString(-1));
-        capture.Expect({u"index >= 0 && index < ID::EnumSize", u"index >= 0 && index < ID::EnumSize"});
+        capture.Expect({u"index >= 0 && index < SkinID::EnumSize", u"index >= 0 && index < SkinID::EnumSize"});
     }
 
     TEST(HUDSkinBrushTest, EachMappingGivesItsBrushAndReportsOnlyWhatNoCallerShouldPass)
