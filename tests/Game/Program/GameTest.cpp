@@ -15,9 +15,11 @@
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Game/Window/DetailedInfoCardDisplay.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Network/NetworkSystem.h"
@@ -414,6 +416,7 @@ namespace Kvar
     TEST_F(GameTest, TheHUDStartsWithTheGameAnswersEveryFaceAndGivesThemBack)
     {
         g_Game.hud = &g_HUD;
+        g_Game.infoCardWindow = &g_DetailedInfoCardWindow;
         Kvar::Test::ReportCapture capture;
         // Before a start-up the HUD holds nothing to let go.
         Kvar::Test::TestEntity loose(0);
@@ -446,12 +449,24 @@ namespace Kvar
         capture.Expect({u"Chat> Game saved\n", u"_entity->GetINamePtr() != NULL"});
         g_Selection.SelectOnly(nullptr);
         EXPECT_FALSE(g_HUD.IsRenameWindowOpen());
+        // The card window hangs after the HUD, shows the screens' cards and
+        // hides at once when its entity goes.
+        EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_DetailedInfoCardWindow.parent);
+        EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"InfoCard"));
+        EXPECT_EQ(g_DetailedInfoCardWindow.GetDisplay(), DetailedInfoCardDisplay::Get());
+        g_DetailedInfoCardWindow.ShowHoverCard(named, 1);
+        g_Game.OnEntityReleased(named);
+        EXPECT_FALSE(g_DetailedInfoCardWindow.isVisible);
+        EXPECT_FALSE(g_DetailedInfoCardWindow.IsShowing(named));
 
         g_Game.ShutDown();
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(0, g_HUD.children.Size());
         EXPECT_EQ(nullptr, g_HUD.parent);
         EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
+        EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"InfoCard"));
+        EXPECT_EQ(nullptr, g_DetailedInfoCardWindow.parent);
+        EXPECT_EQ(nullptr, DetailedInfoCardDisplay::Get());
         EXPECT_NE(static_cast<UserActionHUD*>(&g_HUD), &g_UserActionSystem.GetHUD());
         EXPECT_NE(static_cast<GalaxyHudNotices*>(&g_HUD), &g_Game.galaxy.GetHudNotices());
         EXPECT_NE(static_cast<GalaxyChatMessages*>(&g_HUD), &g_Game.galaxy.GetChatMessages());
