@@ -188,6 +188,21 @@ namespace Kvar
         EXPECT_EQ((std::vector<std::u16string>{u"Chat> Game saved\n", u"Chat> 100% done: %s %n\n"}), echoed);
     }
 
+    TEST_F(ChatWindowTest, EachFaceAddsOneLineAsGiven)
+    {
+        HUD& hud = driver.Hud();
+        static_cast<ChatSystemMessages&>(hud).AddSystemMessage(u"Screenshot saved: shot_1.bmp");
+        static_cast<GalaxyChatMessages&>(hud).AddChatSystemMessage(u"Nova was colonised");
+        // A computer player's taunt: its own line to this player.
+        static_cast<GalaxyChatMessages&>(hud).AddChatPlayerMessage(u"You will fall", 3,
+                                                                    ChatTextContext::GameMessageToOneSent);
+        static_cast<HudChatLines&>(hud).AddMessage(u"Slow down: %d lines", ChatTextContext::OrvixServerMessage);
+        EXPECT_EQ((std::vector<std::u16string>{u"Screenshot saved: shot_1.bmp", u"Nova was colonised",
+                                               u"Dace: You will fall", u"Slow down: %d lines"}),
+                  Lines());
+        capture.TakeAll();
+    }
+
     TEST(ChatWindowLayoutTest, A768PixelHUDUsesTheLowResolutionAreaAnd769TheHighOne)
     {
         Kvar::Test::ReportCapture capture;

@@ -11,6 +11,7 @@
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/Interaction/CursorActionMode.h"
+#include "Game/Interaction/GameInterfaceHooks.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/HUDDriver.h"
@@ -86,10 +87,16 @@ namespace Kvar
             ~HUDTest() override
             {
                 g_UserActionSystem.SetCursorActionMode(CursorActionMode::None);
+                // The chat's debug lines may come; no report may.
+                for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+                {
+                    EXPECT_FALSE(report.isError) << Kvar::Test::Narrow(report.text);
+                }
             }
 
             HUDTestLog Take() { return std::exchange(log, {}); }
 
+            Kvar::Test::ReportCapture capture;
             Kvar::Test::HUDDriver driver{1024, 768};
             HUDTestLog log;
             HUDTestScreen escape;
@@ -302,6 +309,41 @@ namespace Kvar
         // Without an entity there is nothing to rename: it stays closed.
         hud.ToggleRenameWindow(nullptr);
         EXPECT_FALSE(rename.IsOpen());
+    }
+
+    TEST_F(HUDTest, TheGamesHooksOpenTheHUDAndShowTheNetworkPageWhileStarved)
+    {
+        HUD& hud = driver.Hud();
+        GameInterfaceHooks hooks;
+        hud.Hide();
+        driver.Hud().AddChatSystemMessage(u"old game");
+        research.isOpen = true;
+        hooks.OpenHUDForNewGame();
+        EXPECT_TRUE(hud.isVisible);
+        EXPECT_EQ(0, hud.GetChatWindow()->GetList().GetItemCount());
+        EXPECT_EQ((HUDTestLog{"close research"}), Take());
+
+        // The page the starving opened closes at the next tick; one the
+        // player chose stays.
+        hooks.OpenStarvingNetworkPage();
+        EXPECT_EQ((HUDTestLog{"open escape 3"}), Take());
+        hooks.CloseStarvingNetworkPage();
+        hooks.CloseStarvingNetworkPage();
+        EXPECT_EQ((HUDTestLog{"close escape"}), Take());
+        hooks.OpenStarvingNetworkPage();
+        hud.OpenEscapeMenu(0);
+        Take();
+        hooks.CloseStarvingNetworkPage();
+        EXPECT_TRUE(escape.isOpen);
+
+        // The tutorial's view closes the rename and full-screen windows.
+        HUDTestNamed ship;
+        hud.ToggleRenameWindow(&ship);
+        EXPECT_TRUE(hud.GetTutorialView().CloseRenameWindow());
+        EXPECT_FALSE(hud.GetTutorialView().CloseRenameWindow());
+        hud.GetTutorialView().CloseFullScreenWindows();
+        EXPECT_FALSE(escape.isOpen);
+        driver.Hud().AddChatSystemMessage(u"done");
     }
 
     TEST(HUDLifeTest, StartUpTwiceAndShutDownWithoutStartUpReportOrDoNothing)
