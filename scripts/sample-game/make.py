@@ -836,6 +836,7 @@ for k, v in codestrings.code_strings().items():
     if k not in strings:
         S(k, v)
 S('IDS_GAMESERVERGALAXYSETUPNOTVALID', 'The galaxy could not be set up.')
+S('IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT', '%s events')
 
 # ---------------------------------------------------------------- meshes
 POINTS = ['Weapon-0', 'Weapon-1', 'Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2',

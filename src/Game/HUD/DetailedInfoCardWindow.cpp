@@ -1,11 +1,14 @@
 #include "Game/HUD/DetailedInfoCardWindow.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/BrushState.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Engine/Window/WindowTextColour.h"
+#include "Game/Core/GameEventDef.h"
 #include "Game/Entity/Entity.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/HUD.h"
@@ -32,6 +35,27 @@ namespace Kvar
         };
 
         WindowEntryCard s_WindowEntryCard;
+
+        // Neutral until S3: the ability card's pairs are all 0 until its builder brings their values.
+        constexpr float ABILITY_CARD_VALUES[DetailedInfoCardWindow::ABILITY_CARD_ENTRY_COUNT][2] = {};
+    }
+
+    FixedString<256> DetailedInfoCardWindow::FormatGameEventCategoryTitle(int category)
+    {
+        const char16_t* nameId = GetGameEventCategoryTextId(category);
+        FixedString<256> title;
+        String::Format(title, g_StringSystem.GetString(u"IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT"),
+                       nameId != nullptr ? g_StringSystem.GetString(nameId) : u"");
+        return title;
+    }
+
+    float DetailedInfoCardWindow::GetAbilityCardValue(int entry, int index)
+    {
+        if (!Verify(entry >= 0 && entry < ABILITY_CARD_ENTRY_COUNT) || !Verify(index == 0 || index == 1))
+        {
+            return 0.0f;
+        }
+        return ABILITY_CARD_VALUES[entry][index];
     }
 
     DetailedInfoCardWindow::DetailedInfoCardWindow() : Window(u"DetailedInfoCardWindow")

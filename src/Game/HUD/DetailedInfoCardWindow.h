@@ -15,6 +15,7 @@
 
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Rectangle.h"
+#include "Engine/String/FixedString.h"
 #include "Engine/Window/Window.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/InfoCardDef.h"
@@ -67,6 +68,15 @@ namespace Kvar
         // The players a statistic card lists: every human or computer seat,
         // highest value first (a tie keeps the lower index first).
         static PlayerOrder OrderStatisticPlayers(const PlayerSetup& setup, const PlayerValues& values);
+        // A game event category card's title: the table's format
+        // ("IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT") with the category's
+        // name as its one text argument; a conversion that does not take a
+        // text shows the placeholder.
+        static FixedString<256> FormatGameEventCategoryTitle(int category);
+        // One of the two values (0 or 1) of entry 0 to 53 of the ability
+        // card's table; anything else is reported and gives 0.
+        static constexpr int ABILITY_CARD_ENTRY_COUNT = 54;
+        static float GetAbilityCardValue(int entry, int index);
 
         // The placement as the program stands now.
         Placement GetPlacement() const;

@@ -4,6 +4,7 @@
 #include "Engine/DirectX/D3D9.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/InfoCardWindow.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionNotices.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -11,7 +12,6 @@
 #include "Game/Program/GameEventFocusAnswers.h"
 #include "Game/Program/GameMainViewAnswers.h"
 #include "Game/Program/GameSaveSystem.h"
-#include "Game/HUD/InfoCardWindow.h"
 #include "Game/Window/DetailedInfoCardDisplay.h"
 
 namespace Kvar

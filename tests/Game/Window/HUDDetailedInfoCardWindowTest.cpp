@@ -5,6 +5,7 @@
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/BrushState.h"
 #include "Engine/Window/MainWindow.h"
+#include "Game/Core/GameEventDef.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/Player/PlayerSetup.h"
@@ -13,6 +14,7 @@
 #include "Game/Window/WindowInfoCards.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
+#include "Support/TestStringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -151,5 +153,39 @@ namespace Kvar
         EXPECT_FALSE(DetailedInfoCardWindow::PrefersTopCentre(DetailedInfoCardContext(player)));
         EXPECT_FALSE(DetailedInfoCardWindow::PrefersTopCentre(DetailedInfoCardContext(&ship)));
         capture.ExpectNone();
+    }
+
+    TEST(DetailedInfoCardWindowTest, TheCategoryTitleTakesItsNameAsItsOneTextAndAWrongConversionShowsThePlaceholder)
+    {
+        Kvar::Test::ReportCapture capture;
+        {
+            Kvar::Test::TestStringTable strings({{"IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT", "%s events"},
+                                                 {"IDS_GAMEEVENTCATEGORY_THREAT", "Threat %d"}});
+            // The name is an argument, never a format.
+            EXPECT_EQ(std::u16string(u"Threat %d events"),
+                      DetailedInfoCardWindow::FormatGameEventCategoryTitle(GameEventCategory::Threat).Get());
+        }
+        capture.ExpectNone();
+        {
+            Kvar::Test::TestStringTable strings({{"IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT", "%d events"},
+                                                 {"IDS_GAMEEVENTCATEGORY_PING", "Ping"}});
+            const std::u16string title =
+                DetailedInfoCardWindow::FormatGameEventCategoryTitle(GameEventCategory::Ping).Get();
+            EXPECT_EQ(std::u16string::npos, title.find(u"Ping")) << Kvar::Test::Narrow(title);
+            EXPECT_NE(std::u16string::npos, title.find(u" events")) << Kvar::Test::Narrow(title);
+        }
+        EXPECT_FALSE(capture.TakeAll().empty());
+    }
+
+    TEST(DetailedInfoCardWindowTest, TheAbilityCardTableIsBounded)
+    {
+        Kvar::Test::ReportCapture capture;
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(0, 0));
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(53, 1));
+        capture.ExpectNone();
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(54, 0));
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(0, 2));
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(-1, 0));
+        EXPECT_EQ(3u, capture.TakeAll().size());
     }
 }
