@@ -4,6 +4,9 @@
 // lines posted while there is no chat window.
 
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/WindowImpl.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/Window/WindowImplForGS.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
@@ -200,6 +203,43 @@ namespace Kvar
         EXPECT_EQ((std::vector<std::u16string>{u"Screenshot saved: shot_1.bmp", u"Nova was colonised",
                                                u"Dace: You will fall", u"Slow down: %d lines"}),
                   Lines());
+        capture.TakeAll();
+    }
+
+    TEST_F(ChatWindowTest, TheEntrysCaretFollowsItsBlink)
+    {
+        WindowImpl* previous = WindowImpl::Install(&WindowImplForGS::Get());
+        // The caret is the one plain rectangle the open entry paints.
+        const auto caretColour = [this](uint32_t milliseconds) {
+            driver.SetRealTime(milliseconds);
+            driver.Frame();
+            Color colour;
+            int count = 0;
+            for (int i = 0; i < g_WindowPainter.GetRectangleCount(); ++i)
+            {
+                const RectangleInfo* rectangle = g_WindowPainter.GetRectangleInfo(i);
+                const Rectangle& entry = Chat().GetEntry().area;
+                if (rectangle != nullptr && rectangle->texture == nullptr && rectangle->area.left >= entry.left &&
+                    rectangle->area.right <= entry.right && rectangle->area.top >= entry.top &&
+                    rectangle->area.bottom <= entry.bottom)
+                {
+                    colour = rectangle->colour;
+                    ++count;
+                }
+            }
+            EXPECT_EQ(1, count) << milliseconds;
+            return colour;
+        };
+        driver.SetRealTime(0);
+        driver.Key(2);
+        ASSERT_TRUE(Chat().GetEntry().IsFocused());
+        EXPECT_EQ(Color(0, 0, 0, 0), caretColour(0));
+        EXPECT_EQ(Color(1, 1, 1, 1), caretColour(1000));
+        EXPECT_NEAR(0.5f, caretColour(1500).a, 1e-5f);
+        EXPECT_EQ(Color(0, 0, 0, 0), caretColour(2000));
+        EXPECT_EQ(Color(1, 1, 1, 1), caretColour(3000));
+        g_WindowPainter.Flush();
+        WindowImpl::Install(previous);
         capture.TakeAll();
     }
 
