@@ -122,7 +122,7 @@ namespace Kvar
         {
         case ChatParser::NAMES_WHISPER:
         case ChatParser::NAMES_WHISPER_ALLY:
-            if (kind == ChatParser::NAMES_WHISPER_ALLY && !VerifyText(local != 0 || localPlayer != nullptr, u"activePlayer != 0"))
+            if (kind == ChatParser::NAMES_WHISPER_ALLY && !VerifyText(localPlayer != nullptr, u"activePlayer != 0"))
             {
                 break;
             }

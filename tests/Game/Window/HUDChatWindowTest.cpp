@@ -133,6 +133,19 @@ namespace Kvar
         capture.TakeAll();
     }
 
+    TEST_F(ChatWindowTest, CompletionTurnsALineToTheAlliesAndStepsWhispersThroughTheOtherHumans)
+    {
+        driver.Key(2);
+        Chat().GetEntry().SetText(u"hold");
+        driver.Key(4);
+        EXPECT_EQ(std::u16string(u"/a hold"), Chat().GetEntry().text.Get());
+        Chat().GetEntry().SetText(u"/w Bryn hold");
+        driver.Key(4);
+        EXPECT_EQ(std::u16string(u"/w Cato hold"), Chat().GetEntry().text.Get());
+        EXPECT_TRUE(Chat().IsTextEntryOpen());
+        capture.TakeAll();
+    }
+
     TEST_F(ChatWindowTest, AnIgnoredPlayerAddsNoLineYetIsTheOneAReplyGoesTo)
     {
         Say(u"/ignore Bryn");
