@@ -34,7 +34,7 @@ namespace Kvar
             WindowInfoCard entry;
         };
 
-        WindowEntryCard s_WindowEntryCard;
+        constinit WindowEntryCard s_WindowEntryCard;
 
         // Neutral until S3: the ability card's pairs are all 0 until its builder brings their values.
         constexpr float ABILITY_CARD_VALUES[DetailedInfoCardWindow::ABILITY_CARD_ENTRY_COUNT][2] = {};

@@ -79,7 +79,11 @@ namespace Kvar
 
     HUD::~HUD()
     {
-        VerifyText(!m_IsStartedUp, u"!m_IsStartedUp");
+        // Destroyed while started: reported, and the windows still go with it.
+        if (!VerifyText(!m_IsStartedUp, u"!m_IsStartedUp"))
+        {
+            ShutDown();
+        }
     }
 
     void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)

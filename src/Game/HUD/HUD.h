@@ -77,6 +77,7 @@ namespace Kvar
         static constexpr float FOG_RATE = 0.5f;
 
         HUD();
+        // Expects a shut-down HUD; a started one is reported and shut down.
         ~HUD() override;
 
         // Creates, hangs and registers every window; a second call reports

@@ -366,5 +366,16 @@ namespace Kvar
         HUDTestNamed ship;
         g_HUD.OnEntityReleased(ship);
         capture.ExpectNone();
+
+        // A HUD destroyed while started says so and still takes its windows back.
+        WindowDefs defs;
+        {
+            Kvar::Test::RecordingHUDServices services;
+            HUD started;
+            started.StartUp(defs, services);
+            capture.TakeAll();
+        }
+        capture.Expect({u"!m_IsStartedUp"});
+        EXPECT_EQ(0, defs.GetFileCount());
     }
 }
