@@ -13,6 +13,8 @@
 #include "Game/Interaction/CursorActionMode.h"
 #include "Game/Interaction/GameInterfaceHooks.h"
 #include "Game/Interaction/UserActionSystem.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameNetworkServices.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
@@ -335,6 +337,12 @@ namespace Kvar
         Take();
         hooks.CloseStarvingNetworkPage();
         EXPECT_TRUE(escape.isOpen);
+
+        // The network's lag and migration notice opens the same page.
+        hud.CloseFullScreenWindows(true);
+        Take();
+        GameNetworkServices(g_Game).ShowNetworkPage();
+        EXPECT_EQ((HUDTestLog{"open escape 3"}), Take());
 
         // The tutorial's view closes the rename and full-screen windows.
         HUDTestNamed ship;
