@@ -836,6 +836,7 @@ for k, v in codestrings.code_strings().items():
     if k not in strings:
         S(k, v)
 S('IDS_GAMESERVERGALAXYSETUPNOTVALID', 'The galaxy could not be set up.')
+S('IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT', '%s events')
 
 # ---------------------------------------------------------------- meshes
 POINTS = ['Weapon-0', 'Weapon-1', 'Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2',
@@ -923,6 +924,16 @@ write('Window/Portraits.playerPictures', 'TXT\npictureCount 10\n' + ''.join(layo
       ['LargeScreenPicture', 'SmallScreenPicture', 'BottomBarPicture', 'ButtonIcon', 'MediumScreenPicture']))
 write('playerThemes.manifest', 'TXT\nfileCount 3\nfileName "Kestari.playerThemes"\nfileName "Volen.playerThemes"\nfileName "Marauder.playerThemes"\n')
 write('playerPictures.manifest', 'TXT\nfileCount 1\nfileName "Portraits.playerPictures"\n')
+
+# ---------------------------------------------------------------- HUD window definitions
+def chat_areas(label, top, width, height):
+    return '%s\n\toffsetFromTop %d\n\tsize [ %d , %d ]\n' % (label, top, width, height)
+write('Window/ChatWindow.window', 'TXT\nmessageVisibleTime 8.000000\nmessageFadeTime 2.000000\ntextEntryHeight 20\n'
+      'textListTopOffset 24\n' + chat_areas('lowResFloatingAreasDef', 60, 480, 180) +
+      chat_areas('highResFloatingAreasDef', 80, 600, 260) + chat_areas('embeddedAreasDef', 520, 600, 160))
+write('Window/ChangeNameWindow.window', 'TXT\nsize [ 240 , 24 ]\noffsetFromBottomCenter [ 0 , 220 ]\n')
+write('Window/InfoCard.window', 'TXT\nminWidth 260\noffsetFromTopCenterWhenFullScreenDialogOpen [ -130 , 300 ]\n'
+      'offsetFromBottomBarBottomRight [ 4 , 0 ]\n')
 
 # ---------------------------------------------------------------- hand-made galaxies
 def hm_planet(name, ptype, pos, owner='', home=False, items='', militia=''):

@@ -35,6 +35,8 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -139,8 +141,10 @@ namespace Kvar
     // 42 the user input tables: each input's id is set, every binding empty
     // until the game's start-up loads the mappings.
     UserInputSystem g_UserInputSystem;
-    // 43 DetailedInfoCardWindow (HUD and HUD windows)
-    // 44 HUD (HUD and HUD windows)
+    // Hidden, with the empty context, outside the window tree.
+    DetailedInfoCardWindow g_DetailedInfoCardWindow;
+    // No window, screen or block until the game's start-up.
+    HUD g_HUD;
     // Colours only, all transparent black until the game reads its file.
     HUDColor g_HUDColor;
     // 46 to 48 three five-int records, from {0, 0, 1, 1, 1}, {0, 2, 1, 0, 1} and {0, 2, 1, 0, 0}

@@ -441,7 +441,6 @@ namespace Kvar
     {
         // Neutral until V1: no debug variables.
         // Neutral until V3: no skybox tools.
-        // Neutral until V5: no chat window.
         // NULL ones are skipped.
         m_pChat = chat;
         m_pSkyboxes = skyboxes;

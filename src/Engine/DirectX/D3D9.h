@@ -176,6 +176,9 @@ namespace Kvar
         // Later subsystems the screenshots reach; NULL ones are absent.
         void SetScreenShotServices(ChatSystemMessages* chat, SkyboxSeries* skyboxes,
                                    ScreenShotDebugVariables* debugVariables);
+        // The chat alone (the HUD's, given while the game runs); the other
+        // services stay as they were.
+        void SetScreenShotChat(ChatSystemMessages* chat) { m_pChat = chat; }
         int GetScreenShotSeriesCount() const { return m_ScreenShotSeriesCount; }
         bool IsScreenShotPending() const { return m_IsScreenShotPending; }
         bool IsScreenShotNamed() const { return m_IsScreenShotNamed; }

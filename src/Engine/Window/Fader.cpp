@@ -54,4 +54,13 @@ namespace Kvar
             timer.Start();
         }
     }
+
+    void Fader::FadeOut()
+    {
+        isFadingIn = false;
+        if (timer.IsValid())
+        {
+            timer.Start();
+        }
+    }
 }

@@ -16,6 +16,8 @@ namespace Kvar
         // Toward 1 from now on: a running timer restarts now, so the next
         // update counts from here; the value stays.
         void FadeIn();
+        // Toward 0, alike.
+        void FadeOut();
 
         bool isFadingIn = false;
         float value = 0.0f;

@@ -10,8 +10,8 @@ namespace Kvar
     class Entity;
 
     // The neutral answers refresh, open and reset no window. The game's own
-    // (GameInterfaceHooks) also selects and shows the opening planet; a
-    // test's may record instead.
+    // (GameInterfaceHooks) opens, resets and refreshes its HUD and selects
+    // and shows the opening planet; a test's may record instead.
     class SimulationInterfaceHooks
     {
     public:
@@ -19,7 +19,6 @@ namespace Kvar
 
         // The action grid, the empire window's flags, the research, player,
         // relationships and pirate screens.
-        // Neutral until V5: no action grid or empire window flags to refresh.
         // Neutral until V8: no empire window refresh or scroll to request.
         // Neutral until S10: no research or player screen to rebuild.
         // Neutral until S11: no relationships screen to rebuild.
@@ -32,7 +31,6 @@ namespace Kvar
         // expands the planet's entry in the empire tree.
         virtual void ShowStart(Entity* /*planet*/, bool /*expandInEmpireTree*/) {}
         // The HUD opens and resets for the new game.
-        // Neutral until V5: no HUD opens.
         virtual void OpenHUDForNewGame() {}
         // The stop: the player screen, then (after the record's stop) the
         // HUD's empire window.
@@ -43,7 +41,6 @@ namespace Kvar
         // A starved networked machine: the escape menu opens on its network
         // page with its starving flag set; the first tick that runs clears
         // the flag and closes the page when it is still open.
-        // Neutral until V5: no escape menu to open on the network page.
         // Neutral until S10: no network page to show.
         virtual void OpenStarvingNetworkPage() {}
         virtual void CloseStarvingNetworkPage() {}

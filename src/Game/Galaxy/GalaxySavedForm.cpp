@@ -415,7 +415,7 @@ namespace Kvar
         BuffSystem& buffs = m_pContents->systems.buffs;
         ForEachEntity([&buffs](Entity& entity) { buffs.ListLoadedBuffs(entity); });
         GetPathFinder().ResizeOpenNodes();
-        // Neutral until V5: no HUD to refresh.
+        GetHudNotices().OnSelectionChanged();
     }
 
     void Galaxy::RecalculateDerivedState()

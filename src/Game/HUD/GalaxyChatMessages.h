@@ -8,7 +8,7 @@
 
 namespace Kvar
 {
-    // Neutral until V5: no chat window, so no line is shown.
+    // Without a HUD no line is shown; the game installs g_HUD.
     class GalaxyChatMessages
     {
     public:

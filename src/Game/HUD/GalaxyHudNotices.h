@@ -7,7 +7,8 @@ namespace Kvar
 {
     class Entity;
 
-    // Every answer here is neutral: nothing is rebuilt, pinned or opened.
+    // The answers of a galaxy without a HUD (the tool, tests): nothing is
+    // rebuilt, pinned or opened. The game installs its HUD (HUD).
     class GalaxyHudNotices
     {
     public:
@@ -15,10 +16,11 @@ namespace Kvar
 
         // The active player changed: the HUD sees a new selection and the
         // research, player and relationships screens are built again.
-        // Neutral until V5: no HUD sees the new selection.
         // Neutral until S10: no research or player screen to build again.
         // Neutral until S11: no relationships screen to build again.
         virtual void OnActivePlayerChanged() {}
+        // A saved galaxy was loaded: the HUD refreshes for the selection it holds.
+        virtual void OnSelectionChanged() {}
         // The entity is pinned in the empire window.
         // Neutral until V8: no empire window to pin it in.
         virtual void PinInEmpireWindow(Entity& /*entity*/) {}

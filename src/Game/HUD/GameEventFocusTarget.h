@@ -13,7 +13,6 @@ namespace Kvar
     // Without a game: nothing is selected or in view, the camera follows
     // nothing, no targeted action is pending, the modifier key is up and no
     // screen opens.
-    // Neutral until V5: no screen opens in a game either.
     class GameEventFocusTarget
     {
     public:

@@ -5,7 +5,7 @@
 
 namespace Kvar
 {
-    // Neutral until V5: no chat window, so no line is shown.
+    // Without a HUD (GetNeutral) no line is shown; the game installs g_HUD.
     class HudChatLines
     {
     public:

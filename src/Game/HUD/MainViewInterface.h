@@ -66,7 +66,7 @@ namespace Kvar
         virtual bool IsFrontEndScreenActive() const { return false; }
 
         // HUD.
-        // Neutral until V5: no HUD shown.
+        // The game's answers (GameMainViewAnswers) ask its HUD.
         virtual bool IsHUDShown() const { return false; }
         // Neutral until V6: no icon item, bars or owner icon.
         // The entity's standard icon item (the first of its kind-0 items).
@@ -82,7 +82,7 @@ namespace Kvar
         {
             return false;
         }
-        // Neutral until V5: no skin brush, a default badge colour, nothing renamed.
+        // The game's answers ask its HUD; here no skin brush, a default badge colour, nothing renamed.
         virtual Brush* GetSkinBrush(int /*index*/) const { return nullptr; }
         // The named HUD colour of level badges.
         virtual Color GetBadgeColor(float /*alpha*/) const { return Color(); }

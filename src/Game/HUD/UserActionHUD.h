@@ -12,11 +12,9 @@ namespace Kvar
     class ButtonPressAmount;
     class Entity;
 
-    // The neutral answers: no window is open or shown, the grid holds no
-    // action, nothing is pinned, no entity is of any kind and every per-press
-    // amount is 0.
-    // Neutral until V5: no modal window, escape menu, full-screen window,
-    // rename window or selection reaction of the HUD.
+    // The answers without a HUD (the game installs g_HUD): no window is open
+    // or shown, the grid holds no action, nothing is pinned, no entity is of
+    // any kind and every per-press amount is 0.
     class UserActionHUD
     {
     public:

@@ -1,6 +1,10 @@
 #include "Game/Interaction/GameInterfaceHooks.h"
 
+#include "Game/HUD/GameHUD.h"
+#include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDScreen.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Program/Game.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
 
 namespace Kvar
@@ -18,6 +22,50 @@ namespace Kvar
         if (GalaxyViewCameraControl* camera = GalaxyViewCameraControl::Get())
         {
             camera->SetStartView(planet);
+        }
+    }
+
+    void GameInterfaceHooks::RefreshForNewSimulation()
+    {
+        if (HUD* hud = g_Game.hud->GetHUD())
+        {
+            hud->RefreshForNewSimulation();
+        }
+    }
+
+    void GameInterfaceHooks::OpenHUDForNewGame()
+    {
+        HUD* hud = g_Game.hud->GetHUD();
+        if (hud == nullptr)
+        {
+            return;
+        }
+        hud->isVisible = true;
+        hud->OnOpenChanged();
+        hud->ResetForNewGame();
+    }
+
+    void GameInterfaceHooks::OpenStarvingNetworkPage()
+    {
+        if (HUD* hud = g_Game.hud->GetHUD())
+        {
+            m_IsStarving = true;
+            hud->OpenEscapeMenu(HUD::ESCAPE_MENU_NETWORK_PAGE);
+        }
+    }
+
+    void GameInterfaceHooks::CloseStarvingNetworkPage()
+    {
+        if (!m_IsStarving)
+        {
+            return;
+        }
+        m_IsStarving = false;
+        HUD* hud = g_Game.hud->GetHUD();
+        const HUDScreen* menu = hud != nullptr ? hud->GetScreen(HUD::Screen::EscapeMenu) : nullptr;
+        if (menu != nullptr && menu->IsOpen() && menu->GetPage() == HUD::ESCAPE_MENU_NETWORK_PAGE)
+        {
+            hud->ToggleEscapeMenu(HUD::ESCAPE_MENU_NETWORK_PAGE);
         }
     }
 }

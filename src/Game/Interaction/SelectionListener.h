@@ -8,13 +8,14 @@ namespace Kvar
 {
     class Entity;
 
-    // The user actions listen through UserActionNotices::GetSelectionListener.
+    // The user actions listen through UserActionNotices::GetSelectionListener,
+    // the HUD through its own (HUD::GetSelectionListener). The defaults hear
+    // nothing and have no window to close.
     class SelectionListener
     {
     public:
         virtual ~SelectionListener() = default;
 
-        // Neutral until V5: the HUD's place hears nothing.
         virtual void OnSelectionChanged() {}
 
         // Asked of the HUD when the sub-selection is cycled.
@@ -24,8 +25,7 @@ namespace Kvar
         virtual bool IsShownStacked(const Entity& /*entity*/) const { return false; }
         // Neutral until V6: no action grid to refresh.
         virtual void RefreshActionGrid() {}
-        // True when the rename window was open.
-        // Neutral until V5: no rename window to close.
+        // Closes the rename window; true when it was open.
         virtual bool CloseRenameWindow() { return false; }
         // Neutral until V8: no empire window to refresh.
         virtual void RequestEmpireWindowRefresh() {}

@@ -162,6 +162,8 @@ namespace Kvar
 
     void UserInterface::UpdateHover()
     {
+        // Every pass starts without a card: only what is hovered now shows one.
+        g_Game.infoCardWindow->Close();
         const Point cursor = g_Cursor.GetPosition();
         if (IsBandBoxActive() || !g_MainWindow.QueryCursor(cursor))
         {

@@ -102,6 +102,7 @@ namespace Kvar
         // (the lobby client's too); NULL gives back the neutral ones.
         void SetLobbyScreens(OrvixLobbyScreens* screens);
         void SetHudChat(HudChatLines* chat);
+        HudChatLines& GetHudChat() const { return *m_pHudChat; }
 
         GameClient& GetGameClient() { return m_GameClient; }
         const GameClient& GetGameClient() const { return m_GameClient; }

@@ -29,8 +29,10 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Support/PlanetTypeNameTable.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GameHUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
@@ -76,8 +78,6 @@ namespace Kvar
         // The answers of the subsystems still to come: constant, so a global
         // game needs no code to point at them.
         constinit GameFrontEnd s_NeutralFrontEnd;
-        constinit GameHUD s_NeutralHUD;
-        constinit InfoCardWindow s_NeutralInfoCardWindow;
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
@@ -88,8 +88,8 @@ namespace Kvar
 
     Game::Game()
         : frontEnd(&s_NeutralFrontEnd)
-        , hud(&s_NeutralHUD)
-        , infoCardWindow(&s_NeutralInfoCardWindow)
+        , hud(&g_HUD)
+        , infoCardWindow(&g_DetailedInfoCardWindow)
         , userInterface(&s_NeutralUserInterface)
         , selection(&g_Selection)
         , cameraSystem(&s_NeutralCameraSystem)
@@ -220,7 +220,7 @@ namespace Kvar
 
         Step(list, 14);
         frontEnd->CreateScreens();
-        hud->StartUp();
+        hud->StartUp(windowDefs, m_HUDServices);
 
         Step(list, 15);
         m_Previous.orderQueries = EntityOrderQueries::Install(&m_OrderQueries);
@@ -231,8 +231,7 @@ namespace Kvar
         m_Previous.inputState = InputState::Install(&g_UserInputSystem);
         g_UserActionSystem.SetInputUpdateState(&g_UserInputSystem);
         gameEvents.SetFocusTarget(&m_EventFocusAnswers);
-        // Neutral until V5: no HUD listener hears the selection.
-        g_Selection.SetListeners(&UserActionNotices::GetSelectionListener(), nullptr);
+        m_HUDSeams.Install(hud->GetHUD(), HUDSeamTargets());
 
         Step(list, 16);
         g_Cursor.StartUp();
@@ -290,7 +289,10 @@ namespace Kvar
 
         Step(list, 29);
         // Neutral until V6: no "HUDIcon" definition.
-        // Neutral until V5: no "InfoCard" definition.
+        if (WindowDef* cardDef = infoCardWindow->GetDef())
+        {
+            windowDefs.Register(cardDef, infoCardWindow->GetWindow(), u"InfoCard");
+        }
 
         Step(list, 30);
         {
@@ -432,6 +434,15 @@ namespace Kvar
         {
             windowDefs.Unregister(&g_GameLoadingSystem.def);
         }
+        if (WasStartUpStepRun(29))
+        {
+            if (WindowDef* cardDef = infoCardWindow->GetDef())
+            {
+                // No card outlives the game's entities.
+                infoCardWindow->Close();
+                windowDefs.Unregister(cardDef);
+            }
+        }
         if (WasStartUpStepRun(30))
         {
             windowDefs.Unregister(&g_MessageWindow);
@@ -562,7 +573,7 @@ namespace Kvar
             g_UserInterface.Uninstall();
             userInterface = m_Previous.userInterface;
             EntityOrderQueries::Install(m_Previous.orderQueries);
-            g_Selection.SetListeners(nullptr, nullptr);
+            m_HUDSeams.Restore(HUDSeamTargets());
         }
         if (WasStartUpStepRun(20))
         {
@@ -579,6 +590,11 @@ namespace Kvar
             g_EntitySystem = m_Previous.entitySystem;
         }
         m_Previous = PreviousSeams();
+    }
+
+    GameHUDSeams::Targets Game::HUDSeamTargets()
+    {
+        return {galaxy, network, gameSaveSystem, m_EventFocusAnswers, m_MainViewAnswers, *infoCardWindow};
     }
 
     void Game::Update(float /*frameTime*/)
@@ -1070,7 +1086,7 @@ namespace Kvar
         // Neutral until V2: no per-camera scene pass, so nothing is drawn.
         // Neutral until V3: no skybox, meshes or bloom in the scene.
         // Neutral until V4: no star field or lens flare in the scene.
-        // Neutral until V5: no HUD or fog.
+        // Neutral until V2: no camera finds the orbit body nearest it, so the HUD's fog of war is not rendered.
         // Neutral until V9: no move or order lines.
         // Neutral until V11: no overlay pass.
 

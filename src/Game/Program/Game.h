@@ -39,8 +39,10 @@
 // start-up installs, and gives back at shut-down, are the window kit and its
 // definitions' layout, the effects' particle services, the explosion and
 // trail definitions, the theme and picture systems, g_EntitySystem, the HUD
-// colours', music's and sound pause's game state and the entity order
-// queries. The shut-down also frees the galaxy's contents
+// colours', music's and sound pause's game state, the entity order queries,
+// and the faces of the HUD (g_HUD, started in step 14 with GameHUDServices)
+// and of the detail card window (g_DetailedInfoCardWindow, registered under
+// "InfoCard" in step 29) through GameHUDSeams. The shut-down also frees the galaxy's contents
 // (Galaxy::FreeContents), since g_Game outlives the pooled list nodes.
 //
 // The pacing. The game owns the CommandSystem and the MultiPlayerUpdate
@@ -62,9 +64,9 @@
 // SimulationStateHooks (records, checksums, statistics, saved games: G4),
 // SimulationEventHooks (events and achievements: G12), SimulationTutorialHook
 // (G13), SimulationInterfaceHooks (HUD, selection, camera, screens:
-// GameInterfaceHooks of Game/Interaction selects the opening planet and asks
-// camera 0 for its opening view; the HUD's and screens' parts wait for V and
-// S); the network's part is GameNetwork (G8).
+// GameInterfaceHooks of Game/Interaction opens and refreshes the HUD, selects
+// the opening planet and asks camera 0 for its opening view; the screens'
+// parts wait for S); the network's part is GameNetwork (G8).
 //
 // The control commands (ControlCommands.h) fill their factory rows through
 // InstallGameCommands (GameCommands.h), which the start-up calls once; each
@@ -101,6 +103,8 @@
 #include "Game/Program/GameEventFocusAnswers.h"
 #include "Game/Program/GameEventServices.h"
 #include "Game/Program/GameGalaxyOptions.h"
+#include "Game/Program/GameHUDSeams.h"
+#include "Game/Program/GameHUDServices.h"
 #include "Game/Program/GameMainViewAnswers.h"
 #include "Game/Program/GameNetworkServices.h"
 #include "Game/Program/GameRecordSystem.h"
@@ -366,6 +370,9 @@ namespace Kvar
         WindowAreaLayout m_WindowLayout;
         GameMainViewAnswers m_MainViewAnswers;
         GameEventFocusAnswers m_EventFocusAnswers;
+        GameHUDServices m_HUDServices{*this};
+        GameHUDSeams m_HUDSeams;
+        GameHUDSeams::Targets HUDSeamTargets();
         std::optional<PlayerHUDColorState> m_HUDColorState;
         std::optional<PlayerMusicState> m_MusicState;
         struct PreviousSeams

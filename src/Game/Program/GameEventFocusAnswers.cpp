@@ -1,5 +1,6 @@
 #include "Game/Program/GameEventFocusAnswers.h"
 
+#include "Game/HUD/HUD.h"
 #include "Game/Interaction/InputUpdateState.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -48,5 +49,13 @@ namespace Kvar
         const CursorActionRecord record = g_UserInterface.GetCursorActionRecord();
         g_UserInterface.ExecuteCursorActionOnEntity(record, &target, nullptr);
         g_UserInterface.SetCursorActionMode(CursorActionMode::None);
+    }
+
+    void GameEventFocusAnswers::ExecuteFocusAction(const GameEventFocusAction& action)
+    {
+        if (m_pHUD != nullptr)
+        {
+            m_pHUD->ExecuteFocusAction(action);
+        }
     }
 }

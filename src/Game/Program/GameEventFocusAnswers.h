@@ -1,13 +1,15 @@
 #pragma once
 // What the local player's game events ask of the interface while the game
 // runs: the selection (g_Selection), the galaxy view's camera and the
-// hub's pending targeted action (g_UserInterface), the modifier key. The
-// game installs it at start-up; the HUD's screens are still neutral.
+// hub's pending targeted action (g_UserInterface), the modifier key, and
+// the HUD's screens (SetHUD). The game installs it at start-up.
 
 #include "Game/HUD/GameEventFocusTarget.h"
 
 namespace Kvar
 {
+    class HUD;
+
     class GameEventFocusAnswers final : public GameEventFocusTarget
     {
     public:
@@ -23,6 +25,12 @@ namespace Kvar
         bool IsModifierKeyHeld() const override;
         bool IsTargetedActionPending() const override;
         void SetPendingActionTarget(Entity& target) override;
-        // Neutral until V5: no HUD, so no screen opens.
+        // Without a HUD no screen opens.
+        void ExecuteFocusAction(const GameEventFocusAction& action) override;
+
+        void SetHUD(HUD* hud) { m_pHUD = hud; }
+
+    private:
+        HUD* m_pHUD = nullptr;
     };
 }

@@ -1,5 +1,9 @@
 #include "Game/Program/GameMainViewAnswers.h"
 
+#include "Engine/Window/WindowTextColour.h"
+#include "Game/HUD/ChangeNameWindow.h"
+#include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDSkinBrush.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
@@ -23,4 +27,28 @@ namespace Kvar
     bool GameMainViewAnswers::IsModifierKeyHeld() const { return g_UserInputSystem.IsModifierKeyHeld(); }
 
     bool GameMainViewAnswers::IsIconKeyStateSet() const { return g_UserInputSystem.GetIconKeyState() == 1; }
+
+    bool GameMainViewAnswers::IsHUDShown() const { return m_pHUD != nullptr && m_pHUD->isVisible; }
+
+    Brush* GameMainViewAnswers::GetSkinBrush(int index) const
+    {
+        return m_pHUD != nullptr ? GetHUDSkinBrush(index) : nullptr;
+    }
+
+    Color GameMainViewAnswers::GetBadgeColor(float alpha) const
+    {
+        if (m_pHUD == nullptr)
+        {
+            return Color();
+        }
+        Color colour = Color::GetNamedColor(WINDOW_TEXT_WHITE);
+        colour.a *= alpha;
+        return colour;
+    }
+
+    const Entity* GameMainViewAnswers::GetRenamedEntity() const
+    {
+        const ChangeNameWindow* window = m_pHUD != nullptr ? m_pHUD->GetRenameWindow() : nullptr;
+        return window != nullptr ? window->GetEntity() : nullptr;
+    }
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The main view's answers the game object gives while it runs: the pip
 // clouds' brush layouts it loaded, the held user inputs, the icon key state
-// and the sub-selected entity. Every other
-// answer is MainViewInterface's, whose neutral answers carry the keys of
-// their owners (the HUD, the screens).
+// and the sub-selected entity, and the HUD's answers (whether it is shown,
+// its skin brushes, the badge colour, the entity being renamed) from the HUD
+// the game installed. Every other answer is MainViewInterface's, whose
+// neutral answers carry the keys of their owners.
 
 #include "Game/HUD/MainViewInterface.h"
 
 namespace Kvar
 {
+    class HUD;
+
     class GameMainViewAnswers final : public MainViewInterface
     {
     public:
@@ -23,8 +26,16 @@ namespace Kvar
         bool IsInputHeld(HeldInput input) const override;
         bool IsModifierKeyHeld() const override;
         bool IsIconKeyStateSet() const override;
+        // Without a HUD: not shown, no brush, a transparent badge, nothing renamed.
+        bool IsHUDShown() const override;
+        Brush* GetSkinBrush(int index) const override;
+        Color GetBadgeColor(float alpha) const override;
+        const Entity* GetRenamedEntity() const override;
+
+        void SetHUD(const HUD* hud) { m_pHUD = hud; }
 
     private:
+        const HUD* m_pHUD = nullptr;
         const PipCloudBrushInfo::Records& m_PipCloudBrushInfos;
     };
 }

@@ -1,5 +1,7 @@
 #include "Game/Program/GameNetworkServices.h"
 
+#include "Game/HUD/GameHUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Program/Game.h"
 
 namespace Kvar
@@ -11,4 +13,12 @@ namespace Kvar
     const IgnoreSystem& GameNetworkServices::GetIgnoreSystem() const { return m_Game.ignoreSystem; }
 
     Galaxy* GameNetworkServices::GetRunningGalaxy() { return m_Game.m_IsGameCreated ? &m_Game.galaxy : nullptr; }
+
+    void GameNetworkServices::ShowNetworkPage()
+    {
+        if (HUD* hud = m_Game.hud->GetHUD())
+        {
+            hud->OpenEscapeMenu(HUD::ESCAPE_MENU_NETWORK_PAGE);
+        }
+    }
 }

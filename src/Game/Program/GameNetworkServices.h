@@ -15,9 +15,9 @@ namespace Kvar
         CommandSystem& GetCommandSystem() override;
         bool IsSimulationRunning() const override;
         Galaxy* GetRunningGalaxy() override;
-        // Neutral until V5: no escape menu to open on the network page.
+        // The HUD's escape menu on its network page.
         // Neutral until S10: no network page to show.
-        void ShowNetworkPage() override {}
+        void ShowNetworkPage() override;
         const IgnoreSystem& GetIgnoreSystem() const override;
 
     private:

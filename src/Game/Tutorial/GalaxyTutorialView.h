@@ -49,8 +49,8 @@ namespace Kvar
         virtual bool IsUserActionAvailable(int userAction) const;
         virtual void SetActionGridState(int state);
 
-        // True when the rename window was open.
-        // Neutral until V5: no rename window to close.
+        // Closes the rename window; true when it was open. The HUD's view
+        // answers this and the next; without it there is no window.
         virtual bool CloseRenameWindow() { return false; }
         // Neutral until V8: no empire window or pip cloud on screen.
         virtual void RequestEmpireWindowRefresh() {}
@@ -59,7 +59,6 @@ namespace Kvar
         // The node's button while the empire window shows its page.
         virtual bool GetPlanetNodeButtonArea(const Entity& /*planet*/, Rectangle& /*area*/) const { return false; }
         virtual bool GetPipCloudArea(const Entity& /*planet*/, Rectangle& /*area*/) const { return false; }
-        // Neutral until V5: no full-screen window to close.
         virtual void CloseFullScreenWindows() {}
 
         // The installed hot-key groups' (HotKeyGroups); NULL without them.

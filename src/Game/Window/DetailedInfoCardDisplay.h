@@ -9,7 +9,6 @@ namespace Kvar
 {
     struct WindowInfoCard;
 
-    // Neutral until V5: no detail card window installs itself, so no card is shown.
     class DetailedInfoCardDisplay
     {
     public:

@@ -22,6 +22,7 @@
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionNotices.h"
 #include "Game/Interaction/UserActionSystem.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/Interaction/UserInterface.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/GameCommands.h"
@@ -400,6 +401,7 @@ namespace Kvar
                 // A frame over nothing leaves no entity in the picker's slots.
                 camera.icons.clear();
                 g_UserInterface.GetPicker().UpdateEntityUnderCursor(Point(), false, false);
+                g_DetailedInfoCardWindow.Hide();
                 g_UserInterface.Uninstall();
                 g_MainWindow.SetArea(m_MainArea);
             }
@@ -435,8 +437,11 @@ namespace Kvar
         EXPECT_EQ(&ship, g_UserInterface.GetEntityUnderCursor());
         EXPECT_EQ(UserInterface::PICK_SOURCE_ICON, g_UserInterface.GetPickSource());
         EXPECT_EQ(&ship, g_UserInterface.GetMouseOverEntity());
+        // The hovered entity's card shows, and goes with the next pass over nothing.
+        EXPECT_TRUE(g_DetailedInfoCardWindow.IsShowing(ship));
         Frame(Point(250, 250));
         EXPECT_EQ(nullptr, g_UserInterface.GetEntityUnderCursor());
+        EXPECT_FALSE(g_DetailedInfoCardWindow.isVisible);
 
         // A left press on empty space starts a band box; while it is dragged
         // nothing is under the cursor and the frame marks what it covers.

@@ -4,6 +4,7 @@
 // hot-key groups.
 
 #include "Game/Core/GameSaveFiles.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Program/GameSaveSystem.h"
 
 #include "Engine/Core/Core.h"
@@ -454,6 +455,43 @@ namespace Kvar::Test
 
 namespace Kvar::Test
 {
+    // The HUD's part: "hud", between the user interface and the game
+    // events, holding its empire window's object; read back, the game saves
+    // the same bytes in either form.
+    TEST_F(GameSaveSystemTest, TheHUDIsSavedBetweenTheUserInterfaceAndTheGameEvents)
+    {
+        for (const int format : {0, 1})
+        {
+            SCOPED_TRACE(format == 0 ? "text" : "binary");
+            g_Settings.SetInt(Settings::Index::SavedGameFileFormat, format);
+            saves.SetSavedPart(GameSaveSystem::Part::Hud, &g_HUD);
+            ASSERT_TRUE(saves.Save(u"Hud", GameSaveType::SavedSinglePlayer, galaxy, false));
+            const std::string first = SavedBytes(SINGLE, "Hud.save");
+            if (format == 0)
+            {
+                const size_t userInterface = first.find("userInterface");
+                const size_t hud = first.find("hud", userInterface);
+                const size_t empireWindow = first.find("empireWindow", hud);
+                const size_t events = first.find("gameEventSystem", hud);
+                ASSERT_NE(std::string::npos, userInterface);
+                EXPECT_LT(hud, empireWindow);
+                EXPECT_LT(empireWindow, events);
+                EXPECT_NE(std::string::npos, events);
+            }
+            TestGalaxy loaded(false);
+            GameStats loadedStats;
+            GameSaveSystem loader{loadedStats, network};
+            loader.SetSavedPart(GameSaveSystem::Part::Hud, &g_HUD);
+            StartAsTheGameWould(loaded, u"Hud");
+            ASSERT_TRUE(loader.Load(u"Hud", GameSaveType::SavedSinglePlayer, loaded));
+            ASSERT_TRUE(loader.Save(u"HudAgain", GameSaveType::SavedSinglePlayer, loaded, false));
+            const std::string again = SavedBytes(SINGLE, "HudAgain.save");
+            EXPECT_TRUE(first == again) << FirstDifference(first, again);
+            loaded.ShutDownAndEmpty();
+            capture.TakeAll();
+        }
+    }
+
     // The game's load (its state services) reads the hub's hot-key groups
     // as the "userInterface" part and, once the entities are resolved,
     // drops the IDs no entity of the save answers.

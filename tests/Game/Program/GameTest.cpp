@@ -13,7 +13,16 @@
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Debug/GameWatchedFiles.h"
+#include "Game/HUD/ChangeNameWindow.h"
+#include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/GameHUD.h"
+#include "Game/HUD/HUD.h"
+#include "Game/HUD/HudChatLines.h"
+#include "Game/Window/DetailedInfoCardDisplay.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionSystem.h"
+#include "Game/Network/NetworkSystem.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/HUD/SelectionReleases.h"
@@ -401,6 +410,69 @@ namespace Kvar
         EXPECT_EQ(statsScreen, g_Game.GetStatsScreen());
 
         g_Game.ShutDown();
+        capture.TakeAll();
+    }
+
+    TEST_F(GameTest, TheHUDStartsWithTheGameAnswersEveryFaceAndGivesThemBack)
+    {
+        g_Game.hud = &g_HUD;
+        g_Game.infoCardWindow = &g_DetailedInfoCardWindow;
+        Kvar::Test::ReportCapture capture;
+        // Before a start-up the HUD holds nothing to let go.
+        Kvar::Test::TestEntity loose(0);
+        g_Game.OnEntityReleased(loose);
+        EXPECT_FALSE(g_HUD.IsStartedUp());
+
+        ASSERT_TRUE(g_Game.StartUp());
+        capture.TakeAll();
+        ASSERT_TRUE(g_HUD.IsStartedUp());
+        // Its windows in the HUD's child order, under the root after the front end.
+        ASSERT_EQ(2, g_HUD.children.Size());
+        EXPECT_EQ(static_cast<Window*>(g_HUD.GetRenameWindow()), g_HUD.children[0]);
+        EXPECT_EQ(static_cast<Window*>(g_HUD.GetChatWindow()), g_HUD.children[1]);
+        EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_HUD.parent);
+        EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
+        EXPECT_LT(g_Game.windowDefs.FindFile(u"ChatWindow"), g_Game.windowDefs.FindFile(u"ChangeNameWindow"));
+
+        // Every face the program reaches the HUD through is the HUD's.
+        EXPECT_EQ(static_cast<UserActionHUD*>(&g_HUD), &g_UserActionSystem.GetHUD());
+        EXPECT_EQ(static_cast<GalaxyHudNotices*>(&g_HUD), &g_Game.galaxy.GetHudNotices());
+        EXPECT_EQ(static_cast<GalaxyChatMessages*>(&g_HUD), &g_Game.galaxy.GetChatMessages());
+        EXPECT_EQ(static_cast<HudChatLines*>(&g_HUD), &g_Game.network.GetHudChat());
+        EXPECT_EQ(&g_HUD.GetTutorialView(), &g_Game.galaxy.GetTutorial().GetView());
+        EXPECT_TRUE(MainViewInterface::Get().IsHUDShown());
+        // A galaxy's line reaches the chat; a selection change closes the rename window.
+        g_Game.galaxy.GetChatMessages().AddChatSystemMessage(u"Game saved");
+        ASSERT_EQ(1, g_HUD.GetChatWindow()->GetList().GetItemCount());
+        Kvar::Test::TestEntity named(0);
+        g_HUD.GetRenameWindow()->Open(&named);
+        capture.Expect({u"Chat> Game saved\n", u"_entity->GetINamePtr() != NULL"});
+        g_Selection.SelectOnly(nullptr);
+        EXPECT_FALSE(g_HUD.IsRenameWindowOpen());
+        // The card window hangs after the HUD, shows the screens' cards and
+        // hides at once when its entity goes.
+        EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_DetailedInfoCardWindow.parent);
+        EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"InfoCard"));
+        EXPECT_EQ(g_DetailedInfoCardWindow.GetDisplay(), DetailedInfoCardDisplay::Get());
+        g_DetailedInfoCardWindow.ShowHoverCard(named, 1);
+        g_Game.OnEntityReleased(named);
+        EXPECT_FALSE(g_DetailedInfoCardWindow.isVisible);
+        EXPECT_FALSE(g_DetailedInfoCardWindow.IsShowing(named));
+
+        g_Game.ShutDown();
+        EXPECT_FALSE(g_HUD.IsStartedUp());
+        EXPECT_EQ(0, g_HUD.children.Size());
+        EXPECT_EQ(nullptr, g_HUD.parent);
+        EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
+        EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"InfoCard"));
+        EXPECT_EQ(nullptr, g_DetailedInfoCardWindow.parent);
+        EXPECT_EQ(nullptr, DetailedInfoCardDisplay::Get());
+        EXPECT_NE(static_cast<UserActionHUD*>(&g_HUD), &g_UserActionSystem.GetHUD());
+        EXPECT_NE(static_cast<GalaxyHudNotices*>(&g_HUD), &g_Game.galaxy.GetHudNotices());
+        EXPECT_NE(static_cast<GalaxyChatMessages*>(&g_HUD), &g_Game.galaxy.GetChatMessages());
+        EXPECT_NE(static_cast<HudChatLines*>(&g_HUD), &g_Game.network.GetHudChat());
+        EXPECT_NE(&g_HUD.GetTutorialView(), &g_Game.galaxy.GetTutorial().GetView());
+        EXPECT_FALSE(MainViewInterface::Get().IsHUDShown());
         capture.TakeAll();
     }
 

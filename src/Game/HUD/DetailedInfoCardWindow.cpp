@@ -1,0 +1,216 @@
+#include "Game/HUD/DetailedInfoCardWindow.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Window/Brush.h"
+#include "Engine/Window/BrushState.h"
+#include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Engine/Window/WindowTextColour.h"
+#include "Game/Core/GameEventDef.h"
+#include "Game/Entity/Entity.h"
+#include "Game/HUD/DetailedInfoCardContextCallback.h"
+#include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDSkinBrush.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
+#include "Game/Window/WindowInfoCard.h"
+
+#include <algorithm>
+
+namespace Kvar
+{
+    namespace
+    {
+        // The card of a screen's entry: it describes itself.
+        // Neutral until S1: the entry's card has no builder, so it fills no line.
+        class WindowEntryCard final : public DetailedInfoCardContextCallback
+        {
+        public:
+            void FillDetailedInfoCard(InfoCard&) override {}
+            bool HasContextChanged() override { return false; }
+
+            WindowInfoCard entry;
+        };
+
+        constinit WindowEntryCard s_WindowEntryCard;
+
+        // Neutral until S3: the ability card's pairs are all 0 until its builder brings their values.
+        constexpr float ABILITY_CARD_VALUES[DetailedInfoCardWindow::ABILITY_CARD_ENTRY_COUNT][2] = {};
+    }
+
+    FixedString<256> DetailedInfoCardWindow::FormatGameEventCategoryTitle(int category)
+    {
+        const char16_t* nameId = GetGameEventCategoryTextId(category);
+        FixedString<256> title;
+        String::Format(title, g_StringSystem.GetString(u"IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT"),
+                       nameId != nullptr ? g_StringSystem.GetString(nameId) : u"");
+        return title;
+    }
+
+    float DetailedInfoCardWindow::GetAbilityCardValue(int entry, int index)
+    {
+        if (!Verify(entry >= 0 && entry < ABILITY_CARD_ENTRY_COUNT) || !Verify(index == 0 || index == 1))
+        {
+            return 0.0f;
+        }
+        return ABILITY_CARD_VALUES[entry][index];
+    }
+
+    DetailedInfoCardWindow::DetailedInfoCardWindow() : Window(u"DetailedInfoCardWindow")
+    {
+        consumesCursorButtons = false;
+        Hide();
+    }
+
+    DetailedInfoCardWindow::~DetailedInfoCardWindow()
+    {
+        VerifyText(m_Context.m_pTarget == nullptr, u"context.m_pTarget == NULL");
+    }
+
+    void DetailedInfoCardWindow::Show(const DetailedInfoCardContext& newContext)
+    {
+        m_Context = newContext;
+        isVisible = true;
+        OnOpenChanged();
+    }
+
+    void DetailedInfoCardWindow::Hide()
+    {
+        m_Context = DetailedInfoCardContext();
+        isVisible = false;
+        OnOpenChanged();
+    }
+
+    void DetailedInfoCardWindow::ShowHoverCard(Entity& entity, int contextKind)
+    {
+        if (contextKind == DetailedInfoCardContext::EntityGroup)
+        {
+            // The group card lists what the pip cloud or fleet holds.
+            EntityList group;
+            group.PushBack(&entity);
+            Show(DetailedInfoCardContext(group));
+            return;
+        }
+        Show(DetailedInfoCardContext(&entity));
+    }
+
+    void DetailedInfoCardWindow::Show(const WindowInfoCard& source)
+    {
+        s_WindowEntryCard.entry = source;
+        Show(DetailedInfoCardContext(&s_WindowEntryCard));
+    }
+
+    bool DetailedInfoCardWindow::PrefersTopCentre(const DetailedInfoCardContext& context)
+    {
+        switch (context.m_Kind)
+        {
+        case DetailedInfoCardContext::Callback:
+            return context.m_pCallback != nullptr && context.m_pCallback->HasContextChanged();
+        case DetailedInfoCardContext::EntityCard:
+            return context.m_pTarget != nullptr && context.m_pTarget->GetIResearchSubjectPtr() != nullptr;
+        case DetailedInfoCardContext::PlayerCard:
+            return context.m_PlayerCardInfo.isTopCentre;
+        default:
+            return false;
+        }
+    }
+
+    DetailedInfoCardWindow::Anchor DetailedInfoCardWindow::GetCardAnchor(const Placement& placement,
+                                                                         const InfoCardDef& def)
+    {
+        const Rectangle& screen = placement.screen;
+        const Anchor corner{screen.GetBottomRight(), 0};
+        if (!placement.isHUDShown)
+        {
+            return corner;
+        }
+        if (placement.prefersTopCentre)
+        {
+            const Point top(screen.GetCenter().x + def.offsetFromTopCenterWhenFullScreenDialogOpen.x,
+                            screen.top + def.offsetFromTopCenterWhenFullScreenDialogOpen.y);
+            return top.x + def.minWidth < screen.right ? Anchor{top, 1} : corner;
+        }
+        if (!placement.hasBottomBar || placement.bottomBarCorner.x + def.minWidth < screen.right ||
+            placement.isFullScreenWindowOpen)
+        {
+            return corner;
+        }
+        return Anchor{Point(placement.bottomBarCorner.x + def.offsetFromBottomBarBottomRight.x,
+                            placement.bottomBarCorner.y + def.offsetFromBottomBarBottomRight.y),
+                      2};
+    }
+
+    Rectangle DetailedInfoCardWindow::GetTextRectangle(const Anchor& anchor, const Point& cardSize,
+                                                       const Brush* backdrop)
+    {
+        Brush::Margins margins;
+        int backdropWidth = 0;
+        if (backdrop != nullptr)
+        {
+            margins = backdrop->contentMargins;
+            const Rectangle& box = backdrop->states[BrushState::Normal].pixelBox;
+            backdropWidth = box.right - box.left;
+        }
+        const int width = anchor.kind == 1 ? cardSize.x - margins.left - margins.right
+                                           : backdropWidth - margins.left - margins.right;
+        const int bottom = anchor.point.y - margins.bottom;
+        const int top = bottom - cardSize.y;
+        if (anchor.kind == 1)
+        {
+            const int left = anchor.point.x - margins.right;
+            return Rectangle(left, top, left + width, bottom);
+        }
+        const int right = anchor.point.x - margins.right;
+        return Rectangle(right - width, top, right, bottom);
+    }
+
+    DetailedInfoCardWindow::PlayerOrder DetailedInfoCardWindow::OrderStatisticPlayers(const PlayerSetup& setup,
+                                                                                    const PlayerValues& values)
+    {
+        PlayerOrder order;
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT && i < values.Size(); ++i)
+        {
+            const int status = setup.GetSlot(i).status;
+            if (status == PlayerSetupSlotStatus::Human || status == PlayerSetupSlotStatus::AI)
+            {
+                order.Add(i);
+            }
+        }
+        std::stable_sort(order.begin(), order.end(), [&values](int a, int b) { return values[a] > values[b]; });
+        return order;
+    }
+
+    DetailedInfoCardWindow::Placement DetailedInfoCardWindow::GetPlacement() const
+    {
+        Placement placement;
+        placement.screen = g_MainWindow.area;
+        placement.isHUDShown = g_HUD.isVisible && g_HUD.parent != nullptr;
+        placement.prefersTopCentre = PrefersTopCentre(m_Context);
+        // Neutral until V7: no bottom bar to place the card beside.
+        placement.hasBottomBar = false;
+        placement.isFullScreenWindowOpen = g_HUD.IsFullScreenWindowOpen();
+        return placement;
+    }
+
+    void DetailedInfoCardWindow::Paint(const Point& /*cursorPosition*/)
+    {
+        // Neutral until S1: no card builder fills or measures the card, so it is empty at its narrowest.
+        const Point cardSize(def.minWidth, 0);
+        const Anchor anchor = GetCardAnchor(GetPlacement(), def);
+        Brush* backdrop = GetHUDSkinBrush(anchor.kind == 1 ? HUDSkinBrushID::InfoCardAttachedToScreenEdgeBackdrop
+                                                           : HUDSkinBrushID::InfoCardAttachedToBottomBackdrop);
+        const Rectangle text = GetTextRectangle(anchor, cardSize, backdrop);
+        if (backdrop != nullptr)
+        {
+            const Brush::Margins& m = backdrop->contentMargins;
+            Color colour = Color::GetNamedColor(WINDOW_TEXT_WHITE);
+            colour.a *= alpha;
+            g_WindowPainter.AddBrush(backdrop,
+                                     Rectangle(text.left - m.left, text.top - m.top, text.right + m.right,
+                                               text.bottom + m.bottom),
+                                     colour);
+        }
+    }
+}

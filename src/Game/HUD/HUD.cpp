@@ -1,0 +1,592 @@
+#include "Game/HUD/HUD.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Engine/Window/KeyEvent.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/Core/GameEventFocusAction.h"
+#include "Game/HUD/ChangeNameWindow.h"
+#include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/HUDScreen.h"
+#include "Game/HUD/HUDServices.h"
+#include "Game/HUD/HUDSkinBrush.h"
+#include "Game/Interaction/ActionGridState.h"
+#include "Game/Interaction/CursorActionMode.h"
+#include "Game/Interaction/UserActionSystem.h"
+#include "Game/Window/HUDColor.h"
+#include "Game/Window/WindowDefs.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr const char16_t* HUD_NOTICE_SOUND = u"UI_COMMON_DEFAULTNOTICE";
+        constexpr int HUD_ENTER_KEY = 2;
+
+        // The NPC screen's tabs.
+        constexpr int HUD_NPC_PIRATE_PAGE = 0;
+        constexpr int HUD_NPC_MARKET_PAGE = 1;
+
+        // The saved object of a window that does not exist: no keys.
+        class HUDNoObject final : public Archivable
+        {
+        public:
+            void Read(Archive&) override {}
+            void Write(Archive&) override {}
+        };
+
+        // Creates the window unless one is there (reported: a second start-up
+        // keeps the first windows).
+        template <class T>
+        bool CreateOnce(T*& window, HUD& hud)
+        {
+            if (!VerifyText(window == nullptr, u"pPtr == NULL"))
+            {
+                return false;
+            }
+            window = new T(hud);
+            return true;
+        }
+
+        template <class T>
+        void DeleteChild(HUD& hud, T*& window)
+        {
+            if (window != nullptr)
+            {
+                hud.RemoveChild(window);
+                delete window;
+                window = nullptr;
+            }
+        }
+    }
+
+    bool HUD::HUDSelectionListener::CloseRenameWindow() { return m_HUD.CloseRenameWindowIfOpen(); }
+
+    bool HUD::HUDTutorialView::CloseRenameWindow() { return m_HUD.CloseRenameWindowIfOpen(); }
+
+    HUD::HUD() : Window(u"HUD"), m_SelectionListener(*this), m_TutorialView(*this)
+    {
+        FocusWindow::callback = this;
+        owner = this;
+        focusWindow = this;
+        for (HUDScreen*& screen : m_Screens)
+        {
+            screen = nullptr;
+        }
+    }
+
+    HUD::~HUD()
+    {
+        // Destroyed while started: reported, and the windows still go with it.
+        if (!VerifyText(!m_IsStartedUp, u"!m_IsStartedUp"))
+        {
+            ShutDown();
+        }
+    }
+
+    void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)
+    {
+        // The children in their order; the windows still to come take their places among these.
+        const bool createdRename = CreateOnce(m_pRenameWindow, *this);
+        const bool createdChat = CreateOnce(m_pChatWindow, *this);
+        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdRename || !createdChat)
+        {
+            return;
+        }
+        AddChild(m_pRenameWindow);
+        AddChild(m_pChatWindow);
+        m_IsStartedUp = true;
+        m_pWindowDefs = &windowDefs;
+        m_pServices = &services;
+        windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
+        windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
+    }
+
+    void HUD::ShutDown()
+    {
+        if (!m_IsStartedUp)
+        {
+            return;
+        }
+        m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
+        m_pWindowDefs->Unregister(m_pRenameWindow);
+        DeleteChild(*this, m_pChatWindow);
+        if (m_pRenameWindow->GetEntity() != nullptr)
+        {
+            // A game shut down mid-rename: the entity is let go with the window.
+            m_pRenameWindow->Close();
+        }
+        DeleteChild(*this, m_pRenameWindow);
+        m_pWindowDefs = nullptr;
+        m_pServices = nullptr;
+        m_IsStartedUp = false;
+    }
+
+    void HUD::SetScreen(Screen screen, HUDScreen* window)
+    {
+        if (Verify(screen >= Screen::EscapeMenu && screen < Screen::Count))
+        {
+            m_Screens[int(screen)] = window;
+        }
+    }
+
+    bool HUD::IsScreenOpen(Screen screen) const
+    {
+        const HUDScreen* window = m_Screens[int(screen)];
+        return window != nullptr && window->IsOpen();
+    }
+
+    void HUD::OpenScreen(Screen screen)
+    {
+        if (HUDScreen* window = m_Screens[int(screen)])
+        {
+            window->Open();
+        }
+    }
+
+    void HUD::CloseScreen(Screen screen)
+    {
+        if (IsScreenOpen(screen))
+        {
+            m_Screens[int(screen)]->Close();
+        }
+    }
+
+    void HUD::ResetForNewGame()
+    {
+        if (m_pChatWindow != nullptr)
+        {
+            m_pChatWindow->Clear();
+        }
+        // Neutral until V8: no empire window to reset.
+        CloseFullScreenWindows(true);
+        // Neutral until V7: no tutorial window to close.
+    }
+
+    void HUD::RefreshForNewSimulation()
+    {
+        RefreshActionGrid();
+        // Neutral until V8: no empire window flags to set.
+    }
+
+    bool HUD::IsTextEntryActive() const
+    {
+        const HUDScreen* menu = m_Screens[int(Screen::EscapeMenu)];
+        return (menu != nullptr && menu->IsOpen() && menu->IsTextEntryShown()) ||
+               (m_pChatWindow != nullptr && m_pChatWindow->IsTextEntryOpen()) ||
+               (m_pRenameWindow != nullptr && m_pRenameWindow->IsOpen());
+    }
+
+    bool HUD::IsFullScreenWindowOpen() const
+    {
+        for (Screen screen : {Screen::EscapeMenu, Screen::Research, Screen::Player, Screen::NPC, Screen::Relationships})
+        {
+            if (IsScreenOpen(screen))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void HUD::AddChatNotice(const char16_t* text, const Color& colour)
+    {
+        if (m_pChatWindow == nullptr)
+        {
+            KVAR_DEBUG_PRINT(u"Chat> %s\n", text != nullptr ? text : u"");
+            return;
+        }
+        m_pChatWindow->AddMessage(text, colour);
+        g_SoundSystem.PlayStereo(HUD_NOTICE_SOUND);
+    }
+
+    void HUD::CloseFullScreenWindows(bool withEscapeMenu)
+    {
+        // Neutral until V8: no empire selection window to close.
+        for (Screen screen : {Screen::Research, Screen::Player, Screen::NPC, Screen::Relationships})
+        {
+            CloseScreen(screen);
+        }
+        if (withEscapeMenu)
+        {
+            CloseScreen(Screen::EscapeMenu);
+        }
+    }
+
+    void HUD::OpenPlayerScreen(int playerIndex)
+    {
+        CloseFullScreenWindows(true);
+        HUDScreen* screen = m_Screens[int(Screen::Player)];
+        if (screen != nullptr && playerIndex != -1)
+        {
+            screen->SetPage(playerIndex);
+        }
+        OpenScreen(Screen::Player);
+    }
+
+    bool HUD::IsPlayerScreenShown() const { return IsScreenOpen(Screen::Player); }
+
+    void HUD::HidePlayerScreen() { CloseScreen(Screen::Player); }
+
+    void HUD::OpenResearchScreen(int page)
+    {
+        CloseFullScreenWindows(true);
+        HUDScreen* screen = m_Screens[int(Screen::Research)];
+        // Field pages only: diplomacy (3) has no page of its own.
+        if (screen != nullptr && (page == 0 || page == 1 || page == 2 || page == 4 || page == 5))
+        {
+            screen->SetPage(page);
+        }
+        OpenScreen(Screen::Research);
+    }
+
+    void HUD::ToggleResearchScreen(int page)
+    {
+        const HUDScreen* screen = m_Screens[int(Screen::Research)];
+        if (IsScreenOpen(Screen::Research) && (page == -1 || page == screen->GetPage()))
+        {
+            CloseScreen(Screen::Research);
+            return;
+        }
+        OpenResearchScreen(page);
+    }
+
+    void HUD::OpenNPCScreen(int page)
+    {
+        CloseFullScreenWindows(true);
+        HUDScreen* screen = m_Screens[int(Screen::NPC)];
+        if (screen != nullptr && (page == HUD_NPC_PIRATE_PAGE || page == HUD_NPC_MARKET_PAGE))
+        {
+            screen->SetPage(page);
+        }
+        OpenScreen(Screen::NPC);
+    }
+
+    void HUD::ToggleNPCScreen(int page)
+    {
+        const HUDScreen* screen = m_Screens[int(Screen::NPC)];
+        if (IsScreenOpen(Screen::NPC) && (page == -1 || page == screen->GetPage()))
+        {
+            CloseScreen(Screen::NPC);
+            return;
+        }
+        OpenNPCScreen(page);
+    }
+
+    void HUD::OpenRelationshipsScreen()
+    {
+        CloseFullScreenWindows(true);
+        // The screen fills its content as it opens.
+        OpenScreen(Screen::Relationships);
+    }
+
+    void HUD::ToggleRelationshipsScreen()
+    {
+        if (IsScreenOpen(Screen::Relationships))
+        {
+            CloseScreen(Screen::Relationships);
+            return;
+        }
+        OpenRelationshipsScreen();
+    }
+
+    void HUD::OpenEscapeMenu(int page)
+    {
+        CloseFullScreenWindows(true);
+        if (HUDScreen* menu = m_Screens[int(Screen::EscapeMenu)])
+        {
+            menu->SetPage(page);
+        }
+        OpenScreen(Screen::EscapeMenu);
+    }
+
+    void HUD::ToggleEscapeMenu(int page)
+    {
+        if (IsScreenOpen(Screen::EscapeMenu))
+        {
+            CloseScreen(Screen::EscapeMenu);
+            return;
+        }
+        OpenEscapeMenu(page);
+    }
+
+    void HUD::DoEscapeAction(bool toggleMenu)
+    {
+        if (toggleMenu)
+        {
+            if (IsScreenOpen(Screen::EscapeMenu))
+            {
+                CloseScreen(Screen::EscapeMenu);
+                return;
+            }
+            CloseFullScreenWindows(true);
+            OpenScreen(Screen::EscapeMenu);
+            return;
+        }
+        if (IsScreenOpen(Screen::GameOverDialog))
+        {
+            CloseScreen(Screen::GameOverDialog);
+            return;
+        }
+        if (m_pChatWindow != nullptr && m_pChatWindow->IsTextEntryOpen())
+        {
+            m_pChatWindow->CloseTextEntry();
+            return;
+        }
+        for (Screen screen : {Screen::Research, Screen::Player, Screen::Relationships, Screen::NPC, Screen::EscapeMenu})
+        {
+            if (IsScreenOpen(screen))
+            {
+                CloseScreen(screen);
+                return;
+            }
+        }
+        if (m_pRenameWindow != nullptr && m_pRenameWindow->IsOpen())
+        {
+            m_pRenameWindow->Close();
+            return;
+        }
+        if (g_UserActionSystem.GetCursorActionMode() != CursorActionMode::None)
+        {
+            g_UserActionSystem.SetCursorActionMode(CursorActionMode::None);
+            return;
+        }
+        if (g_UserActionSystem.GetActionGridState() != ActionGridState::Enum(0))
+        {
+            g_UserActionSystem.SetActionGridState(ActionGridState::Enum(0));
+            return;
+        }
+        // Neutral until V8: no empire selection window to close last.
+    }
+
+    bool HUD::CloseRenameWindowIfOpen()
+    {
+        if (m_pRenameWindow == nullptr || !m_pRenameWindow->IsOpen())
+        {
+            return false;
+        }
+        m_pRenameWindow->Close();
+        return true;
+    }
+
+    void HUD::ToggleRenameWindow(Entity* entity)
+    {
+        if (CloseRenameWindowIfOpen())
+        {
+            return;
+        }
+        // Nothing to rename: the window stays closed rather than commit for no entity.
+        if (m_pRenameWindow != nullptr && entity != nullptr)
+        {
+            m_pRenameWindow->Open(entity);
+        }
+    }
+
+    bool HUD::IsRenameWindowOpen() const { return m_pRenameWindow != nullptr && m_pRenameWindow->IsOpen(); }
+
+    void HUD::OpenRenameWindow(Entity* entity)
+    {
+        if (!IsRenameWindowOpen())
+        {
+            ToggleRenameWindow(entity);
+        }
+    }
+
+    void HUD::CloseRenameWindow() { CloseRenameWindowIfOpen(); }
+
+    void HUD::ToggleQuickNPCWindow()
+    {
+        if (m_pServices != nullptr)
+        {
+            m_pServices->SetQuickNPCWindowShown(!m_pServices->IsQuickNPCWindowShown());
+        }
+    }
+
+    void HUD::ExecuteFocusAction(const GameEventFocusAction& action)
+    {
+        switch (action.type)
+        {
+        case GameEventFocusActionType::OpenResearchWindow:
+            OpenResearchScreen(action.researchField);
+            break;
+        case GameEventFocusActionType::OpenPlayerWindow:
+            OpenPlayerScreen(action.playerIndex);
+            break;
+        case GameEventFocusActionType::OpenPirateWindow:
+            OpenNPCScreen(HUD_NPC_PIRATE_PAGE);
+            break;
+        case GameEventFocusActionType::OpenMarketWindow:
+            OpenNPCScreen(HUD_NPC_MARKET_PAGE);
+            break;
+        case GameEventFocusActionType::OpenRelationshipWindow:
+            OpenRelationshipsScreen();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void HUD::RenderFogOfWar(bool isNearUnseenPlanet)
+    {
+        m_FogFader.Update(FOG_RATE, false);
+        if (m_FogFader.isFadingIn || m_FogFader.value > 0.0f)
+        {
+            Color colour(1.0f, 1.0f, 1.0f, m_FogFader.value);
+            g_WindowPainter.AddBrush(GetHUDSkinBrush(HUDSkinBrushID::FogOfWar), area, colour);
+        }
+        if (isNearUnseenPlanet)
+        {
+            m_FogFader.FadeIn();
+        }
+        else
+        {
+            m_FogFader.FadeOut();
+        }
+    }
+
+    void HUD::SetFullyFogged()
+    {
+        m_FogFader.value = 1.0f;
+        m_FogFader.isChangePending = true;
+    }
+
+    void HUD::OnEntityReleased(Entity& entity)
+    {
+        if (!m_IsStartedUp)
+        {
+            return;
+        }
+        if (m_pRenameWindow->GetEntity() == &entity)
+        {
+            m_pRenameWindow->Close();
+        }
+        // Neutral until V8: no empire window to unpin the entity from.
+    }
+
+    void HUD::Hide()
+    {
+        isVisible = false;
+        OnOpenChanged();
+    }
+
+    bool HUD::ToggleShown()
+    {
+        isVisible = !isVisible;
+        OnOpenChanged();
+        return isVisible;
+    }
+
+    bool HUD::IsModalWindowOpen() const { return IsTextEntryActive(); }
+
+    void HUD::RefreshActionGrid()
+    {
+        // Neutral until V6: no action grid to refresh.
+    }
+
+    void HUD::OnSelectionChanged()
+    {
+        RefreshActionGrid();
+        if (CloseRenameWindowIfOpen())
+        {
+            RefreshActionGrid();
+        }
+        // Neutral until V8: no empire window refresh flags to set.
+    }
+
+    void HUD::OnActivePlayerChanged() { OnSelectionChanged(); }
+
+    void HUD::AddChatSystemMessage(const char16_t* text)
+    {
+        if (m_pChatWindow == nullptr)
+        {
+            KVAR_DEBUG_PRINT(u"Chat> %s\n", text != nullptr ? text : u"");
+            return;
+        }
+        m_pChatWindow->AddSystemMessage(text);
+    }
+
+    void HUD::AddSystemMessage(const char16_t* text) { AddChatSystemMessage(text); }
+
+    void HUD::AddChatPlayerMessage(const char16_t* text, int playerIndex, ChatTextContext::Enum context)
+    {
+        if (m_pChatWindow == nullptr)
+        {
+            KVAR_DEBUG_PRINT(u"Chat> %s\n", text != nullptr ? text : u"");
+            return;
+        }
+        // The sent and received contexts of one message type share it.
+        int messageType = -1;
+        switch (context)
+        {
+        case ChatTextContext::GameMessageToAllSent:
+        case ChatTextContext::GameMessageToAllReceived:
+            messageType = ChatCommandType::Message;
+            break;
+        case ChatTextContext::GameMessageToAlliesSent:
+        case ChatTextContext::GameMessageToAlliesReceived:
+            messageType = ChatCommandType::Allies;
+            break;
+        case ChatTextContext::GameMessageToOneSent:
+        case ChatTextContext::GameMessageToOneReceived:
+            messageType = ChatCommandType::Whisper;
+            break;
+        case ChatTextContext::GameMessageToOneAllySent:
+        case ChatTextContext::GameMessageToOneAllyReceived:
+            messageType = ChatCommandType::WhisperAlly;
+            break;
+        default:
+            // Contexts that are no player line keep their own colour.
+            m_pChatWindow->AddMessage(text, g_HUDColor.GetChatTextContextColor(context));
+            return;
+        }
+        m_pChatWindow->AddPlayerMessage(playerIndex, text, messageType);
+    }
+
+    void HUD::AddMessage(const char16_t* text, ChatTextContext::Enum context)
+    {
+        AddChatNotice(text, g_HUDColor.GetChatTextContextColor(context));
+    }
+
+    void HUD::OnParentAreaChanged()
+    {
+        if (parent != nullptr)
+        {
+            SetArea(parent->area);
+        }
+    }
+
+    bool HUD::OnKey(const KeyEvent& event)
+    {
+        if (event.kind != HUD_ENTER_KEY || m_pChatWindow == nullptr)
+        {
+            return false;
+        }
+        m_pChatWindow->OpenTextEntry();
+        return true;
+    }
+
+    void HUD::Paint(const Point& /*cursorPosition*/)
+    {
+        if (m_pChatWindow != nullptr && m_pServices != nullptr)
+        {
+            m_pChatWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowChatWindow);
+            m_pChatWindow->OnOpenChanged();
+        }
+        // Neutral until V7: no bars, playback or quick market window to show or hide.
+    }
+
+    void HUD::Read(Archive& archive)
+    {
+        // Neutral until V8: no empire window, so its object holds nothing.
+        HUDNoObject empireWindow;
+        archive.ReadObject(u"empireWindow", empireWindow);
+    }
+
+    void HUD::Write(Archive& archive)
+    {
+        HUDNoObject empireWindow;
+        archive.WriteObject(u"empireWindow", empireWindow);
+    }
+}

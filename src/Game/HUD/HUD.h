@@ -1,0 +1,222 @@
+#pragma once
+// The HUD (g_HUD): the in-game root window, one for the program, built with
+// the other globals and holding nothing until the game's start-up calls
+// StartUp. It owns the HUD windows it creates there, hangs them as its
+// children in a fixed order, registers their definitions and takes all of
+// it back in ShutDown. It is its own focus group, so focusable widgets
+// anywhere below it register with it.
+//
+// It answers every face the program reaches the HUD through: the game
+// object's (GameHUD), the user actions' (UserActionHUD), the galaxy's
+// notices and chat lines (GalaxyHudNotices, GalaxyChatMessages), the network
+// and lobby chat (HudChatLines), the device layer's screenshot notice
+// (ChatSystemMessages), the selection's second listener and the tutorial's
+// view. A chat line that arrives while no chat window exists only writes its
+// "Chat> %s" debug line.
+//
+// Routing: every "open" of a full-screen screen first closes all of them,
+// so at most one is open; the escape action closes the first open thing of
+// a fixed priority list. The screens and the game-over dialog come from
+// their own subsystems through SetScreen; until one is set every operation
+// skips it.
+//
+// Saved games hold the HUD as "hud": one object "empireWindow", empty while
+// there is no empire window.
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DirectX/ChatSystemMessages.h"
+#include "Engine/Window/Fader.h"
+#include "Engine/Window/FocusWindow.h"
+#include "Engine/Window/FocusWindowCallback.h"
+#include "Engine/Window/Window.h"
+#include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/GalaxyHudNotices.h"
+#include "Game/HUD/GameHUD.h"
+#include "Game/HUD/HudChatLines.h"
+#include "Game/HUD/UserActionHUD.h"
+#include "Game/Interaction/SelectionListener.h"
+#include "Game/Tutorial/GalaxyTutorialView.h"
+
+namespace Kvar
+{
+    class ChangeNameWindow;
+    class ChatWindow;
+    class Color;
+    class GameEventFocusAction;
+    class HUDScreen;
+    class HUDServices;
+    class WindowDefs;
+
+    class HUD final : public Window,
+                      public FocusWindow,
+                      public FocusWindowCallback,
+                      public Archivable,
+                      public GameHUD,
+                      public UserActionHUD,
+                      public GalaxyHudNotices,
+                      public GalaxyChatMessages,
+                      public HudChatLines,
+                      public ChatSystemMessages
+    {
+    public:
+        enum class Screen
+        {
+            EscapeMenu,
+            Player,
+            NPC,
+            Research,
+            Relationships,
+            GameOverDialog,
+            Count,
+        };
+
+        // The escape menu's network status page.
+        static constexpr int ESCAPE_MENU_NETWORK_PAGE = 3;
+        // The fog fades in or out over two seconds.
+        static constexpr float FOG_RATE = 0.5f;
+
+        HUD();
+        // Expects a shut-down HUD; a started one is reported and shut down.
+        ~HUD() override;
+
+        // Creates, hangs and registers every window; a second call reports
+        // and changes nothing.
+        void StartUp(WindowDefs& windowDefs, HUDServices& services) override;
+        // Without a start-up it does nothing.
+        void ShutDown() override;
+        bool IsStartedUp() const { return m_IsStartedUp; }
+
+        // The windows; NULL outside StartUp..ShutDown.
+        ChatWindow* GetChatWindow() const { return m_pChatWindow; }
+        ChangeNameWindow* GetRenameWindow() const { return m_pRenameWindow; }
+        // NULL outside StartUp..ShutDown.
+        HUDServices* GetServices() const { return m_pServices; }
+        // The screen of the kind; NULL while its subsystem has none.
+        void SetScreen(Screen screen, HUDScreen* window);
+        HUDScreen* GetScreen(Screen screen) const { return m_Screens[int(screen)]; }
+
+        void ResetForNewGame();
+        // A simulation starts: the action grid and the empire window's flags.
+        void RefreshForNewSimulation();
+        bool IsTextEntryActive() const;
+        bool IsFullScreenWindowOpen() const;
+        // The line in the colour, with the notice sound.
+        void AddChatNotice(const char16_t* text, const Color& colour);
+        void CloseFullScreenWindows(bool withEscapeMenu);
+        void OpenPlayerScreen(int playerIndex) override;
+        void OpenResearchScreen(int page);
+        void ToggleResearchScreen(int page) override;
+        void OpenNPCScreen(int page);
+        void ToggleNPCScreen(int page) override;
+        void OpenRelationshipsScreen();
+        void ToggleRelationshipsScreen() override;
+        void OpenEscapeMenu(int page);
+        void ToggleEscapeMenu(int page) override;
+        void DoEscapeAction(bool toggleMenu) override;
+        // Open: closes it; closed: opens it for the entity (NULL: no entity).
+        void ToggleRenameWindow(Entity* entity);
+        void ToggleQuickNPCWindow();
+        // The screen a game event's focus action opens: research on the
+        // event's page, the player screen of its player, the NPC screen's
+        // pirate or market tab, or relationships.
+        void ExecuteFocusAction(const GameEventFocusAction& action);
+        // Once per drawn frame: the fog fades toward whether the camera is
+        // within three radii of a drawn planet the local player has not seen.
+        void RenderFogOfWar(bool isNearUnseenPlanet);
+        float GetFogValue() const { return m_FogFader.value; }
+        // The main menu after a game: the next game starts fully fogged.
+        void SetFullyFogged();
+
+        // GameHUD.
+        Window* GetWindow() override { return this; }
+        void OnEntityReleased(Entity& entity) override;
+        void Hide() override;
+        bool ToggleShown() override;
+        HUD* GetHUD() override { return this; }
+        ::Kvar::SelectionListener& GetSelectionListener() { return m_SelectionListener; }
+        GalaxyTutorialView& GetTutorialView() { return m_TutorialView; }
+
+        // UserActionHUD.
+        bool IsModalWindowOpen() const override;
+        bool IsPlayerScreenShown() const override;
+        void HidePlayerScreen() override;
+        bool IsRenameWindowOpen() const override;
+        void OpenRenameWindow(Entity* entity) override;
+        void CloseRenameWindow() override;
+        void OnSelectionChanged() override;
+        void RefreshActionGrid() override;
+
+        // GalaxyHudNotices.
+        void OnActivePlayerChanged() override;
+
+        // The chat faces.
+        void AddChatSystemMessage(const char16_t* text) override;
+        void AddChatPlayerMessage(const char16_t* text, int playerIndex, ChatTextContext::Enum context) override;
+        void AddMessage(const char16_t* text, ChatTextContext::Enum context) override;
+        void AddSystemMessage(const char16_t* text) override;
+
+        // Window.
+        void OnParentAreaChanged() override;
+        bool OnCursorButtonDown(const Point&, int) override { return false; }
+        bool OnCursorButtonClicked(const Point&, int) override { return false; }
+        bool OnCursorOver(const Point&) override { return false; }
+        bool OnScrollWheel(const Point&, float) override { return true; }
+        bool OnGamePadButton(const NavigationEvent&) override { return true; }
+        bool OnKey(const KeyEvent& event) override;
+        bool IsModal() override { return false; }
+        void Paint(const Point& cursorPosition) override;
+
+        // FocusWindowCallback: the HUD's group is never modal and wants no input.
+        bool IsFocusModal() override { return false; }
+
+        // Archivable.
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+    private:
+        // The selection's second listener.
+        class HUDSelectionListener final : public ::Kvar::SelectionListener
+        {
+        public:
+            explicit HUDSelectionListener(HUD& hud) : m_HUD(hud) {}
+            void OnSelectionChanged() override { m_HUD.OnSelectionChanged(); }
+            bool CloseRenameWindow() override;
+
+        private:
+            HUD& m_HUD;
+        };
+
+        // The scripted tutorial's view of the rename and full-screen windows.
+        class HUDTutorialView final : public GalaxyTutorialView
+        {
+        public:
+            explicit HUDTutorialView(HUD& hud) : m_HUD(hud) {}
+            bool CloseRenameWindow() override;
+            void CloseFullScreenWindows() override { m_HUD.CloseFullScreenWindows(true); }
+
+        private:
+            HUD& m_HUD;
+        };
+
+        bool IsScreenOpen(Screen screen) const;
+        void OpenScreen(Screen screen);
+        void CloseScreen(Screen screen);
+        // Clears the rename window's entity and closes it; false when it was not open.
+        bool CloseRenameWindowIfOpen();
+
+        bool m_IsStartedUp = false;
+        ChangeNameWindow* m_pRenameWindow = nullptr;
+        ChatWindow* m_pChatWindow = nullptr;
+        // Neutral until V8: no empire window, its info cards or selection window.
+        // Neutral until V7: no bars, tutorial, scuttle, game event, playback or quick market window.
+        Fader m_FogFader;
+        FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
+        WindowDefs* m_pWindowDefs = nullptr;
+        HUDServices* m_pServices = nullptr;
+        HUDSelectionListener m_SelectionListener;
+        HUDTutorialView m_TutorialView;
+    };
+
+    extern HUD g_HUD;
+}

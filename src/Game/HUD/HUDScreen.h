@@ -1,0 +1,27 @@
+#pragma once
+// A full-screen window the HUD opens and closes (the escape menu, the
+// player, NPC, research and relationships screens) or the game-over dialog.
+// Open sets the window's open flag, tells it OnOpenChanged and then that the
+// screen opened; Close is the reverse. Opening an open screen and closing a
+// closed one do nothing. The HUD holds one per kind, or none while the
+// screen's subsystem is still to come, and skips a missing one.
+
+namespace Kvar
+{
+    class HUDScreen
+    {
+    public:
+        virtual ~HUDScreen() = default;
+
+        virtual bool IsOpen() const = 0;
+        virtual void Open() = 0;
+        virtual void Close() = 0;
+        // The page or tab shown (the player screen: the player's index); -1
+        // for a screen without pages. A page the screen does not have keeps
+        // the current one.
+        virtual int GetPage() const { return -1; }
+        virtual void SetPage(int /*page*/) {}
+        // The escape menu shows a page with a text entry.
+        virtual bool IsTextEntryShown() const { return false; }
+    };
+}

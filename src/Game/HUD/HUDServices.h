@@ -1,0 +1,40 @@
+#pragma once
+// What the HUD and its windows ask of the game object that runs them: the
+// command system their requests go out through, the program's ignore list,
+// the lobby client, whether a record is played back, and the developer
+// switches that hide HUD windows. The game installs its answers with the
+// HUD's start-up (GameHUDServices); tests install recording ones.
+
+namespace Kvar
+{
+    class Command;
+    class IgnoreSystem;
+    class OrvixClient;
+
+    class HUDServices
+    {
+    public:
+        // The game debug menu's switches the HUD reads.
+        enum class DebugSwitch
+        {
+            ShowChatWindow,
+            ShowBottomBar,
+            ShowTopBar,
+            ShowPlaybackWindow,
+            ShowWindowAreas,
+        };
+
+        virtual ~HUDServices() = default;
+
+        virtual void SendCommand(Command& command) = 0;
+        virtual IgnoreSystem& GetIgnoreSystem() = 0;
+        // NULL when this program has no lobby client.
+        virtual OrvixClient* GetLobbyClient() = 0;
+        virtual bool IsPlayingBackRecording() const = 0;
+        // The switches hide what they name while on; all start off.
+        virtual bool IsDebugSwitchOn(DebugSwitch debugSwitch) const = 0;
+        // The quick NPC window's setting.
+        virtual bool IsQuickNPCWindowShown() const = 0;
+        virtual void SetQuickNPCWindowShown(bool isShown) = 0;
+    };
+}

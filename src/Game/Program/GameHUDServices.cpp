@@ -1,0 +1,25 @@
+#include "Game/Program/GameHUDServices.h"
+
+#include "Engine/Core/Settings.h"
+#include "Game/Program/Game.h"
+
+namespace Kvar
+{
+    void GameHUDServices::SendCommand(Command& command) { m_Game.commandSystem.SendCommand(command); }
+
+    IgnoreSystem& GameHUDServices::GetIgnoreSystem() { return m_Game.ignoreSystem; }
+
+    OrvixClient* GameHUDServices::GetLobbyClient() { return &m_Game.network.GetOrvixClient(); }
+
+    bool GameHUDServices::IsPlayingBackRecording() const { return m_Game.IsPlayingBackRecording(); }
+
+    bool GameHUDServices::IsQuickNPCWindowShown() const
+    {
+        return g_Settings.GetBool(Settings::Index::ShowQuickNPCWindow);
+    }
+
+    void GameHUDServices::SetQuickNPCWindowShown(bool isShown)
+    {
+        g_Settings.SetBool(Settings::Index::ShowQuickNPCWindow, isShown);
+    }
+}

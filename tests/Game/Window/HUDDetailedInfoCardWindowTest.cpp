@@ -1,0 +1,191 @@
+// The detail card window: where a card goes, the text area inside its
+// backdrop, the statistic card's players, and the cards the hovered
+// elements and the screens' entries show through it.
+
+#include "Engine/Window/Brush.h"
+#include "Engine/Window/BrushState.h"
+#include "Engine/Window/MainWindow.h"
+#include "Game/Core/GameEventDef.h"
+#include "Game/HUD/DetailedInfoCardContextCallback.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
+#include "Game/Window/DetailedInfoCardDisplay.h"
+#include "Game/Window/WindowInfoCards.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestEntity.h"
+#include "Support/TestStringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace Kvar
+{
+    namespace
+    {
+        class CardTestCallback final : public DetailedInfoCardContextCallback
+        {
+        public:
+            void FillDetailedInfoCard(InfoCard&) override {}
+            bool HasContextChanged() override { return hasChanged; }
+
+            bool hasChanged = false;
+        };
+
+        InfoCardDef CardTestDef()
+        {
+            InfoCardDef def;
+            def.minWidth = 200;
+            def.offsetFromTopCenterWhenFullScreenDialogOpen = Point(-100, 40);
+            def.offsetFromBottomBarBottomRight = Point(4, -2);
+            return def;
+        }
+    }
+
+    TEST(DetailedInfoCardWindowTest, TheAnchorFollowsTheHUDThePreferenceAndTheBottomBar)
+    {
+        using Window = DetailedInfoCardWindow;
+        const InfoCardDef def = CardTestDef();
+        const Rectangle screen(0, 0, 1024, 768);
+        struct Row
+        {
+            const char* what;
+            Window::Placement placement;
+            Point point;
+            int kind;
+        };
+        const Row rows[] = {
+            {"HUD hidden", {screen, false, true, true, Point(1000, 768), false}, Point(1024, 768), 0},
+            {"top centre fits", {screen, true, true, false, Point(), false}, Point(412, 40), 1},
+            {"top centre too narrow", {Rectangle(0, 0, 150, 768), true, true, false, Point(), false}, Point(150, 768), 0},
+            {"room right of the bar", {screen, true, false, true, Point(700, 768), false}, Point(1024, 768), 0},
+            {"beside the bar", {screen, true, false, true, Point(900, 768), false}, Point(904, 766), 2},
+            {"a full-screen screen", {screen, true, false, true, Point(900, 768), true}, Point(1024, 768), 0},
+            {"no bar", {screen, true, false, false, Point(), false}, Point(1024, 768), 0},
+        };
+        for (const Row& row : rows)
+        {
+            const Window::Anchor anchor = Window::GetCardAnchor(row.placement, def);
+            EXPECT_EQ(row.point, anchor.point) << row.what;
+            EXPECT_EQ(row.kind, anchor.kind) << row.what;
+        }
+    }
+
+    TEST(DetailedInfoCardWindowTest, TheTextLiesAboveTheAnchorInsideTheBackdropsMargins)
+    {
+        using Window = DetailedInfoCardWindow;
+        Brush backdrop;
+        backdrop.contentMargins.left = 10;
+        backdrop.contentMargins.right = 6;
+        backdrop.contentMargins.top = 8;
+        backdrop.contentMargins.bottom = 4;
+        backdrop.states[BrushState::Normal].pixelBox = Rectangle(0, 0, 300, 100);
+        const Point size(250, 90);
+        // Kinds 0 and 2 keep the backdrop's own width and end at the anchor;
+        // kind 1 takes the card's width and starts there.
+        EXPECT_EQ(Rectangle(1018 - 284, 764 - 90, 1018, 764),
+                  Window::GetTextRectangle({Point(1024, 768), 0}, size, &backdrop));
+        EXPECT_EQ(Rectangle(900 - 6 - 284, 766 - 4 - 90, 900 - 6, 766 - 4),
+                  Window::GetTextRectangle({Point(900, 766), 2}, size, &backdrop));
+        EXPECT_EQ(Rectangle(406, 36 - 90, 406 + 234, 36), Window::GetTextRectangle({Point(412, 40), 1}, size, &backdrop));
+        // Without a brush there are no margins and, at a corner, no width.
+        EXPECT_EQ(Rectangle(1024, 678, 1024, 768), Window::GetTextRectangle({Point(1024, 768), 0}, size, nullptr));
+        EXPECT_EQ(Rectangle(412, -50, 662, 40), Window::GetTextRectangle({Point(412, 40), 1}, size, nullptr));
+    }
+
+    TEST(DetailedInfoCardWindowTest, AStatisticCardListsHumansAndComputersHighestFirst)
+    {
+        PlayerSetup setup;
+        const int statuses[] = {PlayerSetupSlotStatus::Human, PlayerSetupSlotStatus::AI, PlayerSetupSlotStatus::Closed,
+                                PlayerSetupSlotStatus::AI,    PlayerSetupSlotStatus::Human};
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            setup.GetSlot(i).status = i < 5 ? statuses[i] : PlayerSetupSlotStatus::Available;
+        }
+        DetailedInfoCardWindow::PlayerValues values;
+        const float sampled[] = {10.0f, 30.0f, 99.0f, 10.0f, 20.0f, 50.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < 10; ++i)
+        {
+            values[i] = sampled[i];
+        }
+        const DetailedInfoCardWindow::PlayerOrder order = DetailedInfoCardWindow::OrderStatisticPlayers(setup, values);
+        EXPECT_EQ((std::vector<int>{1, 4, 0, 3}), std::vector<int>(order.begin(), order.end()));
+    }
+
+    TEST(DetailedInfoCardWindowTest, HoverCardsAndScreenEntriesShowHere)
+    {
+        Kvar::Test::ReportCapture capture;
+        DetailedInfoCardWindow& card = g_DetailedInfoCardWindow;
+        Kvar::Test::TestEntity ship(0);
+        EXPECT_FALSE(card.isVisible);
+
+        card.ShowHoverCard(ship, DetailedInfoCardContext::EntityCard);
+        EXPECT_TRUE(card.isVisible);
+        EXPECT_TRUE(card.IsShowing(ship));
+        card.ShowHoverCard(ship, DetailedInfoCardContext::EntityGroup);
+        EXPECT_EQ(DetailedInfoCardContext::EntityGroup, card.GetContext().m_Kind);
+        EXPECT_EQ(1, card.GetContext().m_Entities.Size());
+        card.Close();
+        EXPECT_FALSE(card.isVisible);
+        EXPECT_EQ(DetailedInfoCardContext::None, card.GetContext().m_Kind);
+
+        // A screen's entry under the cursor, through the installed face.
+        Window screenButton(u"Button");
+        screenButton.SetArea(Rectangle(10, 10, 50, 30));
+        WindowInfoCards cards;
+        WindowInfoCard entry;
+        entry.value1 = 3;
+        entry.window = &screenButton;
+        cards.cards.Add(entry);
+        DetailedInfoCardDisplay* previous = DetailedInfoCardDisplay::Install(card.GetDisplay());
+        EXPECT_TRUE(cards.ShowInfoCardUnderCursor(Point(20, 20)));
+        DetailedInfoCardDisplay::Install(previous);
+        EXPECT_TRUE(card.isVisible);
+        EXPECT_EQ(DetailedInfoCardContext::Callback, card.GetContext().m_Kind);
+        EXPECT_FALSE(DetailedInfoCardWindow::PrefersTopCentre(card.GetContext()));
+        card.Hide();
+
+        CardTestCallback changed;
+        changed.hasChanged = true;
+        EXPECT_TRUE(DetailedInfoCardWindow::PrefersTopCentre(DetailedInfoCardContext(&changed)));
+        DetailedInfoCardContext::PlayerCardInfo player;
+        EXPECT_TRUE(DetailedInfoCardWindow::PrefersTopCentre(DetailedInfoCardContext(player)));
+        player.isTopCentre = false;
+        EXPECT_FALSE(DetailedInfoCardWindow::PrefersTopCentre(DetailedInfoCardContext(player)));
+        EXPECT_FALSE(DetailedInfoCardWindow::PrefersTopCentre(DetailedInfoCardContext(&ship)));
+        capture.ExpectNone();
+    }
+
+    TEST(DetailedInfoCardWindowTest, TheCategoryTitleTakesItsNameAsItsOneTextAndAWrongConversionShowsThePlaceholder)
+    {
+        Kvar::Test::ReportCapture capture;
+        {
+            Kvar::Test::TestStringTable strings({{"IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT", "%s events"},
+                                                 {"IDS_GAMEEVENTCATEGORY_THREAT", "Threat %d"}});
+            // The name is an argument, never a format.
+            EXPECT_EQ(std::u16string(u"Threat %d events"),
+                      DetailedInfoCardWindow::FormatGameEventCategoryTitle(GameEventCategory::Threat).Get());
+        }
+        capture.ExpectNone();
+        {
+            Kvar::Test::TestStringTable strings({{"IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT", "%d events"},
+                                                 {"IDS_GAMEEVENTCATEGORY_PING", "Ping"}});
+            const std::u16string title =
+                DetailedInfoCardWindow::FormatGameEventCategoryTitle(GameEventCategory::Ping).Get();
+            EXPECT_EQ(std::u16string::npos, title.find(u"Ping")) << Kvar::Test::Narrow(title);
+            EXPECT_NE(std::u16string::npos, title.find(u" events")) << Kvar::Test::Narrow(title);
+        }
+        EXPECT_FALSE(capture.TakeAll().empty());
+    }
+
+    TEST(DetailedInfoCardWindowTest, TheAbilityCardTableIsBounded)
+    {
+        Kvar::Test::ReportCapture capture;
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(0, 0));
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(53, 1));
+        capture.ExpectNone();
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(54, 0));
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(0, 2));
+        EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(-1, 0));
+        EXPECT_EQ(3u, capture.TakeAll().size());
+    }
+}

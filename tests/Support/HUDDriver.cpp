@@ -1,0 +1,121 @@
+#include "Support/HUDDriver.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Window/KeyEvent.h"
+#include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/ChangeNameWindow.h"
+#include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/HUD.h"
+#include "Support/ReportCapture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Kvar::Test
+{
+    void RecordingHUDServices::SendCommand(Command& command)
+    {
+        if (const auto* chat = dynamic_cast<const InGameChatMessageCommand*>(&command))
+        {
+            InGameChatMessageCommand copy;
+            copy.message = chat->message;
+            copy.fromPlayer = chat->fromPlayer;
+            copy.sendToPlayers = chat->sendToPlayers;
+            copy.messageType = chat->messageType;
+            chatCommands.push_back(copy);
+        }
+        else if (const auto* rename = dynamic_cast<const RenameEntityCommand*>(&command))
+        {
+            RenameEntityCommand copy;
+            copy.entityID = rename->entityID;
+            copy.newName = rename->newName;
+            renameCommands.push_back(copy);
+        }
+        else
+        {
+            ++otherCommandCount;
+        }
+    }
+
+    bool RecordingHUDServices::IsDebugSwitchOn(DebugSwitch debugSwitch) const
+    {
+        return std::find(switchesOn.begin(), switchesOn.end(), debugSwitch) != switchesOn.end();
+    }
+
+    HUDDriver::HUDDriver(int width, int height)
+    {
+        // A copy of the set's window definitions: search paths are never
+        // removed, and a later test of this process must not find them.
+        const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game/Window";
+        std::filesystem::create_directories(m_Folder.Native("data/Window"));
+        for (const char* name : {"ChatWindow.window", "ChangeNameWindow.window"})
+        {
+            std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
+        }
+        g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+        g_MainWindow.SetArea(Rectangle(0, 0, width, height));
+        g_MainWindow.GetProxyChild().AddChild(&g_HUD);
+        g_HUD.StartUp(m_Defs, m_Services);
+        // Laid out from the definitions just read.
+        g_HUD.OnParentAreaChanged();
+    }
+
+    HUDDriver::~HUDDriver()
+    {
+        g_HUD.ShutDown();
+        g_MainWindow.GetProxyChild().RemoveChild(&g_HUD);
+        for (int i = 0; i < int(HUD::Screen::Count); ++i)
+        {
+            g_HUD.SetScreen(HUD::Screen(i), nullptr);
+        }
+        g_HUD.isVisible = true;
+        g_WindowPainter.Flush();
+    }
+
+    HUD& HUDDriver::Hud() { return g_HUD; }
+
+    void HUDDriver::Frame(const Point& cursor)
+    {
+        g_WindowPainter.Flush();
+        g_MainWindow.PaintTree(cursor);
+    }
+
+    bool HUDDriver::Key(int kind, char16_t character)
+    {
+        KeyEvent event;
+        event.kind = kind;
+        event.character = character;
+        event.repeatCount = 1;
+        ChatWindow* chat = g_HUD.GetChatWindow();
+        if (chat != nullptr && chat->IsTextEntryOpen())
+        {
+            return chat->GetEntry().OnKey(event);
+        }
+        ChangeNameWindow* rename = g_HUD.GetRenameWindow();
+        if (rename != nullptr && rename->IsOpen())
+        {
+            return rename->GetEntry().OnKey(event);
+        }
+        return g_HUD.OnKey(event);
+    }
+
+    void HUDDriver::Type(const char16_t* text)
+    {
+        for (const char16_t* c = text; *c != 0; ++c)
+        {
+            Key(0, *c);
+        }
+    }
+
+    bool HUDDriver::Click(const Point& position, int button)
+    {
+        const bool taken = g_MainWindow.DispatchEvent(WindowEventType::CursorDown, u"CursorDown", &position, button,
+                                                      0.0f, nullptr, nullptr);
+        g_MainWindow.DispatchEvent(WindowEventType::CursorUp, u"CursorUp", &position, button, 0.0f, nullptr, nullptr);
+        return taken;
+    }
+
+    bool HUDDriver::Hover(const Point& position) { return g_MainWindow.QueryCursor(position); }
+}
