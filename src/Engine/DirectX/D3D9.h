@@ -176,6 +176,14 @@ namespace Kvar
         // Later subsystems the screenshots reach; NULL ones are absent.
         void SetScreenShotServices(ChatSystemMessages* chat, SkyboxSeries* skyboxes,
                                    ScreenShotDebugVariables* debugVariables);
+        // The debug variables alone (the game's debug menu); the previous
+        // ones are returned.
+        ScreenShotDebugVariables* SetScreenShotDebugVariables(ScreenShotDebugVariables* debugVariables)
+        {
+            ScreenShotDebugVariables* previous = m_pScreenShotDebugVariables;
+            m_pScreenShotDebugVariables = debugVariables;
+            return previous;
+        }
         int GetScreenShotSeriesCount() const { return m_ScreenShotSeriesCount; }
         bool IsScreenShotPending() const { return m_IsScreenShotPending; }
         bool IsScreenShotNamed() const { return m_IsScreenShotNamed; }

@@ -76,12 +76,14 @@
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/Time/Timer.h"
+#include "Engine/Window/DebugTextBlockRenderer.h"
 #include "Game/Core/Achievements.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Core/GameStepObserver.h"
 #include "Game/Core/LocalGameEventSystem.h"
 #include "Game/Core/NameSystem.h"
+#include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/EntityOrderQueries.h"
 #include "Game/Entity/EntityPool.h"
 #include "Game/Entity/EntitySystem.h"
@@ -258,6 +260,9 @@ namespace Kvar
 
         // The subsystems, reached as g_Game.<member>.
         DebugTextRender debugTextRender;
+        // The developer menu; its switches answer the debug seams the
+        // start-up installs (InstallDebugSeams).
+        GameDebugMenu debugMenu{*this};
         WindowDefs windowDefs;
         PlayerThemeSystem playerThemeSystem;
         PlayerPictureSystem playerPictureSystem;
@@ -349,6 +354,12 @@ namespace Kvar
         IPlayer* LocalIPlayer() const;
         // Every seam StartUp installed gets back what it held before.
         void RestoreSeams();
+        // The debug text renderer and the debug menu's answers (step 1).
+        void InstallDebugSeams();
+        void RestoreDebugSeams();
+        // "SSSS-<pause tick>-<step>" through the device layer, for a single
+        // step while "Take ScreenShot On SingleStep" is on.
+        void SaveSingleStepScreenShot();
 
         GameStepObserver* m_pStepObserver = nullptr;
         bool m_IsStartedUp = false;
@@ -388,6 +399,16 @@ namespace Kvar
             ExeStats localExeStats;
         };
         PreviousSeams m_Previous;
+        DebugTextBlockRenderer m_DebugTextRenderer;
+        struct PreviousDebugSeams
+        {
+            DebugTextRender::Renderer* textRenderer = nullptr;
+            const WindowDebugOptions* windowOptions = nullptr;
+            SoundDebugOptions* soundOptions = nullptr;
+            const DebugNameList* buffNames = nullptr;
+            ScreenShotDebugVariables* screenShotVariables = nullptr;
+        };
+        PreviousDebugSeams m_PreviousDebugSeams;
     };
 
     extern Game g_Game;

@@ -1,6 +1,7 @@
 #include "Game/Program/GameMainViewAnswers.h"
 
 #include "Game/Interaction/Selection.h"
+#include "Game/Program/Game.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
 
@@ -23,4 +24,20 @@ namespace Kvar
     bool GameMainViewAnswers::IsModifierKeyHeld() const { return g_UserInputSystem.IsModifierKeyHeld(); }
 
     bool GameMainViewAnswers::IsIconKeyStateSet() const { return g_UserInputSystem.GetIconKeyState() == 1; }
+
+    bool GameMainViewAnswers::IsDebugOptionSet(DebugOption option) const
+    {
+        // A kind of entity drawn as a mesh at any distance shows no icon.
+        switch (option)
+        {
+        case DebugOption::HideStarItems:
+            return g_Game.debugMenu.IsOn(GameDebugMenu::Switch::ForceMeshVisibleStar);
+        case DebugOption::HidePlanetItems:
+            return g_Game.debugMenu.IsOn(GameDebugMenu::Switch::ForceMeshVisiblePlanet);
+        case DebugOption::HideUnitItems:
+            return g_Game.debugMenu.IsOn(GameDebugMenu::Switch::ForceMeshVisibleOther);
+        default:
+            return MainViewInterface::IsDebugOptionSet(option);
+        }
+    }
 }

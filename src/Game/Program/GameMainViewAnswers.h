@@ -1,7 +1,7 @@
 #pragma once
 // The main view's answers the game object gives while it runs: the pip
 // clouds' brush layouts it loaded, the held user inputs, the icon key state
-// and the sub-selected entity. Every other
+// the sub-selected entity and the debug menu's main-view switches. Every other
 // answer is MainViewInterface's, whose neutral answers carry the keys of
 // their owners (the HUD, the screens).
 
@@ -23,6 +23,8 @@ namespace Kvar
         bool IsInputHeld(HeldInput input) const override;
         bool IsModifierKeyHeld() const override;
         bool IsIconKeyStateSet() const override;
+        // The three "Force Mesh Visible" switches hide their kind's items.
+        bool IsDebugOptionSet(DebugOption option) const override;
 
     private:
         const PipCloudBrushInfo::Records& m_PipCloudBrushInfos;

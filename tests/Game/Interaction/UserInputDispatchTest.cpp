@@ -13,7 +13,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Input/DirectInput.h"
 #include "Engine/Input/KeyCode.h"
-#include "Game/Core/FogOfWarSwitch.h"
+#include "Game/Debug/GameDebugMenu.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/HotKeyGroups.h"
 #include "Game/Interaction/Cursor.h"
@@ -88,7 +88,6 @@ namespace Kvar
                 {
                     g_Cursor.SetButtonState(button, Cursor::InputState::Up);
                 }
-                FogOfWarSwitch::SetFogOfWarOff(false);
                 g_Settings.SetBool(Settings::Index::AreMouseButtonsSwapped, false);
                 m.capture.TakeAll();
             }
@@ -223,16 +222,19 @@ namespace Kvar
         // A key no default binding uses.
         constexpr int KEY = 0x64;
         Bind(ID::DEBUG_IGNORESENSORS, KEY);
+        GameDebugMenu menu(g_Game);
+        g_UserActionSystem.SetDebugMenuState(&menu);
         connection.isConnected = true;
         Tap(KEY);
-        EXPECT_FALSE(FogOfWarSwitch::IsFogOfWarOff());
+        EXPECT_FALSE(menu.AreAllEntitiesVisible());
         EXPECT_TRUE(chat.lines.empty());
 
         connection.isConnected = false;
         Tap(KEY);
-        EXPECT_TRUE(FogOfWarSwitch::IsFogOfWarOff());
+        EXPECT_TRUE(menu.AreAllEntitiesVisible());
         Tap(KEY);
-        EXPECT_FALSE(FogOfWarSwitch::IsFogOfWarOff());
+        EXPECT_FALSE(menu.AreAllEntitiesVisible());
+        g_UserActionSystem.SetDebugMenuState(nullptr);
         EXPECT_EQ((std::vector<std::u16string>{u"Fog of War: OFF", u"Fog of War: ON"}), chat.lines);
     }
 
