@@ -168,22 +168,28 @@ namespace Kvar
     void DebugMenu::SetBool(int variable, bool value)
     {
         ItemInfo& item = m_Items[variable];
-        Verify(item.m_Value.GetDataType() == DataType::BOOL);
-        item.m_Value.SetBool(value);
+        if (VerifyText(item.m_Value.GetDataType() == DataType::BOOL, u"m_DataType == DataType::BOOL"))
+        {
+            item.m_Value.SetBool(value);
+        }
     }
 
     void DebugMenu::SetInt(int variable, int value)
     {
         ItemInfo& item = m_Items[variable];
-        Verify(item.m_Value.GetDataType() == DataType::INT);
-        item.m_Value.SetInt(value);
+        if (VerifyText(item.m_Value.GetDataType() == DataType::INT, u"m_DataType == DataType::INT"))
+        {
+            item.m_Value.SetInt(value);
+        }
     }
 
     void DebugMenu::SetFloat(int variable, float value)
     {
         ItemInfo& item = m_Items[variable];
-        Verify(item.m_Value.GetDataType() == DataType::FLOAT);
-        item.m_Value.SetFloat(value);
+        if (VerifyText(item.m_Value.GetDataType() == DataType::FLOAT, u"m_DataType == DataType::FLOAT"))
+        {
+            item.m_Value.SetFloat(value);
+        }
     }
 
     void DebugMenu::ResetSimulationVariables()
