@@ -39,8 +39,10 @@
 // start-up installs, and gives back at shut-down, are the window kit and its
 // definitions' layout, the effects' particle services, the explosion and
 // trail definitions, the theme and picture systems, g_EntitySystem, the HUD
-// colours', music's and sound pause's game state and the entity order
-// queries. The shut-down also frees the galaxy's contents
+// colours', music's and sound pause's game state, the entity order queries,
+// and (step 1) the debug text renderer and the debug menu's answers to the
+// galaxy, the user actions, the game client and server, the window kit, the
+// sound system, the screenshots and the engine menu's buff names. The shut-down also frees the galaxy's contents
 // (Galaxy::FreeContents), since g_Game outlives the pooled list nodes.
 //
 // The pacing. The game owns the CommandSystem and the MultiPlayerUpdate
