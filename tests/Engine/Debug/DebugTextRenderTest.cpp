@@ -33,7 +33,9 @@ namespace Kvar
             DebugTextRender::PrintWithColors(lines, u"[%s]", c.name);
             DebugTextRender::Printf(lines, Color(1.0f, 0.0f, 0.0f, 1.0f), u"%s", c.name);
             ASSERT_EQ(2, lines.Size());
-            EXPECT_EQ(u"[" + std::u16string(c.shown) + u"]", lines[0].text.Get());
+            std::u16string bracketed(u"[");
+            bracketed.append(c.shown).append(u"]");
+            EXPECT_EQ(bracketed, lines[0].text.Get());
             EXPECT_EQ(std::u16string(c.shown), lines[1].text.Get());
         }
         capture.ExpectNone();

@@ -97,7 +97,9 @@ namespace Kvar
         card.Show();
         const std::vector<std::u16string> lines = Lines(card);
         ASSERT_LE(5u, lines.size());
-        EXPECT_EQ(u"4    nodes" + std::u16string(34, u' ') + u" time(ms) time(%) callCount", lines[0]);
+        std::u16string header(u"4    nodes");
+        header.append(34, u' ').append(u" time(ms) time(%) callCount");
+        EXPECT_EQ(header, lines[0]);
         EXPECT_EQ(std::u16string(u"   "), lines[2].substr(0, 3));
         EXPECT_EQ(std::u16string(u"[b]"), lines[3].substr(0, 3));
         EXPECT_EQ(std::u16string(u"   "), lines[4].substr(0, 3));
@@ -138,8 +140,9 @@ namespace Kvar
         EXPECT_EQ(Color::GetNamedColor(137), lines[3].color);
         EXPECT_EQ(Color::GetNamedColor(137), lines[4].color);
         EXPECT_EQ(Color::GetNamedColor(112), lines[5].color);
-        EXPECT_EQ(u"    small" + std::u16string(35, u' ') + u" 10       10       2.0     ",
-                  std::u16string(lines[2].text.Get()));
+        std::u16string small(u"    small");
+        small.append(35, u' ').append(u" 10       10       2.0     ");
+        EXPECT_EQ(small, std::u16string(lines[2].text.Get()));
         card.Hide();
         capture.ExpectNone();
     }
