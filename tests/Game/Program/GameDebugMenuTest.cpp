@@ -16,6 +16,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Support/DebugTextCapture.h"
+#include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -91,6 +92,18 @@ namespace Kvar
         EXPECT_NE(static_cast<GalaxyDebugSwitches*>(&menu), &g_Game.galaxy.GetDebugSwitches());
         EXPECT_EQ(&NetworkFakeLag::GetNeutral(), &g_Game.network.GetGameClient().GetFakeLag());
         EXPECT_EQ(&NetworkFakeLag::GetNeutral(), &g_Game.network.GetGameServer().GetFakeLag());
+        capture.TakeAll();
+
+        // With a device layer, the screenshots read the menu's variables.
+        {
+            Kvar::Test::RecordingDeviceScope device({});
+            g_Game.StartUp();
+            ScreenShotDebugVariables* installed = device.Layer().SetScreenShotDebugVariables(nullptr);
+            EXPECT_EQ(static_cast<ScreenShotDebugVariables*>(&menu), installed);
+            device.Layer().SetScreenShotDebugVariables(installed);
+            g_Game.ShutDown();
+            EXPECT_EQ(nullptr, device.Layer().SetScreenShotDebugVariables(nullptr));
+        }
         capture.TakeAll();
         g_Game.StartUp();
         capture.TakeAll();
