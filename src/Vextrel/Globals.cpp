@@ -16,6 +16,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/DebugMenu.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Input/DirectInput.h"
@@ -32,6 +33,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowDebugOptions.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
@@ -59,8 +61,10 @@ namespace Kvar
     Core g_Core;
     Directories g_Directories;
     Settings g_Settings;
-    // 4 DebugMenu (debug tools)
-    // 5 a five-int record, from the default {0, 2, 1, 0, 1} (debug tools)
+    // The engine's debug variables at their first values; nothing allocated.
+    DebugMenu g_DebugMenu;
+    // The format of every debug text line: no drop shadow.
+    constinit Font::TextFormat g_DebugTextFormat{0, 2, 1, 0, 1};
     // 6 the debug memory table, FixedArray<DebugMemorySystem::BlockInfo, 1> (debug tools)
     // Holds no device and allocates nothing until Create.
     DirectInput g_DirectInput;

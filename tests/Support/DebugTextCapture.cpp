@@ -12,14 +12,21 @@ namespace Kvar::Test
         DebugTextRender::SetRenderer(m_pPrevious);
     }
 
-    void DebugTextCapture::RenderStrings(const DebugTextRender::StringList& lines, const Point& position, bool flag0,
-                                         bool flag1, char16_t columnSeparator)
+    void DebugTextCapture::RenderStrings(const DebugTextRender::StringList& lines, const Point& position,
+                                         int placement, bool isSplit, char16_t columnSeparator)
     {
-        Block block{position, flag0, flag1, columnSeparator, {}};
+        Block block{position, placement, isSplit, columnSeparator, {}};
         for (const DebugTextRender::StringInfo& line : lines)
         {
             block.lines.push_back(Line{line.text.Get(), line.color, line.backgroundColor});
         }
+        m_Blocks.push_back(std::move(block));
+    }
+
+    void DebugTextCapture::DrawScreenMessage(const char16_t* text, const Color& color)
+    {
+        Block block;
+        block.lines.push_back(Line{text, color, Color()});
         m_Blocks.push_back(std::move(block));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Stands in for the debug tools' text renderer while it lives: every block
-// handed to DebugTextRender::RenderStrings is kept, in order.
+// handed to DebugTextRender::RenderStrings is kept, in order. It stands for
+// DebugTextBlockRenderer where a test reads the lines rather than the drawing.
 
 #include "Engine/Debug/DebugTextRender.h"
 
@@ -22,8 +23,8 @@ namespace Kvar::Test
         struct Block
         {
             Point position;
-            bool flag0 = false;
-            bool flag1 = false;
+            int placement = 0;
+            bool isSplit = false;
             char16_t columnSeparator = 0;
             std::vector<Line> lines;
         };
@@ -33,8 +34,10 @@ namespace Kvar::Test
         DebugTextCapture(const DebugTextCapture&) = delete;
         DebugTextCapture& operator=(const DebugTextCapture&) = delete;
 
-        void RenderStrings(const DebugTextRender::StringList& lines, const Point& position, bool flag0, bool flag1,
-                           char16_t columnSeparator) override;
+        void RenderStrings(const DebugTextRender::StringList& lines, const Point& position, int placement,
+                           bool isSplit, char16_t columnSeparator) override;
+        // Each message is kept as a block of one line at (0, 0).
+        void DrawScreenMessage(const char16_t* text, const Color& color) override;
 
         const std::vector<Block>& Blocks() const { return m_Blocks; }
 

@@ -4,7 +4,7 @@
 #include "Engine/Core/SafeNew.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/DebugTextRender.h"
-#include "Engine/Debug/ProfilerCard.h"
+#include "Engine/Window/ProfilerCard.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
 #include "Engine/Network/SocketSystem.h"
@@ -115,7 +115,7 @@ namespace Kvar
     {
         DebugTextRender::StringList lines;
         DebugTextRender::PrintWithColors(lines, u"FPS: %.2f", double(m_FramesPerSecond));
-        DebugTextRender::RenderStrings(lines, Point(5, 5), false, false, char16_t(32));
+        DebugTextRender::RenderStrings(lines, Point(5, 5), DebugTextRender::Placement::TopLeft, false, char16_t(32));
     }
 
     FixedString<260> Core::GetDirectoryPath(int index) const

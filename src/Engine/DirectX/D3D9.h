@@ -179,6 +179,14 @@ namespace Kvar
         // The chat alone (the HUD's, given while the game runs); the other
         // services stay as they were.
         void SetScreenShotChat(ChatSystemMessages* chat) { m_pChat = chat; }
+        // The debug variables alone (the game's debug menu); the previous
+        // ones are returned.
+        ScreenShotDebugVariables* SetScreenShotDebugVariables(ScreenShotDebugVariables* debugVariables)
+        {
+            ScreenShotDebugVariables* previous = m_pScreenShotDebugVariables;
+            m_pScreenShotDebugVariables = debugVariables;
+            return previous;
+        }
         int GetScreenShotSeriesCount() const { return m_ScreenShotSeriesCount; }
         bool IsScreenShotPending() const { return m_IsScreenShotPending; }
         bool IsScreenShotNamed() const { return m_IsScreenShotNamed; }

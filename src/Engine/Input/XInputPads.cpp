@@ -136,6 +136,6 @@ namespace Kvar
         DebugTextRender::PrintWithColors(lines, u"sThumbLY:%d", int(state.thumbLY));
         DebugTextRender::PrintWithColors(lines, u"sThumbRX:%d", int(state.thumbRX));
         DebugTextRender::PrintWithColors(lines, u"sThumbRY:%d", int(state.thumbRY));
-        DebugTextRender::RenderStrings(lines, Point(5, 5), false, false, char16_t(32));
+        DebugTextRender::RenderStrings(lines, Point(5, 5), DebugTextRender::Placement::TopLeft, false, char16_t(32));
     }
 }

@@ -170,7 +170,7 @@ namespace Kvar
         // Neutral until V2: no listener (the galaxy view camera's).
         void SetListener(const SoundListener* listener) { m_pListener = listener; }
         const SoundListener* GetListener() const { return m_pListener; }
-        // Neutral until V1: no debug options.
+        // The game's debug menu while a game is started up.
         void SetDebugOptions(SoundDebugOptions* options) { m_pDebugOptions = options; }
         SoundDebugOptions* GetDebugOptions() const { return m_pDebugOptions; }
 

@@ -193,7 +193,7 @@ namespace Kvar
             {
                 WalkVisibleItems(Walk::Paint, cursorPosition, -1);
             }
-            if (WindowDebugOptions::Get().isWindowOutlineShown)
+            if (WindowDebugOptions::Get().IsWindowOutlineShown())
             {
                 g_WindowPainter.AddRectangleBorder(GetItemsArea(), Color(1.0f, 1.0f, 1.0f, 1.0f), 2);
             }

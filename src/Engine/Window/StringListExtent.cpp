@@ -19,7 +19,7 @@ namespace Kvar
         {
             width = std::max(width, font->GetTextWidth(line.text.Get()));
         }
-        const int shadow = WindowDebugOptions::Get().debugTextFormat.m_NoDropShadow == 0 ? 1 : 0;
+        const int shadow = WindowDebugOptions::GetDebugTextFormat().m_NoDropShadow == 0 ? 1 : 0;
         return Point(width, lines.Size() * (font->GetLineHeight() + shadow));
     }
 }

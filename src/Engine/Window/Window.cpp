@@ -287,7 +287,7 @@ namespace Kvar
             }
             PaintContents(cursorPosition);
         }
-        if (WindowDebugOptions::Get().isFocusOutlineShown && IsFocused())
+        if (WindowDebugOptions::Get().IsFocusOutlineShown() && IsFocused())
         {
             g_WindowPainter.AddRectangleBorder(area, Color(1.0f, 1.0f, 1.0f, 1.0f), 4);
         }

@@ -4,12 +4,19 @@ namespace Kvar
 {
     namespace
     {
-        // Neutral until V1: the debug tools set none, so every option is off.
-        constinit WindowDebugOptions g_WindowDebugOptions;
+        constinit const WindowDebugOptions s_Neutral;
+        constinit const WindowDebugOptions* s_pInstalled = nullptr;
     }
 
-    WindowDebugOptions& WindowDebugOptions::Get()
+    const WindowDebugOptions& WindowDebugOptions::Get()
     {
-        return g_WindowDebugOptions;
+        return s_pInstalled != nullptr ? *s_pInstalled : s_Neutral;
+    }
+
+    const WindowDebugOptions* WindowDebugOptions::Install(const WindowDebugOptions* options)
+    {
+        const WindowDebugOptions* previous = s_pInstalled;
+        s_pInstalled = options;
+        return previous;
     }
 }

@@ -370,8 +370,8 @@ namespace Kvar
                            double(share));
             DebugTextRender::AddString(lines, text.Get(), color, BuildAIBackground());
         }
-        DebugTextRender::RenderStrings(lines, Point(int(0.75f * float(g_Core.GetClientWidth())), 15), false, false,
-                                       u' ');
+        DebugTextRender::RenderStrings(lines, Point(int(0.75f * float(g_Core.GetClientWidth())), 15),
+                                       DebugTextRender::Placement::TopLeft, false, u' ');
     }
 
     void BuildAI::RenderDebug() const
@@ -381,7 +381,7 @@ namespace Kvar
         DebugTextRender::StringList lines;
         const char16_t* style = player != nullptr ? PlayerAIStyle::ToName(player->GetStyle()) : nullptr;
         DebugTextRender::AddString(lines, style != nullptr ? style : u"", color, BuildAIBackground());
-        DebugTextRender::RenderStrings(lines, Point(10, 10), false, false, u' ');
+        DebugTextRender::RenderStrings(lines, Point(10, 10), DebugTextRender::Placement::TopLeft, false, u' ');
         const int width = g_Core.GetClientWidth() / 15;
         int column = 0;
         const auto columnColor = [this](const BuildAIUpdater& updater) {

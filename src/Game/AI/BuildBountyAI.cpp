@@ -219,6 +219,6 @@ namespace Kvar
         String::Format(text, u"Bounty: BidCount: %d", m_BidCount);
         DebugTextRender::StringList lines;
         DebugTextRender::AddString(lines, text.Get(), color, background);
-        DebugTextRender::RenderStrings(lines, Point(x, 10), false, false, u' ');
+        DebugTextRender::RenderStrings(lines, Point(x, 10), DebugTextRender::Placement::TopLeft, false, u' ');
     }
 }

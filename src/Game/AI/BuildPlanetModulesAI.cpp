@@ -902,7 +902,7 @@ namespace Kvar
                 DebugTextRender::AddString(lines, name, lineColor, background);
             }
         }
-        DebugTextRender::RenderStrings(lines, Point(x, 10), false, false, u' ');
+        DebugTextRender::RenderStrings(lines, Point(x, 10), DebugTextRender::Placement::TopLeft, false, u' ');
     }
 
     // Where a module goes: the rules by role, then the well's free place search.

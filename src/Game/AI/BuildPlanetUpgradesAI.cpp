@@ -439,6 +439,6 @@ namespace Kvar
                 DebugTextRender::AddString(lines, name != nullptr ? name : u"", lineColor, background);
             }
         }
-        DebugTextRender::RenderStrings(lines, Point(x, 10), false, false, u' ');
+        DebugTextRender::RenderStrings(lines, Point(x, 10), DebugTextRender::Placement::TopLeft, false, u' ');
     }
 }

@@ -144,6 +144,6 @@ namespace Kvar
         FixedString<256> text;
         String::Format(text, u"StarBaseUpgrade Count: %d", count);
         DebugTextRender::AddString(lines, text.Get(), color, background);
-        DebugTextRender::RenderStrings(lines, Point(x, 10), false, false, u' ');
+        DebugTextRender::RenderStrings(lines, Point(x, 10), DebugTextRender::Placement::TopLeft, false, u' ');
     }
 }

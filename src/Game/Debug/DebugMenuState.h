@@ -2,11 +2,12 @@
 // Whether a developer menu (the game's or the engine's) is open or the
 // profiler's display is visible: the user actions then let only a short
 // list of actions through. The debug inputs of the input dispatch open and
-// close the menus and flip the game menu's switches through it.
+// close the menus and flip the game menu's switches through it. The game's
+// debug menu (GameDebugMenu) answers it while a game is started up; this
+// base is the answer without one: no menu open, no profiler shown.
 
 namespace Kvar
 {
-    // Neutral until V1: no menu open, no profiler shown.
     class DebugMenuState
     {
     public:
@@ -21,6 +22,8 @@ namespace Kvar
         // The switch's new state.
         virtual bool ToggleDisableMinimumDistanceToTarget() { return false; }
         virtual bool TogglePlayerAI() { return false; }
+        // "All Entities Visible": true while the fog of war is lifted.
+        virtual bool ToggleAllEntitiesVisible() { return false; }
         virtual void ToggleShowEntityIDs() {}
         virtual void ExecuteProfilerItem(int /*value*/) {}
         virtual void ExecuteEntityStateItem(int /*value*/) {}

@@ -1,11 +1,12 @@
 #pragma once
 // The debug menu's switches that the galaxy's entities consult while the
 // simulation runs. The galaxy hands out the one its owner installed
-// (Galaxy::GetDebugSwitches); the debug menu derives from this class.
+// (Galaxy::GetDebugSwitches); the game's debug menu (GameDebugMenu) derives
+// from this class. This base is the answer of a galaxy no game owns: every
+// switch off.
 
 namespace Kvar
 {
-    // Neutral until V1: every switch is off.
     class GalaxyDebugSwitches
     {
     public:
@@ -15,7 +16,6 @@ namespace Kvar
         virtual bool IsDamageDisabled() const { return false; }
         // The tutorials' steps turn "Damage Disabled" and "No Slot
         // Restrictions" on and off.
-        // Neutral until V1: the toggles are not kept.
         virtual void SetDamageDisabled(bool /*disabled*/) {}
         virtual void SetSlotRestrictionsOff(bool /*off*/) {}
         // Build and scuttle times of 0.
@@ -48,8 +48,11 @@ namespace Kvar
         // "AI Always Accept Alliances": computer players accept every offer,
         // break none and take their alliance step at every update.
         virtual bool AlwaysAcceptAlliances() const { return false; }
-        // "IgnoreWinLostConditions": no player loses or wins.
-        // Neutral until V1: off.
+        // "Auto Attack Disabled": no automatic attack is issued or reported.
+        virtual bool IsAutoAttackDisabled() const { return false; }
+        // "Weapons Disabled": attackers fire no weapons.
+        virtual bool AreWeaponsDisabled() const { return false; }
+        // The debug variable "IgnoreWinLostConditions": no player loses or wins.
         virtual bool AreWinLostConditionsIgnored() const { return false; }
     };
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The debug menu's fake lag, read by the game client and the game server
 // each time they send command data: milliseconds by which command data is
-// held back, to try a game on a slow connection.
+// held back, to try a game on a slow connection. The game's debug menu
+// answers it; this base (GetNeutral) is no lag either way.
 
 namespace Kvar
 {
-    // Neutral until V1: no lag either way.
     class NetworkFakeLag
     {
     public:

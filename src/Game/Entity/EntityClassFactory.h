@@ -30,8 +30,8 @@
 // so that each keeps its own base order); the per-level-mesh caches the
 // records hold but files never carry (ShipMeshLevelCaches) are made on first
 // use. Subsystems not yet built are reached through narrow seams that answer
-// neutrally until installed: IMissionRosterMember, MainViewOverlaySystemDef,
-// FogOfWarSwitch. Every rule looks up an entity's galaxy and players through
+// neutrally until installed: IMissionRosterMember, MainViewOverlaySystemDef.
+// Every rule looks up an entity's galaxy and players through
 // EntityLookups.h (GalaxyOf, PlayerOf, OwnerPlayerOf), never a copy of its
 // own. Every unit that dies with one death explosion (ships, fighters, mines)
 // takes the same dead-state step (UnitDeathStep.h) and asks its

@@ -93,7 +93,8 @@ namespace Kvar
         virtual DisplayName GetEntityDisplayName(const Entity& entity) const;
 
         // Debug tools.
-        // Neutral until V1: no debug option set.
+        // The game answers the three hiding options from its debug menu; no
+        // menu item shows item bounds or keeps icons without the setting.
         virtual bool IsDebugOptionSet(DebugOption) const { return false; }
 
         // The game object's brush layouts of the pip clouds, one per type;

@@ -11,7 +11,6 @@
 #include "Engine/Input/XInputPads.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
-#include "Game/Core/FogOfWarSwitch.h"
 #include "Game/Debug/DebugMenuState.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GalaxyChatMessages.h"
@@ -151,8 +150,7 @@ namespace Kvar
             case ID::DEBUG_IGNORESENSORS:
                 if (IsLocalPlayAlterable())
                 {
-                    const bool isOff = !FogOfWarSwitch::IsFogOfWarOff();
-                    FogOfWarSwitch::SetFogOfWarOff(isOff);
+                    const bool isOff = DebugMenus().ToggleAllEntitiesVisible();
                     PostSystemMessage(isOff ? u"Fog of War: OFF" : u"Fog of War: ON");
                 }
                 return true;

@@ -117,8 +117,9 @@ namespace Kvar
         // of its Human slots are played here.
         playerSetup.SetTransport(game.gameSetup.playerSetup.GetTransport());
         game.galaxy.GetPlayerSystem()->SetPlayerSetup(playerSetup);
-        // Neutral until V1: no "No Slot Restrictions" or "Damage Disabled"
-        // switch to turn off.
+        // "Damage Disabled" and "No Slot Restrictions" go off; a networked
+        // game takes every debug power away.
+        game.debugMenu.OnGameStarted(game.IsNetworkGame());
         g_MeshSystem.LoadUnloadedMeshes();
         game.StartSimulation(static_cast<int>(randomStreamSeed), galaxySetup);
 

@@ -76,6 +76,7 @@ namespace Kvar
         FixedString<256> GetDebugText() const;
 
         void SetFakeLag(const NetworkFakeLag* fakeLag);
+        const NetworkFakeLag& GetFakeLag() const { return *m_pFakeLag; }
 
     private:
         class ProxyClient : public Client

@@ -79,6 +79,7 @@ namespace Kvar
         FixedString<256> GetDebugText() const;
 
         void SetFakeLag(const NetworkFakeLag* fakeLag);
+        const NetworkFakeLag& GetFakeLag() const { return *m_pFakeLag; }
 
     protected:
         void OnShutdown() override;

@@ -299,6 +299,7 @@ namespace Kvar
             }
             missionEntity->GetIMissionPtr()->GetDebugLines(lines);
         }
-        DebugTextRender::RenderStrings(lines, Point(g_Core.GetClientWidth() / 4, 20), false, false, u' ');
+        DebugTextRender::RenderStrings(lines, Point(g_Core.GetClientWidth() / 4, 20),
+                                       DebugTextRender::Placement::TopLeft, false, u' ');
     }
 }

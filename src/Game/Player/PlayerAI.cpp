@@ -284,7 +284,8 @@ namespace Kvar
     {
         DebugTextRender::StringList lines;
         DebugTextRender::PrintWithColors(lines, u"Player Owner Combat State: %s", PlayerAICombatState::ToName(m_CombatState));
-        DebugTextRender::RenderStrings(lines, Point(g_Core.GetClientWidth() / 5, 10), false, false, u' ');
+        DebugTextRender::RenderStrings(lines, Point(g_Core.GetClientWidth() / 5, 10),
+                                       DebugTextRender::Placement::TopLeft, false, u' ');
     }
 
     float PlayerAI::MeasureAverageShipSpeed() const

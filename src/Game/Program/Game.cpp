@@ -16,6 +16,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowEventType.h"
 #include "Engine/Window/WindowImpl.h"
+#include "Engine/Platform/KeepAwake.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/GameplayConstantsSystem.h"
@@ -158,6 +159,7 @@ namespace Kvar
         constexpr GameStepList::Enum list = GameStepList::StartUp;
 
         Step(list, 1);
+        InstallDebugSeams();
         if (g_Settings.GetBool(Settings::Index::MeshMock))
         {
             g_MeshSystem.EnableMock();
@@ -544,6 +546,10 @@ namespace Kvar
 
     void Game::RestoreSeams()
     {
+        if (WasStartUpStepRun(1))
+        {
+            RestoreDebugSeams();
+        }
         if (WasStartUpStepRun(2))
         {
             PlayerThemeSystem::SetGameSystem(m_Previous.playerThemeSystem);
@@ -762,12 +768,19 @@ namespace Kvar
             SimulationTick();
             multiPlayerUpdate.EndTick();
         }
-        // Neutral until V1: no artificial frame delay.
+        // "Fake Lag of CPU": the machine seems that much slower.
+        if (const int delay = debugMenu.GetCPULagMilliseconds(); delay > 0)
+        {
+            const float before = g_TimeSystem.GetRealTime();
+            Platform::Sleep(uint32_t(delay));
+            multiPlayerUpdate.AddTickDuration(g_TimeSystem.GetRealTime() - before);
+        }
     }
 
     void Game::UpdateSinglePlayerTick()
     {
         bool runTick = true;
+        bool takeScreenShot = false;
         if (IsPaused())
         {
             runTick = false;
@@ -775,7 +788,7 @@ namespace Kvar
             {
                 --m_SingleStepCount;
                 runTick = true;
-                // Neutral until V1: no screenshot per single step.
+                takeScreenShot = debugMenu.IsOn(GameDebugMenu::Switch::TakeScreenShotOnSingleStep);
             }
         }
         if (stateHooks->IsPlayingBack() && !stateHooks->HasRecordedTickLeft())
@@ -793,6 +806,10 @@ namespace Kvar
             --multiPlayerUpdate.serverUpdateTicksQueued;
         }
         commandSystem.SchedulePendingCommands();
+        if (takeScreenShot)
+        {
+            SaveSingleStepScreenShot();
+        }
     }
 
     void Game::SimulationTick()
@@ -1091,6 +1108,8 @@ namespace Kvar
         // Neutral until V11: no overlay pass.
 
         Step(list, 3);
+        // The developer menus over everything else.
+        debugMenu.RenderMenus();
         cameraSystem->EndFrame();
         m_SimulatedTimeSinceRender = 0.0f;
     }

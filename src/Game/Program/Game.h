@@ -40,9 +40,12 @@
 // definitions' layout, the effects' particle services, the explosion and
 // trail definitions, the theme and picture systems, g_EntitySystem, the HUD
 // colours', music's and sound pause's game state, the entity order queries,
-// and the faces of the HUD (g_HUD, started in step 14 with GameHUDServices)
+// the faces of the HUD (g_HUD, started in step 14 with GameHUDServices)
 // and of the detail card window (g_DetailedInfoCardWindow, registered under
-// "InfoCard" in step 29) through GameHUDSeams. The shut-down also frees the galaxy's contents
+// "InfoCard" in step 29) through GameHUDSeams, and (step 1) the debug text
+// renderer and the debug menu's answers to the galaxy, the user actions, the
+// game client and server, the window kit, the sound system, the screenshots
+// and the engine menu's buff names. The shut-down also frees the galaxy's contents
 // (Galaxy::FreeContents), since g_Game outlives the pooled list nodes.
 //
 // The pacing. The game owns the CommandSystem and the MultiPlayerUpdate
@@ -78,12 +81,14 @@
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/Time/Timer.h"
+#include "Engine/Window/DebugTextBlockRenderer.h"
 #include "Game/Core/Achievements.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Core/GameStepObserver.h"
 #include "Game/Core/LocalGameEventSystem.h"
 #include "Game/Core/NameSystem.h"
+#include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/EntityOrderQueries.h"
 #include "Game/Entity/EntityPool.h"
 #include "Game/Entity/EntitySystem.h"
@@ -262,6 +267,9 @@ namespace Kvar
 
         // The subsystems, reached as g_Game.<member>.
         DebugTextRender debugTextRender;
+        // The developer menu; its switches answer the debug seams the
+        // start-up installs (InstallDebugSeams).
+        GameDebugMenu debugMenu{*this};
         WindowDefs windowDefs;
         PlayerThemeSystem playerThemeSystem;
         PlayerPictureSystem playerPictureSystem;
@@ -353,6 +361,12 @@ namespace Kvar
         IPlayer* LocalIPlayer() const;
         // Every seam StartUp installed gets back what it held before.
         void RestoreSeams();
+        // The debug text renderer and the debug menu's answers (step 1).
+        void InstallDebugSeams();
+        void RestoreDebugSeams();
+        // "SSSS-<pause tick>-<step>" through the device layer, for a single
+        // step while "Take ScreenShot On SingleStep" is on.
+        void SaveSingleStepScreenShot();
 
         GameStepObserver* m_pStepObserver = nullptr;
         bool m_IsStartedUp = false;
@@ -395,6 +409,16 @@ namespace Kvar
             ExeStats localExeStats;
         };
         PreviousSeams m_Previous;
+        DebugTextBlockRenderer m_DebugTextRenderer;
+        struct PreviousDebugSeams
+        {
+            DebugTextRender::Renderer* textRenderer = nullptr;
+            const WindowDebugOptions* windowOptions = nullptr;
+            SoundDebugOptions* soundOptions = nullptr;
+            const DebugNameList* buffNames = nullptr;
+            ScreenShotDebugVariables* screenShotVariables = nullptr;
+        };
+        PreviousDebugSeams m_PreviousDebugSeams;
     };
 
     extern Game g_Game;

@@ -13,6 +13,24 @@ namespace Kvar
 
     bool GameHUDServices::IsPlayingBackRecording() const { return m_Game.IsPlayingBackRecording(); }
 
+    bool GameHUDServices::IsDebugSwitchOn(DebugSwitch debugSwitch) const
+    {
+        switch (debugSwitch)
+        {
+        case DebugSwitch::ShowChatWindow:
+            return m_Game.debugMenu.IsOn(GameDebugMenu::Switch::ShowChatWindow);
+        case DebugSwitch::ShowBottomBar:
+            return m_Game.debugMenu.IsOn(GameDebugMenu::Switch::ShowBottomBar);
+        case DebugSwitch::ShowTopBar:
+            return m_Game.debugMenu.IsOn(GameDebugMenu::Switch::ShowTopBar);
+        case DebugSwitch::ShowPlaybackWindow:
+            return m_Game.debugMenu.IsOn(GameDebugMenu::Switch::ShowPlaybackWindow);
+        case DebugSwitch::ShowWindowAreas:
+            return m_Game.debugMenu.IsOn(GameDebugMenu::Switch::ShowWindowAreas);
+        }
+        return false;
+    }
+
     bool GameHUDServices::IsQuickNPCWindowShown() const
     {
         return g_Settings.GetBool(Settings::Index::ShowQuickNPCWindow);

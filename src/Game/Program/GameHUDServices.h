@@ -1,7 +1,7 @@
 #pragma once
 // The game object's answers to the HUD (HUDServices): its command system,
-// its ignore list, its network's lobby client, its record's playback, the
-// quick NPC window's setting. The HUD holds them from its start-up to its
+// its ignore list, its network's lobby client, its record's playback, its
+// debug menu's switches, the quick NPC window's setting. The HUD holds them from its start-up to its
 // shut-down.
 
 #include "Game/HUD/HUDServices.h"
@@ -19,8 +19,8 @@ namespace Kvar
         IgnoreSystem& GetIgnoreSystem() override;
         OrvixClient* GetLobbyClient() override;
         bool IsPlayingBackRecording() const override;
-        // Neutral until V1: no game debug menu, so every switch is off.
-        bool IsDebugSwitchOn(DebugSwitch) const override { return false; }
+        // The game debug menu's switches of the same names.
+        bool IsDebugSwitchOn(DebugSwitch debugSwitch) const override;
         bool IsQuickNPCWindowShown() const override;
         void SetQuickNPCWindowShown(bool isShown) override;
 

@@ -201,7 +201,7 @@ namespace Kvar
             return;
         }
         g_WindowPainter.AddRectangle(area, Color(0.0f, 0.0f, 0.0f, 1.0f), nullptr);
-        const bool showAreas = WindowDebugOptions::Get().isWindowOutlineShown;
+        const bool showAreas = WindowDebugOptions::Get().IsWindowOutlineShown();
         // The exclusive picture replaces picture, hint and character; the bar stays over it.
         Brush* exclusive = def.exclusivePictureBrush.GetBrush();
         if (exclusive != nullptr)

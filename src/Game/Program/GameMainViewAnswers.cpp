@@ -7,6 +7,7 @@
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
+#include "Game/Program/Game.h"
 
 namespace Kvar
 {
@@ -50,5 +51,21 @@ namespace Kvar
     {
         const ChangeNameWindow* window = m_pHUD != nullptr ? m_pHUD->GetRenameWindow() : nullptr;
         return window != nullptr ? window->GetEntity() : nullptr;
+    }
+
+    bool GameMainViewAnswers::IsDebugOptionSet(DebugOption option) const
+    {
+        // A kind of entity drawn as a mesh at any distance shows no icon.
+        switch (option)
+        {
+        case DebugOption::HideStarItems:
+            return g_Game.debugMenu.IsOn(GameDebugMenu::Switch::ForceMeshVisibleStar);
+        case DebugOption::HidePlanetItems:
+            return g_Game.debugMenu.IsOn(GameDebugMenu::Switch::ForceMeshVisiblePlanet);
+        case DebugOption::HideUnitItems:
+            return g_Game.debugMenu.IsOn(GameDebugMenu::Switch::ForceMeshVisibleOther);
+        default:
+            return MainViewInterface::IsDebugOptionSet(option);
+        }
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The main view's answers the game object gives while it runs: the pip
 // clouds' brush layouts it loaded, the held user inputs, the icon key state
-// and the sub-selected entity, and the HUD's answers (whether it is shown,
-// its skin brushes, the badge colour, the entity being renamed) from the HUD
-// the game installed. Every other answer is MainViewInterface's, whose
-// neutral answers carry the keys of their owners.
+// the sub-selected entity, the debug menu's main-view switches, and the
+// HUD's answers (whether it is shown, its skin brushes, the badge colour,
+// the entity being renamed) from the HUD the game installed. Every other
+// answer is MainViewInterface's, whose neutral answers carry the keys of
+// their owners.
 
 #include "Game/HUD/MainViewInterface.h"
 
@@ -26,6 +27,8 @@ namespace Kvar
         bool IsInputHeld(HeldInput input) const override;
         bool IsModifierKeyHeld() const override;
         bool IsIconKeyStateSet() const override;
+        // The three "Force Mesh Visible" switches hide their kind's items.
+        bool IsDebugOptionSet(DebugOption option) const override;
         // Without a HUD: not shown, no brush, a transparent badge, nothing renamed.
         bool IsHUDShown() const override;
         Brush* GetSkinBrush(int index) const override;

@@ -224,7 +224,7 @@ namespace Kvar
                                                              topLeft.y + natural.y),
                                                    GetColor(), BrushDrawMode::Centered));
         }
-        const bool isShown = WindowDebugOptions::Get().isWindowOutlineShown;
+        const bool isShown = WindowDebugOptions::Get().IsWindowOutlineShown();
         if (const char16_t* title = GetTitleText())
         {
             const Rectangle titleArea = MapRefArea(titleRefArea);

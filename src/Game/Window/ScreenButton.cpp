@@ -71,7 +71,7 @@ namespace Kvar
         WindowImpl* impl = GetWindowImpl();
         const ScreenButtonDef* shared = impl != nullptr ? impl->GetScreenButtonDef() : nullptr;
         const bool isEnabled = IsEnabledRecursive();
-        const bool isShown = WindowDebugOptions::Get().isWindowOutlineShown;
+        const bool isShown = WindowDebugOptions::Get().IsWindowOutlineShown();
 
         LayeredItem item;
         item.Reset(LAYER_KEY);

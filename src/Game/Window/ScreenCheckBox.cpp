@@ -78,7 +78,7 @@ namespace Kvar
             item.Add(LayeredItem::SubFontText, textIndex);
             g_WindowPainter.AddLayeredItem(item);
         }
-        if (WindowDebugOptions::Get().isWindowOutlineShown)
+        if (WindowDebugOptions::Get().IsWindowOutlineShown())
         {
             g_WindowPainter.AddRectangleBorder(area, WidgetPaint::OpaqueNamed(135), 1);
             g_WindowPainter.AddRectangleBorder(box, WidgetPaint::OpaqueNamed(112), 1);

@@ -47,7 +47,7 @@ namespace Kvar
                                                               Font::TextFormat{2, 2, 1, 0, 0},
                                                               callback->GetLabelTextColor(this)));
         }
-        if (WindowDebugOptions::Get().isWindowOutlineShown)
+        if (WindowDebugOptions::Get().IsWindowOutlineShown())
         {
             g_WindowPainter.AddRectangleBorder(area, WidgetPaint::OpaqueNamed(108), 1);
         }

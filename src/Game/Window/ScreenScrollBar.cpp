@@ -78,7 +78,7 @@ namespace Kvar
                                                               def->labelFontId, Font::TextFormat{0, 2, 0, 0, 0},
                                                               GetColor()));
         }
-        if (WindowDebugOptions::Get().isWindowOutlineShown)
+        if (WindowDebugOptions::Get().IsWindowOutlineShown())
         {
             g_WindowPainter.AddRectangleBorder(area, WidgetPaint::OpaqueNamed(135), 1);
             g_WindowPainter.AddRectangleBorder(labelArea, WidgetPaint::OpaqueNamed(50), 1);

@@ -265,7 +265,7 @@ namespace Kvar
             }
         }
 
-        const bool isShown = WindowDebugOptions::Get().isWindowOutlineShown;
+        const bool isShown = WindowDebugOptions::Get().IsWindowOutlineShown();
         for (int i = 0; i < tabButtons.Size(); ++i)
         {
             TabWindowButton* button = tabButtons[i];

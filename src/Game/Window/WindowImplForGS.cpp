@@ -174,7 +174,7 @@ namespace Kvar
         add(GetScrollBarEndArrowBrush(orientation), endArrow, BrushDrawMode::Centered);
         g_WindowPainter.AddLayeredItem(item);
 
-        if (WindowDebugOptions::Get().isWindowOutlineShown)
+        if (WindowDebugOptions::Get().IsWindowOutlineShown())
         {
             g_WindowPainter.AddRectangleBorder(scrollBar->area, OpaqueNamed(20), 1);
             g_WindowPainter.AddRectangleBorder(thumb, OpaqueNamed(137), 1);

@@ -30,8 +30,8 @@ namespace Kvar
         ASSERT_EQ(1u, text.Blocks().size());
         const auto& block = text.Blocks()[0];
         EXPECT_EQ(Point(5, 5), block.position);
-        EXPECT_FALSE(block.flag0);
-        EXPECT_FALSE(block.flag1);
+        EXPECT_EQ(DebugTextRender::Placement::TopLeft, block.placement);
+        EXPECT_FALSE(block.isSplit);
         EXPECT_EQ(char16_t(32), block.columnSeparator);
         ASSERT_EQ(1u, block.lines.size());
         EXPECT_EQ(std::u16string(u"FPS: 0.75"), block.lines[0].text);

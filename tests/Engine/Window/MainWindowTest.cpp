@@ -189,9 +189,9 @@ namespace Kvar
         DebugTextRender::PrintWithColors(lines, u"ab");
         EXPECT_EQ(Point(60, 48), GetStringListExtent(lines));
         // With the drop shadow each line is one pixel taller.
-        WindowDebugOptions::Get().debugTextFormat.m_NoDropShadow = 0;
+        g_DebugTextFormat.m_NoDropShadow = 0;
         EXPECT_EQ(Point(60, 51), GetStringListExtent(lines));
-        WindowDebugOptions::Get().debugTextFormat.m_NoDropShadow = 1;
+        g_DebugTextFormat.m_NoDropShadow = 1;
         capture.ExpectNone();
     }
 

@@ -438,9 +438,13 @@ namespace Kvar
 
         owner.PaintTree(Point());
         EXPECT_EQ(0, g_WindowPainter.GetPaintItemCount());
-        WindowDebugOptions::Get().isFocusOutlineShown = true;
+        struct Outlines final : WindowDebugOptions
+        {
+            bool IsFocusOutlineShown() const override { return true; }
+        } outlines;
+        const WindowDebugOptions* previous = WindowDebugOptions::Install(&outlines);
         owner.PaintTree(Point());
-        WindowDebugOptions::Get().isFocusOutlineShown = false;
+        WindowDebugOptions::Install(previous);
         ASSERT_EQ(1, g_WindowPainter.GetPaintItemCount());
         const Prim2DRectangleBorder* border = g_WindowPainter.GetRectangleBorder(g_WindowPainter.GetPaintItems()[0].index);
         ASSERT_NE(nullptr, border);

@@ -13,7 +13,8 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Input/DirectInput.h"
 #include "Engine/Input/KeyCode.h"
-#include "Game/Core/FogOfWarSwitch.h"
+#include "Engine/Debug/DebugMenu.h"
+#include "Game/Debug/GameDebugMenu.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/HotKeyGroups.h"
 #include "Game/Interaction/Cursor.h"
@@ -23,10 +24,12 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerMiscStats.h"
 #include "Game/Program/Game.h"
+#include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -88,7 +91,6 @@ namespace Kvar
                 {
                     g_Cursor.SetButtonState(button, Cursor::InputState::Up);
                 }
-                FogOfWarSwitch::SetFogOfWarOff(false);
                 g_Settings.SetBool(Settings::Index::AreMouseButtonsSwapped, false);
                 m.capture.TakeAll();
             }
@@ -222,18 +224,63 @@ namespace Kvar
     {
         // A key no default binding uses.
         constexpr int KEY = 0x64;
-        Bind(ID::DEBUG_IGNORESENSORS, KEY);
-        connection.isConnected = true;
-        Tap(KEY);
-        EXPECT_FALSE(FogOfWarSwitch::IsFogOfWarOff());
-        EXPECT_TRUE(chat.lines.empty());
+        GameDebugMenu menu(g_Game);
+        g_UserActionSystem.SetDebugMenuState(&menu);
+        const struct
+        {
+            ID::Enum id;
+            int which;
+            const char16_t* off;
+            const char16_t* on;
+        } cases[] = {
+            {ID::DEBUG_IGNORESENSORS, GameDebugMenu::Switch::AllEntitiesVisible, u"Fog of War: OFF",
+             u"Fog of War: ON"},
+            {ID::DEBUG_TOGGLEPLAYERAI, GameDebugMenu::Switch::AIDisabled, u"Player AI: OFF", u"Player AI: ON"},
+            {ID::DEBUG_TOGGLE_DISABLEMINIMUMDISTANCETOTARGET, GameDebugMenu::Switch::MinDistanceDisabled,
+             u"MinDistTarget: OFF", u"MinDistTarget: ON"},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(Kvar::Test::Narrow(c.off));
+            chat.lines.clear();
+            Bind(c.id, KEY);
+            connection.isConnected = true;
+            Tap(KEY);
+            EXPECT_FALSE(menu.IsOn(c.which));
+            EXPECT_TRUE(chat.lines.empty());
 
-        connection.isConnected = false;
-        Tap(KEY);
-        EXPECT_TRUE(FogOfWarSwitch::IsFogOfWarOff());
-        Tap(KEY);
-        EXPECT_FALSE(FogOfWarSwitch::IsFogOfWarOff());
-        EXPECT_EQ((std::vector<std::u16string>{u"Fog of War: OFF", u"Fog of War: ON"}), chat.lines);
+            connection.isConnected = false;
+            Tap(KEY);
+            EXPECT_TRUE(menu.IsOn(c.which));
+            Tap(KEY);
+            EXPECT_FALSE(menu.IsOn(c.which));
+            EXPECT_EQ((std::vector<std::u16string>{c.off, c.on}), chat.lines);
+            system->GetMappings(c.id)->m_Mappings.Clear();
+        }
+        g_UserActionSystem.SetDebugMenuState(nullptr);
+    }
+
+    // The engine menu's keys reach it only while it is open; its toggle and
+    // keys go through the game menu's answers.
+    TEST_F(UserInputDispatchTest, TheEngineMenuOpensAndTakesItsKeysThroughTheGameMenu)
+    {
+        GameDebugMenu menu(g_Game);
+        g_UserActionSystem.SetDebugMenuState(&menu);
+        constexpr int TOGGLE = 0x64;
+        constexpr int NEXT = 0x65;
+        Bind(ID::DEBUGMENU_TOGGLEOPENCLOSE, TOGGLE);
+        Bind(ID::DEBUGMENU_NEXT, NEXT);
+        Tap(NEXT);
+        EXPECT_EQ(0, g_DebugMenu.GetSelectedBranch()) << "closed";
+        Tap(TOGGLE);
+        ASSERT_TRUE(g_DebugMenu.IsVisible());
+        Tap(NEXT);
+        EXPECT_EQ(1, g_DebugMenu.GetSelectedBranch());
+        Tap(TOGGLE);
+        EXPECT_FALSE(g_DebugMenu.IsVisible());
+        g_DebugMenu.~DebugMenu();
+        new (&g_DebugMenu) DebugMenu();
+        g_UserActionSystem.SetDebugMenuState(nullptr);
     }
 
     TEST_F(UserInputDispatchTest, TheModifierKeyAndTheUpdateCounterAreTheDevicesOwn)

@@ -5,6 +5,7 @@
 // checksums, statistics, events, tutorial, interface, network) is recorded
 // through the game's hooks in one ordered log.
 
+#include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -13,6 +14,7 @@
 
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Platform/KeepAwake.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/SimulationEventHooks.h"
@@ -421,6 +423,57 @@ namespace Kvar
         g_Game.SetStepObserver(&steps);
         g_Game.frontEnd = previous;
         capture.TakeAll(); // the time system's line
+    }
+
+    // "Fake Lag of CPU": after its granted ticks a networked step sleeps
+    // that long (recorded here, never waited for) and counts the sleep as
+    // tick time; without the value it does not sleep.
+    TEST_F(GameSimulationTest, TheCPULagSleepsAfterTheGrantedTicksAndCountsAsTickTime)
+    {
+        static std::vector<uint32_t> s_Sleeps;
+        s_Sleeps.clear();
+        Platform::SetSleeper([](uint32_t milliseconds) { s_Sleeps.push_back(milliseconds); });
+        StartLoadedGame();
+        network.isConnected = true;
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 1;
+        Steps(1);
+        EXPECT_TRUE(s_Sleeps.empty());
+        for (int i = 0; i < 25; ++i)
+        {
+            g_Game.debugMenu.GetLagOfCPU().Execute(true);
+        }
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 1;
+        Steps(1);
+        EXPECT_EQ((std::vector<uint32_t>{25}), s_Sleeps);
+        EXPECT_EQ(3, g_Game.multiPlayerUpdate.m_TickDurations.Size()) << "two ticks and the sleep";
+        g_Game.debugMenu.GetLagOfCPU().SetValue(0);
+        Platform::SetSleeper(nullptr);
+        capture.TakeAll(); // the time system's line
+    }
+
+    // While "Take ScreenShot On SingleStep" is on, each single step asks the
+    // device layer for a screenshot named by the pause tick and the step.
+    TEST_F(GameSimulationTest, EachSingleStepTakesAScreenShotWhileTheSwitchIsOn)
+    {
+        Kvar::Test::RecordingDeviceScope device({});
+        StartLoadedGame();
+        g_Game.TogglePaused(true, false);
+        g_Game.RequestSingleStep();
+        Steps(1);
+        EXPECT_FALSE(device.Layer().IsScreenShotPending());
+        g_Game.debugMenu.GetSwitch(GameDebugMenu::Switch::TakeScreenShotOnSingleStep).Execute(true);
+        g_Game.RequestSingleStep();
+        g_Game.RequestSingleStep();
+        Steps(2);
+        ASSERT_TRUE(device.Layer().IsScreenShotNamed());
+        const std::u16string path = device.Layer().GetScreenShotPath().Get();
+        EXPECT_TRUE(path.ends_with(u"SSSS-0-0001.bmp")) << Kvar::Test::Narrow(path);
+        EXPECT_EQ(2, g_Game.m_SingleStepIndex);
+        EXPECT_EQ(3, g_TimeSystem.GetGameTimeTick());
+        g_Game.debugMenu.GetSwitch(GameDebugMenu::Switch::TakeScreenShotOnSingleStep).m_Value = false;
+        g_Game.TogglePaused(false, false);
+        g_Game.m_SingleStepIndex = 0;
+        capture.TakeAll();
     }
 
     TEST_F(GameSimulationTest, AMigrationRunsTheTicksAlreadyGrantedOneAStep)

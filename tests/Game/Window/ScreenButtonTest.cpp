@@ -299,9 +299,13 @@ namespace Kvar
     TEST_F(ScreenButtonTest, TheDebugOutlineBordersTheIconAndTheText)
     {
         AddSkin();
-        WindowDebugOptions::Get().isWindowOutlineShown = true;
+        struct Outlines final : WindowDebugOptions
+        {
+            bool IsWindowOutlineShown() const override { return true; }
+        } outlines;
+        const WindowDebugOptions* previous = WindowDebugOptions::Install(&outlines);
         iconButton.Paint(Point());
-        WindowDebugOptions::Get().isWindowOutlineShown = false;
+        WindowDebugOptions::Install(previous);
         ASSERT_EQ(2, g_WindowPainter.GetRectangleBorderCount());
         EXPECT_EQ(Rectangle(1104, 2200, 1140, 2240), g_WindowPainter.GetRectangleBorder(0)->area);
         EXPECT_EQ(Rectangle(1140, 2200, 1300, 2240), g_WindowPainter.GetRectangleBorder(1)->area);

@@ -83,7 +83,7 @@ namespace Kvar
                 DebugTextRender::AddString(lines, line.Get(), Color::GetNamedColor(RED), background);
             }
         }
-        DebugTextRender::RenderStrings(lines, Point(10, 100), false, false, char16_t(32));
+        DebugTextRender::RenderStrings(lines, Point(10, 100), DebugTextRender::Placement::TopLeft, false, char16_t(32));
     }
 
     void PipelineEffectSystem::LoadEffect(PipelineEffect* pPipelineEffect)

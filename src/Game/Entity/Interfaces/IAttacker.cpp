@@ -5,6 +5,8 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Debug/DebugMenu.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/FixedString.h"
@@ -81,9 +83,21 @@ namespace Kvar
         bool threatByKind = false;
     };
 
-    bool g_EnableAutoAttack = true;
-    bool g_SuspendAutoAttack = false;
-    bool g_StopAllFiring = false;
+    bool AttackDebugSwitches::IsAutoAttackAllowed(const Entity* owner)
+    {
+        if (!DebugVariables::GetBool(DebugVariable::EnableAutoAttack))
+        {
+            return false;
+        }
+        const Galaxy* galaxy = owner != nullptr ? GalaxyOf(owner) : nullptr;
+        return galaxy == nullptr || !galaxy->GetDebugSwitches().IsAutoAttackDisabled();
+    }
+
+    bool AttackDebugSwitches::IsFiringStopped(const Entity* owner)
+    {
+        const Galaxy* galaxy = owner != nullptr ? GalaxyOf(owner) : nullptr;
+        return galaxy != nullptr && galaxy->GetDebugSwitches().AreWeaponsDisabled();
+    }
 
     namespace
     {
@@ -937,7 +951,7 @@ namespace Kvar
 
     bool IAttacker::IsAutoAttackApplied() const
     {
-        return g_EnableAutoAttack && !g_SuspendAutoAttack && (m_autoAttackEnabled || IsAutoAttackForced());
+        return AttackDebugSwitches::IsAutoAttackAllowed(m_owner) && (m_autoAttackEnabled || IsAutoAttackForced());
     }
 
     void IAttacker::UpdateTargets(EntityList* candidates)
@@ -1102,7 +1116,7 @@ namespace Kvar
 
     bool IAttacker::IsAutoAttackEnabled(UISimulationContext::Enum context) const
     {
-        if (!g_EnableAutoAttack || g_SuspendAutoAttack)
+        if (!AttackDebugSwitches::IsAutoAttackAllowed(m_owner))
         {
             return false;
         }
@@ -2007,7 +2021,7 @@ namespace Kvar
     void IAttacker::AssignTargets(const EntityList& candidates)
     {
         IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
-        if (g_StopAllFiring || weapons == nullptr || IDamage::IsEntityDead(m_owner))
+        if (AttackDebugSwitches::IsFiringStopped(m_owner) || weapons == nullptr || IDamage::IsEntityDead(m_owner))
         {
             return;
         }

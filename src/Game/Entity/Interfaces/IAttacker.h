@@ -38,12 +38,14 @@ namespace Kvar
     class IWeaponOwner;
     struct TargetMakeUp;
 
-    // The debug switches of automatic attack: "EnableAutoAttack" (on), the
-    // debug menu's suspension of automatic attack and its stop of all
-    // firing (both off).
-    extern bool g_EnableAutoAttack;
-    extern bool g_SuspendAutoAttack;
-    extern bool g_StopAllFiring;
+    // The debug switches of attacking: the debug variable
+    // "EnableAutoAttack" (on at first) and the galaxy's "Auto Attack
+    // Disabled" allow automatic attack; "Weapons Disabled" stops all firing.
+    namespace AttackDebugSwitches
+    {
+        bool IsAutoAttackAllowed(const Entity* owner);
+        bool IsFiringStopped(const Entity* owner);
+    }
 
     namespace CanAttackTargetStatus
     {

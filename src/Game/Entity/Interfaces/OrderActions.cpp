@@ -63,7 +63,7 @@ namespace Kvar
     bool OrderActions::AreAutoAttacksAllowed(const Entity& owner) const
     {
         const IAttacker* attacker = owner.GetIAttackerPtr();
-        return g_EnableAutoAttack && attacker != nullptr &&
+        return attacker != nullptr && AttackDebugSwitches::IsAutoAttackAllowed(&owner) &&
                (attacker->IsAutoAttackForced() || attacker->IsAutoAttackEnabled(UISimulationContext::Simulation));
     }
 

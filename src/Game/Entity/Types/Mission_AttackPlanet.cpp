@@ -1500,7 +1500,8 @@ namespace Kvar
         }
         DebugTextRender::StringList lines;
         GetArmorDebugLines(lines);
-        DebugTextRender::RenderStrings(lines, projection.screenPoint, false, false, u'\t');
+        DebugTextRender::RenderStrings(lines, projection.screenPoint, DebugTextRender::Placement::TopLeft, false,
+                                       u'\t');
     }
 }
 

@@ -66,7 +66,7 @@ namespace Kvar
     {
         DebugTextRender::StringList lines;
         GetStatistics(lines);
-        DebugTextRender::RenderStrings(lines, STATISTICS_POSITION, true, true, u':');
+        DebugTextRender::RenderStrings(lines, STATISTICS_POSITION, DebugTextRender::Placement::TopRight, true, u':');
     }
 
     void EffectSystems::DrawLinearPathDebug()

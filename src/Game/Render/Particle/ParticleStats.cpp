@@ -219,6 +219,6 @@ namespace Kvar
     {
         DebugTextRender::StringList lines;
         GetDebugLines(lines, g_ParticleSimulationSystem, g_ParticleSimulationDefinitionSystem);
-        DebugTextRender::RenderStrings(lines, Point(5, 10), false, false, char16_t(32));
+        DebugTextRender::RenderStrings(lines, Point(5, 10), DebugTextRender::Placement::TopLeft, false, char16_t(32));
     }
 }

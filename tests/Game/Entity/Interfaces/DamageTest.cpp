@@ -1,5 +1,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -121,6 +122,29 @@ namespace Kvar::Test
             EXPECT_FALSE(unit.IsDead());
             capture.ExpectNone();
         }
+    }
+
+    // The game debug menu's "Damage Disabled", read through the galaxy,
+    // drops a hit; switched off again, the same hit lands.
+    TEST(Damage, TheDebugMenusDamageDisabledDropsAHit)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        GameDebugMenu menu(world);
+        world.SetDebugSwitches(&menu);
+        TestEntity& unit = Unit(world, UNIT, 100.0f, 0.0f, 0);
+        menu.GetSwitch(GameDebugMenu::Switch::DamageDisabled).Execute(true);
+        Deal(unit, nullptr, Hit(10.0f));
+        world.Tick();
+        world.Tick();
+        EXPECT_FLOAT_EQ(100.0f, unit.GetCurrentHullPoints());
+        menu.GetSwitch(GameDebugMenu::Switch::DamageDisabled).Execute(true);
+        Deal(unit, nullptr, Hit(10.0f));
+        world.Tick();
+        world.Tick();
+        EXPECT_FLOAT_EQ(90.0f, unit.GetCurrentHullPoints());
+        world.SetDebugSwitches(&world);
+        capture.ExpectNone();
     }
 
     TEST(Damage, ArmourReductionAndEffectiveHitPoints)

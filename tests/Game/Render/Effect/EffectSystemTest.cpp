@@ -178,8 +178,8 @@ namespace Kvar::Test
         const DebugTextCapture::Block& block = text.Blocks()[0];
         EXPECT_EQ(300, block.position.x);
         EXPECT_EQ(10, block.position.y);
-        EXPECT_TRUE(block.flag0);
-        EXPECT_TRUE(block.flag1);
+        EXPECT_EQ(DebugTextRender::Placement::TopRight, block.placement);
+        EXPECT_TRUE(block.isSplit);
         EXPECT_EQ(u':', block.columnSeparator);
 
         const char16_t* labels[] = {u"LinearPaths",

@@ -1,0 +1,408 @@
+#include "Game/Debug/GameDebugMenu.h"
+
+#include "Engine/Debug/DebugMenu.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Entity/EntitySystem.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr const char16_t* GAME_DEBUG_SWITCH_NAMES[GameDebugMenu::Switch::EnumSize] = {
+            u"Take ScreenShot On SingleStep",
+            u"Damage Disabled",
+            u"Hyperspace Disabled",
+            u"Instant Build Times",
+            u"Instant Ability Cooldowns",
+            u"No Slot Restrictions",
+            u"Infinite AntiMatter",
+            u"Max Planet Population",
+            u"Weapons Disabled",
+            u"AI Disabled",
+            u"Auto Cast Disabled",
+            u"Auto Attack Disabled",
+            u"AI Always Accept Alliances",
+            u"Show FPS",
+            u"Show Profiler",
+            u"Show Memory",
+            u"Show EntityType Counts",
+            u"Show Times",
+            u"Show Network State",
+            u"Show Commands",
+            u"Show Client Update Status",
+            u"Show Effect Stats",
+            u"Show Particle Stats",
+            u"Show Bloom Composition Steps",
+            u"Show Shaders",
+            u"Show Direct3D Setup",
+            u"Show Textures",
+            u"Show Sounds",
+            u"Show Music",
+            u"Show Entity Create Counts",
+            u"Show Market status",
+            u"Show Window Areas",
+            u"Show Window Status",
+            u"Show Window Overlay",
+            u"Show Window Tab Order",
+            u"Show Brushes Under Cursor",
+            u"Show Brushes Rendered",
+            u"Show FrontEnd Status",
+            u"Show Cursor HotSpot",
+            u"Show Mesh Picking",
+            u"Show XInput Status",
+            u"Output Console Selection",
+            u"Alternate Z Interface",
+            u"MinDistance Disabled",
+            u"Show State",
+            u"Show Stored Position",
+            u"Show Zoom Position",
+            u"Dump MultiPlayer Updates",
+            u"Show Entity Internals",
+            u"Show Spatial Sphere",
+            u"Show Bounding Box",
+            u"Show Entity Shield",
+            u"Show Far Orbit Sphere",
+            u"Show Movement State",
+            u"Show Movement Path",
+            u"Show Formation Connections",
+            u"Show Fleet Connections",
+            u"Show Physics - Velocity",
+            u"Show Physics - Destination",
+            u"Show Physics - Other",
+            u"Show Orders",
+            u"Show Target Lines",
+            u"Show Pre Auto Attack Positions",
+            u"Show Hangar Points",
+            u"Show Weapon State",
+            u"Show Weapon Ranges",
+            u"Show Asteroids",
+            u"Show Dust Clouds",
+            u"Show Collision Bubbles",
+            u"Show Point of Approach",
+            u"Show Distances",
+            u"Show Entry Vehicle Positions",
+            u"Show Entity IDs",
+            u"Show Mesh Points",
+            u"Show IShipBuilder Info",
+            u"showClosestAdjacentPlanetsInEmpireThatAreColonizeable",
+            u"showClosestAdjacentPlanetsInEmpireThatAreAttackable",
+            u"showAllThreatenedFrontierPlanetsInEmpire",
+            u"Show Mission Queue",
+            u"Show Fleet Comparison",
+            u"Show Combat State",
+            u"Show Economy",
+            u"Show Spending",
+            u"Show Build Lists",
+            u"Show Research",
+            u"Show Diplomacy AI",
+            u"Show Pirates",
+            u"Show GreenScreen",
+            u"All Entities Visible",
+            u"Force Mesh Visible - Star",
+            u"Force Mesh Visible - Planet",
+            u"Force Mesh Visible - Other",
+            u"Show Bottom Bar",
+            u"Show Top Bar",
+            u"Show Chat Window",
+            u"Show Playback Window",
+            u"Show Linear Path Effects",
+            u"Show Elevator Connections",
+            u"Show valid music tracks",
+            u"Skip to next track",
+            u"Play activeplayer announcement",
+            u"Stop all sounds",
+            u"Server Migration - Block New Clients",
+            u"Server Migration - Use Old Server",
+            u"Force show simulation values",
+        };
+
+        using MenuSwitch = GameDebugMenu::Switch;
+        using LaterItem = LaterDebugMenuItem;
+    }
+
+    GameDebugMenu::GameDebugMenu(const GalaxyGame& game)
+        : GameDebugMenu(game, std::make_index_sequence<Switch::EnumSize>{})
+    {
+    }
+
+    template <std::size_t... I>
+    GameDebugMenu::GameDebugMenu(const GalaxyGame& game, std::index_sequence<I...>)
+        : m_Game(game)
+        , m_Root(this, u"Root", false)
+        , m_ChangeGalaxy(this, u"Change Galaxy", true)
+        , m_ChangeEntity(this, u"Change Entity", true)
+        , m_ChangePlayer(this, u"Change Player", true)
+        , m_SpawnEntity(this, u"Spawn Entity", true)
+        , m_Overrides(this, u"Overrides", true)
+        , m_ChangeAI(this, u"Change AI", true)
+        , m_Overlays(this, u"Overlays", true)
+        , m_Windows(this, u"Windows", true)
+        , m_Dump(this, u"Dump", true)
+        , m_UserInput(this, u"User Input", true)
+        , m_Camera(this, u"Camera", true)
+        , m_EntityInfo(this, u"Entity Info", true)
+        , m_PlayerInfo(this, u"Player Info", true)
+        , m_Rendering(this, u"Rendering", true)
+        , m_Sound(this, u"Sound", true)
+        , m_Network(this, u"Network", true)
+        , m_ChangeAsteroids(this, u"Change Asteroids", true)
+        , m_ChangeDustClouds(this, u"Change DustClouds", true)
+        , m_PlayEffectSound(this, u"Play Effect Sound", true)
+        , m_PlayWeaponSound(this, u"Play Weapon Sound", true)
+        , m_PlayDialogueSound(this, u"Play Dialogue Sound", true)
+        , m_PlayUISound(this, u"Play UI Sound", true)
+        , m_PlayMusic(this, u"Play music", true)
+        , m_ChangeSkybox(this, u"Change Skybox", true)
+        , m_Settings(this, u"Settings", true)
+        , m_DumpItems{LaterItem(u"Dump Memory"),         LaterItem(u"Dump Watched Files"),    LaterItem(u"Dump Icon Rendering"),
+                      LaterItem(u"Dump IconOverlay Rendering"), LaterItem(u"Dump Window Rendering"), LaterItem(u"Dump Textures"),
+                      LaterItem(u"Dump Meshes")}
+        , m_ChangeGalaxyItems{LaterItem(u"Setup Quick Play"),       LaterItem(u"Single Step"),
+                              LaterItem(u"AutoSingleStepRate"),     LaterItem(u"Change Build Speed"),
+                              LaterItem(u"Change Culture Speed"),   LaterItem(u"Change Income Rate Speed"),
+                              LaterItem(u"Change Research Speed"),  LaterItem(u"Change Ship Physics Speed"),
+                              LaterItem(u"Change Fleet Supply Scalar")}
+        , m_ChangeAIItems{LaterItem(u"Give Relationship"), LaterItem(u"Take Relationship"), LaterItem(u"Give Envoy Bonus"),
+                          LaterItem(u"Give Quest"), LaterItem(u"Send Taunt")}
+        , m_ChangePlayerItems{LaterItem(u"Change Active Player"), LaterItem(u"Change Active Player IsAI"), LaterItem(u"Change Race"),
+                              LaterItem(u"Change Color"),         LaterItem(u"Change Theme"),              LaterItem(u"Change Picture"),
+                              LaterItem(u"Give Resources"),       LaterItem(u"Give Credits"),              LaterItem(u"Give All Research")}
+        , m_ChangeEntityItems{LaterItem(u"Damage"),
+                              LaterItem(u"Kill"),
+                              LaterItem(u"Kill All Pirates"),
+                              LaterItem(u"Spawn Pirate Raid"),
+                              LaterItem(u"Colonize Planet"),
+                              LaterItem(u"Give Experience"),
+                              LaterItem(u"Give All Planet Upgrades"),
+                              LaterItem(u"Remove all buffs"),
+                              LaterItem(u"Physics Drifting testbed"),
+                              LaterItem(u"rotateEntity")}
+        , m_OverlayItems{LaterItem(u"Reset Entity Create Counts")}
+        , m_WindowItems{LaterItem(u"Force Escape Menu Network Status Action"), LaterItem(u"Force Show Load Screen")}
+        , m_CameraItems{LaterItem(u"Store Position"), LaterItem(u"Reset Angles"), LaterItem(u"Shake Camera")}
+        , m_SoundItems{LaterItem(u"Play Stress Test")}
+        , m_AllEntitiesDetected(u"All Entities Detected")
+        , m_Switches{BoolDebugMenuItem(GAME_DEBUG_SWITCH_NAMES[I])...}
+        , m_LagToServer(u"Fake Lag to Server", 100)
+        , m_LagToClients(u"Fake Lag to Clients", 100)
+        , m_LagOfCPU(u"Fake Lag of CPU", 1)
+    {
+        m_pCurrentPage = &m_Root;
+    }
+
+    const char16_t* GameDebugMenu::GetSwitchName(int which)
+    {
+        return GAME_DEBUG_SWITCH_NAMES[Clamped(which)];
+    }
+
+    DebugMenuPage& GameDebugMenu::GetRoot()
+    {
+        BuildTree();
+        return m_Root;
+    }
+
+    void GameDebugMenu::BuildTree()
+    {
+        if (m_IsTreeBuilt)
+        {
+            return;
+        }
+        m_IsTreeBuilt = true;
+        const auto add = [](DebugMenuPage& page, std::initializer_list<DebugMenuItem2*> items) {
+            for (DebugMenuItem2* item : items)
+            {
+                page.AddItem(item);
+            }
+        };
+        const auto sw = [this](int which) -> DebugMenuItem2* { return &GetSwitch(which); };
+        const auto range = [this](DebugMenuPage& page, int first, int last) {
+            for (int which = first; which <= last; ++which)
+            {
+                page.AddItem(&GetSwitch(which));
+            }
+        };
+
+        add(m_Root, {&m_ChangeGalaxy, &m_Overlays, &m_EntityInfo, &m_PlayerInfo, &m_Rendering, &m_Windows, &m_Camera,
+                     &m_UserInput, &m_Sound, &m_Dump, &m_Settings, &m_Network});
+        LaterDebugMenuItem* galaxy = m_ChangeGalaxyItems;
+        add(m_ChangeGalaxy, {&galaxy[0], &m_Overrides, &m_ChangeEntity, &m_ChangePlayer, &m_ChangeAI, &m_SpawnEntity,
+                             &galaxy[1], &galaxy[2], sw(MenuSwitch::TakeScreenShotOnSingleStep), &galaxy[3], &galaxy[4],
+                             &galaxy[5], &galaxy[6], &galaxy[7], &galaxy[8]});
+        m_Overrides.AddItem(&m_AllEntitiesDetected);
+        range(m_Overrides, MenuSwitch::DamageDisabled, MenuSwitch::WeaponsDisabled);
+        range(m_ChangeAI, MenuSwitch::AIDisabled, MenuSwitch::AIAlwaysAcceptAlliances);
+        for (LaterDebugMenuItem& item : m_ChangeAIItems)
+        {
+            m_ChangeAI.AddItem(&item);
+        }
+        for (LaterDebugMenuItem& item : m_ChangePlayerItems)
+        {
+            m_ChangePlayer.AddItem(&item);
+        }
+        LaterDebugMenuItem* entity = m_ChangeEntityItems;
+        add(m_ChangeEntity, {&entity[0], &entity[1], &entity[2], &entity[3], &entity[4], &entity[5], &entity[6],
+                             &entity[7], &entity[8], &m_ChangeAsteroids, &m_ChangeDustClouds, &entity[9]});
+        range(m_Overlays, MenuSwitch::ShowFPS, MenuSwitch::ShowEntityCreateCounts);
+        add(m_Overlays, {&m_OverlayItems[0], sw(MenuSwitch::ShowMarketStatus)});
+        range(m_Windows, MenuSwitch::ShowWindowAreas, MenuSwitch::ShowFrontEndStatus);
+        add(m_Windows, {&m_WindowItems[0], &m_WindowItems[1]});
+        range(m_UserInput, MenuSwitch::ShowCursorHotSpot, MenuSwitch::AlternateZInterface);
+        range(m_Camera, MenuSwitch::MinDistanceDisabled, MenuSwitch::ShowZoomPosition);
+        add(m_Camera, {&m_CameraItems[0], &m_CameraItems[1], &m_CameraItems[2]});
+        for (LaterDebugMenuItem& item : m_DumpItems)
+        {
+            m_Dump.AddItem(&item);
+        }
+        m_Dump.AddItem(sw(MenuSwitch::DumpMultiPlayerUpdates));
+        range(m_EntityInfo, MenuSwitch::ShowEntityInternals, MenuSwitch::ShowThreatenedFrontierPlanets);
+        range(m_PlayerInfo, MenuSwitch::ShowMissionQueue, MenuSwitch::ShowPirates);
+        m_Rendering.AddItem(&m_ChangeSkybox);
+        range(m_Rendering, MenuSwitch::ShowGreenScreen, MenuSwitch::ShowElevatorConnections);
+        add(m_Sound, {sw(MenuSwitch::ShowSounds), sw(MenuSwitch::ShowMusic), sw(MenuSwitch::ShowValidMusicTracks), &m_PlayEffectSound,
+                      &m_PlayWeaponSound, &m_PlayDialogueSound, &m_PlayUISound, &m_PlayMusic, sw(MenuSwitch::SkipToNextTrack),
+                      sw(MenuSwitch::PlayActivePlayerAnnouncement), &m_ChangePlayerItems[0], sw(MenuSwitch::StopAllSounds),
+                      &m_SoundItems[0]});
+        add(m_Network, {&m_LagToServer, &m_LagToClients, &m_LagOfCPU, sw(MenuSwitch::ServerMigrationBlockNewClients),
+                        sw(MenuSwitch::ServerMigrationUseOldServer), sw(MenuSwitch::ForceShowSimulationValues)});
+    }
+
+    bool GameDebugMenu::IsLocked() const
+    {
+        return m_Game.IsNetworkGame();
+    }
+
+    void GameDebugMenu::RenderMenus()
+    {
+        if (IsLocked())
+        {
+            g_DebugMenu.SetVisible(false);
+            SetVisible(false);
+        }
+        g_DebugMenu.Render();
+        if (IsVisible())
+        {
+            BuildTree();
+        }
+        DebugMenu2::Render();
+    }
+
+    void GameDebugMenu::OnGameStarted(bool isNetworkGame)
+    {
+        SetDamageDisabled(false);
+        SetSlotRestrictionsOff(false);
+        if (!isNetworkGame)
+        {
+            return;
+        }
+        SetVisible(false);
+        g_DebugMenu.SetVisible(false);
+        for (BoolDebugMenuItem& item : m_Switches)
+        {
+            item.m_Value = false;
+        }
+        m_AllEntitiesDetected.m_Value = false;
+        m_LagToServer.SetValue(0);
+        m_LagToClients.SetValue(0);
+        m_LagOfCPU.SetValue(0);
+        g_DebugMenu.ResetSimulationVariables();
+    }
+
+    bool GameDebugMenu::AreWinLostConditionsIgnored() const
+    {
+        return DebugVariables::GetBool(DebugVariable::IgnoreWinLostConditions);
+    }
+
+    bool GameDebugMenu::IsEngineDebugMenuOpen() const
+    {
+        return g_DebugMenu.IsVisible();
+    }
+
+    void GameDebugMenu::ToggleEngineDebugMenu()
+    {
+        g_DebugMenu.SetVisible(!g_DebugMenu.IsVisible() && !IsLocked());
+    }
+
+    void GameDebugMenu::ToggleGameDebugMenu()
+    {
+        SetVisible(!IsVisible() && !IsLocked());
+        if (IsVisible())
+        {
+            BuildTree();
+        }
+    }
+
+    bool GameDebugMenu::Toggle(int which)
+    {
+        BoolDebugMenuItem& item = GetSwitch(which);
+        if (!IsLocked())
+        {
+            item.Execute(true);
+        }
+        return item.m_Value;
+    }
+
+    bool GameDebugMenu::ToggleDisableMinimumDistanceToTarget() { return Toggle(MenuSwitch::MinDistanceDisabled); }
+    bool GameDebugMenu::TogglePlayerAI() { return Toggle(MenuSwitch::AIDisabled); }
+    bool GameDebugMenu::ToggleAllEntitiesVisible() { return Toggle(MenuSwitch::AllEntitiesVisible); }
+    void GameDebugMenu::ToggleShowEntityIDs() { Toggle(MenuSwitch::ShowEntityIDs); }
+    void GameDebugMenu::ExecuteProfilerItem(int /*value*/) { Toggle(MenuSwitch::ShowProfiler); }
+    void GameDebugMenu::ExecuteEntityStateItem(int /*value*/) { Toggle(MenuSwitch::ShowEntityInternals); }
+
+    void GameDebugMenu::OnEngineMenuKey(MenuKey key, bool isDown)
+    {
+        if (!g_DebugMenu.IsVisible() || IsLocked())
+        {
+            return;
+        }
+        switch (key)
+        {
+        case MenuKey::Increment:
+            g_DebugMenu.OnIncrementKey(isDown);
+            break;
+        case MenuKey::Decrement:
+            g_DebugMenu.OnDecrementKey(isDown);
+            break;
+        case MenuKey::Next:
+            g_DebugMenu.OnNextKey(isDown);
+            break;
+        case MenuKey::Previous:
+            g_DebugMenu.OnPreviousKey(isDown);
+            break;
+        }
+    }
+
+    bool GameDebugMenu::IsScreenshotToggleWhenHUDDisabled() const
+    {
+        return DebugVariables::GetBool(DebugVariable::EnableScreenshotToggleWhenHUDDisabled);
+    }
+
+    void GameDebugMenu::SetShowMoveToRenderer(bool isShown)
+    {
+        DebugVariables::SetBool(DebugVariable::ShowMoveToRenderer, isShown);
+    }
+
+    bool GameDebugMenu::IsTakeScreenshotsWithAllSkyboxesOn()
+    {
+        return DebugVariables::GetBool(DebugVariable::TakeScreenshotsWithAllSkyboxes);
+    }
+
+    void GameDebugMenu::SetHideSkybox(bool isHidden)
+    {
+        DebugVariables::SetBool(DebugVariable::HideSkybox, isHidden);
+    }
+
+    int GameDebugMenu::GetNameCount() const
+    {
+        return g_EntitySystem != nullptr ? g_EntitySystem->GetDefNames(AllDefNameEntitySystemHelper::List::Buffs).Size()
+                                         : 0;
+    }
+
+    const char16_t* GameDebugMenu::GetName(int index) const
+    {
+        if (index < 0 || index >= GetNameCount())
+        {
+            return u"";
+        }
+        return g_EntitySystem->GetDefNames(AllDefNameEntitySystemHelper::List::Buffs)[index].GetText();
+    }
+}
