@@ -122,15 +122,17 @@ namespace Kvar::Test
         const auto afterTick200 = [](const HeadlessPlayerProcess&, const HeadlessPlayerProcess& leaver) {
             return LastReportedTick(leaver.GetOutput()) >= 200;
         };
-        const auto whilePaused = [](const HeadlessPlayerProcess& host, const HeadlessPlayerProcess&) {
-            return HasLine(host.GetOutput(), "paused ");
+        // A loaded client may still be starting when the host pauses: the
+        // kill waits for its start as well.
+        const auto whilePaused = [](const HeadlessPlayerProcess& host, const HeadlessPlayerProcess& leaver) {
+            return HasLine(host.GetOutput(), "paused ") && StartedSlot(leaver) != -1;
         };
         const std::vector<Case> cases = {
             {"killed", "", "", afterTick200},
             {"quits", "", "200 leave\n", {}},
-            // The pause outlasts a kill seen at once by far: 300 frames of
-            // at least 5 ms.
-            {"killed while paused", "200 pause 300\n", "", whilePaused},
+            // The pause outlasts a late start and a kill seen at once by
+            // far: 1000 frames of at least 5 ms.
+            {"killed while paused", "200 pause 1000\n", "", whilePaused},
         };
         for (const Case& c : cases)
         {

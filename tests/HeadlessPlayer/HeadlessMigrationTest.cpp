@@ -87,25 +87,19 @@ namespace Kvar::Test
                                         writeSettings));
             }
 
-            // Each client stands still as soon as it reported tick 100, and
-            // the host, whose simulation may trail the ticks it granted,
-            // reported it too: the game runs fast, and a host killed later
-            // could find it over.
+            // Each client stands still as soon as it reported tick 100 (it
+            // was started with "--stop-at 100", so it stops itself there
+            // however busy the machine is), and the host, whose simulation
+            // may trail the ticks it granted, reported it too: the game runs
+            // fast, and a host killed later could find it over.
             void StopClientsAt100(LoopbackSockets& net)
             {
-                bool isStopped[2] = {false, false};
-                HeadlessPlayerProcess* clients[2] = {&successor, &other};
                 ASSERT_TRUE(WatchPlayers(
                     {&host, &successor, &other},
                     [&] {
-                        for (int i = 0; i < 2; ++i)
-                        {
-                            if (!isStopped[i] && Says(*clients[i], "tick 100 checksum"))
-                            {
-                                isStopped[i] = clients[i]->Process().Signal(SIGSTOP);
-                            }
-                        }
-                        return isStopped[0] && isStopped[1] && Says(host, "tick 100 checksum");
+                        return successor.Process().IsStopped() && other.Process().IsStopped() &&
+                               Says(successor, "tick 100 checksum") && Says(other, "tick 100 checksum") &&
+                               Says(host, "tick 100 checksum");
                     },
                     WAIT, [&] { net.System().Pump(); }))
                     << host.Describe() << successor.Describe() << other.Describe();
@@ -175,8 +169,9 @@ namespace Kvar::Test
         HeadlessPlayerProcess& successor = game.successor;
         HeadlessPlayerProcess& other = game.other;
         const int successorPort = game.successorPort;
-        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--save-at", "25", "Early"}, {"--save-at", "50", "Middle"},
-                                           {"--save-at", "75", "Late"}));
+        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--save-at", "25", "Early"},
+                                           {"--save-at", "50", "Middle", "--stop-at", "100"},
+                                           {"--save-at", "75", "Late", "--stop-at", "100"}));
         ASSERT_NO_FATAL_FAILURE(game.StopClientsAt100(net));
 
         // The other player stands still while the host dies, so the

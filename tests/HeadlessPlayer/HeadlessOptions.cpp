@@ -169,6 +169,10 @@ namespace Kvar::Headless
             {
                 ok = number(0, Options::MAX_TICKS, options.plantDesyncTick);
             }
+            else if (option == "--stop-at")
+            {
+                ok = number(0, Options::MAX_TICKS, options.stopAtTick);
+            }
             else if (option == "--idle-ms")
             {
                 ok = number(0, 1000, options.idleMilliseconds);

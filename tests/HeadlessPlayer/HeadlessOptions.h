@@ -64,6 +64,10 @@ namespace Kvar::Headless
         // draws one number of the deterministic stream that no other
         // machine draws, so its simulation parts from theirs.
         int plantDesyncTick = -1;
+        // Test only: right after reporting this tick (-1: never) the
+        // process stops itself (SIGSTOP) until it is continued, so that a
+        // test on a busy machine finds it at that tick.
+        int stopAtTick = -1;
         // A frame that ran no tick waits this long before the next: the
         // pace of a player's machine rather than a spinning loop.
         int idleMilliseconds = 10;

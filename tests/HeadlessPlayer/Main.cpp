@@ -48,6 +48,7 @@
 //     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
 //     --plant-desync T    test only: at the start of tick T this machine draws one number of the
 //                         deterministic stream more than the others do, so its game parts from theirs
+//     --stop-at T         test only: right after tick T the process stops itself until continued
 //
 // Secrets come only from the environment and are never printed:
 // KVAR_GAME_PASSWORD (the hosted or joined game's password, none if unset)
@@ -160,6 +161,7 @@
 #include "HeadlessScript.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -278,10 +280,11 @@ namespace Kvar::Headless
         class TickReporter final : public GameStepObserver
         {
         public:
-            TickReporter(int reportEvery, int lastTick, int plantDesyncTick, HeadlessFrontEnd& frontEnd)
+            TickReporter(int reportEvery, int lastTick, int plantDesyncTick, int stopAtTick, HeadlessFrontEnd& frontEnd)
                 : m_ReportEvery(reportEvery)
                 , m_LastTick(lastTick)
                 , m_PlantDesyncTick(plantDesyncTick)
+                , m_StopAtTick(stopAtTick)
                 , m_FrontEnd(frontEnd)
             {
             }
@@ -308,12 +311,18 @@ namespace Kvar::Headless
                 {
                     Say("tick %d checksum %u", tick, unsigned(g_Game.galaxy.GetCheckSum(true)));
                 }
+                if (tick == m_StopAtTick)
+                {
+                    m_StopAtTick = -1;
+                    std::raise(SIGSTOP);
+                }
             }
 
         private:
             int m_ReportEvery;
             int m_LastTick;
             int m_PlantDesyncTick;
+            int m_StopAtTick;
             HeadlessFrontEnd& m_FrontEnd;
         };
 
@@ -322,7 +331,7 @@ namespace Kvar::Headless
         public:
             explicit Session(const Options& options)
                 : m_Options(options)
-                , m_Reporter(options.reportEvery, options.ticks, options.plantDesyncTick, m_FrontEnd)
+                , m_Reporter(options.reportEvery, options.ticks, options.plantDesyncTick, options.stopAtTick, m_FrontEnd)
                 , m_Start(std::chrono::steady_clock::now())
             {
             }

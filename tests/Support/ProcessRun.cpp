@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <poll.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
@@ -287,4 +288,17 @@ namespace Kvar::Test
     }
 
     bool ChildProcess::Signal(int signal) { return IsRunning() && kill(m_Pid, signal) == 0; }
+
+    bool ChildProcess::IsStopped() const
+    {
+        if (!IsRunning())
+        {
+            return false;
+        }
+        // The state follows the command's name in brackets, which may hold anything.
+        std::ifstream stat("/proc/" + std::to_string(m_Pid) + "/stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t end = line.rfind(')');
+        return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+    }
 }

@@ -74,6 +74,8 @@ namespace Kvar::Test
         bool Signal(int signal);
 
         bool IsRunning() const { return m_Pid > 0 && !m_HasEnded; }
+        // Stopped by a signal (its own SIGSTOP among them) and not yet continued.
+        bool IsStopped() const;
         bool HasEnded() const { return m_HasEnded; }
         // Valid once HasEnded: 0..255, or 128 + the signal that ended it.
         int GetExitCode() const { return m_Result.exitCode; }
