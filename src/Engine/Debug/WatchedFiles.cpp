@@ -60,7 +60,7 @@ namespace Kvar
         while (!m_StopThread)
         {
             RunPass();
-            Platform::Sleep(1);
+            Platform::SleepWorkerThread(1);
         }
     }
 
@@ -164,9 +164,13 @@ namespace Kvar
                 break;
             }
             callback.OnWatchedFileChanged(*info);
-            if (info->GetCallback() != nullptr)
+            if (m_ClearCount != clearCount)
             {
-                info->GetCallback()->OnFileChanged(*info);
+                break;
+            }
+            if (WatchedFileChangedCallback* reload = info->GetCallback())
+            {
+                reload->OnFileChanged(*info);
             }
         }
         if (m_ChangedFiles.empty())
@@ -183,7 +187,8 @@ namespace Kvar
             return false;
         }
         std::lock_guard lock(m_Lock);
-        File* file = g_FileSystem.Open(fileName, FileAccess::Write, FileTranslation::Text);
+        File* file = fileName != nullptr ? g_FileSystem.Open(fileName, FileAccess::Write, FileTranslation::Text)
+                                         : nullptr;
         if (file == nullptr)
         {
             return false;
