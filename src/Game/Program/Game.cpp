@@ -31,6 +31,7 @@
 #include "Game/Entity/Support/PlanetTypeNameTable.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GameHUD.h"
+#include "Game/HUD/HudChatLines.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
@@ -80,7 +81,6 @@ namespace Kvar
         constinit InfoCardWindow s_NeutralInfoCardWindow;
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameCameraSystem s_NeutralCameraSystem;
-        constinit GameWatchedFiles s_NeutralWatchedFiles;
         constinit GameInterfaceHooks s_InterfaceHooks;
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
@@ -94,7 +94,7 @@ namespace Kvar
         , selection(&g_Selection)
         , cameraSystem(&s_NeutralCameraSystem)
         , networkSystem(&network)
-        , watchedFiles(&s_NeutralWatchedFiles)
+        , watchedFiles(&m_WatchedDataFiles)
         , gameEventSystem(&gameEvents)
         , stateHooks(&m_StateServices)
         , eventHooks(&m_EventServices)
@@ -121,6 +121,17 @@ namespace Kvar
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::Selection, &g_Selection);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::UserInterface, &g_UserInterface);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::GameEventSystem, &gameEvents);
+        HotReloadContext& reloads = m_WatchedDataFiles.GetContext();
+        reloads.entitySystem = &entitySystem;
+        reloads.windowDefs = &windowDefs;
+        reloads.playerThemes = &playerThemeSystem;
+        reloads.playerPictures = &playerPictureSystem;
+        reloads.pipCloudBrushInfos = &pipCloudBrushInfos;
+        reloads.brushAnimations = &brushAnimationSystem;
+        reloads.explosions = &explosionEffectSystem;
+        reloads.exhaustTrailDef = &exhaustTrailDef;
+        // Neutral until V5: the reload lines go to no chat window.
+        reloads.chat = &HudChatLines::GetNeutral();
     }
 
     Game::~Game()
@@ -316,10 +327,20 @@ namespace Kvar
         frontEnd->EnterFirstScreen();
 
         Step(list, 33);
+        m_ParticleServices.SetWatchedFiles(watchedFiles);
+        m_ParticleServices.SetChat(m_WatchedDataFiles.GetContext().chat);
+        m_Previous.particleServices = ParticleGameServices::Install(&m_ParticleServices);
+        m_Previous.explosionReloadLines = ExplosionEffectSystem::SetReloadMessageHook(
+            [](const char16_t* text) { g_Game.m_WatchedDataFiles.GetContext().PostLine(text); });
+        m_Previous.exhaustTrailReloadLines = ExhaustTrailEffectSystem::SetReloadMessageHook(
+            [](const char16_t* text) { g_Game.m_WatchedDataFiles.GetContext().PostLine(text); });
+        // Latched: a setting switched during the game changes nothing until
+        // the next start-up.
         m_IsWatchingFiles = g_Settings.GetBool(Settings::Index::IsWatchedFilesOn);
         if (m_IsWatchingFiles)
         {
             watchedFiles->StartPolling();
+            g_GameLoadingSystem.SetWatchedFiles(watchedFiles);
         }
 
         Step(list, 34);
@@ -505,8 +526,16 @@ namespace Kvar
         Step(list, 12);
         if (m_IsWatchingFiles)
         {
+            g_GameLoadingSystem.SetWatchedFiles(nullptr);
             watchedFiles->StopPolling();
             m_IsWatchingFiles = false;
+        }
+        if (WasStartUpStepRun(33))
+        {
+            ParticleGameServices::Install(m_Previous.particleServices);
+            ExplosionEffectSystem::SetReloadMessageHook(m_Previous.explosionReloadLines);
+            ExhaustTrailEffectSystem::SetReloadMessageHook(m_Previous.exhaustTrailReloadLines);
+            m_ParticleServices.SetWatchedFiles(nullptr);
         }
 
         Step(list, 13);

@@ -82,6 +82,7 @@
 #include "Game/Core/GameStepObserver.h"
 #include "Game/Core/LocalGameEventSystem.h"
 #include "Game/Core/NameSystem.h"
+#include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/EntityOrderQueries.h"
 #include "Game/Entity/EntityPool.h"
 #include "Game/Entity/EntitySystem.h"
@@ -109,7 +110,9 @@
 #include "Game/Program/GameSoundPauseState.h"
 #include "Game/Program/GameStateServices.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
+#include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Render/Particle/GameParticleServices.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/WindowAreaLayout.h"
@@ -213,6 +216,13 @@ namespace Kvar
             return LocalGameEventSystem::GetFleetTypeText(fleetType);
         }
         void OnPlayerWon(int playerIndex) override;
+
+        // Whether the watched data files poll: the setting "IsWatchedFilesOn"
+        // as the start-up found it, until the shut-down.
+        bool IsWatchingFiles() const { return m_IsWatchingFiles; }
+        // The game's own watched files (watchedFiles points at them unless a
+        // test put in its own).
+        WatchedDataFiles& GetWatchedDataFiles() { return m_WatchedDataFiles; }
 
         // NULL stops hearing.
         void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
@@ -358,6 +368,10 @@ namespace Kvar
         // The windows step 30 hung under the root, in order.
         std::array<Window*, 5> m_RootChildren{};
         bool m_IsWatchingFiles = false;
+        // The watched data files and the particles' answers (from start-up
+        // step 33 to shut-down step 12).
+        WatchedDataFiles m_WatchedDataFiles;
+        GameParticleServices m_ParticleServices;
 
         // What StartUp installed, and what each seam held before it.
         GameSoundPauseState m_SoundPauseState;
@@ -385,6 +399,9 @@ namespace Kvar
             const InputState* inputState = nullptr;
             EffectSimulationFactory* effectSimulations = nullptr;
             ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
+            ParticleGameServices* particleServices = nullptr;
+            ExplosionEffectSystem::ReloadMessageHook explosionReloadLines = nullptr;
+            ExhaustTrailEffectSystem::ReloadMessageHook exhaustTrailReloadLines = nullptr;
             ExeStats localExeStats;
         };
         PreviousSeams m_Previous;

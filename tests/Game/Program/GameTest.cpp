@@ -86,6 +86,8 @@ namespace Kvar
             void StartPolling() override { m_Calls.push_back("StartPolling"); }
             void StopPolling() override { m_Calls.push_back("StopPolling"); }
             void CheckChangedFiles() override { m_Calls.push_back("CheckChangedFiles"); }
+            void AddWatchedParticleFile(const char16_t*) override { m_Calls.push_back("AddWatchedParticleFile"); }
+            bool Dump(const char16_t*) override { return false; }
 
         private:
             GameTestCalls& m_Calls;
