@@ -12,7 +12,13 @@
 #include "Engine/Window/WindowImpl.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
+#include "Engine/Debug/WatchedFileInfo.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Game/Debug/GameWatchedFiles.h"
+#include "Game/Debug/WatchedDataFiles.h"
+#include "Game/Entity/EntityDefName.h"
+#include "Game/Program/GameLoadingSystem.h"
+#include "Game/Render/Particle/ParticleGameServices.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/MainViewInterface.h"
@@ -415,6 +421,76 @@ namespace Kvar
         g_Game.ShutDown();
         capture.TakeAll();
         EXPECT_EQ((GameTestCalls{"StartPolling", "RegisterDataFiles", "CheckChangedFiles", "StopPolling"}), calls);
+    }
+
+    // The load screen taken away registers the files again, so that what
+    // was loaded meanwhile is watched; only while the files poll.
+    TEST_F(GameTest, TheLoadScreensStopRegistersTheFilesAgainWhileTheyPoll)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, true);
+        g_Game.StartUp();
+        calls.clear();
+        g_GameLoadingSystem.Start(EntityDefName());
+        g_GameLoadingSystem.Stop();
+        EXPECT_EQ(GameTestCalls{"RegisterDataFiles"}, calls);
+        g_Game.ShutDown();
+        calls.clear();
+        g_GameLoadingSystem.Start(EntityDefName());
+        g_GameLoadingSystem.Stop();
+        EXPECT_TRUE(calls.empty()) << "after the shut-down";
+        capture.TakeAll();
+    }
+
+    // The game's own watched files latch the setting at the start-up: a
+    // setting switched during the game changes nothing until the next, and
+    // every texture reference the registration took is given back.
+    TEST_F(GameTest, TheGamesWatchedFilesLatchTheSettingAtStartUp)
+    {
+        Kvar::Test::ReportCapture capture;
+        WatchedDataFiles& files = g_Game.GetWatchedDataFiles();
+        g_Game.watchedFiles = &files;
+        ParticleGameServices* servicesBefore = ParticleGameServices::Get();
+        const int texturesBefore = g_TextureSystem.GetFileTextureCount();
+
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, true);
+        g_Game.StartUp();
+        EXPECT_TRUE(g_Game.IsWatchingFiles());
+        EXPECT_TRUE(files.GetTable().IsEnabled());
+        EXPECT_TRUE(files.IsRegistered());
+        const int watched = files.GetTable().GetWatchedFileCount();
+        EXPECT_LT(0, watched) << "the camera constants at least";
+        ASSERT_NE(nullptr, ParticleGameServices::Get());
+        EXPECT_NE(servicesBefore, ParticleGameServices::Get());
+        ParticleGameServices::Get()->AddWatchedParticleFile(m_Folder.Path("Particle/Loaded.particle").c_str());
+        EXPECT_EQ(watched + 1, files.GetTable().GetWatchedFileCount()) << "through the particle services";
+
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
+        g_Game.Update(0.0f);
+        EXPECT_TRUE(files.GetTable().IsEnabled()) << "latched";
+        EXPECT_TRUE(files.Dump(m_Folder.Path("Dump-WatchedFiles.txt").c_str()));
+        g_Game.ShutDown();
+        EXPECT_FALSE(files.GetTable().IsEnabled());
+        EXPECT_EQ(0, files.GetTable().GetWatchedFileCount());
+        EXPECT_FALSE(files.IsRegistered());
+        EXPECT_EQ(servicesBefore, ParticleGameServices::Get());
+        EXPECT_EQ(texturesBefore, g_TextureSystem.GetFileTextureCount());
+
+        // Off at the start-up: nothing is watched, switching it on changes nothing.
+        g_Game.StartUp();
+        EXPECT_FALSE(g_Game.IsWatchingFiles());
+        EXPECT_FALSE(files.GetTable().IsEnabled());
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, true);
+        g_Game.watchedFiles->RegisterDataFiles();
+        ParticleGameServices::Get()->AddWatchedParticleFile(m_Folder.Path("Particle/Loaded.particle").c_str());
+        g_Game.Update(0.0f);
+        EXPECT_EQ(0, files.GetTable().GetWatchedFileCount());
+        EXPECT_FALSE(files.Dump(m_Folder.Path("Off.txt").c_str()));
+        EXPECT_FALSE(m_Folder.Exists("Off.txt"));
+        g_Game.ShutDown();
+        EXPECT_FALSE(files.GetTable().IsEnabled());
+        EXPECT_EQ(texturesBefore, g_TextureSystem.GetFileTextureCount());
+        capture.TakeAll();
     }
 
     // The user's ignored chat names survive a restart of the program.
