@@ -130,8 +130,9 @@ namespace Kvar
         reloads.brushAnimations = &brushAnimationSystem;
         reloads.explosions = &explosionEffectSystem;
         reloads.exhaustTrailDef = &exhaustTrailDef;
-        // Neutral until V5: the reload lines go to no chat window.
+        // Neutral until V5: the reload and dump lines go to no chat window.
         reloads.chat = &HudChatLines::GetNeutral();
+        debugDumps.SetChat(reloads.chat);
     }
 
     Game::~Game()
@@ -530,6 +531,7 @@ namespace Kvar
             watchedFiles->StopPolling();
             m_IsWatchingFiles = false;
         }
+        debugDumps.CloseRenderingDumps();
         if (WasStartUpStepRun(33))
         {
             ParticleGameServices::Install(m_Previous.particleServices);
@@ -1093,6 +1095,10 @@ namespace Kvar
         // Neutral until V5: no HUD or fog.
         // Neutral until V9: no move or order lines.
         // Neutral until V11: no overlay pass.
+        // Neutral until V2: no icon pass hands the icon rendering dumps to the window painter.
+        // Neutral until V5: no HUD window pass hands the window rendering dump to the window painter.
+        // The rendering dumps asked for are closed where the overlay pass ends.
+        debugDumps.CloseRenderingDumps();
 
         Step(list, 3);
         cameraSystem->EndFrame();

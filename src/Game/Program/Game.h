@@ -82,6 +82,7 @@
 #include "Game/Core/GameStepObserver.h"
 #include "Game/Core/LocalGameEventSystem.h"
 #include "Game/Core/NameSystem.h"
+#include "Game/Debug/DebugDumps.h"
 #include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/EntityOrderQueries.h"
 #include "Game/Entity/EntityPool.h"
@@ -287,6 +288,9 @@ namespace Kvar
         Achievements achievements;
         // The user's ignored chat names, read back at start-up.
         IgnoreSystem ignoreSystem;
+        // The developer's dump files; the rendering dumps close at the end
+        // of each rendered frame.
+        DebugDumps debugDumps;
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
         // answer until the owner installs its own).
