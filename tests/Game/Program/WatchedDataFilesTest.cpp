@@ -4,12 +4,15 @@
 #include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/Sound/SoundDataPool.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Debug/FileTextureChangedCallback.h"
 #include "Game/HUD/HudChatLines.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
 #include "Support/ConstantsDataFolder.h"
 #include "Support/ReportCapture.h"
+#include "Support/SoundDataFolder.h"
 #include "Support/TempFolder.h"
 #include "Support/TextBody.h"
 
@@ -236,6 +239,33 @@ namespace Kvar
         ExplosionEffectSystem::SetReloadMessageHook(previous);
         holder.StopPolling();
         explosions.Clear();
+        capture.TakeAll();
+    }
+
+    // Whichever sound data file changed, all three are read again, and the
+    // one line names the file that changed.
+    TEST_F(WatchedDataFilesTest, TouchingTheDialogueDataReloadsAllThreeSoundFilesWithOneLine)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::SoundDataFolder sounds;
+        sounds.AddFixtures();
+        g_SoundSystem.LoadSoundData();
+        SoundDataPool& pool = g_SoundSystem.GetSoundDataPool();
+        ASSERT_NE(nullptr, pool.Find(u"DIALOGUE_HELLO", false));
+        const int count = pool.Size();
+        holder.RegisterDataFiles();
+        capture.TakeAll();
+
+        const std::u16string dialogue = sounds.Folder().Path("GameInfo/SoundDialogue.sounddata");
+        sounds.AddGameInfo("SoundDialogue.sounddata", Kvar::Test::TEXT_FILE_HEADER +
+                                                          "numEffects 1\r\neffect\r\n\tname \"DIALOGUE_WELCOME\"\r\n"
+                                                          "\tfileName \"Hello.wav\"\r\n");
+        TouchAndDispatch(dialogue);
+        EXPECT_EQ(std::vector<std::u16string>{u"Sound Data Reloaded: " + dialogue}, chat.Take());
+        EXPECT_EQ(nullptr, pool.Find(u"DIALOGUE_HELLO", false));
+        EXPECT_NE(nullptr, pool.Find(u"DIALOGUE_WELCOME", false));
+        EXPECT_EQ(count - 2, pool.Size()) << "the effects and the music read again beside it";
+        g_SoundSystem.ShutDown();
         capture.TakeAll();
     }
 
