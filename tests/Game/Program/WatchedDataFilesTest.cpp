@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/SoundDataPool.h"
 #include "Engine/Sound/SoundSystem.h"
@@ -11,6 +12,7 @@
 #include "Game/HUD/HudChatLines.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
 #include "Support/ConstantsDataFolder.h"
+#include "Support/PointMeshFolder.h"
 #include "Support/ReportCapture.h"
 #include "Support/SoundDataFolder.h"
 #include "Support/TempFolder.h"
@@ -266,6 +268,31 @@ namespace Kvar
         EXPECT_NE(nullptr, pool.Find(u"DIALOGUE_WELCOME", false));
         EXPECT_EQ(count - 2, pool.Size()) << "the effects and the music read again beside it";
         g_SoundSystem.ShutDown();
+        capture.TakeAll();
+    }
+
+    // The mesh object stays the same, so every holder sees the new data.
+    TEST_F(WatchedDataFilesTest, AnEditedMeshIsReadAgainIntoTheSameMesh)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::PointMeshFolder meshes;
+        meshes.Add("WatchedHull", {u"Hangar"}, 40.0f);
+        Mesh* mesh = g_MeshSystem.GetMesh(u"WatchedHull", Mesh::TextureOptions());
+        ASSERT_NE(nullptr, mesh);
+        ASSERT_EQ(1, mesh->GetData().GetPoints().Size());
+        holder.RegisterDataFiles();
+        const std::u16string path = mesh->GetData().GetFileName().Get();
+        const int meshCount = g_MeshSystem.GetMeshCount();
+
+        meshes.Add("WatchedHull", {u"Hangar", u"Exhaust"}, 80.0f);
+        TouchAndDispatch(path);
+        EXPECT_EQ(std::vector<std::u16string>{u"Mesh Reloaded: " + path}, chat.Take());
+        EXPECT_EQ(meshCount, g_MeshSystem.GetMeshCount());
+        EXPECT_EQ(2, mesh->GetData().GetPoints().Size());
+        EXPECT_FLOAT_EQ(80.0f, mesh->GetData().GetBoundingRadius());
+
+        holder.StopPolling();
+        g_MeshSystem.ReleaseMesh(mesh);
         capture.TakeAll();
     }
 
