@@ -11,7 +11,10 @@ namespace Kvar
     class EntityDefinitionsChangedCallback final : public WatchedFileChangedCallback
     {
     public:
-        EntityDefinitionsChangedCallback(const HotReloadContext& context, int index) : m_Context(context), m_Index(index) {}
+        EntityDefinitionsChangedCallback(const HotReloadContext& context, int index)
+            : m_Context(context), m_Index(index)
+        {
+        }
         void OnFileChanged(const WatchedFileInfo& info) override;
 
     private:

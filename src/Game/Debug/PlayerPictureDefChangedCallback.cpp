@@ -8,7 +8,8 @@ namespace Kvar
 {
     void PlayerPictureDefChangedCallback::OnFileChanged(const WatchedFileInfo& info)
     {
-        const bool isKnown = m_Context.playerPictures != nullptr && m_Context.playerPictures->OnFileChanged(info.GetFileName());
+        const bool isKnown =
+            m_Context.playerPictures != nullptr && m_Context.playerPictures->OnFileChanged(info.GetFileName());
         m_Context.PostReloadLine(u"Player Pictures Def", info.GetFileName(), isKnown);
     }
 }

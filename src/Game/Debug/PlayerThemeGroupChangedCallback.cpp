@@ -8,7 +8,8 @@ namespace Kvar
 {
     void PlayerThemeGroupChangedCallback::OnFileChanged(const WatchedFileInfo& info)
     {
-        const bool isKnown = m_Context.playerThemes != nullptr && m_Context.playerThemes->OnFileChanged(info.GetFileName());
+        const bool isKnown =
+            m_Context.playerThemes != nullptr && m_Context.playerThemes->OnFileChanged(info.GetFileName());
         m_Context.PostReloadLine(u"Player Themes", info.GetFileName(), isKnown);
     }
 }

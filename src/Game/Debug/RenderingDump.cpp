@@ -13,7 +13,8 @@ namespace Kvar
         // closed whole rather than left open.
         Close();
         path = DebugDumps::GetDumpPath(m_DumpFileName);
-        m_pDumpFile = path.IsEmpty() ? nullptr : g_FileSystem.Open(path.Get(), FileAccess::Write, FileTranslation::Text);
+        m_pDumpFile =
+            path.IsEmpty() ? nullptr : g_FileSystem.Open(path.Get(), FileAccess::Write, FileTranslation::Text);
         return m_pDumpFile != nullptr;
     }
 

@@ -44,7 +44,10 @@ namespace Kvar
         {
         public:
             explicit WatchedFilesTestReload(WatchedFilesTestLog& log) : m_Log(log) {}
-            void OnFileChanged(const WatchedFileInfo& info) override { m_Log.push_back(u"reload " + std::u16string(info.GetFileName())); }
+            void OnFileChanged(const WatchedFileInfo& info) override
+            {
+                m_Log.push_back(u"reload " + std::u16string(info.GetFileName()));
+            }
 
         private:
             WatchedFilesTestLog& m_Log;
