@@ -39,8 +39,11 @@
 // start-up installs, and gives back at shut-down, are the window kit and its
 // definitions' layout, the effects' particle services, the explosion and
 // trail definitions, the theme and picture systems, g_EntitySystem, the HUD
-// colours', music's and sound pause's game state and the entity order
-// queries. The shut-down also frees the galaxy's contents
+// colours', music's and sound pause's game state, the entity order queries,
+// and (step 33) the particles' game services (GameParticleServices) and the
+// explosion and trail reload lines. With "IsWatchedFilesOn" on at step 33
+// the watched data files poll (WatchedDataFiles, latched until shut-down
+// step 12) and the load screen's stop registers them again. The shut-down also frees the galaxy's contents
 // (Galaxy::FreeContents), since g_Game outlives the pooled list nodes.
 //
 // The pacing. The game owns the CommandSystem and the MultiPlayerUpdate
