@@ -14,7 +14,12 @@
 // counter is never reset, not even by a clear, and its index stays inside
 // the list whatever its value. A file not found reads as time 0, so a file
 // that disappears counts as changed once, and again when it returns; a time
-// moving back counts too.
+// moving back counts too. Between passes the worker sleeps 1 ms for real
+// (never through the frame's sleeper seam, which tests replace).
+//
+// A dispatch hands on every queued change in order (a file found twice is
+// reloaded twice) and walks its own copy of the queue, so a reload may add
+// files; a check callback that clears the table ends it there.
 //
 // Locking: one re-entrant lock guards the three lists, the round-robin
 // counter and every info's time. The worker holds it for a whole pass and
