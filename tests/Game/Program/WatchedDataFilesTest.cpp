@@ -1,5 +1,6 @@
 #include "Game/Debug/WatchedDataFiles.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/File/DataFileSystem.h"
@@ -11,6 +12,8 @@
 #include "Game/Debug/FileTextureChangedCallback.h"
 #include "Game/HUD/HudChatLines.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Window/WindowDef.h"
+#include "Game/Window/WindowDefs.h"
 #include "Support/ConstantsDataFolder.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/ReportCapture.h"
@@ -293,6 +296,42 @@ namespace Kvar
 
         holder.StopPolling();
         g_MeshSystem.ReleaseMesh(mesh);
+        capture.TakeAll();
+    }
+
+    // A window definition file reads again into every definition registered
+    // with it (the callback holds the file's index in the registry).
+    TEST_F(WatchedDataFilesTest, AnEditedWindowDefinitionReadsAgainIntoItsDefinitions)
+    {
+        class TitleDef final : public WindowDef
+        {
+        public:
+            void Read(Archive& archive) override { archive.ReadString(u"title", title.GetData(), 64); }
+
+            FixedString<64> title;
+        };
+        Kvar::Test::ReportCapture capture;
+        WindowDefs registry;
+        holder.GetContext().windowDefs = &registry;
+        const std::u16string path =
+            Write("Window/WatchedPanel.window", Kvar::Test::TEXT_FILE_HEADER + "title \"IDSFirst\"\r\n");
+        TitleDef first;
+        TitleDef second;
+        registry.Register(&first, nullptr, u"WatchedPanel");
+        registry.Register(&second, nullptr, u"WatchedPanel");
+        EXPECT_EQ(std::u16string(u"IDSFirst"), first.title.Get());
+        holder.RegisterDataFiles();
+        EXPECT_EQ(u"\\Window\\WatchedPanel.window", OwnWatchedFiles().back());
+
+        Write("Window/WatchedPanel.window", Kvar::Test::TEXT_FILE_HEADER + "title \"IDSSecond\"\r\n");
+        TouchAndDispatch(path);
+        EXPECT_EQ(std::vector<std::u16string>{u"Window Reloaded: " + path}, chat.Take());
+        EXPECT_EQ(std::u16string(u"IDSSecond"), first.title.Get());
+        EXPECT_EQ(std::u16string(u"IDSSecond"), second.title.Get());
+
+        holder.StopPolling();
+        registry.Unregister(&first);
+        registry.Unregister(&second);
         capture.TakeAll();
     }
 
