@@ -5,6 +5,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/File/FileSystem.h"
 #include "Engine/Sound/MusicGameState.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
@@ -490,6 +491,25 @@ namespace Kvar
         g_Game.ShutDown();
         EXPECT_FALSE(files.GetTable().IsEnabled());
         EXPECT_EQ(texturesBefore, g_TextureSystem.GetFileTextureCount());
+        capture.TakeAll();
+    }
+
+    // A rendering dump asked for is filled by the next rendered frame and
+    // closed at its end; one still open at the shut-down is closed there.
+    TEST_F(GameTest, TheRenderingDumpsCloseAtTheEndOfTheNextFrame)
+    {
+        Kvar::Test::ReportCapture capture;
+        const size_t openBefore = g_FileSystem.GetOpenFiles().size();
+        g_Game.StartUp();
+        g_Game.debugDumps.RequestRenderingDump(DebugDumps::Rendering::IconOverlay);
+        EXPECT_EQ(openBefore + 1, g_FileSystem.GetOpenFiles().size());
+        g_Game.Render(0.0f);
+        EXPECT_EQ(openBefore, g_FileSystem.GetOpenFiles().size());
+        EXPECT_EQ(nullptr, g_Game.debugDumps.GetRenderingDump(DebugDumps::Rendering::IconOverlay).GetFile());
+
+        g_Game.debugDumps.RequestRenderingDump(DebugDumps::Rendering::Window);
+        g_Game.ShutDown();
+        EXPECT_EQ(openBefore, g_FileSystem.GetOpenFiles().size());
         capture.TakeAll();
     }
 
