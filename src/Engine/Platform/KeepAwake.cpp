@@ -33,6 +33,11 @@ namespace Kvar::Platform
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 
+    void SleepWorkerThread(uint32_t milliseconds)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
     void SetExecutionStateHandler(ExecutionStateHandler handler)
     {
         s_ExecutionStateHandler = handler;

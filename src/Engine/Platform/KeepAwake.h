@@ -21,7 +21,12 @@ namespace Kvar::Platform
 
     // Answers the previous request.
     uint32_t SetThreadExecutionState(uint32_t flags);
+    // The main thread's wait (a frame with nothing to draw), through the
+    // sleeper seam below.
     void Sleep(uint32_t milliseconds);
+    // A worker thread's wait: always real, never through the seam, which
+    // belongs to the main thread and may record or skip its waits.
+    void SleepWorkerThread(uint32_t milliseconds);
 
     // nullptr restores the program's.
     using ExecutionStateHandler = uint32_t (*)(uint32_t flags);

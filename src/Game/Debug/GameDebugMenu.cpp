@@ -154,9 +154,13 @@ namespace Kvar
         , m_PlayMusic(this, u"Play music", true)
         , m_ChangeSkybox(this, u"Change Skybox", true)
         , m_Settings(this, u"Settings", true)
-        , m_DumpItems{LaterItem(u"Dump Memory"),         LaterItem(u"Dump Watched Files"),    LaterItem(u"Dump Icon Rendering"),
-                      LaterItem(u"Dump IconOverlay Rendering"), LaterItem(u"Dump Window Rendering"), LaterItem(u"Dump Textures"),
-                      LaterItem(u"Dump Meshes")}
+        , m_DumpItems{{u"Dump Memory", DumpDebugMenuItem::Kind::Memory},
+                      {u"Dump Watched Files", DumpDebugMenuItem::Kind::WatchedFiles},
+                      {u"Dump Icon Rendering", DumpDebugMenuItem::Kind::IconRendering},
+                      {u"Dump IconOverlay Rendering", DumpDebugMenuItem::Kind::IconOverlayRendering},
+                      {u"Dump Window Rendering", DumpDebugMenuItem::Kind::WindowRendering},
+                      {u"Dump Textures", DumpDebugMenuItem::Kind::Textures},
+                      {u"Dump Meshes", DumpDebugMenuItem::Kind::Meshes}}
         , m_ChangeGalaxyItems{LaterItem(u"Setup Quick Play"),       LaterItem(u"Single Step"),
                               LaterItem(u"AutoSingleStepRate"),     LaterItem(u"Change Build Speed"),
                               LaterItem(u"Change Culture Speed"),   LaterItem(u"Change Income Rate Speed"),
@@ -249,7 +253,7 @@ namespace Kvar
         range(m_UserInput, MenuSwitch::ShowCursorHotSpot, MenuSwitch::AlternateZInterface);
         range(m_Camera, MenuSwitch::MinDistanceDisabled, MenuSwitch::ShowZoomPosition);
         add(m_Camera, {&m_CameraItems[0], &m_CameraItems[1], &m_CameraItems[2]});
-        for (LaterDebugMenuItem& item : m_DumpItems)
+        for (DumpDebugMenuItem& item : m_DumpItems)
         {
             m_Dump.AddItem(&item);
         }

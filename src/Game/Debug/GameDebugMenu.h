@@ -28,6 +28,7 @@
 #include "Game/Debug/DebugMenuState.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Debug/LagTimeDebugMenuItem.h"
+#include "Game/Debug/DumpDebugMenuItem.h"
 #include "Game/Debug/LaterDebugMenuItem.h"
 #include "Game/Debug/NetworkFakeLag.h"
 
@@ -192,6 +193,14 @@ namespace Kvar
         void RenderMenus();
         // The start-game command: a networked game turns every power off.
         void OnGameStarted(bool isNetworkGame);
+        // What the "Dump" page's entries write (the game's own).
+        void SetDumps(DebugDumps* dumps, GameWatchedFiles* watchedFiles)
+        {
+            for (DumpDebugMenuItem& item : m_DumpItems)
+            {
+                item.SetDumps(dumps, watchedFiles);
+            }
+        }
         // "Fake Lag of CPU": the multiplayer tick's sleep.
         int GetCPULagMilliseconds() const { return m_LagOfCPU.GetValue(); }
 
@@ -296,7 +305,7 @@ namespace Kvar
         DebugMenuPage m_ChangeSkybox;
         DebugMenuPage m_Settings;
         // The dump entries, then the action entries, each in its page's order.
-        LaterDebugMenuItem m_DumpItems[7];
+        DumpDebugMenuItem m_DumpItems[7];
         LaterDebugMenuItem m_ChangeGalaxyItems[9];
         LaterDebugMenuItem m_ChangeAIItems[5];
         LaterDebugMenuItem m_ChangePlayerItems[9];

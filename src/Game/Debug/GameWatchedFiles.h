@@ -1,24 +1,29 @@
 #pragma once
 // What the game object asks of the watched data files: register every data
-// file with its reload callback, start and stop the polling thread (its
-// lock made at the start, waited for and deleted at the stop), and hand each
-// changed file to its callback once a frame. Only the poller is another
-// thread; it shares nothing but these lists, under their lock.
+// file with its reload callback, start and stop the polling thread, hand
+// each changed file to its callback once a frame, watch a particle file
+// loaded during a game, and write the list of watched files. The game's
+// own is WatchedDataFiles; tests put in a recording one.
 
 namespace Kvar
 {
-    // Neutral until V12: nothing watched, no thread.
     class GameWatchedFiles
     {
     public:
         virtual ~GameWatchedFiles() = default;
 
-        virtual void RegisterDataFiles() {}
-        // Makes the lock, clears the stop flag and starts the thread.
-        virtual void StartPolling() {}
-        // Sets the stop flag, waits for the thread (no time limit), closes
-        // it and deletes the lock.
-        virtual void StopPolling() {}
-        virtual void CheckChangedFiles() {}
+        virtual void RegisterDataFiles() = 0;
+        // Latches the table on and starts the thread; the game calls it only
+        // when the setting "IsWatchedFilesOn" is on at its start-up.
+        virtual void StartPolling() = 0;
+        // Clears the table, stops the thread (waiting for it without a time
+        // limit) and latches the table off.
+        virtual void StopPolling() = 0;
+        virtual void CheckChangedFiles() = 0;
+        // Ignored before the game's files are registered and after the stop.
+        virtual void AddWatchedParticleFile(const char16_t* fullPath) = 0;
+        // False, nothing written, while the table is off or when the file
+        // does not open.
+        virtual bool Dump(const char16_t* fileName) = 0;
     };
 }

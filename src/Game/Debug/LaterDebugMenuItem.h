@@ -16,7 +16,6 @@ namespace Kvar
         }
 
         // Neutral until V10: the action entries and self-filling pages' actions do nothing.
-        // Neutral until V12: the dump entries write no file.
         void Execute(bool /*forward*/) override {}
     };
 }

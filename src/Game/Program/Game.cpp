@@ -5,6 +5,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Platform/KeepAwake.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/MusicSystem.h"
@@ -16,7 +17,6 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowEventType.h"
 #include "Engine/Window/WindowImpl.h"
-#include "Engine/Platform/KeepAwake.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/GameplayConstantsSystem.h"
@@ -81,7 +81,6 @@ namespace Kvar
         constinit GameFrontEnd s_NeutralFrontEnd;
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameCameraSystem s_NeutralCameraSystem;
-        constinit GameWatchedFiles s_NeutralWatchedFiles;
         constinit GameInterfaceHooks s_InterfaceHooks;
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
@@ -95,7 +94,7 @@ namespace Kvar
         , selection(&g_Selection)
         , cameraSystem(&s_NeutralCameraSystem)
         , networkSystem(&network)
-        , watchedFiles(&s_NeutralWatchedFiles)
+        , watchedFiles(&m_WatchedDataFiles)
         , gameEventSystem(&gameEvents)
         , stateHooks(&m_StateServices)
         , eventHooks(&m_EventServices)
@@ -122,6 +121,20 @@ namespace Kvar
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::Selection, &g_Selection);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::UserInterface, &g_UserInterface);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::GameEventSystem, &gameEvents);
+        HotReloadContext& reloads = m_WatchedDataFiles.GetContext();
+        reloads.entitySystem = &entitySystem;
+        reloads.windowDefs = &windowDefs;
+        reloads.playerThemes = &playerThemeSystem;
+        reloads.playerPictures = &playerPictureSystem;
+        reloads.pipCloudBrushInfos = &pipCloudBrushInfos;
+        reloads.brushAnimations = &brushAnimationSystem;
+        reloads.explosions = &explosionEffectSystem;
+        reloads.exhaustTrailDef = &exhaustTrailDef;
+        // The reload and dump lines go to the HUD's chat (a debug line alone
+        // while the HUD is not started).
+        reloads.chat = &g_HUD;
+        debugDumps.SetChat(reloads.chat);
+        debugMenu.SetDumps(&debugDumps, &m_WatchedDataFiles);
     }
 
     Game::~Game()
@@ -320,10 +333,20 @@ namespace Kvar
         frontEnd->EnterFirstScreen();
 
         Step(list, 33);
+        m_ParticleServices.SetWatchedFiles(watchedFiles);
+        m_ParticleServices.SetChat(m_WatchedDataFiles.GetContext().chat);
+        m_Previous.particleServices = ParticleGameServices::Install(&m_ParticleServices);
+        m_Previous.explosionReloadLines = ExplosionEffectSystem::SetReloadMessageHook(
+            [](const char16_t* text) { g_Game.m_WatchedDataFiles.GetContext().PostLine(text); });
+        m_Previous.exhaustTrailReloadLines = ExhaustTrailEffectSystem::SetReloadMessageHook(
+            [](const char16_t* text) { g_Game.m_WatchedDataFiles.GetContext().PostLine(text); });
+        // Latched: a setting switched during the game changes nothing until
+        // the next start-up.
         m_IsWatchingFiles = g_Settings.GetBool(Settings::Index::IsWatchedFilesOn);
         if (m_IsWatchingFiles)
         {
             watchedFiles->StartPolling();
+            g_GameLoadingSystem.SetWatchedFiles(watchedFiles);
         }
 
         Step(list, 34);
@@ -518,8 +541,17 @@ namespace Kvar
         Step(list, 12);
         if (m_IsWatchingFiles)
         {
+            g_GameLoadingSystem.SetWatchedFiles(nullptr);
             watchedFiles->StopPolling();
             m_IsWatchingFiles = false;
+        }
+        debugDumps.CloseRenderingDumps();
+        if (WasStartUpStepRun(33))
+        {
+            ParticleGameServices::Install(m_Previous.particleServices);
+            ExplosionEffectSystem::SetReloadMessageHook(m_Previous.explosionReloadLines);
+            ExhaustTrailEffectSystem::SetReloadMessageHook(m_Previous.exhaustTrailReloadLines);
+            m_ParticleServices.SetWatchedFiles(nullptr);
         }
 
         Step(list, 13);
@@ -1106,6 +1138,10 @@ namespace Kvar
         // Neutral until V2: no camera finds the orbit body nearest it, so the HUD's fog of war is not rendered.
         // Neutral until V9: no move or order lines.
         // Neutral until V11: no overlay pass.
+        // Neutral until V2: no icon pass hands the icon rendering dumps to the window painter.
+        // Neutral until V11: no window pass of the overlay pass hands the window rendering dump to the window painter.
+        // The rendering dumps asked for are closed where the overlay pass ends.
+        debugDumps.CloseRenderingDumps();
 
         Step(list, 3);
         // The developer menus over everything else.

@@ -42,10 +42,14 @@
 // colours', music's and sound pause's game state, the entity order queries,
 // the faces of the HUD (g_HUD, started in step 14 with GameHUDServices)
 // and of the detail card window (g_DetailedInfoCardWindow, registered under
-// "InfoCard" in step 29) through GameHUDSeams, and (step 1) the debug text
+// "InfoCard" in step 29) through GameHUDSeams, (step 1) the debug text
 // renderer and the debug menu's answers to the galaxy, the user actions, the
 // game client and server, the window kit, the sound system, the screenshots
-// and the engine menu's buff names. The shut-down also frees the galaxy's contents
+// and the engine menu's buff names, and (step 33) the particles' game
+// services (GameParticleServices) and the explosion and trail reload lines.
+// With "IsWatchedFilesOn" on at step 33 the watched data files poll
+// (WatchedDataFiles, latched until shut-down step 12) and the load screen's
+// stop registers them again. The shut-down also frees the galaxy's contents
 // (Galaxy::FreeContents), since g_Game outlives the pooled list nodes.
 //
 // The pacing. The game owns the CommandSystem and the MultiPlayerUpdate
@@ -88,7 +92,9 @@
 #include "Game/Core/GameStepObserver.h"
 #include "Game/Core/LocalGameEventSystem.h"
 #include "Game/Core/NameSystem.h"
+#include "Game/Debug/DebugDumps.h"
 #include "Game/Debug/GameDebugMenu.h"
+#include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/EntityOrderQueries.h"
 #include "Game/Entity/EntityPool.h"
 #include "Game/Entity/EntitySystem.h"
@@ -118,7 +124,9 @@
 #include "Game/Program/GameSoundPauseState.h"
 #include "Game/Program/GameStateServices.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
+#include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Render/Particle/GameParticleServices.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/WindowAreaLayout.h"
@@ -223,6 +231,13 @@ namespace Kvar
         }
         void OnPlayerWon(int playerIndex) override;
 
+        // Whether the watched data files poll: the setting "IsWatchedFilesOn"
+        // as the start-up found it, until the shut-down.
+        bool IsWatchingFiles() const { return m_IsWatchingFiles; }
+        // The game's own watched files (watchedFiles points at them unless a
+        // test put in its own).
+        WatchedDataFiles& GetWatchedDataFiles() { return m_WatchedDataFiles; }
+
         // NULL stops hearing.
         void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
         bool IsStartedUp() const { return m_IsStartedUp; }
@@ -289,6 +304,9 @@ namespace Kvar
         Achievements achievements;
         // The user's ignored chat names, read back at start-up.
         IgnoreSystem ignoreSystem;
+        // The developer's dump files; the rendering dumps close at the end
+        // of each rendered frame.
+        DebugDumps debugDumps;
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
         // answer until the owner installs its own).
@@ -376,6 +394,10 @@ namespace Kvar
         // The windows step 30 hung under the root, in order.
         std::array<Window*, 5> m_RootChildren{};
         bool m_IsWatchingFiles = false;
+        // The watched data files and the particles' answers (from start-up
+        // step 33 to shut-down step 12).
+        WatchedDataFiles m_WatchedDataFiles;
+        GameParticleServices m_ParticleServices;
 
         // What StartUp installed, and what each seam held before it.
         GameSoundPauseState m_SoundPauseState;
@@ -406,6 +428,9 @@ namespace Kvar
             const InputState* inputState = nullptr;
             EffectSimulationFactory* effectSimulations = nullptr;
             ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
+            ParticleGameServices* particleServices = nullptr;
+            ExplosionEffectSystem::ReloadMessageHook explosionReloadLines = nullptr;
+            ExhaustTrailEffectSystem::ReloadMessageHook exhaustTrailReloadLines = nullptr;
             ExeStats localExeStats;
         };
         PreviousSeams m_Previous;

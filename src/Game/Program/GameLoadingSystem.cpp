@@ -10,6 +10,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/Debug/GameWatchedFiles.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
@@ -97,7 +98,10 @@ namespace Kvar
                 brushes->ClearOnDemandSet(*set);
             }
         }
-        // Neutral until V12: no watched data files to register again.
+        if (m_pWatchedFiles != nullptr)
+        {
+            m_pWatchedFiles->RegisterDataFiles();
+        }
     }
 
     void GameLoadingSystem::AddProgress(float amount, bool capAtLimit)

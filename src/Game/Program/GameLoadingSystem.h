@@ -40,6 +40,7 @@ namespace Kvar
 {
     class Entity;
     class EntityDefName;
+    class GameWatchedFiles;
 
     class GameLoadingSystem : public Window, public MeshSystem::RenderInfoCreatedFunctor
     {
@@ -58,7 +59,11 @@ namespace Kvar
 
         // raceName: the local player's race; empty shows a random race.
         void Start(const EntityDefName& raceName);
+        // Also registers the watched data files again (when set), so that
+        // the textures, meshes and particles loaded meanwhile are watched.
         void Stop();
+        // The game's watched files while they poll; NULL (none) otherwise.
+        void SetWatchedFiles(GameWatchedFiles* watchedFiles) { m_pWatchedFiles = watchedFiles; }
         // Nothing while stopped; capped at 0.95 when capAtLimit.
         void AddProgress(float amount, bool capAtLimit);
         void OnRenderInfoCreated() override;
@@ -93,6 +98,7 @@ namespace Kvar
         bool isStarted = false;
         float progress = 0.0f;
         Timer<0> renderTimer;
+        GameWatchedFiles* m_pWatchedFiles = nullptr;
     };
 
     extern GameLoadingSystem g_GameLoadingSystem;

@@ -93,7 +93,7 @@ namespace Kvar
         return -1;
     }
 
-    bool WindowDefs::GetDefFilePath(const char16_t* name, FixedString<260>& path)
+    bool WindowDefs::GetDefFilePath(const char16_t* name, FixedString<260>& path, bool reportMiss)
     {
         const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
         if (dataFiles == nullptr)
@@ -104,16 +104,16 @@ namespace Kvar
         FixedString<NAME_SIZE + 8> fileName;
         String::Format(fileName, u"%s.window", name);
         return dataFiles->FindDataFile(g_Core.GetDirectoryPath(Directories::Index::Window).Get(), path,
-                                       fileName.Get(), true);
+                                       fileName.Get(), reportMiss);
     }
 
-    bool WindowDefs::GetFilePath(int index, FixedString<260>& path) const
+    bool WindowDefs::GetFilePath(int index, FixedString<260>& path, bool reportMiss) const
     {
         if (!Verify(index >= 0 && index < files.Size()))
         {
             return false;
         }
-        return GetDefFilePath(files[index].name.Get(), path);
+        return GetDefFilePath(files[index].name.Get(), path, reportMiss);
     }
 
     void WindowDefs::LoadDef(const WindowDefFile& file, WindowDef* def, Window* window)

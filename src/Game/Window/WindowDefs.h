@@ -95,10 +95,10 @@ namespace Kvar
         int FindFile(const char16_t* name) const;
 
         // The full path of "<name>.window" in the "Window" data folder; false
-        // (the miss reported) when it is not found.
-        static bool GetDefFilePath(const char16_t* name, FixedString<260>& path);
+        // (the miss reported when asked) when it is not found.
+        static bool GetDefFilePath(const char16_t* name, FixedString<260>& path, bool reportMiss = true);
         // GetDefFilePath for the entry at index; false for an index outside the entries.
-        bool GetFilePath(int index, FixedString<260>& path) const;
+        bool GetFilePath(int index, FixedString<260>& path, bool reportMiss = true) const;
 
         int GetFileCount() const { return files.Size(); }
         const WindowDefFile& GetFile(int index) const { return files[index]; }

@@ -5,8 +5,11 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -23,9 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kvar
@@ -180,5 +186,60 @@ namespace Kvar
         EXPECT_EQ(0, g_Game.entityPool.GetNumEntitiesCreated());
         g_MeshSystem.Shutdown();
         EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+    }
+
+    // With the watched files on, the game's start-up watches the set's files
+    // without a word more, and an edited constants file is found by the real
+    // worker and read again in a later frame.
+    TEST_F(ContentSetTest, TheGameWatchesTheSetAndReloadsAnEditedConstantsFile)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, true);
+        ASSERT_TRUE(g_Game.StartUp());
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+        const WatchedFiles& table = g_Game.GetWatchedDataFiles().GetTable();
+        ASSERT_TRUE(table.IsEnabled());
+        std::vector<std::u16string> watched;
+        for (int i = 0; i < table.GetWatchedFileCount(); ++i)
+        {
+            watched.emplace_back(table.GetWatchedFile(i).GetFileName());
+        }
+        // Every entity file, in manifest order, each once.
+        size_t at = 0;
+        for (int i = 0; i < g_Game.entitySystem.GetManifestCount(); ++i)
+        {
+            const std::u16string file = g_Game.entitySystem.GetManifest(i).fileName.Get();
+            const auto found = std::find(watched.begin() + std::ptrdiff_t(at), watched.end(), file);
+            ASSERT_NE(watched.end(), found) << Kvar::Test::Narrow(file);
+            at = size_t(found - watched.begin()) + 1;
+        }
+        const std::u16string constants = m_Folder.Path("data/GameInfo/Gameplay.constants");
+        const auto constantsAt = std::find(watched.begin(), watched.end(), constants);
+        ASSERT_NE(watched.end(), constantsAt);
+        EXPECT_LT(at, size_t(constantsAt - watched.begin())) << "after the definitions";
+        EXPECT_NE(std::u16string::npos, watched.back().find(u"plenthar.camera.setting"));
+
+        const uint32_t checkSum = g_GameplayConstantsSystem.GetCheckSum();
+        std::string bytes = m_Folder.ReadBytes("data/GameInfo/Gameplay.constants");
+        const size_t key = bytes.find("aiRetreatThreshold 0.300000");
+        ASSERT_NE(std::string::npos, key);
+        bytes.replace(key, 27, "aiRetreatThreshold 0.650000");
+        m_Folder.WriteBytes("data/GameInfo/Gameplay.constants", bytes);
+        m_Folder.SetWriteTime("data/GameInfo/Gameplay.constants", 4000000000LL);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (g_GameplayConstantsSystem.GetCheckSum() == checkSum && std::chrono::steady_clock::now() < deadline)
+        {
+            g_Game.Update(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_NE(checkSum, g_GameplayConstantsSystem.GetCheckSum());
+        EXPECT_FLOAT_EQ(0.65f, g_GameplayConstantsSystem.GetAIRetreatThreshold());
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+
+        g_Game.ShutDown();
+        EXPECT_FALSE(table.IsEnabled());
+        EXPECT_EQ(0, table.GetWatchedFileCount());
+        g_MeshSystem.Shutdown();
+        capture.TakeAll();
     }
 }

@@ -5,10 +5,12 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/DebugMenu.h"
+#include "Engine/Debug/DebugMenuPage.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Debug/DebugDumps.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Network/GameClient.h"
@@ -243,6 +245,34 @@ namespace Kvar
         menu.OnGameStarted(true);
         EXPECT_FALSE(menu.IsOn(GameDebugMenu::Switch::ShowWindowAreas));
         EXPECT_EQ(0, menu.GetLagToServer().GetValue());
+        capture.ExpectNone();
+    }
+
+    // The "Dump" page's entries write the game's dumps: a rendering dump
+    // opens its file for the next frame, whose end closes it.
+    TEST_F(GameDebugMenuTest, TheDumpPageWritesTheGamesDumps)
+    {
+        Kvar::Test::ReportCapture capture;
+        GameDebugMenu& menu = Menu();
+        menu.OnKey(u'j', false);
+        ASSERT_EQ(std::u16string(u"Dump"), menu.GetCurrentPage()->GetLabel());
+        DebugMenuPage& page = *menu.GetCurrentPage();
+        DebugMenuItem2* iconRendering = nullptr;
+        for (int i = 0; i < page.GetItemCount(); ++i)
+        {
+            const char16_t* label = page.GetItem(i)->GetLabel();
+            if (label != nullptr && std::u16string(label) == u"Dump Icon Rendering")
+            {
+                iconRendering = page.GetItem(i);
+            }
+        }
+        ASSERT_NE(nullptr, iconRendering);
+        iconRendering->Execute(true);
+        EXPECT_NE(nullptr, g_Game.debugDumps.GetRenderingDump(DebugDumps::Rendering::Icon).GetFile());
+        g_Game.Render(0.0f);
+        EXPECT_EQ(nullptr, g_Game.debugDumps.GetRenderingDump(DebugDumps::Rendering::Icon).GetFile());
+        EXPECT_TRUE(m_Folder.Exists("user/Pellimor Games/Quorvath/Debug/Dump-IconRendering.txt"));
+        menu.SetCurrentPage(&menu.GetRoot());
         capture.ExpectNone();
     }
 

@@ -4,7 +4,10 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/MusicGameState.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
@@ -13,29 +16,33 @@
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Debug/GameWatchedFiles.h"
+#include "Game/Debug/WatchedDataFiles.h"
+#include "Game/Entity/EntityDefName.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HudChatLines.h"
-#include "Game/Window/DetailedInfoCardDisplay.h"
-#include "Game/Interaction/Selection.h"
-#include "Game/Interaction/UserActionSystem.h"
-#include "Game/Network/NetworkSystem.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionSystem.h"
 #include "Game/Network/GameNetwork.h"
+#include "Game/Network/NetworkSystem.h"
 #include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Program/Game.h"
+#include "Game/Program/GameLoadingSystem.h"
 #include "Game/Render/Effect/EffectSimulationFactory.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/GameCameraSystem.h"
+#include "Game/Render/Particle/ParticleGameServices.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Window/DetailedInfoCardDisplay.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/HUDColorGameState.h"
@@ -95,6 +102,8 @@ namespace Kvar
             void StartPolling() override { m_Calls.push_back("StartPolling"); }
             void StopPolling() override { m_Calls.push_back("StopPolling"); }
             void CheckChangedFiles() override { m_Calls.push_back("CheckChangedFiles"); }
+            void AddWatchedParticleFile(const char16_t*) override { m_Calls.push_back("AddWatchedParticleFile"); }
+            bool Dump(const char16_t*) override { return false; }
 
         private:
             GameTestCalls& m_Calls;
@@ -485,6 +494,95 @@ namespace Kvar
         g_Game.ShutDown();
         capture.TakeAll();
         EXPECT_EQ((GameTestCalls{"StartPolling", "RegisterDataFiles", "CheckChangedFiles", "StopPolling"}), calls);
+    }
+
+    // The load screen taken away registers the files again, so that what
+    // was loaded meanwhile is watched; only while the files poll.
+    TEST_F(GameTest, TheLoadScreensStopRegistersTheFilesAgainWhileTheyPoll)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, true);
+        g_Game.StartUp();
+        calls.clear();
+        g_GameLoadingSystem.Start(EntityDefName());
+        g_GameLoadingSystem.Stop();
+        EXPECT_EQ(GameTestCalls{"RegisterDataFiles"}, calls);
+        g_Game.ShutDown();
+        calls.clear();
+        g_GameLoadingSystem.Start(EntityDefName());
+        g_GameLoadingSystem.Stop();
+        EXPECT_TRUE(calls.empty()) << "after the shut-down";
+        capture.TakeAll();
+    }
+
+    // The game's own watched files latch the setting at the start-up: a
+    // setting switched during the game changes nothing until the next, and
+    // every texture reference the registration took is given back.
+    TEST_F(GameTest, TheGamesWatchedFilesLatchTheSettingAtStartUp)
+    {
+        Kvar::Test::ReportCapture capture;
+        WatchedDataFiles& files = g_Game.GetWatchedDataFiles();
+        g_Game.watchedFiles = &files;
+        ParticleGameServices* servicesBefore = ParticleGameServices::Get();
+        const int texturesBefore = g_TextureSystem.GetFileTextureCount();
+
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, true);
+        g_Game.StartUp();
+        EXPECT_TRUE(g_Game.IsWatchingFiles());
+        EXPECT_TRUE(files.GetTable().IsEnabled());
+        EXPECT_TRUE(files.IsRegistered());
+        const int watched = files.GetTable().GetWatchedFileCount();
+        EXPECT_LT(0, watched) << "the camera constants at least";
+        ASSERT_NE(nullptr, ParticleGameServices::Get());
+        EXPECT_NE(servicesBefore, ParticleGameServices::Get());
+        ParticleGameServices::Get()->AddWatchedParticleFile(m_Folder.Path("Particle/Loaded.particle").c_str());
+        EXPECT_EQ(watched + 1, files.GetTable().GetWatchedFileCount()) << "through the particle services";
+
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
+        g_Game.Update(0.0f);
+        EXPECT_TRUE(files.GetTable().IsEnabled()) << "latched";
+        EXPECT_TRUE(files.Dump(m_Folder.Path("Dump-WatchedFiles.txt").c_str()));
+        g_Game.ShutDown();
+        EXPECT_FALSE(files.GetTable().IsEnabled());
+        EXPECT_EQ(0, files.GetTable().GetWatchedFileCount());
+        EXPECT_FALSE(files.IsRegistered());
+        EXPECT_EQ(servicesBefore, ParticleGameServices::Get());
+        EXPECT_EQ(texturesBefore, g_TextureSystem.GetFileTextureCount());
+
+        // Off at the start-up: nothing is watched, switching it on changes nothing.
+        g_Game.StartUp();
+        EXPECT_FALSE(g_Game.IsWatchingFiles());
+        EXPECT_FALSE(files.GetTable().IsEnabled());
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, true);
+        g_Game.watchedFiles->RegisterDataFiles();
+        ParticleGameServices::Get()->AddWatchedParticleFile(m_Folder.Path("Particle/Loaded.particle").c_str());
+        g_Game.Update(0.0f);
+        EXPECT_EQ(0, files.GetTable().GetWatchedFileCount());
+        EXPECT_FALSE(files.Dump(m_Folder.Path("Off.txt").c_str()));
+        EXPECT_FALSE(m_Folder.Exists("Off.txt"));
+        g_Game.ShutDown();
+        EXPECT_FALSE(files.GetTable().IsEnabled());
+        EXPECT_EQ(texturesBefore, g_TextureSystem.GetFileTextureCount());
+        capture.TakeAll();
+    }
+
+    // A rendering dump asked for is filled by the next rendered frame and
+    // closed at its end; one still open at the shut-down is closed there.
+    TEST_F(GameTest, TheRenderingDumpsCloseAtTheEndOfTheNextFrame)
+    {
+        Kvar::Test::ReportCapture capture;
+        const size_t openBefore = g_FileSystem.GetOpenFiles().size();
+        g_Game.StartUp();
+        g_Game.debugDumps.RequestRenderingDump(DebugDumps::Rendering::IconOverlay);
+        EXPECT_EQ(openBefore + 1, g_FileSystem.GetOpenFiles().size());
+        g_Game.Render(0.0f);
+        EXPECT_EQ(openBefore, g_FileSystem.GetOpenFiles().size());
+        EXPECT_EQ(nullptr, g_Game.debugDumps.GetRenderingDump(DebugDumps::Rendering::IconOverlay).GetFile());
+
+        g_Game.debugDumps.RequestRenderingDump(DebugDumps::Rendering::Window);
+        g_Game.ShutDown();
+        EXPECT_EQ(openBefore, g_FileSystem.GetOpenFiles().size());
+        capture.TakeAll();
     }
 
     // The user's ignored chat names survive a restart of the program.

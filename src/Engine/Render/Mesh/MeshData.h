@@ -83,6 +83,8 @@ namespace Kvar
         const MeshPoint& GetPoint(int index) const;
 
         bool IsLoaded() const { return isLoaded; }
+        // Before a reload of a changed file: LoadFromFile may read it again.
+        void MarkNotLoaded() { isLoaded = false; }
         bool HasLoadFailed() const { return m_HasLoadFailed; }
         uint32_t GetCheckSum() const { return m_CheckSum; }
         const FixedString<256>& GetFileName() const { return m_FileName; }

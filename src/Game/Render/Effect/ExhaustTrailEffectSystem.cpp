@@ -24,8 +24,12 @@ namespace Kvar
         constinit ExhaustTrailEffectSystem::ReloadMessageHook s_ReloadMessageHook = nullptr;
     }
 
-    FixedString<260> ExhaustTrailEffectSystem::LoadDef(ExhaustTrailDef& def)
+    FixedString<260> ExhaustTrailEffectSystem::LoadDef(ExhaustTrailDef& def, bool* isRead)
     {
+        if (isRead != nullptr)
+        {
+            *isRead = false;
+        }
         FixedString<260> path;
         const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
@@ -43,20 +47,27 @@ namespace Kvar
         {
             return path;
         }
-        ReadDef(*archive, def);
+        const bool isWhole = ReadDef(*archive, def);
         archives->CloseArchive(archive);
+        if (isRead != nullptr)
+        {
+            *isRead = isWhole;
+        }
         return path;
     }
 
-    void ExhaustTrailEffectSystem::ReloadDef(ExhaustTrailDef& def)
+    bool ExhaustTrailEffectSystem::ReloadDef(ExhaustTrailDef& def)
     {
-        const FixedString<260> path = LoadDef(def);
+        bool isRead = false;
+        const FixedString<260> path = LoadDef(def, &isRead);
         if (s_ReloadMessageHook != nullptr)
         {
             FixedString<512> text;
-            String::Format(text, u"ExhaustTrailDef Reloaded: %s", path.Get());
+            String::Format(text, isRead ? u"ExhaustTrailDef Reloaded: %s" : u"ExhaustTrailDef Reload Failed: %s",
+                           path.IsEmpty() ? FILE_NAME : path.Get());
             s_ReloadMessageHook(text.Get());
         }
+        return isRead;
     }
 
     ExhaustTrailEffectSystem::ReloadMessageHook ExhaustTrailEffectSystem::SetReloadMessageHook(

@@ -21,11 +21,14 @@ namespace Kvar
         static constexpr const char16_t* FILE_NAME = u"ExhaustTrailDef.exhaustTrailDef";
 
         // A missing file or one that does not read leaves the values. The
-        // path found, or the empty text.
-        static FixedString<260> LoadDef(ExhaustTrailDef& def);
+        // path found, or the empty text; isRead (when given) tells whether
+        // the values were read.
+        static FixedString<260> LoadDef(ExhaustTrailDef& def, bool* isRead = nullptr);
         // The debug tools' watched-file callback: LoadDef, then
-        // "ExhaustTrailDef Reloaded: <path>" to the message hook.
-        static void ReloadDef(ExhaustTrailDef& def);
+        // "ExhaustTrailDef Reloaded: <path>" (or "ExhaustTrailDef Reload
+        // Failed: <path>" when it read nothing) to the message hook. Whether
+        // the values were read.
+        static bool ReloadDef(ExhaustTrailDef& def);
         using ReloadMessageHook = void (*)(const char16_t* text);
         // Returns the hook it replaces.
         static ReloadMessageHook SetReloadMessageHook(ReloadMessageHook hook);

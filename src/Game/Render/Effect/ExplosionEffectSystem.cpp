@@ -18,30 +18,31 @@ namespace Kvar
     template <>
     inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<ExplosionEffectDefGroup> = 3;
 
-    void ExplosionEffectSystem::LoadDefs()
+    bool ExplosionEffectSystem::LoadDefs()
     {
         VerifyText(m_Groups.Size() == 0, u"groups.Size() == 0");
         const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
         if (dataFiles == nullptr || archives == nullptr)
         {
-            return;
+            return false;
         }
         const FixedString<260> folder = g_Core.GetDirectoryPath(Directories::Index::GameInfo);
         FixedString<260> path;
         m_FilePath = u"";
         if (!dataFiles->FindDataFile(folder.Get(), path, FILE_NAME, true))
         {
-            return;
+            return false;
         }
         m_FilePath = path;
         FileArchive* archive = archives->OpenForRead(path.Get(), false);
         if (archive == nullptr)
         {
-            return;
+            return false;
         }
-        ReadDefs(*archive);
+        const bool isRead = ReadDefs(*archive);
         archives->CloseArchive(archive);
+        return isRead;
     }
 
     bool ExplosionEffectSystem::ReadDefs(Archive& archive)
@@ -50,17 +51,19 @@ namespace Kvar
         return !archive.HasReadFailed();
     }
 
-    void ExplosionEffectSystem::Reload()
+    bool ExplosionEffectSystem::Reload()
     {
         ++m_Generation;
         m_Groups.Clear();
-        LoadDefs();
+        const bool isLoaded = LoadDefs();
         if (s_ReloadMessageHook != nullptr)
         {
             FixedString<512> text;
-            String::Format(text, u"ExplosionEffects Reloaded: %s", m_FilePath.Get());
+            String::Format(text, isLoaded ? u"ExplosionEffects Reloaded: %s" : u"ExplosionEffects Reload Failed: %s",
+                           m_FilePath.IsEmpty() ? FILE_NAME : m_FilePath.Get());
             s_ReloadMessageHook(text.Get());
         }
+        return isLoaded;
     }
 
     ExplosionEffectSystem::ReloadMessageHook ExplosionEffectSystem::SetReloadMessageHook(ReloadMessageHook hook)

@@ -30,14 +30,17 @@ namespace Kvar
         ExplosionEffectSystem& operator=(const ExplosionEffectSystem&) = delete;
 
         // Expects no groups (reported otherwise, and they are replaced).
-        void LoadDefs();
+        // False when the file was not found or opened, or its read failed.
+        bool LoadDefs();
         // The groups from an open archive (the loader's step, and the fuzz
         // target's); false when the read failed somewhere.
         bool ReadDefs(Archive& archive);
         // The debug tools' watched-file callback: generation + 1, the groups
-        // emptied, LoadDefs, then "ExplosionEffects Reloaded: <path>" to the
-        // message hook (the debug tools' chat line; none without one).
-        void Reload();
+        // emptied, LoadDefs, then "ExplosionEffects Reloaded: <path>" (or
+        // "ExplosionEffects Reload Failed: <path>" when LoadDefs failed) to
+        // the message hook (the debug tools' chat line; none without one).
+        // What LoadDefs answered.
+        bool Reload();
         // The game's shut-down: every group goes.
         void Clear() { m_Groups.Clear(); }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the particle systems ask of the game around them: the debug tools'
 // watched files, the chat window and the galaxy view's ship shader set-up.
-// Those subsystems come later; until one is installed (and in the tool)
-// every request is dropped, which changes nothing the particles do. Tests
-// install a stand-in that records the requests.
+// The game installs its own (GameParticleServices) while it runs; without
+// one (the tool) every request is dropped, which changes nothing the
+// particles do. Tests install a stand-in that records the requests.
 //
 // The effect pools' "release every effect" step of a particle file reload is
 // not here: the effect pools fill it through
@@ -14,8 +14,6 @@ namespace Kvar
     class Entity;
     class PipelineEffect;
 
-    // Neutral until V3: no services installed, so every request is dropped
-    // (the watched files then reach V12's own seam and the chat lines V5's).
     class ParticleGameServices
     {
     public:

@@ -216,11 +216,11 @@ namespace Kvar
         }
         Shutdown();
         StartUp();
-        definitions.Reload(path);
+        const bool isReloaded = definitions.Reload(path);
         if (ParticleGameServices* services = ParticleGameServices::Get())
         {
             FixedString<512> line;
-            String::Format(line, u"Effect Reloaded: %s", path);
+            String::Format(line, isReloaded ? u"Effect Reloaded: %s" : u"Effect Reload Failed: %s", path);
             services->AddChatLine(line.Get());
         }
     }

@@ -135,7 +135,8 @@ namespace Kvar
 
         // What a changed particle file does: every effect released (the
         // hook), this system shut down and started again, the definition
-        // reloaded in place, and the chat line "Effect Reloaded: <path>".
+        // reloaded in place, and the chat line "Effect Reloaded: <path>"
+        // ("Effect Reload Failed: <path>" when no definition came from path).
         void ReloadParticleFile(ParticleSimulationDefinitionSystem& definitions, const char16_t* path);
         // Returns the hook it replaces; NULL for none.
         ReleaseAllEffectsHook SetReleaseAllEffectsHook(ReleaseAllEffectsHook hook);

@@ -1,0 +1,38 @@
+#include "Game/Debug/FileTextureChangedCallback.h"
+
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/WatchedFileInfo.h"
+#include "Engine/Render/Texture/TextureSystem.h"
+#include "Game/Debug/HotReloadContext.h"
+
+namespace Kvar
+{
+    FileTextureChangedCallback::FileTextureChangedCallback(const HotReloadContext& context, FileTexture* texture)
+        : m_Context(context), m_pTexture(texture != nullptr ? g_TextureSystem.AddReference(texture) : nullptr)
+    {
+    }
+
+    FileTextureChangedCallback::~FileTextureChangedCallback()
+    {
+        if (m_pTexture != nullptr)
+        {
+            g_TextureSystem.ReleaseTexture(m_pTexture);
+        }
+    }
+
+    void FileTextureChangedCallback::OnFileChanged(const WatchedFileInfo& info)
+    {
+        if (m_pTexture == nullptr)
+        {
+            ReportError(u"Failed to reload texture, something has gone horribly wrong! '%s'", info.GetFileName());
+            return;
+        }
+        // The device-reset data first and last: a file texture keeps none,
+        // but the order is the device's.
+        m_pTexture->OnDeviceLost();
+        m_pTexture->OnDeviceDestroyed();
+        m_pTexture->OnDeviceCreated();
+        m_pTexture->OnDeviceReset();
+        m_Context.PostReloadLine(u"Texture", info.GetFileName(), true);
+    }
+}
