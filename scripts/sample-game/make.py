@@ -179,8 +179,8 @@ def subject(name, field, tier, levels, title, floats=(), bools=(), prereqs=(), p
     ])
     E(name, text)
 
-subject('ResearchLogistics', 'Fleet', 0, 5, 'Fleet Logistics',
-        floats=[('ShipMaxSlots', 40.0, 20.0), ('CapitalShipMaxSlots', 1.0, 1.0), ('CapitalShipMaxTrainableLevel', 4.0, 1.0)])
+subject('ResearchLogistics', 'Fleet', 0, 1, 'Fleet Logistics',
+        floats=[('ShipMaxSlotLevel', 0.0, 1.0), ('CapitalShipMaxSlotLevel', 0.0, 1.0), ('ShipMaxSlots', 40.0, 20.0), ('CapitalShipMaxSlots', 1.0, 1.0), ('CapitalShipMaxTrainableLevel', 4.0, 1.0)])
 subject('ResearchHullAlloys', 'Combat', 0, 3, 'Hull Alloys', floats=[('HullPointsMaxAdjustment', 0.0, 0.05)], pos=(0, 0))
 subject('ResearchKineticArms', 'Combat', 0, 3, 'Kinetic Arms', floats=[('WeaponDamageAdjustment/linkedWeaponClass "AUTOCANNON"', 0.0, 0.05)], pos=(1, 0))
 subject('ResearchBeamFocus', 'Combat', 1, 3, 'Beam Focus', floats=[('WeaponDamageAdjustment/linkedWeaponClass "BEAM"', 0.0, 0.05)],
@@ -731,6 +731,10 @@ PLANET_TYPES = [('Terran', 'PlanetTerran'), ('Desert', 'PlanetDesert'), ('Ice', 
 STAR_TYPES = [('Yellow', 'StarYellow'), ('Red', 'StarRed'), ('Blue', 'StarBlue')]
 ITEMS = ['PlanetBonusRichOre', 'PlanetBonusCrystalCaves', 'PlanetBonusFertileSoil', 'PlanetBonusOldShipyard', 'PlanetBonusWideOrbit',
          'ArtifactStarChart', 'ArtifactForgeCore', 'ArtifactResonator']
+# what each race's home planet starts with in a normal start
+HOME_START = [(race, ['Module%sFrigateYard' % race, 'Frigate%sConstructor' % race, 'Frigate%sScout' % race, 'Frigate%sColony' % race])
+              for race in ['Kestari', 'Volen']]
+ITEMS += [i for _, items in HOME_START for i in items]
 
 def scen_player(design, ingame, race, normal=False, raiding=False, credits=0):
     return ('player\n\tdesignName "%s"\n\tinGameName "%s"\n\toverrideRaceName "%s"\n\tteamIndex -1\n\tstartingCredits %d\n'
@@ -754,8 +758,11 @@ for i in ITEMS:
     sd += 'planetItemType\n\tdesignName "%s"\n\tentityDefName "%s"\n' % (i, i)
 sd += 'playerTypeCount 3\nplayerType\n\tdesignName "Kestari"\n\tentityDefName "RaceKestari"\nplayerType\n\tdesignName "Volen"\n\tentityDefName "RaceVolen"\nplayerType\n\tdesignName "Marauder"\n\tentityDefName "RaceMarauder"\n'
 sd += ('planetItemsTemplateCount 2\n'
-       'planetItemsTemplate\n\ttemplateName "ItemsCommon"\n\tsubTemplates 0\n\tgroups 1\n\tgroup\n\t\tcondition\n\t\t\ttype "Always"\n\t\t\tparam ""\n'
-       '\t\towner ""\n\t\tcolonizeChance 0.000000\n\t\titems 1\n\t\titem "PlanetBonusRichOre"\n'
+       'planetItemsTemplate\n\ttemplateName "ItemsCommon"\n\tsubTemplates 0\n\tgroups %d\n\tgroup\n\t\tcondition\n\t\t\ttype "Always"\n\t\t\tparam ""\n'
+       '\t\towner ""\n\t\tcolonizeChance 0.000000\n\t\titems 1\n\t\titem "PlanetBonusRichOre"\n' % (1 + len(HOME_START)) +
+       ''.join('\tgroup\n\t\tcondition\n\t\t\ttype "PlanetOwnerIsRaceNormalStart"\n\t\t\tparam "%s"\n\t\towner "PlanetOwner"\n'
+               '\t\tcolonizeChance 0.000000\n\t\titems %d\n' % (race, len(items)) + ''.join('\t\titem "%s"\n' % i for i in items)
+               for race, items in HOME_START) +
        'planetItemsTemplate\n\ttemplateName "ItemsBarren"\n\tsubTemplates 0\n\tgroups 0\n')
 sd += 'validPictureGroups 1\npictureGroup "Portraits"\nvalidThemeGroups 3\nthemeGroup "Kestari"\nthemeGroup "Volen"\nthemeGroup "Marauder"\n'
 sd += 'autoAddPlayers 1\n' + scen_player('Marauders', 'IDS_PLAYER_MARAUDERS', 'Marauder', raiding=True) + '\n'
