@@ -158,7 +158,7 @@ ability('AbilityPlanetaryShield', 'ApplyBuffToSelf', 'buffType "BuffPlanetaryShi
 # ---------------------------------------------------------------- research
 # (name, field, tier, levels, title, modifiers text list, prereqs)
 research = []
-def subject(name, field, tier, levels, title, floats=(), bools=(), prereqs=(), pos=(0, 0), cost=(120.0, 20.0, 0.0),
+def subject(name, field, tier, levels, title, floats=(), bools=(), prereqs=(), pos=(0, 0), cost=(240.0, 40.0, 0.0),
             time=30.0, artifact=-1):
     research.append(name)
     sid = S('IDS_%s_NAME' % name.upper(), title)
@@ -179,8 +179,8 @@ def subject(name, field, tier, levels, title, floats=(), bools=(), prereqs=(), p
     ])
     E(name, text)
 
-subject('ResearchLogistics', 'Fleet', 0, 5, 'Fleet Logistics',
-        floats=[('ShipMaxSlots', 40.0, 20.0), ('CapitalShipMaxSlots', 1.0, 1.0), ('CapitalShipMaxTrainableLevel', 4.0, 1.0)])
+subject('ResearchLogistics', 'Fleet', 0, 1, 'Fleet Logistics',
+        floats=[('ShipMaxSlotLevel', 0.0, 1.0), ('CapitalShipMaxSlotLevel', 0.0, 1.0), ('ShipMaxSlots', 100.0, 50.0), ('CapitalShipMaxSlots', 1.0, 1.0), ('CapitalShipMaxTrainableLevel', 4.0, 1.0)])
 subject('ResearchHullAlloys', 'Combat', 0, 3, 'Hull Alloys', floats=[('HullPointsMaxAdjustment', 0.0, 0.05)], pos=(0, 0))
 subject('ResearchKineticArms', 'Combat', 0, 3, 'Kinetic Arms', floats=[('WeaponDamageAdjustment/linkedWeaponClass "AUTOCANNON"', 0.0, 0.05)], pos=(1, 0))
 subject('ResearchBeamFocus', 'Combat', 1, 3, 'Beam Focus', floats=[('WeaponDamageAdjustment/linkedWeaponClass "BEAM"', 0.0, 0.05)],
@@ -252,7 +252,7 @@ for kind in ['Planets', 'Modules', 'FriendlyShips', 'EnemyShips']:
 # ---------------------------------------------------------------- stars
 for name, title, radius in [('StarYellow', 'Yellow Star', 900.0), ('StarRed', 'Red Giant', 1400.0), ('StarBlue', 'Blue Star', 700.0)]:
     E(name, ent('Star.defaults.entity', [
-        ('moveAreaRadius', 'moveAreaRadius 14000.000000'), ('hyperspaceExitRadius', 'hyperspaceExitRadius 7000.000000'),
+        ('moveAreaRadius', 'moveAreaRadius 8000.000000'), ('hyperspaceExitRadius', 'hyperspaceExitRadius 4000.000000'),
         ('maxStarBaseCountPerPlayer', 'maxStarBaseCountPerPlayer 1'), ('maxSpaceMineCountPerPlayer', 'maxSpaceMineCountPerPlayer 10'),
         ('MeshName', 'MeshName "%s"' % M('Star_' + name[4:], radius))]))
     S('IDS_STARTYPE_' + name[4:].upper(), title)
@@ -268,7 +268,7 @@ def stages(path, n, fn):
     return s
 
 def planet(name, title, colonizable, research, pop, health, regen, civ, tac, metal, crystal, radius, bonuses=(),
-           asteroid=False, well=12000.0, ability=''):
+           asteroid=False, well=7000.0, ability=''):
     tid = S('IDS_PLANETTYPE_%s' % name[6:].upper(), title)
     mesh = M('Planet_' + name[6:], radius)
     npop = 4 if colonizable else 1
@@ -288,7 +288,7 @@ def planet(name, title, colonizable, research, pop, health, regen, civ, tac, met
     def homef(k, i):
         if k == 'price': return (0.0, 0.0, 0.0)
         if k == 'time': return 0.0
-        return ['isHomePlanet %s' % ('TRUE' if i == 1 else 'FALSE'), 'homePlanetTaxRateBonus %s' % f(0.5 * i),
+        return ['isHomePlanet %s' % ('TRUE' if i == 1 else 'FALSE'), 'homePlanetTaxRateBonus %s' % f(3.0 * i),
                 'homePlanetMetalIncomeBonus %s' % f(2.0 * i), 'homePlanetCrystalIncomeBonus %s' % f(1.0 * i)]
     def artf(k, i):
         if k == 'price': return (200.0 * i, 0.0, 50.0 * i)
@@ -337,9 +337,9 @@ planet('PlanetIce', 'Ice', True, 'Ice', 20.0, 700.0, 1.5, 1.5, 2.0, 1, 2, 800.0,
 planet('PlanetVolcanic', 'Volcanic', True, 'Volcanic', 15.0, 900.0, 1.5, 1.0, 3.0, 3, 1, 750.0,
        bonuses=['PlanetBonusRichOre', 'PlanetBonusCrystalCaves'], ability='AbilityPlanetaryShield')
 planet('PlanetGas', 'Gas Giant', False, 'Uncolonizable', 0.0, 1000.0, 1.0, 0.0, 0.0, 0, 2, 1400.0,
-       bonuses=['PlanetBonusCrystalCaves'], well=15000.0)
+       bonuses=['PlanetBonusCrystalCaves'], well=8000.0)
 planet('PlanetAsteroidBelt', 'Asteroid Belt', False, 'Asteroid', 0.0, 500.0, 1.0, 0.0, 0.0, 3, 0, 400.0,
-       bonuses=['PlanetBonusRichOre'], asteroid=True, well=9000.0)
+       bonuses=['PlanetBonusRichOre'], asteroid=True, well=6000.0)
 
 # ---------------------------------------------------------------- units
 race_units = {}   # race -> dict of lists
@@ -392,7 +392,7 @@ def frigate(race, key, title, roles, stat, cost, slots, build, hull, shield, arm
           ('ExplosionName', 'ExplosionName "ExplosionSmall"'),
           ('formationRank', 'formationRank %d' % (0 if autoattack else 1)), ('minShadow', 'minShadow 0.200000'),
           ('maxShadow', 'maxShadow 0.800000')]
-    ov += engines(speed, speed * 0.2, 3.0, 40.0)
+    ov += engines(speed, speed * 0.5, 5.0, 40.0)
     if ws:
         ov += weapons_block(ws)
     for i, a in enumerate(abilities):
@@ -429,7 +429,7 @@ def cs(race, key, title, cost, hull, shield, ws, abilities, speed, squads=(), bo
           ('ExplosionName', 'ExplosionName "ExplosionLarge"'), xp('CommandPoints', 2.0 if squads else 0.0, 0.5 if squads else 0.0), xp('weaponCooldownDecreasePerc', 0.0, 0.02),
           xp('weaponDamageIncreasePerc', 0.0, 0.03), ('formationRank', 'formationRank 2'),
           ('minShadow', 'minShadow 0.200000'), ('maxShadow', 'maxShadow 1.000000')]
-    ov += engines(speed, speed * 0.15, 2.0, 400.0)
+    ov += engines(speed, speed * 0.3, 3.0, 400.0)
     ov += weapons_block(ws, (1, 0, 2, 2))
     for i, a in enumerate(abilities):
         ov.append(('ability:%d' % i, 'ability:%d "%s"' % (i, a)))
@@ -483,7 +483,8 @@ for race, mult in [('Kestari', 1.0), ('Volen', 1.1)]:
             ws=[weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 2.0, 1500.0, 2.0, 2500.0)], autoattack=False, radius=40.0)
     frigate(race, 'Colony', 'Settler', ['Colony'], 'FrigateColony', (100.0, 20.0, 0.0), 4.0, 20.0, 300.0, 0.0, 1.0, 'Medium', 450.0,
             abilities=['AbilityColonize'], autoattack=False, radius=70.0)
-    frigate(race, 'Constructor', 'Builder', ['ModuleConstructor'], 'FrigateConstructor', (60.0, 10.0, 0.0), 4.0, 15.0, 280.0, 0.0, 1.0,
+    # a planet's builders come back by themselves and take no fleet supply
+    frigate(race, 'Constructor', 'Builder', ['ModuleConstructor'], 'FrigateConstructor', (60.0, 10.0, 0.0), 0.0, 15.0, 280.0, 0.0, 1.0,
             'Medium', 450.0, abilities=['AbilityBuildModule'], autoattack=False, radius=60.0)
     frigate(race, 'Light', 'Lancer', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 15.0, 420.0 * mult, 80.0, 2.0, 'Light', 600.0,
             ws=[gun])
@@ -509,6 +510,11 @@ for race, mult in [('Kestari', 1.0), ('Volen', 1.1)]:
             cargo='TradeCredits', cargoCap=100.0, autoattack=False)
     frigate(race, 'RefineryShip', 'Ore Hauler', ['Cargo', 'ResourceCapturer'], 'FrigateRefineryShip', (0.0, 0.0, 0.0), 0.0, 10.0, 300.0,
             0.0, 1.0, 'Light', 500.0, cargo='RefineryResources', cargoCap=50.0, autoattack=False)
+
+# the militia's guards: a few of them hold every world the militia settled
+frigate('Marauder', 'Raider', 'Raider', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 15.0, 380.0, 60.0, 2.0, 'Light', 650.0,
+        ws=[weapon('Projectile', 'ANTILIGHT', 'AUTOCANNON', 8.0, 2400.0, 1.5, 2500.0)])
+MILITIA_GUARDS = ['FrigateMarauderRaider', 'FrigateMarauderRaider']
 
 cs('Kestari', 'Dreadnought', 'Dreadnought', (1000.0, 250.0, 100.0), 3000.0, 1200.0,
    [weapon('Beam', 'CAPITALSHIP', 'LASERTECH', 55.0, 4000.0, 4.0, 0.0, side=25.0, dtype='ENERGY')],
@@ -568,7 +574,7 @@ for race in ['Kestari', 'Volen']:
     module(race, 'FrigateYard', 'Frigate Yard', 'PlanetModuleShipFactory', 'FRIGATEFACTORY', 'ModuleFrigateFactory', 'Civilian', 1.0,
            (250.0, 40.0, 0.0), 1500.0, 30.0)
     module(race, 'CapitalYard', 'Capital Yard', 'PlanetModuleShipFactory', 'CAPITALSHIPFACTORY', 'ModuleCapitalShipFactory',
-           'Civilian', 2.0, (500.0, 120.0, 40.0), 2500.0, 50.0, prereqs=[('ResearchCapitalYards', 1)], radius=180.0)
+           'Civilian', 2.0, (500.0, 120.0, 40.0), 2500.0, 50.0, radius=180.0)
     module(race, 'TradeHub', 'Trade Hub', 'PlanetModuleTradePort', 'TRADEPORT', 'ModuleTradePort', 'Civilian', 1.0,
            (200.0, 50.0, 0.0), 1400.0, 30.0, prereqs=[('ResearchTradeCharters', 1)],
            extra=[('cargoShipType', 'cargoShipType "Frigate%sTradeShip"' % race), ('maxCargoShipCount', 'maxCargoShipCount 2'),
@@ -608,6 +614,9 @@ for res in ['Metal', 'Crystal']:
         ('farPlacementDistOffset', 'farPlacementDistOffset 0.000000'), ('spawnCount', 'spawnCount 1'),
         ('MeshNameInfoCount', mesh_infos(M('Module_%sExtractor' % res, 50.0))), ('ExplosionName', 'ExplosionName "ExplosionStructure"'),
         ('baseBuildTime', 'baseBuildTime 15.000000')]))
+    # every race builds them: a race finds its extractor among its own modules
+    for race in ['Kestari', 'Volen']:
+        race_units[race]['modules'].append(name)
 
 # ---------------------------------------------------------------- star base, mines
 upgrades = []
@@ -705,7 +714,7 @@ def player(name, title, selectable, race, speed, ai_names, relation=None):
                              '\tchargeUpEffectSoundID ""\n\ttravelEffectName ""\n\ttravelEffectNameBetweenStars ""\n\ttravelEffectNameDestabilized ""\n'
                              '\ttravelEffectSoundID ""\n\texitEffectName ""\n\texitEffectSoundID ""\n\tbaseHyperspaceSpeed %s\n'
                              '\thyperspaceSpeedBetweenStarsMultiplier 2.000000\n\thyperspaceSpeedToFriendlyOrbitBodiesMultiplier 1.500000\n'
-                             '\tbaseHyperspaceAntiMatterCost 0.000000\n\tbaseHyperspaceChargeUpTime 4.000000' % f(speed)),
+                             '\tbaseHyperspaceAntiMatterCost 0.000000\n\tbaseHyperspaceChargeUpTime 3.000000' % f(speed)),
           ('shieldData', 'shieldData\n\tshieldAbsorbGrowthPerDamage 0.010000\n\tshieldAbsorbDecayRate 0.050000\n\tshieldAbsorbBaseMin 0.100000\n\tshieldColor ff80c0ff'),
           ('aiNameData', 'aiNameData\n\tnameCount %d' % len(ai_names) + ''.join('\n\tname "%s"' % S('IDS_AI_%s_%d' % (race.upper(), i), n) for i, n in enumerate(ai_names))),
           ('numResearchFields', 'numResearchFields %d' % len(FIELDS) + ''.join('\nfield "IDS_RESEARCHFIELD_%s"' % k.upper() for k, _ in FIELDS))]
@@ -731,6 +740,10 @@ PLANET_TYPES = [('Terran', 'PlanetTerran'), ('Desert', 'PlanetDesert'), ('Ice', 
 STAR_TYPES = [('Yellow', 'StarYellow'), ('Red', 'StarRed'), ('Blue', 'StarBlue')]
 ITEMS = ['PlanetBonusRichOre', 'PlanetBonusCrystalCaves', 'PlanetBonusFertileSoil', 'PlanetBonusOldShipyard', 'PlanetBonusWideOrbit',
          'ArtifactStarChart', 'ArtifactForgeCore', 'ArtifactResonator']
+# what each race's home planet starts with in a normal start
+HOME_START = [(race, ['Module%sFrigateYard' % race, 'Frigate%sConstructor' % race, 'Frigate%sScout' % race, 'Frigate%sColony' % race])
+              for race in ['Kestari', 'Volen']]
+ITEMS += [i for _, items in HOME_START for i in items] + ['FrigateMarauderRaider']
 
 def scen_player(design, ingame, race, normal=False, raiding=False, credits=0):
     return ('player\n\tdesignName "%s"\n\tinGameName "%s"\n\toverrideRaceName "%s"\n\tteamIndex -1\n\tstartingCredits %d\n'
@@ -754,8 +767,13 @@ for i in ITEMS:
     sd += 'planetItemType\n\tdesignName "%s"\n\tentityDefName "%s"\n' % (i, i)
 sd += 'playerTypeCount 3\nplayerType\n\tdesignName "Kestari"\n\tentityDefName "RaceKestari"\nplayerType\n\tdesignName "Volen"\n\tentityDefName "RaceVolen"\nplayerType\n\tdesignName "Marauder"\n\tentityDefName "RaceMarauder"\n'
 sd += ('planetItemsTemplateCount 2\n'
-       'planetItemsTemplate\n\ttemplateName "ItemsCommon"\n\tsubTemplates 0\n\tgroups 1\n\tgroup\n\t\tcondition\n\t\t\ttype "Always"\n\t\t\tparam ""\n'
-       '\t\towner ""\n\t\tcolonizeChance 0.000000\n\t\titems 1\n\t\titem "PlanetBonusRichOre"\n'
+       'planetItemsTemplate\n\ttemplateName "ItemsCommon"\n\tsubTemplates 0\n\tgroups %d\n\tgroup\n\t\tcondition\n\t\t\ttype "Always"\n\t\t\tparam ""\n'
+       '\t\towner ""\n\t\tcolonizeChance 0.000000\n\t\titems 1\n\t\titem "PlanetBonusRichOre"\n' % (2 + len(HOME_START)) +
+       ''.join('\tgroup\n\t\tcondition\n\t\t\ttype "PlanetOwnerIsRaceNormalStart"\n\t\t\tparam "%s"\n\t\towner "PlanetOwner"\n'
+               '\t\tcolonizeChance 0.000000\n\t\titems %d\n' % (race, len(items)) + ''.join('\t\titem "%s"\n' % i for i in items)
+               for race, items in HOME_START) +
+       '\tgroup\n\t\tcondition\n\t\t\ttype "PlanetOwnerIsMilitia"\n\t\t\tparam ""\n\t\towner "PlanetOwner"\n'
+       '\t\tcolonizeChance 0.000000\n\t\titems %d\n' % len(MILITIA_GUARDS) + ''.join('\t\titem "%s"\n' % i for i in MILITIA_GUARDS) +
        'planetItemsTemplate\n\ttemplateName "ItemsBarren"\n\tsubTemplates 0\n\tgroups 0\n')
 sd += 'validPictureGroups 1\npictureGroup "Portraits"\nvalidThemeGroups 3\nthemeGroup "Kestari"\nthemeGroup "Volen"\nthemeGroup "Marauder"\n'
 sd += 'autoAddPlayers 1\n' + scen_player('Marauders', 'IDS_PLAYER_MARAUDERS', 'Marauder', raiding=True) + '\n'
@@ -884,6 +902,7 @@ ENTRIES = ['BuildShip', 'BuildModuleTactical', 'BuildModuleCivilian', 'BuildModu
 STYLE_WEIGHTS = {'Aggressive': [5, 3, 2, 1, 2, 1, 2, 1, 2, 1, 1], 'Defensive': [3, 5, 2, 1, 2, 1, 2, 2, 1, 2, 2],
                  'Research': [3, 2, 2, 4, 5, 2, 2, 1, 1, 1, 1], 'Economic': [3, 2, 4, 2, 2, 2, 4, 2, 1, 1, 1]}
 subs = [('healthOnColonize 0.500000', 'healthOnColonize 200.000000'),
+        ('baseTaxRatePerPopulation 0.050000', 'baseTaxRatePerPopulation 0.100000'),
         # a planet raises a new builder soon: the first one is what starts a player's economy
         ('moduleConstructorRespawnTime 60.000000', 'moduleConstructorRespawnTime 15.000000'),
         ('moduleConstructorRespawnTimeWithEnemies 120.000000', 'moduleConstructorRespawnTimeWithEnemies 45.000000'),

@@ -8,9 +8,12 @@
 // fresh processes, go on with the uninterrupted game's checksums. The two
 // runs are played once and read by every test here.
 //
-// The sanitizers make a tick many times dearer than in an optimised build,
-// so the runs here are as long as the test budget allows; the thirty minutes
-// of game time the README describes run in an optimised build.
+// The uninterrupted game is eleven minutes of game time: a game of the set's
+// pace (a colony within the first minutes, a fight of two fleets over in
+// about a minute) needs them for every computer player to settle two worlds
+// and build ten ships, and for a fleet to meet an enemy and a fight to end;
+// the sanitized players play them in about a minute and a half. The thirty
+// minutes of game time the README describes run in an optimised build.
 
 #include "HeadlessGameRun.h"
 #include "Engine/Core/Settings.h"
@@ -37,7 +40,7 @@ namespace Kvar::Test
         // The uninterrupted run, which the statistics are read from and
         // which saves along the way, and the repeat of its start, which saves
         // in binary.
-        constexpr int SKIRMISH_TICKS = 20000;
+        constexpr int SKIRMISH_TICKS = 66000;
         constexpr int REPEAT_TICKS = 5000;
         constexpr int SKIRMISH_REPORT_EVERY = 100;
         const int SAVE_TICKS[] = {5000, 10000, 15000};
@@ -215,10 +218,7 @@ namespace Kvar::Test
 
     // The computer players colonise, build, research and fight, as the
     // game's own statistics count them.
-    // Disabled until the content set's computer players build ships and
-    // research (F1): over 20,000 ticks they now colonise at most one
-    // planet and buy neither.
-    TEST(HeadlessSkirmish, DISABLED_ComputerPlayersColoniseBuildResearchAndFight)
+    TEST(HeadlessSkirmish, ComputerPlayersColoniseBuildResearchAndFight)
     {
         const SkirmishRuns& runs = Runs();
         ASSERT_TRUE(HaveRunsEnded(runs));
@@ -244,10 +244,7 @@ namespace Kvar::Test
     // Each save, loaded in a fresh process, goes on with the uninterrupted
     // game's checksums (the binary one with the repeat's, which agree with
     // them).
-    // Disabled until a loaded game keeps every value that steers its future
-    // (F1's save and load mend): each loaded game now parts from the
-    // uninterrupted one within its first hundred ticks.
-    TEST(HeadlessSkirmish, DISABLED_LoadedSavesGoOnAsTheUninterruptedGame)
+    TEST(HeadlessSkirmish, LoadedSavesGoOnAsTheUninterruptedGame)
     {
         const SkirmishRuns& runs = Runs();
         ASSERT_TRUE(HaveRunsEnded(runs));

@@ -24,6 +24,7 @@
 #include "Game/Entity/Interfaces/IRelease.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStar.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/HyperspaceSpawnType.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Galaxy/GalaxyContents.h"
@@ -531,6 +532,13 @@ namespace Kvar
         if (IRelease* release = entity.GetIReleasePtr())
         {
             release->Release();
+        }
+        // The weapons are entities of their own that name their owner: they
+        // go with it, whatever its type lets go of on its own (a fighter
+        // lets go of nothing), or they would outlive it.
+        if (IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr())
+        {
+            weapons->ReleaseWeapons();
         }
         // A container's pip clouds are its own: they go with it (a star's,
         // a planet's and the hyperspace node's at the shut-down; a fleet's

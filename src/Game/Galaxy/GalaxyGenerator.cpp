@@ -12,6 +12,7 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
@@ -539,14 +540,22 @@ namespace Kvar
 
     namespace
     {
-        // A star or planet of the definition, its abilities made and its
-        // orbit body's starting orientation its own; NULL for the empty name.
+        // A star or planet of the definition, its mesh bound, its abilities
+        // made and its orbit body's starting orientation its own; NULL for
+        // the empty name. A planet binds its mesh only when asked: asked
+        // here as a load asks it, a planet has its size from the start, and
+        // a game that was loaded does not go on with larger planets than
+        // one that never was.
         Entity* GeneratorMakeOrbitBody(Galaxy& galaxy, const EntityDefName& name)
         {
             Entity* body = name.IsValid() ? galaxy.CreateEntity(name) : nullptr;
             if (body == nullptr)
             {
                 return nullptr;
+            }
+            if (IMesh* mesh = body->GetIMeshPtr())
+            {
+                mesh->ResetMesh();
             }
             if (IAbilityContainer* abilities = body->GetIAbilityContainerPtr())
             {

@@ -4,11 +4,13 @@
 #include "Engine/Math/RandomStream.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyScenario.h"
@@ -194,6 +196,28 @@ namespace Kvar::Test
             EXPECT_EQ(0, GenStageOf(mini.Planet(u"West1"), PlanetUpgradePathType::Population)) << quick;
             capture.ExpectNone();
         }
+    }
+
+    // A planet has its mesh, and the size that comes with it, as it is
+    // made, as a loaded one has: a planet that got it only from a load
+    // would make a loaded game part from the one that was never saved.
+    TEST(GalaxyGenerator, APlanetIsMadeWithItsMeshAndSize)
+    {
+        ReportCapture capture;
+        MiniGalaxy mini;
+        mini.meshes.Add("MiniPlanetMesh", {}, 8.0f);
+        mini.planetTypes[0]->planetDef.meshInfos[0].meshName = u"MiniPlanetMesh";
+        ASSERT_TRUE(mini.Start());
+        for (const char16_t* name : {u"West0", u"East0"})
+        {
+            Entity& terran = mini.Planet(name);
+            ASSERT_NE(nullptr, terran.GetIMeshPtr()->GetMesh());
+            EXPECT_FLOAT_EQ(1.5f * 8.0f, terran.GetISpatialPtr()->GetRadius());
+        }
+        // A type without a mesh keeps the variant's radius.
+        EXPECT_EQ(nullptr, mini.Planet(u"West1").GetIMeshPtr()->GetMesh());
+        EXPECT_FLOAT_EQ(1.5f * 5.0f, mini.Planet(u"West1").GetISpatialPtr()->GetRadius());
+        capture.ExpectNone();
     }
 
     // A star whose probability is 0 is not made and draws nothing: the

@@ -18,6 +18,7 @@
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/PlanetResourceSetupInfo.h"
+#include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Game/Entity/Types/Ability.h"
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/Buff.h"
@@ -32,20 +33,22 @@
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
-#include "Game/Entity/Types/Player.h"
-#include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_Refinery.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_RefineryDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_Standard.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_TradePort.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_TradePortDef.h"
+#include "Game/Entity/Types/Player.h"
+#include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Entity/Types/ResourceAsteroid.h"
 #include "Game/Entity/Types/ResourceAsteroidDef.h"
 #include "Game/Entity/Types/Squad.h"
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
+#include "Game/Entity/Types/Weapon.h"
+#include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Player/IPlayer.h"
@@ -178,6 +181,7 @@ namespace Kvar::Test
                 records.Register<Frigate, FrigateDef>(EntityType::Frigate);
                 records.Register<Squad, SquadDef>(EntityType::Squad);
                 records.Register<Fighter, FighterDef>(EntityType::Fighter);
+                records.Register<Weapon, WeaponDef>(EntityType::Weapon);
                 records.Register<Ability, AbilityDef>(EntityType::Ability);
                 records.Register<Buff, BuffDef>(EntityType::Buff);
                 records.Register<PlanetModuleOrbit_TradePort, PlanetModuleOrbit_TradePortDef>(
@@ -227,6 +231,8 @@ namespace Kvar::Test
                 mesh.criteriaType = MeshLevelSourceType::None;
                 records.Add<SquadDef>(EntityType::Squad, u"SquadA");
                 records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
+                records.Add<FighterDef>(EntityType::Fighter, u"FighterArmed").weaponOwnerDef.m_weaponDefs.Add(Gun(5.0f));
+                records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
                 records.Add<AbilityDef>(EntityType::Ability, u"AbilityA");
                 records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA").frigateDef.MaxHullPoints.SetAllLevels(100.0f);
                 FrigateDef& cargo = records.Add<FrigateDef>(EntityType::Frigate, u"CargoA");
@@ -299,6 +305,28 @@ namespace Kvar::Test
         {
             ExpectGone(module, id);
         }
+        EXPECT_EQ(0, galaxy->GetReleasedEntityCount());
+        capture.ExpectNone();
+    }
+
+    // A fighter's weapons, entities of their own that name it, go in the
+    // flush that lets it go: none outlives the fighter.
+    TEST_F(GalaxyRemovalTest, AFighterGoesWithItsWeapons)
+    {
+        Fighter& fighter = galaxy->Make<Fighter>(u"FighterArmed");
+        fighter.CreateWeapons();
+        galaxy->FlushCreatedEntities();
+        Entity* weapon = fighter.GetWeapon(0);
+        ASSERT_NE(nullptr, weapon);
+        const int weaponID = weapon->GetEntityID();
+        const int fighterID = fighter.GetEntityID();
+        const Entity* fighterAddress = &fighter;
+        capture.TakeAll();
+
+        galaxy->Release(fighter);
+
+        ExpectGone(fighterAddress, fighterID);
+        ExpectGone(weapon, weaponID);
         EXPECT_EQ(0, galaxy->GetReleasedEntityCount());
         capture.ExpectNone();
     }

@@ -153,18 +153,13 @@ namespace Kvar
 
         // Where the attack range is measured from: a unit that moves to
         // attack measures from where it stood before its automatic action
-        // took it away, so that it does not chase on.
+        // took it away, so that it does not chase on. A fighter moves to
+        // attack but keeps no order queue, its squad's: it measures from
+        // itself.
         GalaxyPosition RangeOrigin(const Entity& owner, bool canMoveToAttack)
         {
-            if (canMoveToAttack)
-            {
-                const IOrder* orders = owner.GetIOrderPtr();
-                if (VerifyText(orders != nullptr, u"m_owner->GetIOrderPtr() != NULL"))
-                {
-                    return orders->GetPreAutoActionPosition();
-                }
-            }
-            return ISpatial::PositionOf(&owner);
+            const IOrder* orders = canMoveToAttack ? owner.GetIOrderPtr() : nullptr;
+            return orders != nullptr ? orders->GetPreAutoActionPosition() : ISpatial::PositionOf(&owner);
         }
 
         bool CanBombPlanets(const Entity* entity)

@@ -492,7 +492,18 @@ namespace Kvar
         ReleaseAttachPoints();
     }
 
-    void PlanetModuleOrbit::ResetMesh() { ReloadMeshInUse(); }
+    // A loaded module binds the entry its save names: its radius (its
+    // mesh's) is simulation state, which a loaded game must have before its
+    // first tick, as the running game had it since the module was built.
+    void PlanetModuleOrbit::ResetMesh()
+    {
+        if (GetMeshIndexInUse() == -1)
+        {
+            RestoreMesh(m_LoadedMeshIndex);
+            return;
+        }
+        ReloadMeshInUse();
+    }
 
     float PlanetModuleOrbit::GetMeshBoundingRadius() const
     {

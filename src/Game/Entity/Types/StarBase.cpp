@@ -334,7 +334,16 @@ namespace Kvar
         ReleaseAttachPoints();
     }
 
-    void StarBase::ResetMesh() { ReloadMeshInUse(); }
+    // A loaded star base binds the entry its save names, as a module does.
+    void StarBase::ResetMesh()
+    {
+        if (GetMeshIndexInUse() == -1)
+        {
+            RestoreMesh(m_LoadedMeshIndex);
+            return;
+        }
+        ReloadMeshInUse();
+    }
 
     Mesh* StarBase::UpdateMeshState(CameraID::Enum /*cameraID*/)
     {

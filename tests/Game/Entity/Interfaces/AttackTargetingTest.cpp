@@ -500,6 +500,12 @@ namespace Kvar::Test
             mover.SetPreAutoAction(c.beforeTarget, before(c.beforeZ));
             EXPECT_EQ(c.inRange, mover.IsInRange(&enemy, 1000.0f)) << c.name;
         }
+        // A fighter moves to attack but keeps no order queue: it measures
+        // from itself, and that is no fault to report.
+        TestEntity& fighter = Armed(world, star, &points.mesh, {Gun(100.0f, 1000.0f)}, At(0, 0, 2500));
+        fighter.SetUpAttackMobility(true, AutoAttackRange::None);
+        EXPECT_TRUE(fighter.IsInRange(&enemy, 1000.0f));
+        capture.ExpectNone();
 
         // The target search: the local area reaches 7500 past the weapon's 1000.
         mover.SetUpAttackMobility(true, AutoAttackRange::LocalArea);

@@ -25,7 +25,9 @@
 #include "Engine/Window/PaintItems.h"
 #include "Engine/Window/WindowPainter.h"
 
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/InstalledExplosions.h"
+#include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/SavedEntityState.h"
@@ -138,6 +140,14 @@ namespace Kvar::Test
                 SetUpModule(records.Add<PlanetModuleOrbit_RefineryDef>(EntityType::PlanetModuleRefinery,
                                                                         u"RefineryA"),
                             u"OneBlast");
+                // A module with a mesh of its own, whose size is its mesh's.
+                meshes.Add("ModuleHull", {}, 20.0f);
+                PlanetModuleOrbit_StandardDef& hulled =
+                    records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"ModuleHulled");
+                SetUpModule(hulled, u"NoBlasts");
+                MeshNameInfo<10>& hull = hulled.changeMeshDef.meshNameInfos.AddEmpty();
+                hull.meshName = u"ModuleHull";
+                hull.criteriaType = MeshLevelSourceType::None;
                 records.Load();
                 capture.TakeAll();
                 world = std::make_unique<TestWorld>(3);
@@ -165,6 +175,8 @@ namespace Kvar::Test
                 return planet;
             }
 
+            // Made first, gone last: the mesh system lets go after the entities.
+            PointMeshFolder meshes;
             ReportCapture capture;
             RecordDefinitions records;
             std::unique_ptr<TestWorld> world;
@@ -418,6 +430,34 @@ namespace Kvar::Test
             world->DamageStep(0.01f);
             world->ProcessReleases();
             EXPECT_EQ(nullptr, world->Find(id)) << Narrow(row.name);
+        }
+        capture.TakeAll();
+    }
+
+    // A module's size is its mesh's, and simulation state: a loaded module
+    // binds the mesh its save names as the galaxy's read asks it to, before
+    // the loaded game's first tick, as the running one had it since it was
+    // built. One that never bound a mesh binds none.
+    TEST_F(PlanetModuleEntityTest, ALoadedModuleBindsTheMeshItsSaveNames)
+    {
+        for (const bool isBound : {true, false})
+        {
+            PlanetModuleOrbit_Standard& running = Make(u"ModuleHulled");
+            if (isBound)
+            {
+                // As the planet binds a module it builds.
+                running.UpdateMesh(running);
+            }
+            ASSERT_EQ(isBound ? 20.0f : 0.0f, running.GetRadius());
+            SavedEntityState saved(running);
+            const std::string file = WriteArchiveFile(saved, u"module", ArchiveForm::Text, true);
+            PlanetModuleOrbit_Standard& loaded = Make(u"ModuleHulled");
+            SavedEntityState state(loaded);
+            ReadArchiveFile(file, state, u"module", true);
+            loaded.ResetMesh();
+            EXPECT_EQ(running.GetMeshIndexInUse(), loaded.GetMeshIndexInUse()) << isBound;
+            EXPECT_EQ(running.GetRadius(), loaded.GetRadius()) << isBound;
+            EXPECT_EQ(file, WriteArchiveFile(state, u"module", ArchiveForm::Text, true)) << isBound;
         }
         capture.TakeAll();
     }

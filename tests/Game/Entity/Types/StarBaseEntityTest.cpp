@@ -8,9 +8,12 @@
 #include "Game/Entity/Types/StarBaseUpgradeDef.h"
 #include "Game/Render/Effect/ExplosionEffectDef.h"
 
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/InstalledExplosions.h"
+#include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
+#include "Support/SavedEntityState.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -80,6 +83,13 @@ namespace Kvar::Test
                         def.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityLevelled");
                     }
                 }
+                // A star base with a mesh of its own, whose size is its mesh's.
+                meshes.Add("BaseHull", {}, 300.0f);
+                StarBaseDef& hulled = records.Add<StarBaseDef>(EntityType::StarBase, u"StarBaseHulled");
+                hulled.explosionName = ExplosionEffectDefGroupRef(u"Blast");
+                MeshNameInfo<StarBaseDef::MESH_FLAIR_POINTS>& hull = hulled.changeMeshDef.meshNameInfos.AddEmpty();
+                hull.meshName = u"BaseHull";
+                hull.criteriaType = MeshLevelSourceType::None;
                 records.Load();
                 capture.TakeAll();
                 world = std::make_unique<TestWorld>(3);
@@ -113,6 +123,8 @@ namespace Kvar::Test
                 {Property::MaxNumSquads, 2.7f},         {Property::BaseTradeIncomeRate, 3.0f},
                 {Property::MaxAntiMatterPoints, 80.0f}, {Property::AbilityALevel, 2.0f},
             };
+            // Made first, gone last: the mesh system lets go after the entities.
+            PointMeshFolder meshes;
             ReportCapture capture;
             RecordDefinitions records;
             std::unique_ptr<TestWorld> world;
@@ -304,6 +316,25 @@ namespace Kvar::Test
 
 namespace Kvar::Test
 {
+    // A star base's size is its mesh's, and simulation state: a loaded one
+    // binds the mesh its save names as the galaxy's read asks it to, before
+    // the loaded game's first tick.
+    TEST_F(StarBaseEntityTest, ALoadedStarBaseBindsTheMeshItsSaveNames)
+    {
+        StarBase& running = Make(u"StarBaseHulled", 1);
+        running.UpdateMesh(running);
+        ASSERT_EQ(300.0f, running.GetRadius());
+        SavedEntityState saved(running);
+        const std::string file = WriteArchiveFile(saved, u"starBase", ArchiveForm::Text, true);
+        StarBase& loaded = world->Create<StarBase>(u"StarBaseHulled");
+        SavedEntityState state(loaded);
+        ReadArchiveFile(file, state, u"starBase", true);
+        loaded.ResetMesh();
+        EXPECT_EQ(running.GetMeshIndexInUse(), loaded.GetMeshIndexInUse());
+        EXPECT_EQ(300.0f, loaded.GetRadius());
+        capture.TakeAll();
+    }
+
     // Its level meshes and abilities read its upgrade levels: weapon level
     // 2.5 reaches the mesh entry that needs 2 but not the one that needs 3.
     TEST_F(StarBaseEntityTest, ItsLevelMeshAndAbilitiesFollowItsUpgradeLevels)
