@@ -16,6 +16,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowEventType.h"
 #include "Engine/Window/WindowImpl.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/GameplayConstantsSystem.h"
@@ -58,6 +59,8 @@
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/GameEffectServices.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Render/CameraSystem.h"
+#include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GameCameraSystem.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
@@ -79,7 +82,6 @@ namespace Kvar
         constinit GameHUD s_NeutralHUD;
         constinit InfoCardWindow s_NeutralInfoCardWindow;
         constinit UserInterfaceHub s_NeutralUserInterface;
-        constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
         constinit GameInterfaceHooks s_InterfaceHooks;
 
@@ -92,7 +94,7 @@ namespace Kvar
         , infoCardWindow(&s_NeutralInfoCardWindow)
         , userInterface(&s_NeutralUserInterface)
         , selection(&g_Selection)
-        , cameraSystem(&s_NeutralCameraSystem)
+        , cameraSystem(&g_CameraSystem)
         , networkSystem(&network)
         , watchedFiles(&s_NeutralWatchedFiles)
         , gameEventSystem(&gameEvents)
@@ -198,7 +200,8 @@ namespace Kvar
         g_GameplayConstantsSystem.StartUp();
 
         Step(list, 10);
-        cameraSystem->StartUp(galaxy);
+        cameraSystem->StartUp(galaxy, windowDefs);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::CameraSystem, cameraSystem->GetSavedPart());
 
         Step(list, 11);
         g_ParticleSimulationSystem.StartUp();
@@ -458,7 +461,8 @@ namespace Kvar
         }
         if (WasStartUpStepRun(10))
         {
-            cameraSystem->ShutDown();
+            gameSaveSystem.SetSavedPart(GameSaveSystem::Part::CameraSystem, nullptr);
+            cameraSystem->ShutDown(windowDefs);
         }
         if (WasStartUpStepRun(9))
         {
@@ -1038,7 +1042,7 @@ namespace Kvar
         galaxy.GetChatMessages().AddChatSystemMessage(text.Get());
     }
 
-    void Game::Render(float /*frameTime*/)
+    void Game::Render(float frameTime)
     {
         constexpr GameStepList::Enum list = GameStepList::Render;
 
@@ -1053,21 +1057,53 @@ namespace Kvar
             userInterface->UpdateHover();
             userInterface->UpdateCursorState();
             frontEnd->UpdateFrame();
-            // Neutral until V2: no effect or particle step, no hover sound.
+            EffectSystems::UpdateAll(frameTime);
+            g_ParticleSimulationSystem.UpdateAll();
+            g_SoundSystem.UpdateHoverSound();
         }
 
         Step(list, 2);
         // The device calls of the render pass do nothing on any device here.
-        // Neutral until V2: no per-camera scene pass, so nothing is drawn.
-        // Neutral until V3: no skybox, meshes or bloom in the scene.
-        // Neutral until V4: no star field or lens flare in the scene.
-        // Neutral until V5: no HUD or fog.
-        // Neutral until V9: no move or order lines.
-        // Neutral until V11: no overlay pass.
+        if (D3D9* layer = GetDeviceLayer(); layer != nullptr && layer->GetDevice() != nullptr &&
+                                            !galaxy.IsLoadingSavedGame() && g_Core.IsStarted())
+        {
+            RenderScenePass();
+            RenderOverlayPass();
+        }
 
         Step(list, 3);
         cameraSystem->EndFrame();
         m_SimulatedTimeSinceRender = 0.0f;
+    }
+
+    void Game::RenderScenePass()
+    {
+        cameraSystem->ApplyViewport();
+        // Neutral until V3: no skybox, and no bloom pass around the scene.
+        // Neutral until V4: no star field.
+        // Neutral until V9: no move or order lines.
+        cameraSystem->RenderIcons(false);
+        g_WindowPainter.Flush();
+        cameraSystem->RenderMeshes(false);
+        cameraSystem->RenderNearPlanets();
+        cameraSystem->RenderIcons(true);
+        g_WindowPainter.Flush();
+        cameraSystem->RenderExhaustTrails();
+        EffectSystems::RenderAll();
+        if (const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main))
+        {
+            g_ParticleSimulationSystem.Render(*camera);
+        }
+        // Neutral until V4: no lens flare.
+        // Neutral until V9: no second call of the move lines.
+    }
+
+    void Game::RenderOverlayPass()
+    {
+        cameraSystem->RenderMainViewOverlays();
+        g_WindowPainter.Flush();
+        // Neutral until V5: no fog of war or HUD.
+        // Neutral until V11: no debug overlays.
     }
 
     void Game::OnCursorDown(int button)

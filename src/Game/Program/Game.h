@@ -334,6 +334,9 @@ namespace Kvar
         GameEventServices m_EventServices{gameEvents, achievements};
 
         void Step(GameStepList::Enum list, int step);
+        // Render step 2 with a device: the galaxy view's scene, then its overlays.
+        void RenderScenePass();
+        void RenderOverlayPass();
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
         void AutoStartGame();

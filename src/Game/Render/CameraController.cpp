@@ -666,19 +666,7 @@ namespace Kvar
             }
         }
         // Neutral until V4: no far candidate among the wells drawn last frame.
-        const Vector3 ray = [&] {
-            const GalaxyCamera::Viewport& viewport = m_pCamera->GetViewport();
-            if (viewport.width == 0 || viewport.height == 0)
-            {
-                return m_pCamera->GetOrientation().GetRow(2);
-            }
-            const Matrix44& projection = m_pCamera->GetProjection();
-            const float nx = (float(cursor.x - viewport.x) / float(viewport.width)) * 2.0f - 1.0f;
-            const float ny = 1.0f - (float(cursor.y - viewport.y) / float(viewport.height)) * 2.0f;
-            const Vector3 local(nx / projection.m_Elements[0][0], ny / projection.m_Elements[1][1], 1.0f);
-            const Matrix33& axes = m_pCamera->GetOrientation();
-            return (axes.GetRow(0) * local.x + axes.GetRow(1) * local.y + axes.GetRow(2) * local.z).GetNormalized();
-        }();
+        const Vector3 ray = m_pCamera->GetPickRayDirection(cursor);
         const ZoomFocusPos closeFocus = BuildCloseFocus(well, ray, cursor, cursor, multiplier);
         if (entityFocus.isValid &&
             (!closeFocus.isValid || entityFocus.screenDistance < closeFocus.screenDistance ||

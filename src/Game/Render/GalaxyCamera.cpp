@@ -207,6 +207,21 @@ namespace Kvar
         return position;
     }
 
+    Vector3 GalaxyCamera::GetPickRayDirection(const Point& screenPoint) const
+    {
+        const Matrix33& axes = m_Basis.m_Orientation;
+        const float xScale = m_Projection.m_Elements[0][0];
+        const float yScale = m_Projection.m_Elements[1][1];
+        if (m_Viewport.width == 0 || m_Viewport.height == 0 || xScale == 0.0f || yScale == 0.0f)
+        {
+            return axes.GetRow(2);
+        }
+        const float nx = (float(screenPoint.x - m_Viewport.x) / float(m_Viewport.width)) * 2.0f - 1.0f;
+        const float ny = 1.0f - (float(screenPoint.y - m_Viewport.y) / float(m_Viewport.height)) * 2.0f;
+        const Vector3 direction = axes.GetRow(0) * (nx / xScale) + axes.GetRow(1) * (ny / yScale) + axes.GetRow(2);
+        return direction.GetNormalized();
+    }
+
     void GalaxyCamera::SetTile(int column, int row, int count)
     {
         m_IsTiled = true;

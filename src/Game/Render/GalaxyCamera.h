@@ -94,6 +94,9 @@ namespace Kvar
         // |y(+radius along up) - y(-radius along up)|; false unless both project.
         bool GetScreenHeightOfSphere(const GalaxyPosition& position, float radius, int& outPixels) const;
         GalaxyPosition GetPositionFromCamera(const Vector3& offset) const;
+        // The unit direction from the camera through the viewport point
+        // (the forward row while the viewport has no size).
+        Vector3 GetPickRayDirection(const Point& screenPoint) const;
 
         bool IsTiled() const { return m_IsTiled; }
         int GetTileColumn() const { return m_TileColumn; }

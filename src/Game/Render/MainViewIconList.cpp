@@ -85,6 +85,19 @@ namespace Kvar
         return m_Cameras[cameraID].icons.Size();
     }
 
+    int MainViewIconList::GetQueuedCount(CameraID::Enum cameraID) const
+    {
+        return cameraID >= 0 && cameraID < CameraID::Count ? m_Cameras[cameraID].icons.Size() : 0;
+    }
+
+    void MainViewIconList::Clear(CameraID::Enum cameraID)
+    {
+        if (Verify(cameraID >= 0 && cameraID < CameraID::Count))
+        {
+            m_Cameras[cameraID].icons.Clear();
+        }
+    }
+
     const MainViewIconList::Icon& MainViewIconList::GetIcon(CameraID::Enum cameraID, int index) const
     {
         static const Icon none;
