@@ -132,14 +132,14 @@ namespace Kvar
         }
     }
 
-    void VisibilitySystem::SortIconsByDistance()
+    void VisibilitySystem::SortFarthestFirst(std::vector<Entity*>& list, std::vector<Entity*>& scratch,
+                                             CameraID::Enum cameraID)
     {
-        // A bottom-up merge sort over kept storage: stable, and nothing is
-        // allocated once the scratch list has grown to the icon count.
-        const size_t count = m_IconList.size();
-        m_SortScratch.resize(count);
-        std::vector<Entity*>* from = &m_IconList;
-        std::vector<Entity*>* to = &m_SortScratch;
+        // A bottom-up merge sort: stable, n log n.
+        const size_t count = list.size();
+        scratch.resize(count);
+        std::vector<Entity*>* from = &list;
+        std::vector<Entity*>* to = &scratch;
         for (size_t width = 1; width < count; width *= 2)
         {
             for (size_t left = 0; left < count; left += 2 * width)
@@ -152,7 +152,7 @@ namespace Kvar
                 while (a < middle && b < right)
                 {
                     // Farther first; on a tie the earlier one stays first.
-                    if (DistanceOf(*(*from)[b], m_CameraID) > DistanceOf(*(*from)[a], m_CameraID))
+                    if (DistanceOf(*(*from)[b], cameraID) > DistanceOf(*(*from)[a], cameraID))
                     {
                         (*to)[out++] = (*from)[b++];
                     }
@@ -172,11 +172,11 @@ namespace Kvar
             }
             std::swap(from, to);
         }
-        if (from != &m_IconList)
+        if (from != &list)
         {
-            m_IconList.swap(m_SortScratch);
+            list.swap(scratch);
         }
-        m_SortScratch.clear();
+        scratch.clear();
     }
 
     void VisibilitySystem::Update(CameraController& controller, Galaxy& galaxy, const GalaxyViewCamera& view)
@@ -298,7 +298,7 @@ namespace Kvar
         {
             InterpolateRenderBasis(*entity);
         }
-        SortIconsByDistance();
+        SortFarthestFirst(m_IconList, m_SortScratch, m_CameraID);
 
         // 14.
         m_IconCandidates.clear();

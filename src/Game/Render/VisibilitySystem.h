@@ -53,12 +53,15 @@ namespace Kvar
         static bool IsMeshVisible(Entity& entity, CameraID::Enum cameraID);
         static bool IsMeshCandidate(Entity& entity, CameraID::Enum cameraID, bool isFrontEndOpen);
         static bool PassesIconTest(Entity& entity, CameraID::Enum cameraID, int localPlayerIndex);
+        // By the camera's distance in the entities' records, farthest first;
+        // equal distances keep their order. The scratch list lends its
+        // storage, so nothing is allocated once it has grown.
+        static void SortFarthestFirst(std::vector<Entity*>& list, std::vector<Entity*>& scratch,
+                                      CameraID::Enum cameraID);
 
     private:
         void InterpolateRenderBasis(Entity& entity) const;
         void AddFleetOf(Entity& entity);
-        // Farthest first; equal distances keep their order.
-        void SortIconsByDistance();
 
         CameraID::Enum m_CameraID;
         int m_Frame = 0;
