@@ -157,10 +157,15 @@ namespace Kvar
             const IOrbitBodyDefinition* definition = well->GetIOrbitBodyPtr()->GetDefinition();
             const float radius = definition != nullptr ? definition->moveAreaRadius : 0.0f;
             m_NearWellAlphaFactor = GetNearWellAlphaFactor(d, radius);
-            const GameplayConstantsSystem::VisibilityDistanceData& data =
-                g_GameplayConstantsSystem.GetVisibilityDistanceData();
-            m_DistantSystemAlphaFactor = GetDistantSystemAlphaFactor(d, data.veryDistantIconFadeNearThresholdDistance,
-                                                                     data.veryDistantIconFadeFarThresholdDistance);
+            // The band is the gameplay constants'; before they are loaded
+            // nothing of another system is dimmed.
+            if (g_GameplayConstantsSystem.IsStartedUp())
+            {
+                const GameplayConstantsSystem::VisibilityDistanceData& data =
+                    g_GameplayConstantsSystem.GetVisibilityDistanceData();
+                m_DistantSystemAlphaFactor = GetDistantSystemAlphaFactor(
+                    d, data.veryDistantIconFadeNearThresholdDistance, data.veryDistantIconFadeFarThresholdDistance);
+            }
         }
     }
 
@@ -200,7 +205,9 @@ namespace Kvar
         if (well != nullptr && well != &entity && spatial != nullptr)
         {
             const float nearThreshold =
-                g_GameplayConstantsSystem.GetVisibilityDistanceData().veryDistantIconFadeNearThresholdDistance;
+                g_GameplayConstantsSystem.IsStartedUp()
+                    ? g_GameplayConstantsSystem.GetVisibilityDistanceData().veryDistantIconFadeNearThresholdDistance
+                    : 0.0f;
             const float distance = view.GetPosition().GetVectorToPrecise(spatial->GetPosition()).GetLength();
             // A threshold of no size: every distance is beyond it.
             s = nearThreshold > 0.0f ? std::min(1.0f, distance / nearThreshold) : 1.0f;
