@@ -6,9 +6,11 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/InputState.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/LocalState.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/MainViewIconQueue.h"
@@ -24,7 +26,7 @@ namespace Kvar
     }
 
     CameraSystem::CameraInfo::CameraInfo(int id)
-        : cameraController(id, &camera), visibility(id), icons(id), cameraID(id)
+        : cameraController(id, &camera), visibility(id), meshRenderer(id, &camera), icons(id), cameraID(id)
     {
     }
 
@@ -270,6 +272,7 @@ namespace Kvar
     {
         windowDefs.Register(&m_OverlaySystemDef, nullptr, OVERLAYS_DEF_NAME);
         m_CameraInfo.cameraController.StartUp(&galaxy);
+        m_CameraInfo.meshRenderer.StartUp();
         m_CameraInfo.icons.StartUp();
         m_ActiveCameras.Clear();
         m_ActiveCameras.Add(0);
@@ -290,6 +293,7 @@ namespace Kvar
     {
         windowDefs.Unregister(&m_OverlaySystemDef);
         m_CameraInfo.cameraController.ShutDown();
+        m_CameraInfo.meshRenderer.ShutDown();
         m_CameraInfo.exhaustTrails.Clear();
         if (m_IsStarted)
         {
@@ -320,13 +324,14 @@ namespace Kvar
         info.visibility.Update(info.cameraController, *galaxy, info);
         info.icons.Update(info.visibility, info.cameraController, *galaxy, info);
         info.CollectIcons();
-        // Neutral until V3: no mesh renderer sorts the mesh list into its caches.
+        info.meshRenderer.UpdateCaches(info.visibility, galaxy->GetGame().GetLocalPlayerIndex());
     }
 
     void CameraSystem::EndFrame()
     {
         CameraInfo& info = m_CameraInfo;
         info.visibility.EndFrame();
+        info.meshRenderer.EmptyCaches();
         info.icons.EndFrame();
         info.exhaustTrails.Clear();
         info.CollectIcons();

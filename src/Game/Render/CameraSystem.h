@@ -16,7 +16,7 @@
 //
 // Frame order (the game's render step): Update runs the per-camera pass
 // (the frame number moves on, then, while active, the visibility lists,
-// the icon queue); the scene and overlay passes draw through it with a
+// the icon queue, the mesh renderer's caches); the scene and overlay passes draw through it with a
 // device; EndFrame empties the lists, the icon queue and the trails, also
 // while inactive. The lists are only valid between the two.
 //
@@ -30,6 +30,7 @@
 #include "Game/HUD/MainViewOverlaySystemDef.h"
 #include "Game/Render/CameraController.h"
 #include "Game/Render/Effect/ExhaustTrailRenderList.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
@@ -113,6 +114,7 @@ namespace Kvar
             GalaxyCamera camera;
             CameraController cameraController;
             VisibilitySystem visibility;
+            EntityMeshRenderer meshRenderer;
             MainViewIconSystem icons;
             int cameraID;
             mutable ExhaustTrailRenderList exhaustTrails;
@@ -147,6 +149,7 @@ namespace Kvar
         GalaxyCamera& GetCamera(int cameraID);
         CameraController& GetCameraController(int cameraID);
         CameraInfo& GetCameraInfo(int cameraID);
+        EntityMeshRenderer& GetEntityMeshRenderer(int cameraID) { return GetCameraInfo(cameraID).meshRenderer; }
         bool IsCameraActive(int cameraID) const;
         static bool IsCameraEnabled(int cameraID) { return cameraID >= 0 && cameraID < MAX_SIZE; }
         MainViewOverlaySystemDef& GetOverlaySystemDef() { return m_OverlaySystemDef; }

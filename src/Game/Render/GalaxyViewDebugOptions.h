@@ -6,6 +6,8 @@
 
 namespace Kvar
 {
+    class Entity;
+
     // Neutral until V1: every switch off.
     class GalaxyViewDebugOptions
     {
@@ -25,6 +27,8 @@ namespace Kvar
         virtual bool IsMinimumDistanceDisabled() const { return false; }
         // "Force Mesh Visible - Star", "- Planet", "- Other".
         virtual bool IsMeshForcedVisible(ForcedMesh) const { return false; }
+        // "Show Entity Shield" while the entity is selected.
+        virtual bool IsEntityShieldShown(const Entity&) const { return false; }
 
         static const GalaxyViewDebugOptions& Get();
         // The previous answers are returned (NULL for the neutral ones).

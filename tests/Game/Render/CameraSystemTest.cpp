@@ -3,6 +3,7 @@
 #include "Engine/Render/ViewCamera.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/LocalState.h"
@@ -52,6 +53,7 @@ namespace Kvar
                 std::ifstream in(std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game/Window/MainViewOverlays.window",
                                  std::ios::binary);
                 data.AddWindowFile("MainViewOverlays.window", std::string(std::istreambuf_iterator<char>(in), {}));
+                data.AddTexture("PlanetRings.dds");
             }
 
             void SetUp() override
@@ -113,6 +115,7 @@ namespace Kvar
             EXPECT_EQ(u"IconOverlayFleetLeader",
                       std::u16string(MainViewOverlaySystemDef::Get().iconOverlayDef.fleetLeader.GetName()));
             EXPECT_EQ(Point(0, -14), MainViewOverlaySystemDef::Get().fleetLeaderIconOffset);
+            EXPECT_NE(nullptr, cameras.GetEntityMeshRenderer(0).GetRingTexture());
 
             cameras.ShutDown(defs);
             EXPECT_EQ(camera, GalaxyViewCamera::Get(CameraID::Main));
@@ -122,6 +125,7 @@ namespace Kvar
             EXPECT_EQ(listener, g_SoundSystem.GetListener());
             EXPECT_EQ(overlays, &MainViewOverlaySystemDef::Get());
             EXPECT_EQ(0, defs.GetFileCount() > 0 ? defs.GetFile(0).refs.Size() : 0);
+            EXPECT_EQ(nullptr, cameras.GetEntityMeshRenderer(0).GetRingTexture());
             // Stopping leaves camera 0 active, and a second start does not assert.
             EXPECT_TRUE(cameras.IsCameraActive(0));
             cameras.StartUp(mini.World(), defs);
@@ -167,6 +171,22 @@ namespace Kvar
                        b->GetIRenderPtr()->GetVisibility(CameraID::Main).m_DistanceToCamera;
             }));
             EXPECT_EQ(visibility.GetMeshList().size(), info.GetRenderedEntities().size());
+            // The mesh renderer's caches: a star by its kind, a planet
+            // without a mesh (the mini galaxy's) in none, the near planets copied.
+            const EntityMeshRenderer& meshes = info.meshRenderer;
+            const auto isIn = [&meshes](EntityMeshRenderer::Cache cache, const Entity* entity) {
+                const std::vector<const Entity*>& list = meshes.GetCache(cache);
+                return std::find(list.begin(), list.end(), entity) != list.end();
+            };
+            for (Entity* entity : visibility.GetMeshList())
+            {
+                const bool hasMesh = entity->GetIMeshPtr()->GetMesh() != nullptr;
+                EXPECT_EQ(hasMesh && entity->GetIStarPtr() != nullptr, isIn(EntityMeshRenderer::Stars, entity));
+                EXPECT_EQ(hasMesh && entity->GetIPlanetPtr() != nullptr,
+                          isIn(EntityMeshRenderer::ColonizedPlanets, entity));
+            }
+            EXPECT_FALSE(meshes.GetCache(EntityMeshRenderer::Stars).empty());
+            EXPECT_EQ(visibility.GetNearPlanets().size(), meshes.GetCache(EntityMeshRenderer::NearPlanets).size());
 
             cameras.EndFrame();
             EXPECT_TRUE(visibility.GetMeshList().empty());
@@ -174,6 +194,10 @@ namespace Kvar
             EXPECT_TRUE(visibility.GetIconList().empty());
             EXPECT_TRUE(visibility.GetFleetList().empty());
             EXPECT_EQ(0, info.icons.GetQueue()->GetQueuedCount(CameraID::Main));
+            for (int cache = 0; cache < EntityMeshRenderer::CacheCount; ++cache)
+            {
+                EXPECT_TRUE(meshes.GetCache(EntityMeshRenderer::Cache(cache)).empty()) << cache;
+            }
             EXPECT_TRUE(info.GetMainViewIcons().empty());
             EXPECT_TRUE(info.exhaustTrails.groups.IsEmpty());
             EXPECT_EQ(nullptr, info.icons.GetCameraGravityWell());
