@@ -8,10 +8,13 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/InputState.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IParent.h"
@@ -23,8 +26,11 @@
 #include "Game/Entity/LocalState.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Render/GalaxyCamera.h"
+#include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GalaxyViewDebugOptions.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
@@ -521,7 +527,7 @@ namespace Kvar
                 // The right button held turns the view; it does not aim.
                 if (m_IsZoomToCursor && m_ZoomSpeed > threshold && !InputState::Get().IsCursorButtonDown(1))
                 {
-                    const ZoomFocusPos focus = GetZoomFocusPos(m_Constants.gravWellZoomMultiplier);
+                    const ZoomFocusPos focus = GetZoomFocusPos(m_Constants.gravWellZoomMultiplier, true);
                     if (focus.isValid)
                     {
                         m_ZoomFocus = focus;
@@ -625,7 +631,7 @@ namespace Kvar
         return focus;
     }
 
-    CameraController::ZoomFocusPos CameraController::GetZoomFocusPos(float multiplier) const
+    CameraController::ZoomFocusPos CameraController::GetZoomFocusPos(float multiplier, bool isZoomStep) const
     {
         const Point cursor = InputState::Get().GetCursorPosition();
         ZoomFocusPos entityFocus;
@@ -665,7 +671,6 @@ namespace Kvar
                 well = atCamera;
             }
         }
-        // Neutral until V4: no far candidate among the wells drawn last frame.
         const Vector3 ray = m_pCamera->GetPickRayDirection(cursor);
         const ZoomFocusPos closeFocus = BuildCloseFocus(well, ray, cursor, cursor, multiplier);
         if (entityFocus.isValid &&
@@ -674,7 +679,84 @@ namespace Kvar
         {
             return entityFocus;
         }
-        return closeFocus;
+        const ZoomFocusPos farFocus = BuildFarFocus(cursor, isZoomStep);
+        if (!closeFocus.isValid)
+        {
+            return farFocus;
+        }
+        if (!farFocus.isValid || farFocus.orbitBody == closeFocus.orbitBody)
+        {
+            return closeFocus;
+        }
+        const ZoomFocusPos second = BuildCloseFocus(farFocus.orbitBody, ray, cursor, cursor, multiplier);
+        if (farFocus.screenDistance <= closeFocus.screenDistance &&
+            (farFocus.screenDistance <= m_Constants.iconZoomTolerance ||
+             (m_ZoomFocus.isValid && farFocus.orbitBody == m_ZoomFocus.orbitBody)))
+        {
+            return second.isValid && second.screenDistance < farFocus.screenDistance - 2.0f ? second : farFocus;
+        }
+        return second.isValid && second.screenDistance < closeFocus.screenDistance - 2.0f ? second : closeFocus;
+    }
+
+    CameraController::ZoomFocusPos CameraController::BuildFarFocus(const Point& cursor, bool isZoomStep) const
+    {
+        ZoomFocusPos focus;
+        const GalaxyViewCamera* view = GalaxyViewCamera::Get(CameraID::Enum(m_CameraID));
+        if (m_galaxy == nullptr || view == nullptr)
+        {
+            return focus;
+        }
+        // Only wells the last frame drew count: their screen points are that frame's.
+        const int previousFrame = view->GetFrame() - 1;
+        float limit = 3.4028235e38f;
+        if (isZoomStep)
+        {
+            const Entity* atCamera = FindGravityWell(*m_galaxy, m_pCamera->GetPosition());
+            if (atCamera != nullptr)
+            {
+                limit = FAR_FOCUS_PIXELS_INSIDE_WELL;
+            }
+        }
+        const bool isAllShown = m_galaxy->IsFullVisibilityEnabled();
+        const int localPlayer = m_galaxy->GetGame().GetLocalPlayerIndex();
+        for (const EntityList* bodies : {m_galaxy->GetStarEntities(), m_galaxy->GetPlanetEntities()})
+        {
+            if (bodies == nullptr)
+            {
+                continue;
+            }
+            for (Entity* body : *bodies)
+            {
+                const IRender* render = body->GetIRenderPtr();
+                IOrbitBody* orbitBody = body->GetIOrbitBodyPtr();
+                if (render == nullptr || orbitBody == nullptr)
+                {
+                    continue;
+                }
+                const RenderVisibility& record = render->GetVisibility(CameraID::Enum(m_CameraID));
+                if (record.m_FrustumHitFrame != previousFrame || record.m_ScreenSpaceFrame != previousFrame)
+                {
+                    continue;
+                }
+                const PlayerOrbitBodyInfo* info =
+                    localPlayer >= 0 ? orbitBody->GetConstPlayerOrbitBodyInfo(localPlayer) : nullptr;
+                if (!isAllShown && (info == nullptr || !info->IsKnownByConnection()))
+                {
+                    continue;
+                }
+                const float distance = Math::Length2D(float(record.m_ScreenPoint.x - cursor.x),
+                                                      float(record.m_ScreenPoint.y - cursor.y));
+                if (distance < limit && (!focus.isValid || distance < focus.screenDistance))
+                {
+                    focus.isValid = true;
+                    focus.type = ZoomFocusType::Far;
+                    focus.pos = record.m_RenderBasis.m_Position;
+                    focus.orbitBody = body;
+                    focus.screenDistance = distance;
+                }
+            }
+        }
+        return focus;
     }
 
     void CameraController::FocusOnEntity(Entity& entity, bool useDistance, float distance)
@@ -762,13 +844,35 @@ namespace Kvar
     {
         m_HorizontalAngle = 0.0f;
         m_VerticalAngle = 1.0471976f;
+        // A ready module constructor at the planet, else its first child, else the planet.
         Entity* focus = &planet;
-        // Neutral until V6: no ready module constructor is looked for among the planet's children.
+        if (const IParent* parent = planet.GetIParentPtr())
+        {
+            Entity* first = nullptr;
+            Entity* constructor = nullptr;
+            for (Entity* child : parent->GetChildren())
+            {
+                first = first != nullptr ? first : child;
+                const IModuleConstructor* builder = child != nullptr ? child->GetIModuleConstructorPtr() : nullptr;
+                if (builder != nullptr && builder->IsModuleConstructor())
+                {
+                    constructor = child;
+                    break;
+                }
+            }
+            focus = constructor != nullptr ? constructor : first != nullptr ? first : &planet;
+        }
         const IUserInterface* ui = focus->GetIUserInterfacePtr();
         const float distance = (ui != nullptr ? ui->GetMinZoomDistance() : MIN_DISTANCE) * 25.0f;
         m_DistanceToTarget = distance;
-        ZoomToEntity(*focus, false, false, 0.0f);
-        Update();
+        const IPlayerOwned* owned = focus->GetIPlayerOwnedPtr();
+        const bool isOwnedByActive =
+            owned != nullptr && m_galaxy != nullptr && owned->GetPlayerIndex() == m_galaxy->GetActivePlayerIndex();
+        const GalaxySystems* systems = m_galaxy != nullptr ? m_galaxy->GetSystems() : nullptr;
+        if (isOwnedByActive || (systems != nullptr && systems->sensors.IsPotentiallyVisible(*focus)))
+        {
+            ZoomToEntity(*focus, false, false, 0.0f);
+        }
         m_DistanceToTarget = distance;
         m_ZoomSpeed = 0.0f;
         if (const ISpatial* spatial = focus->GetISpatialPtr())

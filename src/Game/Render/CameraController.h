@@ -53,6 +53,8 @@ namespace Kvar
         static constexpr float DRAG_FLOOR = 0.001f;
         // Mouse motion with a button held turns by this much per pixel.
         static constexpr float CURSOR_ROTATION_SCALE = 0.02f;
+        // Inside a well, the zoom aims at a far well only this near the cursor.
+        static constexpr float FAR_FOCUS_PIXELS_INSIDE_WELL = 30.0f;
 
         // What a zoom aims at.
         class ZoomFocusPos : public Archivable
@@ -128,8 +130,9 @@ namespace Kvar
         void Shake(Entity* entity, const GalaxyPosition& origin, float radius, float strength, float duration);
         void SetZoomFocusPosition(const GalaxyPosition& position);
         float GetMinimumDistance(const Entity* zoomTarget);
-        // The focus under the cursor, with the well radius multiplier.
-        ZoomFocusPos GetZoomFocusPos(float multiplier) const;
+        // The focus under the cursor, with the well radius multiplier; the
+        // zoom step asks for the far wells' closer rule inside a well.
+        ZoomFocusPos GetZoomFocusPos(float multiplier, bool isZoomStep = false) const;
 
         void Update();
 
@@ -178,6 +181,8 @@ namespace Kvar
         // A close focus where the ray from the camera meets the well's plane.
         ZoomFocusPos BuildCloseFocus(Entity* well, const Vector3& rayDirection, const Point& screenPoint,
                                      const Point& cursor, float multiplier) const;
+        // The well drawn last frame nearest to the cursor on screen.
+        ZoomFocusPos BuildFarFocus(const Point& cursor, bool isZoomStep) const;
         float GetShakeFalloff(const GalaxyPosition& origin) const;
         GalaxyPosition GetShakeOrigin() const;
 
