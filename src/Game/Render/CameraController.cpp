@@ -533,10 +533,31 @@ namespace Kvar
                         m_ZoomFocus = focus;
                     }
                 }
-                if (m_ZoomFocus.isValid && m_ZoomFocus.type == ZoomFocusType::Entity)
+            }
+            else if (m_galaxy != nullptr && m_ZoomFocus.type != ZoomFocusType::Entity)
+            {
+                // Zooming at the view's centre: keep the focus on the plane of
+                // the well that holds the target.
+                Entity* well = FindGravityWell(*m_galaxy, m_TargetBasis.m_Position);
+                const ISpatial* spatial = well != nullptr ? well->GetISpatialPtr() : nullptr;
+                if (spatial != nullptr)
                 {
-                    m_IsZoomToCursor = false;
+                    const Vector3 offset = spatial->GetPosition().GetVectorToPrecise(m_ZoomFocus.pos);
+                    if (std::fabs(Vector3::Dot(offset, spatial->GetOrientation().GetRow(1))) > 1.0f)
+                    {
+                        const Point centre = m_pCamera->GetScreenArea().GetCenter();
+                        const ZoomFocusPos focus = BuildCloseFocus(well, m_pCamera->GetPickRayDirection(centre), centre,
+                                                                   centre, CENTER_FOCUS_WELL_MULTIPLIER);
+                        if (focus.isValid)
+                        {
+                            m_ZoomFocus = focus;
+                        }
+                    }
                 }
+            }
+            if (m_ZoomFocus.isValid && m_ZoomFocus.type == ZoomFocusType::Entity)
+            {
+                m_IsZoomToCursor = false;
             }
             const float minimum = GetMinimumDistance(m_ZoomFocus.zoomTarget);
             if (m_ZoomFocus.isValid)

@@ -55,6 +55,8 @@ namespace Kvar
         static constexpr float CURSOR_ROTATION_SCALE = 0.02f;
         // Inside a well, the zoom aims at a far well only this near the cursor.
         static constexpr float FAR_FOCUS_PIXELS_INSIDE_WELL = 30.0f;
+        // A zoom at the view's centre may aim this many well radii out.
+        static constexpr float CENTER_FOCUS_WELL_MULTIPLIER = 10.0f;
 
         // What a zoom aims at.
         class ZoomFocusPos : public Archivable
