@@ -165,12 +165,18 @@ namespace Kvar
 
     void EntityMeshRenderer::UpdateCaches(const VisibilitySystem& visibility, int localPlayerIndex)
     {
+        UpdateCaches(visibility.GetMeshList(), visibility.GetNearPlanets(), localPlayerIndex);
+    }
+
+    void EntityMeshRenderer::UpdateCaches(const std::vector<Entity*>& meshList, const std::vector<Entity*>& nearPlanets,
+                                          int localPlayerIndex)
+    {
         for (int i = 0; i < CacheCount; ++i)
         {
             VerifyText(m_Caches[i].empty(), EMPTY_TEXTS[i]);
         }
         const GalaxyViewDebugOptions& debugOptions = GalaxyViewDebugOptions::Get();
-        for (Entity* entity : visibility.GetMeshList())
+        for (Entity* entity : meshList)
         {
             IMesh* mesh = entity->GetIMeshPtr();
             if (mesh == nullptr)
@@ -196,7 +202,7 @@ namespace Kvar
                 m_Caches[ShieldEntities].push_back(entity);
             }
         }
-        for (Entity* entity : visibility.GetNearPlanets())
+        for (Entity* entity : nearPlanets)
         {
             m_Caches[NearPlanets].push_back(entity);
         }

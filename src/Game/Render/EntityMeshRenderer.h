@@ -56,6 +56,9 @@ namespace Kvar
         void ShutDown();
         // The local player index is the galaxy's (-1 for none).
         void UpdateCaches(const VisibilitySystem& visibility, int localPlayerIndex);
+        // The frame's mesh and near-planet lists.
+        void UpdateCaches(const std::vector<Entity*>& meshList, const std::vector<Entity*>& nearPlanets,
+                          int localPlayerIndex);
         void EmptyCaches();
 
         const std::vector<const Entity*>& GetCache(Cache cache) const { return m_Caches[cache]; }
