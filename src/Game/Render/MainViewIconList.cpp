@@ -52,7 +52,7 @@ namespace Kvar
             if (!m_HasWarned)
             {
                 m_HasWarned = true;
-                KVAR_DEBUG_PRINT(u"Warning: more than %d main view icons in one frame.\n", MAX_ICONS);
+                KVAR_DEBUG_PRINT(u"*** Warning: MaxNum MainView Icons Exceeded ***\n");
             }
             return;
         }
