@@ -1039,6 +1039,26 @@ hand_made('Crossroads', 'Crossroads', 'Four houses around a contested hub.', [
     [hm_player('PlayerOne', 'House North', 3000, 0), hm_player('PlayerTwo', 'House East', 3000, 1),
      hm_player('PlayerThree', 'House South', 3000, 2), hm_player('PlayerFour', 'House West', 3000, 3)], 2400.0, 2400.0)
 
+# ---------------------------------------------------------------- the galaxy view's main-view overlay settings
+def main_view_overlays():
+    sizes = [('capitalShip', 24, 24), ('cannonShell', 8, 8), ('frigate', 16, 16), ('squad', 12, 12),
+             ('module', 14, 14), ('spaceMine', 10, 10), ('planet', 32, 32), ('resourceAsteroid', 12, 12),
+             ('starBase', 20, 20), ('star', 40, 40), ('solarSystem', 48, 48), ('solarSystemPlanet', 8, 8),
+             ('fleet', 18, 18)]
+    overlays = ['homePlanet', 'artifactPlanet', 'resourceAsteroidMetal', 'resourceAsteroidCrystal',
+                'unspentAbilityPointsAndUnassignedSquads', 'unspentAbilityPoints', 'unassignedSquads',
+                'partiallyStacked', 'almostFullyStacked', 'fullyStacked', 'fleetLeader']
+    t = 'TXT\niconSizes\n' + ''.join('\t%s [ %d , %d ]\n' % s for s in sizes)
+    t += 'planetPlayerThemeOffsetFromCenter 12\nplanetNameOffsetFromTop 6\nplanetNameFontId "PlanetNameMainView"\n'
+    t += 'meshBarsMinWidth 24\nmeshBarsMaxWidth 64\ncapitalShipLevelOffset [ 10 , -10 ]\n'
+    t += 'tacticalGridLineSpacing 5000.000000\niconOverlayDef\n'
+    t += ''.join('\t%s "IconOverlay%s"\n' % (o, o[0].upper() + o[1:]) for o in overlays)
+    t += 'solarSystemIconPlanet "SolarSystemIconPlanet"\nsolarSystemIconCapitalShip "SolarSystemIconCapitalShip"\n'
+    t += 'solarSystemIconFrigate "SolarSystemIconFrigate"\nfarStarCloudFadeInBeginPerc 0.200000\n'
+    t += 'farStarCloudFadeInEndPerc 0.600000\nfleetLeaderIconOffset [ 0 , -14 ]'
+    write('Window/MainViewOverlays.window', t)
+main_view_overlays()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -47,6 +47,7 @@
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
 #include "Game/Program/GameRecordSystem.h"
+#include "Game/Render/CameraSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
@@ -116,7 +117,10 @@ namespace Kvar
     // 30 a global list with pooled nodes (game core)
     // 31 IWeaponOwnerMeshDefData::DefaultWeaponPointInfoPerBank, FixedArray<PointInfo, 4> (entity model)
     EntityArchive g_EntityArchive;
-    // 33 CameraSystem (galaxy view rendering)
+    // Camera 0's slot: matrices and frustum computed once, the controller's
+    // timer started; no list, icon queue or file is touched before the
+    // game's start-up.
+    CameraSystem g_CameraSystem;
     SkyboxRenderer g_SkyboxRenderer;
     // 35 a Timer<0>, started at construction (galaxy view rendering)
     // 36 the twelve effect pools, in their fixed order, after the culling

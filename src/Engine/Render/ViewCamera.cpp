@@ -4,8 +4,8 @@ namespace Kvar
 {
     namespace
     {
-        // Neutral until V2: the galaxy view's camera system sets no camera 0, so
-        // no tiled screenshot and no marker projection.
+        // Camera 0 of the galaxy view's camera system while the game runs;
+        // without one, no tiled screenshot and no marker projection.
         constinit const ViewCamera* s_pCamera0 = nullptr;
     }
 

@@ -167,7 +167,7 @@ namespace Kvar
         void SetPauseState(const SoundPauseState* state) { m_pPauseState = state; }
         const SoundPauseState* GetPauseState() const { return m_pPauseState; }
         void SetMovingSoundUpdater(MovingSoundUpdater* updater) { m_pMovingSounds = updater; }
-        // Neutral until V2: no listener (the galaxy view camera's).
+        // The listener is camera 0 of the galaxy view while the game runs.
         void SetListener(const SoundListener* listener) { m_pListener = listener; }
         const SoundListener* GetListener() const { return m_pListener; }
         // The game's debug menu while a game is started up.

@@ -3,6 +3,7 @@
 #include "Engine/Debug/DebugMenu.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Interaction/Selection.h"
 
 namespace Kvar
 {
@@ -408,5 +409,26 @@ namespace Kvar
             return u"";
         }
         return g_EntitySystem->GetDefNames(AllDefNameEntitySystemHelper::List::Buffs)[index].GetText();
+    }
+
+    bool GameDebugMenu::IsCameraLocked() const { return DebugVariables::GetBool(DebugVariable::LockCamera); }
+
+    bool GameDebugMenu::IsMeshForcedVisible(ForcedMesh kind) const
+    {
+        switch (kind)
+        {
+        case ForcedMesh::Star:
+            return IsOn(Switch::ForceMeshVisibleStar);
+        case ForcedMesh::Planet:
+            return IsOn(Switch::ForceMeshVisiblePlanet);
+        case ForcedMesh::Other:
+            return IsOn(Switch::ForceMeshVisibleOther);
+        }
+        return false;
+    }
+
+    bool GameDebugMenu::IsEntityShieldShown(const Entity& entity) const
+    {
+        return IsOn(Switch::ShowEntityShield) && g_Selection.IsSelected(&entity);
     }
 }

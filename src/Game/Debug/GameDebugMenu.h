@@ -27,6 +27,7 @@
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Game/Debug/DebugMenuState.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
+#include "Game/Render/GalaxyViewDebugOptions.h"
 #include "Game/Debug/LagTimeDebugMenuItem.h"
 #include "Game/Debug/DumpDebugMenuItem.h"
 #include "Game/Debug/LaterDebugMenuItem.h"
@@ -45,6 +46,7 @@ namespace Kvar
                                 public WindowDebugOptions,
                                 public SoundDebugOptions,
                                 public ScreenShotDebugVariables,
+                                public GalaxyViewDebugOptions,
                                 public DebugNameList
     {
     public:
@@ -203,6 +205,13 @@ namespace Kvar
         }
         // "Fake Lag of CPU": the multiplayer tick's sleep.
         int GetCPULagMilliseconds() const { return m_LagOfCPU.GetValue(); }
+
+        // GalaxyViewDebugOptions: "LockCamera" is the engine's variable, the
+        // shield shows on a selected entity.
+        bool IsCameraLocked() const override;
+        bool IsMinimumDistanceDisabled() const override { return IsOn(Switch::MinDistanceDisabled); }
+        bool IsMeshForcedVisible(ForcedMesh kind) const override;
+        bool IsEntityShieldShown(const Entity& entity) const override;
 
         // GalaxyDebugSwitches.
         bool IsDamageDisabled() const override { return IsOn(Switch::DamageDisabled); }

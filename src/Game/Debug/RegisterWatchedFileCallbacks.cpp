@@ -227,7 +227,7 @@ namespace Kvar
             {
                 camera.Clear();
             }
-            files.AddAlone<CameraConstantsChangedCallback>(camera.Get());
+            files.Add<CameraConstantsChangedCallback>(camera.Get());
         }
     }
 

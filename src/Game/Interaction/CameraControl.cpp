@@ -366,8 +366,13 @@ namespace Kvar
 
     void CameraControl::ZoomInstantWithContext() { ZoomInstant(IsCameraFar() ? 1 : 2); }
 
-    // Neutral until V2: no galaxy view camera to hand the free rotation to.
-    void CameraControl::SetMainCameraFreeRotate(bool) {}
+    void CameraControl::SetMainCameraFreeRotate(bool isOn)
+    {
+        if (GalaxyViewCameraControl* control = Control())
+        {
+            control->SetFreeRotate(isOn);
+        }
+    }
 
     Entity* CameraControl::GetOrbitBodyAtPosition(const GalaxyPosition& position) const
     {

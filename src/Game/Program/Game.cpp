@@ -17,6 +17,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowEventType.h"
 #include "Engine/Window/WindowImpl.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/GameplayConstantsSystem.h"
@@ -61,6 +62,8 @@
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/GameEffectServices.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Render/CameraSystem.h"
+#include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GameCameraSystem.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
@@ -80,7 +83,6 @@ namespace Kvar
         // game needs no code to point at them.
         constinit GameFrontEnd s_NeutralFrontEnd;
         constinit UserInterfaceHub s_NeutralUserInterface;
-        constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameInterfaceHooks s_InterfaceHooks;
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
@@ -92,7 +94,7 @@ namespace Kvar
         , infoCardWindow(&g_DetailedInfoCardWindow)
         , userInterface(&s_NeutralUserInterface)
         , selection(&g_Selection)
-        , cameraSystem(&s_NeutralCameraSystem)
+        , cameraSystem(&g_CameraSystem)
         , networkSystem(&network)
         , watchedFiles(&m_WatchedDataFiles)
         , gameEventSystem(&gameEvents)
@@ -213,7 +215,8 @@ namespace Kvar
         g_GameplayConstantsSystem.StartUp();
 
         Step(list, 10);
-        cameraSystem->StartUp(galaxy);
+        cameraSystem->StartUp(galaxy, windowDefs);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::CameraSystem, cameraSystem->GetSavedPart());
 
         Step(list, 11);
         g_ParticleSimulationSystem.StartUp();
@@ -494,7 +497,8 @@ namespace Kvar
         }
         if (WasStartUpStepRun(10))
         {
-            cameraSystem->ShutDown();
+            gameSaveSystem.SetSavedPart(GameSaveSystem::Part::CameraSystem, nullptr);
+            cameraSystem->ShutDown(windowDefs);
         }
         if (WasStartUpStepRun(9))
         {
@@ -1112,7 +1116,7 @@ namespace Kvar
         galaxy.GetChatMessages().AddChatSystemMessage(text.Get());
     }
 
-    void Game::Render(float /*frameTime*/)
+    void Game::Render(float frameTime)
     {
         constexpr GameStepList::Enum list = GameStepList::Render;
 
@@ -1127,19 +1131,19 @@ namespace Kvar
             userInterface->UpdateHover();
             userInterface->UpdateCursorState();
             frontEnd->UpdateFrame();
-            // Neutral until V2: no effect or particle step, no hover sound.
+            EffectSystems::UpdateAll(frameTime);
+            g_ParticleSimulationSystem.UpdateAll();
+            g_SoundSystem.UpdateHoverSound();
         }
 
         Step(list, 2);
         // The device calls of the render pass do nothing on any device here.
-        // Neutral until V2: no per-camera scene pass, so nothing is drawn.
-        // Neutral until V3: no skybox, meshes or bloom in the scene.
-        // Neutral until V4: no star field or lens flare in the scene.
-        // Neutral until V2: no camera finds the orbit body nearest it, so the HUD's fog of war is not rendered.
-        // Neutral until V9: no move or order lines.
-        // Neutral until V11: no overlay pass.
-        // Neutral until V2: no icon pass hands the icon rendering dumps to the window painter.
-        // Neutral until V11: no window pass of the overlay pass hands the window rendering dump to the window painter.
+        if (D3D9* layer = GetDeviceLayer(); layer != nullptr && layer->GetDevice() != nullptr &&
+                                            !galaxy.IsLoadingSavedGame() && g_Core.IsStarted())
+        {
+            RenderScenePass();
+            RenderOverlayPass();
+        }
         // The rendering dumps asked for are closed where the overlay pass ends.
         debugDumps.CloseRenderingDumps();
 
@@ -1148,6 +1152,36 @@ namespace Kvar
         debugMenu.RenderMenus();
         cameraSystem->EndFrame();
         m_SimulatedTimeSinceRender = 0.0f;
+    }
+
+    void Game::RenderScenePass()
+    {
+        cameraSystem->ApplyViewport();
+        // Neutral until V3: no skybox, and no bloom pass around the scene.
+        // Neutral until V4: no star field.
+        // Neutral until V9: no move or order lines.
+        cameraSystem->RenderIcons(false);
+        g_WindowPainter.Flush();
+        cameraSystem->RenderMeshes(false);
+        cameraSystem->RenderNearPlanets();
+        cameraSystem->RenderIcons(true);
+        g_WindowPainter.Flush();
+        cameraSystem->RenderExhaustTrails();
+        EffectSystems::RenderAll();
+        if (const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main))
+        {
+            g_ParticleSimulationSystem.Render(*camera);
+        }
+        // Neutral until V4: no lens flare.
+        // Neutral until V9: no second call of the move lines.
+    }
+
+    void Game::RenderOverlayPass()
+    {
+        cameraSystem->RenderMainViewOverlays();
+        g_WindowPainter.Flush();
+        // Neutral until V11: no fog of war (HUD::RenderFogOfWar, from the planets drawn near the camera) or window tree.
+        // Neutral until V11: no debug overlays.
     }
 
     void Game::OnCursorDown(int button)

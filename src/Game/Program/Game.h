@@ -364,6 +364,9 @@ namespace Kvar
         GameEventServices m_EventServices{gameEvents, achievements};
 
         void Step(GameStepList::Enum list, int step);
+        // Render step 2 with a device: the galaxy view's scene, then its overlays.
+        void RenderScenePass();
+        void RenderOverlayPass();
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
         void AutoStartGame();
@@ -442,6 +445,7 @@ namespace Kvar
             SoundDebugOptions* soundOptions = nullptr;
             const DebugNameList* buffNames = nullptr;
             ScreenShotDebugVariables* screenShotVariables = nullptr;
+            const GalaxyViewDebugOptions* viewOptions = nullptr;
         };
         PreviousDebugSeams m_PreviousDebugSeams;
     };

@@ -17,6 +17,7 @@ namespace Kvar
         g_SoundSystem.SetDebugOptions(&debugMenu);
         m_PreviousDebugSeams.buffNames = DebugMenu::SetBuffNames(&debugMenu);
         galaxy.SetDebugSwitches(&debugMenu);
+        m_PreviousDebugSeams.viewOptions = GalaxyViewDebugOptions::Install(&debugMenu);
         g_UserActionSystem.SetDebugMenuState(&debugMenu);
         network.GetGameClient().SetFakeLag(&debugMenu);
         network.GetGameServer().SetFakeLag(&debugMenu);
@@ -35,6 +36,7 @@ namespace Kvar
         network.GetGameServer().SetFakeLag(nullptr);
         network.GetGameClient().SetFakeLag(nullptr);
         g_UserActionSystem.SetDebugMenuState(nullptr);
+        GalaxyViewDebugOptions::Install(m_PreviousDebugSeams.viewOptions);
         galaxy.SetDebugSwitches(nullptr);
         DebugMenu::SetBuffNames(m_PreviousDebugSeams.buffNames);
         g_SoundSystem.SetDebugOptions(m_PreviousDebugSeams.soundOptions);

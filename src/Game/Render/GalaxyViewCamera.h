@@ -71,11 +71,10 @@ namespace Kvar
         virtual Point GetScreenOffset(const Vector3& vector) const = 0;
         virtual const StarRenderSettings& GetStarRenderSettings() const = 0;
 
-        // What the effects ask of a camera; the camera system answers them,
-        // until then nothing shakes and no trail is listed.
+        // What the effects ask of a camera; the camera system answers them
+        // (these bodies are the answers of a camera that has none).
         // A shake at a place in the galaxy: its largest size, its strength
         // and how long it lasts in seconds.
-        // Neutral until V2: no shake, no trail list, an identity view projection.
         virtual void Shake(const GalaxyPosition& at, float maxSize, float strength, float duration) const
         {
             (void)at;

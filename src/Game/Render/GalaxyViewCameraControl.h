@@ -62,6 +62,9 @@ namespace Kvar
         // The opening view of a game over the local player's planet (NULL:
         // the opening angles over no entity).
         virtual void SetStartView(Entity* planet) = 0;
+        // The user toggled "IsCameraFreeRotateEnabled": the strafing follows
+        // the camera's up row while on. A control that strafes nothing ignores it.
+        virtual void SetFreeRotate(bool /*isOn*/) {}
 
         // Camera 0's; NULL while none is installed.
         static GalaxyViewCameraControl* Get();

@@ -9,17 +9,20 @@
 
 namespace Kvar
 {
+    class Archivable;
     class Entity;
     class Galaxy;
+    class WindowDefs;
 
-    // Neutral until V2: no camera, nothing followed.
+    // The base answers nothing: no camera, nothing followed (the game object
+    // points at the galaxy view's CameraSystem).
     class GameCameraSystem
     {
     public:
         virtual ~GameCameraSystem() = default;
 
-        virtual void StartUp(Galaxy& /*galaxy*/) {}
-        virtual void ShutDown() {}
+        virtual void StartUp(Galaxy& /*galaxy*/, WindowDefs& /*windowDefs*/) {}
+        virtual void ShutDown(WindowDefs& /*windowDefs*/) {}
         virtual void LoadControllerSettings() {}
         // NULL: no galaxy to look at.
         virtual void Update(Galaxy* /*galaxy*/) {}
@@ -30,7 +33,17 @@ namespace Kvar
         // Camera 0's high-resolution shot ("HighRes%05d.bmp", the first free
         // number, in the "ScreenShot" user folder); false when none was
         // written, else fileName names it.
-        // Neutral until V2: no shot is taken.
         virtual bool TakeHighResScreenShot(FixedString<260>& /*fileName*/) { return false; }
+        // The passes of camera 0 with a device, in the scene pass's and
+        // the overlay pass's order; each draws nothing without one.
+        virtual void ApplyViewport() {}
+        // The icons drawn before the meshes (false) and after them (true).
+        virtual void RenderIcons(bool /*overMeshes*/) {}
+        virtual void RenderMeshes(bool /*meshOnly*/) {}
+        virtual void RenderNearPlanets() {}
+        virtual void RenderExhaustTrails() {}
+        virtual void RenderMainViewOverlays() {}
+        // The saved game's "cameraSystem" part; NULL: an empty one.
+        virtual Archivable* GetSavedPart() { return nullptr; }
     };
 }

@@ -52,7 +52,7 @@ namespace Kvar
             if (!m_HasWarned)
             {
                 m_HasWarned = true;
-                KVAR_DEBUG_PRINT(u"Warning: more than %d main view icons in one frame.\n", MAX_ICONS);
+                KVAR_DEBUG_PRINT(u"*** Warning: MaxNum MainView Icons Exceeded ***\n");
             }
             return;
         }
@@ -83,6 +83,19 @@ namespace Kvar
             return 0;
         }
         return m_Cameras[cameraID].icons.Size();
+    }
+
+    int MainViewIconList::GetQueuedCount(CameraID::Enum cameraID) const
+    {
+        return cameraID >= 0 && cameraID < CameraID::Count ? m_Cameras[cameraID].icons.Size() : 0;
+    }
+
+    void MainViewIconList::Clear(CameraID::Enum cameraID)
+    {
+        if (Verify(cameraID >= 0 && cameraID < CameraID::Count))
+        {
+            m_Cameras[cameraID].icons.Clear();
+        }
     }
 
     const MainViewIconList::Icon& MainViewIconList::GetIcon(CameraID::Enum cameraID, int index) const

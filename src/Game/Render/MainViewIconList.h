@@ -44,6 +44,10 @@ namespace Kvar
         // This frame's icons of the camera (none from an earlier frame).
         int GetIconCount(CameraID::Enum cameraID) const;
         const Icon& GetIcon(CameraID::Enum cameraID, int index) const;
+        // What the camera's list holds, of whichever frame.
+        int GetQueuedCount(CameraID::Enum cameraID) const;
+        // The frame's end: the camera's list is emptied.
+        void Clear(CameraID::Enum cameraID);
 
     private:
         struct CameraIcons

@@ -11,7 +11,8 @@ namespace Kvar
     class Entity;
     class Rectangle;
 
-    // Neutral until V2: no queue installed, so every icon is dropped.
+    // The camera system installs its icon system's queue while the game
+    // runs; with none installed every icon is dropped.
     class MainViewIconQueue
     {
     public:

@@ -25,6 +25,7 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Program/GameRecordSystem.h"
 #include "Game/Program/GameStateServices.h"
+#include "Game/Render/CameraSystem.h"
 #include "Game/Space/GalaxyPosition.h"
 #include "Game/Window/FileNameListWindow.h"
 
@@ -565,5 +566,52 @@ namespace Kvar::Test
         groups.Clear();
         loaded.ShutDownAndEmpty();
         EXPECT_EQ("", Texts(capture.TakeAll()));
+    }
+}
+
+namespace Kvar::Test
+{
+    // The camera is saved as the "cameraSystem" part: its focus names its
+    // entities by ID, and a load into a fresh camera saves the same bytes.
+    TEST_F(GameSaveSystemTest, TheCameraSavesAsItsPartAndComesBackTheSame)
+    {
+        Entity* planet = *galaxy.GetPlanetEntities()->begin();
+        CameraSystem cameras;
+        cameras.GetCameraController(0).ZoomToEntity(*planet, false, true, 2500.0f);
+        cameras.GetCameraController(0).Update();
+        saves.SetSavedPart(GameSaveSystem::Part::CameraSystem, &cameras);
+        for (const int format : {0, 1})
+        {
+            SCOPED_TRACE(format == 0 ? "text" : "binary");
+            g_Settings.SetInt(Settings::Index::SavedGameFileFormat, format);
+            ASSERT_TRUE(saves.Save(u"Camera", GameSaveType::SavedSinglePlayer, galaxy, false));
+            const std::string first = SavedBytes(SINGLE, "Camera.save");
+            if (format == 0)
+            {
+                const size_t part = first.find("cameraSystem");
+                ASSERT_NE(std::string::npos, part);
+                EXPECT_LT(part, first.find("cameraInfo"));
+                EXPECT_NE(std::string::npos, first.find("distanceToTarget 2500", part));
+            }
+
+            TestGalaxy loaded(false);
+            StartAsTheGameWould(loaded, u"Camera");
+            GameStats loadedStats;
+            GameSaveSystem loader{loadedStats, network};
+            CameraSystem loadedCameras;
+            loader.SetSavedPart(GameSaveSystem::Part::CameraSystem, &loadedCameras);
+            ASSERT_TRUE(loader.Load(u"Camera", GameSaveType::SavedSinglePlayer, loaded));
+            ExpectOnlyLoadReports(capture);
+            const CameraController::ZoomFocusPos& focus = loadedCameras.GetCameraController(0).GetZoomFocus();
+            ASSERT_NE(nullptr, focus.zoomTarget);
+            EXPECT_EQ(planet->GetEntityID(), focus.zoomTarget->GetEntityID());
+            EXPECT_EQ(2500.0f, loadedCameras.GetCameraController(0).GetDistanceToTarget());
+
+            ASSERT_TRUE(loader.Save(u"CameraAgain", GameSaveType::SavedSinglePlayer, loaded, false));
+            const std::string again = SavedBytes(SINGLE, "CameraAgain.save");
+            EXPECT_TRUE(first == again) << FirstDifference(first, again);
+            loaded.ShutDownAndEmpty();
+            EXPECT_EQ("", Texts(capture.TakeAll()));
+        }
     }
 }

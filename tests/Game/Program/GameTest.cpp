@@ -35,10 +35,12 @@
 #include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
+#include "Game/Render/CameraSystem.h"
 #include "Game/Render/Effect/EffectSimulationFactory.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/GameCameraSystem.h"
+#include "Game/Render/MainViewIconQueue.h"
 #include "Game/Render/Particle/ParticleGameServices.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
@@ -761,6 +763,50 @@ namespace Kvar
             EXPECT_TRUE(g_ParticleSimulationSystem.IsStarted());
         }
         g_Game.ShutDown();
+        capture.TakeAll();
+    }
+}
+
+namespace Kvar
+{
+    // The program's camera system: started at step 10 as camera 0 of the
+    // entities, the batchers, the user interface, the icons and the sounds,
+    // and every one of those given back by the shut-down.
+    TEST_F(GameTest, TheCameraSystemIsStartedAsCameraZeroAndGivesEverySeamBack)
+    {
+        g_Game.cameraSystem = m_Neutral.cameraSystem;
+        ASSERT_EQ(static_cast<GameCameraSystem*>(&g_CameraSystem), g_Game.cameraSystem);
+        const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main);
+        GalaxyViewCameraControl* control = GalaxyViewCameraControl::Get();
+        MainViewIconQueue* queue = MainViewIconQueue::Get();
+        const SoundListener* listener = g_SoundSystem.GetListener();
+        Kvar::Test::ReportCapture capture;
+
+        EXPECT_TRUE(g_Game.StartUp());
+        CameraSystem::CameraInfo& info = g_CameraSystem.GetCameraInfo(0);
+        EXPECT_EQ(&info, GalaxyViewCamera::Get(CameraID::Main));
+        EXPECT_EQ(&info, GalaxyViewCameraControl::Get());
+        EXPECT_EQ(info.icons.GetQueue(), MainViewIconQueue::Get());
+        EXPECT_EQ(&info, g_SoundSystem.GetListener());
+        EXPECT_TRUE(g_CameraSystem.IsCameraActive(0));
+        // The controller's settings were written with their defaults.
+        EXPECT_TRUE(m_Folder.Exists("user/Pellimor Games/Quorvath/Setting/plenthar.camera.setting"));
+
+        // Without a galaxy the pass changes nothing, not even the frame.
+        const int frame = info.GetFrame();
+        g_CameraSystem.Update(nullptr);
+        EXPECT_EQ(frame, info.GetFrame());
+        // A frame ends with the lists empty.
+        g_Game.Render(0.016f);
+        EXPECT_TRUE(info.visibility.GetMeshList().empty());
+        EXPECT_TRUE(info.visibility.GetIconList().empty());
+
+        g_Game.ShutDown();
+        EXPECT_EQ(camera, GalaxyViewCamera::Get(CameraID::Main));
+        EXPECT_EQ(control, GalaxyViewCameraControl::Get());
+        EXPECT_EQ(queue, MainViewIconQueue::Get());
+        EXPECT_EQ(listener, g_SoundSystem.GetListener());
+        EXPECT_EQ(nullptr, g_CameraSystem.GetCameraController(0).GetGalaxy());
         capture.TakeAll();
     }
 }

@@ -33,6 +33,8 @@
 #include "Game/Interaction/HotKeyGroupSet.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Render/CameraController.h"
+#include "Game/Render/GalaxyCamera.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialScripts.h"
 #include "Game/Tutorial/GalaxyTutorialSearch.h"
@@ -72,7 +74,13 @@ namespace Kvar::Test
             {
                 // The tutorial's view reads the installed groups.
                 m_HotKeyGroups.Install();
+                // The galaxy view's camera tells the tutorial what it turns and focuses.
+                m_CameraController.StartUp(&m_Game.World());
             }
+
+            ~TutorialPlaythrough() { m_CameraController.ShutDown(); }
+            TutorialPlaythrough(const TutorialPlaythrough&) = delete;
+            TutorialPlaythrough& operator=(const TutorialPlaythrough&) = delete;
 
             TutorialScenarioGame& Game() { return m_Game; }
             GalaxyTutorial& Tutorial() { return m_Game.Tutorial(); }
@@ -149,11 +157,6 @@ namespace Kvar::Test
                 return *entity;
             }
             GalaxyTutorialNotices& Notices() { return m_Game.World().GetTutorialNotices(); }
-            void Report(int event, const Entity& entity)
-            {
-                Notices().NotifyTutorialEvent(event, entity.GetDef()->name,
-                                              IPlayerOwned::GetEntityPlayerOwnerIndex(&entity));
-            }
             Entity* FirstPlanetOfDefinition(const char16_t* definition)
             {
                 for (Entity* planet : *m_Game.World().GetPlanetEntities())
@@ -258,6 +261,8 @@ namespace Kvar::Test
             int m_StepsPlayed = 0;
             std::vector<StepReport> m_Reports;
             HotKeyGroupSet m_HotKeyGroups{g_Selection};
+            GalaxyCamera m_Camera;
+            CameraController m_CameraController{0, &m_Camera};
         };
     }
 }
@@ -283,16 +288,16 @@ namespace Kvar::Test
                 Notices().RaiseTutorialEvent(Event::SearchWindowToggled);
                 break;
             case Kind::RotateCamera:
-                // The galaxy view's camera turning about its first axis (V2);
-                // the second runs with the ticks.
-                Notices().RaiseTutorialEvent(Event::CameraRotated);
+                // The user turns the galaxy view's camera; the second
+                // rotation runs with the ticks.
+                m_CameraController.AddHorizontalRotationInput(1.0f);
                 break;
             case Kind::WatchForEntityUnderCursor:
                 HoverOverIcon(Planet(u"Home-0"));
                 break;
             case Kind::WatchForEntityFocused:
-                // The galaxy view's camera taking its new focus (V2).
-                Report(Event::EntityFocused, Unit(row.name0));
+                // The galaxy view's camera takes its new focus.
+                m_CameraController.ZoomToEntity(Unit(row.name0), false, false, 0.0f);
                 break;
             case Kind::WatchForZoomOutThreshold:
                 // The galaxy view's camera zooming out at the wheel (V2).

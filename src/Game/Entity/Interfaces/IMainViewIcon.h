@@ -58,6 +58,9 @@ namespace Kvar
             int cacheFrame = -1;
             Rectangle iconRectangle;
             int cacheValue = 0;
+            // Kept by the visibility pass: the icon test's answer, the fade
+            // timer restarting whenever it turns.
+            bool isVisible = false;
             // Kept by the icon system.
             bool isFading = false;
             float fadeAlpha = 0.0f;

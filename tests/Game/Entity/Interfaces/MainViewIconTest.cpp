@@ -210,7 +210,7 @@ namespace Kvar
 
             refused.DrawIcon(CameraID::Main, Point(10, 10), 1.0f);
             refused.DrawIcon(CameraID::Main, Point(10, 10), 1.0f);
-            capture.Expect({u"Warning: more than 1999 main view icons in one frame.\n"});
+            capture.Expect({u"*** Warning: MaxNum MainView Icons Exceeded ***\n"});
             EXPECT_EQ(MainViewIconList::MAX_ICONS, list->GetIconCount(CameraID::Main));
             EXPECT_FALSE(refused.IMainViewIcon::GetVisibility(CameraID::Main).IsCacheValid());
 

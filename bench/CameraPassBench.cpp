@@ -1,0 +1,90 @@
+// One camera pass of the galaxy view over a generated galaxy: about 10,000
+// potentially visible entities (27 % of the pool-scale units, spread round
+// their owners' planets, everything seen, every mesh forced visible), the
+// camera far above the ring so that every system is in view.
+//  - BM_CameraPass: CameraSystem::Update (the visibility lists, the icon
+//    queue) and CameraSystem::EndFrame once each. Target (Release): under
+//    2 ms, and no allocation after the first frame.
+
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Render/CameraSystem.h"
+#include "Game/Render/GalaxyViewDebugOptions.h"
+#include "Game/Window/WindowDefs.h"
+#include "Support/AllocationCount.h"
+#include "Support/GeneratedGalaxy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr int UNIT_PERCENT = 27;
+
+        // The debug menu's switches forcing every mesh visible: the
+        // generated galaxy's neutral constants would draw none.
+        class AllMeshes final : public GalaxyViewDebugOptions
+        {
+        public:
+            AllMeshes() : m_pPrevious(Install(this)) {}
+            ~AllMeshes() override { Install(m_pPrevious); }
+            bool IsMeshForcedVisible(ForcedMesh) const override { return true; }
+
+        private:
+            const GalaxyViewDebugOptions* m_pPrevious;
+        };
+
+        void BM_CameraPass(benchmark::State& state)
+        {
+            Bench::GeneratedGalaxy scene(Bench::GeneratedGalaxy::Units::Spread, Bench::GeneratedGalaxy::Players::OneHuman,
+                                         UNIT_PERCENT);
+            Galaxy& galaxy = scene.GetGalaxy();
+            // No local viewer: every entity is potentially visible.
+            galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+            galaxy.UpdateVisibility();
+            AllMeshes allMeshes;
+            WindowDefs defs;
+            CameraSystem cameras;
+            cameras.StartUp(galaxy, defs);
+            cameras.SetViewport(1920, 1080);
+            Entity* star = *galaxy.GetStarEntities()->begin();
+            cameras.ZoomToEntity(0, *star, false, true, 4.0f * galaxy.GetSpatialRadius());
+            // The first frame grows the lists to their size.
+            cameras.Update(&galaxy);
+            cameras.EndFrame();
+
+            const long long allocationsBefore = Bench::GetAllocationCount();
+            CameraSystem::CameraInfo& info = cameras.GetCameraInfo(0);
+            size_t meshes = 0;
+            size_t icons = 0;
+            for (auto _ : state)
+            {
+                cameras.Update(&galaxy);
+                meshes = info.visibility.GetMeshList().size();
+                icons = info.visibility.GetIconList().size();
+                cameras.EndFrame();
+            }
+            const long long allocations = Bench::GetAllocationCount() - allocationsBefore;
+            int potentials = 0;
+            for (Entity* entity : galaxy.GetSystems()->sensors.GetPotentiallyVisibleEntities())
+            {
+                potentials += entity != nullptr ? 1 : 0;
+            }
+            state.counters["potentials"] = double(potentials);
+            state.counters["meshes"] = double(meshes);
+            state.counters["icons"] = double(icons);
+            state.counters["allocationsPerFrame"] = double(allocations) / double(std::max<int64_t>(state.iterations(), 1));
+            state.counters["reports"] = double(scene.reports.count);
+            scene.reports.Print();
+            cameras.ShutDown(defs);
+        }
+        BENCHMARK(BM_CameraPass)->Unit(benchmark::kMillisecond);
+    }
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,334 @@
+#include "Game/Render/VisibilitySystem.h"
+
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IFleet.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/Render/CameraController.h"
+#include "Game/Render/GalaxyCamera.h"
+#include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Render/GalaxyViewDebugOptions.h"
+
+#include <algorithm>
+
+namespace Kvar
+{
+    namespace
+    {
+        using ForcedMesh = GalaxyViewDebugOptions::ForcedMesh;
+
+        bool IsForced(ForcedMesh kind) { return GalaxyViewDebugOptions::Get().IsMeshForcedVisible(kind); }
+
+        int OwnerIndex(const Entity& entity)
+        {
+            const IPlayerOwned* owned = entity.GetIPlayerOwnedPtr();
+            return owned != nullptr ? owned->GetPlayerIndex() : -1;
+        }
+
+        float DistanceOf(const Entity& entity, CameraID::Enum cameraID)
+        {
+            return entity.GetIRenderPtr()->GetVisibility(cameraID).m_DistanceToCamera;
+        }
+    }
+
+    VisibilitySystem::VisibilitySystem(int cameraID) : m_CameraID(CameraID::Enum(cameraID)) {}
+
+    VisibilitySystem::~VisibilitySystem()
+    {
+        VerifyText(m_MeshList.empty(), u"m_MeshList.Size() == 0");
+        VerifyText(m_NearPlanets.empty(), u"m_NearPlanets.Size() == 0");
+        VerifyText(m_IconList.empty(), u"m_IconList.Size() == 0");
+        VerifyText(m_FleetList.empty(), u"fleetList.Size() == 0");
+    }
+
+    bool VisibilitySystem::IsMeshVisible(Entity& entity, CameraID::Enum cameraID)
+    {
+        const IRender* render = entity.GetIRenderPtr();
+        const IMesh* mesh = entity.GetIMeshPtr();
+        return render != nullptr && !render->IsHidden() && mesh != nullptr && mesh->IsMeshVisible(cameraID);
+    }
+
+    bool VisibilitySystem::IsMeshCandidate(Entity& entity, CameraID::Enum cameraID, bool isFrontEndOpen)
+    {
+        const bool isMeshVisible = IsMeshVisible(entity, cameraID);
+        if (entity.GetIStarPtr() != nullptr)
+        {
+            return isMeshVisible || IsForced(ForcedMesh::Star);
+        }
+        if (entity.GetIPlanetPtr() != nullptr)
+        {
+            return isMeshVisible || IsForced(ForcedMesh::Planet) || isFrontEndOpen;
+        }
+        if (entity.GetIMeshPtr() == nullptr)
+        {
+            return false;
+        }
+        bool isCandidate = isMeshVisible || IsForced(ForcedMesh::Other);
+        if (!isCandidate && !g_Settings.GetBool(Settings::Index::ShowMainViewIcons) &&
+            !MainViewInterface::Get().IsModifierKeyHeld())
+        {
+            // Icons are off: a child shows as a mesh with its visible body.
+            Entity* body = entity.GetIChildPtr() != nullptr ? IMainViewIcon::FindOrbitBodyAncestor(entity) : nullptr;
+            isCandidate = body != nullptr && body != &entity && IsMeshVisible(*body, cameraID);
+        }
+        if (isCandidate)
+        {
+            const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
+            if (build != nullptr && build->IsPlaceHolderHiddenFromLocalPlayer())
+            {
+                return false;
+            }
+        }
+        return isCandidate;
+    }
+
+    bool VisibilitySystem::PassesIconTest(Entity& entity, CameraID::Enum cameraID, int localPlayerIndex)
+    {
+        const IRender* render = entity.GetIRenderPtr();
+        IMainViewIcon* icon = entity.GetIMainViewIconPtr();
+        const bool isIconVisible = render != nullptr && !render->IsHidden() && icon != nullptr &&
+                                   icon->IsIconVisible(cameraID);
+        const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
+        if (build != nullptr && OwnerIndex(entity) != localPlayerIndex && build->GetConstructionPerc() <= 0.0f)
+        {
+            return false;
+        }
+        return isIconVisible;
+    }
+
+    void VisibilitySystem::InterpolateRenderBasis(Entity& entity) const
+    {
+        if (IRender* render = entity.GetIRenderPtr())
+        {
+            render->InterpolateRenderBasis(render->GetVisibility(m_CameraID), m_Frame);
+        }
+    }
+
+    void VisibilitySystem::AddFleetOf(Entity& entity)
+    {
+        const IFleetMember* member = entity.GetIFleetMemberPtr();
+        Entity* fleet = member != nullptr ? member->GetFleet() : nullptr;
+        const IFleet* fleetInterface = fleet != nullptr ? fleet->GetIFleetPtr() : nullptr;
+        if (fleetInterface == nullptr || fleetInterface->GetLeader() != &entity)
+        {
+            return;
+        }
+        // Only fleets whose leader is listed: a short list.
+        if (std::find(m_FleetList.begin(), m_FleetList.end(), fleet) == m_FleetList.end())
+        {
+            m_FleetList.push_back(fleet);
+        }
+    }
+
+    void VisibilitySystem::SortFarthestFirst(std::vector<Entity*>& list, std::vector<Entity*>& scratch,
+                                             CameraID::Enum cameraID)
+    {
+        // A bottom-up merge sort: stable, n log n.
+        const size_t count = list.size();
+        scratch.resize(count);
+        std::vector<Entity*>* from = &list;
+        std::vector<Entity*>* to = &scratch;
+        for (size_t width = 1; width < count; width *= 2)
+        {
+            for (size_t left = 0; left < count; left += 2 * width)
+            {
+                const size_t middle = std::min(left + width, count);
+                const size_t right = std::min(left + 2 * width, count);
+                size_t a = left;
+                size_t b = middle;
+                size_t out = left;
+                while (a < middle && b < right)
+                {
+                    // Farther first; on a tie the earlier one stays first.
+                    if (DistanceOf(*(*from)[b], cameraID) > DistanceOf(*(*from)[a], cameraID))
+                    {
+                        (*to)[out++] = (*from)[b++];
+                    }
+                    else
+                    {
+                        (*to)[out++] = (*from)[a++];
+                    }
+                }
+                while (a < middle)
+                {
+                    (*to)[out++] = (*from)[a++];
+                }
+                while (b < right)
+                {
+                    (*to)[out++] = (*from)[b++];
+                }
+            }
+            std::swap(from, to);
+        }
+        if (from != &list)
+        {
+            list.swap(scratch);
+        }
+        scratch.clear();
+    }
+
+    void VisibilitySystem::Update(CameraController& controller, Galaxy& galaxy, const GalaxyViewCamera& view)
+    {
+        // 1. The lists are the previous frame's until EndFrame.
+        VerifyText(m_MeshList.empty(), u"m_MeshList.Size() == 0");
+        VerifyText(m_NearPlanets.empty(), u"m_NearPlanets.Size() == 0");
+        VerifyText(m_IconList.empty(), u"m_IconList.Size() == 0");
+        VerifyText(m_FleetList.empty(), u"fleetList.Size() == 0");
+        const GalaxyCamera& camera = controller.GetCamera();
+
+        // 2.
+        controller.Update();
+
+        // 3. Distances, and the squads' bases (their fighters draw from them).
+        GalaxySystems* systems = galaxy.GetSystems();
+        if (systems == nullptr)
+        {
+            controller.Update();
+            controller.Update();
+            return;
+        }
+        const auto& potentials = systems->sensors.GetPotentiallyVisibleEntities();
+        const GalaxyPosition& cameraAt = camera.GetPosition();
+        for (Entity* entity : potentials)
+        {
+            IRender* render = entity->GetIRenderPtr();
+            const ISpatial* spatial = entity->GetISpatialPtr();
+            if (render == nullptr || spatial == nullptr)
+            {
+                continue;
+            }
+            RenderVisibility& visibility = render->GetVisibility(m_CameraID);
+            visibility.m_DistanceFrame = m_Frame;
+            visibility.m_DistanceToCamera = cameraAt.GetVectorTo(spatial->GetPosition()).GetLength();
+            if (entity->GetISquadPtr() != nullptr)
+            {
+                InterpolateRenderBasis(*entity);
+            }
+        }
+
+        // 4.
+        const bool isFrontEndOpen = MainViewInterface::Get().IsFrontEndScreenActive();
+        m_MeshCandidates.clear();
+        for (Entity* entity : potentials)
+        {
+            if (entity->GetIRenderPtr() != nullptr && IsMeshCandidate(*entity, m_CameraID, isFrontEndOpen))
+            {
+                m_MeshCandidates.push_back(entity);
+            }
+        }
+
+        // 5. and 6.
+        if (Entity* target = controller.GetZoomFocus().zoomTarget)
+        {
+            InterpolateRenderBasis(*target);
+        }
+        for (Entity* entity : m_MeshCandidates)
+        {
+            InterpolateRenderBasis(*entity);
+        }
+
+        // 7. The focus entity's render position is known now.
+        controller.Update();
+
+        // 8. The frustum.
+        const GalaxyFrustrum& frustum = controller.GetCamera().GetFrustum();
+        for (Entity* entity : m_MeshCandidates)
+        {
+            IRender* render = entity->GetIRenderPtr();
+            RenderVisibility& visibility = render->GetVisibility(m_CameraID);
+            visibility.m_FrustumTestFrame = m_Frame;
+            if (frustum.TestSphere(visibility.m_RenderBasis.m_Position, render->GetRenderRadius()) !=
+                GalaxyFrustrum::Outside)
+            {
+                m_MeshList.push_back(entity);
+                visibility.m_FrustumHitFrame = m_Frame;
+                AddFleetOf(*entity);
+            }
+            if (entity->GetIOrbitBodyPtr() != nullptr)
+            {
+                m_NearPlanets.push_back(entity);
+            }
+        }
+
+        // 9. to 11. The icons: visible ones, and hidden ones still fading out.
+        const int localPlayerIndex = galaxy.GetGame().GetLocalPlayerIndex();
+        m_IconCandidates.clear();
+        for (Entity* entity : potentials)
+        {
+            IMainViewIcon* icon = entity->GetIMainViewIconPtr();
+            if (icon == nullptr || entity->GetIRenderPtr() == nullptr)
+            {
+                continue;
+            }
+            IMainViewIcon::Visibility& record = icon->GetVisibility(m_CameraID);
+            const bool isVisible = PassesIconTest(*entity, m_CameraID, localPlayerIndex);
+            if (isVisible != record.isVisible)
+            {
+                record.isVisible = isVisible;
+                if (record.fadeTimer.IsValid())
+                {
+                    record.fadeTimer.Start();
+                }
+            }
+            if (record.isVisible || record.fadeAlpha > 0.0f)
+            {
+                m_IconCandidates.push_back(entity);
+            }
+        }
+        for (Entity* entity : m_IconCandidates)
+        {
+            m_IconList.push_back(entity);
+            AddFleetOf(*entity);
+        }
+
+        // 12. and 13.
+        for (Entity* entity : m_IconList)
+        {
+            InterpolateRenderBasis(*entity);
+        }
+        SortFarthestFirst(m_IconList, m_SortScratch, m_CameraID);
+
+        // 14.
+        m_IconCandidates.clear();
+        controller.Update();
+
+        // 15. Screen space, once the camera has its place for the frame.
+        const auto updateScreenSpace = [this, &view](Entity* entity) {
+            IRender* render = entity->GetIRenderPtr();
+            RenderVisibility& visibility = render->GetVisibility(m_CameraID);
+            if (visibility.m_ScreenSpaceFrame != m_Frame)
+            {
+                render->UpdateScreenSpaceInfo(view, visibility);
+            }
+        };
+        for (Entity* entity : m_MeshCandidates)
+        {
+            updateScreenSpace(entity);
+        }
+        for (Entity* entity : m_IconList)
+        {
+            updateScreenSpace(entity);
+        }
+        m_MeshCandidates.clear();
+    }
+
+    void VisibilitySystem::EndFrame()
+    {
+        m_MeshList.clear();
+        m_NearPlanets.clear();
+        m_IconList.clear();
+        m_FleetList.clear();
+    }
+}

@@ -1,0 +1,242 @@
+#include "Game/Render/CameraSystem.h"
+
+#include "Engine/Render/ViewCamera.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/LocalState.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Render/GalaxyViewDebugOptions.h"
+#include "Game/Render/MainViewIconQueue.h"
+#include "Game/Window/WindowDataFolder.h"
+#include "Game/Window/WindowDefs.h"
+
+#include "Support/ArchiveRoundTrip.h"
+#include "Support/FakeClock.h"
+#include "Support/MiniGalaxy.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace Kvar
+{
+    namespace
+    {
+        // The debug menu's switches, every mesh forced visible (the mini
+        // galaxy's constants draw no mesh at any distance).
+        class ForcedMeshes final : public GalaxyViewDebugOptions
+        {
+        public:
+            ForcedMeshes() : m_pPrevious(Install(this)) {}
+            ~ForcedMeshes() override { Install(m_pPrevious); }
+            bool IsMeshForcedVisible(ForcedMesh) const override { return true; }
+
+        private:
+            const GalaxyViewDebugOptions* m_pPrevious;
+        };
+
+        // A camera system started on the mini galaxy as the game starts it,
+        // with the content set's overlay settings in the data folder.
+        class CameraSystemTest : public ::testing::Test
+        {
+        protected:
+            CameraSystemTest()
+            {
+                std::ifstream in(std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game/Window/MainViewOverlays.window",
+                                 std::ios::binary);
+                data.AddWindowFile("MainViewOverlays.window", std::string(std::istreambuf_iterator<char>(in), {}));
+                data.AddTexture("PlanetRings.dds");
+            }
+
+            void SetUp() override
+            {
+                ASSERT_TRUE(mini.Start());
+                mini.World().UpdateVisibility();
+                capture.TakeAll();
+            }
+
+            void StartUp()
+            {
+                cameras.StartUp(mini.World(), defs);
+                cameras.SetViewport(1024, 768);
+                // Look at the western star from far off, so the whole system is in view.
+                Entity& star = **mini.World().GetStarEntities()->begin();
+                cameras.ZoomToEntity(0, star, false, true, 60000.0f);
+            }
+
+            void Frame()
+            {
+                now += 16;
+                clock.SetRealTime(now);
+                cameras.Update(&mini.World());
+            }
+
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::FakeClock clock;
+            Kvar::Test::WindowDataFolder data;
+            Kvar::Test::MiniGalaxy mini;
+            WindowDefs defs;
+            CameraSystem cameras;
+            uint32_t now = 1000;
+        };
+
+        TEST_F(CameraSystemTest, StartUpInstallsCameraZeroEverywhereAndShutDownGivesEverythingBack)
+        {
+            const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main);
+            const ViewCamera* camera0 = ViewCamera::GetCamera0();
+            GalaxyViewCameraControl* control = GalaxyViewCameraControl::Get();
+            MainViewIconQueue* queue = MainViewIconQueue::Get();
+            const SoundListener* listener = g_SoundSystem.GetListener();
+            const MainViewOverlaySystemDef* overlays = &MainViewOverlaySystemDef::Get();
+            EXPECT_FALSE(cameras.IsCameraActive(0));
+
+            StartUp();
+            CameraSystem::CameraInfo& info = cameras.GetCameraInfo(0);
+            EXPECT_TRUE(cameras.IsCameraActive(0));
+            EXPECT_EQ(&info, GalaxyViewCamera::Get(CameraID::Main));
+            EXPECT_EQ(static_cast<const ViewCamera*>(&info), ViewCamera::GetCamera0());
+            EXPECT_EQ(&info, GalaxyViewCameraControl::Get());
+            EXPECT_EQ(cameras.GetCameraInfo(0).icons.GetQueue(), MainViewIconQueue::Get());
+            EXPECT_EQ(&info, g_SoundSystem.GetListener());
+            // The listener follows camera 0.
+            EXPECT_EQ(cameras.GetCamera(0).GetOrientation(), g_SoundSystem.GetListener()->GetOrientation());
+            EXPECT_EQ(cameras.GetCameraController(0).GetDistanceToTarget(), g_SoundSystem.GetListener()->GetDistance());
+            // The content set's overlay settings are read and installed.
+            EXPECT_EQ(&cameras.GetOverlaySystemDef(), &MainViewOverlaySystemDef::Get());
+            EXPECT_EQ(Point(16, 16), MainViewOverlaySystemDef::Get().iconSizes.frigate);
+            EXPECT_EQ(u"IconOverlayFleetLeader",
+                      std::u16string(MainViewOverlaySystemDef::Get().iconOverlayDef.fleetLeader.GetName()));
+            EXPECT_EQ(Point(0, -14), MainViewOverlaySystemDef::Get().fleetLeaderIconOffset);
+            EXPECT_NE(nullptr, cameras.GetEntityMeshRenderer(0).GetRingTexture());
+
+            cameras.ShutDown(defs);
+            EXPECT_EQ(camera, GalaxyViewCamera::Get(CameraID::Main));
+            EXPECT_EQ(camera0, ViewCamera::GetCamera0());
+            EXPECT_EQ(control, GalaxyViewCameraControl::Get());
+            EXPECT_EQ(queue, MainViewIconQueue::Get());
+            EXPECT_EQ(listener, g_SoundSystem.GetListener());
+            EXPECT_EQ(overlays, &MainViewOverlaySystemDef::Get());
+            EXPECT_EQ(0, defs.GetFileCount() > 0 ? defs.GetFile(0).refs.Size() : 0);
+            EXPECT_EQ(nullptr, cameras.GetEntityMeshRenderer(0).GetRingTexture());
+            // Stopping leaves camera 0 active, and a second start does not assert.
+            EXPECT_TRUE(cameras.IsCameraActive(0));
+            cameras.StartUp(mini.World(), defs);
+            cameras.ShutDown(defs);
+            capture.ExpectNone();
+        }
+
+        TEST_F(CameraSystemTest, TheFrameFillsTheListsAndTheQueueAndItsEndEmptiesThem)
+        {
+            // Before the start the pass only moves the frame on.
+            const int first = cameras.GetCameraInfo(0).GetFrame();
+            Frame();
+            EXPECT_EQ(first + 1, cameras.GetCameraInfo(0).GetFrame());
+            EXPECT_TRUE(cameras.GetCameraInfo(0).visibility.GetMeshList().empty());
+            // No galaxy: nothing at all, not even the frame.
+            cameras.Update(nullptr);
+            EXPECT_EQ(first + 1, cameras.GetCameraInfo(0).GetFrame());
+
+            ForcedMeshes forced;
+            StartUp();
+            Frame();
+            CameraSystem::CameraInfo& info = cameras.GetCameraInfo(0);
+            const VisibilitySystem& visibility = info.visibility;
+            // Two stars and six planets, all drawn near the camera; the
+            // western system is in view.
+            EXPECT_EQ(8u, visibility.GetNearPlanets().size());
+            EXPECT_FALSE(visibility.GetMeshList().empty());
+            // Every listed entity has its render basis and screen space of this frame.
+            for (const std::vector<Entity*>* list : {&visibility.GetMeshList(), &visibility.GetIconList()})
+            {
+                for (Entity* entity : *list)
+                {
+                    const RenderVisibility& record = entity->GetIRenderPtr()->GetVisibility(CameraID::Main);
+                    EXPECT_TRUE(record.IsRenderBasisValid());
+                    EXPECT_TRUE(record.IsScreenSpaceFrameValid());
+                    EXPECT_TRUE(record.IsDistanceToCameraValid());
+                }
+            }
+            // Icons farthest first.
+            const std::vector<Entity*>& icons = visibility.GetIconList();
+            EXPECT_TRUE(std::is_sorted(icons.begin(), icons.end(), [](Entity* a, Entity* b) {
+                return a->GetIRenderPtr()->GetVisibility(CameraID::Main).m_DistanceToCamera >
+                       b->GetIRenderPtr()->GetVisibility(CameraID::Main).m_DistanceToCamera;
+            }));
+            EXPECT_EQ(visibility.GetMeshList().size(), info.GetRenderedEntities().size());
+            // The mesh renderer's caches: a star by its kind, a planet
+            // without a mesh (the mini galaxy's) in none, the near planets copied.
+            const EntityMeshRenderer& meshes = info.meshRenderer;
+            const auto isIn = [&meshes](EntityMeshRenderer::Cache cache, const Entity* entity) {
+                const std::vector<const Entity*>& list = meshes.GetCache(cache);
+                return std::find(list.begin(), list.end(), entity) != list.end();
+            };
+            for (Entity* entity : visibility.GetMeshList())
+            {
+                const bool hasMesh = entity->GetIMeshPtr()->GetMesh() != nullptr;
+                EXPECT_EQ(hasMesh && entity->GetIStarPtr() != nullptr, isIn(EntityMeshRenderer::Stars, entity));
+                EXPECT_EQ(hasMesh && entity->GetIPlanetPtr() != nullptr,
+                          isIn(EntityMeshRenderer::ColonizedPlanets, entity));
+            }
+            EXPECT_FALSE(meshes.GetCache(EntityMeshRenderer::Stars).empty());
+            EXPECT_EQ(visibility.GetNearPlanets().size(), meshes.GetCache(EntityMeshRenderer::NearPlanets).size());
+
+            cameras.EndFrame();
+            EXPECT_TRUE(visibility.GetMeshList().empty());
+            EXPECT_TRUE(visibility.GetNearPlanets().empty());
+            EXPECT_TRUE(visibility.GetIconList().empty());
+            EXPECT_TRUE(visibility.GetFleetList().empty());
+            EXPECT_EQ(0, info.icons.GetQueue()->GetQueuedCount(CameraID::Main));
+            for (int cache = 0; cache < EntityMeshRenderer::CacheCount; ++cache)
+            {
+                EXPECT_TRUE(meshes.GetCache(EntityMeshRenderer::Cache(cache)).empty()) << cache;
+            }
+            EXPECT_TRUE(info.GetMainViewIcons().empty());
+            EXPECT_TRUE(info.exhaustTrails.groups.IsEmpty());
+            EXPECT_EQ(nullptr, info.icons.GetCameraGravityWell());
+
+            // A second pass without the frame's end reports and goes on.
+            Frame();
+            Frame();
+            const std::vector<Kvar::Test::CapturedReport> reports = capture.TakeAll();
+            EXPECT_FALSE(reports.empty());
+            cameras.EndFrame();
+            cameras.ShutDown(defs);
+        }
+
+        TEST_F(CameraSystemTest, ASnapshotHoldsNoOnesCameraAndASaveHoldsThisOne)
+        {
+            StartUp();
+            Frame();
+            cameras.EndFrame();
+            const std::string saved = Kvar::Test::WriteArchiveFile(cameras, u"cameraSystem", ArchiveForm::Text, true);
+            EXPECT_NE(std::string::npos, saved.find("cameraInfo"));
+            EXPECT_NE(std::string::npos, saved.find("cameraController"));
+            EXPECT_NE(std::string::npos, saved.find("zoomFocusPosition"));
+
+            CameraSystem other;
+            GalaxyBasis elsewhere;
+            elsewhere.m_Position = GalaxyPosition(3, 1, 2, Vector3(5.0f, 6.0f, 7.0f));
+            other.GetCamera(0).SetBasis(elsewhere);
+            g_IsWritingLocalState = false;
+            std::string snapshots[2];
+            for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+            {
+                snapshots[0] = Kvar::Test::WriteArchiveFile(cameras, u"cameraSystem", form, true);
+                snapshots[1] = Kvar::Test::WriteArchiveFile(other, u"cameraSystem", form, true);
+                EXPECT_EQ(snapshots[0], snapshots[1]);
+            }
+            g_IsWritingLocalState = true;
+            EXPECT_NE(saved, snapshots[0]);
+            cameras.ShutDown(defs);
+            capture.ExpectNone();
+        }
+    }
+}
