@@ -18,7 +18,9 @@
 // With Units::Parked every unit waits in its owner's home well; with
 // Units::HalfFighting every second unit of a player waits in the next
 // player's home well instead, among its enemies; with Units::Spread the
-// units of a player go round its owned planets in turn. Player 0 is human and the
+// units of a player go round its owned planets in turn, as many of them as
+// the percent of the units (all at 100): a well holds about as many units at
+// any scale. Player 0 is human and the
 // others computer players at the slot's default difficulty, or with
 // Players::AllComputersHard all ten are computer players at Hard. The
 // records hold the mission classes with their fleets and formations and a
@@ -92,6 +94,8 @@ namespace Kvar::Bench
             double largest;
             double largestCpu;
             long long allocations;
+            // The game tick of the largest time.
+            int largestTick;
         };
 
         void OnStep(const char16_t* name, float) override;
@@ -133,8 +137,9 @@ namespace Kvar::Bench
         {
             Parked,
             HalfFighting,
-            // Each player's units spread round its owned planets, as in play:
-            // the units a well holds stay about the same as the scene grows.
+            // Each player's units spread round its owned planets, as in play,
+            // over the percent of them: the units a well holds stay about the
+            // same as the scene grows.
             Spread,
         };
         enum class Players
