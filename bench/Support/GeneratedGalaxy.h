@@ -75,7 +75,8 @@ namespace Kvar::Bench
         std::vector<Kind> m_Kinds;
     };
 
-    // Each step's time and heap allocations: from its start to the next
+    // Each step's time, heap allocations and (with the processor times) page
+    // faults: from its start to the next
     // step's (or the tick's end, Close). Largest times are kept twice: on the
     // wall clock and in processor time, which a busy machine does not stretch
     // with the time the process waits for a core. Reading the processor
@@ -96,6 +97,10 @@ namespace Kvar::Bench
             long long allocations;
             // The game tick of the largest time.
             int largestTick;
+            // Minor page faults (pages first touched) in all and in the
+            // largest time: counted alike on a loaded machine.
+            long long pageFaults;
+            long long largestPageFaults;
         };
 
         void OnStep(const char16_t* name, float) override;
@@ -118,6 +123,7 @@ namespace Kvar::Bench
         Clock::time_point m_Start;
         bool m_TimesProcessor = true;
         std::clock_t m_StartCpu = 0;
+        long long m_StartPageFaults = 0;
         double m_LastTickCpu = 0.0;
         long long m_StartAllocations = 0;
     };
