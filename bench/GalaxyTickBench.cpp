@@ -72,12 +72,12 @@
 //      valgrind --tool=callgrind --collect-atstart=no
 //        --toggle-collect='Kvar::Bench::StepClock::Tick*'
 //        GalaxyTickBench --benchmark_filter='BM_GalaxyTickCurve/25/1/'
-//    and the same at 100. Where it stands: 1.05 and 3.86 G instructions
+//    and the same at 100. Where it stands: 1.03 and 3.75 G instructions
 //    over the 500 ticks at 24k and 64k entities (spread), every step's
 //    count growing with its own units (the small ships' physics, the
 //    ships' physics, squads and spatial samples 4.0 times for 4 times the
 //    units; buffs less, their count is capped); parked, where a home well
-//    holds four times as many at 100 %, 1.21 and 4.07 G: no step visits
+//    holds four times as many at 100 %, 1.17 and 3.94 G: no step visits
 //    pairs of a well's units but the collision bubbles, whose pairs stay
 //    few (the collisions grow 2.1 times). The wall-time curve grows faster
 //    than the instructions: at 64k entities the units' state no longer
