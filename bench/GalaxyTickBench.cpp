@@ -8,10 +8,26 @@
 //    largest tick, the largest detection pass (the sensor step of a
 //    detecting tick), the largest two also in processor time, the AI steps
 //    heard; each step's share of the time (and its heap allocations) is
-//    printed after the run. Targets (Release): mean
-//    tick under 5 ms, none above 50 ms, a detection pass under 5 ms. The
-//    galaxy's checksum and the deterministic stream's state are printed at
-//    the end: a change for speed must leave both as they were.
+//    printed after the run, with the game tick of its largest time and
+//    the minor page faults (pages first touched) in all and in that largest
+//    time. Targets (Release): mean tick under 2 ms, none above 20 ms, a
+//    detection pass under 5 ms. The galaxy's checksum and the deterministic
+//    stream's state are printed at the end: a change for speed must leave
+//    both as they were.
+//    Floor: the moving units' hot state (basis, momentum, steering, the
+//    segment they follow) is about 4 MB at 64k entities, which memory
+//    streams in well under 1 ms; the unit steps read more than that (each
+//    unit's owner, well and player through pointers, about 2,200
+//    instructions a fighter's physics step), so 2 ms leaves the per-unit
+//    work where it is and asks only that no step adds a walk or a miss per
+//    unit. A largest tick is a slow step (every 50th or 100th tick) or a
+//    mass move of units; 20 ms is ten mean ticks, what a game drops
+//    unseen. The largest ticks on a shared machine are the scheduler's:
+//    read the processor times and the page faults beside them. The squads
+//    step's largest (tick 50) is the home wells' first growth of each
+//    player's attackable lists as 3,000 squads join their wells at once:
+//    ten table doublings into fresh pages (about 370 page faults), no
+//    allocation per unit.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
@@ -49,7 +65,23 @@
 //    in the home wells (spread 0) or spread round the owned planets as in
 //    play (spread 1); 500 ticks. Counters: the entities, the mean tick and
 //    the mean tick per thousand entities; one line of the curve is printed
-//    per scene. At a fixed density (spread) the cost should grow linearly.
+//    per scene. At a fixed density (spread: the wells scale with the
+//    units) the cost should grow linearly. Judge the growth by
+//    instructions, which a shared machine does not stretch (Release with
+//    -g, one scene a run, one command line):
+//      valgrind --tool=callgrind --collect-atstart=no
+//        --toggle-collect='Kvar::Bench::StepClock::Tick*'
+//        GalaxyTickBench --benchmark_filter='BM_GalaxyTickCurve/25/1/'
+//    and the same at 100. Where it stands: 1.03 and 3.75 G instructions
+//    over the 500 ticks at 24k and 64k entities (spread), every step's
+//    count growing with its own units (the small ships' physics, the
+//    ships' physics, squads and spatial samples 4.0 times for 4 times the
+//    units; buffs less, their count is capped); parked, where a home well
+//    holds four times as many at 100 %, 1.17 and 3.94 G: no step visits
+//    pairs of a well's units but the collision bubbles, whose pairs stay
+//    few (the collisions grow 2.1 times). The wall-time curve grows faster
+//    than the instructions: at 64k entities the units' state no longer
+//    fits the caches, and each unit step waits on memory.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"

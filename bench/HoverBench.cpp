@@ -3,6 +3,12 @@
 // band box's group over them, and the selection marks.
 //  - BM_HoverFrame: UpdateEntityUnderCursor, UpdateBandBoxedEntities and
 //    UpdateSelectionHighlights once each. Target (Release): under 1 ms.
+//    Floor: one screen-rectangle test per icon (a flat array) and per
+//    drawn mesh, 10,000 in all, tens of microseconds; the meshes are still
+//    reached by a walk over the rendered entities, each a pointer to chase,
+//    and the band box's group and the marks come on top. Where it stands:
+//    0.8 to 0.95 ms at a load of 10 to 14 on one core; a flat array of the
+//    drawn meshes' rectangles would leave the margin the target wants.
 
 #include "Game/Interaction/EntityPicker.h"
 #include "Game/Interaction/GroupSelection.h"

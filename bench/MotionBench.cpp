@@ -6,6 +6,21 @@
 // Target: under 3 ms in a Release build, and no heap allocation in the tick
 // (allocs_per_tick must be 0: segments and bubbles come from their pools).
 // The argument is the look-ahead's cadence: on every tick, or on every tenth.
+// Floor: the tick is arithmetic, not memory (2,000 ships' state is a few
+// hundred kilobytes): about 25 million instructions a tick with the
+// look-ahead every tick, of which the collision pass is some 15 million
+// (the look-ahead's oriented-box tests of a path against each neighbour it
+// nears, about 1,700 a tick at some 2,200 instructions each; building the
+// bubbles; refreshing the volumes) and the steering and integration some
+// 8 million. 3 ms is what a 10 Hz tick leaves the motion beside combat and
+// the computer players. Measure by instructions (Release with -g):
+//   valgrind --tool=callgrind MotionBench
+//     --benchmark_filter='BM_MotionTick/1$' --benchmark_min_time=0.01
+// (one measured tick after the 20 of warm-up, with the scene's making).
+// Where it stands: about 6 ms with the look-ahead every tick and 3 ms on
+// every tenth on a quiet core (8 and 4 ms at a load of 14); what is left
+// is the box tests' count (a cheaper bound before them) and the bubbles'
+// rebuilding every pass.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Render/Mesh/Mesh.h"

@@ -13,7 +13,10 @@
 //    allocations of the steps; each member's share (sensor info,
 //    combat state, mission managers, each attack type, idle frigates, build
 //    and diplomacy AIs, the mission loop, quest answers) is printed after
-//    the run. Target (Release): the ten steps under 10 ms together. The
+//    the run. Target (Release): the ten steps under 5 ms together (the
+//    floor: ten players' walks over their own units, planets and missions
+//    and the routes their choices ask for, about 20,000 searches in 21
+//    ticks; a tick of 10 ms leaves the rest of the galaxy too little). The
 //    galaxy's full checksum and the deterministic stream's state at the end
 //    show that a change for speed moved none of the computer players' choices.
 //
@@ -30,7 +33,8 @@
 // binary to one quiet core with taskset and run them in turn.
 //
 // Where it stands: on a quiet core the ten steps take about 6 to 6.5 ms,
-// under the target; on a busy machine, or on its slower cores, 8 to 15 ms.
+// over the target; on a busy machine, or on its slower cores, 8 to 15 ms
+// (5.75 ms pinned to one core at a load of 10).
 // What is left: the route searches, almost half of the step. Their number
 // belongs to the computer players' choices, and none repeats: of the
 // 20,689 searches of the 21 ticks, none asks again in its tick for an

@@ -14,7 +14,12 @@
 # 64 KB of the file around it, so start-up code spread over a larger binary
 # costs memory even when it runs little. Minor page faults (perf stat -e
 # page-faults) count that work steadily on a loaded machine, where times do
-# not.
+# not. The kernel maps a whole page-cache folio at a fault, and the folios'
+# size comes from how the binary's file was written or read, not from the
+# program: the same binary peaks at 6.8 MB as the linker wrote it, 7.5 MB
+# copied with 1 MB writes and 4.8 MB copied with 4 KB writes (dd bs=4k), at
+# 19 faults in the code either way. Compare two builds only as files
+# written alike, and count the faults beside the peak.
 #
 #   bench/entity-conversion.sh [file count]        default 3000
 #   KVAR_VEXTREL=path/to/vextrel bench/entity-conversion.sh

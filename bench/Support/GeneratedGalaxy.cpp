@@ -52,6 +52,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include <sys/resource.h>
+
 namespace Kvar::Bench
 {
     namespace
@@ -148,12 +150,22 @@ namespace Kvar::Bench
         }
     }
 
+    namespace
+    {
+        long long CountPageFaults()
+        {
+            rusage usage{};
+            return getrusage(RUSAGE_SELF, &usage) == 0 ? (long long)usage.ru_minflt : 0;
+        }
+    }
+
     void StepClock::OnStep(const char16_t* name, float)
     {
         Close();
         m_Current = IndexOf(name);
         m_StartAllocations = GetAllocationCount();
         m_StartCpu = m_TimesProcessor ? std::clock() : 0;
+        m_StartPageFaults = m_TimesProcessor ? CountPageFaults() : 0;
         m_Start = Clock::now();
     }
 
@@ -165,9 +177,16 @@ namespace Kvar::Bench
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
         const double cpu = m_TimesProcessor ? double(std::clock() - m_StartCpu) / CLOCKS_PER_SEC : 0.0;
+        const long long pageFaults = m_TimesProcessor ? CountPageFaults() - m_StartPageFaults : 0;
         Total& total = m_Totals[size_t(m_Current)];
         total.seconds += seconds;
-        total.largest = std::max(total.largest, seconds);
+        total.pageFaults += pageFaults;
+        if (seconds > total.largest)
+        {
+            total.largest = seconds;
+            total.largestTick = g_TimeSystem.GetGameTimeTick();
+            total.largestPageFaults = pageFaults;
+        }
         total.largestCpu = std::max(total.largestCpu, cpu);
         total.allocations += GetAllocationCount() - m_StartAllocations;
         m_Current = -1;
@@ -194,7 +213,7 @@ namespace Kvar::Bench
                 return total;
             }
         }
-        return {u"", 0.0, 0.0, 0.0, 0};
+        return {u"", 0.0, 0.0, 0.0, 0, 0, 0, 0};
     }
 
     void StepClock::Print(double totalSeconds, int ticks) const
@@ -205,9 +224,10 @@ namespace Kvar::Bench
             const double share = totalSeconds > 0.0 ? 100.0 * step.seconds / totalSeconds : 0.0;
             if (m_TimesProcessor)
             {
-                std::printf("  %-20s %6.2f%%  largest %8.3f ms (processor %8.3f ms)  allocations %lld\n",
+                std::printf("  %-20s %6.2f%%  largest %8.3f ms (processor %8.3f ms, %lld page faults) at tick %d"
+                            "  allocations %lld  page faults %lld\n",
                             Narrow(step.name).c_str(), share, 1000.0 * step.largest, 1000.0 * step.largestCpu,
-                            step.allocations);
+                            step.largestPageFaults, step.largestTick, step.allocations, step.pageFaults);
             }
             else
             {
@@ -226,7 +246,7 @@ namespace Kvar::Bench
                 return int(i);
             }
         }
-        m_Totals.push_back({name, 0.0, 0.0, 0.0, 0});
+        m_Totals.push_back({name, 0.0, 0.0, 0.0, 0, 0, 0, 0});
         return int(m_Totals.size()) - 1;
     }
 
@@ -441,8 +461,11 @@ namespace Kvar::Bench
     {
         if (units == Units::Spread && !m_Owned[size_t(owner)].empty())
         {
+            // The wells scale with the units, so that each holds about as
+            // many at any percent: a fixed density.
             const std::vector<Entity*>& owned = m_Owned[size_t(owner)];
-            return owned[size_t(index) % owned.size()];
+            const size_t wells = std::max<size_t>(1, (owned.size() * size_t(m_Percent) + 50) / 100);
+            return owned[size_t(index) % wells];
         }
         const bool away = units == Units::HalfFighting && index % 2 == 1;
         return m_Homes[size_t(away ? (owner + 1) % PLAYER_COUNT : owner)];

@@ -18,7 +18,9 @@
 // With Units::Parked every unit waits in its owner's home well; with
 // Units::HalfFighting every second unit of a player waits in the next
 // player's home well instead, among its enemies; with Units::Spread the
-// units of a player go round its owned planets in turn. Player 0 is human and the
+// units of a player go round its owned planets in turn, as many of them as
+// the percent of the units (all at 100): a well holds about as many units at
+// any scale. Player 0 is human and the
 // others computer players at the slot's default difficulty, or with
 // Players::AllComputersHard all ten are computer players at Hard. The
 // records hold the mission classes with their fleets and formations and a
@@ -73,7 +75,8 @@ namespace Kvar::Bench
         std::vector<Kind> m_Kinds;
     };
 
-    // Each step's time and heap allocations: from its start to the next
+    // Each step's time, heap allocations and (with the processor times) page
+    // faults: from its start to the next
     // step's (or the tick's end, Close). Largest times are kept twice: on the
     // wall clock and in processor time, which a busy machine does not stretch
     // with the time the process waits for a core. Reading the processor
@@ -92,6 +95,12 @@ namespace Kvar::Bench
             double largest;
             double largestCpu;
             long long allocations;
+            // The game tick of the largest time.
+            int largestTick;
+            // Minor page faults (pages first touched) in all and in the
+            // largest time: counted alike on a loaded machine.
+            long long pageFaults;
+            long long largestPageFaults;
         };
 
         void OnStep(const char16_t* name, float) override;
@@ -114,6 +123,7 @@ namespace Kvar::Bench
         Clock::time_point m_Start;
         bool m_TimesProcessor = true;
         std::clock_t m_StartCpu = 0;
+        long long m_StartPageFaults = 0;
         double m_LastTickCpu = 0.0;
         long long m_StartAllocations = 0;
     };
@@ -133,8 +143,9 @@ namespace Kvar::Bench
         {
             Parked,
             HalfFighting,
-            // Each player's units spread round its owned planets, as in play:
-            // the units a well holds stay about the same as the scene grows.
+            // Each player's units spread round its owned planets, as in play,
+            // over the percent of them: the units a well holds stay about the
+            // same as the scene grows.
             Spread,
         };
         enum class Players

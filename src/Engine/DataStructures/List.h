@@ -378,11 +378,23 @@ namespace Kvar
             {
                 return;
             }
+            // The lists the computer players shuffle every few ticks are
+            // short: their scratch stays on the stack, and only a long list
+            // takes heap blocks.
+            constexpr int STACK_COUNT = 128;
+            Links* stackNodes[STACK_COUNT];
+            int stackTree[STACK_COUNT + 1];
             DynamicArray<Links*> nodes;
-            nodes.SetSize(count);
             DynamicArray<int> tree;
-            tree.SetSize(count + 1);
-            Links** order = nodes.GetData();
+            Links** order = stackNodes;
+            int* treeData = stackTree;
+            if (count > STACK_COUNT)
+            {
+                nodes.SetSize(count);
+                tree.SetSize(count + 1);
+                order = nodes.GetData();
+                treeData = tree.GetData();
+            }
             int i = 0;
             for (Links* node = list.m_Sentinel.m_pNext; node != &list.m_Sentinel; node = node->m_pNext)
             {
@@ -391,7 +403,7 @@ namespace Kvar
             Links* root = &list.m_Sentinel;
             root->m_pNext = root;
             root->m_pPrev = root;
-            RemainingIndexSet remaining(tree.GetData(), count);
+            RemainingIndexSet remaining(treeData, count);
             while (remaining.GetRemaining() > 0)
             {
                 int k = stream.RandomIndex(remaining.GetRemaining());

@@ -30,28 +30,16 @@ namespace Kvar
             return true;
         }
 
-        Vector3 axes[15];
-        int axisCount = 0;
-        for (int i = 0; i < 3; ++i)
-        {
-            axes[axisCount++] = a.m_Orientation.GetRow(i);
-        }
-        for (int i = 0; i < 3; ++i)
-        {
-            axes[axisCount++] = b.m_Orientation.GetRow(i);
-        }
-        for (int i = 0; i < 3; ++i)
-        {
-            for (int j = 0; j < 3; ++j)
-            {
-                axes[axisCount++] = Vector3::Cross(a.m_Orientation.GetRow(i), b.m_Orientation.GetRow(j));
-            }
-        }
-
+        // The fifteen axes in a fixed order: each box's rows, then the cross
+        // products of a row of each. An axis is formed only when the test
+        // reaches it: most pairs part on a row, before the nine products.
         float smallestPenetration = MathConst::FloatMax;
-        for (int n = 0; n < axisCount; ++n)
+        for (int n = 0; n < 15; ++n)
         {
-            const Vector3& axis = axes[n];
+            const Vector3 axis = n < 3   ? a.m_Orientation.GetRow(n)
+                                 : n < 6 ? b.m_Orientation.GetRow(n - 3)
+                                         : Vector3::Cross(a.m_Orientation.GetRow((n - 6) / 3),
+                                                          b.m_Orientation.GetRow((n - 6) % 3));
             // A cross product of nearly parallel rows is too short to be a
             // trustworthy axis.
             if (n >= 6 && !(Math::Abs(Vector3::Dot(axis, axis) - 1.0f) < 0.1f))

@@ -173,7 +173,8 @@ namespace Kvar::Test
         EXPECT_EQ(Values(abc), (std::vector<int>{12, 10, 11}));
         EXPECT_EQ(draws.Ranges(), (std::vector<int>{3, 2, 1}));
 
-        for (int count : {5, 64, 3000})
+        // Both sides of the stack scratch's size, and a long list on the heap.
+        for (int count : {5, 64, 128, 129, 3000})
         {
             IntList list;
             for (int i = 0; i < count; ++i)

@@ -285,13 +285,15 @@ namespace Kvar
             return false;
         }
         const int wellOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(well);
-        if (wellOwner == -1)
+        // Most units wait at their own planets: the player is looked up only
+        // for another's well.
+        if (wellOwner == -1 || wellOwner == playerIndex)
         {
             return true;
         }
         const Entity* playerEntity = IPlayerOwned::GetEntityPlayerOwner(m_pOwnerEntity);
         const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
-        return wellOwner == playerIndex || (player != nullptr && player->IsFriendlyPlayer(wellOwner));
+        return player != nullptr && player->IsFriendlyPlayer(wellOwner);
     }
 
     float IShipPhysics::GetStoppingDistance(float speed) const

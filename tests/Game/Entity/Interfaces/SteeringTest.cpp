@@ -245,5 +245,38 @@ namespace Kvar
             frigate.IShipPhysics::Update(DT);
             EXPECT_EQ(frigate.GetLinearVelocity(), Vector3(30.0f, 0.0f, 0.0f));
         }
+
+        // The safe speeds hold for a unit of a normal player at a well of its
+        // own, of nobody or of a friend, never at an enemy's.
+        TEST(SteeringTest, SafeZoneIsAnOwnUnownedOrFriendlyWell)
+        {
+            struct Case
+            {
+                const char* name;
+                int wellOwner;
+                bool safe;
+            };
+            const Case cases[] = {
+                {"own well", 0, true},
+                {"unowned well", -1, true},
+                {"friend's well", 1, true},
+                {"enemy's well", 2, false},
+            };
+            for (const Case& c : cases)
+            {
+                ReportCapture reports;
+                TestWorld world{3};
+                world.Player(0).friends.insert(1);
+                TestEntity& planet = world.Create(Planet);
+                if (c.wellOwner != -1)
+                {
+                    planet.SetPlayerIndex(c.wellOwner, 0);
+                }
+                TestEntity& ship = world.Create(Frigate | RigidBody | ShipPhysics | Move);
+                ship.SetPlayerIndex(0, 0);
+                ship.SetParent(&planet);
+                EXPECT_EQ(ship.IsOwnerInSafeZone(), c.safe) << c.name;
+            }
+        }
     }
 }
