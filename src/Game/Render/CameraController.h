@@ -23,8 +23,8 @@
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Time/Timer.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/CameraControllerConstants.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #define KVAR_ZOOM_FOCUS_TYPE(X, XN) \
     X(Entity)                       \

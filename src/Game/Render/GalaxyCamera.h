@@ -22,8 +22,8 @@
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
-#include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/GalaxyFrustrum.h"
+#include "Game/Space/GalaxyBasis.h"
 
 namespace Kvar
 {
