@@ -1180,7 +1180,8 @@ namespace Kvar
     {
         cameraSystem->RenderMainViewOverlays();
         g_WindowPainter.Flush();
-        // Neutral until V11: no fog of war (HUD::RenderFogOfWar, from the planets drawn near the camera) or window tree.
+        // Neutral until V5: no fog of war (HUD::RenderFogOfWar needs the orbit body nearest the main camera).
+        // Neutral until V11: no window tree painted in the overlay pass.
         // Neutral until V11: no debug overlays.
     }
 
