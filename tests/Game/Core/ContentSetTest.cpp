@@ -49,6 +49,12 @@ namespace Kvar
                 u"'PlayerPicturesDef.playerPicturesDef'", u"'playerPictures.manifest'", u"'PipCloudBrush.brushlayout'",
                 u"'ExhaustTrailDef.exhaustTrailDef'", u"'colors.color'", u"'Common.window'", u"'LoadScreen.window'",
                 u"'Game.musicdata'", u"'turbulence.dds'", u"'MessageDialog.window'"};
+            // The set carries no sound data, so a sound the HUD plays (a chat
+            // line's notice) is not found.
+            if (report.rfind(u"Sound not found: ", 0) == 0)
+            {
+                return true;
+            }
             if (report.rfind(u"Failed to find data file ", 0) != 0)
             {
                 return false;

@@ -254,7 +254,9 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         GameDebugMenu& menu = Menu();
+        Inputs().ToggleGameDebugMenu();
         menu.OnKey(u'j', false);
+        Inputs().ToggleGameDebugMenu();
         ASSERT_EQ(std::u16string(u"Dump"), menu.GetCurrentPage()->GetLabel());
         DebugMenuPage& page = *menu.GetCurrentPage();
         DebugMenuItem2* iconRendering = nullptr;
@@ -273,7 +275,12 @@ namespace Kvar
         EXPECT_EQ(nullptr, g_Game.debugDumps.GetRenderingDump(DebugDumps::Rendering::Icon).GetFile());
         EXPECT_TRUE(m_Folder.Exists("user/Pellimor Games/Quorvath/Debug/Dump-IconRendering.txt"));
         menu.SetCurrentPage(&menu.GetRoot());
-        capture.ExpectNone();
+        // The chat says it (echoed to the debug output), with the notice
+        // sound that this data-less game does not have.
+        const std::vector<Kvar::Test::CapturedReport> reports = capture.TakeAll();
+        ASSERT_EQ(2u, reports.size());
+        EXPECT_EQ(0u, reports[0].text.rfind(u"Chat> Dumped: ", 0)) << Kvar::Test::Narrow(reports[0].text);
+        EXPECT_EQ(std::u16string(u"Sound not found: UI_COMMON_DEFAULTNOTICE"), reports[1].text);
     }
 
     TEST(GameDebugMenu, InANetworkGameNeitherMenuOpensAndNoInputChangesAnything)
