@@ -169,9 +169,11 @@ namespace Kvar::Test
         HeadlessPlayerProcess& successor = game.successor;
         HeadlessPlayerProcess& other = game.other;
         const int successorPort = game.successorPort;
-        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--save-at", "25", "Early"},
-                                           {"--save-at", "50", "Middle", "--stop-at", "100"},
-                                           {"--save-at", "75", "Late", "--stop-at", "100"}));
+        // A longer game than the host can have granted before it dies: the
+        // successor cannot play to the end alone while the strangers come.
+        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--save-at", "25", "Early", "--ticks", "1200"},
+                                           {"--save-at", "50", "Middle", "--stop-at", "100", "--ticks", "1200"},
+                                           {"--save-at", "75", "Late", "--stop-at", "100", "--ticks", "1200"}));
         ASSERT_NO_FATAL_FAILURE(game.StopClientsAt100(net));
 
         // The other player stands still while the host dies, so the
@@ -229,7 +231,7 @@ namespace Kvar::Test
             // tick, so the end can come a tick or two past the count.
             const std::vector<std::string> finished = LinesAfter(player->GetOutput(), "finished ");
             ASSERT_EQ(1u, finished.size());
-            EXPECT_GE(std::stoi(finished.front()), 400);
+            EXPECT_GE(std::stoi(finished.front()), 1200);
         }
         // The lost host's player went to the computer with one command,
         // sent by the new host.
@@ -237,7 +239,7 @@ namespace Kvar::Test
         EXPECT_TRUE(other.HasSaid("disconnect commands sent 0"));
         EXPECT_TRUE(successor.HasSaid("computer players 0")) << successor.Describe();
         EXPECT_TRUE(other.HasSaid("computer players 0")) << other.Describe();
-        EXPECT_EQ(16, CountAgreeingTicks({Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
+        EXPECT_EQ(1200 / 25, CountAgreeingTicks({Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
         // The host's own reports, up to its end, agree with theirs too.
         EXPECT_LE(3, CountAgreeingTicks({Checksums(host.GetOutput()), Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
         TakeLogLinesExpectingNoFault(reports);
