@@ -35,6 +35,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/GalaxyContents.h"
 #include "Game/Galaxy/PathFinder.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
