@@ -3,7 +3,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
-#include "Engine/Platform/PathText.h"
 #include "Engine/Render/Font/FontSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
@@ -37,6 +36,7 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Player/PlayerPictureSystem.h"
 #include "Game/Player/PlayerThemeSystem.h"
+#include "Game/Render/CameraControllerConstants.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Window/WindowDefs.h"
@@ -222,12 +222,8 @@ namespace Kvar
                     files.Add<WindowDefChangedCallback>(path.Get(), i);
                 }
             }
-            FixedString<260> camera = g_Core.GetDirectoryPath(Directories::Index::Setting);
-            if (!Platform::AppendPath(camera, u"plenthar.camera.setting"))
-            {
-                camera.Clear();
-            }
-            files.Add<CameraConstantsChangedCallback>(camera.Get());
+            // The path the camera's controller reads its constants from.
+            files.Add<CameraConstantsChangedCallback>(CameraControllerConstants::GetFileName().Get());
         }
     }
 

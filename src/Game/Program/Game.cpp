@@ -339,10 +339,10 @@ namespace Kvar
         m_ParticleServices.SetWatchedFiles(watchedFiles);
         m_ParticleServices.SetChat(m_WatchedDataFiles.GetContext().chat);
         m_Previous.particleServices = ParticleGameServices::Install(&m_ParticleServices);
-        m_Previous.explosionReloadLines = ExplosionEffectSystem::SetReloadMessageHook(
-            [](const char16_t* text) { g_Game.m_WatchedDataFiles.GetContext().PostLine(text); });
-        m_Previous.exhaustTrailReloadLines = ExhaustTrailEffectSystem::SetReloadMessageHook(
-            [](const char16_t* text) { g_Game.m_WatchedDataFiles.GetContext().PostLine(text); });
+        // Both effect systems' reload lines go where the other reload lines go.
+        const auto postReloadLine = [](const char16_t* text) { g_Game.m_WatchedDataFiles.GetContext().PostLine(text); };
+        m_Previous.explosionReloadLines = ExplosionEffectSystem::SetReloadMessageHook(postReloadLine);
+        m_Previous.exhaustTrailReloadLines = ExhaustTrailEffectSystem::SetReloadMessageHook(postReloadLine);
         // Latched: a setting switched during the game changes nothing until
         // the next start-up.
         m_IsWatchingFiles = g_Settings.GetBool(Settings::Index::IsWatchedFilesOn);

@@ -52,13 +52,9 @@ namespace Kvar
         {
             return;
         }
-        // The capture shows the tick itself, not a frame between two ticks.
-        const float offset = m_RenderTimeOffset;
-        m_RenderTimeOffset = 0.0f;
         FixedString<64> name;
         String::Format(name, u"SSSS-%d-%04d", m_PauseTick, m_SingleStepIndex);
         layer->RequestScreenShot(name.Get());
         ++m_SingleStepIndex;
-        m_RenderTimeOffset = offset;
     }
 }

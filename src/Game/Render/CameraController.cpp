@@ -62,13 +62,6 @@ namespace Kvar
             return render->GetBasisForRender(render->GetVisibility(CameraID::Enum(cameraID)));
         }
 
-        float WellRadius(const Entity& well)
-        {
-            const IOrbitBody* body = well.GetIOrbitBodyPtr();
-            const IOrbitBodyDefinition* definition = body != nullptr ? body->GetDefinition() : nullptr;
-            return definition != nullptr ? definition->moveAreaRadius : 0.0f;
-        }
-
         float Distance(const GalaxyPosition& a, const GalaxyPosition& b)
         {
             return a.GetVectorToPrecise(b).GetLength();
@@ -273,6 +266,13 @@ namespace Kvar
         const Matrix33& axes = m_pCamera->GetOrientation();
         m_DragOffset += axis == 0 ? axes.GetRow(0) * -move : axes.GetRow(1) * move;
         SetZoomFocusPosition(m_ZoomFocus.pos);
+    }
+
+    float CameraController::WellRadius(const Entity& well)
+    {
+        const IOrbitBody* body = well.GetIOrbitBodyPtr();
+        const IOrbitBodyDefinition* definition = body != nullptr ? body->GetDefinition() : nullptr;
+        return definition != nullptr ? definition->moveAreaRadius : 0.0f;
     }
 
     Entity* CameraController::FindGravityWell(const Galaxy& galaxy, const GalaxyPosition& position)

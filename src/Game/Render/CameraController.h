@@ -144,6 +144,8 @@ namespace Kvar
         // The gravity well holding a position: the nearest star's body
         // (itself or an orbit body of its system) whose move area holds it.
         static Entity* FindGravityWell(const Galaxy& galaxy, const GalaxyPosition& position);
+        // A well's move area radius (0 without its definition).
+        static float WellRadius(const Entity& well);
 
         Galaxy* GetGalaxy() const { return m_galaxy; }
         GalaxyCamera& GetCamera() const { return *m_pCamera; }

@@ -7,8 +7,6 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
-#include "Game/Entity/Interfaces/IOrbitBody.h"
-#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IPipCloud.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
@@ -154,9 +152,7 @@ namespace Kvar
         {
             m_pCameraGravityWell = well;
             const float d = controller.GetDistanceToTarget();
-            const IOrbitBodyDefinition* definition = well->GetIOrbitBodyPtr()->GetDefinition();
-            const float radius = definition != nullptr ? definition->moveAreaRadius : 0.0f;
-            m_NearWellAlphaFactor = GetNearWellAlphaFactor(d, radius);
+            m_NearWellAlphaFactor = GetNearWellAlphaFactor(d, CameraController::WellRadius(*well));
             // The band is the gameplay constants'; before they are loaded
             // nothing of another system is dimmed.
             if (g_GameplayConstantsSystem.IsStartedUp())
