@@ -7,10 +7,16 @@
 #include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/PathText.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/String.h"
 #include "Game/Debug/GameWatchedFiles.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Render/Effect/EffectCulling.h"
 #include "Game/HUD/HudChatLines.h"
 
 namespace Kvar
@@ -83,6 +89,40 @@ namespace Kvar
                        texture.GetImageMipLevelCount(), texture.GetRefCount());
     }
 
+    void DebugDumps::WriteVisibleMeshTextures(File& file, const Galaxy& galaxy)
+    {
+        const GalaxySystems* systems = galaxy.GetSystems();
+        if (systems == nullptr)
+        {
+            return;
+        }
+        for (Entity* entity : systems->sensors.GetPotentiallyVisibleEntities())
+        {
+            const IMesh* meshPart = entity->GetIMeshPtr();
+            Mesh* mesh = meshPart != nullptr ? meshPart->GetMesh() : nullptr;
+            if (mesh == nullptr || !EffectCulling::HasMark(CameraID::Main, EffectCulling::Mark::Visible, entity))
+            {
+                continue;
+            }
+            file.WriteText(u"%s ->\n", mesh->GetData().GetFileName().Get());
+            const int materialCount = mesh->GetData().GetMaterials().Size();
+            for (int i = 0; i < materialCount; ++i)
+            {
+                for (const Mesh::TexturePtrVector* textures :
+                     {&mesh->GetDiffuseTextures(), &mesh->GetNormalTextures(), &mesh->GetSelfIlluminationTextures()})
+                {
+                    if (i < textures->Size() && (*textures)[i] != nullptr)
+                    {
+                        // The mesh shares the texture system's texture; the
+                        // dump may finish its background load.
+                        WriteTextureLine(file, const_cast<FileTexture&>(*(*textures)[i]));
+                    }
+                }
+            }
+            file.WriteText(u"\n");
+        }
+    }
+
     void DebugDumps::DumpTextures() const
     {
         const FixedString<260> path = GetDumpPath(u"Dump-Textures.txt");
@@ -97,7 +137,10 @@ namespace Kvar
         file->WriteText(u"\n");
         file->WriteText(u"Visible Mesh Textures\n");
         file->WriteText(u"\n");
-        // Neutral until V2: no visibility system marks a mesh visible, so no mesh is listed here.
+        if (m_pGalaxy != nullptr)
+        {
+            WriteVisibleMeshTextures(*file, *m_pGalaxy);
+        }
         file->WriteText(u"\n");
         file->WriteText(u"All Textures\n");
         file->WriteText(u"\n");

@@ -19,6 +19,7 @@ namespace Kvar
 {
     class FileTexture;
     class File;
+    class Galaxy;
     class GameWatchedFiles;
     class HudChatLines;
 
@@ -39,6 +40,9 @@ namespace Kvar
 
         // NULL: the lines go nowhere.
         void SetChat(HudChatLines* chat) { m_pChat = chat; }
+        // The galaxy whose visible meshes the texture dump lists (NULL:
+        // none).
+        void SetGalaxy(const Galaxy* galaxy) { m_pGalaxy = galaxy; }
 
         // "%s : %.2f mb" per mesh and the total, to the debug output.
         void DumpMeshes() const;
@@ -64,6 +68,9 @@ namespace Kvar
         static FixedString<260> GetDumpPath(const char16_t* fileName);
         // One texture's line of the texture dump.
         static void WriteTextureLine(File& file, FileTexture& texture);
+        // "<mesh> ->" and the textures of each material of every entity the
+        // main camera's latest pass saw, in the potentially visible order.
+        static void WriteVisibleMeshTextures(File& file, const Galaxy& galaxy);
 
     private:
         void Post(const char16_t* text) const;
@@ -71,6 +78,7 @@ namespace Kvar
         void Post(const char16_t* format, const char16_t* path) const;
 
         HudChatLines* m_pChat = nullptr;
+        const Galaxy* m_pGalaxy = nullptr;
         RenderingDump m_RenderingDumps[int(Rendering::Count)] = {RenderingDump(u"Dump-IconRendering.txt"),
                                                                  RenderingDump(u"Dump-IconOverlayRendering.txt"),
                                                                  RenderingDump(u"Dump-WindowRendering.txt")};

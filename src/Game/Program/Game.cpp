@@ -35,6 +35,7 @@
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDFogOfWar.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
@@ -136,6 +137,7 @@ namespace Kvar
         // while the HUD is not started).
         reloads.chat = &g_HUD;
         debugDumps.SetChat(reloads.chat);
+        debugDumps.SetGalaxy(&galaxy);
         debugMenu.SetDumps(&debugDumps, &m_WatchedDataFiles);
     }
 
@@ -1180,7 +1182,13 @@ namespace Kvar
     {
         cameraSystem->RenderMainViewOverlays();
         g_WindowPainter.Flush();
-        // Neutral until V5: no fog of war (HUD::RenderFogOfWar needs the orbit body nearest the main camera).
+        if (HUD* hudWindow = hud->GetHUD())
+        {
+            const Galaxy* shown = frontEnd->IsScreenShownOrPending() ? frontEnd->GetPreviewGalaxy() : &galaxy;
+            const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main);
+            hudWindow->RenderFogOfWar(shown != nullptr && camera != nullptr &&
+                                      IsCameraNearUnseenPlanet(*shown, camera->GetPosition()));
+        }
         // Neutral until V11: no window tree painted in the overlay pass.
         // Neutral until V11: no debug overlays.
     }

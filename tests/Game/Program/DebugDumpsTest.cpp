@@ -1,15 +1,24 @@
 #include "Game/Debug/DebugDumps.h"
 
 #include "Engine/File/FileSystem.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Game/Debug/WatchedDataFiles.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IRender.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
+#include "Support/TestGalaxyView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,6 +97,37 @@ namespace Kvar
         ASSERT_EQ(header, bytes.substr(0, header.size()));
         EXPECT_NE(std::string::npos, bytes.find(Padded("DumpedNowhere", 100) + " - Not Loaded\r\n", header.size()));
         g_TextureSystem.ReleaseTexture(texture);
+    }
+
+    // Only what the main camera's latest pass saw is listed, each mesh by
+    // its file name (the mini galaxy's star mesh has no material).
+    TEST_F(DebugDumpsTest, TheTextureDumpListsTheMeshesTheMainCameraSaw)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::MiniGalaxy mini;
+        ASSERT_TRUE(mini.Start());
+        mini.World().UpdateVisibility();
+        Kvar::Test::TestCamera camera;
+        const EntityList& stars = *mini.World().GetStarEntities();
+        ASSERT_EQ(2, stars.Size());
+        Entity& seen = **stars.begin();
+        seen.GetIRenderPtr()->GetVisibility(CameraID::Main).m_FrustumHitFrame = camera.frame;
+        capture.TakeAll();
+
+        dumps.SetGalaxy(&mini.World());
+        dumps.DumpTextures();
+        // The mini galaxy keeps a user folder of its own.
+        std::string path = Kvar::Test::Narrow(DebugDumps::GetDumpPath(u"Dump-Textures.txt").Get());
+        std::replace(path.begin(), path.end(), '\\', '/');
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t visible = bytes.find("Visible Mesh Textures\r\n\r\n");
+        ASSERT_NE(std::string::npos, visible) << path;
+        const std::string section = bytes.substr(visible, bytes.find("All Textures") - visible);
+        const std::string mesh = Kvar::Test::Narrow(seen.GetIMeshPtr()->GetMesh()->GetData().GetFileName().Get());
+        EXPECT_EQ("Visible Mesh Textures\r\n\r\n" + mesh + " ->\r\n\r\n\r\n", section);
+        dumps.SetGalaxy(nullptr);
+        capture.ExpectNone();
     }
 
     // A rendering dump asked for again closes the earlier file first; a file
