@@ -42,7 +42,7 @@ namespace Kvar
         void BM_CameraPass(benchmark::State& state)
         {
             Bench::GeneratedGalaxy scene(Bench::GeneratedGalaxy::Units::Spread, Bench::GeneratedGalaxy::Players::OneHuman,
-                                         UNIT_PERCENT);
+                                         UNIT_PERCENT, Bench::GeneratedGalaxy::SmallUnitMeshes::Hull);
             Galaxy& galaxy = scene.GetGalaxy();
             // No local viewer: every entity is potentially visible.
             galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);

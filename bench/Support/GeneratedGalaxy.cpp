@@ -250,9 +250,10 @@ namespace Kvar::Bench
         return int(m_Totals.size()) - 1;
     }
 
-    GeneratedGalaxy::GeneratedGalaxy(Units units, Players players, int percent) : m_Percent(std::clamp(percent, 1, 100))
+    GeneratedGalaxy::GeneratedGalaxy(Units units, Players players, int percent, SmallUnitMeshes smallUnitMeshes)
+        : m_Percent(std::clamp(percent, 1, 100))
     {
-        AddUnitRecords();
+        AddUnitRecords(smallUnitMeshes);
         BuildScenario(players);
         m_Mini.Prepare(m_Mini.setup);
         m_pGalaxy = std::make_unique<Test::TestGalaxy>(false);
@@ -279,7 +280,7 @@ namespace Kvar::Bench
     }
 
     // The units' records over the game's classes, beside the scene's own.
-    void GeneratedGalaxy::AddUnitRecords()
+    void GeneratedGalaxy::AddUnitRecords(SmallUnitMeshes smallUnitMeshes)
     {
         Test::RecordDefinitions& records = m_Mini.Records();
         // Wells as large as a game's: the units park and the modules stand inside them.
@@ -346,7 +347,14 @@ namespace Kvar::Bench
         FighterDef& fighter = records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
         fighter.maxHullPoints = 200.0f;
         GiveEngines(fighter.shipPhysicsDef, 1500.0f);
-        records.Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA").maxHullPoints = 300.0f;
+        SpaceMineDef& mine = records.Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA");
+        mine.maxHullPoints = 300.0f;
+        if (smallUnitMeshes == SmallUnitMeshes::Hull)
+        {
+            m_Mini.meshes.Add("HullSmall", {}, 8.0f);
+            fighter.meshName = u"HullSmall";
+            mine.meshName = u"HullSmall";
+        }
 
         Test::AddMissionRecords(records, Test::MissionAttackClass::Real);
 

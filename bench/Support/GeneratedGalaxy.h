@@ -154,6 +154,16 @@ namespace Kvar::Bench
             AllComputersHard,
         };
 
+        // Whether fighters and mines carry a hull mesh. The simulation
+        // benchmarks keep them without one (a mesh gives a fighter its
+        // radius, and so its steering: their end states stay comparable);
+        // the drawing ones need every drawn unit to have one.
+        enum class SmallUnitMeshes
+        {
+            None,
+            Hull,
+        };
+
         // The scene's counts of what it made.
         struct Made
         {
@@ -168,7 +178,8 @@ namespace Kvar::Bench
 
         // percent scales each player's capital ships, frigates (and with
         // them squads and fighters) and mines; 100 fills the pools.
-        explicit GeneratedGalaxy(Units units, Players players = Players::OneHuman, int percent = 100);
+        explicit GeneratedGalaxy(Units units, Players players = Players::OneHuman, int percent = 100,
+                                 SmallUnitMeshes smallUnitMeshes = SmallUnitMeshes::None);
         ~GeneratedGalaxy();
         GeneratedGalaxy(const GeneratedGalaxy&) = delete;
         GeneratedGalaxy& operator=(const GeneratedGalaxy&) = delete;
@@ -215,7 +226,7 @@ namespace Kvar::Bench
             PlanetRuleConstants m_PlanetRules;
         };
 
-        void AddUnitRecords();
+        void AddUnitRecords(SmallUnitMeshes smallUnitMeshes);
         void BuildScenario(Players players);
         void Fill(Units units);
         // Where a player's unit of the index waits.
