@@ -300,10 +300,7 @@ namespace Kvar::Test
     // its start: every recorded tick's checksum is met (the record system
     // compares them as the ticks begin) and the reported ones are the
     // game's. The first 3,000 ticks keep it short.
-    // Disabled until a game read back from its saved state goes on as the
-    // one that wrote it (F1's save and load mend): the played-back game
-    // parts from the record at its first tick.
-    TEST(HeadlessContentGame, DISABLED_TheHostsRecordPlaysBackInAnotherProcessWithEveryChecksum)
+    TEST(HeadlessContentGame, TheHostsRecordPlaysBackInAnotherProcessWithEveryChecksum)
     {
         PlayedGame& played = ThePlayedGame();
         ASSERT_TRUE(played.hasEnded) << played.game.Describe();
