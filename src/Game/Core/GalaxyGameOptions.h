@@ -23,5 +23,8 @@ namespace Kvar
         // The first tick after the start-game command hides the load
         // screen; a galaxy without a game shows none.
         virtual void StopLoadScreen() {}
+        // Whether the load screen is up (the galaxy view holds its camera
+        // still meanwhile).
+        virtual bool IsLoadScreenShown() const { return false; }
     };
 }

@@ -12,4 +12,9 @@ namespace Kvar
             g_GameLoadingSystem.Stop();
         }
     }
+
+    bool GameGalaxyOptions::IsLoadScreenShown() const
+    {
+        return g_GameLoadingSystem.IsStarted();
+    }
 }

@@ -12,5 +12,6 @@ namespace Kvar
     {
     public:
         void StopLoadScreen() override;
+        bool IsLoadScreenShown() const override;
     };
 }

@@ -9,6 +9,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/InputState.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityList.h"
@@ -36,6 +37,7 @@
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace Kvar
@@ -374,6 +376,13 @@ namespace Kvar
         const float now = RealTime();
         const float dt = std::clamp(now - m_LastUpdateTime, 0.0f, MAX_UPDATE_SECONDS);
         m_LastUpdateTime = now;
+        if (m_galaxy != nullptr && m_galaxy->GetGameOptions().IsLoadScreenShown())
+        {
+            // What the user did before the load screen came up must not
+            // carry the camera on behind it.
+            std::fill(std::begin(m_RotationVelocity), std::end(m_RotationVelocity), 0.0f);
+            m_ZoomSpeed = 0.0f;
+        }
         if (m_IsFrontEndMode)
         {
             UpdateTransition();

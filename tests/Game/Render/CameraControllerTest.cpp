@@ -4,6 +4,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Render/GalaxyCamera.h"
 
@@ -148,6 +149,37 @@ namespace Kvar
                 ASSERT_LE(std::fabs(controller.GetPitchVelocity()), controller.GetConstants().maxRotationSpeed);
             }
             EXPECT_TRUE(IsFinite(camera.GetPosition()));
+        }
+
+        // The galaxy's options as a load screen answers them.
+        class LoadScreenOptions final : public GalaxyGameOptions
+        {
+        public:
+            bool IsLoadScreenShown() const override { return isShown; }
+            bool isShown = true;
+        };
+
+        TEST_F(CameraControllerTest, WhileTheLoadScreenIsUpTheRotationAndZoomStop)
+        {
+            LoadScreenOptions options;
+            mini.World().SetGameOptions(&options);
+            controller.AddHorizontalRotationInput(30.0f);
+            controller.AddVerticalRotationInput(30.0f);
+            controller.SetZoomSpeed(5.0f);
+            const float yaw = controller.GetHorizontalAngle();
+            Frame();
+            EXPECT_EQ(0.0f, controller.GetYawVelocity());
+            EXPECT_EQ(0.0f, controller.GetPitchVelocity());
+            EXPECT_EQ(0.0f, controller.GetZoomSpeed());
+            EXPECT_EQ(yaw, controller.GetHorizontalAngle());
+
+            // Once it is down, input turns the camera again.
+            options.isShown = false;
+            controller.AddHorizontalRotationInput(30.0f);
+            Frame();
+            EXPECT_NE(0.0f, controller.GetYawVelocity());
+            mini.World().SetGameOptions(nullptr);
+            capture.ExpectNone();
         }
 
         TEST_F(CameraControllerTest, InTheGameAZoomToAnEntityJumpsThereAndNeverFlies)
