@@ -20,6 +20,11 @@ namespace Kvar::Test
         ~TestMainView() override;
 
         Entity* GetMouseOverEntity() const override { return mouseOver; }
+        Entity* GetNearestEntityToCursor(float& screenDistance) const override
+        {
+            screenDistance = nearestDistance;
+            return nearest;
+        }
         Entity* GetSubSelectedEntity() const override { return subSelected; }
         bool IsInputHeld(HeldInput input) const override { return heldInputs.count(int(input)) != 0; }
         bool IsModifierKeyHeld() const override { return isModifierHeld; }
@@ -39,6 +44,8 @@ namespace Kvar::Test
         Brush* GetIconOverlayBrush() const override { return iconOverlayBrush; }
 
         Entity* mouseOver = nullptr;
+        Entity* nearest = nullptr;
+        float nearestDistance = 0.0f;
         Entity* subSelected = nullptr;
         std::set<int> heldInputs;
         bool isModifierHeld = false;

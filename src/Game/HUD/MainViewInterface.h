@@ -55,6 +55,9 @@ namespace Kvar
 
         // Player interaction.
         virtual Entity* GetMouseOverEntity() const { return nullptr; }
+        // The entity nearest the cursor as the user interface's last pick
+        // found it (NULL: none), with its distance from the cursor in pixels.
+        virtual Entity* GetNearestEntityToCursor(float& /*screenDistance*/) const { return nullptr; }
         virtual Entity* GetSubSelectedEntity() const { return nullptr; }
         virtual bool IsInputHeld(HeldInput) const { return false; }
         virtual bool IsModifierKeyHeld() const { return false; }

@@ -184,6 +184,11 @@ namespace Kvar
         Entity* GetEntityUnderCursorForHUD() const { return m_Picker.GetEntityUnderCursorForHUD(); }
         void SetEntityUnderCursorForHUD(Entity* entity) { m_Picker.SetEntityUnderCursorForHUD(entity); }
         Entity* GetMouseOverEntity() const { return m_Picker.GetMouseOverEntity(); }
+        Entity* GetNearestEntityToCursor(float& screenDistance) const
+        {
+            screenDistance = m_Picker.GetNearestEntityDistance();
+            return m_Picker.GetNearestEntityToCursor();
+        }
 
         // --- The parts the hub holds ---------------------------------------------
         // Refilled by each frame update from what camera 0 draws inside the band box.

@@ -13,6 +13,11 @@ namespace Kvar
 {
     Entity* GameMainViewAnswers::GetMouseOverEntity() const { return g_UserInterface.GetMouseOverEntity(); }
 
+    Entity* GameMainViewAnswers::GetNearestEntityToCursor(float& screenDistance) const
+    {
+        return g_UserInterface.GetNearestEntityToCursor(screenDistance);
+    }
+
     Entity* GameMainViewAnswers::GetSubSelectedEntity() const
     {
         return g_Selection.GetSubSelectedEntity();

@@ -23,6 +23,7 @@ namespace Kvar
 
         const PipCloudBrushInfo::Records* GetPipCloudBrushInfos() const override { return &m_PipCloudBrushInfos; }
         Entity* GetMouseOverEntity() const override;
+        Entity* GetNearestEntityToCursor(float& screenDistance) const override;
         Entity* GetSubSelectedEntity() const override;
         bool IsInputHeld(HeldInput input) const override;
         bool IsModifierKeyHeld() const override;

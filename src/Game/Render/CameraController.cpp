@@ -786,6 +786,24 @@ namespace Kvar
                 }
             }
         }
+        // A zoom step towards a unit nearer the cursor than the well, in the
+        // focus's well or in none, zooms to that unit instead.
+        float entityDistance = 0.0f;
+        Entity* nearest = isZoomStep ? MainViewInterface::Get().GetNearestEntityToCursor(entityDistance) : nullptr;
+        const IRender* nearestRender = nearest != nullptr ? nearest->GetIRenderPtr() : nullptr;
+        if (focus.isValid && nearestRender != nullptr && entityDistance < focus.screenDistance &&
+            nearestRender->GetVisibility(CameraID::Enum(m_CameraID)).IsRenderBasisValid())
+        {
+            Entity* ancestor = IMainViewIcon::FindOrbitBodyAncestor(*nearest);
+            if (ancestor == nullptr || ancestor == m_ZoomFocus.orbitBody)
+            {
+                focus.type = ZoomFocusType::Entity;
+                focus.pos = RenderBasisOf(*nearest, m_CameraID).m_Position;
+                focus.zoomTarget = nearest;
+                focus.orbitBody = ancestor;
+                focus.screenDistance = entityDistance;
+            }
+        }
         return focus;
     }
 

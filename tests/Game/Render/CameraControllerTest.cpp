@@ -10,6 +10,8 @@
 
 #include "Support/FakeClock.h"
 #include "Support/MiniGalaxy.h"
+#include "Support/TestGalaxyView.h"
+#include "Support/TestMainView.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedSettings.h"
 
@@ -179,6 +181,70 @@ namespace Kvar
             Frame();
             EXPECT_NE(0.0f, controller.GetYawVelocity());
             mini.World().SetGameOptions(nullptr);
+            capture.ExpectNone();
+        }
+
+        // The far candidate is the well drawn nearest the cursor (at -1, -1
+        // with no input layer) in the last frame; a zoom step gives it up for
+        // a unit the user interface found nearer the cursor, in the focus's
+        // well or in none.
+        TEST_F(CameraControllerTest, AZoomStepTakesAUnitNearerTheCursorThanTheFarWell)
+        {
+            Kvar::Test::TestCamera view;
+            view.frame = 5;
+            Kvar::Test::TestMainView mainView;
+            Entity& well = **mini.World().GetStarEntities()->begin();
+            RenderVisibility& drawn = well.GetIRenderPtr()->GetVisibility(CameraID::Main);
+            drawn.m_FrustumHitFrame = view.frame - 1;
+            drawn.m_ScreenSpaceFrame = view.frame - 1;
+            drawn.m_ScreenPoint = Point(19, -1);
+            // The local player knows the far well but has not explored the
+            // focus's, so no close candidate stands in the way.
+            mini.World().localPlayerIndex = 0;
+            well.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->Explore();
+            Entity& planet = mini.Planet(u"East2");
+            Entity& elsewhere = mini.Planet(u"West1");
+            planet.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetExplored(false);
+            controller.ZoomToEntity(planet, false, true, 1000.0f);
+            for (Entity* unit : {&planet, &elsewhere})
+            {
+                unit->GetIRenderPtr()->GetVisibility(CameraID::Main).m_RenderBasisFrame = view.frame;
+            }
+
+            struct Row
+            {
+                const char* what;
+                Entity* nearest;
+                float distance;
+                bool isZoomStep;
+                Entity* expected; // NULL: the far well
+            };
+            const Row rows[] = {
+                {"nearer, in the focus's well", &planet, 5.0f, true, &planet},
+                {"farther than the well", &planet, 25.0f, true, nullptr},
+                {"in another well", &elsewhere, 5.0f, true, nullptr},
+                {"not a zoom step", &planet, 5.0f, false, nullptr},
+                {"nothing near", nullptr, 0.0f, true, nullptr},
+            };
+            for (const Row& row : rows)
+            {
+                mainView.nearest = row.nearest;
+                mainView.nearestDistance = row.distance;
+                const CameraController::ZoomFocusPos focus = controller.GetZoomFocusPos(1.0f, row.isZoomStep);
+                ASSERT_TRUE(focus.isValid) << row.what;
+                if (row.expected != nullptr)
+                {
+                    EXPECT_EQ(ZoomFocusType::Entity, focus.type) << row.what;
+                    EXPECT_EQ(row.expected, focus.zoomTarget) << row.what;
+                    EXPECT_EQ(row.distance, focus.screenDistance) << row.what;
+                }
+                else
+                {
+                    EXPECT_EQ(ZoomFocusType::Far, focus.type) << row.what;
+                    EXPECT_EQ(&well, focus.orbitBody) << row.what;
+                }
+            }
+            mini.World().localPlayerIndex = -1;
             capture.ExpectNone();
         }
 
