@@ -623,12 +623,24 @@ namespace Kvar::Test
     {
         // What the game's classes let go of in their own release, which the
         // test doubles do not have: the test entities (vehicles, cargo ships
-        // and their ports, upgrades) forget the entity.
-        for (Entity* other : Entities())
+        // and their ports, upgrades) forget the entity. Any order will do:
+        // the type lists as they stand, not the registration order (sorting
+        // all entities at every release made a large world's end take
+        // minutes).
+        const EntityList& cargoShips = GetSystems()->cargo.GetCargoShips();
+        for (int type = 0; type < EntityType::EnumSize; ++type)
         {
-            if (TestEntity* holder = dynamic_cast<TestEntity*>(other))
+            const EntityList* list = GetEntityListOfType(EntityType::Enum(type));
+            if (list == nullptr)
             {
-                ForgetInTestEntity(*holder, entity, GetSystems()->cargo.GetCargoShips());
+                continue;
+            }
+            for (Entity* other : *list)
+            {
+                if (TestEntity* holder = dynamic_cast<TestEntity*>(other))
+                {
+                    ForgetInTestEntity(*holder, entity, cargoShips);
+                }
             }
         }
         // A test fleet or formation member leaves it while it still stands
