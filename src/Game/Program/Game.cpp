@@ -65,6 +65,7 @@
 #include "Game/Render/CameraSystem.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GameCameraSystem.h"
+#include "Game/Render/MoveToRenderer.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Window/GameFrontEnd.h"
@@ -261,7 +262,7 @@ namespace Kvar
         windowDefs.Register(&g_GameLoadingSystem.def, &g_GameLoadingSystem, GameLoadingSystem::DEF_NAME);
 
         Step(list, 19);
-        // Neutral until V9: no move-line renderer, so no "gravitywell" texture.
+        MoveToRenderer::StartUp();
 
         Step(list, 20);
         g_MusicSystem.UnloadThemes();
@@ -455,6 +456,10 @@ namespace Kvar
         if (WasStartUpStepRun(20))
         {
             g_MusicSystem.UnloadThemes();
+        }
+        if (WasStartUpStepRun(19))
+        {
+            MoveToRenderer::ShutDown();
         }
 
         Step(list, 6);
@@ -1159,7 +1164,7 @@ namespace Kvar
         cameraSystem->ApplyViewport();
         // Neutral until V3: no skybox, and no bloom pass around the scene.
         // Neutral until V4: no star field.
-        // Neutral until V9: no move or order lines.
+        MoveToRenderer::RenderFrame(false);
         cameraSystem->RenderIcons(false);
         g_WindowPainter.Flush();
         cameraSystem->RenderMeshes(false);
@@ -1173,7 +1178,7 @@ namespace Kvar
             g_ParticleSimulationSystem.Render(*camera);
         }
         // Neutral until V4: no lens flare.
-        // Neutral until V9: no second call of the move lines.
+        MoveToRenderer::RenderFrame(true);
     }
 
     void Game::RenderOverlayPass()

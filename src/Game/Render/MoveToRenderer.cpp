@@ -1,0 +1,718 @@
+#include "Game/Render/MoveToRenderer.h"
+
+#include "Engine/Debug/DebugMenu.h"
+#include "Engine/Debug/DebugVariable.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/Rectangle.h"
+#include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Texture/FileTexture.h"
+#include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IAbilityDef.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInterface.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Render/CameraSystem.h"
+#include "Game/Render/GalaxyCamera.h"
+#include "Game/Space/GalaxyBasis.h"
+#include "Game/Window/HUDColor.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr const char16_t* GRAVITY_WELL_TEXTURE_NAME = u"gravitywell";
+        constexpr float TWO_PI = 6.2831855f;
+        constexpr float TRIANGLE_STEP = 2.0943952f;
+
+        FileTexture* s_GravityWellTexture = nullptr;
+
+        bool IsHeld(UserInputID::Enum id)
+        {
+            const UserInput* input = g_UserInputSystem.GetUserInput(id);
+            return input != nullptr && input->IsDown();
+        }
+
+        bool IsUnit(const Entity& entity)
+        {
+            return entity.GetICapitalShipPtr() != nullptr || entity.GetIFrigatePtr() != nullptr ||
+                   entity.GetISquadPtr() != nullptr;
+        }
+
+        bool IsOrbitBody(const Entity* entity) { return entity->GetIOrbitBodyPtr() != nullptr; }
+
+        const GalaxyBasis* RenderBasisOf(const Entity* entity)
+        {
+            const IRender* render = entity != nullptr ? entity->GetIRenderPtr() : nullptr;
+            return render != nullptr ? &render->GetRenderBasis() : nullptr;
+        }
+
+        GalaxyPosition RenderPositionOf(const Entity& entity)
+        {
+            const GalaxyBasis* basis = RenderBasisOf(&entity);
+            return basis != nullptr ? basis->m_Position : ISpatial::PositionOf(&entity);
+        }
+
+        // A planned leg names a place to go (turning on the spot does not).
+        bool HasDestination(const IMove::MoveSegment& leg)
+        {
+            return leg.m_goToPosition || leg.m_goThruPosition || leg.m_goToMovingPosition || leg.m_avoidCollision ||
+                   leg.m_exitGravityWell || leg.m_hyperspaceToPosition;
+        }
+
+        // The plane a unit's markers lie in: its well's, else its own.
+        Vector3 PlaneNormalOf(const Entity& entity)
+        {
+            const IChild* child = entity.GetIChildPtr();
+            const Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true)
+                                                  : nullptr;
+            const ISpatial* wellSpatial = well != nullptr ? well->GetISpatialPtr() : nullptr;
+            if (wellSpatial != nullptr)
+            {
+                return wellSpatial->GetOrientation().GetRow(1);
+            }
+            const GalaxyBasis* basis = RenderBasisOf(&entity);
+            return basis != nullptr ? basis->m_Orientation.GetRow(1) : Vector3(0.0f, 1.0f, 0.0f);
+        }
+
+        bool IsAttackOrder(int order)
+        {
+            return order == Order::ATTACK || order == Order::ATTACKAUTO || order == Order::BOMB ||
+                   order == Order::BOMBAUTO;
+        }
+
+        // An ability order whose action neither has a range nor aims at a
+        // location is one straight line to its target.
+        bool IsRangelessAbilityOrder(const Entity& unit, const IOrder::OrderSegment& order)
+        {
+            const IAbilityContainer* container = unit.GetIAbilityContainerPtr();
+            if (order.m_order != Order::USETARGETABILITY || container == nullptr)
+            {
+                return false;
+            }
+            if (!VerifyText(order.m_abilityIndex != -1, u"false"))
+            {
+                return false;
+            }
+            const Entity* ability = container->GetAbility(order.m_abilityIndex);
+            const IAbility* part = ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
+            const IAbilityDef* definition = part != nullptr ? part->GetAbilityDef() : nullptr;
+            if (definition == nullptr)
+            {
+                return false;
+            }
+            const BuffInstantAction& action = definition->m_buffApplyAction;
+            return !action.HasRange() && action.GetTargetting() != BuffInstantActionTargetting::LocationTarget;
+        }
+    }
+
+    void MoveToRenderer::StartUp()
+    {
+        VerifyText(s_GravityWellTexture == nullptr, u"m_gravityWellTexture == NULL");
+        FileTexture::LoadParams params;
+        params.isPreload = true;
+        params.qualitySettingId = -1;
+        params.fixedQuality = 3;
+        // A second start-up keeps the first reference counted, as the texture system was asked twice.
+        s_GravityWellTexture = g_TextureSystem.GetFileTexture(GRAVITY_WELL_TEXTURE_NAME, params);
+    }
+
+    void MoveToRenderer::ShutDown()
+    {
+        if (s_GravityWellTexture != nullptr)
+        {
+            g_TextureSystem.ReleaseTexture(s_GravityWellTexture);
+        }
+        s_GravityWellTexture = nullptr;
+    }
+
+    FileTexture* MoveToRenderer::GetGravityWellTexture() { return s_GravityWellTexture; }
+
+    void MoveToRenderer::RenderFrame(bool afterScene)
+    {
+        CameraSystem::CameraInfo& info = g_CameraSystem.GetCameraInfo(0);
+        View view;
+        view.camera = &info.camera;
+        view.isCameraActive = info.isActive;
+        view.cameraFrame = info.GetFrame();
+        view.galaxy = Galaxy::GetRunningGalaxy();
+        if (view.galaxy != nullptr)
+        {
+            view.localPlayerIndex = view.galaxy->GetGame().GetLocalPlayerIndex();
+            view.isSimulationRunning = view.galaxy->GetGame().IsSimulationRunning();
+        }
+        view.isShown = DebugVariables::GetBool(DebugVariable::ShowMoveToRenderer);
+        view.meshList = &info.visibility.GetMeshList();
+        view.iconList = &info.visibility.GetIconList();
+        view.nearPlanets = &info.visibility.GetNearPlanets();
+        view.entityUnderCursor = g_UserInterface.GetEntityUnderCursor();
+        view.subSelectedEntity = g_Selection.GetSubSelectedEntity();
+        view.lastSubSelectedEntity = g_Selection.GetLastSubSelectedEntity();
+        view.isShowTravelLinesHeld = IsHeld(UserInputID::ShowTravelLines);
+        view.isShowWeaponRangesHeld = IsHeld(UserInputID::ShowWeaponRanges);
+        view.isModifierKeyHeld = g_UserInputSystem.IsModifierKeyHeld();
+        MoveToRenderer(view).Render(afterScene);
+    }
+
+    void MoveToRenderer::Render(bool afterScene) const
+    {
+        if (!m_View.isShown || !m_View.isSimulationRunning || m_View.camera == nullptr)
+        {
+            return;
+        }
+        Entity* const underCursor = m_View.entityUnderCursor;
+        if (m_View.meshList != nullptr)
+        {
+            for (Entity* entity : *m_View.meshList)
+            {
+                if (entity != underCursor && !IsOrbitBody(entity))
+                {
+                    RenderEntity(afterScene, entity);
+                }
+            }
+        }
+        if (m_View.iconList != nullptr)
+        {
+            for (Entity* entity : *m_View.iconList)
+            {
+                if (entity != underCursor && !IsOrbitBody(entity) && IsIconOnScreen(*entity))
+                {
+                    RenderEntity(afterScene, entity);
+                }
+            }
+        }
+        if (m_View.nearPlanets != nullptr)
+        {
+            for (Entity* entity : *m_View.nearPlanets)
+            {
+                RenderEntity(afterScene, entity);
+            }
+        }
+        // These may have been drawn above already; their lines are then drawn again.
+        for (Entity* entity : {m_View.subSelectedEntity, underCursor, m_View.lastSubSelectedEntity})
+        {
+            if (entity != nullptr && !IsOrbitBody(entity))
+            {
+                RenderEntity(afterScene, entity);
+            }
+        }
+    }
+
+    bool MoveToRenderer::IsIconOnScreen(Entity& entity) const
+    {
+        const IRender* render = entity.GetIRenderPtr();
+        if (render == nullptr || !m_View.isCameraActive)
+        {
+            return false;
+        }
+        const RenderVisibility& visibility = render->GetVisibility(CameraID::Main);
+        if (!render->IsScreenSpaceInfoValid(visibility))
+        {
+            return false;
+        }
+        const GalaxyCamera::Viewport& viewport = m_View.camera->GetViewport();
+        const Rectangle screen(0, 0, int(viewport.width), int(viewport.height));
+        return Rectangle::IsOverlapping(visibility.GetScreenRect(), screen);
+    }
+
+    float MoveToRenderer::GetFade(const Entity& entity)
+    {
+        const IUserInterface* ui = entity.GetIUserInterfacePtr();
+        if (ui == nullptr)
+        {
+            return 0.0f;
+        }
+        const float now = g_TimeSystem.GetRealTime();
+        const float sinceOrder = 1.0f - Math::Min((now - ui->lastOrderTime) / FADE_SECONDS, 1.0f);
+        const float sinceSelection =
+            ui->IsSelected() ? 1.0f - Math::Min((now - ui->selectedTime) / FADE_SECONDS, 1.0f) : 0.0f;
+        return Math::Max(sinceOrder, sinceSelection);
+    }
+
+    void MoveToRenderer::RenderEntity(bool afterScene, Entity* entity) const
+    {
+        if (entity == nullptr)
+        {
+            return;
+        }
+        const bool shown = m_View.isShowTravelLinesHeld ||
+                           (m_View.isModifierKeyHeld && entity == m_View.subSelectedEntity) ||
+                           entity == m_View.entityUnderCursor;
+        if (IsUnit(*entity))
+        {
+            const float alpha = shown ? 1.0f : GetFade(*entity);
+            if (alpha > 0.0f && afterScene)
+            {
+                RenderOrderLines(*entity, alpha);
+            }
+        }
+        if (entity->GetIPlanetModulePtr() != nullptr || entity->GetIStarBasePtr() != nullptr)
+        {
+            const float alpha = shown ? 1.0f : GetFade(*entity);
+            if (alpha > 0.0f && !afterScene)
+            {
+                RenderModuleOrderLines(*entity, alpha);
+            }
+        }
+    }
+
+    void MoveToRenderer::RenderModuleOrderLines(Entity& entity, float alpha) const
+    {
+        if (entity.GetIOrderPtr() != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) ==
+                                                    m_View.localPlayerIndex &&
+            m_View.localPlayerIndex != -1)
+        {
+            RenderOrderLines(entity, alpha);
+        }
+    }
+
+    bool MoveToRenderer::CanSeeOrdersOf(const Entity& entity) const
+    {
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+        const int local = m_View.localPlayerIndex;
+        if (owner == -1 || local == -1)
+        {
+            return false;
+        }
+        if (owner == local)
+        {
+            return true;
+        }
+        const PlayerSystem* players = m_View.galaxy != nullptr ? m_View.galaxy->GetPlayerSystem() : nullptr;
+        const Entity* ownerPlayer = players != nullptr ? players->GetAnyPlayer(owner) : nullptr;
+        const Entity* localPlayer = players != nullptr ? players->GetAnyPlayer(local) : nullptr;
+        const IPlayer* ownerPart = ownerPlayer != nullptr ? ownerPlayer->GetIPlayerPtr() : nullptr;
+        const IPlayer* localPart = localPlayer != nullptr ? localPlayer->GetIPlayerPtr() : nullptr;
+        // Vision granted one way only does not show the other's plans.
+        return ownerPart != nullptr && localPart != nullptr && ownerPart->HasExternalVisionWith(local) &&
+               localPart->HasExternalVisionWith(owner);
+    }
+
+    int MoveToRenderer::GetLegKind(const Entity& unit, int order, const Entity* source, const Entity* destination)
+    {
+        if (order == Order::NONE || order == Order::DOCK || order == Order::AUTODOCK || order == Order::LAUNCH)
+        {
+            return 0;
+        }
+        if (IsAttackOrder(order))
+        {
+            return 3;
+        }
+        if (unit.GetIHyperspacePtr() != nullptr &&
+            ((source != nullptr && IHyperspace::IsTargetInOtherGravityWell(source, unit)) ||
+             (destination != nullptr && IHyperspace::IsTargetInOtherGravityWell(destination, unit))))
+        {
+            return 2;
+        }
+        return 1;
+    }
+
+    void MoveToRenderer::RenderOrderLines(Entity& entity, float alpha) const
+    {
+        IOrder* orders = entity.GetIOrderPtr();
+        if (entity.GetGalaxy() == nullptr || orders == nullptr || !CanSeeOrdersOf(entity))
+        {
+            return;
+        }
+        if (orders->GetOrderCount() == 0)
+        {
+            return;
+        }
+        // The copy lets the planner run without the queue changing under it.
+        std::vector<IOrder::OrderSegment> queue;
+        queue.reserve(size_t(orders->GetOrderCount()));
+        for (const IOrder::OrderSegment& segment : orders->GetOrderSegments())
+        {
+            queue.push_back(segment);
+        }
+
+        const Vector3 planeNormal = PlaneNormalOf(entity);
+        GalaxyPosition start = RenderPositionOf(entity);
+        const IFormationMember* member = entity.GetIFormationMemberPtr();
+        const bool isFollower = member != nullptr &&
+                                (member->GetFormation() == nullptr || member->GetFormationLeader() != &entity);
+        const float strength = isFollower && &entity != m_View.subSelectedEntity ? 0.5f : 1.0f;
+        const float drawAlpha = strength * alpha;
+        const IMove* move = entity.GetIMovePtr();
+        const IRender* render = entity.GetIRenderPtr();
+        const float markerRadius = render != nullptr ? render->GetRenderRadius() : 0.0f;
+
+        for (size_t i = 0; i < queue.size(); ++i)
+        {
+            const IOrder::OrderSegment& order = queue[i];
+            Entity* source = i == 0 ? &entity : queue[i - 1].m_target;
+            Entity* destination = order.m_target;
+            if (order.m_order == Order::EXPLORE && move != nullptr && !move->GetMoveSegments().IsEmpty())
+            {
+                for (const IMove::MoveSegment& leg : move->GetMoveSegments())
+                {
+                    destination = leg.m_target;
+                }
+            }
+            const bool highlighted =
+                i == 0 && (&entity == m_View.subSelectedEntity || &entity == m_View.entityUnderCursor);
+
+            if (IsRangelessAbilityOrder(entity, order))
+            {
+                if (destination != nullptr && render != nullptr && destination->GetIRenderPtr() != nullptr)
+                {
+                    DrawTravelLine(start, RenderPositionOf(*destination), FAR_LINE, 0.0f, 0.0f,
+                                   g_HUDColor.GetTravelLineBaseColor(TravelLineType::Moving, 1.0f),
+                                   g_HUDColor.GetTravelLinePulseColor(TravelLineType::Moving, 1.0f), true);
+                }
+                continue;
+            }
+            if (source == nullptr || destination == nullptr)
+            {
+                continue;
+            }
+            IMove::SegmentList plan;
+            orders->BuildOrderMovePlan(destination, source, order, plan, start);
+            const int kind = GetLegKind(entity, order.m_order, source, destination);
+            TravelLineType::Enum type = TravelLineType::Moving;
+            if (kind == 0 || !GetTravelLineType(kind, type))
+            {
+                continue;
+            }
+            const Color base = g_HUDColor.GetTravelLineBaseColor(type, drawAlpha);
+            const Color pulse = g_HUDColor.GetTravelLinePulseColor(type, drawAlpha);
+            const bool isLastOrder = i + 1 == queue.size();
+            // The last leg with a destination ends in the marker.
+            const IMove::MoveSegment* lastLeg = nullptr;
+            for (const IMove::MoveSegment& leg : plan)
+            {
+                if (HasDestination(leg))
+                {
+                    lastLeg = &leg;
+                }
+            }
+            for (const IMove::MoveSegment& leg : plan)
+            {
+                if (!HasDestination(leg))
+                {
+                    continue;
+                }
+                const GalaxyPosition end = leg.GetDestinationPosition(true);
+                if (kind == 3 || !isLastOrder || &leg != lastLeg)
+                {
+                    DrawTravelLine(start, end, IsFarLine(start, end) ? FAR_LINE : NEAR_LINE, 0.0f, 0.0f, base, pulse,
+                                   highlighted);
+                }
+                else
+                {
+                    DrawLineWithMarker(markerRadius, start, 0.0f, end, planeNormal, base, pulse, highlighted, false);
+                }
+                start = end;
+            }
+        }
+    }
+
+    bool MoveToRenderer::GetTravelLineType(int legKind, TravelLineType::Enum& type)
+    {
+        switch (legKind)
+        {
+        case 1:
+            type = TravelLineType::Moving;
+            return true;
+        case 2:
+            type = TravelLineType::Hyperspacing;
+            return true;
+        case 3:
+            type = TravelLineType::Attacking;
+            return true;
+        default:
+            VerifyText(false, u"false");
+            return false;
+        }
+    }
+
+    bool MoveToRenderer::IsFarLine(const GalaxyPosition& a, const GalaxyPosition& b)
+    {
+        return a.GetVectorToPrecise(b).GetLength() >= FAR_LINE_DISTANCE;
+    }
+
+    MoveToRenderer::Pulse MoveToRenderer::GetPulseAt(float seconds)
+    {
+        const float c = 1.6f * seconds - 0.3f;
+        Pulse pulse;
+        pulse.a = Math::Clamp(c - 0.3f, 0.0f, 1.0f);
+        pulse.b = Math::Clamp(c - 0.1f, 0.0f, 1.0f);
+        pulse.c = Math::Clamp(c, 0.0f, 1.0f);
+        return pulse;
+    }
+
+    MoveToRenderer::Pulse MoveToRenderer::ReadPulse()
+    {
+        float t = g_MoveToPulseTimer.GetElapsedTime();
+        if (t > 1.0f)
+        {
+            g_MoveToPulseTimer.Start();
+            t = 0.0f;
+        }
+        return GetPulseAt(t);
+    }
+
+    void MoveToRenderer::DrawTravelLine(const GalaxyPosition& start, const GalaxyPosition& end, int mode,
+                                        float startOffset, float endOffset, const Color& baseColor,
+                                        const Color& pulseColor, bool pulse) const
+    {
+        const Vector3 direction = start.GetVectorToPrecise(end).GetNormalized();
+        GalaxyPosition realStart = start + direction * startOffset;
+        GalaxyPosition realEnd = end + direction * -endOffset;
+        realStart.Normalize();
+        realEnd.Normalize();
+        const float length = realStart.GetVectorToPrecise(realEnd).GetLength();
+        if (mode == FAR_LINE)
+        {
+            DrawFarLine(realStart, realEnd, baseColor);
+            return;
+        }
+        if (!VerifyText(mode == NEAR_LINE, u"false"))
+        {
+            return;
+        }
+        if (!pulse)
+        {
+            DrawLineSegments(realStart, direction, length, 0.0f, 1.0f, baseColor, baseColor, 1);
+            return;
+        }
+        const Pulse at = ReadPulse();
+        DrawLineSegments(realStart, direction, length, 0.0f, at.a, baseColor, baseColor, 1);
+        DrawLineSegments(realStart, direction, length, at.a, at.b, baseColor, pulseColor, PULSE_RAMP_PIECES);
+        DrawLineSegments(realStart, direction, length, at.b, at.c, pulseColor, baseColor, PULSE_RAMP_PIECES);
+        DrawLineSegments(realStart, direction, length, at.c, 1.0f, baseColor, baseColor, 1);
+    }
+
+    Matrix44 MoveToRenderer::ComputeLineTransform(const GalaxyPosition& position) const
+    {
+        GalaxyBasis basis;
+        basis.m_Position = position;
+        return GalaxyCamera::ComputeCameraRelativeTransform(basis, *m_View.camera) *
+               m_View.camera->GetViewProjection();
+    }
+
+    void MoveToRenderer::DrawBuffer(const PointBuffer& buffer, const Matrix44& transform, const Color& color) const
+    {
+        if (buffer.Size() >= 2)
+        {
+            g_Prim2D.DrawTransformedLines(buffer.GetData(), buffer.Size(), transform, color);
+        }
+    }
+
+    void MoveToRenderer::DrawLineSegments(const GalaxyPosition& origin, const Vector3& direction, float length,
+                                          float from, float to, const Color& colorFrom, const Color& colorTo,
+                                          int numSegments) const
+    {
+        if (!VerifyText(numSegments > 0, u"numSegments > 0"))
+        {
+            return;
+        }
+        const float step = (to - from) / float(numSegments);
+        if (!(step > 0.0f))
+        {
+            return;
+        }
+        const Matrix44 transform = ComputeLineTransform(origin);
+        PointBuffer buffer;
+        float u = from;
+        for (int i = 0; i < numSegments; ++i, u += step)
+        {
+            Vector3 a = direction * (length * u);
+            Vector3 b = direction * (length * (u + step));
+            buffer.Clear();
+            if (ClipSegmentToNearPlane(origin, a, b, CLIP_SAMPLES, buffer, true))
+            {
+                const Color color = Color::Lerp(colorFrom, colorTo, float(i) / float(numSegments));
+                g_Prim2D.StartLines();
+                DrawBuffer(buffer, transform, color);
+                g_Prim2D.StopLines();
+            }
+        }
+    }
+
+    bool MoveToRenderer::ClipSegmentToNearPlane(const GalaxyPosition& origin, Vector3& a, Vector3& b, int samples,
+                                                PointBuffer& buffer, bool addFirst) const
+    {
+        const GalaxyCamera& camera = *m_View.camera;
+        if (!camera.IsBeyondNearPlane(origin + a) || !camera.IsBeyondNearPlane(origin + b))
+        {
+            const Vector3 step = (b - a) * (1.0f / float(samples));
+            int inFront = 0;
+            Vector3 first;
+            Vector3 last;
+            for (int k = 0; k <= samples; ++k)
+            {
+                const Vector3 sample = a + step * float(k);
+                if (camera.IsBeyondNearPlane(origin + sample))
+                {
+                    (inFront == 0 ? first : last) = sample;
+                    ++inFront;
+                }
+            }
+            if (inFront < 2)
+            {
+                return false;
+            }
+            a = first;
+            b = last;
+        }
+        // A full buffer reports and drops the point: the strip stays drawable.
+        if (addFirst)
+        {
+            buffer.Add(a);
+        }
+        buffer.Add(b);
+        return true;
+    }
+
+    void MoveToRenderer::DrawFarLine(const GalaxyPosition& a, const GalaxyPosition& b, const Color& color) const
+    {
+        const GalaxyCamera& camera = *m_View.camera;
+        const GalaxyPosition& eye = camera.GetPosition();
+        Point screenA;
+        Point screenB;
+        const bool projectsA = camera.ProjectToScreen(eye.GetVectorToPrecise(a), screenA, nullptr);
+        const bool projectsB = camera.ProjectToScreen(eye.GetVectorToPrecise(b), screenB, nullptr);
+        if (projectsA && projectsB)
+        {
+            const Vector2 points[2] = {Vector2{float(screenA.x), float(screenA.y)},
+                                       Vector2{float(screenB.x), float(screenB.y)}};
+            g_Prim2D.StartLines();
+            g_Prim2D.DrawLines(points, 2, color);
+            g_Prim2D.StopLines();
+        }
+        else if (projectsA)
+        {
+            DrawFarLineFromVisibleEnd(a, b, color);
+        }
+        else if (projectsB)
+        {
+            DrawFarLineFromVisibleEnd(b, a, color);
+        }
+    }
+
+    void MoveToRenderer::DrawFarLineFromVisibleEnd(const GalaxyPosition& visible, const GalaxyPosition& other,
+                                                   const Color& color) const
+    {
+        const GalaxyCamera& camera = *m_View.camera;
+        const GalaxyPosition& eye = camera.GetPosition();
+        Vector3 screenV;
+        if (!camera.ProjectToViewport(eye.GetVectorToPrecise(visible), screenV))
+        {
+            return;
+        }
+        // A point as far along the line as the visible end is from the
+        // camera still projects, so the line leaves the screen toward it.
+        const auto pointToward = [&eye](const GalaxyPosition& from, const GalaxyPosition& to) {
+            const float distance = eye.GetVectorToPrecise(from).GetLength() * 0.9f;
+            GalaxyPosition point = from + from.GetVectorToPrecise(to).GetNormalized() * distance;
+            point.Normalize();
+            return point;
+        };
+        Vector3 screenP;
+        bool projects = camera.ProjectToViewport(eye.GetVectorToPrecise(pointToward(visible, other)), screenP);
+        if (!projects)
+        {
+            projects = camera.ProjectToViewport(eye.GetVectorToPrecise(pointToward(other, visible)), screenP);
+        }
+        const GalaxyCamera::Viewport& viewport = camera.GetViewport();
+        const bool isInside = screenP.x > 0.0f && screenP.x < float(viewport.width) && screenP.y > 0.0f &&
+                              screenP.y < float(viewport.height);
+        if (!projects || isInside)
+        {
+            return;
+        }
+        const Vector2 points[2] = {Vector2{screenV.x, screenV.y}, Vector2{screenP.x, screenP.y}};
+        g_Prim2D.StartLines();
+        g_Prim2D.DrawLines(points, 2, color);
+        g_Prim2D.StopLines();
+    }
+
+    void MoveToRenderer::DrawLineWithMarker(float radius, const GalaxyPosition& start, float startOffset,
+                                            const GalaxyPosition& destination, const Vector3& planeNormal,
+                                            const Color& baseColor, const Color& pulseColor, bool pulse,
+                                            bool circleMarker) const
+    {
+        const Vector3 back = destination.GetVectorToPrecise(start);
+        const Vector3 d = (back - planeNormal * Vector3::Dot(back, planeNormal)).GetNormalized();
+        const float t = circleMarker ? 1.0f : 0.5f;
+        GalaxyPosition lineEnd = destination + d * (radius * t);
+        lineEnd.Normalize();
+        DrawTravelLine(start, lineEnd, IsFarLine(start, destination) ? FAR_LINE : NEAR_LINE, startOffset, 0.0f,
+                       baseColor, pulseColor, pulse);
+        DrawMarker(planeNormal, radius, destination, d * -1.0f, circleMarker, baseColor);
+    }
+
+    void MoveToRenderer::DrawMarker(const Vector3& planeNormal, float radius, const GalaxyPosition& position,
+                                    const Vector3& forward, bool circle, const Color& color) const
+    {
+        GalaxyBasis basis;
+        basis.Set(position, forward, planeNormal);
+        if (circle)
+        {
+            DrawCircle(basis, radius, color);
+        }
+        else
+        {
+            DrawTriangle(basis, radius, color);
+        }
+    }
+
+    void MoveToRenderer::DrawCircle(const GalaxyBasis& basis, float radius, const Color& color) const
+    {
+        DrawPolygon(basis, radius, CIRCLE_POINTS, color);
+    }
+
+    void MoveToRenderer::DrawTriangle(const GalaxyBasis& basis, float radius, const Color& color) const
+    {
+        DrawPolygon(basis, radius, 3, color);
+    }
+
+    void MoveToRenderer::DrawPolygon(const GalaxyBasis& basis, float radius, int pointCount,
+                                     const Color& color) const
+    {
+        const Vector3 right = basis.m_Orientation.GetRow(0);
+        const Vector3 forward = basis.m_Orientation.GetRow(2);
+        const float step = pointCount == 3 ? TRIANGLE_STEP : TWO_PI / float(pointCount);
+        const auto corner = [&](int k) {
+            const float angle = float(k % pointCount) * step;
+            return (forward * Math::Cos(angle) + right * Math::Sin(angle)) * radius;
+        };
+        const Matrix44 transform = ComputeLineTransform(basis.m_Position);
+        PointBuffer buffer;
+        g_Prim2D.StartLines();
+        for (int k = 0; k < pointCount; ++k)
+        {
+            Vector3 a = corner(k);
+            Vector3 b = corner(k + 1);
+            if (!ClipSegmentToNearPlane(basis.m_Position, a, b, CLIP_SAMPLES, buffer, buffer.IsEmpty()))
+            {
+                // The outline breaks where it leaves the view.
+                DrawBuffer(buffer, transform, color);
+                buffer.Clear();
+            }
+        }
+        DrawBuffer(buffer, transform, color);
+        g_Prim2D.StopLines();
+    }
+}
