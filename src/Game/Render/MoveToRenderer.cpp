@@ -31,7 +31,6 @@
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerSystem.h"
 #include "Game/Render/CameraSystem.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Space/GalaxyBasis.h"
@@ -298,9 +297,8 @@ namespace Kvar
         {
             return true;
         }
-        const PlayerSystem* players = m_View.galaxy != nullptr ? m_View.galaxy->GetPlayerSystem() : nullptr;
-        const Entity* ownerPlayer = players != nullptr ? players->GetAnyPlayer(owner) : nullptr;
-        const Entity* localPlayer = players != nullptr ? players->GetAnyPlayer(local) : nullptr;
+        const Entity* ownerPlayer = m_View.galaxy != nullptr ? m_View.galaxy->GetPlayer(owner) : nullptr;
+        const Entity* localPlayer = m_View.galaxy != nullptr ? m_View.galaxy->GetPlayer(local) : nullptr;
         const IPlayer* ownerPart = ownerPlayer != nullptr ? ownerPlayer->GetIPlayerPtr() : nullptr;
         const IPlayer* localPart = localPlayer != nullptr ? localPlayer->GetIPlayerPtr() : nullptr;
         // Vision granted one way only does not show the other's plans.

@@ -1,0 +1,507 @@
+// The travel lines: the pulse and the fades on a hand-driven clock, clipping
+// at the near plane, far lines in screen space, markers, and the order lines
+// of real capital ships, all read back from the line strips the recording
+// device was handed by a camera with a fixed basis.
+
+#include "Game/Render/MoveToRenderer.h"
+
+#include "Engine/Math/Math.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim2D.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Render/GalaxyCamera.h"
+#include "Game/Space/GalaxyBasis.h"
+#include "Game/Window/HUDColor.h"
+
+#include "Support/FakeClock.h"
+#include "Support/PointMeshFolder.h"
+#include "Support/RecordDefinitions.h"
+#include "Support/RecordingDeviceScope.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        using Strip = RecordingGraphicsDevice::TransformedLine;
+
+        const Color BASE(1.0f, 0.0f, 0.0f, 1.0f);
+        const Color PULSE(0.0f, 0.0f, 1.0f, 1.0f);
+
+        void ExpectNear(const Vector3& expected, const Vector3& actual, float tolerance = 0.05f)
+        {
+            EXPECT_NEAR(expected.x, actual.x, tolerance);
+            EXPECT_NEAR(expected.y, actual.y, tolerance);
+            EXPECT_NEAR(expected.z, actual.z, tolerance);
+        }
+
+        // Camera 0 at the galaxy's origin looking along +z (near plane 10,
+        // a 45 degree view over an 800 x 600 viewport), the recording device
+        // under g_Prim2D, and the travel line colours set for the test.
+        struct LineView
+        {
+            LineView()
+                : scope({&g_PipelineEffectSystem, &g_Prim2D}), savedBase(g_HUDColor.travelLineBaseColor),
+                  savedPulse(g_HUDColor.travelLinePulseColor)
+            {
+                camera.SetProjection(GalaxyCamera::DEFAULT_FIELD_OF_VIEW, 10.0f, 10000000.0f);
+                camera.SetViewport({0, 0, 800, 600, 0.0f, 1.0f});
+                camera.SetBasis(GalaxyBasis());
+                view.camera = &camera;
+                view.isCameraActive = true;
+                view.isShown = true;
+                view.isSimulationRunning = true;
+                view.localPlayerIndex = 0;
+                for (int type = 0; type < TravelLineType::EnumSize; ++type)
+                {
+                    g_HUDColor.travelLineBaseColor[type] = BASE;
+                    g_HUDColor.travelLinePulseColor[type] = PULSE;
+                }
+                // The pulse measures from now on.
+                g_MoveToPulseTimer.Start();
+                Device().ClearLog();
+            }
+            ~LineView()
+            {
+                g_HUDColor.travelLineBaseColor = savedBase;
+                g_HUDColor.travelLinePulseColor = savedPulse;
+            }
+
+            MoveToRenderer Renderer() const { return MoveToRenderer(view); }
+            RecordingGraphicsDevice& Device() const { return scope.Device(); }
+            const std::vector<Strip>& Strips() const { return Device().TransformedLines(); }
+            int ScreenLines() const { return Device().Count("Line.Draw "); }
+            void Clear()
+            {
+                Device().ClearLog();
+                Device().ClearTransformedLines();
+            }
+
+            ReportCapture capture;
+            FakeClock clock;
+            RecordingDeviceScope scope;
+            GalaxyCamera camera;
+            MoveToRenderer::View view;
+            FixedArray<Color, TravelLineType::EnumSize> savedBase;
+            FixedArray<Color, TravelLineType::EnumSize> savedPulse;
+        };
+
+        GalaxyPosition At(float x, float y, float z) { return GalaxyPosition(0, 0, 0, Vector3(x, y, z)); }
+    }
+
+    TEST(MoveToRenderer, ThePulseSweepsOncePerSecondAndCutsTheLineIntoItsPieces)
+    {
+        struct Case
+        {
+            float seconds;
+            float a, b, c;
+        };
+        for (const Case& c : {Case{0.0f, 0.0f, 0.0f, 0.0f}, Case{0.5f, 0.2f, 0.4f, 0.5f},
+                              Case{1.0f, 1.0f, 1.0f, 1.0f}, Case{0.25f, 0.0f, 0.0f, 0.1f}})
+        {
+            const MoveToRenderer::Pulse pulse = MoveToRenderer::GetPulseAt(c.seconds);
+            EXPECT_NEAR(c.a, pulse.a, 1e-5f) << c.seconds;
+            EXPECT_NEAR(c.b, pulse.b, 1e-5f) << c.seconds;
+            EXPECT_NEAR(c.c, pulse.c, 1e-5f) << c.seconds;
+        }
+
+        LineView v;
+        const MoveToRenderer renderer = v.Renderer();
+        // At t = 0 nothing is bright: one base-coloured piece.
+        v.clock.SetRealTime(0);
+        g_MoveToPulseTimer.Start();
+        renderer.DrawTravelLine(At(0, 0, 100), At(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
+        ASSERT_EQ(1u, v.Strips().size());
+        EXPECT_EQ(BASE.GetPacked(), v.Strips()[0].color);
+        // At t = 0.5: 1 + 15 + 15 + 1 pieces; the bright middle is the pulse colour.
+        v.Clear();
+        v.clock.SetRealTime(500);
+        renderer.DrawTravelLine(At(0, 0, 100), At(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
+        ASSERT_EQ(32u, v.Strips().size());
+        EXPECT_EQ(BASE.GetPacked(), v.Strips()[0].color);
+        EXPECT_EQ(PULSE.GetPacked(), v.Strips()[16].color);
+        EXPECT_EQ(BASE.GetPacked(), v.Strips()[31].color);
+        // The first piece ends at A = 0.2 of the line, the last starts at C = 0.5.
+        ExpectNear(Vector3(0, 0, 200), v.Strips()[0].points.back());
+        ExpectNear(Vector3(0, 0, 500), v.Strips()[31].points.front());
+        // Past a second the timer restarts: the phase is 0 again.
+        v.Clear();
+        v.clock.SetRealTime(1600);
+        renderer.DrawTravelLine(At(0, 0, 100), At(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
+        EXPECT_EQ(1u, v.Strips().size());
+        EXPECT_FLOAT_EQ(1.6f, g_MoveToPulseTimer.GetStartTime());
+        // Without pulse a line is one piece whatever the phase.
+        v.Clear();
+        v.clock.SetRealTime(2100);
+        renderer.DrawTravelLine(At(0, 0, 100), At(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
+        EXPECT_EQ(1u, v.Strips().size());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRenderer, ASegmentIsKeptFromItsFirstToItsLastSampleInFrontOfTheNearPlane)
+    {
+        LineView v;
+        const MoveToRenderer renderer = v.Renderer();
+        struct Case
+        {
+            const char* name;
+            Vector3 a, b;
+            bool visible;
+            Vector3 clippedA, clippedB;
+        };
+        const Case cases[] = {
+            {"wholly behind", Vector3(0, 0, -100), Vector3(0, 0, -50), false, {}, {}},
+            // Samples every 10 units from -45: 5 is behind the plane, 15 beyond it.
+            {"crossing", Vector3(0, 0, -45), Vector3(0, 0, 105), true, Vector3(0, 0, 15), Vector3(0, 0, 105)},
+            {"crossing backwards", Vector3(0, 0, 105), Vector3(0, 0, -45), true, Vector3(0, 0, 105),
+             Vector3(0, 0, 15)},
+            {"in front", Vector3(5, 0, 11), Vector3(0, 7, 900), true, Vector3(5, 0, 11), Vector3(0, 7, 900)},
+            // Only one sample in front is no segment.
+            {"one sample in front", Vector3(0, 0, -135), Vector3(0, 0, 15), false, {}, {}},
+        };
+        for (const Case& c : cases)
+        {
+            MoveToRenderer::PointBuffer buffer;
+            Vector3 a = c.a;
+            Vector3 b = c.b;
+            EXPECT_EQ(c.visible, renderer.ClipSegmentToNearPlane(GalaxyPosition(), a, b, 15, buffer, true))
+                << c.name;
+            if (c.visible)
+            {
+                ASSERT_EQ(2, buffer.Size()) << c.name;
+                ExpectNear(c.clippedA, buffer[0]);
+                ExpectNear(c.clippedB, buffer[1]);
+            }
+            else
+            {
+                EXPECT_EQ(0, buffer.Size()) << c.name;
+            }
+        }
+        // The first point only when asked for: strips continue.
+        MoveToRenderer::PointBuffer buffer;
+        Vector3 a(0, 0, 50);
+        Vector3 b(0, 0, 60);
+        EXPECT_TRUE(renderer.ClipSegmentToNearPlane(GalaxyPosition(), a, b, 15, buffer, false));
+        EXPECT_EQ(1, buffer.Size());
+
+        // A drawn line behind the camera adds no strip; one across the plane starts in front.
+        renderer.DrawTravelLine(At(0, 0, -500), At(0, 0, -100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
+        EXPECT_TRUE(v.Strips().empty());
+        renderer.DrawTravelLine(At(0, 0, -500), At(0, 0, 1000), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
+        ASSERT_EQ(1u, v.Strips().size());
+        // Offsets from the line's start; samples every 100 units from -500.
+        ExpectNear(Vector3(0, 0, 600), v.Strips()[0].points.front());
+        ExpectNear(Vector3(0, 0, 1500), v.Strips()[0].points.back());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRenderer, LongLegsAreScreenSpaceLinesDrawnFromTheirVisibleEnd)
+    {
+        EXPECT_FALSE(MoveToRenderer::IsFarLine(At(0, 0, 0), At(249999.0f, 0, 0)));
+        EXPECT_TRUE(MoveToRenderer::IsFarLine(At(0, 0, 0), At(250000.0f, 0, 0)));
+
+        LineView v;
+        const MoveToRenderer renderer = v.Renderer();
+        struct Case
+        {
+            const char* name;
+            GalaxyPosition a, b;
+            int screenLines;
+        };
+        const Case cases[] = {
+            {"both ends on screen", At(0, 0, 1000), At(100, 0, 300000), 1},
+            {"neither end projects", At(0, 0, -1000), At(0, 0, -300000), 0},
+            // The point 0.9 of the way to the camera along the line lands
+            // in the middle of the screen: nothing is drawn.
+            {"the step lands inside", At(0, 0, 1000), At(0, 0, -300000), 0},
+            // It lands far to the right, off the screen: a line to it.
+            {"the step leaves the screen", At(500, 0, 1000), At(5000, 0, -1000), 1},
+            {"the other end is the visible one", At(5000, 0, -1000), At(500, 0, 1000), 1},
+        };
+        for (const Case& c : cases)
+        {
+            v.Clear();
+            renderer.DrawFarLine(c.a, c.b, BASE);
+            EXPECT_EQ(c.screenLines, v.ScreenLines()) << c.name;
+            EXPECT_TRUE(v.Strips().empty()) << c.name;
+        }
+        // A travel line in far mode never pulses: one screen line.
+        v.Clear();
+        renderer.DrawTravelLine(At(0, 0, 1000), At(100, 0, 300000), MoveToRenderer::FAR_LINE, 0, 0, BASE, PULSE, true);
+        EXPECT_EQ(1, v.ScreenLines());
+        EXPECT_TRUE(v.Strips().empty());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRenderer, MarkersAreClosedOutlinesBrokenWhereTheyLeaveTheView)
+    {
+        LineView v;
+        const MoveToRenderer renderer = v.Renderer();
+        GalaxyBasis basis;
+        basis.m_Position = At(0, 0, 1000);
+        renderer.DrawTriangle(basis, 50.0f, BASE);
+        ASSERT_EQ(1u, v.Strips().size());
+        ASSERT_EQ(4u, v.Strips()[0].points.size());
+        // The first corner lies along the basis's forward axis; the outline closes.
+        ExpectNear(Vector3(0, 0, 50), v.Strips()[0].points.front());
+        ExpectNear(Vector3(0, 0, 50), v.Strips()[0].points.back());
+
+        v.Clear();
+        renderer.DrawCircle(basis, 50.0f, BASE);
+        ASSERT_EQ(1u, v.Strips().size());
+        EXPECT_EQ(71u, v.Strips()[0].points.size());
+
+        // A circle around the camera's position: only its front half is drawn,
+        // and nothing of it lies behind the near plane.
+        v.Clear();
+        basis.m_Position = At(0, 0, 0);
+        renderer.DrawCircle(basis, 1000.0f, BASE);
+        ASSERT_FALSE(v.Strips().empty());
+        size_t points = 0;
+        for (const Strip& strip : v.Strips())
+        {
+            for (const Vector3& point : strip.points)
+            {
+                EXPECT_GT(point.z, 10.0f);
+            }
+            points += strip.points.size();
+        }
+        EXPECT_LT(points, 71u);
+
+        // A line with a triangle marker stops half the radius short of it.
+        v.Clear();
+        renderer.DrawLineWithMarker(40.0f, At(-1000, 0, 1000), 0.0f, At(1000, 0, 1000), Vector3(0, 1, 0), BASE, PULSE,
+                                    false, false);
+        ASSERT_EQ(2u, v.Strips().size());
+        ExpectNear(Vector3(1980, 0, 0), v.Strips()[0].points.back());
+        // The triangle points along the direction of travel.
+        ExpectNear(Vector3(40, 0, 0), v.Strips()[1].points.front());
+        // A circle marker: the line stops at its rim.
+        v.Clear();
+        renderer.DrawLineWithMarker(40.0f, At(-1000, 0, 1000), 0.0f, At(1000, 0, 1000), Vector3(0, 1, 0), BASE, PULSE,
+                                    false, true);
+        ASSERT_EQ(2u, v.Strips().size());
+        ExpectNear(Vector3(1960, 0, 0), v.Strips()[0].points.back());
+        EXPECT_EQ(71u, v.Strips()[1].points.size());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRenderer, ALegKindOutsideTheThreeNamesNoColourAndDrawsNothing)
+    {
+        ReportCapture capture;
+        TravelLineType::Enum type = TravelLineType::RallyPoint;
+        struct Case
+        {
+            int kind;
+            bool known;
+            TravelLineType::Enum type;
+        };
+        for (const Case& c : {Case{1, true, TravelLineType::Moving}, Case{2, true, TravelLineType::Hyperspacing},
+                              Case{3, true, TravelLineType::Attacking}})
+        {
+            EXPECT_TRUE(MoveToRenderer::GetTravelLineType(c.kind, type));
+            EXPECT_EQ(c.type, type);
+        }
+        type = TravelLineType::RallyPoint;
+        EXPECT_FALSE(MoveToRenderer::GetTravelLineType(0, type));
+        EXPECT_FALSE(MoveToRenderer::GetTravelLineType(4, type));
+        EXPECT_EQ(TravelLineType::RallyPoint, type);
+        capture.Expect({u"false", u"false"});
+    }
+
+    namespace
+    {
+        // Real capital ships ("CapitalA", mesh radius 40) of players 0 and 1
+        // in the well of a planet 2000 units in front of the camera.
+        struct OrderLines : LineView
+        {
+            OrderLines()
+            {
+                records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+                meshes.Add("HullA", {}, 40.0f);
+                CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
+                def.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+                def.shipPhysicsDef.maxSpeedLinear = 500.0f;
+                def.shipPhysicsDef.maxAccelerationLinear = 50.0f;
+                MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
+                mesh.meshName = u"HullA";
+                mesh.criteriaType = MeshLevelSourceType::None;
+                records.Load();
+                world = std::make_unique<TestWorld>(2);
+                planet = &world->Create(TestKind::Planet);
+                planet->radius = 500.0f;
+                planet->basis.m_Position = At(0, 0, 2000);
+                world->Player(0).enemies = {1};
+                world->Player(1).enemies = {0};
+                view.galaxy = world.get();
+                capture.TakeAll();
+                Clear();
+            }
+            ~OrderLines()
+            {
+                world.reset();
+                capture.TakeAll();
+            }
+
+            CapitalShip& MakeShip(const Vector3& at, int player = 0)
+            {
+                CapitalShip& ship = world->Create<CapitalShip>(u"CapitalA");
+                ship.SetPlayerIndex(player, 0);
+                ship.SetParent(planet);
+                ship.GetModifiableBasis().m_Position = planet->basis.m_Position + at;
+                ship.GetIChangeMeshCapitalShipPtr()->UpdateMesh(ship);
+                return ship;
+            }
+
+            PointMeshFolder meshes;
+            RecordDefinitions records;
+            std::unique_ptr<TestWorld> world;
+            TestEntity* planet = nullptr;
+        };
+    }
+
+    TEST(MoveToRenderer, AMoveOrderDrawsItsLegAndATriangleOfTheUnitsRadius)
+    {
+        OrderLines v;
+        CapitalShip& ship = v.MakeShip(Vector3(-1000, 0, 0));
+        ship.PushMoveArbitraryOrder(Vector3(1000, 0, 0), v.planet, 0);
+        const float radius = ship.GetIRenderPtr()->GetRenderRadius();
+        ASSERT_GT(radius, 0.0f);
+        v.view.subSelectedEntity = &ship;
+        v.Clear();
+        v.Renderer().RenderOrderLines(ship, 1.0f);
+        // Sub-selected and first: the line pulses (at phase 0, one piece) and ends in the marker.
+        ASSERT_EQ(2u, v.Strips().size());
+        ExpectNear(Vector3(2000 - 0.5f * radius, 0, 0), v.Strips()[0].points.back(), 0.5f);
+        ASSERT_EQ(4u, v.Strips()[1].points.size());
+        ExpectNear(Vector3(radius, 0, 0), v.Strips()[1].points.front(), 0.5f);
+        EXPECT_EQ(BASE.GetPacked(), v.Strips()[0].color);
+
+        // Not sub-selected, outside any formation: half strength.
+        v.view.subSelectedEntity = nullptr;
+        v.Clear();
+        v.Renderer().RenderOrderLines(ship, 1.0f);
+        ASSERT_EQ(2u, v.Strips().size());
+        EXPECT_EQ(Color(1, 0, 0, 0.5f).GetPacked(), v.Strips()[0].color);
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRenderer, AnAttackIsPlainLinesWithoutAMarker)
+    {
+        OrderLines v;
+        CapitalShip& ship = v.MakeShip(Vector3(-1000, 0, 0));
+        CapitalShip& enemy = v.MakeShip(Vector3(1000, 0, 0), 1);
+        ship.PushAttackOrder(&enemy, 0);
+        v.view.subSelectedEntity = &ship;
+        v.Clear();
+        v.Renderer().RenderOrderLines(ship, 1.0f);
+        ASSERT_FALSE(v.Strips().empty());
+        for (const Strip& strip : v.Strips())
+        {
+            EXPECT_EQ(2u, strip.points.size());
+        }
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRenderer, AnAllysLinesShowOnlyWithExternalVisionGrantedBothWays)
+    {
+        OrderLines v;
+        CapitalShip& ally = v.MakeShip(Vector3(-1000, 0, 0), 1);
+        ally.PushMoveArbitraryOrder(Vector3(1000, 0, 0), v.planet, 0);
+        struct Case
+        {
+            bool localGrants;
+            bool allyGrants;
+            bool drawn;
+        };
+        for (const Case& c : {Case{false, false, false}, Case{true, false, false}, Case{false, true, false},
+                              Case{true, true, true}})
+        {
+            v.world->Player(0).sharedVision.clear();
+            v.world->Player(1).sharedVision.clear();
+            if (c.localGrants)
+            {
+                v.world->Player(0).sharedVision.insert(1);
+            }
+            if (c.allyGrants)
+            {
+                v.world->Player(1).sharedVision.insert(0);
+            }
+            v.Clear();
+            v.Renderer().RenderOrderLines(ally, 1.0f);
+            EXPECT_EQ(c.drawn, !v.Strips().empty()) << c.localGrants << c.allyGrants;
+        }
+        // No local player sees nobody's lines.
+        v.view.localPlayerIndex = -1;
+        v.Clear();
+        v.Renderer().RenderOrderLines(ally, 1.0f);
+        EXPECT_TRUE(v.Strips().empty());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRenderer, LinesFadeOverThreeSecondsAndTheFramePassNeedsItsSwitchAndARunningGame)
+    {
+        OrderLines v;
+        CapitalShip& ship = v.MakeShip(Vector3(-1000, 0, 0));
+        ship.PushMoveArbitraryOrder(Vector3(1000, 0, 0), v.planet, 0);
+        IUserInterface& ui = *ship.GetIUserInterfacePtr();
+        v.clock.SetRealTime(10000);
+        ui.isSelected = false;
+        struct Case
+        {
+            float lastOrder;
+            bool drawn;
+        };
+        for (const Case& c : {Case{7.0f, false}, Case{6.0f, false}, Case{7.001f, true}, Case{9.5f, true}})
+        {
+            ui.lastOrderTime = c.lastOrder;
+            v.Clear();
+            v.Renderer().RenderEntity(true, &ship);
+            EXPECT_EQ(c.drawn, !v.Strips().empty()) << c.lastOrder;
+        }
+        // A selection keeps them for three seconds after it.
+        ui.lastOrderTime = 0.0f;
+        ui.isSelected = true;
+        ui.selectedTime = 8.0f;
+        EXPECT_NEAR(1.0f / 3.0f, MoveToRenderer::GetFade(ship), 1e-3f);
+        // Units draw in the second call only.
+        v.Clear();
+        v.Renderer().RenderEntity(false, &ship);
+        EXPECT_TRUE(v.Strips().empty());
+
+        // The frame pass: the unit is in the mesh list and the lines are held shown.
+        ui.isSelected = false;
+        const std::vector<Entity*> meshes{&ship};
+        v.view.meshList = &meshes;
+        v.view.isShowTravelLinesHeld = true;
+        struct Gate
+        {
+            bool isShown;
+            bool isRunning;
+            bool drawn;
+        };
+        for (const Gate& g : {Gate{true, true, true}, Gate{false, true, false}, Gate{true, false, false}})
+        {
+            v.view.isShown = g.isShown;
+            v.view.isSimulationRunning = g.isRunning;
+            for (bool afterScene : {false, true})
+            {
+                v.Clear();
+                v.Renderer().Render(afterScene);
+                EXPECT_EQ(g.drawn && afterScene, !v.Strips().empty()) << g.isShown << g.isRunning << afterScene;
+            }
+        }
+        v.capture.ExpectNone();
+    }
+}
