@@ -1164,7 +1164,7 @@ namespace Kvar
         cameraSystem->ApplyViewport();
         // Neutral until V3: no skybox, and no bloom pass around the scene.
         // Neutral until V4: no star field.
-        MoveToRenderer::RenderFrame(false);
+        MoveToRenderer::RenderFrame(false, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
         cameraSystem->RenderIcons(false);
         g_WindowPainter.Flush();
         cameraSystem->RenderMeshes(false);
@@ -1178,7 +1178,7 @@ namespace Kvar
             g_ParticleSimulationSystem.Render(*camera);
         }
         // Neutral until V4: no lens flare.
-        MoveToRenderer::RenderFrame(true);
+        MoveToRenderer::RenderFrame(true, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
     }
 
     void Game::RenderOverlayPass()

@@ -6,24 +6,30 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Rectangle.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/FileTexture.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/WindowTextColour.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/IAbilityDef.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -147,8 +153,35 @@ namespace Kvar
 
     FileTexture* MoveToRenderer::GetGravityWellTexture() { return s_GravityWellTexture; }
 
-    void MoveToRenderer::RenderFrame(bool afterScene)
+    namespace
     {
+        // The galaxy view's answers: the user interface hub's.
+        class InterfaceWellQueries final : public MoveToWellQueries
+        {
+        public:
+            bool IsGravityWellShown(const Entity& orbitBody) const override
+            {
+                return g_UserInterface.ShouldShowGravityWell(&orbitBody, g_UserInterface.GetCursorActionMode());
+            }
+            bool IsTacticalGridShown(const Entity& orbitBody) const override
+            {
+                return g_UserInterface.ShouldShowTacticalGrid(g_UserInterface.GetCursorActionMode(), &orbitBody);
+            }
+            float GetTacticalPlaneHeight(const Entity& orbitBody) const override
+            {
+                return CameraControl::GetTargetHeight(&orbitBody, g_UserInterface.GetCursorActionMode());
+            }
+            void GetGravityWellRingRadii(const Entity& orbitBody, float& inner, float& outer) const override
+            {
+                g_UserInterface.GetCameraControl().GetPlacementRadii(orbitBody, g_UserInterface.GetCursorActionRecord(),
+                                                                    inner, outer);
+            }
+        };
+    }
+
+    void MoveToRenderer::RenderFrame(bool afterScene, bool isAlternateZInterfaceOn)
+    {
+        static const InterfaceWellQueries s_WellQueries;
         CameraSystem::CameraInfo& info = g_CameraSystem.GetCameraInfo(0);
         View view;
         view.camera = &info.camera;
@@ -170,6 +203,9 @@ namespace Kvar
         view.isShowTravelLinesHeld = IsHeld(UserInputID::ShowTravelLines);
         view.isShowWeaponRangesHeld = IsHeld(UserInputID::ShowWeaponRanges);
         view.isModifierKeyHeld = g_UserInputSystem.IsModifierKeyHeld();
+        view.isAlternateZInterfaceOn = isAlternateZInterfaceOn;
+        view.tacticalGridLineSpacing = g_CameraSystem.GetOverlaySystemDef().tacticalGridLineSpacing;
+        view.wellQueries = &s_WellQueries;
         MoveToRenderer(view).Render(afterScene);
     }
 
@@ -265,6 +301,10 @@ namespace Kvar
                 RenderOrderLines(*entity, alpha);
             }
         }
+        if (IsOrbitBody(entity))
+        {
+            RenderGravityWell(*entity, afterScene, 1.0f);
+        }
         if (entity->GetIPlanetModulePtr() != nullptr || entity->GetIStarBasePtr() != nullptr)
         {
             const float alpha = shown ? 1.0f : GetFade(*entity);
@@ -273,6 +313,231 @@ namespace Kvar
                 RenderModuleOrderLines(*entity, alpha);
             }
         }
+        if (entity->GetIWeaponOwnerPtr() != nullptr && m_View.isShowWeaponRangesHeld)
+        {
+            const bool isPointedAt = entity == m_View.entityUnderCursor || entity == m_View.subSelectedEntity;
+            const bool isHeavy = entity->GetICapitalShipPtr() != nullptr || entity->GetIPlanetModulePtr() != nullptr ||
+                                 entity->GetIStarBasePtr() != nullptr;
+            if (isPointedAt || isHeavy)
+            {
+                DrawWeaponRangeRing(*entity, isPointedAt ? 1.0f : 0.25f);
+            }
+        }
+    }
+
+    void MoveToRenderer::DrawWeaponRangeRing(Entity& entity, float alpha) const
+    {
+        // Neutral until V9: an enemy's ring also shows while the local player's information of its well is current.
+        if (IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) != m_View.localPlayerIndex || m_View.localPlayerIndex == -1)
+        {
+            return;
+        }
+        const IChild* child = entity.GetIChildPtr();
+        const Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false)
+                                              : nullptr;
+        const IAttacker* attacker = entity.GetIAttackerPtr();
+        if (well == nullptr || attacker == nullptr || !CanEntityAttack(&entity))
+        {
+            return;
+        }
+        GalaxyBasis basis;
+        basis.m_Position = RenderPositionOf(entity);
+        basis.m_Orientation.SetOrthonormal(well->GetISpatialPtr()->GetOrientation());
+        Color color = g_HUDColor.attackRangeColor;
+        color.a *= alpha;
+        DrawCircle(basis, attacker->GetAttackRange(), color);
+    }
+
+    void MoveToRenderer::RenderGravityWell(Entity& orbitBody, bool afterScene, float alpha) const
+    {
+        const IChild* child = orbitBody.GetIChildPtr();
+        Entity* star = child != nullptr ? child->GetStar() : nullptr;
+        IStar* starPart = star != nullptr ? star->GetIStarPtr() : nullptr;
+        const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
+        const ISpatial* spatial = orbitBody.GetISpatialPtr();
+        if (!afterScene || !m_View.isSimulationRunning || starPart == nullptr ||
+            starPart->IsCulledByDistance(CameraID::Main) || body == nullptr || spatial == nullptr ||
+            m_View.wellQueries == nullptr)
+        {
+            return;
+        }
+        const MoveToWellQueries& queries = *m_View.wellQueries;
+        GalaxyBasis plane;
+        plane.m_Position = RenderPositionOf(orbitBody);
+        plane.m_Orientation.SetOrthonormal(spatial->GetOrientation());
+        GalaxyBasis raised = plane;
+        const Entity* localPlayer = m_View.galaxy != nullptr ? m_View.galaxy->GetPlayer(m_View.localPlayerIndex)
+                                                             : nullptr;
+        float exitRadius = IHyperspace::GetHyperspaceExitRadiusForPlayer(localPlayer, orbitBody);
+        const IOrbitBodyDefinition* definition = body->GetDefinition();
+        const float moveAreaRadius = definition != nullptr ? definition->moveAreaRadius : 0.0f;
+
+        if (queries.IsGravityWellShown(orbitBody))
+        {
+            DrawGravityWellTexture(plane, 2.0f * 1.007f * exitRadius, alpha);
+        }
+        if (!queries.IsTacticalGridShown(orbitBody))
+        {
+            return;
+        }
+        const float height = queries.GetTacticalPlaneHeight(orbitBody);
+        Color ringColor = g_HUDColor.planetRangeColor[HUDPlanetRange::HyperspaceStart];
+        ringColor.a *= alpha;
+        Color gridColor = g_HUDColor.GetPlanetTravelGridColor();
+        gridColor.a *= alpha;
+        float inner = 0.0f;
+        float outer = 0.0f;
+        queries.GetGravityWellRingRadii(orbitBody, inner, outer);
+        if (height != 0.0f && m_View.isAlternateZInterfaceOn)
+        {
+            // Where the spheres of those radii cut the raised plane.
+            const auto cut = [height](float radius) {
+                return Math::Abs(height) < radius ? Math::Sqrt(radius * radius - height * height) : 0.0f;
+            };
+            outer = cut(outer);
+            inner = cut(inner);
+            exitRadius = cut(exitRadius);
+            raised.m_Position += raised.m_Orientation.GetRow(1) * height;
+            raised.m_Position.Normalize();
+            // A disc facing the camera as large as the well's sphere looks.
+            const Vector3 toBody = m_View.camera->GetPosition().GetVectorToPrecise(plane.m_Position);
+            const float distance = toBody.GetLength();
+            const float sine = distance > 0.0f ? moveAreaRadius / distance : 1.0f;
+            // From inside the sphere it covers the whole view: no disc.
+            if (sine < 1.0f)
+            {
+                // d tan(asin(R / d)).
+                const float seen = distance * sine / Math::Sqrt(1.0f - sine * sine);
+                GalaxyBasis facing;
+                facing.Set(plane.m_Position, toBody.GetPerpendicular(), toBody * (1.0f / distance));
+                DrawGravityWellTexture(facing, 2.0f * 1.007f * seen, alpha);
+                DrawCircle(facing, seen, ringColor);
+            }
+            if (outer > 0.0f)
+            {
+                DrawCircle(raised, outer, ringColor);
+            }
+        }
+        if (inner > 0.0f)
+        {
+            DrawCircle(raised, inner, ringColor);
+        }
+        if (exitRadius > 0.0f)
+        {
+            DrawCircle(raised, exitRadius, ringColor);
+        }
+        DrawCircle(plane, moveAreaRadius, ringColor);
+        DrawTacticalGrid(raised, outer, inner, 1.0f, gridColor);
+    }
+
+    void MoveToRenderer::DrawGravityWellTexture(const GalaxyBasis& basis, float size, float alpha) const
+    {
+        Vector3 first = basis.m_Orientation.GetRow(0);
+        const Vector3 second = basis.m_Orientation.GetRow(2);
+        const Vector3 toCamera = basis.m_Position.GetVectorToPrecise(m_View.camera->GetPosition());
+        // Seen from below the texture would be mirrored.
+        if (Vector3::Dot(basis.m_Orientation.GetRow(1), toCamera) < 0.0f)
+        {
+            first = first * -1.0f;
+        }
+        const float half = 0.5f * size;
+        const Vector3 corners[4] = {(second - first) * half, (second + first) * half, (first - second) * half,
+                                    (first + second) * -half};
+        Color white = Color::GetNamedColor(WINDOW_TEXT_WHITE);
+        white.a = alpha;
+        g_Prim3D.SetWorldViewProjection(GalaxyCamera::ComputeCameraRelativeTransform(basis, *m_View.camera) *
+                                        m_View.camera->GetViewProjection());
+        g_Prim3D.Start(Primative::TRIANGLE_LIST, PipelineEffectID::PARTICLE_ADDITIVE,
+                       s_GravityWellTexture);
+        g_Prim3D.AddQuad(corners, white, white, TextureQuad());
+        g_Prim3D.Stop();
+    }
+
+    void MoveToRenderer::DrawTacticalGrid(const GalaxyBasis& basis, float outerRadius, float innerRadius,
+                                          float strength, const Color& color) const
+    {
+        const float spacing = m_View.tacticalGridLineSpacing;
+        // Without a spacing there is no grid: the count of lines would have no bound.
+        if (!(outerRadius > 0.0f) || !(spacing > 0.0f))
+        {
+            return;
+        }
+        // A count beyond any screen's pixels is no grid either (and would not fit an int).
+        const float ratio = outerRadius / spacing;
+        if (!(ratio <= 1000000.0f))
+        {
+            return;
+        }
+        const int g = Math::Ceil(ratio);
+        if (g < 2)
+        {
+            return;
+        }
+        const float cell = 2.0f * outerRadius / float(g - 1);
+        const float shift = g % 2 == 1 ? 0.5f * cell : 0.0f;
+        const float c = Math::Max(innerRadius, 0.0f);
+        const Vector3 right = basis.m_Orientation.GetRow(0);
+        const Vector3 forward = basis.m_Orientation.GetRow(2);
+        // A vertex inside the inner circle moves out to its rim along the axis it is farther along.
+        const auto vertex = [&](int i, int j) {
+            float x = -outerRadius + float(i) * cell - shift;
+            float z = -outerRadius + float(j) * cell - shift;
+            if (x * x + z * z < c * c)
+            {
+                if (Math::Abs(x) <= Math::Abs(z))
+                {
+                    z = (z < 0.0f ? -1.0f : 1.0f) * Math::Sqrt(c * c - x * x);
+                }
+                else
+                {
+                    x = (x < 0.0f ? -1.0f : 1.0f) * Math::Sqrt(c * c - z * z);
+                }
+            }
+            return Vector3(x, 0.0f, z);
+        };
+        const auto vertexAlpha = [&](const Vector3& v) {
+            const float distance = Math::Sqrt(v.x * v.x + v.z * v.z);
+            const float ramp = outerRadius > c ? (outerRadius - distance) / (outerRadius - c) : 0.0f;
+            return color.a * strength * Math::Clamp(ramp, 0.0f, 1.0f);
+        };
+        const Matrix44 transform = ComputeLineTransform(basis.m_Position);
+        g_Prim2D.StartLines();
+        const auto edge = [&](const Vector3& a, const Vector3& b) {
+            // No edge may pass through the inner circle.
+            const Vector3 ab = b - a;
+            const float lengthSquared = ab.GetLengthSquared();
+            const float t = lengthSquared > 0.0f ? Math::Clamp(-Vector3::Dot(a, ab) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+            const Vector3 nearest = a + ab * t;
+            if (c > 0.0f && nearest.GetLength() < c * 0.999f)
+            {
+                return;
+            }
+            Vector3 from = right * a.x + forward * a.z;
+            Vector3 to = right * b.x + forward * b.z;
+            PointBuffer buffer;
+            if (ClipSegmentToNearPlane(basis.m_Position, from, to, 1, buffer, true))
+            {
+                Color edgeColor = color;
+                edgeColor.a = 0.5f * (vertexAlpha(a) + vertexAlpha(b));
+                DrawBuffer(buffer, transform, edgeColor);
+            }
+        };
+        for (int j = 0; j < g; ++j)
+        {
+            for (int i = 0; i < g; ++i)
+            {
+                const Vector3 here = vertex(i, j);
+                if (i + 1 < g)
+                {
+                    edge(here, vertex(i + 1, j));
+                }
+                if (j + 1 < g)
+                {
+                    edge(here, vertex(i, j + 1));
+                }
+            }
+        }
+        g_Prim2D.StopLines();
     }
 
     void MoveToRenderer::RenderModuleOrderLines(Entity& entity, float alpha) const

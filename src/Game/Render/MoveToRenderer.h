@@ -38,6 +38,21 @@ namespace Kvar
     class GalaxyBasis;
     class GalaxyCamera;
 
+    // What the gravity-well overlays ask of the user interface about a well,
+    // with the pending cursor action and the modifier key as they are now.
+    class MoveToWellQueries
+    {
+    public:
+        virtual bool IsGravityWellShown(const Entity& orbitBody) const = 0;
+        virtual bool IsTacticalGridShown(const Entity& orbitBody) const = 0;
+        // The height above the well's plane in which the cursor moves.
+        virtual float GetTacticalPlaneHeight(const Entity& orbitBody) const = 0;
+        virtual void GetGravityWellRingRadii(const Entity& orbitBody, float& inner, float& outer) const = 0;
+
+    protected:
+        ~MoveToWellQueries() = default;
+    };
+
     // Every pulsing line of a frame shows the same phase: one real-time
     // timer, valid and started from its construction.
     class MoveToPulseTimer final : public Timer<0>
@@ -90,6 +105,12 @@ namespace Kvar
             bool isShowTravelLinesHeld = false;
             bool isShowWeaponRangesHeld = false;
             bool isModifierKeyHeld = false;
+            // The game debug menu's "Alternate Z Interface".
+            bool isAlternateZInterfaceOn = false;
+            // The main-view overlays' "tacticalGridLineSpacing".
+            float tacticalGridLineSpacing = 0.0f;
+            // NULL: no well is shown.
+            const MoveToWellQueries* wellQueries = nullptr;
         };
 
         explicit MoveToRenderer(const View& view) : m_View(view) {}
@@ -100,7 +121,7 @@ namespace Kvar
         static FileTexture* GetGravityWellTexture();
         // The game's scene pass, with camera 0, the cursor and the selection
         // as they are now.
-        static void RenderFrame(bool afterScene);
+        static void RenderFrame(bool afterScene, bool isAlternateZInterfaceOn);
 
         // The frame pass; afterScene false draws before the icons and
         // meshes, true at the end of the scene.
@@ -108,6 +129,14 @@ namespace Kvar
         void RenderEntity(bool afterScene, Entity* entity) const;
         void RenderOrderLines(Entity& entity, float alpha) const;
         void RenderModuleOrderLines(Entity& entity, float alpha) const;
+        // The overlays around a well: its disc, its rings and the tactical grid.
+        void RenderGravityWell(Entity& orbitBody, bool afterScene, float alpha) const;
+        void DrawGravityWellTexture(const GalaxyBasis& basis, float size, float alpha) const;
+        // No grid without a positive radius, a positive line spacing and
+        // at least two lines across.
+        void DrawTacticalGrid(const GalaxyBasis& basis, float outerRadius, float innerRadius, float strength,
+                              const Color& color) const;
+        void DrawWeaponRangeRing(Entity& entity, float alpha) const;
         // 1 at an order or a selection, to 0 over FADE_SECONDS of real time.
         static float GetFade(const Entity& entity);
 

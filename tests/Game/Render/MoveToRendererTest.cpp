@@ -8,11 +8,16 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Prim3D.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Planet.h"
+#include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/Star.h"
+#include "Game/Entity/Types/StarDef.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Space/GalaxyBasis.h"
 #include "Game/Window/HUDColor.h"
@@ -46,13 +51,15 @@ namespace Kvar::Test
             EXPECT_NEAR(expected.z, actual.z, tolerance);
         }
 
+        RecordingDeviceSetup DiscEffect();
+
         // Camera 0 at the galaxy's origin looking along +z (near plane 10,
         // a 45 degree view over an 800 x 600 viewport), the recording device
         // under g_Prim2D, and the travel line colours set for the test.
         struct LineView
         {
             LineView()
-                : scope({&g_PipelineEffectSystem, &g_Prim2D}), savedBase(g_HUDColor.travelLineBaseColor),
+                : scope({&g_PipelineEffectSystem, &g_Prim2D, &g_Prim3D}, DiscEffect()), savedBase(g_HUDColor.travelLineBaseColor),
                   savedPulse(g_HUDColor.travelLinePulseColor)
             {
                 camera.SetProjection(GalaxyCamera::DEFAULT_FIELD_OF_VIEW, 10.0f, 10000000.0f);
@@ -98,6 +105,15 @@ namespace Kvar::Test
         };
 
         GalaxyPosition At(float x, float y, float z) { return GalaxyPosition(0, 0, 0, Vector3(x, y, z)); }
+
+        // The gravity-well disc's effect, so its quad is drawn.
+        RecordingDeviceSetup DiscEffect()
+        {
+            RecordingDeviceSetup setup;
+            setup.effects[u"Particle_Additive.fx"] = RecordingDeviceScope::Effect(
+                {"RenderWithPixelShader"}, {"g_WorldViewProjection", "g_TextureDiffuse0"});
+            return setup;
+        }
     }
 
     TEST(MoveToRenderer, ThePulseSweepsOncePerSecondAndCutsTheLineIntoItsPieces)
@@ -500,6 +516,226 @@ namespace Kvar::Test
                 v.Clear();
                 v.Renderer().Render(afterScene);
                 EXPECT_EQ(g.drawn && afterScene, !v.Strips().empty()) << g.isShown << g.isRunning << afterScene;
+            }
+        }
+        v.capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // The user interface's answers about a well, as the test sets them.
+        struct SetWells final : MoveToWellQueries
+        {
+            bool IsGravityWellShown(const Entity&) const override { return isWellShown; }
+            bool IsTacticalGridShown(const Entity&) const override { return isGridShown; }
+            float GetTacticalPlaneHeight(const Entity&) const override { return height; }
+            void GetGravityWellRingRadii(const Entity&, float& innerOut, float& outerOut) const override
+            {
+                innerOut = inner;
+                outerOut = outer;
+            }
+
+            bool isWellShown = false;
+            bool isGridShown = false;
+            float height = 0.0f;
+            float inner = 0.0f;
+            float outer = 0.0f;
+        };
+
+        // A real planet (move area 3000, hyperspace exit 1000) of a real
+        // star, 20000 units in front of the camera; grid lines every 100.
+        struct Wells : LineView
+        {
+            Wells()
+            {
+                records.Register<Planet, PlanetDef>(EntityType::Planet);
+                records.Register<Star, StarDef>(EntityType::Star);
+                records.Add<StarDef>(EntityType::Star, u"StarA");
+                PlanetDef& def = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+                def.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
+                def.orbitBodyDef.moveAreaRadius = 3000.0f;
+                def.orbitBodyDef.hyperspaceExitRadius = 1000.0f;
+                records.Load();
+                world = std::make_unique<TestWorld>(2);
+                star = &world->Create<Star>(u"StarA");
+                planet = &world->Create<Planet>(u"PlanetA");
+                planet->SetParent(star);
+                planet->GetModifiableBasis().m_Position = At(0, 0, 20000);
+                star->GetModifiableBasis().m_Position = At(0, 0, 20000);
+                view.galaxy = world.get();
+                view.wellQueries = &wells;
+                view.tacticalGridLineSpacing = 100.0f;
+                capture.TakeAll();
+                Clear();
+            }
+            ~Wells()
+            {
+                world.reset();
+                capture.TakeAll();
+            }
+
+            // The radii of the drawn circles (71-point strips), in drawing order.
+            std::vector<float> Circles() const
+            {
+                std::vector<float> radii;
+                for (const Strip& strip : Strips())
+                {
+                    if (strip.points.size() == 71)
+                    {
+                        radii.push_back(strip.points.front().GetLength());
+                    }
+                }
+                return radii;
+            }
+            int Quads() const { return Device().Count("DrawIndexedPrimitive"); }
+
+            SetWells wells;
+            RecordDefinitions records;
+            std::unique_ptr<TestWorld> world;
+            Star* star = nullptr;
+            Planet* planet = nullptr;
+        };
+
+        void ExpectRadii(const std::vector<float>& expected, const std::vector<float>& actual, const char* name)
+        {
+            ASSERT_EQ(expected.size(), actual.size()) << name;
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
+                EXPECT_NEAR(expected[i], actual[i], 1.0f) << name << " circle " << i;
+            }
+        }
+    }
+
+    TEST(MoveToRendererWells, AWellShowsItsDiscAndRingsOnlyAsTheInterfaceSays)
+    {
+        Wells v;
+        const MoveToRenderer renderer = v.Renderer();
+        // Not shown: nothing, in either pass.
+        for (bool afterScene : {false, true})
+        {
+            renderer.RenderEntity(afterScene, v.planet);
+        }
+        EXPECT_EQ(0, v.Quads());
+        EXPECT_TRUE(v.Strips().empty());
+        // The disc alone, drawn after the scene only.
+        v.wells.isWellShown = true;
+        renderer.RenderGravityWell(*v.planet, false, 1.0f);
+        EXPECT_EQ(0, v.Quads());
+        renderer.RenderGravityWell(*v.planet, true, 1.0f);
+        EXPECT_EQ(1, v.Quads());
+        EXPECT_TRUE(v.Strips().empty());
+        // With the grid: the inner ring, the exit ring, the move area and the grid.
+        v.Clear();
+        v.wells.isGridShown = true;
+        v.wells.inner = 500.0f;
+        v.wells.outer = 2000.0f;
+        renderer.RenderGravityWell(*v.planet, true, 1.0f);
+        ExpectRadii({500.0f, 1000.0f, 3000.0f}, v.Circles(), "flat");
+        // No simulation: nothing.
+        v.Clear();
+        v.view.isSimulationRunning = false;
+        v.Renderer().RenderGravityWell(*v.planet, true, 1.0f);
+        EXPECT_EQ(0, v.Quads());
+        EXPECT_TRUE(v.Strips().empty());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRendererWells, ARaisedPlaneCutsTheRingsAndSkipsThoseItLiesAbove)
+    {
+        Wells v;
+        v.wells.isWellShown = false;
+        v.wells.isGridShown = true;
+        v.wells.inner = 500.0f;
+        v.wells.outer = 2000.0f;
+        v.view.isAlternateZInterfaceOn = true;
+        // The camera-facing disc's circle: d tan(asin(R / d)) with d = 20000, R = 3000.
+        const float seen = 20000.0f * 0.15f / Math::Sqrt(1.0f - 0.15f * 0.15f);
+        struct Case
+        {
+            const char* name;
+            float height;
+            std::vector<float> radii;
+        };
+        const Case cases[] = {
+            {"in the plane", 0.0f, {500.0f, 1000.0f, 3000.0f}},
+            {"above the inner ring", 600.0f, {seen, Math::Sqrt(2000.0f * 2000.0f - 360000.0f), 800.0f, 3000.0f}},
+            {"at the exit ring", 1000.0f, {seen, Math::Sqrt(2000.0f * 2000.0f - 1000000.0f), 3000.0f}},
+            {"below every ring but the area", -2500.0f, {seen, 3000.0f}},
+        };
+        for (const Case& c : cases)
+        {
+            v.Clear();
+            v.wells.height = c.height;
+            v.Renderer().RenderGravityWell(*v.planet, true, 1.0f);
+            ExpectRadii(c.radii, v.Circles(), c.name);
+        }
+        // Off, a height changes nothing.
+        v.Clear();
+        v.view.isAlternateZInterfaceOn = false;
+        v.wells.height = 600.0f;
+        v.Renderer().RenderGravityWell(*v.planet, true, 1.0f);
+        ExpectRadii({500.0f, 1000.0f, 3000.0f}, v.Circles(), "switch off");
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRendererWells, TheTacticalGridNeedsTwoLinesAndNeverCrossesTheInnerCircle)
+    {
+        Wells v;
+        GalaxyBasis basis;
+        basis.m_Position = At(0, 0, 20000);
+        const Color grid(0.0f, 1.0f, 0.0f, 1.0f);
+        struct Case
+        {
+            const char* name;
+            float spacing;
+            float outer;
+            float inner;
+            size_t edges; // 0: none; else at least one
+        };
+        const Case cases[] = {
+            {"no spacing read", 0.0f, 1000.0f, 0.0f, 0},
+            {"negative spacing", -5.0f, 1000.0f, 0.0f, 0},
+            {"one line", 100.0f, 100.0f, 0.0f, 0},
+            {"no radius", 100.0f, 0.0f, 0.0f, 0},
+            // Two lines each way: the four edges of one cell.
+            {"two lines", 100.0f, 150.0f, 0.0f, 4},
+            {"odd count with a hole", 100.0f, 450.0f, 150.0f, 1},
+            {"even count with a hole", 100.0f, 1000.0f, 333.0f, 1},
+        };
+        for (const Case& c : cases)
+        {
+            v.Clear();
+            v.view.tacticalGridLineSpacing = c.spacing;
+            v.Renderer().DrawTacticalGrid(basis, c.outer, c.inner, 1.0f, grid);
+            if (c.edges == 0)
+            {
+                EXPECT_TRUE(v.Strips().empty()) << c.name;
+            }
+            else if (c.inner == 0.0f)
+            {
+                EXPECT_EQ(c.edges, v.Strips().size()) << c.name;
+            }
+            else
+            {
+                EXPECT_FALSE(v.Strips().empty()) << c.name;
+            }
+            float brightest = 0.0f;
+            for (const Strip& strip : v.Strips())
+            {
+                ASSERT_EQ(2u, strip.points.size()) << c.name;
+                brightest = Math::Max(brightest, Color::FromPacked(strip.color).a);
+                const Vector3 a = strip.points[0];
+                const Vector3 ab = strip.points[1] - a;
+                const float t = Math::Clamp(-Vector3::Dot(a, ab) / ab.GetLengthSquared(), 0.0f, 1.0f);
+                EXPECT_GE((a + ab * t).GetLength(), c.inner * 0.999f) << c.name;
+            }
+            // Bright at the inner circle, fading out toward the outer radius.
+            if (c.inner > 0.0f)
+            {
+                EXPECT_GT(brightest, 0.5f) << c.name;
             }
         }
         v.capture.ExpectNone();
