@@ -37,6 +37,7 @@
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Render/CameraSystem.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Space/GalaxyBasis.h"
@@ -327,18 +328,27 @@ namespace Kvar
 
     void MoveToRenderer::DrawWeaponRangeRing(Entity& entity, float alpha) const
     {
-        // Neutral until V9: an enemy's ring also shows while the local player's information of its well is current.
-        if (IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) != m_View.localPlayerIndex || m_View.localPlayerIndex == -1)
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+        const int local = m_View.localPlayerIndex;
+        const IChild* child = entity.GetIChildPtr();
+        Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false) : nullptr;
+        const IAttacker* attacker = entity.GetIAttackerPtr();
+        if (local == -1 || well == nullptr || attacker == nullptr || !CanEntityAttack(&entity))
         {
             return;
         }
-        const IChild* child = entity.GetIChildPtr();
-        const Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false)
-                                              : nullptr;
-        const IAttacker* attacker = entity.GetIAttackerPtr();
-        if (well == nullptr || attacker == nullptr || !CanEntityAttack(&entity))
+        if (owner != local)
         {
-            return;
+            // An enemy's reach shows only where the local player's sensors see it now.
+            const Entity* localPlayer = m_View.galaxy != nullptr ? m_View.galaxy->GetPlayer(local) : nullptr;
+            const IPlayer* player = localPlayer != nullptr ? localPlayer->GetIPlayerPtr() : nullptr;
+            IOrbitBody* body = well->GetIOrbitBodyPtr();
+            const PlayerOrbitBodyInfo* info = body != nullptr ? body->GetConstPlayerOrbitBodyInfo(local) : nullptr;
+            if (player == nullptr || owner == -1 || !player->IsEnemy(owner) || info == nullptr ||
+                !info->IsDetected())
+            {
+                return;
+            }
         }
         GalaxyBasis basis;
         basis.m_Position = RenderPositionOf(entity);

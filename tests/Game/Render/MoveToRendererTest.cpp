@@ -14,6 +14,10 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Weapon.h"
+#include "Game/Entity/Types/WeaponDef.h"
+#include "Game/Entity/Interfaces/CombatTestSetup.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/Types/Star.h"
@@ -104,7 +108,7 @@ namespace Kvar::Test
             FixedArray<Color, TravelLineType::EnumSize> savedPulse;
         };
 
-        GalaxyPosition At(float x, float y, float z) { return GalaxyPosition(0, 0, 0, Vector3(x, y, z)); }
+        GalaxyPosition Spot(float x, float y, float z) { return GalaxyPosition(0, 0, 0, Vector3(x, y, z)); }
 
         // The gravity-well disc's effect, so its quad is drawn.
         RecordingDeviceSetup DiscEffect()
@@ -137,13 +141,13 @@ namespace Kvar::Test
         // At t = 0 nothing is bright: one base-coloured piece.
         v.clock.SetRealTime(0);
         g_MoveToPulseTimer.Start();
-        renderer.DrawTravelLine(At(0, 0, 100), At(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
+        renderer.DrawTravelLine(Spot(0, 0, 100), Spot(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
         ASSERT_EQ(1u, v.Strips().size());
         EXPECT_EQ(BASE.GetPacked(), v.Strips()[0].color);
         // At t = 0.5: 1 + 15 + 15 + 1 pieces; the bright middle is the pulse colour.
         v.Clear();
         v.clock.SetRealTime(500);
-        renderer.DrawTravelLine(At(0, 0, 100), At(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
+        renderer.DrawTravelLine(Spot(0, 0, 100), Spot(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
         ASSERT_EQ(32u, v.Strips().size());
         EXPECT_EQ(BASE.GetPacked(), v.Strips()[0].color);
         EXPECT_EQ(PULSE.GetPacked(), v.Strips()[16].color);
@@ -154,13 +158,13 @@ namespace Kvar::Test
         // Past a second the timer restarts: the phase is 0 again.
         v.Clear();
         v.clock.SetRealTime(1600);
-        renderer.DrawTravelLine(At(0, 0, 100), At(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
+        renderer.DrawTravelLine(Spot(0, 0, 100), Spot(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, true);
         EXPECT_EQ(1u, v.Strips().size());
         EXPECT_FLOAT_EQ(1.6f, g_MoveToPulseTimer.GetStartTime());
         // Without pulse a line is one piece whatever the phase.
         v.Clear();
         v.clock.SetRealTime(2100);
-        renderer.DrawTravelLine(At(0, 0, 100), At(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
+        renderer.DrawTravelLine(Spot(0, 0, 100), Spot(0, 0, 1100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
         EXPECT_EQ(1u, v.Strips().size());
         v.capture.ExpectNone();
     }
@@ -212,9 +216,9 @@ namespace Kvar::Test
         EXPECT_EQ(1, buffer.Size());
 
         // A drawn line behind the camera adds no strip; one across the plane starts in front.
-        renderer.DrawTravelLine(At(0, 0, -500), At(0, 0, -100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
+        renderer.DrawTravelLine(Spot(0, 0, -500), Spot(0, 0, -100), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
         EXPECT_TRUE(v.Strips().empty());
-        renderer.DrawTravelLine(At(0, 0, -500), At(0, 0, 1000), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
+        renderer.DrawTravelLine(Spot(0, 0, -500), Spot(0, 0, 1000), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE, false);
         ASSERT_EQ(1u, v.Strips().size());
         // Offsets from the line's start; samples every 100 units from -500.
         ExpectNear(Vector3(0, 0, 600), v.Strips()[0].points.front());
@@ -224,8 +228,8 @@ namespace Kvar::Test
 
     TEST(MoveToRenderer, LongLegsAreScreenSpaceLinesDrawnFromTheirVisibleEnd)
     {
-        EXPECT_FALSE(MoveToRenderer::IsFarLine(At(0, 0, 0), At(249999.0f, 0, 0)));
-        EXPECT_TRUE(MoveToRenderer::IsFarLine(At(0, 0, 0), At(250000.0f, 0, 0)));
+        EXPECT_FALSE(MoveToRenderer::IsFarLine(Spot(0, 0, 0), Spot(249999.0f, 0, 0)));
+        EXPECT_TRUE(MoveToRenderer::IsFarLine(Spot(0, 0, 0), Spot(250000.0f, 0, 0)));
 
         LineView v;
         const MoveToRenderer renderer = v.Renderer();
@@ -236,14 +240,14 @@ namespace Kvar::Test
             int screenLines;
         };
         const Case cases[] = {
-            {"both ends on screen", At(0, 0, 1000), At(100, 0, 300000), 1},
-            {"neither end projects", At(0, 0, -1000), At(0, 0, -300000), 0},
+            {"both ends on screen", Spot(0, 0, 1000), Spot(100, 0, 300000), 1},
+            {"neither end projects", Spot(0, 0, -1000), Spot(0, 0, -300000), 0},
             // The point 0.9 of the way to the camera along the line lands
             // in the middle of the screen: nothing is drawn.
-            {"the step lands inside", At(0, 0, 1000), At(0, 0, -300000), 0},
+            {"the step lands inside", Spot(0, 0, 1000), Spot(0, 0, -300000), 0},
             // It lands far to the right, off the screen: a line to it.
-            {"the step leaves the screen", At(500, 0, 1000), At(5000, 0, -1000), 1},
-            {"the other end is the visible one", At(5000, 0, -1000), At(500, 0, 1000), 1},
+            {"the step leaves the screen", Spot(500, 0, 1000), Spot(5000, 0, -1000), 1},
+            {"the other end is the visible one", Spot(5000, 0, -1000), Spot(500, 0, 1000), 1},
         };
         for (const Case& c : cases)
         {
@@ -254,7 +258,7 @@ namespace Kvar::Test
         }
         // A travel line in far mode never pulses: one screen line.
         v.Clear();
-        renderer.DrawTravelLine(At(0, 0, 1000), At(100, 0, 300000), MoveToRenderer::FAR_LINE, 0, 0, BASE, PULSE, true);
+        renderer.DrawTravelLine(Spot(0, 0, 1000), Spot(100, 0, 300000), MoveToRenderer::FAR_LINE, 0, 0, BASE, PULSE, true);
         EXPECT_EQ(1, v.ScreenLines());
         EXPECT_TRUE(v.Strips().empty());
         v.capture.ExpectNone();
@@ -265,7 +269,7 @@ namespace Kvar::Test
         LineView v;
         const MoveToRenderer renderer = v.Renderer();
         GalaxyBasis basis;
-        basis.m_Position = At(0, 0, 1000);
+        basis.m_Position = Spot(0, 0, 1000);
         renderer.DrawTriangle(basis, 50.0f, BASE);
         ASSERT_EQ(1u, v.Strips().size());
         ASSERT_EQ(4u, v.Strips()[0].points.size());
@@ -281,7 +285,7 @@ namespace Kvar::Test
         // A circle around the camera's position: only its front half is drawn,
         // and nothing of it lies behind the near plane.
         v.Clear();
-        basis.m_Position = At(0, 0, 0);
+        basis.m_Position = Spot(0, 0, 0);
         renderer.DrawCircle(basis, 1000.0f, BASE);
         ASSERT_FALSE(v.Strips().empty());
         size_t points = 0;
@@ -297,7 +301,7 @@ namespace Kvar::Test
 
         // A line with a triangle marker stops half the radius short of it.
         v.Clear();
-        renderer.DrawLineWithMarker(40.0f, At(-1000, 0, 1000), 0.0f, At(1000, 0, 1000), Vector3(0, 1, 0), BASE, PULSE,
+        renderer.DrawLineWithMarker(40.0f, Spot(-1000, 0, 1000), 0.0f, Spot(1000, 0, 1000), Vector3(0, 1, 0), BASE, PULSE,
                                     false, false);
         ASSERT_EQ(2u, v.Strips().size());
         ExpectNear(Vector3(1980, 0, 0), v.Strips()[0].points.back());
@@ -305,7 +309,7 @@ namespace Kvar::Test
         ExpectNear(Vector3(40, 0, 0), v.Strips()[1].points.front());
         // A circle marker: the line stops at its rim.
         v.Clear();
-        renderer.DrawLineWithMarker(40.0f, At(-1000, 0, 1000), 0.0f, At(1000, 0, 1000), Vector3(0, 1, 0), BASE, PULSE,
+        renderer.DrawLineWithMarker(40.0f, Spot(-1000, 0, 1000), 0.0f, Spot(1000, 0, 1000), Vector3(0, 1, 0), BASE, PULSE,
                                     false, true);
         ASSERT_EQ(2u, v.Strips().size());
         ExpectNear(Vector3(1960, 0, 0), v.Strips()[0].points.back());
@@ -338,15 +342,21 @@ namespace Kvar::Test
 
     namespace
     {
-        // Real capital ships ("CapitalA", mesh radius 40) of players 0 and 1
-        // in the well of a planet 2000 units in front of the camera.
+        // Real capital ships ("CapitalA", mesh radius 40, a gun of range
+        // 5000) of players 0 and 1, enemies, in the well of a planet 20000
+        // units in front of the camera.
         struct OrderLines : LineView
         {
             OrderLines()
             {
                 records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
-                meshes.Add("HullA", {}, 40.0f);
+                records.Register<Weapon, WeaponDef>(EntityType::Weapon);
+                records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
+                meshes.Add("HullA", {u"Weapon-0"}, 40.0f);
                 CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
+                def.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f, 5000.0f));
+                def.weaponOwnerDef.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
+                def.weaponOwnerDef.m_PrimaryAttackType = AttackType::ANTIHEAVY;
                 def.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
                 def.shipPhysicsDef.maxSpeedLinear = 500.0f;
                 def.shipPhysicsDef.maxAccelerationLinear = 50.0f;
@@ -357,7 +367,7 @@ namespace Kvar::Test
                 world = std::make_unique<TestWorld>(2);
                 planet = &world->Create(TestKind::Planet);
                 planet->radius = 500.0f;
-                planet->basis.m_Position = At(0, 0, 2000);
+                planet->basis.m_Position = Spot(0, 0, 20000);
                 world->Player(0).enemies = {1};
                 world->Player(1).enemies = {0};
                 view.galaxy = world.get();
@@ -376,7 +386,7 @@ namespace Kvar::Test
                 ship.SetPlayerIndex(player, 0);
                 ship.SetParent(planet);
                 ship.GetModifiableBasis().m_Position = planet->basis.m_Position + at;
-                ship.GetIChangeMeshCapitalShipPtr()->UpdateMesh(ship);
+                ship.FinishNewShip();
                 return ship;
             }
 
@@ -385,6 +395,49 @@ namespace Kvar::Test
             std::unique_ptr<TestWorld> world;
             TestEntity* planet = nullptr;
         };
+    }
+
+    TEST(MoveToRenderer, WeaponRingsShowForHeavyOrPointedAtUnitsAndForEnemiesOnlyWhereSeen)
+    {
+        OrderLines v;
+        const Color savedRange = g_HUDColor.attackRangeColor;
+        g_HUDColor.attackRangeColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        CapitalShip& own = v.MakeShip(Vector3(0, 0, 0));
+        CapitalShip& enemy = v.MakeShip(Vector3(0, 0, 0), 1);
+        const float range = own.GetIAttackerPtr()->GetAttackRange();
+        ASSERT_GT(range, 0.0f);
+        ASSERT_TRUE(CanEntityAttack(&own));
+        struct Case
+        {
+            const char* name;
+            CapitalShip* ship;
+            bool isHeld;
+            bool isHovered;
+            int rings;
+            float alpha;
+        };
+        const Case cases[] = {
+            {"not held", &own, false, false, 0, 0.0f},
+            {"a capital ship", &own, true, false, 1, 0.25f},
+            {"hovered", &own, true, true, 1, 1.0f},
+            {"an enemy not seen now", &enemy, true, true, 0, 0.0f},
+        };
+        for (const Case& c : cases)
+        {
+            v.Clear();
+            v.view.isShowWeaponRangesHeld = c.isHeld;
+            v.view.entityUnderCursor = c.isHovered ? c.ship : nullptr;
+            v.Renderer().RenderEntity(false, c.ship);
+            ASSERT_EQ(size_t(c.rings), v.Strips().size()) << c.name;
+            if (c.rings == 1)
+            {
+                EXPECT_EQ(71u, v.Strips()[0].points.size()) << c.name;
+                EXPECT_NEAR(range, v.Strips()[0].points.front().GetLength(), 1.0f) << c.name;
+                EXPECT_EQ(Color(1, 1, 1, c.alpha).GetPacked(), v.Strips()[0].color) << c.name;
+            }
+        }
+        g_HUDColor.attackRangeColor = savedRange;
+        v.capture.ExpectNone();
     }
 
     TEST(MoveToRenderer, AMoveOrderDrawsItsLegAndATriangleOfTheUnitsRadius)
@@ -563,8 +616,8 @@ namespace Kvar::Test
                 star = &world->Create<Star>(u"StarA");
                 planet = &world->Create<Planet>(u"PlanetA");
                 planet->SetParent(star);
-                planet->GetModifiableBasis().m_Position = At(0, 0, 20000);
-                star->GetModifiableBasis().m_Position = At(0, 0, 20000);
+                planet->GetModifiableBasis().m_Position = Spot(0, 0, 20000);
+                star->GetModifiableBasis().m_Position = Spot(0, 0, 20000);
                 view.galaxy = world.get();
                 view.wellQueries = &wells;
                 view.tacticalGridLineSpacing = 100.0f;
@@ -685,7 +738,7 @@ namespace Kvar::Test
     {
         Wells v;
         GalaxyBasis basis;
-        basis.m_Position = At(0, 0, 20000);
+        basis.m_Position = Spot(0, 0, 20000);
         const Color grid(0.0f, 1.0f, 0.0f, 1.0f);
         struct Case
         {
