@@ -33,6 +33,7 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
@@ -207,6 +208,12 @@ namespace Kvar
         view.isAlternateZInterfaceOn = isAlternateZInterfaceOn;
         view.tacticalGridLineSpacing = g_CameraSystem.GetOverlaySystemDef().tacticalGridLineSpacing;
         view.wellQueries = &s_WellQueries;
+        view.cursorMode = g_UserInterface.GetCursorActionMode();
+        if (afterScene)
+        {
+            view.cursorPick = g_UserInterface.GetCursorTargetForMode();
+        }
+        view.hasInfoCardEntity = g_UserInterface.GetEntityUnderCursorForHUD() != nullptr;
         MoveToRenderer(view).Render(afterScene);
     }
 
@@ -251,6 +258,204 @@ namespace Kvar
             {
                 RenderEntity(afterScene, entity);
             }
+        }
+        // Neutral until V9: the targeted ability's ring, the lanes, the trade network and the focus step.
+        RenderCursorPreview(afterScene);
+        // Neutral until V9: the module placement preview.
+    }
+
+    void MoveToRenderer::RenderCursorPreview(bool afterScene) const
+    {
+        const CursorTarget& pick = m_View.cursorPick;
+        if (!afterScene || pick.actingEntity == nullptr || pick.targetEntity == nullptr)
+        {
+            return;
+        }
+        if (m_View.cursorMode == CursorActionMode::SetRallyPoint)
+        {
+            RenderRallyPointPreview(pick);
+        }
+        else if (m_View.cursorMode != CursorActionMode::PlaceModule && !m_View.hasInfoCardEntity)
+        {
+            RenderOrderPreview(pick);
+        }
+    }
+
+    void MoveToRenderer::RenderRallyPointPreview(const CursorTarget& pick) const
+    {
+        Entity& unit = *pick.actingEntity;
+        const Color base = g_HUDColor.GetTravelLineBaseColor(TravelLineType::RallyPoint, 1.0f);
+        if (pick.isLocation)
+        {
+            const IChild* child = unit.GetIChildPtr();
+            Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+            if (well == nullptr)
+            {
+                well = &unit;
+            }
+            const GalaxyPosition center = ISpatial::PositionOf(well);
+            GalaxyPosition point = center + pick.offset;
+            point.Normalize();
+            const ISpatial* spatial = well->GetISpatialPtr();
+            const Vector3 up = spatial != nullptr ? spatial->GetOrientation().GetRow(1) : Vector3(0.0f, 1.0f, 0.0f);
+            DrawRallyPointMarker(RALLY_POINT_MARKER_RADIUS, point, center, up, base);
+            return;
+        }
+        RenderRoute(&unit, pick.targetEntity, RenderPositionOf(unit), m_View.localPlayerIndex, base,
+                    g_HUDColor.GetTravelLinePulseColor(TravelLineType::RallyPoint, 1.0f));
+    }
+
+    void MoveToRenderer::DrawRallyPointMarker(float radius, const GalaxyPosition& point,
+                                              const GalaxyPosition& wellCenter, const Vector3& planeNormal,
+                                              const Color& color) const
+    {
+        const Vector3 toCenter = point.GetVectorToPrecise(wellCenter);
+        const Vector3 d = (toCenter - planeNormal * Vector3::Dot(toCenter, planeNormal)).GetNormalized();
+        GalaxyPosition at = point + d;
+        at.Normalize();
+        GalaxyBasis basis;
+        basis.Set(at, d * -1.0f, planeNormal);
+        DrawTriangle(basis, radius, color);
+    }
+
+    void MoveToRenderer::RenderOrderPreview(const CursorTarget& pick) const
+    {
+        Entity& unit = *pick.actingEntity;
+        IOrder* orders = unit.GetIOrderPtr();
+        if (!VerifyText(orders != nullptr, u"info.m_firstControllableEntity != 0 && "
+                                           u"info.m_firstControllableEntity->GetIOrderPtr() != 0"))
+        {
+            return;
+        }
+        Entity& target = *pick.targetEntity;
+        const IRender* render = unit.GetIRenderPtr();
+        const float radius = render != nullptr ? render->GetRenderRadius() : 0.0f;
+        const GalaxyPosition unitPosition = RenderPositionOf(unit);
+        // A queued order is previewed from where the queue ends.
+        const IOrder::OrderSegment* last = m_View.isModifierKeyHeld ? orders->GetLastOrderSegmentWithTarget() : nullptr;
+        GalaxyPosition start = unitPosition;
+        if (last != nullptr)
+        {
+            IMove::SegmentList plan;
+            orders->BuildOrderMovePlan(last->m_target, &unit, *last, plan, unitPosition);
+            for (const IMove::MoveSegment& leg : plan)
+            {
+                if (HasDestination(leg))
+                {
+                    start = leg.GetDestinationPosition(true);
+                }
+            }
+        }
+        // An ability aimed at a location shows the circle it would cover.
+        // Neutral until V9: a star base's or a mine's own radius and the site's validity.
+        const bool circle = m_View.cursorMode == CursorActionMode::UseAbility && pick.isLocation;
+        const GalaxyPosition targetPosition = RenderPositionOf(target);
+        if (pick.isLocation)
+        {
+            const ISpatial* targetSpatial = target.GetISpatialPtr();
+            const Vector3 targetUp = targetSpatial != nullptr ? targetSpatial->GetOrientation().GetRow(1)
+                                                              : Vector3(0.0f, 1.0f, 0.0f);
+            const Vector3 offset = pick.offset + targetUp * pick.height;
+            GalaxyPosition point = targetPosition + offset;
+            point.Normalize();
+            const IChild* child = unit.GetIChildPtr();
+            Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+            if (well == nullptr)
+            {
+                return;
+            }
+            const Vector3 up = well->GetISpatialPtr()->GetOrientation().GetRow(1);
+            const Vector3 fromWell = RenderPositionOf(*well).GetVectorToPrecise(unitPosition);
+            const IChild* targetChild = target.GetIChildPtr();
+            const bool isSameWell =
+                &target == well || (targetChild != nullptr && targetChild->GetOrbitBody() == well);
+            const Color offsetBase = g_HUDColor.GetTravelLineBaseColor(TravelLineType::ArbitraryPositionPlaneOffset,
+                                                                       false, 1.0f);
+            if (!isSameWell)
+            {
+                DrawMarker(up, radius, point, fromWell, circle, offsetBase);
+                return;
+            }
+            DrawLineWithMarker(radius, start, 0.0f, point, up,
+                               g_HUDColor.GetTravelLineBaseColor(TravelLineType::ArbitraryPosition, false, 1.0f),
+                               g_HUDColor.GetTravelLinePulseColor(TravelLineType::ArbitraryPosition, false, 1.0f),
+                               false, circle);
+            if (m_View.isAlternateZInterfaceOn)
+            {
+                return;
+            }
+            const Color offsetPulse = g_HUDColor.GetTravelLinePulseColor(
+                TravelLineType::ArbitraryPositionPlaneOffset, false, 1.0f);
+            // The unit's height above the plane, and the point's.
+            const float along = Vector3::Dot(fromWell, up);
+            if (Math::Abs(along) > 0.5f * radius)
+            {
+                GalaxyPosition foot = targetPosition + (fromWell - up * along);
+                foot.Normalize();
+                DrawTravelLine(foot, unitPosition, NEAR_LINE, 0.0f, 0.0f, offsetBase, offsetPulse, false);
+            }
+            if (Math::Abs(pick.height) > 0.5f * radius)
+            {
+                GalaxyPosition inPlane = targetPosition + pick.offset;
+                inPlane.Normalize();
+                DrawTravelLine(inPlane, point, NEAR_LINE, 0.0f, 0.0f, offsetBase, offsetPulse, false);
+            }
+            return;
+        }
+        GalaxyPosition routeStart = unitPosition;
+        Entity* source = &unit;
+        if (last != nullptr)
+        {
+            IMove::MoveSegment segment;
+            routeStart = orders->MakeMoveSegmentForOrder(last->m_target, *last, segment).GetDestinationPosition(true);
+            source = last->m_target;
+        }
+        const Color base = g_HUDColor.GetTravelLineBaseColor(TravelLineType::TargetPosition, 1.0f);
+        const Color pulse = g_HUDColor.GetTravelLinePulseColor(TravelLineType::TargetPosition, 1.0f);
+        if (!pick.isAbilityWithoutRange)
+        {
+            RenderRoute(source, &target, routeStart, m_View.localPlayerIndex, base, pulse);
+        }
+        else if (target.GetIRenderPtr() != nullptr)
+        {
+            DrawTravelLine(routeStart, targetPosition, FAR_LINE, 0.0f, 0.0f, base, pulse, false);
+        }
+    }
+
+    void MoveToRenderer::RenderRoute(Entity* source, Entity* destination, const GalaxyPosition& start,
+                                     int playerIndex, const Color& baseColor, const Color& pulseColor) const
+    {
+        if (!VerifyText(source != nullptr && destination != nullptr, u"src != 0 && dst != 0") || playerIndex == -1)
+        {
+            return;
+        }
+        Galaxy* galaxy = source->GetGalaxy() != nullptr ? source->GetGalaxy() : m_View.galaxy;
+        const IChild* sourceChild = source->GetIChildPtr();
+        const IChild* destinationChild = destination->GetIChildPtr();
+        EntityList route;
+        if (galaxy != nullptr)
+        {
+            PathFinderParams params(sourceChild != nullptr ? sourceChild->GetOrbitBody() : nullptr,
+                                    destinationChild != nullptr ? destinationChild->GetOrbitBody() : nullptr,
+                                    galaxy->GetPlayer(playerIndex));
+            const IMove* move = source->GetIMovePtr();
+            params.failIfEnemyPlanetFound = move != nullptr && !move->AllowsEnemyPlanetsOnRoute();
+            if (galaxy->FindPath(route, params) != PathFindResult::Success)
+            {
+                route.Clear();
+            }
+        }
+        if (route.IsEmpty())
+        {
+            DrawTravelLine(start, RenderPositionOf(*destination), NEAR_LINE, 0.0f, 0.0f, baseColor, pulseColor, true);
+            return;
+        }
+        GalaxyPosition from = start;
+        for (Entity* body : route)
+        {
+            const GalaxyPosition to = RenderPositionOf(*body);
+            DrawTravelLine(from, to, FAR_LINE, 0.0f, 0.0f, baseColor, pulseColor, false);
+            from = to;
         }
     }
 

@@ -25,6 +25,8 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Time/Timer.h"
+#include "Game/Interaction/CursorActionMode.h"
+#include "Game/Interaction/CursorTarget.h"
 #include "Game/Render/TravelLineType.h"
 #include "Game/Space/GalaxyPosition.h"
 
@@ -72,6 +74,7 @@ namespace Kvar
         static constexpr int CLIP_SAMPLES = 15;
         static constexpr int PULSE_RAMP_PIECES = 15;
         static constexpr int CIRCLE_POINTS = 70;
+        static constexpr float RALLY_POINT_MARKER_RADIUS = 1000.0f;
 
         using PointBuffer = FixedVector<Vector3, 150>;
         using ScreenPointBuffer = FixedVector<Vector2, 100>;
@@ -111,6 +114,13 @@ namespace Kvar
             float tacticalGridLineSpacing = 0.0f;
             // NULL: no well is shown.
             const MoveToWellQueries* wellQueries = nullptr;
+            // The pending cursor action and what a click would take now
+            // (picked for the second call only).
+            CursorActionMode::Enum cursorMode = CursorActionMode::None;
+            CursorTarget cursorPick;
+            // An entity the interface shows a card of though no entity of
+            // the view is under the cursor.
+            bool hasInfoCardEntity = false;
         };
 
         explicit MoveToRenderer(const View& view) : m_View(view) {}
@@ -137,6 +147,19 @@ namespace Kvar
         void DrawTacticalGrid(const GalaxyBasis& basis, float outerRadius, float innerRadius, float strength,
                               const Color& color) const;
         void DrawWeaponRangeRing(Entity& entity, float alpha) const;
+
+        // What a click would do, drawn after the scene: the rally point, or
+        // the line of an order from the unit (or the end of its queue).
+        void RenderCursorPreview(bool afterScene) const;
+        void RenderRallyPointPreview(const CursorTarget& pick) const;
+        void RenderOrderPreview(const CursorTarget& pick) const;
+        // Far lines through the wells of the path between the two, or one
+        // pulsing line when there is none; nothing without a player.
+        void RenderRoute(Entity* source, Entity* destination, const GalaxyPosition& start, int playerIndex,
+                         const Color& baseColor, const Color& pulseColor) const;
+        // A triangle one unit toward the well's axis, pointing away from it.
+        void DrawRallyPointMarker(float radius, const GalaxyPosition& point, const GalaxyPosition& wellCenter,
+                                  const Vector3& planeNormal, const Color& color) const;
         // 1 at an order or a selection, to 0 over FADE_SECONDS of real time.
         static float GetFade(const Entity& entity);
 

@@ -794,3 +794,157 @@ namespace Kvar::Test
         v.capture.ExpectNone();
     }
 }
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        bool SameTransform(const Matrix44& a, const Matrix44& b)
+        {
+            for (int row = 0; row < 4; ++row)
+            {
+                for (int column = 0; column < 4; ++column)
+                {
+                    if (Math::Abs(a.m_Elements[row][column] - b.m_Elements[row][column]) > 1e-3f)
+                    {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }
+    }
+
+    TEST(MoveToRendererPreviews, TheCursorModeChoosesThePreview)
+    {
+        OrderLines v;
+        CapitalShip& ship = v.MakeShip(Vector3(-1000, 0, 0));
+        v.view.cursorPick.actingEntity = &ship;
+        v.view.cursorPick.targetEntity = v.planet;
+        v.view.cursorPick.isLocation = true;
+        v.view.cursorPick.offset = Vector3(1000, 0, 0);
+        struct Case
+        {
+            const char* name;
+            CursorActionMode::Enum mode;
+            bool hasInfoCard;
+            bool afterScene;
+            size_t strips;
+        };
+        const Case cases[] = {
+            {"move", CursorActionMode::Move, false, true, 2},
+            {"move, first call", CursorActionMode::Move, false, false, 0},
+            {"move under a card", CursorActionMode::Move, true, true, 0},
+            {"placing a module", CursorActionMode::PlaceModule, false, true, 0},
+            // The rally triangle alone, card or not.
+            {"rally point under a card", CursorActionMode::SetRallyPoint, true, true, 1},
+        };
+        for (const Case& c : cases)
+        {
+            v.Clear();
+            v.view.cursorMode = c.mode;
+            v.view.hasInfoCardEntity = c.hasInfoCard;
+            v.Renderer().RenderCursorPreview(c.afterScene);
+            EXPECT_EQ(c.strips, v.Strips().size()) << c.name;
+        }
+        // Nothing without a unit to act or a target.
+        v.Clear();
+        v.view.cursorMode = CursorActionMode::Move;
+        v.view.hasInfoCardEntity = false;
+        v.view.cursorPick.actingEntity = nullptr;
+        v.Renderer().RenderCursorPreview(true);
+        EXPECT_TRUE(v.Strips().empty());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRendererPreviews, AMovePointIsALineShortOfATriangleInTheUnitsWellAndATriangleElsewhere)
+    {
+        OrderLines v;
+        CapitalShip& ship = v.MakeShip(Vector3(-1000, 0, 0));
+        const float radius = ship.GetIRenderPtr()->GetRenderRadius();
+        CursorTarget pick;
+        pick.actingEntity = &ship;
+        pick.targetEntity = v.planet;
+        pick.isLocation = true;
+        pick.offset = Vector3(1000, 0, 0);
+        v.view.cursorMode = CursorActionMode::Move;
+        v.Renderer().RenderOrderPreview(pick);
+        ASSERT_EQ(2u, v.Strips().size());
+        ExpectNear(Vector3(2000 - 0.5f * radius, 0, 0), v.Strips()[0].points.back(), 0.5f);
+        EXPECT_TRUE(SameTransform(v.Renderer().ComputeLineTransform(ship.GetIRenderPtr()->GetRenderBasis().m_Position),
+                                  v.Strips()[0].transform));
+        ASSERT_EQ(4u, v.Strips()[1].points.size());
+
+        // A point raised above the plane adds the line from the plane up to it.
+        v.Clear();
+        pick.height = 500.0f;
+        v.Renderer().RenderOrderPreview(pick);
+        ASSERT_EQ(3u, v.Strips().size());
+        ExpectNear(Vector3(0, 500, 0), v.Strips()[2].points.back(), 0.5f);
+        // Not with the alternate interface.
+        v.Clear();
+        v.view.isAlternateZInterfaceOn = true;
+        v.Renderer().RenderOrderPreview(pick);
+        EXPECT_EQ(2u, v.Strips().size());
+        v.view.isAlternateZInterfaceOn = false;
+        pick.height = 0.0f;
+
+        // With the modifier key the line starts where the queue ends.
+        ship.PushMoveArbitraryOrder(Vector3(0, 0, 3000), v.planet, 0);
+        v.view.isModifierKeyHeld = true;
+        v.Clear();
+        v.Renderer().RenderOrderPreview(pick);
+        ASSERT_EQ(2u, v.Strips().size());
+        GalaxyPosition queueEnd = v.planet->basis.m_Position + Vector3(0, 0, 3000);
+        queueEnd.Normalize();
+        EXPECT_TRUE(SameTransform(v.Renderer().ComputeLineTransform(queueEnd), v.Strips()[0].transform));
+        v.view.isModifierKeyHeld = false;
+
+        // A point in another well: only the triangle there.
+        TestEntity& other = v.world->Create(TestKind::Planet);
+        other.basis.m_Position = Spot(30000, 0, 20000);
+        pick.targetEntity = &other;
+        v.Clear();
+        v.Renderer().RenderOrderPreview(pick);
+        ASSERT_EQ(1u, v.Strips().size());
+        EXPECT_EQ(4u, v.Strips()[0].points.size());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRendererPreviews, ARallyPointIsATrianglePointingOutOfTheWellOrARouteToItsEntity)
+    {
+        OrderLines v;
+        CapitalShip& factory = v.MakeShip(Vector3(-1000, 0, 0));
+        CapitalShip& ally = v.MakeShip(Vector3(1000, 0, 1000));
+        CursorTarget pick;
+        pick.actingEntity = &factory;
+        pick.targetEntity = v.planet;
+        pick.isLocation = true;
+        pick.offset = Vector3(0, 0, -3000);
+        v.Renderer().RenderRallyPointPreview(pick);
+        ASSERT_EQ(1u, v.Strips().size());
+        ASSERT_EQ(4u, v.Strips()[0].points.size());
+        // One unit toward the axis, its first corner away from it.
+        GalaxyPosition corner = v.planet->basis.m_Position + Vector3(0, 0, -2999);
+        corner.Normalize();
+        EXPECT_TRUE(SameTransform(v.Renderer().ComputeLineTransform(corner), v.Strips()[0].transform));
+        ExpectNear(Vector3(0, 0, -1000), v.Strips()[0].points.front(), 0.5f);
+
+        // On an entity of the same well no path is needed: one pulsing line (one piece at phase 0).
+        pick.isLocation = false;
+        pick.targetEntity = &ally;
+        v.Clear();
+        v.Renderer().RenderRallyPointPreview(pick);
+        ASSERT_EQ(1u, v.Strips().size());
+        ExpectNear(Vector3(2000, 0, 1000), v.Strips()[0].points.back(), 0.5f);
+        // Without a local player nothing.
+        v.view.localPlayerIndex = -1;
+        v.Clear();
+        v.Renderer().RenderRallyPointPreview(pick);
+        EXPECT_TRUE(v.Strips().empty());
+        // A route needs both ends.
+        v.Renderer().RenderRoute(&factory, nullptr, Spot(0, 0, 0), 0, BASE, PULSE);
+        v.capture.Expect({u"src != 0 && dst != 0"});
+        EXPECT_TRUE(v.Strips().empty());
+    }
+}
