@@ -1,5 +1,6 @@
 #include "Game/Render/MoveToRenderer.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/DebugMenu.h"
 #include "Engine/Debug/DebugVariable.h"
 #include "Engine/Debug/Report.h"
@@ -24,7 +25,9 @@
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -39,8 +42,10 @@
 #include "Game/Interaction/UserInterface.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Research/ResearchBoolModifierType.h"
 #include "Game/Render/CameraSystem.h"
 #include "Game/Render/GalaxyCamera.h"
+#include "Game/Render/VisibilitySystem.h"
 #include "Game/Space/GalaxyBasis.h"
 #include "Game/Window/HUDColor.h"
 
@@ -214,6 +219,8 @@ namespace Kvar
             view.cursorPick = g_UserInterface.GetCursorTargetForMode();
         }
         view.hasInfoCardEntity = g_UserInterface.GetEntityUnderCursorForHUD() != nullptr;
+        view.isShowConnectionsOn = g_Settings.GetBool(Settings::Index::ShowConnections);
+        view.isShowPlanetConnectionsHeld = IsHeld(UserInputID::ShowPlanetConnections);
         MoveToRenderer(view).Render(afterScene);
     }
 
@@ -259,9 +266,164 @@ namespace Kvar
                 RenderEntity(afterScene, entity);
             }
         }
-        // Neutral until V9: the targeted ability's ring, the lanes, the trade network and the focus step.
+        // Neutral until V9: the targeted ability's ring, the trade network and the focus step.
+        RenderPlanetConnections(afterScene);
         RenderCursorPreview(afterScene);
         // Neutral until V9: the module placement preview.
+    }
+
+    namespace
+    {
+        float IconFadeOf(const Entity* planet)
+        {
+            const IMainViewIcon* icon = planet != nullptr ? planet->GetIMainViewIconPtr() : nullptr;
+            return icon != nullptr ? icon->GetVisibility(CameraID::Main).fadeAlpha : 0.0f;
+        }
+
+        bool IsSelected(const Entity* entity)
+        {
+            const IUserInterface* ui = entity != nullptr ? entity->GetIUserInterfacePtr() : nullptr;
+            return ui != nullptr && ui->IsSelected();
+        }
+
+        const PlayerOrbitBodyInfo* LocalInfoOf(const Entity* planet, int localPlayerIndex)
+        {
+            const IOrbitBody* body = planet != nullptr ? planet->GetIOrbitBodyPtr() : nullptr;
+            return body != nullptr && localPlayerIndex != -1 ? body->GetConstPlayerOrbitBodyInfo(localPlayerIndex)
+                                                             : nullptr;
+        }
+    }
+
+    void MoveToRenderer::RenderPlanetConnections(bool afterScene) const
+    {
+        const EntityList* connections = m_View.galaxy != nullptr ? m_View.galaxy->GetPlanetConnections() : nullptr;
+        if (afterScene || connections == nullptr ||
+            !(m_View.isShowConnectionsOn || m_View.isShowPlanetConnectionsHeld ||
+              m_View.cursorMode == CursorActionMode::Move))
+        {
+            return;
+        }
+        for (Entity* connection : *connections)
+        {
+            const IPlanetConnection* lane = connection->GetIPlanetConnectionPtr();
+            if (lane == nullptr || lane->GetEndPointA() == nullptr || lane->GetEndPointB() == nullptr)
+            {
+                continue;
+            }
+            const IChild* childA = lane->GetEndPointA()->GetIChildPtr();
+            const IChild* childB = lane->GetEndPointB()->GetIChildPtr();
+            Entity* starA = childA != nullptr ? childA->GetStar() : nullptr;
+            Entity* starB = childB != nullptr ? childB->GetStar() : nullptr;
+            IStar* star = starA != nullptr && starA == starB ? starA->GetIStarPtr() : nullptr;
+            if (star != nullptr && star->IsCulledByDistance(CameraID::Main))
+            {
+                continue;
+            }
+            RenderPlanetConnection(*connection,
+                                   Math::Max(IconFadeOf(lane->GetEndPointA()), IconFadeOf(lane->GetEndPointB())));
+        }
+    }
+
+    void MoveToRenderer::RenderPlanetConnection(Entity& connection, float alpha) const
+    {
+        const IPlanetConnection* lane = connection.GetIPlanetConnectionPtr();
+        if (lane == nullptr)
+        {
+            return;
+        }
+        Entity* planetA = lane->GetEndPointA();
+        Entity* planetB = lane->GetEndPointB();
+        if (planetA == nullptr || planetB == nullptr ||
+            (planetA->GetIStarPtr() != nullptr && planetB->GetIStarPtr() != nullptr))
+        {
+            return;
+        }
+        GalaxyPosition a = RenderPositionOf(*planetA);
+        GalaxyPosition b = RenderPositionOf(*planetB);
+        float length = a.GetVectorToPrecise(b).GetLength();
+        const IPlanetConnection::PlayerCultureInfo cultureA = lane->GetLeaderInfo(IPlanetConnection::Side::A);
+        const IPlanetConnection::PlayerCultureInfo cultureB = lane->GetLeaderInfo(IPlanetConnection::Side::B);
+        float fractionA = cultureA.playerIndex != -1 ? cultureA.GetInterpolatedCulturePoints() : 0.0f;
+        float fractionB = cultureB.playerIndex != -1 ? cultureB.GetInterpolatedCulturePoints() : 0.0f;
+        const Entity* localPlayer = m_View.galaxy != nullptr ? m_View.galaxy->GetPlayer(m_View.localPlayerIndex)
+                                                             : nullptr;
+        // An end whose well is shown starts at the well's rim; the culture
+        // fractions keep to where the fronts are on the shorter line.
+        const auto clipAtWell = [&](const Entity& planet, GalaxyPosition& end, const GalaxyPosition& otherEnd,
+                                    float& own, float& other) {
+            if (m_View.wellQueries == nullptr || !m_View.wellQueries->IsGravityWellShown(planet) ||
+                !VisibilitySystem::IsMeshVisible(const_cast<Entity&>(planet), CameraID::Main))
+            {
+                return;
+            }
+            const IOrbitBody* body = planet.GetIOrbitBodyPtr();
+            const IOrbitBodyDefinition* definition = body != nullptr ? body->GetDefinition() : nullptr;
+            const float radius = m_View.wellQueries->IsTacticalGridShown(planet)
+                                     ? (definition != nullptr ? definition->moveAreaRadius : 0.0f)
+                                     : IHyperspace::GetHyperspaceExitRadiusForPlayer(localPlayer, planet);
+            const float cut = Math::Clamp(radius / length, 0.0f, 1.0f);
+            if (!(cut < 1.0f))
+            {
+                return;
+            }
+            end = end + end.GetVectorToPrecise(otherEnd) * cut;
+            end.Normalize();
+            own = (own - Math::Min(cut, own)) / (1.0f - cut);
+            other = other / (1.0f - cut);
+            length *= 1.0f - cut;
+        };
+        if (length > 0.0f)
+        {
+            clipAtWell(*planetA, a, b, fractionA, fractionB);
+            clipAtWell(*planetB, b, a, fractionB, fractionA);
+        }
+        const int lineMode = length >= FAR_LINE_DISTANCE ? FAR_LINE : NEAR_LINE;
+        const IPlayer* local = localPlayer != nullptr ? localPlayer->GetIPlayerPtr() : nullptr;
+        if (lane->GetConnectionType() == PlanetConnectionType::Wormhole)
+        {
+            const bool isKnown = (local != nullptr && local->HasTravelledWormHole(&connection)) ||
+                                 (m_View.galaxy != nullptr && m_View.galaxy->IsFullVisibilityEnabled());
+            if ((IsSelected(planetA) || IsSelected(planetB)) && isKnown)
+            {
+                Color color = g_HUDColor.wormholeConnectionColor;
+                color.a *= alpha;
+                DrawTravelLine(a, b, lineMode, 0.0f, 0.0f, color, color, false);
+            }
+            return;
+        }
+        const PlayerOrbitBodyInfo* infoA = LocalInfoOf(planetA, m_View.localPlayerIndex);
+        const PlayerOrbitBodyInfo* infoB = LocalInfoOf(planetB, m_View.localPlayerIndex);
+        if (!(infoA != nullptr && infoA->IsExplored()) && !(infoB != nullptr && infoB->IsExplored()))
+        {
+            return;
+        }
+        Color plain = g_HUDColor.connectionColor;
+        plain.a *= alpha;
+        const bool isSeen = (infoA != nullptr && infoA->IsDetected()) || (infoB != nullptr && infoB->IsDetected());
+        const bool isOwnCulture = m_View.localPlayerIndex != -1 && (cultureA.playerIndex == m_View.localPlayerIndex ||
+                                                                    cultureB.playerIndex == m_View.localPlayerIndex);
+        const bool showsCulture =
+            local != nullptr && local->GetResearchBoolModifier(ResearchBoolModifierType::CultureSpreadIsAlwaysVisible);
+        if (!isSeen && !isOwnCulture && !showsCulture)
+        {
+            DrawTravelLine(a, b, lineMode, 0.0f, 0.0f, plain, plain, false);
+            return;
+        }
+        const float cultureAlpha = alpha * g_HUDColor.cultureConnectionColor.a;
+        if (fractionA > 0.0f)
+        {
+            const Color color = g_HUDColor.GetPlayerDisplayColor(cultureA.playerIndex, cultureAlpha);
+            DrawTravelLine(a, b, FAR_LINE, 0.0f, (1.0f - fractionA) * length, color, color, false);
+        }
+        if (fractionB > 0.0f)
+        {
+            const Color color = g_HUDColor.GetPlayerDisplayColor(cultureB.playerIndex, cultureAlpha);
+            DrawTravelLine(b, a, FAR_LINE, 0.0f, (1.0f - fractionB) * length, color, color, false);
+        }
+        if (!(Math::Abs(1.0f - fractionB - fractionA) < 0.01f))
+        {
+            DrawTravelLine(a, b, FAR_LINE, fractionA * length, fractionB * length, plain, plain, false);
+        }
     }
 
     void MoveToRenderer::RenderCursorPreview(bool afterScene) const

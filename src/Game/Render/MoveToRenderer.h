@@ -121,6 +121,9 @@ namespace Kvar
             // An entity the interface shows a card of though no entity of
             // the view is under the cursor.
             bool hasInfoCardEntity = false;
+            // The setting "ShowConnections" and the input "ShowPlanetConnections".
+            bool isShowConnectionsOn = false;
+            bool isShowPlanetConnectionsHeld = false;
         };
 
         explicit MoveToRenderer(const View& view) : m_View(view) {}
@@ -147,6 +150,11 @@ namespace Kvar
         void DrawTacticalGrid(const GalaxyBasis& basis, float outerRadius, float innerRadius, float strength,
                               const Color& color) const;
         void DrawWeaponRangeRing(Entity& entity, float alpha) const;
+
+        // The lanes between planets, in the first call: plain, or split by
+        // the culture spreading from either end.
+        void RenderPlanetConnections(bool afterScene) const;
+        void RenderPlanetConnection(Entity& connection, float alpha) const;
 
         // What a click would do, drawn after the scene: the rally point, or
         // the line of an order from the unit (or the end of its queue).

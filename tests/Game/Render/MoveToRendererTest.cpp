@@ -10,6 +10,9 @@
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Prim3D.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanetConnection.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Types/CapitalShip.h"
@@ -27,6 +30,7 @@
 #include "Game/Window/HUDColor.h"
 
 #include "Support/FakeClock.h"
+#include "Support/TestCultureStep.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/RecordingDeviceScope.h"
@@ -946,5 +950,82 @@ namespace Kvar::Test
         v.Renderer().RenderRoute(&factory, nullptr, Spot(0, 0, 0), 0, BASE, PULSE);
         v.capture.Expect({u"src != 0 && dst != 0"});
         EXPECT_TRUE(v.Strips().empty());
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST(MoveToRendererWells, ALaneIsSplitByTheCultureSpreadingFromItsEnds)
+    {
+        Wells v;
+        Planet& far = v.world->Create<Planet>(u"PlanetA");
+        far.SetParent(v.star);
+        v.planet->GetModifiableBasis().m_Position = Spot(-5000, 0, 20000);
+        far.GetModifiableBasis().m_Position = Spot(5000, 0, 20000);
+        TestEntity& lane = AddPlanetConnection(*v.world, *v.planet, far);
+        IPlanetConnection& culture = *lane.GetIPlanetConnectionPtr();
+        const auto spread = [&](IPlanetConnection::Side side, int player, float percent) {
+            IPlanetConnection::PlayerCultureInfoWithLeader& infos = culture.GetPlayerCultureInfo(side);
+            infos.leaderIndex = player;
+            if (player != -1)
+            {
+                infos.At(player).playerIndex = player;
+                infos.At(player).culturePoints = percent;
+                infos.At(player).prevCulturePoints = percent;
+            }
+        };
+        v.view.isShowConnectionsOn = true;
+        struct Case
+        {
+            const char* name;
+            bool explored;
+            int playerA;
+            float percentA;
+            int playerB;
+            float percentB;
+            int lines;
+        };
+        const Case cases[] = {
+            {"unexplored", false, 0, 50.0f, 1, 50.0f, 0},
+            {"no culture seen", true, -1, 0.0f, -1, 0.0f, 1},
+            // The local player's own culture at 0 on both ends: the middle part alone.
+            {"own culture at nothing", true, 0, 0.0f, -1, 0.0f, 1},
+            {"fronts meeting in the middle", true, 0, 50.0f, 1, 50.0f, 2},
+            {"one front and the rest", true, 0, 25.0f, -1, 0.0f, 2},
+            {"both fronts and a gap", true, 0, 25.0f, 1, 25.0f, 3},
+        };
+        for (const Case& c : cases)
+        {
+            v.planet->GetPlayerOrbitBodyInfo(0)->SetExplored(c.explored);
+            spread(IPlanetConnection::Side::A, c.playerA, c.percentA);
+            spread(IPlanetConnection::Side::B, c.playerB, c.percentB);
+            v.Clear();
+            v.Renderer().RenderPlanetConnections(false);
+            EXPECT_EQ(c.lines, v.ScreenLines() + int(v.Strips().size())) << c.name;
+        }
+        // Only in the first call, and only while asked for.
+        v.Clear();
+        v.Renderer().RenderPlanetConnections(true);
+        v.view.isShowConnectionsOn = false;
+        v.Renderer().RenderPlanetConnections(false);
+        EXPECT_EQ(0, v.ScreenLines());
+        EXPECT_TRUE(v.Strips().empty());
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRendererWells, AWormholeShowsOnlyFromASelectedPlanet)
+    {
+        Wells v;
+        Planet& far = v.world->Create<Planet>(u"PlanetA");
+        far.SetParent(v.star);
+        v.planet->GetModifiableBasis().m_Position = Spot(-5000, 0, 20000);
+        far.GetModifiableBasis().m_Position = Spot(5000, 0, 20000);
+        AddPlanetConnection(*v.world, *v.planet, far, PlanetConnectionType::Wormhole);
+        v.view.isShowConnectionsOn = true;
+        v.planet->GetPlayerOrbitBodyInfo(0)->SetExplored(true);
+        v.Renderer().RenderPlanetConnections(false);
+        EXPECT_EQ(0, v.ScreenLines());
+        EXPECT_TRUE(v.Strips().empty());
+        v.capture.ExpectNone();
     }
 }
