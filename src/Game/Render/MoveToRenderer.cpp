@@ -16,6 +16,9 @@
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Support/BuffLevelFloatTable.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
@@ -27,6 +30,8 @@
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IOrder.h"
@@ -37,6 +42,7 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
@@ -56,6 +62,10 @@ namespace Kvar
         constexpr const char16_t* GRAVITY_WELL_TEXTURE_NAME = u"gravitywell";
         constexpr float TWO_PI = 6.2831855f;
         constexpr float TRIANGLE_STEP = 2.0943952f;
+        // The module roles whose ability ranges show, in drawing order.
+        constexpr int MODULE_RANGE_ROLES[] = {PlanetModuleRoleType::REPAIRPLATFORM, PlanetModuleRoleType::JUMPBLOCKER,
+                                              PlanetModuleRoleType::ANTIMATTERRECHARGER,
+                                              PlanetModuleRoleType::NANOWEAPONJAMMER};
 
         FileTexture* s_GravityWellTexture = nullptr;
 
@@ -221,6 +231,16 @@ namespace Kvar
         view.hasInfoCardEntity = g_UserInterface.GetEntityUnderCursorForHUD() != nullptr;
         view.isShowConnectionsOn = g_Settings.GetBool(Settings::Index::ShowConnections);
         view.isShowPlanetConnectionsHeld = IsHeld(UserInputID::ShowPlanetConnections);
+        // Neutral until V7: the top bar's area, so the trade network is not drawn.
+        view.isCursorInTopBar = false;
+        view.focusEntity = info.GetFocusEntity();
+        const DetailedInfoCardContext& card = g_DetailedInfoCardWindow.GetContext();
+        if (card.m_Kind == DetailedInfoCardContext::EntityCard && card.m_pTarget != nullptr &&
+            card.m_pTarget->GetIAbilityPtr() != nullptr)
+        {
+            view.cardAbility = card.m_pTarget;
+            view.isCardNextLevel = card.m_IsUpgradeView;
+        }
         MoveToRenderer(view).Render(afterScene);
     }
 
@@ -266,9 +286,17 @@ namespace Kvar
                 RenderEntity(afterScene, entity);
             }
         }
-        // Neutral until V9: the targeted ability's ring, the trade network and the focus step.
+        if (m_View.cardAbility != nullptr)
+        {
+            DrawTargetedAbilityRange(*m_View.cardAbility, m_View.isCardNextLevel);
+        }
         RenderPlanetConnections(afterScene);
+        RenderPathLines();
         RenderCursorPreview(afterScene);
+        if (!afterScene)
+        {
+            RenderFocusStep();
+        }
         // Neutral until V9: the module placement preview.
     }
 
@@ -681,9 +709,17 @@ namespace Kvar
                 RenderModuleOrderLines(*entity, alpha);
             }
         }
+        const bool isPointedAt = entity == m_View.entityUnderCursor || entity == m_View.subSelectedEntity;
+        if (entity->GetIPlanetModulePtr() != nullptr && m_View.isShowWeaponRangesHeld &&
+            m_View.localPlayerIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == m_View.localPlayerIndex)
+        {
+            for (const int role : MODULE_RANGE_ROLES)
+            {
+                DrawModuleAbilityRange(*entity, isPointedAt ? 1.0f : 0.25f, role);
+            }
+        }
         if (entity->GetIWeaponOwnerPtr() != nullptr && m_View.isShowWeaponRangesHeld)
         {
-            const bool isPointedAt = entity == m_View.entityUnderCursor || entity == m_View.subSelectedEntity;
             const bool isHeavy = entity->GetICapitalShipPtr() != nullptr || entity->GetIPlanetModulePtr() != nullptr ||
                                  entity->GetIStarBasePtr() != nullptr;
             if (isPointedAt || isHeavy)
@@ -723,6 +759,142 @@ namespace Kvar
         Color color = g_HUDColor.attackRangeColor;
         color.a *= alpha;
         DrawCircle(basis, attacker->GetAttackRange(), color);
+    }
+
+    namespace
+    {
+        // The ability range of a level: its range table's value, NULL-safe;
+        // false when the ability has no range table.
+        bool GetAbilityRange(const Entity& ability, int level, float& range)
+        {
+            const IAbility* part = ability.GetIAbilityPtr();
+            const IAbilityDef* definition = part != nullptr ? part->GetAbilityDef() : nullptr;
+            BuffLevelFloatTable table;
+            if (definition == nullptr || g_EntitySystem == nullptr ||
+                !FindBuffInstantActionRange(*definition, *g_EntitySystem, table))
+            {
+                return false;
+            }
+            range = table.GetValue(level);
+            return true;
+        }
+
+        // The plane of the well the entity is in, at the entity.
+        bool WellPlaneAt(const Entity& entity, GalaxyBasis& basis)
+        {
+            const IChild* child = entity.GetIChildPtr();
+            const Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false)
+                                                  : nullptr;
+            const ISpatial* spatial = well != nullptr ? well->GetISpatialPtr() : nullptr;
+            if (spatial == nullptr)
+            {
+                return false;
+            }
+            basis.m_Position = RenderPositionOf(entity);
+            basis.m_Orientation.SetOrthonormal(spatial->GetOrientation());
+            return true;
+        }
+    }
+
+    void MoveToRenderer::DrawModuleAbilityRange(Entity& module, float alpha, int role) const
+    {
+        const IPlanetModule* part = module.GetIPlanetModulePtr();
+        const IPlanetModuleDefinition* definition = part != nullptr ? part->GetPlanetModuleDefinition() : nullptr;
+        const IAbilityContainer* abilities = module.GetIAbilityContainerPtr();
+        Entity* ability = abilities != nullptr ? abilities->GetAbility(0) : nullptr;
+        GalaxyBasis basis;
+        if (definition == nullptr || int(definition->planetModuleRoleType) != role || ability == nullptr ||
+            !WellPlaneAt(module, basis))
+        {
+            return;
+        }
+        const int level = ability->GetIAbilityPtr() != nullptr
+                              ? ability->GetIAbilityPtr()->GetLevel(UISimulationContext::UserInterface)
+                              : -1;
+        float range = 0.0f;
+        if (level >= 0 && GetAbilityRange(*ability, level, range))
+        {
+            DrawCircle(basis, range, g_HUDColor.GetAbilityRangeColor(alpha));
+        }
+    }
+
+    void MoveToRenderer::DrawTargetedAbilityRange(Entity& ability, bool nextLevel) const
+    {
+        const IAbility* part = ability.GetIAbilityPtr();
+        Entity* caster = part != nullptr ? part->GetOwner() : nullptr;
+        const IRender* render = caster != nullptr ? caster->GetIRenderPtr() : nullptr;
+        if (render == nullptr || render->GetVisibility(CameraID::Main).m_ScreenSpaceFrame != m_View.cameraFrame)
+        {
+            return;
+        }
+        float range = 0.0f;
+        if (!GetAbilityRange(ability, 0, range))
+        {
+            return;
+        }
+        GalaxyBasis basis;
+        if (!WellPlaneAt(*caster, basis))
+        {
+            basis = render->GetRenderBasis();
+        }
+        const ISpatial* spatial = caster->GetISpatialPtr();
+        const float casterRadius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
+        const int level = part->GetLevel(UISimulationContext::UserInterface);
+        const IAbilityDef* definition = part->GetAbilityDef();
+        const int lastLevel = definition != nullptr ? int(definition->m_maxNumLevels) - 1 : 0;
+        if (!nextLevel)
+        {
+            if (level >= 0 && GetAbilityRange(ability, level, range))
+            {
+                DrawCircle(basis, range + casterRadius, g_HUDColor.GetAbilityRangeColor(1.0f));
+            }
+            return;
+        }
+        if (level >= 0 && level < lastLevel && GetAbilityRange(ability, level, range))
+        {
+            DrawCircle(basis, range + casterRadius, g_HUDColor.GetAbilityRangeColor(0.5f));
+        }
+        const int shown = level < lastLevel ? level + 1 : level;
+        if (shown >= 0 && GetAbilityRange(ability, shown, range))
+        {
+            DrawCircle(basis, range + casterRadius, g_HUDColor.GetAbilityRangeColor(1.0f));
+        }
+    }
+
+    void MoveToRenderer::RenderPathLines() const
+    {
+        if (!m_View.isCursorInTopBar || m_View.galaxy == nullptr)
+        {
+            return;
+        }
+        const Entity* player = m_View.galaxy->GetPlayer(m_View.localPlayerIndex);
+        const IPlayer* part = player != nullptr ? player->GetIPlayerPtr() : nullptr;
+        if (part == nullptr)
+        {
+            return;
+        }
+        const Color color = g_HUDColor.GetNormal(1.0f);
+        const Entity* previous = nullptr;
+        for (const Entity* entry : part->GetLongestPath())
+        {
+            if (previous != nullptr && entry != nullptr)
+            {
+                DrawTravelLine(RenderPositionOf(*previous), RenderPositionOf(*entry), FAR_LINE, 0.0f, 0.0f, color,
+                               color, false);
+            }
+            previous = entry;
+        }
+    }
+
+    void MoveToRenderer::RenderFocusStep() const
+    {
+        // Keeps the focus star's distance culling current; nothing is drawn.
+        const IChild* child = m_View.focusEntity != nullptr ? m_View.focusEntity->GetIChildPtr() : nullptr;
+        Entity* star = child != nullptr ? child->GetStar() : nullptr;
+        if (IStar* part = star != nullptr ? star->GetIStarPtr() : nullptr)
+        {
+            part->IsCulledByDistance(CameraID::Main);
+        }
     }
 
     void MoveToRenderer::RenderGravityWell(Entity& orbitBody, bool afterScene, float alpha) const

@@ -124,6 +124,14 @@ namespace Kvar
             // The setting "ShowConnections" and the input "ShowPlanetConnections".
             bool isShowConnectionsOn = false;
             bool isShowPlanetConnectionsHeld = false;
+            // The mouse cursor lies strictly inside the HUD's top bar.
+            bool isCursorInTopBar = false;
+            // Camera 0's focus, for the first call's star query.
+            Entity* focusEntity = nullptr;
+            // The ability the detailed info card shows, and whether it
+            // shows the next level.
+            Entity* cardAbility = nullptr;
+            bool isCardNextLevel = false;
         };
 
         explicit MoveToRenderer(const View& view) : m_View(view) {}
@@ -150,6 +158,13 @@ namespace Kvar
         void DrawTacticalGrid(const GalaxyBasis& basis, float outerRadius, float innerRadius, float strength,
                               const Color& color) const;
         void DrawWeaponRangeRing(Entity& entity, float alpha) const;
+        // The ring of a module's first ability, for the call whose role is
+        // the module's own.
+        void DrawModuleAbilityRange(Entity& module, float alpha, int role) const;
+        void DrawTargetedAbilityRange(Entity& ability, bool nextLevel) const;
+        // The local player's longest trade path while the cursor is on the top bar.
+        void RenderPathLines() const;
+        void RenderFocusStep() const;
 
         // The lanes between planets, in the first call: plain, or split by
         // the culture spreading from either end.
