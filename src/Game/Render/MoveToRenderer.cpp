@@ -30,7 +30,10 @@
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
+#include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
@@ -63,6 +66,9 @@ namespace Kvar
         constexpr float TWO_PI = 6.2831855f;
         constexpr float TRIANGLE_STEP = 2.0943952f;
         // The module roles whose ability ranges show, in drawing order.
+        constexpr int PLACEMENT_RANGE_ROLES[] = {PlanetModuleRoleType::REPAIRPLATFORM, PlanetModuleRoleType::JUMPBLOCKER,
+                                                 PlanetModuleRoleType::NANOWEAPONJAMMER,
+                                                 PlanetModuleRoleType::ANTIMATTERRECHARGER};
         constexpr int MODULE_RANGE_ROLES[] = {PlanetModuleRoleType::REPAIRPLATFORM, PlanetModuleRoleType::JUMPBLOCKER,
                                               PlanetModuleRoleType::ANTIMATTERRECHARGER,
                                               PlanetModuleRoleType::NANOWEAPONJAMMER};
@@ -229,6 +235,20 @@ namespace Kvar
             view.cursorPick = g_UserInterface.GetCursorTargetForMode();
         }
         view.hasInfoCardEntity = g_UserInterface.GetEntityUnderCursorForHUD() != nullptr;
+        view.mouseOverEntity = g_UserInterface.GetMouseOverEntity();
+        const CursorActionRecord& pending = g_UserInterface.GetCursorActionRecord();
+        if (afterScene && view.cursorMode == CursorActionMode::PlaceModule)
+        {
+            view.placementPlanet = pending.GetPlanet();
+            view.placementModuleType = &pending.GetModuleType();
+            const CursorTarget pick = g_UserInterface.GetCursorTargetForMode();
+            view.placementPosition = ISpatial::PositionOf(pick.targetEntity);
+            if (pick.isLocation && pick.targetEntity != nullptr)
+            {
+                view.placementPosition += pick.offset;
+                view.placementPosition.Normalize();
+            }
+        }
         view.isShowConnectionsOn = g_Settings.GetBool(Settings::Index::ShowConnections);
         view.isShowPlanetConnectionsHeld = IsHeld(UserInputID::ShowPlanetConnections);
         // Neutral until V7: the top bar's area, so the trade network is not drawn.
@@ -297,7 +317,12 @@ namespace Kvar
         {
             RenderFocusStep();
         }
-        // Neutral until V9: the module placement preview.
+        if (m_View.cursorMode == CursorActionMode::PlaceModule && m_View.placementPlanet != nullptr &&
+            m_View.placementModuleType != nullptr)
+        {
+            RenderModulePlacementPreview(afterScene, *m_View.placementPlanet, *m_View.placementModuleType,
+                                         m_View.placementPosition);
+        }
     }
 
     namespace
@@ -756,6 +781,16 @@ namespace Kvar
         GalaxyBasis basis;
         basis.m_Position = RenderPositionOf(entity);
         basis.m_Orientation.SetOrthonormal(well->GetISpatialPtr()->GetOrientation());
+        DrawWeaponRangeAt(entity, basis, alpha);
+    }
+
+    void MoveToRenderer::DrawWeaponRangeAt(Entity& entity, const GalaxyBasis& basis, float alpha) const
+    {
+        const IAttacker* attacker = entity.GetIAttackerPtr();
+        if (attacker == nullptr || !CanEntityAttack(&entity))
+        {
+            return;
+        }
         Color color = g_HUDColor.attackRangeColor;
         color.a *= alpha;
         DrawCircle(basis, attacker->GetAttackRange(), color);
@@ -798,13 +833,21 @@ namespace Kvar
 
     void MoveToRenderer::DrawModuleAbilityRange(Entity& module, float alpha, int role) const
     {
+        GalaxyBasis basis;
+        if (WellPlaneAt(module, basis))
+        {
+            DrawModuleAbilityRangeAt(module, basis, alpha, role);
+        }
+    }
+
+    void MoveToRenderer::DrawModuleAbilityRangeAt(Entity& module, const GalaxyBasis& basis, float alpha,
+                                                  int role) const
+    {
         const IPlanetModule* part = module.GetIPlanetModulePtr();
         const IPlanetModuleDefinition* definition = part != nullptr ? part->GetPlanetModuleDefinition() : nullptr;
         const IAbilityContainer* abilities = module.GetIAbilityContainerPtr();
         Entity* ability = abilities != nullptr ? abilities->GetAbility(0) : nullptr;
-        GalaxyBasis basis;
-        if (definition == nullptr || int(definition->planetModuleRoleType) != role || ability == nullptr ||
-            !WellPlaneAt(module, basis))
+        if (definition == nullptr || int(definition->planetModuleRoleType) != role || ability == nullptr)
         {
             return;
         }
@@ -858,6 +901,99 @@ namespace Kvar
         if (shown >= 0 && GetAbilityRange(ability, shown, range))
         {
             DrawCircle(basis, range + casterRadius, g_HUDColor.GetAbilityRangeColor(1.0f));
+        }
+    }
+
+    void MoveToRenderer::RenderModulePlacementPreview(bool afterScene, Entity& planet, const EntityDefName& moduleType,
+                                                      const GalaxyPosition& position) const
+    {
+        const IPlanet* planetPart = planet.GetIPlanetPtr();
+        const PlanetModules* modules = planetPart != nullptr ? planetPart->GetModules() : nullptr;
+        const ISpatial* spatial = planet.GetISpatialPtr();
+        if (!afterScene || modules == nullptr || spatial == nullptr)
+        {
+            return;
+        }
+        const float height = m_View.wellQueries != nullptr ? m_View.wellQueries->GetTacticalPlaneHeight(planet) : 0.0f;
+        GalaxyBasis plane;
+        plane.m_Orientation.SetOrthonormal(spatial->GetOrientation());
+        plane.m_Position = RenderPositionOf(planet) + plane.m_Orientation.GetRow(1) * height;
+        plane.m_Position.Normalize();
+        float innerRadius = modules->GetMinPlacementDistance(moduleType);
+        float outerRadius = modules->GetMaxPlacementDistance(moduleType);
+        if (height != 0.0f && m_View.isAlternateZInterfaceOn)
+        {
+            const auto cut = [height](float radius) {
+                return Math::Abs(height) < radius ? Math::Sqrt(radius * radius - height * height) : 0.0f;
+            };
+            innerRadius = cut(innerRadius);
+            outerRadius = cut(outerRadius);
+        }
+        const Color highlight = g_HUDColor.GetHighlight(1.0f);
+        DrawCircle(plane, innerRadius, highlight);
+        DrawCircle(plane, outerRadius, highlight);
+
+        Entity* module = g_EntitySystem != nullptr
+                             ? g_EntitySystem->GetEntityRefForPlayer(moduleType, m_View.localPlayerIndex)
+                             : nullptr;
+        const IPlanetModule* modulePart = module != nullptr ? module->GetIPlanetModulePtr() : nullptr;
+        const IPlanetModuleDefinition* definition =
+            modulePart != nullptr ? modulePart->GetPlanetModuleDefinition() : nullptr;
+        if (definition == nullptr)
+        {
+            return;
+        }
+        const float ring = definition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE
+                               ? modulePart->GetPlacementDiameterTimesFour()
+                               : definition->placementRadius;
+        const bool isExtractor = definition->resourceExtractionType != Resource::Invalid;
+        const bool isValid =
+            // The place decides the colour; cost, research and slots are the build button's.
+            modules->IsSpaceAvailable(position, moduleType) &&
+            (m_View.mouseOverEntity != nullptr || !isExtractor);
+        GalaxyBasis at = plane;
+        at.m_Position = position;
+        DrawCircle(at, ring, isValid ? g_HUDColor.GetPositive(1.0f) : g_HUDColor.GetNegative(1.0f));
+        DrawWeaponRangeAt(*module, at, 1.0f);
+        for (const int role : PLACEMENT_RANGE_ROLES)
+        {
+            DrawModuleAbilityRangeAt(*module, at, 1.0f, role);
+        }
+        // The modules of the same role already there.
+        for (Entity* other : modules->GetAllModules())
+        {
+            const IPlanetModule* otherPart = other != nullptr ? other->GetIPlanetModulePtr() : nullptr;
+            const IPlanetModuleDefinition* otherDefinition =
+                otherPart != nullptr ? otherPart->GetPlanetModuleDefinition() : nullptr;
+            if (otherDefinition == nullptr || otherDefinition->planetModuleRoleType != definition->planetModuleRoleType)
+            {
+                continue;
+            }
+            GalaxyBasis there = plane;
+            there.m_Position = RenderPositionOf(*other);
+            DrawWeaponRangeAt(*other, there, 0.75f);
+            for (const int role : PLACEMENT_RANGE_ROLES)
+            {
+                DrawModuleAbilityRangeAt(*other, there, 0.75f, role);
+            }
+        }
+        if (!isExtractor)
+        {
+            return;
+        }
+        for (Entity* asteroid : planetPart->GetResourceAsteroids())
+        {
+            const IResourceAsteroid* resource = asteroid != nullptr ? asteroid->GetIResourceAsteroidPtr() : nullptr;
+            const ISpatial* asteroidSpatial = asteroid != nullptr ? asteroid->GetISpatialPtr() : nullptr;
+            if (resource == nullptr || asteroidSpatial == nullptr)
+            {
+                continue;
+            }
+            const bool isFree =
+                resource->GetResource() == int(definition->resourceExtractionType) && resource->GetExtractor() == nullptr;
+            const GalaxyBasis* basis = RenderBasisOf(asteroid);
+            DrawCircle(basis != nullptr ? *basis : asteroidSpatial->GetBasis(), 2.0f * asteroidSpatial->GetRadius(),
+                       isFree ? g_HUDColor.GetPositive(1.0f) : g_HUDColor.GetNegative(1.0f));
         }
     }
 

@@ -35,6 +35,7 @@
 namespace Kvar
 {
     class Entity;
+    class EntityDefName;
     class FileTexture;
     class Galaxy;
     class GalaxyBasis;
@@ -132,6 +133,13 @@ namespace Kvar
             // shows the next level.
             Entity* cardAbility = nullptr;
             bool isCardNextLevel = false;
+            // Placing a module (cursor mode 4): the planet, the module type
+            // and where a fresh pick puts it; the entity the interface shows
+            // under the cursor.
+            Entity* placementPlanet = nullptr;
+            const EntityDefName* placementModuleType = nullptr;
+            GalaxyPosition placementPosition;
+            Entity* mouseOverEntity = nullptr;
         };
 
         explicit MoveToRenderer(const View& view) : m_View(view) {}
@@ -162,6 +170,11 @@ namespace Kvar
         // the module's own.
         void DrawModuleAbilityRange(Entity& module, float alpha, int role) const;
         void DrawTargetedAbilityRange(Entity& ability, bool nextLevel) const;
+        // The planet's placement band, the module's rings at the position,
+        // the rings of the modules of its role already there and, for an
+        // extractor, which asteroids it may take.
+        void RenderModulePlacementPreview(bool afterScene, Entity& planet, const EntityDefName& moduleType,
+                                          const GalaxyPosition& position) const;
         // The local player's longest trade path while the cursor is on the top bar.
         void RenderPathLines() const;
         void RenderFocusStep() const;
@@ -218,6 +231,8 @@ namespace Kvar
         static int GetLegKind(const Entity& unit, int order, const Entity* source, const Entity* destination);
 
     private:
+        void DrawWeaponRangeAt(Entity& entity, const GalaxyBasis& basis, float alpha) const;
+        void DrawModuleAbilityRangeAt(Entity& module, const GalaxyBasis& basis, float alpha, int role) const;
         void DrawPolygon(const GalaxyBasis& basis, float radius, int pointCount, const Color& color) const;
         void DrawBuffer(const PointBuffer& buffer, const Matrix44& transform, const Color& color) const;
         bool CanSeeOrdersOf(const Entity& entity) const;

@@ -21,7 +21,10 @@
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Types/Planet.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
@@ -30,6 +33,7 @@
 #include "Game/Window/HUDColor.h"
 
 #include "Support/FakeClock.h"
+#include "Support/MissionGame.h"
 #include "Support/TestCultureStep.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
@@ -1027,5 +1031,78 @@ namespace Kvar::Test
         EXPECT_EQ(0, v.ScreenLines());
         EXPECT_TRUE(v.Strips().empty());
         v.capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Standard modules of player 0's planet: a lab (placement radius 10)
+        // and a space mine (10, which covers eight times that).
+        void AddPreviewModules(RecordDefinitions& records)
+        {
+            for (const auto& [name, role] : {std::pair{u"ModuleLab", PlanetModuleRoleType::RESEARCHCOMBAT},
+                                             std::pair{u"ModuleMine", PlanetModuleRoleType::SPACEMINE}})
+            {
+                PlanetModuleOrbit_StandardDef& def =
+                    records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, name);
+                def.planetModuleDef.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Civilian;
+                def.planetModuleDef.planetModuleRoleType = role;
+                def.planetModuleDef.maxHullPoints = 100.0f;
+                def.planetModuleDef.placementRadius = 10.0f;
+                def.planetModuleDef.nearPlacementDistOffset = 100.0f;
+                def.planetModuleDef.farPlacementDistOffset = -1000.0f;
+                def.planetModuleDef.spawnCount = 1;
+                def.maxAntiMatter = 0.0f;
+            }
+        }
+    }
+
+    TEST(MoveToRendererPreviews, APlacedModuleShowsTheBandItsOwnRingAndWhetherItFits)
+    {
+        LineView v;
+        MissionGame game(MissionGame::AttackClass::Real, AddPreviewModules);
+        Entity& planet = game.Planet(0, 0.0f);
+        GalaxyBasis eye;
+        eye.m_Position = Spot(0, 3000, -6000);
+        v.camera.SetBasis(eye);
+        v.view.galaxy = &game.World();
+        const Color savedPositive = g_HUDColor.positive;
+        const Color savedNegative = g_HUDColor.negative;
+        g_HUDColor.positive = Color(0, 1, 0, 1);
+        g_HUDColor.negative = Color(1, 0, 0, 1);
+        const PlanetModules& modules = *planet.GetIPlanetPtr()->GetModules();
+        struct Case
+        {
+            const char16_t* module;
+            float ring;
+        };
+        for (const Case& c : {Case{u"ModuleLab", 10.0f}, Case{u"ModuleMine", 80.0f}})
+        {
+            const EntityDefName type(c.module);
+            v.Clear();
+            v.Renderer().RenderModulePlacementPreview(false, planet, type, Spot(500, 0, 0));
+            EXPECT_TRUE(v.Strips().empty());
+            v.Renderer().RenderModulePlacementPreview(true, planet, type, Spot(500, 0, 0));
+            std::vector<const Strip*> circles;
+            for (const Strip& strip : v.Strips())
+            {
+                circles.push_back(&strip);
+            }
+            ASSERT_GE(circles.size(), 3u);
+            EXPECT_NEAR(modules.GetMinPlacementDistance(type), circles[0]->points.front().GetLength(), 1.0f);
+            EXPECT_NEAR(modules.GetMaxPlacementDistance(type), circles[1]->points.front().GetLength(), 1.0f);
+            EXPECT_NEAR(c.ring, circles[2]->points.front().GetLength(), 0.1f);
+            EXPECT_EQ(g_HUDColor.positive.GetPacked(), circles[2]->color);
+            // Inside the band's inner circle it does not fit.
+            v.Clear();
+            v.Renderer().RenderModulePlacementPreview(true, planet, type, Spot(50, 0, 0));
+            ASSERT_GE(v.Strips().size(), 3u);
+            EXPECT_EQ(g_HUDColor.negative.GetPacked(), v.Strips()[2].color);
+        }
+        g_HUDColor.positive = savedPositive;
+        g_HUDColor.negative = savedNegative;
+        game.capture.ExpectNone();
     }
 }
