@@ -25,6 +25,8 @@
 #include "Game/Entity/Interfaces/IAbilityDef.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IFighterDef.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMove.h"
@@ -33,6 +35,10 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
+#include "Game/Entity/Support/RaceBuildTable.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
@@ -237,6 +243,7 @@ namespace Kvar
         view.hasInfoCardEntity = g_UserInterface.GetEntityUnderCursorForHUD() != nullptr;
         view.mouseOverEntity = g_UserInterface.GetMouseOverEntity();
         const CursorActionRecord& pending = g_UserInterface.GetCursorActionRecord();
+        view.cursorAbilitySlot = pending.GetAbilitySlot();
         if (afterScene && view.cursorMode == CursorActionMode::PlaceModule)
         {
             view.placementPlanet = pending.GetPlanet();
@@ -561,9 +568,91 @@ namespace Kvar
                 }
             }
         }
-        // An ability aimed at a location shows the circle it would cover.
-        // Neutral until V9: a star base's or a mine's own radius and the site's validity.
-        const bool circle = m_View.cursorMode == CursorActionMode::UseAbility && pick.isLocation;
+        // An ability aimed at a location shows the circle it would cover:
+        // a star base's room (in "negative" where another body is nearer),
+        // a mine's reach.
+        bool circle = false;
+        bool isInvalid = false;
+        float markerRadius = radius;
+        const IAbilityContainer* abilities = unit.GetIAbilityContainerPtr();
+        Entity* ability = m_View.cursorMode == CursorActionMode::UseAbility && abilities != nullptr &&
+                                  m_View.cursorAbilitySlot >= 0
+                              ? abilities->GetAbility(m_View.cursorAbilitySlot)
+                              : nullptr;
+        const IAbility* abilityPart = ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
+        const IAbilityDef* abilityDef = abilityPart != nullptr ? abilityPart->GetAbilityDef() : nullptr;
+        if (abilityDef != nullptr &&
+            abilityDef->m_buffApplyAction.GetTargetting() == BuffInstantActionTargetting::LocationTarget)
+        {
+            circle = true;
+            const BuffInstantAction& action = abilityDef->m_buffApplyAction;
+            const Entity* ownerPlayer = m_View.galaxy != nullptr
+                                            ? m_View.galaxy->GetPlayer(IPlayerOwned::GetEntityPlayerOwnerIndex(&unit))
+                                            : nullptr;
+            const EntityDefName built =
+                RaceBuildTable::GetDefNameForAction(ownerPlayer != nullptr ? ownerPlayer->GetIPlayerPtr() : nullptr,
+                                                    action);
+            switch (action.buffInstantActionType)
+            {
+            case BuffInstantActionType::CreateStarBase:
+            {
+                const int level = abilityPart->GetLevel(UISimulationContext::UserInterface);
+                markerRadius = level < 0 ? 0.0f : action.range.GetValue(level);
+                const IOrbitBody* body = target.GetIOrbitBodyPtr();
+                if (body != nullptr && pick.isLocation)
+                {
+                    GalaxyPosition site = ISpatial::PositionOf(&target) + pick.offset;
+                    site.Normalize();
+                    isInvalid = !body->IsPositionClearOfChildren(site, markerRadius, &unit, true);
+                    Entity* starBase = g_EntitySystem != nullptr && built.IsValid()
+                                           ? g_EntitySystem->GetEntityRefForPlayer(built, -1)
+                                           : nullptr;
+                    const ISpatial* targetSpatial = target.GetISpatialPtr();
+                    if (starBase != nullptr && targetSpatial != nullptr)
+                    {
+                        GalaxyBasis at;
+                        at.m_Position = site;
+                        at.m_Orientation.SetOrthonormal(targetSpatial->GetOrientation());
+                        DrawWeaponRangeAt(*starBase, at, 1.0f);
+                    }
+                }
+                else if (body == nullptr)
+                {
+                    isInvalid = &target != &unit;
+                }
+                break;
+            }
+            case BuffInstantActionType::CreateSpaceMine:
+            {
+                Entity* mine = g_EntitySystem != nullptr && built.IsValid()
+                                   ? g_EntitySystem->GetEntityRefForPlayer(built, -1)
+                                   : nullptr;
+                const IRigidBody* rigidBody = mine != nullptr ? mine->GetIRigidBodyPtr() : nullptr;
+                const float mass = rigidBody != nullptr ? rigidBody->GetMass() : 0.0f;
+                if (mass > 0.0f)
+                {
+                    markerRadius = action.impulse / mass;
+                }
+                break;
+            }
+            case BuffInstantActionType::ConvertSquadMembersToMines:
+            {
+                const ISquad* squad = unit.GetISquadPtr();
+                const ISquadDef* squadDef = squad != nullptr ? squad->GetSquadDef() : nullptr;
+                Entity* fighter = squadDef != nullptr && g_EntitySystem != nullptr
+                                      ? g_EntitySystem->GetEntityRefForPlayer(squadDef->fighterEntityDef, -1)
+                                      : nullptr;
+                const IFighter* fighterPart = fighter != nullptr ? fighter->GetIFighterPtr() : nullptr;
+                if (fighterPart != nullptr && fighterPart->GetFighterDef() != nullptr)
+                {
+                    markerRadius = fighterPart->GetFighterDef()->formationOffsetDistance;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
         const GalaxyPosition targetPosition = RenderPositionOf(target);
         if (pick.isLocation)
         {
@@ -585,31 +674,31 @@ namespace Kvar
             const bool isSameWell =
                 &target == well || (targetChild != nullptr && targetChild->GetOrbitBody() == well);
             const Color offsetBase = g_HUDColor.GetTravelLineBaseColor(TravelLineType::ArbitraryPositionPlaneOffset,
-                                                                       false, 1.0f);
+                                                                       isInvalid, 1.0f);
             if (!isSameWell)
             {
-                DrawMarker(up, radius, point, fromWell, circle, offsetBase);
+                DrawMarker(up, markerRadius, point, fromWell, circle, offsetBase);
                 return;
             }
-            DrawLineWithMarker(radius, start, 0.0f, point, up,
-                               g_HUDColor.GetTravelLineBaseColor(TravelLineType::ArbitraryPosition, false, 1.0f),
-                               g_HUDColor.GetTravelLinePulseColor(TravelLineType::ArbitraryPosition, false, 1.0f),
+            DrawLineWithMarker(markerRadius, start, 0.0f, point, up,
+                               g_HUDColor.GetTravelLineBaseColor(TravelLineType::ArbitraryPosition, isInvalid, 1.0f),
+                               g_HUDColor.GetTravelLinePulseColor(TravelLineType::ArbitraryPosition, isInvalid, 1.0f),
                                false, circle);
             if (m_View.isAlternateZInterfaceOn)
             {
                 return;
             }
             const Color offsetPulse = g_HUDColor.GetTravelLinePulseColor(
-                TravelLineType::ArbitraryPositionPlaneOffset, false, 1.0f);
+                TravelLineType::ArbitraryPositionPlaneOffset, isInvalid, 1.0f);
             // The unit's height above the plane, and the point's.
             const float along = Vector3::Dot(fromWell, up);
-            if (Math::Abs(along) > 0.5f * radius)
+            if (Math::Abs(along) > 0.5f * markerRadius)
             {
                 GalaxyPosition foot = targetPosition + (fromWell - up * along);
                 foot.Normalize();
                 DrawTravelLine(foot, unitPosition, NEAR_LINE, 0.0f, 0.0f, offsetBase, offsetPulse, false);
             }
-            if (Math::Abs(pick.height) > 0.5f * radius)
+            if (Math::Abs(pick.height) > 0.5f * markerRadius)
             {
                 GalaxyPosition inPlane = targetPosition + pick.offset;
                 inPlane.Normalize();

@@ -140,6 +140,8 @@ namespace Kvar
             const EntityDefName* placementModuleType = nullptr;
             GalaxyPosition placementPosition;
             Entity* mouseOverEntity = nullptr;
+            // The pending ability's slot (cursor mode 3), -1 for none.
+            int cursorAbilitySlot = -1;
         };
 
         explicit MoveToRenderer(const View& view) : m_View(view) {}

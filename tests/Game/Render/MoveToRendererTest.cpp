@@ -17,6 +17,8 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
@@ -361,16 +363,31 @@ namespace Kvar::Test
                 records.Register<Weapon, WeaponDef>(EntityType::Weapon);
                 records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
                 meshes.Add("HullA", {u"Weapon-0"}, 40.0f);
-                CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
-                def.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f, 5000.0f));
-                def.weaponOwnerDef.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
-                def.weaponOwnerDef.m_PrimaryAttackType = AttackType::ANTIHEAVY;
-                def.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
-                def.shipPhysicsDef.maxSpeedLinear = 500.0f;
-                def.shipPhysicsDef.maxAccelerationLinear = 50.0f;
-                MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
-                mesh.meshName = u"HullA";
-                mesh.criteriaType = MeshLevelSourceType::None;
+                // "CapitalBuilder" is the same ship whose first ability places a
+                // star base needing 600 units of room.
+                for (const char16_t* name : {u"CapitalA", u"CapitalBuilder"})
+                {
+                    CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, name);
+                    def.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f, 5000.0f));
+                    def.weaponOwnerDef.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
+                    def.weaponOwnerDef.m_PrimaryAttackType = AttackType::ANTIHEAVY;
+                    def.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+                    def.shipPhysicsDef.maxSpeedLinear = 500.0f;
+                    def.shipPhysicsDef.maxAccelerationLinear = 50.0f;
+                    MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
+                    mesh.meshName = u"HullA";
+                    mesh.criteriaType = MeshLevelSourceType::None;
+                    if (name[7] == u'B')
+                    {
+                        def.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityStarBase");
+                    }
+                }
+                records.Register<Ability, AbilityDef>(EntityType::Ability);
+                IAbilityDef& starBase = records.Add<AbilityDef>(EntityType::Ability, u"AbilityStarBase").abilityDef;
+                starBase.m_levelSourceType = LevelSourceType::FixedLevel0;
+                starBase.m_maxNumLevels = 1;
+                starBase.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::CreateStarBase;
+                starBase.m_buffApplyAction.range.SetValue(0, 600.0f);
                 records.Load();
                 world = std::make_unique<TestWorld>(2);
                 planet = &world->Create(TestKind::Planet);
@@ -388,9 +405,9 @@ namespace Kvar::Test
                 capture.TakeAll();
             }
 
-            CapitalShip& MakeShip(const Vector3& at, int player = 0)
+            CapitalShip& MakeShip(const Vector3& at, int player = 0, const char16_t* name = u"CapitalA")
             {
-                CapitalShip& ship = world->Create<CapitalShip>(u"CapitalA");
+                CapitalShip& ship = world->Create<CapitalShip>(name);
                 ship.SetPlayerIndex(player, 0);
                 ship.SetParent(planet);
                 ship.GetModifiableBasis().m_Position = planet->basis.m_Position + at;
@@ -1104,5 +1121,43 @@ namespace Kvar::Test
         g_HUDColor.positive = savedPositive;
         g_HUDColor.negative = savedNegative;
         game.capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST(MoveToRendererPreviews, AStarBaseSiteWithoutRoomIsDrawnInTheNegativeColour)
+    {
+        OrderLines v;
+        CapitalShip& builder = v.MakeShip(Vector3(-1000, 0, 0), 0, u"CapitalBuilder");
+        const Color savedNegative = g_HUDColor.negative;
+        g_HUDColor.negative = Color(1, 0, 1, 1);
+        CursorTarget pick;
+        pick.actingEntity = &builder;
+        pick.targetEntity = v.planet;
+        pick.isLocation = true;
+        pick.offset = Vector3(1000, 0, 0);
+        v.view.cursorMode = CursorActionMode::UseAbility;
+        v.view.cursorAbilitySlot = 0;
+        v.Renderer().RenderOrderPreview(pick);
+        // A clear site: the line stops at the rim of a circle of the room needed.
+        ASSERT_EQ(2u, v.Strips().size());
+        EXPECT_EQ(BASE.GetPacked(), v.Strips()[0].color);
+        ASSERT_EQ(71u, v.Strips()[1].points.size());
+        EXPECT_NEAR(600.0f, v.Strips()[1].points.front().GetLength(), 0.5f);
+        ExpectNear(Vector3(2000 - 600, 0, 0), v.Strips()[0].points.back(), 0.5f);
+
+        // Another star base 200 units from the site leaves no room.
+        TestEntity& other = v.world->Create(TestKind::StarBase);
+        other.SetParent(v.planet);
+        other.radius = 50.0f;
+        other.basis.m_Position = v.planet->basis.m_Position + Vector3(1200, 0, 0);
+        v.Clear();
+        v.Renderer().RenderOrderPreview(pick);
+        ASSERT_EQ(2u, v.Strips().size());
+        EXPECT_EQ(g_HUDColor.negative.GetPacked(), v.Strips()[0].color);
+        EXPECT_EQ(g_HUDColor.negative.GetPacked(), v.Strips()[1].color);
+        g_HUDColor.negative = savedNegative;
+        v.capture.ExpectNone();
     }
 }
