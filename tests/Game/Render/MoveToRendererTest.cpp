@@ -9,6 +9,8 @@
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Prim3D.h"
+#include "Engine/Render/Texture/FileTexture.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
@@ -1159,5 +1161,29 @@ namespace Kvar::Test
         EXPECT_EQ(g_HUDColor.negative.GetPacked(), v.Strips()[1].color);
         g_HUDColor.negative = savedNegative;
         v.capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST(MoveToRenderer, StartUpTakesTheWellTextureOnceAndShutDownGivesItBack)
+    {
+        ReportCapture capture;
+        const int before = g_TextureSystem.GetFileTextureCount();
+        MoveToRenderer::StartUp();
+        FileTexture* texture = MoveToRenderer::GetGravityWellTexture();
+        ASSERT_NE(nullptr, texture);
+        EXPECT_EQ(before + 1, g_TextureSystem.GetFileTextureCount());
+        capture.TakeAll();
+        // A second start-up is reported and takes the texture again.
+        MoveToRenderer::StartUp();
+        capture.Expect({u"m_gravityWellTexture == NULL"});
+        EXPECT_EQ(texture, MoveToRenderer::GetGravityWellTexture());
+        g_TextureSystem.ReleaseTexture(texture);
+        MoveToRenderer::ShutDown();
+        EXPECT_EQ(nullptr, MoveToRenderer::GetGravityWellTexture());
+        EXPECT_EQ(before, g_TextureSystem.GetFileTextureCount());
+        MoveToRenderer::ShutDown();
+        capture.ExpectNone();
     }
 }
