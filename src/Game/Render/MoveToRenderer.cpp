@@ -17,8 +17,6 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
-#include "Game/Entity/Support/BuffLevelFloatTable.h"
-#include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
@@ -29,26 +27,28 @@
 #include "Game/Entity/Interfaces/IFighterDef.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
-#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
-#include "Game/Entity/Interfaces/IPlanet.h"
-#include "Game/Entity/Interfaces/IPlanetModule.h"
-#include "Game/Entity/Interfaces/IResourceAsteroid.h"
-#include "Game/Entity/Interfaces/IRigidBody.h"
-#include "Game/Entity/Interfaces/ISquad.h"
-#include "Game/Entity/Interfaces/ISquadDef.h"
-#include "Game/Entity/Support/RaceBuildTable.h"
-#include "Game/Entity/Support/PlanetModules.h"
-#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
-#include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetConnection.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRender.h"
-#include "Game/Entity/Interfaces/IStar.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
+#include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Entity/Support/BuffLevelFloatTable.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
+#include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/RaceBuildTable.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
@@ -57,10 +57,10 @@
 #include "Game/Interaction/UserInterface.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
-#include "Game/Research/ResearchBoolModifierType.h"
 #include "Game/Render/CameraSystem.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Render/VisibilitySystem.h"
+#include "Game/Research/ResearchBoolModifierType.h"
 #include "Game/Space/GalaxyBasis.h"
 #include "Game/Window/HUDColor.h"
 
@@ -71,7 +71,8 @@ namespace Kvar
         constexpr const char16_t* GRAVITY_WELL_TEXTURE_NAME = u"gravitywell";
         constexpr float TWO_PI = 6.2831855f;
         constexpr float TRIANGLE_STEP = 2.0943952f;
-        // The module roles whose ability ranges show, in drawing order.
+        // The module roles whose ability ranges show, in drawing order: at
+        // a module placed now, and at the modules already standing.
         constexpr int PLACEMENT_RANGE_ROLES[] = {PlanetModuleRoleType::REPAIRPLATFORM, PlanetModuleRoleType::JUMPBLOCKER,
                                                  PlanetModuleRoleType::NANOWEAPONJAMMER,
                                                  PlanetModuleRoleType::ANTIMATTERRECHARGER};
@@ -540,6 +541,94 @@ namespace Kvar
         DrawTriangle(basis, radius, color);
     }
 
+    MoveToRenderer::PreviewMarker MoveToRenderer::GetAbilityPreviewMarker(Entity& unit, Entity& target,
+                                                                          const CursorTarget& pick,
+                                                                          float unitRadius) const
+    {
+        PreviewMarker marker;
+        marker.radius = unitRadius;
+        const IAbilityContainer* abilities = unit.GetIAbilityContainerPtr();
+        Entity* ability = m_View.cursorMode == CursorActionMode::UseAbility && abilities != nullptr &&
+                                  m_View.cursorAbilitySlot >= 0
+                              ? abilities->GetAbility(m_View.cursorAbilitySlot)
+                              : nullptr;
+        const IAbility* abilityPart = ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
+        const IAbilityDef* abilityDef = abilityPart != nullptr ? abilityPart->GetAbilityDef() : nullptr;
+        if (abilityDef != nullptr &&
+            abilityDef->m_buffApplyAction.GetTargetting() == BuffInstantActionTargetting::LocationTarget)
+        {
+            marker.isCircle = true;
+            const BuffInstantAction& action = abilityDef->m_buffApplyAction;
+            const Entity* ownerPlayer = m_View.galaxy != nullptr
+                                            ? m_View.galaxy->GetPlayer(IPlayerOwned::GetEntityPlayerOwnerIndex(&unit))
+                                            : nullptr;
+            const EntityDefName built =
+                RaceBuildTable::GetDefNameForAction(ownerPlayer != nullptr ? ownerPlayer->GetIPlayerPtr() : nullptr,
+                                                    action);
+            switch (action.buffInstantActionType)
+            {
+            case BuffInstantActionType::CreateStarBase:
+            {
+                const int level = abilityPart->GetLevel(UISimulationContext::UserInterface);
+                marker.radius = level < 0 ? 0.0f : action.range.GetValue(level);
+                const IOrbitBody* body = target.GetIOrbitBodyPtr();
+                if (body != nullptr && pick.isLocation)
+                {
+                    GalaxyPosition site = ISpatial::PositionOf(&target) + pick.offset;
+                    site.Normalize();
+                    marker.isInvalid = !body->IsPositionClearOfChildren(site, marker.radius, &unit, true);
+                    Entity* starBase = g_EntitySystem != nullptr && built.IsValid()
+                                           ? g_EntitySystem->GetEntityRefForPlayer(built, -1)
+                                           : nullptr;
+                    const ISpatial* targetSpatial = target.GetISpatialPtr();
+                    if (starBase != nullptr && targetSpatial != nullptr)
+                    {
+                        GalaxyBasis at;
+                        at.m_Position = site;
+                        at.m_Orientation.SetOrthonormal(targetSpatial->GetOrientation());
+                        DrawWeaponRangeAt(*starBase, at, 1.0f);
+                    }
+                }
+                else if (body == nullptr)
+                {
+                    marker.isInvalid = &target != &unit;
+                }
+                break;
+            }
+            case BuffInstantActionType::CreateSpaceMine:
+            {
+                Entity* mine = g_EntitySystem != nullptr && built.IsValid()
+                                   ? g_EntitySystem->GetEntityRefForPlayer(built, -1)
+                                   : nullptr;
+                const IRigidBody* rigidBody = mine != nullptr ? mine->GetIRigidBodyPtr() : nullptr;
+                const float mass = rigidBody != nullptr ? rigidBody->GetMass() : 0.0f;
+                if (mass > 0.0f)
+                {
+                    marker.radius = action.impulse / mass;
+                }
+                break;
+            }
+            case BuffInstantActionType::ConvertSquadMembersToMines:
+            {
+                const ISquad* squad = unit.GetISquadPtr();
+                const ISquadDef* squadDef = squad != nullptr ? squad->GetSquadDef() : nullptr;
+                Entity* fighter = squadDef != nullptr && g_EntitySystem != nullptr
+                                      ? g_EntitySystem->GetEntityRefForPlayer(squadDef->fighterEntityDef, -1)
+                                      : nullptr;
+                const IFighter* fighterPart = fighter != nullptr ? fighter->GetIFighterPtr() : nullptr;
+                if (fighterPart != nullptr && fighterPart->GetFighterDef() != nullptr)
+                {
+                    marker.radius = fighterPart->GetFighterDef()->formationOffsetDistance;
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return marker;
+    }
+
     void MoveToRenderer::RenderOrderPreview(const CursorTarget& pick) const
     {
         Entity& unit = *pick.actingEntity;
@@ -568,91 +657,11 @@ namespace Kvar
                 }
             }
         }
-        // An ability aimed at a location shows the circle it would cover:
-        // a star base's room (in "negative" where another body is nearer),
-        // a mine's reach.
-        bool circle = false;
-        bool isInvalid = false;
-        float markerRadius = radius;
-        const IAbilityContainer* abilities = unit.GetIAbilityContainerPtr();
-        Entity* ability = m_View.cursorMode == CursorActionMode::UseAbility && abilities != nullptr &&
-                                  m_View.cursorAbilitySlot >= 0
-                              ? abilities->GetAbility(m_View.cursorAbilitySlot)
-                              : nullptr;
-        const IAbility* abilityPart = ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
-        const IAbilityDef* abilityDef = abilityPart != nullptr ? abilityPart->GetAbilityDef() : nullptr;
-        if (abilityDef != nullptr &&
-            abilityDef->m_buffApplyAction.GetTargetting() == BuffInstantActionTargetting::LocationTarget)
-        {
-            circle = true;
-            const BuffInstantAction& action = abilityDef->m_buffApplyAction;
-            const Entity* ownerPlayer = m_View.galaxy != nullptr
-                                            ? m_View.galaxy->GetPlayer(IPlayerOwned::GetEntityPlayerOwnerIndex(&unit))
-                                            : nullptr;
-            const EntityDefName built =
-                RaceBuildTable::GetDefNameForAction(ownerPlayer != nullptr ? ownerPlayer->GetIPlayerPtr() : nullptr,
-                                                    action);
-            switch (action.buffInstantActionType)
-            {
-            case BuffInstantActionType::CreateStarBase:
-            {
-                const int level = abilityPart->GetLevel(UISimulationContext::UserInterface);
-                markerRadius = level < 0 ? 0.0f : action.range.GetValue(level);
-                const IOrbitBody* body = target.GetIOrbitBodyPtr();
-                if (body != nullptr && pick.isLocation)
-                {
-                    GalaxyPosition site = ISpatial::PositionOf(&target) + pick.offset;
-                    site.Normalize();
-                    isInvalid = !body->IsPositionClearOfChildren(site, markerRadius, &unit, true);
-                    Entity* starBase = g_EntitySystem != nullptr && built.IsValid()
-                                           ? g_EntitySystem->GetEntityRefForPlayer(built, -1)
-                                           : nullptr;
-                    const ISpatial* targetSpatial = target.GetISpatialPtr();
-                    if (starBase != nullptr && targetSpatial != nullptr)
-                    {
-                        GalaxyBasis at;
-                        at.m_Position = site;
-                        at.m_Orientation.SetOrthonormal(targetSpatial->GetOrientation());
-                        DrawWeaponRangeAt(*starBase, at, 1.0f);
-                    }
-                }
-                else if (body == nullptr)
-                {
-                    isInvalid = &target != &unit;
-                }
-                break;
-            }
-            case BuffInstantActionType::CreateSpaceMine:
-            {
-                Entity* mine = g_EntitySystem != nullptr && built.IsValid()
-                                   ? g_EntitySystem->GetEntityRefForPlayer(built, -1)
-                                   : nullptr;
-                const IRigidBody* rigidBody = mine != nullptr ? mine->GetIRigidBodyPtr() : nullptr;
-                const float mass = rigidBody != nullptr ? rigidBody->GetMass() : 0.0f;
-                if (mass > 0.0f)
-                {
-                    markerRadius = action.impulse / mass;
-                }
-                break;
-            }
-            case BuffInstantActionType::ConvertSquadMembersToMines:
-            {
-                const ISquad* squad = unit.GetISquadPtr();
-                const ISquadDef* squadDef = squad != nullptr ? squad->GetSquadDef() : nullptr;
-                Entity* fighter = squadDef != nullptr && g_EntitySystem != nullptr
-                                      ? g_EntitySystem->GetEntityRefForPlayer(squadDef->fighterEntityDef, -1)
-                                      : nullptr;
-                const IFighter* fighterPart = fighter != nullptr ? fighter->GetIFighterPtr() : nullptr;
-                if (fighterPart != nullptr && fighterPart->GetFighterDef() != nullptr)
-                {
-                    markerRadius = fighterPart->GetFighterDef()->formationOffsetDistance;
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        }
+        // An ability aimed at a location shows the circle it would cover.
+        const PreviewMarker marker = GetAbilityPreviewMarker(unit, target, pick, radius);
+        const bool circle = marker.isCircle;
+        const bool isInvalid = marker.isInvalid;
+        const float markerRadius = marker.radius;
         const GalaxyPosition targetPosition = RenderPositionOf(target);
         if (pick.isLocation)
         {
@@ -824,14 +833,6 @@ namespace Kvar
             }
         }
         const bool isPointedAt = entity == m_View.entityUnderCursor || entity == m_View.subSelectedEntity;
-        if (entity->GetIPlanetModulePtr() != nullptr && m_View.isShowWeaponRangesHeld &&
-            m_View.localPlayerIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == m_View.localPlayerIndex)
-        {
-            for (const int role : MODULE_RANGE_ROLES)
-            {
-                DrawModuleAbilityRange(*entity, isPointedAt ? 1.0f : 0.25f, role);
-            }
-        }
         if (entity->GetIWeaponOwnerPtr() != nullptr && m_View.isShowWeaponRangesHeld)
         {
             const bool isHeavy = entity->GetICapitalShipPtr() != nullptr || entity->GetIPlanetModulePtr() != nullptr ||
@@ -839,6 +840,14 @@ namespace Kvar
             if (isPointedAt || isHeavy)
             {
                 DrawWeaponRangeRing(*entity, isPointedAt ? 1.0f : 0.25f);
+            }
+        }
+        if (entity->GetIPlanetModulePtr() != nullptr && m_View.isShowWeaponRangesHeld &&
+            m_View.localPlayerIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == m_View.localPlayerIndex)
+        {
+            for (const int role : MODULE_RANGE_ROLES)
+            {
+                DrawModuleAbilityRange(*entity, isPointedAt ? 1.0f : 0.25f, role);
             }
         }
     }

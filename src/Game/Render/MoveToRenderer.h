@@ -233,6 +233,17 @@ namespace Kvar
         static int GetLegKind(const Entity& unit, int order, const Entity* source, const Entity* destination);
 
     private:
+        // The marker an order preview ends in: the unit's triangle, or for
+        // an ability aimed at a location the circle it covers (a star
+        // base's room, invalid where another body is nearer; a mine's reach).
+        struct PreviewMarker
+        {
+            float radius = 0.0f;
+            bool isCircle = false;
+            bool isInvalid = false;
+        };
+        PreviewMarker GetAbilityPreviewMarker(Entity& unit, Entity& target, const CursorTarget& pick,
+                                              float unitRadius) const;
         void DrawWeaponRangeAt(Entity& entity, const GalaxyBasis& basis, float alpha) const;
         void DrawModuleAbilityRangeAt(Entity& module, const GalaxyBasis& basis, float alpha, int role) const;
         void DrawPolygon(const GalaxyBasis& basis, float radius, int pointCount, const Color& color) const;
