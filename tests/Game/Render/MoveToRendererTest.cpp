@@ -366,8 +366,9 @@ namespace Kvar::Test
                 records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
                 meshes.Add("HullA", {u"Weapon-0"}, 40.0f);
                 // "CapitalBuilder" is the same ship whose first ability places a
-                // star base needing 600 units of room.
-                for (const char16_t* name : {u"CapitalA", u"CapitalBuilder"})
+                // star base needing 600 units of room, "CapitalCaster" one whose
+                // first ability touches a target at any distance.
+                for (const char16_t* name : {u"CapitalA", u"CapitalBuilder", u"CapitalCaster"})
                 {
                     CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, name);
                     def.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f, 5000.0f));
@@ -383,6 +384,10 @@ namespace Kvar::Test
                     {
                         def.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityStarBase");
                     }
+                    if (name[7] == u'C')
+                    {
+                        def.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityTouch");
+                    }
                 }
                 records.Register<Ability, AbilityDef>(EntityType::Ability);
                 IAbilityDef& starBase = records.Add<AbilityDef>(EntityType::Ability, u"AbilityStarBase").abilityDef;
@@ -390,6 +395,10 @@ namespace Kvar::Test
                 starBase.m_maxNumLevels = 1;
                 starBase.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::CreateStarBase;
                 starBase.m_buffApplyAction.range.SetValue(0, 600.0f);
+                IAbilityDef& touch = records.Add<AbilityDef>(EntityType::Ability, u"AbilityTouch").abilityDef;
+                touch.m_levelSourceType = LevelSourceType::FixedLevel0;
+                touch.m_maxNumLevels = 1;
+                touch.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::ApplyBuffToTargetNoFilterNoRange;
                 records.Load();
                 world = std::make_unique<TestWorld>(2);
                 planet = &world->Create(TestKind::Planet);
@@ -490,6 +499,21 @@ namespace Kvar::Test
         v.Renderer().RenderOrderLines(ship, 1.0f);
         ASSERT_EQ(2u, v.Strips().size());
         EXPECT_EQ(Color(1, 0, 0, 0.5f).GetPacked(), v.Strips()[0].color);
+        v.capture.ExpectNone();
+    }
+
+    TEST(MoveToRenderer, AnAbilityWithoutRangeIsOneScreenLineToItsTarget)
+    {
+        OrderLines v;
+        CapitalShip& caster = v.MakeShip(Vector3(-1000, 0, 0), 0, u"CapitalCaster");
+        CapitalShip& enemy = v.MakeShip(Vector3(1000, 0, 0), 1);
+        caster.PushUseAbilityOrder(u"AbilityTouch", Vector3(), &enemy, false, 0);
+        ASSERT_EQ(1, caster.GetOrderCount());
+        ASSERT_EQ(0, caster.GetFirstOrderSegment()->m_abilityIndex);
+        v.Clear();
+        v.Renderer().RenderOrderLines(caster, 1.0f);
+        EXPECT_EQ(1, v.ScreenLines());
+        EXPECT_TRUE(v.Strips().empty());
         v.capture.ExpectNone();
     }
 
