@@ -49,6 +49,7 @@
 #include "Game/Program/GameRecordSystem.h"
 #include "Game/Render/CameraSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/MoveToRenderer.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Render/Particle/ParticleStats.h"
@@ -122,7 +123,9 @@ namespace Kvar
     // game's start-up.
     CameraSystem g_CameraSystem;
     SkyboxRenderer g_SkyboxRenderer;
-    // 35 a Timer<0>, started at construction (galaxy view rendering)
+    // The travel lines' pulse: valid and started at construction, a clock
+    // reading and nothing more.
+    MoveToPulseTimer g_MoveToPulseTimer;
     // 36 the twelve effect pools, in their fixed order, after the culling
     // switch. No pool takes a block or a list node before its first effect.
     constinit bool g_IsEffectCullingEnabled = true;

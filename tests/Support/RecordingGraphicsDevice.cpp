@@ -152,8 +152,13 @@ namespace Kvar::Test
                 }
                 return m_Device.Record(line);
             }
-            DeviceResult DrawTransform(const Vector3*, uint32_t count, const Matrix44&, uint32_t color) override
+            DeviceResult DrawTransform(const Vector3* points, uint32_t count, const Matrix44& transform,
+                                       uint32_t color) override
             {
+                if (!m_Device.IsQuiet())
+                {
+                    m_Device.NoteTransformedLine({std::vector<Vector3>(points, points + count), transform, color});
+                }
                 return Note(m_Device, "Line.DrawTransform %u %08x", count, color);
             }
             void Release() override

@@ -40,11 +40,14 @@
 #include "Engine/DirectX/D3D9Enum.h"
 #include "Engine/DirectX/GraphicsDevice.h"
 #include "Engine/DirectX/GraphicsDeviceFactory.h"
+#include "Engine/Math/Matrix44.h"
+#include "Engine/Math/Vector3.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -79,6 +82,17 @@ namespace Kvar::Test
 
         // The log.
         const std::vector<std::string>& Log() const { return m_Log; }
+        // The points, transform and colour of every transformed line strip
+        // drawn while logging ("Line.DrawTransform" logs only the count).
+        struct TransformedLine
+        {
+            std::vector<Vector3> points;
+            Matrix44 transform;
+            uint32_t color = 0;
+        };
+        const std::vector<TransformedLine>& TransformedLines() const { return m_TransformedLines; }
+        void NoteTransformedLine(TransformedLine line) { m_TransformedLines.push_back(std::move(line)); }
+        void ClearTransformedLines() { m_TransformedLines.clear(); }
         std::vector<std::string> TakeLog();
         void ClearLog() { m_Log.clear(); }
         // Log lines that start with the prefix.
@@ -169,6 +183,7 @@ namespace Kvar::Test
 
         RecordingDeviceSetup m_Setup;
         std::vector<std::string> m_Log;
+        std::vector<TransformedLine> m_TransformedLines;
         std::map<std::string, int> m_Failures;
         bool m_IsLogging = true;
         int m_LiveObjects = 0;

@@ -66,6 +66,7 @@
 #include "Game/Render/CameraSystem.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GameCameraSystem.h"
+#include "Game/Render/MoveToRenderer.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Window/GameFrontEnd.h"
@@ -263,7 +264,7 @@ namespace Kvar
         windowDefs.Register(&g_GameLoadingSystem.def, &g_GameLoadingSystem, GameLoadingSystem::DEF_NAME);
 
         Step(list, 19);
-        // Neutral until V9: no move-line renderer, so no "gravitywell" texture.
+        MoveToRenderer::StartUp();
 
         Step(list, 20);
         g_MusicSystem.UnloadThemes();
@@ -457,6 +458,10 @@ namespace Kvar
         if (WasStartUpStepRun(20))
         {
             g_MusicSystem.UnloadThemes();
+        }
+        if (WasStartUpStepRun(19))
+        {
+            MoveToRenderer::ShutDown();
         }
 
         Step(list, 6);
@@ -1161,7 +1166,7 @@ namespace Kvar
         cameraSystem->ApplyViewport();
         // Neutral until V3: no skybox, and no bloom pass around the scene.
         // Neutral until V4: no star field.
-        // Neutral until V9: no move or order lines.
+        MoveToRenderer::RenderFrame(false, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
         cameraSystem->RenderIcons(false);
         g_WindowPainter.Flush();
         cameraSystem->RenderMeshes(false);
@@ -1175,7 +1180,7 @@ namespace Kvar
             g_ParticleSimulationSystem.Render(*camera);
         }
         // Neutral until V4: no lens flare.
-        // Neutral until V9: no second call of the move lines.
+        MoveToRenderer::RenderFrame(true, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
     }
 
     void Game::RenderOverlayPass()

@@ -139,8 +139,8 @@ namespace Kvar
 
         bool IsNormalPlayer(int playerIndex) { return playerIndex >= 0 && playerIndex < MAX_NORMAL_PLAYERS; }
 
-        // This machine's player sees the icon of the entity he just rallied to marked for a while.
-        // Neutral until V9: the galaxy view draws no rally marker yet, so none is flagged for redraw.
+        // This machine's player sees the icon of the entity he just rallied to marked for a while; the
+        // galaxy view's rally preview is drawn afresh each frame from the cursor and needs no flag.
         void NoteRallyTargetSet(const Galaxy* galaxy, int playerIndex, Entity* target)
         {
             IMainViewIcon* icon = target != nullptr ? target->GetIMainViewIconPtr() : nullptr;
