@@ -550,6 +550,8 @@ namespace Kvar
         {
             if (D3D9* layer = GetDeviceLayer())
             {
+                // Leaving a live device: its render targets go back now.
+                postProcess.OnDeviceLost();
                 layer->UnregisterDeviceChangeCallback(&postProcess);
             }
         }
