@@ -520,11 +520,12 @@ namespace Kvar
         {
             return;
         }
+        effect->Begin();
         // The sky turns but never moves: it stays around the camera.
         effect->SetMatrix(PipelineEffectParam::g_World, Matrix44(m_SkyOrientation));
         effect->SetFloat(PipelineEffectParam::intensityThreshold, m_IntensityThreshold);
         effect->SetFloat(PipelineEffectParam::colorMultiplier, m_ColorMultiplier);
-        effect->Begin();
+        effect->CommitChanges();
         const unsigned int passCount = effect->GetNumPasses();
         for (unsigned int pass = 0; pass < passCount; ++pass)
         {
