@@ -1,5 +1,6 @@
 #include "Game/Render/CoronaSystem.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
@@ -89,9 +90,7 @@ namespace Kvar
         {
             return path;
         }
-        archive->ReadObject(u"starInfo", starInfo);
-        archive->ReadObject(u"planetInfo", planetInfo);
-        archive->ReadObject(u"colonizePlanetInfo", colonizePlanetInfo);
+        ReadData(*archive);
         archives->CloseArchive(archive);
 
         VerifyText(m_starCoronaTexture == nullptr, u"m_starCoronaTexture == NULL");
@@ -109,6 +108,14 @@ namespace Kvar
         }
         m_planetCoronaTexture = planet;
         return path;
+    }
+
+    bool CoronaSystem::ReadData(Archive& archive)
+    {
+        archive.ReadObject(u"starInfo", starInfo);
+        archive.ReadObject(u"planetInfo", planetInfo);
+        archive.ReadObject(u"colonizePlanetInfo", colonizePlanetInfo);
+        return !archive.HasReadFailed();
     }
 
     void CoronaSystem::Release()

@@ -49,6 +49,9 @@ namespace Kvar
         // A missing file leaves everything as it was; the textures are taken
         // by the names read. The path read, empty when there was none.
         FixedString<260> Load();
+        // The three records from an open archive, without textures; false
+        // when the read failed.
+        bool ReadData(Archive& archive);
         // The textures go back, the star's first.
         void Release();
 

@@ -1,5 +1,6 @@
 #include "Game/Render/PostProcess.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
@@ -77,7 +78,14 @@ namespace Kvar
         {
             return path;
         }
-        ArchiveReader io{*archive};
+        ReadData(*archive);
+        archives->CloseArchive(archive);
+        return path;
+    }
+
+    bool PostProcess::ReadData(Archive& archive)
+    {
+        ArchiveReader io{archive};
         io.Float(u"gaussianMultiplier", gaussianMultiplier);
         io.Float(u"gaussianStdDev", gaussianStdDev);
         io.Float(u"particleColorMultiplier", particleColorMultiplier);
@@ -88,8 +96,7 @@ namespace Kvar
         io.Float(u"starCoronaColorMultiplier", starCoronaColorMultiplier);
         io.Float(u"skyboxColorMultiplier", skyboxColorMultiplier);
         io.Float(u"skyboxIntensityThreshold", skyboxIntensityThreshold);
-        archives->CloseArchive(archive);
-        return path;
+        return !archive.HasReadFailed();
     }
 
     bool PostProcess::IsEnabled() const

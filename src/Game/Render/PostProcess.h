@@ -18,6 +18,7 @@
 
 namespace Kvar
 {
+    class Archive;
     class DeviceTexture;
     class DeviceVertexBuffer;
     class DeviceSurface;
@@ -56,6 +57,9 @@ namespace Kvar
 
         // The path read, empty when there was none.
         FixedString<260> Load();
+
+        // The ten values from an open archive; false when the read failed.
+        bool ReadData(Archive& archive);
 
         // "IsPostProcessSceneEnabled", a usable final effect and both source
         // targets.

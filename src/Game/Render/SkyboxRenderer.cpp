@@ -217,13 +217,7 @@ namespace Kvar
         }
         if (FileArchive* archive = archives->OpenForRead(path.Get(), false))
         {
-            // Appended to what is there; the count is bounded by the input.
-            DynamicVector<FixedString<260>, 1> names;
-            ArchiveCountedField::Read(*archive, u"meshFileCount", u"meshFileName", names);
-            for (const FixedString<260>& name : names)
-            {
-                m_cachedBackdropMeshNames.Add(name);
-            }
+            ReadManifest(*archive, m_cachedBackdropMeshNames);
             archives->CloseArchive(archive);
         }
     }
@@ -242,22 +236,14 @@ namespace Kvar
         {
             return;
         }
-        unsigned int count = 0;
-        archive->ReadUnsignedInt(u"numProperties", count);
-        // A record takes at least its key line and a dozen values.
-        if (!ArchiveCountedField::CheckCount(*archive, u"numProperties",
-                                                     count > 0x7fffffffU ? -1 : int(count), 64, 12, u"properties"))
-        {
-            count = 0;
-        }
-        // Stars keep pointers to the records: no growth while they exist.
-        m_Properties.reserve(m_Properties.size() + count);
+        const size_t first = m_Properties.size();
+        ReadBackdrops(*archive, m_Properties);
+        archives->CloseArchive(archive);
+        // The records take their textures.
         m_farStarIconCloudTextures.reserve(m_Properties.capacity());
-        for (unsigned int i = 0; i < count && !archive->HasReadFailed(); ++i)
+        for (size_t i = first; i < m_Properties.size(); ++i)
         {
-            Properties& properties = m_Properties.emplace_back();
-            properties.index = int(m_Properties.size()) - 1;
-            archive->ReadObject(u"properties", properties);
+            Properties& properties = m_Properties[i];
             FixedArray<FileTexture*, FAR_STAR_ICON_CLOUD_COUNT>& textures = m_farStarIconCloudTextures.emplace_back();
             for (int cloud = 0; cloud < FAR_STAR_ICON_CLOUD_COUNT; ++cloud)
             {
@@ -279,7 +265,39 @@ namespace Kvar
                 properties.cubeTexture = g_TextureSystem.GetFileCubeTexture(cubeName.Get());
             }
         }
-        archives->CloseArchive(archive);
+    }
+
+    bool SkyboxRenderer::ReadManifest(Archive& archive, DynamicVector<FixedString<260>, 1>& names)
+    {
+        // Appended to what is there; the count is bounded by the input.
+        DynamicVector<FixedString<260>, 1> read;
+        ArchiveCountedField::Read(archive, u"meshFileCount", u"meshFileName", read);
+        for (const FixedString<260>& name : read)
+        {
+            names.Add(name);
+        }
+        return !archive.HasReadFailed();
+    }
+
+    bool SkyboxRenderer::ReadBackdrops(Archive& archive, std::vector<Properties>& records)
+    {
+        unsigned int count = 0;
+        archive.ReadUnsignedInt(u"numProperties", count);
+        // A record takes at least its key line and a dozen values.
+        if (!ArchiveCountedField::CheckCount(archive, u"numProperties", count > 0x7fffffffU ? -1 : int(count), 64, 12,
+                                             u"properties"))
+        {
+            count = 0;
+        }
+        // Stars keep pointers to the records: no growth while they exist.
+        records.reserve(records.size() + count);
+        for (unsigned int i = 0; i < count && !archive.HasReadFailed(); ++i)
+        {
+            Properties& properties = records.emplace_back();
+            properties.index = int(records.size()) - 1;
+            archive.ReadObject(u"properties", properties);
+        }
+        return !archive.HasReadFailed();
     }
 
     void SkyboxRenderer::ReleaseProperties()

@@ -138,6 +138,11 @@ namespace Kvar
         int GetPropertiesIndex() const;
         Texture* GetCubeMap() const;
 
+        // The files' readers, from an open archive, without meshes or
+        // textures; each false when the read failed. Records are appended.
+        static bool ReadManifest(Archive& archive, DynamicVector<FixedString<260>, 1>& names);
+        static bool ReadBackdrops(Archive& archive, std::vector<Properties>& records);
+
         // The star nearest to camera 0 (NULL without a galaxy, a camera or a star).
         Entity* GetNearestStar() const;
 
