@@ -503,8 +503,7 @@ namespace Kvar::Test
             DeviceResult SetRawValue(DeviceEffectHandle parameter, const void*, uint32_t offset,
                                      uint32_t size) override
             {
-                return m_Device.Record(
-                    Printf("%s.SetRawValue %s %u %u", m_Name.c_str(), Text(parameter), offset, size));
+                return Note(m_Device, "%s.SetRawValue %s %u %u", m_Name.c_str(), Text(parameter), offset, size);
             }
             DeviceResult SetTexture(DeviceEffectHandle parameter, DeviceTexture* texture) override
             {
