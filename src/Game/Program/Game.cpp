@@ -134,6 +134,8 @@ namespace Kvar
         reloads.brushAnimations = &brushAnimationSystem;
         reloads.explosions = &explosionEffectSystem;
         reloads.exhaustTrailDef = &exhaustTrailDef;
+        reloads.coronas = &coronaSystem;
+        reloads.postProcess = &postProcess;
         // The reload and dump lines go to the HUD's chat (a debug line alone
         // while the HUD is not started).
         reloads.chat = &g_HUD;
@@ -1040,7 +1042,7 @@ namespace Kvar
         // step leaves.
         g_TextureSystem.SetTextureLoadTime(0.0f);
         g_MeshSystem.CreateRenderInfoForAll(&g_GameLoadingSystem);
-        // Neutral until V3: no mesh renderer, so no entity mesh requests its textures.
+        // The entity meshes ask for their textures when the mesh renderer first draws them.
         if (m_IsWatchingFiles)
         {
             watchedFiles->RegisterDataFiles();
@@ -1218,8 +1220,15 @@ namespace Kvar
 
     void Game::RenderGlowScene()
     {
+        cameraSystem->ApplyViewport();
         RenderSky(true);
         cameraSystem->RenderMeshes(true);
+        cameraSystem->RenderNearPlanets();
+        EffectSystems::RenderAll();
+        if (const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main))
+        {
+            g_ParticleSimulationSystem.Render(*camera);
+        }
     }
 
     void Game::RenderScene()

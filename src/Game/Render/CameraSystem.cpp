@@ -412,7 +412,7 @@ namespace Kvar
     void CameraSystem::RenderNearPlanets()
     {
         VerifyText(IsCameraActive(0), u"IsCameraActive(cameraID)");
-        // Neutral until V3: no planet drawing for the near planets.
+        // Neutral until V4: no planet drawing for the near planets (their asteroid fields and elevators).
     }
 
     void CameraSystem::RenderIcons(bool overMeshes)
