@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,17 @@ namespace Kvar::Test
                 }
             }
             return lines;
+        }
+
+        // The ship effect's own check of a mesh without textures is the mesh's
+        // report, not the renderer's; nothing else may be reported.
+        void TakeAllButErrors(ReportCapture& capture)
+        {
+            for (const CapturedReport& report : capture.TakeAll())
+            {
+                EXPECT_NE(std::u16string::npos, report.text.find(u"m_SelfIlluminationTexturePtrs"))
+                    << ToUtf8(report.text);
+            }
         }
 
         class EntityMeshRendererDrawTest : public ::testing::Test
@@ -261,5 +273,74 @@ namespace Kvar::Test
         {
             EXPECT_NEAR(row.alpha, EntityMeshRenderer::GetColonizeFlashAlpha(row.t, 1.0f, 2.0f, 1.0f), 1e-6f) << row.t;
         }
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST_F(EntityMeshRendererDrawTest, TheKindsAreDrawnInTheirFixedOrderEachWithItsEffect)
+    {
+        Mesh mesh{Mesh::TextureOptions()};
+        MakeDrawable(mesh);
+        mesh.GetData().SetBoundingRadius(10.0f);
+        RecordingDeviceSetup setup = MeshEffectsDeclared();
+        for (const char16_t* name : {u"GS_Star.fx", u"GS_StarCorona.fx", u"GS_Planet.fx", u"GS_PlanetCorona.fx",
+                                     u"Prim3D_Primative.fx"})
+        {
+            setup.effects[name] = RecordingDeviceScope::Effect(
+                {"RenderWithPixelShader"}, With(LIGHT_PARAMETERS, {"g_World", "g_WorldViewProjection", "g_Time"}));
+        }
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, setup);
+        const auto add = [&](unsigned kinds, int category, float x) -> TestEntity& {
+            TestEntity& entity = world.Create(kinds | TestKind::Mesh);
+            entity.hasMesh = true;
+            entity.currentMesh = &mesh;
+            entity.meshCategory = category;
+            entity.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 1000.0f));
+            Stamp(entity);
+            return entity;
+        };
+        // Listed in another order than they are drawn.
+        TestEntity& planet = add(TestKind::Planet, 3, 100.0f);
+        TestEntity& ship = add(TestKind::Frigate, 2, 200.0f);
+        TestEntity& star = add(TestKind::Star, 4, 300.0f);
+        TestEntity& asteroid = add(TestKind::Frigate, 1, 400.0f);
+        world.Tick();
+        for (TestEntity* entity : {&planet, &ship, &star, &asteroid})
+        {
+            Stamp(*entity);
+        }
+        capture.TakeAll();
+        CoronaSystem coronas;
+        coronas.starInfo.radiusMultiplier = 2.0f;
+        coronas.planetInfo.radiusMultiplier = 1.5f;
+        renderer.SetSources({&coronas, nullptr, nullptr});
+        renderer.UpdateCaches({&planet, &ship, &star, &asteroid}, {}, -1);
+        ASSERT_EQ(1u, renderer.GetCache(EntityMeshRenderer::Planets).size());
+
+        device.Device().ClearLog();
+        renderer.Render(false);
+        std::vector<std::string> begun;
+        for (const std::string& line : device.Device().Log())
+        {
+            const size_t dot = line.find(".fx.Begin");
+            if (dot != std::string::npos && line.compare(dot, std::string::npos, ".fx.Begin") == 0)
+            {
+                begun.push_back(line.substr(0, dot));
+            }
+        }
+        // The coronas' billboards begin their effect through Prim3D.
+        EXPECT_EQ((std::vector<std::string>{"GS_StarCorona", "GS_Star", "GS_Ship", "GS_Asteroid", "GS_PlanetCorona",
+                                            "GS_Planet"}),
+                  begun);
+        // The star's mesh gets no world matrix and no light; the planet both.
+        const std::vector<std::string>& log = device.Device().Log();
+        EXPECT_EQ(0, std::count(log.begin(), log.end(), "GS_Star.fx.SetMatrix g_World"));
+        EXPECT_EQ(1, std::count(log.begin(), log.end(), "GS_Star.fx.SetMatrix g_WorldViewProjection"));
+        EXPECT_EQ(0, device.Device().Count("GS_Star.fx.SetRawValue g_Light0_Position"));
+        EXPECT_EQ(1, device.Device().Count("GS_Planet.fx.SetRawValue g_Light0_Position"));
+        renderer.EmptyCaches();
+        mesh.ReleaseRenderData();
+        TakeAllButErrors(capture);
     }
 }
