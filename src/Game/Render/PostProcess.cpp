@@ -105,8 +105,8 @@ namespace Kvar
         {
             return false;
         }
-        PipelineEffect* final = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::POST_PROCESS_FINAL);
-        return final != nullptr && final->GetCurrentTechnique() != PipelineEffectTechnique::Invalid &&
+        PipelineEffect* composer = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::POST_PROCESS_FINAL);
+        return composer != nullptr && composer->GetCurrentTechnique() != PipelineEffectTechnique::Invalid &&
                m_Targets[SceneSrc] != nullptr && m_Targets[BloomSceneSrc] != nullptr;
     }
 

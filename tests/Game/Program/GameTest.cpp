@@ -842,11 +842,6 @@ namespace Kvar
             EXPECT_EQ(&g_Game.coronaSystem, renderer.GetSources().coronas);
             EXPECT_EQ(&g_Game.postProcess, renderer.GetSources().postProcess);
 
-            // A frame with the glow on runs the scene twice around the bloom.
-            device.Device().ClearLog();
-            g_Game.Render(0.016f);
-            EXPECT_EQ(1, device.Device().Count("CopyBackBuffer RenderTarget"));
-            EXPECT_EQ(1, device.Device().Count("PostProcessFinal.fx.Begin"));
 
             g_Game.ShutDown();
             g_Settings.SetBool(Settings::Index::IsPostProcessSceneEnabled, false);

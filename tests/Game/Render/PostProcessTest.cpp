@@ -138,6 +138,8 @@ namespace Kvar::Test
 
         RecordingDeviceSetup setup;
         setup.effects[u"PostProcessFinal.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {});
+        setup.effects[u"PostProcessBloom.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {});
+        setup.effects[u"PostProcessBloom.fx"].passes = 3;
         {
             RecordingDeviceScope device({&g_PipelineEffectSystem, &post}, setup);
             EXPECT_EQ(2, post.GetDeviceState());
@@ -156,6 +158,37 @@ namespace Kvar::Test
             EXPECT_EQ(u"1.83 MB - m_sceneSrcTexture: [800 x 600] (1 levels) at 32 depth\n", lines[3]);
             EXPECT_EQ(u"----------------------------------\n", lines[6]);
             EXPECT_EQ(u"Total MB: 5.66\n", lines[7]);
+
+            // A frame: the scene, copied; the glow-only scene into its own
+            // target; down-sampled, blurred across and down; composed.
+            struct Scene final : PostProcessRenderSceneCallback
+            {
+                explicit Scene(RecordingGraphicsDevice& device) : device(device) {}
+                void RenderScene(bool glowOnly) override { device.Record(glowOnly ? "scene glow" : "scene"); }
+                RecordingGraphicsDevice& device;
+            } scene(device.Device());
+            device.Device().ClearLog();
+            post.Render(scene);
+            std::vector<std::string> frame;
+            for (const std::string& line : device.Device().Log())
+            {
+                if (line.rfind("scene", 0) == 0 || line.rfind("CopyBackBuffer", 0) == 0 ||
+                    line.rfind("Clear", 0) == 0 || line.find(".fx.Begin") != std::string::npos ||
+                    line.find(".fx.End") != std::string::npos)
+                {
+                    frame.push_back(line);
+                }
+            }
+            EXPECT_EQ((std::vector<std::string>{"scene", "CopyBackBuffer RenderTarget", "Clear ff000000", "scene glow",
+                                                "PostProcessBloom.fx.Begin", "Clear ff000000",
+                                                "PostProcessBloom.fx.BeginPass 0", "PostProcessBloom.fx.EndPass",
+                                                "PostProcessBloom.fx.BeginPass 1", "PostProcessBloom.fx.EndPass",
+                                                "PostProcessBloom.fx.BeginPass 2", "PostProcessBloom.fx.EndPass",
+                                                "PostProcessBloom.fx.End", "PostProcessFinal.fx.Begin",
+                                                "PostProcessFinal.fx.BeginPass 0", "PostProcessFinal.fx.EndPass",
+                                                "PostProcessFinal.fx.End"}),
+                      frame);
+
             device.ReleaseDevice();
             EXPECT_FALSE(post.IsEnabled()) << "the device lost: no targets";
         }
