@@ -91,8 +91,7 @@ namespace Kvar
         }
 
         // Rows 17 to 23, after "nextEntityID". The planet system keeps no
-        // keys.
-        // The sky's row holds the chosen backdrop ("meshName").
+        // keys; the sky's row holds the chosen backdrop ("meshName").
         template <class IO>
         void TransferGalaxyRowsAfterEntities(IO& io, GalaxySystems& systems)
         {
