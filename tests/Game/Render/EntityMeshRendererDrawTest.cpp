@@ -1,11 +1,17 @@
 #include "Game/Render/EntityMeshRenderer.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim3D.h"
+#include "Engine/Render/Texture/TextureSystem.h"
+#include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Render/CoronaSystem.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Render/PostProcess.h"
@@ -14,6 +20,7 @@
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedSettings.h"
+#include "Support/TempFolder.h"
 #include "Support/TestGalaxyView.h"
 #include "Support/TestWorld.h"
 
@@ -341,6 +348,71 @@ namespace Kvar::Test
         EXPECT_EQ(1, device.Device().Count("GS_Planet.fx.SetRawValue g_Light0_Position"));
         renderer.EmptyCaches();
         mesh.ReleaseRenderData();
+        TakeAllButErrors(capture);
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST_F(EntityMeshRendererDrawTest, AShieldIsDrawnWithTheSkysCubeMapInWhiteWithoutAnOwner)
+    {
+        BuffDefinitions definitions;
+        IBuffDef shown = PlainBuff();
+        shown.entityBoolModifiers.Add(BuffEntityBoolModifierType::HasShieldMeshEffect);
+        definitions.Add("Buff_ShieldDrawn", shown);
+        definitions.Load();
+        TempFolder textures;
+        textures.WriteBytes("SkyCube.dds", "");
+        if (DataFileSystem* dataFiles = g_Core.GetDataFileSystem())
+        {
+            dataFiles->AddSearchPath(textures.Path().c_str());
+        }
+        Mesh mesh{Mesh::TextureOptions()};
+        MakeDrawable(mesh);
+        Mesh shieldMesh{Mesh::TextureOptions()};
+        MakeDrawable(shieldMesh);
+        RecordingDeviceSetup setup = MeshEffectsDeclared();
+        setup.images[u"SkyCube.dds"] = DeviceImageInfo{DeviceFormat::A8R8G8B8, 8, 8, 1};
+        {
+            RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, setup);
+            // The sky's record with its cube map is the current one (no star is near).
+            SkyboxRenderer::Properties record;
+            record.skyboxName = u"SkyShield";
+            record.cubeTexture = g_TextureSystem.GetFileCubeTexture(u"SkyCube");
+            g_SkyboxRenderer.AddProperties(record);
+            g_SkyboxRenderer.SetBackdropProperties(&g_SkyboxRenderer.GetProperties()[0]);
+
+            TestEntity& ship =
+                world.Create(TestKind::Frigate | TestKind::Mesh | TestKind::Shield | TestKind::Buffs);
+            ship.hasMesh = true;
+            ship.currentMesh = &mesh;
+            ship.shieldMesh = &shieldMesh;
+            ship.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"Buff_ShieldDrawn"), nullptr, nullptr, nullptr,
+                                                   nullptr, 0, 0.0f, 0.0f);
+            world.Tick();
+            Stamp(ship);
+            capture.TakeAll();
+            renderer.UpdateCaches({&ship}, {}, -1);
+            ASSERT_EQ(1u, renderer.GetCache(EntityMeshRenderer::ShieldEntities).size());
+
+            device.Device().ClearLog();
+            renderer.Render(false);
+            // The ship's own draw comes first.
+            EXPECT_EQ((std::vector<std::string>{"Mesh.DrawSubset 0", "Begin", "SetFloat g_ShieldPercent 1",
+                                                "SetTexture g_TextureEnvironmentCube SkyCube.dds",
+                                                "SetMatrix g_World", "SetMatrix g_WorldViewProjection",
+                                                "SetVector g_GlowColor 1 1 1 1", "CommitChanges", "BeginPass 0",
+                                                "CommitChanges", "Mesh.DrawSubset 0", "EndPass", "End"}),
+                      EffectLines(device.Device(), "GS_Shield.fx"));
+            // The ship is lit from the same sky.
+            EXPECT_EQ(1, device.Device().Count("GS_Ship.fx.SetTexture g_TextureEnvironmentCube SkyCube.dds"));
+            renderer.EmptyCaches();
+            mesh.ReleaseRenderData();
+            shieldMesh.ReleaseRenderData();
+            world.ReleaseAll();
+            g_TextureSystem.ReleaseCubeTexture(g_SkyboxRenderer.GetProperties()[0].cubeTexture);
+            g_SkyboxRenderer.ClearProperties();
+        }
         TakeAllButErrors(capture);
     }
 }
