@@ -14,6 +14,7 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Render/CoronaSystem.h"
 #include "Game/Render/GalaxyCamera.h"
+#include "Game/Render/Particle/GameParticleServices.h"
 #include "Game/Render/PostProcess.h"
 #include "Game/Render/SkyboxRenderer.h"
 
@@ -414,5 +415,34 @@ namespace Kvar::Test
             g_SkyboxRenderer.ClearProperties();
         }
         TakeAllButErrors(capture);
+    }
+}
+
+namespace Kvar::Test
+{
+    // A lit particle mesh takes the light of camera 0's sky through the
+    // game's particle services.
+    TEST_F(EntityMeshRendererDrawTest, TheParticleServicesLightAShipEffectFromTheSky)
+    {
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, MeshEffectsDeclared());
+        SkyboxRenderer::Properties record;
+        record.skyboxName = u"SkyParticles";
+        record.diffuseLiteColor = Color(0.5f, 0.25f, 1.0f, 1.0f);
+        g_SkyboxRenderer.AddProperties(record);
+        g_SkyboxRenderer.SetBackdropProperties(&g_SkyboxRenderer.GetProperties()[0]);
+        GameParticleServices services;
+        PipelineEffect* effect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::GS_SHIP);
+        ASSERT_NE(nullptr, effect);
+
+        device.Device().ClearLog();
+        services.SetUpShipEffect(*effect, nullptr);
+        EXPECT_EQ(0, device.Device().Count("GS_Ship.fx.")) << "no renderer set: nothing";
+        services.SetMeshRenderer(&renderer);
+        services.SetUpShipEffect(*effect, nullptr);
+        EXPECT_EQ((std::vector<std::string>{"GS_Ship.fx.SetVector g_Light0_DiffuseLite 0.5 0.25 1 1"}),
+                  device.Device().Matching("GS_Ship.fx.SetVector g_Light0_DiffuseLite"));
+        EXPECT_EQ(1, device.Device().Count("GS_Ship.fx.SetRawValue g_Light0_Position"));
+        g_SkyboxRenderer.ClearProperties();
+        capture.ExpectNone();
     }
 }
