@@ -23,7 +23,8 @@
 // three forms there as seed inputs and exits (scripts/test.sh does this);
 // with KVAR_FUZZ_SEED_FILES=<folders separated by ':'> also the body of every
 // text run-time data file (.sounddata, .musicdata, .font, .textureAnimation,
-// .color, .brushanimations, .ExplosionData, .exhaustTrailDef, .constants) found
+// .color, .brushanimations, .ExplosionData, .exhaustTrailDef, .constants,
+// .manifest, .skyboxbackdropdata, .coronadata, .postprocessdata) found
 // there.
 
 #include "Engine/Archive/Archivable.h"
@@ -60,7 +61,10 @@
 #include "Game/Program/GameLoadingSystemDef.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
+#include "Game/Render/CoronaSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Render/PostProcess.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/EnterPasswordDialogWindow.h"
 #include "Game/Window/HUDColor.h"
@@ -77,6 +81,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Kvar::Fuzz
 {
@@ -454,6 +459,23 @@ namespace Kvar::Fuzz
                     loadScreen.Read(archive);
                     return !archive.HasReadFailed();
                 },
+                // The galaxy view's sky, glows and bloom.
+                [](Archive& archive) {
+                    DynamicVector<FixedString<260>, 1> names;
+                    return SkyboxRenderer::ReadManifest(archive, names);
+                },
+                [](Archive& archive) {
+                    std::vector<SkyboxRenderer::Properties> records;
+                    return SkyboxRenderer::ReadBackdrops(archive, records);
+                },
+                [](Archive& archive) {
+                    CoronaSystem coronas;
+                    return coronas.ReadData(archive);
+                },
+                [](Archive& archive) {
+                    PostProcess post;
+                    return post.ReadData(archive);
+                },
             };
             FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);
             if (archive != nullptr)
@@ -535,7 +557,9 @@ namespace Kvar::Fuzz
                     if (extension != ".sounddata" && extension != ".musicdata" && extension != ".font" &&
                         extension != ".textureAnimation" && extension != ".color" &&
                         extension != ".brushanimations" && extension != ".ExplosionData" &&
-                        extension != ".exhaustTrailDef" && extension != ".constants")
+                        extension != ".exhaustTrailDef" && extension != ".constants" && extension != ".manifest" &&
+                        extension != ".skyboxbackdropdata" && extension != ".coronadata" &&
+                        extension != ".postprocessdata")
                     {
                         continue;
                     }

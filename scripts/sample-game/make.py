@@ -885,6 +885,10 @@ def mesh(name, r, weapons):
     for d in ['UP', 'DOWN', 'LEFT', 'RIGHT', 'FRONT', 'BACK']:
         t += '\tNumCachedVertexIndicesInDirection:%s 0\n' % d
     write('Mesh/%s.mesh' % name, t)
+# the sky: a star field shared by every sky and three backdrops (plain meshes, no points drawn)
+SKY_BACKDROPS = ['SkyboxBackdrop1', 'SkyboxBackdrop2', 'SkyboxBackdrop3']
+for name in ['SkyboxStars'] + SKY_BACKDROPS:
+    meshes[name] = (50000.0, 0)
 for name, (r, w) in meshes.items():
     mesh(name, r, w)
 
@@ -931,6 +935,26 @@ copy_fixture('AchievementsDef.AchievementsDef', 'GameInfo/AchievementsDef.Achiev
               ('phaseName "RaceC"', 'phaseName "RaceMarauder"'), ('pirateBaseName "PlanetPirateBase"', 'pirateBaseName "PlanetAsteroidBelt"')])
 write('galaxy.manifest', 'TXT\nfileCount 5\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
       'fileName "TwinReach"\nfileName "Crossroads"\n')
+
+# ---------------------------------------------------------------- the galaxy view's sky, glows and bloom
+write('skybox.manifest', 'TXT\nmeshFileCount %d\n' % len(SKY_BACKDROPS) + ''.join('meshFileName "%s"\n' % n for n in SKY_BACKDROPS))
+write('GameInfo/SkyBoxProperties.skyboxstarsdata', 'TXT\nstarsMesh "SkyboxStars"\n')
+sky = 'TXT\nnumProperties %d\n' % len(SKY_BACKDROPS)
+for name, (lite, dark, ambient, dust) in zip(SKY_BACKDROPS, [('fff0e8d8', 'ff302820', 'ff404048', 'ff8090c0'),
+                                                              ('ffd8e0f0', 'ff202838', 'ff383848', 'ffc08070'),
+                                                              ('ffe8f0e0', 'ff283020', 'ff404038', 'ff70c090')]):
+    sky += ('properties\n\tmeshName "%s"\n\tdiffuseLiteColor %s\n\tdiffuseDarkColor %s\n\tambientLiteColor %s\n'
+            '\tambientDarkColor %s\n\tspecularColor ffffffff\n\tdustCloudColor %s\n\tnumFarStarIconCloudTextureNames 3\n'
+            '\ttextureName ""\n\ttextureName ""\n\ttextureName ""\n\tenvironmentMapName ""\n'
+            % (name, lite, dark, ambient, ambient, dust))
+write('GameInfo/SkyBoxProperties.skyboxbackdropdata', sky)
+write('GameInfo/Corona.coronadata', 'TXT\nstarInfo\n\ttextureName ""\n\tradiusMultiplier 1.600000\nplanetInfo\n'
+      '\ttextureName ""\n\tradiusMultiplier 1.150000\ncolonizePlanetInfo\n\tsolidDuration 2.000000\n'
+      '\tfadeInDuration 0.500000\n\tfadeOutDuration 1.000000\n\tsize 400.000000\n\tdistanceOffset 150.000000\n')
+write('GameInfo/PostProcessData.postprocessdata', 'TXT\ngaussianMultiplier 1.200000\ngaussianStdDev 2.500000\n'
+      'particleColorMultiplier 1.000000\nbeamColorMultiplier 1.000000\nshipColorMultiplier 0.600000\n'
+      'asteroidColorMultiplier 0.400000\nplanetCoronaColorMultiplier 0.800000\nstarCoronaColorMultiplier 1.000000\n'
+      'skyboxColorMultiplier 0.500000\nskyboxIntensityThreshold 0.700000\n')
 
 # ---------------------------------------------------------------- player themes and pictures
 def layout(label, texture):

@@ -508,8 +508,7 @@ namespace Kvar::Test
             DeviceResult SetRawValue(DeviceEffectHandle parameter, const void*, uint32_t offset,
                                      uint32_t size) override
             {
-                return m_Device.Record(
-                    Printf("%s.SetRawValue %s %u %u", m_Name.c_str(), Text(parameter), offset, size));
+                return Note(m_Device, "%s.SetRawValue %s %u %u", m_Name.c_str(), Text(parameter), offset, size);
             }
             DeviceResult SetTexture(DeviceEffectHandle parameter, DeviceTexture* texture) override
             {
@@ -968,6 +967,32 @@ namespace Kvar::Test
     DeviceResult RecordingGraphicsDevice::CopyTexture(DeviceTexture* source, DeviceTexture* destination)
     {
         return Note(*this, "CopyTexture %s %s", NameOf(source).c_str(), NameOf(destination).c_str());
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateRenderTarget(int width, int height, DeviceTexture** texture)
+    {
+        *texture = nullptr;
+        const DeviceResult result = Note(*this, "CreateRenderTarget %d %d", width, height);
+        if (!IsDeviceFailure(result))
+        {
+            *texture = new RecordingTexture(*this, "RenderTarget", 21, width, height, 1);
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::SetRenderTarget(DeviceTexture* target)
+    {
+        return Note(*this, "SetRenderTarget %s", target != nullptr ? NameOf(target).c_str() : "BackBuffer");
+    }
+
+    DeviceResult RecordingGraphicsDevice::CopyBackBuffer(DeviceTexture* destination)
+    {
+        return Note(*this, "CopyBackBuffer %s", NameOf(destination).c_str());
+    }
+
+    DeviceResult RecordingGraphicsDevice::Clear(uint32_t color)
+    {
+        return Note(*this, "Clear %08x", color);
     }
 
     DeviceResult RecordingGraphicsDevice::CreateCubeTextureFromFile(const char16_t* path, DeviceTexture** texture)

@@ -153,6 +153,11 @@ namespace Kvar::Test
         DeviceResult CreateTexture(int width, int height, uint32_t levels, int format, int pool,
                                    DeviceTexture** texture) override;
         DeviceResult CopyTexture(DeviceTexture* source, DeviceTexture* destination) override;
+        // Targets log as "RenderTarget"; "SetRenderTarget BackBuffer" for none.
+        DeviceResult CreateRenderTarget(int width, int height, DeviceTexture** texture) override;
+        DeviceResult SetRenderTarget(DeviceTexture* target) override;
+        DeviceResult CopyBackBuffer(DeviceTexture* destination) override;
+        DeviceResult Clear(uint32_t color) override;
         DeviceResult CreateCubeTextureFromFile(const char16_t* path, DeviceTexture** texture) override;
         DeviceResult CreateVolumeTextureFromFile(const char16_t* path, DeviceTexture** texture) override;
         DeviceResult CreateVolumeTexture(int width, int height, int depth, uint32_t levels, int format,

@@ -530,7 +530,7 @@ namespace Kvar::Test
         CargoType::Enum GetCargoType() const override { return cargoType; }
         bool CanTrade() const override { return canTrade; }
         float GetMaxCargoCapacity() const override { return maxCargoCapacity; }
-        int GetMeshCategory() const override { return 2; }
+        int GetMeshCategory() const override { return meshCategory; }
         Mesh* GetMesh() const override;
         Mesh* UpdateMeshState(CameraID::Enum) override { return GetMesh(); }
         bool IsMeshVisible(CameraID::Enum) const override { return hasMesh; }
@@ -719,6 +719,8 @@ namespace Kvar::Test
         void SetEndPoints(Entity* a, Entity* b);
         PlanetConnectionType::Enum& connectionType = IPlanetConnection::m_Type;
         bool hasMesh = false;
+        // The mesh renderer's kind: 2 (a unit) unless set.
+        int meshCategory = 2;
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
         Mesh* currentMesh = nullptr;
         // What the planet parts answer.

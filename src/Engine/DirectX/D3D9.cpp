@@ -439,7 +439,6 @@ namespace Kvar
     void D3D9::SetScreenShotServices(ChatSystemMessages* chat, SkyboxSeries* skyboxes,
                                      ScreenShotDebugVariables* debugVariables)
     {
-        // Neutral until V3: no skybox tools.
         // NULL ones are skipped.
         m_pChat = chat;
         m_pSkyboxes = skyboxes;

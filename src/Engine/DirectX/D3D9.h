@@ -187,6 +187,13 @@ namespace Kvar
             m_pScreenShotDebugVariables = debugVariables;
             return previous;
         }
+        // The skyboxes alone (the galaxy view's); the previous ones are returned.
+        SkyboxSeries* SetScreenShotSkyboxes(SkyboxSeries* skyboxes)
+        {
+            SkyboxSeries* previous = m_pSkyboxes;
+            m_pSkyboxes = skyboxes;
+            return previous;
+        }
         int GetScreenShotSeriesCount() const { return m_ScreenShotSeriesCount; }
         bool IsScreenShotPending() const { return m_IsScreenShotPending; }
         bool IsScreenShotNamed() const { return m_IsScreenShotNamed; }

@@ -418,6 +418,14 @@ namespace Kvar
                                            DeviceTexture** texture) = 0;
         // Every level of the source into the destination of the same shape.
         virtual DeviceResult CopyTexture(DeviceTexture* source, DeviceTexture* destination) = 0;
+        // Render targets: a texture of one level drawn into, the target of
+        // the draws that follow (NULL: the back buffer again), the back
+        // buffer copied into a target of any size, and the target cleared
+        // to a colour (depth too).
+        virtual DeviceResult CreateRenderTarget(int width, int height, DeviceTexture** texture) = 0;
+        virtual DeviceResult SetRenderTarget(DeviceTexture* target) = 0;
+        virtual DeviceResult CopyBackBuffer(DeviceTexture* destination) = 0;
+        virtual DeviceResult Clear(uint32_t color) = 0;
         virtual DeviceResult CreateCubeTextureFromFile(const char16_t* path, DeviceTexture** texture) = 0;
         virtual DeviceResult CreateVolumeTextureFromFile(const char16_t* path, DeviceTexture** texture) = 0;
         virtual DeviceResult CreateVolumeTexture(int width, int height, int depth, uint32_t levels, int format,

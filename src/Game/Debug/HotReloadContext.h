@@ -10,11 +10,13 @@
 namespace Kvar
 {
     class BrushAnimationSystem;
+    class CoronaSystem;
     class EntitySystem;
     class ExhaustTrailDef;
     class ExplosionEffectSystem;
     class HudChatLines;
     class PlayerPictureSystem;
+    class PostProcess;
     class PlayerThemeSystem;
     class WindowDefs;
 
@@ -36,6 +38,8 @@ namespace Kvar
         BrushAnimationSystem* brushAnimations = nullptr;
         ExplosionEffectSystem* explosions = nullptr;
         ExhaustTrailDef* exhaustTrailDef = nullptr;
+        CoronaSystem* coronas = nullptr;
+        PostProcess* postProcess = nullptr;
         // NULL: the lines go nowhere.
         HudChatLines* chat = nullptr;
     };

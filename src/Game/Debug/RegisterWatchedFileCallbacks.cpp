@@ -15,6 +15,7 @@
 #include "Game/Debug/CameraConstantsChangedCallback.h"
 #include "Game/Debug/ColorsChangedCallback.h"
 #include "Game/Debug/EntityDefinitionsChangedCallback.h"
+#include "Game/Debug/CoronaChangedCallback.h"
 #include "Game/Debug/ExhaustTrailDefChangedCallback.h"
 #include "Game/Debug/ExplosionEffectsChangedCallback.h"
 #include "Game/Debug/FileTextureChangedCallback.h"
@@ -28,7 +29,9 @@
 #include "Game/Debug/PlayerPictureGroupChangedCallback.h"
 #include "Game/Debug/PlayerThemeDefChangedCallback.h"
 #include "Game/Debug/PlayerThemeGroupChangedCallback.h"
+#include "Game/Debug/PostProcessDefChangedCallback.h"
 #include "Game/Debug/ShaderChangedCallback.h"
+#include "Game/Debug/SkyboxChangedCallback.h"
 #include "Game/Debug/SoundDataChangedCallback.h"
 #include "Game/Debug/StringsChangedCallback.h"
 #include "Game/Debug/WatchedDataFiles.h"
@@ -37,7 +40,10 @@
 #include "Game/Player/PlayerPictureSystem.h"
 #include "Game/Player/PlayerThemeSystem.h"
 #include "Game/Render/CameraControllerConstants.h"
+#include "Game/Render/CoronaSystem.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
+#include "Game/Render/PostProcess.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Window/WindowDefs.h"
 
@@ -201,11 +207,13 @@ namespace Kvar
         {
             using Folder = Directories::Index;
             // Neutral until V4: "LensFlare.lensflaredata", "PlanetElevators.data" and "FarStar.data" are not watched.
-            // Neutral until V3: "Corona.coronadata" and the two skybox properties files are not watched.
+            files.AddDataFile<CoronaChangedCallback>(Folder::GameInfo, CoronaSystem::FILE_NAME);
+            files.AddDataFile<SkyboxChangedCallback>(Folder::GameInfo, SkyboxRenderer::BACKDROP_FILE_NAME);
+            files.AddDataFile<SkyboxChangedCallback>(Folder::GameInfo, SkyboxRenderer::STARS_FILE_NAME);
             files.AddDataFile<GameplayConstantsChangedCallback>(Folder::GameInfo, u"Gameplay.constants");
             files.AddDataFile<ExplosionEffectsChangedCallback>(Folder::GameInfo, u"Explosions.ExplosionData");
             // Neutral until V4: "Starscape.starscapedata" is not watched.
-            // Neutral until V3: "PostProcessData.postprocessdata" is not watched.
+            files.AddDataFile<PostProcessDefChangedCallback>(Folder::GameInfo, PostProcess::FILE_NAME);
             files.AddDataFile<ExhaustTrailDefChangedCallback>(Folder::GameInfo,
                                                                      u"ExhaustTrailDef.exhaustTrailDef");
         }

@@ -40,6 +40,7 @@
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Render/GalaxyViewData.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Space/GalaxyPosition.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
@@ -285,7 +286,7 @@ namespace Kvar
         m_LostPlanetPlayerIndex = -1;
         // Every raid mission went with the players' releases.
         contents.systems.pirateRaids.CheckReleased();
-        // Neutral until V3: no skybox mesh to release.
+        g_SkyboxRenderer.ReleaseBackdrop();
     }
 
     void Galaxy::ReleaseAllEntitiesOfType(EntityType::Enum type)

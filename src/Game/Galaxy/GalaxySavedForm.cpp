@@ -39,6 +39,7 @@
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
@@ -90,8 +91,7 @@ namespace Kvar
         }
 
         // Rows 17 to 23, after "nextEntityID". The planet system keeps no
-        // keys.
-        // Neutral until V3: no skybox renderer's keys, so its row is empty.
+        // keys; the sky's row holds the chosen backdrop ("meshName").
         template <class IO>
         void TransferGalaxyRowsAfterEntities(IO& io, GalaxySystems& systems)
         {
@@ -102,7 +102,7 @@ namespace Kvar
             io.Object(u"AIUpdateSystem", systems.ai);
             io.Object(u"damageSystem", systems.damage);
             io.Object(u"debrisSystem", systems.debris);
-            io.Object(u"skyboxRenderer", empty);
+            io.Object(u"skyboxRenderer", g_SkyboxRenderer);
         }
 
         bool IsSavedDefinitionLoaded(const EntityDefName& name)

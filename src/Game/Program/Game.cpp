@@ -62,6 +62,7 @@
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/GameEffectServices.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Render/CameraSystem.h"
 #include "Game/Render/GalaxyViewCamera.h"
@@ -69,6 +70,7 @@
 #include "Game/Render/MoveToRenderer.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/MessageWindow.h"
@@ -134,6 +136,8 @@ namespace Kvar
         reloads.brushAnimations = &brushAnimationSystem;
         reloads.explosions = &explosionEffectSystem;
         reloads.exhaustTrailDef = &exhaustTrailDef;
+        reloads.coronas = &coronaSystem;
+        reloads.postProcess = &postProcess;
         // The reload and dump lines go to the HUD's chat (a debug line alone
         // while the HUD is not started).
         reloads.chat = &g_HUD;
@@ -194,12 +198,15 @@ namespace Kvar
 
         Step(list, 3);
         // Neutral until V4: no asteroid or dust cloud pool, no asteroids or dust clouds.
-        // Neutral until V3: no post-process pass.
+        postProcess.Load();
         ExhaustTrailEffectSystem::LoadDef(exhaustTrailDef);
         m_Previous.exhaustTrailDef = ExhaustTrailEffect::InstallDef(&exhaustTrailDef);
 
         Step(list, 4);
-        // Neutral until V3: no post-process pass joins the device.
+        if (D3D9* layer = GetDeviceLayer())
+        {
+            layer->RegisterDeviceChangeCallback(&postProcess);
+        }
 
         Step(list, 5);
         InstallGameCommands();
@@ -258,7 +265,12 @@ namespace Kvar
         g_Cursor.StartUp();
 
         Step(list, 17);
-        // Neutral until V3: no skybox renderer to start.
+        g_SkyboxRenderer.StartUp(&galaxy);
+        if (D3D9* layer = GetDeviceLayer())
+        {
+            m_Previous.skyboxes = layer->SetScreenShotSkyboxes(&g_SkyboxRenderer);
+        }
+        m_Previous.shieldCube = ShieldEffect::SetEnvironmentCubeHook([]() { return g_SkyboxRenderer.GetCubeMap(); });
 
         Step(list, 18);
         windowDefs.Register(&g_GameLoadingSystem.def, &g_GameLoadingSystem, GameLoadingSystem::DEF_NAME);
@@ -277,7 +289,11 @@ namespace Kvar
 
         Step(list, 21);
         // Neutral until V4: no starscape, lens flare, far stars or planet elevators.
-        // Neutral until V3: no coronas.
+        coronaSystem.Load();
+        if (EntityMeshRenderer* renderer = cameraSystem->GetMeshRenderer(0))
+        {
+            renderer->SetSources({&coronaSystem, &postProcess, &isSimulationStarted});
+        }
 
         Step(list, 22);
         cameraSystem->LoadControllerSettings();
@@ -341,6 +357,7 @@ namespace Kvar
         Step(list, 33);
         m_ParticleServices.SetWatchedFiles(watchedFiles);
         m_ParticleServices.SetChat(m_WatchedDataFiles.GetContext().chat);
+        m_ParticleServices.SetMeshRenderer(cameraSystem->GetMeshRenderer(0));
         m_Previous.particleServices = ParticleGameServices::Install(&m_ParticleServices);
         // Both effect systems' reload lines go where the other reload lines go.
         const auto postReloadLine = [](const char16_t* text) { g_Game.m_WatchedDataFiles.GetContext().PostLine(text); };
@@ -459,9 +476,26 @@ namespace Kvar
         {
             g_MusicSystem.UnloadThemes();
         }
+        if (WasStartUpStepRun(21))
+        {
+            if (EntityMeshRenderer* renderer = cameraSystem->GetMeshRenderer(0))
+            {
+                renderer->SetSources({});
+            }
+            coronaSystem.Release();
+        }
         if (WasStartUpStepRun(19))
         {
             MoveToRenderer::ShutDown();
+        }
+        if (WasStartUpStepRun(17))
+        {
+            ShieldEffect::SetEnvironmentCubeHook(m_Previous.shieldCube);
+            if (D3D9* layer = GetDeviceLayer())
+            {
+                layer->SetScreenShotSkyboxes(m_Previous.skyboxes);
+            }
+            g_SkyboxRenderer.ShutDown();
         }
 
         Step(list, 6);
@@ -521,7 +555,15 @@ namespace Kvar
         commandSystem.ShutDown();
 
         Step(list, 9);
-        // Neutral until V3: no post-process pass to leave the device.
+        if (WasStartUpStepRun(4))
+        {
+            if (D3D9* layer = GetDeviceLayer())
+            {
+                // Leaving a live device: its render targets go back now.
+                postProcess.OnDeviceLost();
+                layer->UnregisterDeviceChangeCallback(&postProcess);
+            }
+        }
         if (WasStartUpStepRun(16))
         {
             g_Cursor.Shutdown();
@@ -563,6 +605,7 @@ namespace Kvar
             ExplosionEffectSystem::SetReloadMessageHook(m_Previous.explosionReloadLines);
             ExhaustTrailEffectSystem::SetReloadMessageHook(m_Previous.exhaustTrailReloadLines);
             m_ParticleServices.SetWatchedFiles(nullptr);
+            m_ParticleServices.SetMeshRenderer(nullptr);
         }
 
         Step(list, 13);
@@ -1006,7 +1049,7 @@ namespace Kvar
         // step leaves.
         g_TextureSystem.SetTextureLoadTime(0.0f);
         g_MeshSystem.CreateRenderInfoForAll(&g_GameLoadingSystem);
-        // Neutral until V3: no mesh renderer, so no entity mesh requests its textures.
+        // The entity meshes ask for their textures when the mesh renderer first draws them.
         if (m_IsWatchingFiles)
         {
             watchedFiles->RegisterDataFiles();
@@ -1164,7 +1207,40 @@ namespace Kvar
     void Game::RenderScenePass()
     {
         cameraSystem->ApplyViewport();
-        // Neutral until V3: no skybox, and no bloom pass around the scene.
+        if (postProcess.IsEnabled())
+        {
+            postProcess.Render(m_PostProcessScene);
+            return;
+        }
+        RenderScene();
+    }
+
+    void Game::RenderSky(bool bloomPass)
+    {
+        if (debugMenu.IsOn(GameDebugMenu::Switch::ShowGreenScreen))
+        {
+            return;
+        }
+        g_SkyboxRenderer.SetEffectValues(postProcess.skyboxColorMultiplier, postProcess.skyboxIntensityThreshold);
+        g_SkyboxRenderer.Render(bloomPass);
+    }
+
+    void Game::RenderGlowScene()
+    {
+        cameraSystem->ApplyViewport();
+        RenderSky(true);
+        cameraSystem->RenderMeshes(true);
+        cameraSystem->RenderNearPlanets();
+        EffectSystems::RenderAll();
+        if (const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main))
+        {
+            g_ParticleSimulationSystem.Render(*camera);
+        }
+    }
+
+    void Game::RenderScene()
+    {
+        RenderSky(false);
         // Neutral until V4: no star field.
         MoveToRenderer::RenderFrame(false, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
         cameraSystem->RenderIcons(false);

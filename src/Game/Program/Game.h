@@ -84,6 +84,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
+#include "Engine/DirectX/SkyboxSeries.h"
 #include "Engine/Time/Timer.h"
 #include "Engine/Window/DebugTextBlockRenderer.h"
 #include "Game/Core/Achievements.h"
@@ -126,8 +127,11 @@
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Render/CoronaSystem.h"
+#include "Game/Render/Effect/ShieldEffect.h"
 #include "Game/Render/Particle/GameParticleServices.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Render/PostProcess.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/WindowAreaLayout.h"
 #include "Game/Window/WindowDefs.h"
@@ -298,6 +302,11 @@ namespace Kvar
         EntitySystem entitySystem;
         GalaxyScenarioDef galaxyScenarioDef;
         ExhaustTrailDef exhaustTrailDef;
+        // The glows of stars and planets and the colonise flash's timings.
+        CoronaSystem coronaSystem;
+        // The scene's glow: its data from start-up step 3, the device's
+        // callbacks from step 4.
+        PostProcess postProcess;
         // The local player's game events (gameEventSystem points at them)
         // and the user's achievements.
         LocalGameEventSystem gameEvents;
@@ -366,6 +375,21 @@ namespace Kvar
         void Step(GameStepList::Enum list, int step);
         // Render step 2 with a device: the galaxy view's scene, then its overlays.
         void RenderScenePass();
+        // The scene as drawn without the glow, and the glow-only pass.
+        void RenderScene();
+        void RenderGlowScene();
+        // Unless "Show GreenScreen".
+        void RenderSky(bool bloomPass);
+        class PostProcessScene final : public PostProcessRenderSceneCallback
+        {
+        public:
+            explicit PostProcessScene(Game& game) : m_Game(game) {}
+            void RenderScene(bool glowOnly) override { glowOnly ? m_Game.RenderGlowScene() : m_Game.RenderScene(); }
+
+        private:
+            Game& m_Game;
+        };
+        PostProcessScene m_PostProcessScene{*this};
         void RenderOverlayPass();
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
@@ -432,6 +456,8 @@ namespace Kvar
             EffectSimulationFactory* effectSimulations = nullptr;
             ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
             ParticleGameServices* particleServices = nullptr;
+            SkyboxSeries* skyboxes = nullptr;
+            ShieldEffect::EnvironmentCubeHook shieldCube = nullptr;
             ExplosionEffectSystem::ReloadMessageHook explosionReloadLines = nullptr;
             ExhaustTrailEffectSystem::ReloadMessageHook exhaustTrailReloadLines = nullptr;
             ExeStats localExeStats;

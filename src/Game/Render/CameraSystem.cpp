@@ -403,16 +403,16 @@ namespace Kvar
         // The device takes no viewport of its own here: it draws to its whole back buffer.
     }
 
-    void CameraSystem::RenderMeshes(bool)
+    void CameraSystem::RenderMeshes(bool meshOnly)
     {
         VerifyText(IsCameraActive(0), u"IsCameraActive(cameraID)");
-        // Neutral until V3: no mesh renderer draws the meshes.
+        m_CameraInfo.meshRenderer.Render(meshOnly);
     }
 
     void CameraSystem::RenderNearPlanets()
     {
         VerifyText(IsCameraActive(0), u"IsCameraActive(cameraID)");
-        // Neutral until V3: no planet drawing for the near planets.
+        // Neutral until V4: no planet drawing for the near planets (their asteroid fields and elevators).
     }
 
     void CameraSystem::RenderIcons(bool overMeshes)

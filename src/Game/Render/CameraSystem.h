@@ -150,6 +150,7 @@ namespace Kvar
         CameraController& GetCameraController(int cameraID);
         CameraInfo& GetCameraInfo(int cameraID);
         EntityMeshRenderer& GetEntityMeshRenderer(int cameraID) { return GetCameraInfo(cameraID).meshRenderer; }
+        EntityMeshRenderer* GetMeshRenderer(int cameraID) override { return &GetCameraInfo(cameraID).meshRenderer; }
         bool IsCameraActive(int cameraID) const;
         static bool IsCameraEnabled(int cameraID) { return cameraID >= 0 && cameraID < MAX_SIZE; }
         MainViewOverlaySystemDef& GetOverlaySystemDef() { return m_OverlaySystemDef; }

@@ -12,18 +12,42 @@
 //
 // The camera system's start-up loads the planet ring texture, its shut-down
 // releases it.
+//
+// Render walks the caches kind by kind (stars with their coronas, ships,
+// asteroids, planets with their coronas, structures and ships under
+// construction, phased-out ships, shields, rings, colonise flashes): each
+// kind begins its effect once, sets what is the same for every entity, then
+// per entity its light, transform and parameters, commits, and draws the
+// mesh once per pass. The glow-only pass (meshOnly) draws the meshes with
+// the kinds' bloom effects. The coronas, the colour multipliers and whether
+// the simulation runs come from the game (Sources); without them coronas are
+// not drawn and the multipliers are 1.
+//
+// The mesh loaders hold the texture options of each kind of mesh once; the
+// names come from data files, so they go through DataMesh (looked up only
+// inside the data folders).
 
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Render/CameraID.h"
+#include "Game/Space/GalaxyPosition.h"
 
 #include <vector>
 
 namespace Kvar
 {
+    class CoronaSystem;
     class Entity;
     class FileTexture;
     class Galaxy;
+    class GalaxyBasis;
     class GalaxyCamera;
+    class PipelineEffect;
+    class PostProcess;
+    class Texture;
+    class Color;
+    class Vector3;
     class VisibilitySystem;
+    struct TextureQuad;
 
     class EntityMeshRenderer
     {
@@ -46,6 +70,34 @@ namespace Kvar
             CacheCount
         };
 
+        struct Sources
+        {
+            const CoronaSystem* coronas = nullptr;
+            // The colour multipliers of the kinds.
+            const PostProcess* postProcess = nullptr;
+            // The flashes show only while it is true.
+            const bool* isSimulationRunning = nullptr;
+        };
+
+        static constexpr Mesh::TextureOptions SHIELD_MESH_OPTIONS{true, false, -1, -1, -1};
+        static constexpr Mesh::TextureOptions PLAIN_MESH_OPTIONS{false, false, -1, -1, -1};
+        static constexpr Mesh::TextureOptions STAR_MESH_OPTIONS{true, false, 24, 24, 24};
+        static constexpr Mesh::TextureOptions UNIT_MESH_OPTIONS{true, true, 18, 19, 20};
+        static constexpr Mesh::TextureOptions SPACE_MINE_MESH_OPTIONS{true, true, 21, 22, 23};
+        // The light of a planet sits this far (30 degrees) above its star's plane.
+        static constexpr float PLANET_LIGHT_ANGLE = 0.52359879f;
+        static constexpr float RING_TILT = 0.17453294f;
+        static constexpr float BRIGHTENING_FAR_DISTANCE = 20000.0f;
+
+        // Each the mesh with one more reference (released through
+        // g_MeshSystem), NULL for an empty or refused name; sourceFile and key
+        // name where the name came from in a report.
+        static Mesh* LoadShieldMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
+        static Mesh* LoadPlainMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
+        static Mesh* LoadStarMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
+        static Mesh* LoadUnitMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
+        static Mesh* LoadSpaceMineMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
+
         EntityMeshRenderer(int cameraID, GalaxyCamera* camera);
         ~EntityMeshRenderer();
         EntityMeshRenderer(const EntityMeshRenderer&) = delete;
@@ -61,6 +113,38 @@ namespace Kvar
                           int localPlayerIndex);
         void EmptyCaches();
 
+        void SetSources(const Sources& sources) { m_Sources = sources; }
+        const Sources& GetSources() const { return m_Sources; }
+
+        // Every kind in order; meshOnly is the glow-only pass.
+        void Render(bool meshOnly);
+
+        // The light of the entity (its light source, its render position,
+        // volcanic or not) into the effect.
+        void SetEntityLighting(PipelineEffect& effect, const Entity& entity) const;
+        // source and entity may be NULL (a particle passes no entity).
+        void SetLighting(PipelineEffect& effect, const Entity* source, const Entity* entity,
+                         const GalaxyPosition& position, bool renderAsVolcanic) const;
+        // Where the light stands: the source's position (the default without
+        // one), lifted above the star's plane for a planet.
+        GalaxyPosition ComputeLightPosition(const Entity* source, const Entity* entity,
+                                            const GalaxyPosition& position) const;
+
+        // A camera-facing square of side size at the entity's render
+        // position plus offset, through Prim3D; the whole texture for a NULL rectangle.
+        void DrawEntityBillboard(const Entity& entity, float size, const Vector3& offset, int effectID,
+                                 Texture* texture, const TextureQuad* textureRect, const Color& color) const;
+        static void RenderMeshPasses(PipelineEffect& effect, Mesh& mesh);
+
+        // (0, 0, 0, 0) while "ShowMeshTeamColor" is off.
+        static Color GetTeamColor(const Entity& entity);
+        // 0 while "IsShipBrighteningEnabled" is off; else minShadow near the
+        // camera (2r) rising to maxShadow at r + 20000.
+        float GetBrightening(const Entity& entity) const;
+        static Color GetShieldColor(const Entity& entity);
+        // The flash's opacity t seconds into it; 0 or less: not drawn.
+        static float GetColonizeFlashAlpha(float t, float fadeIn, float solid, float fadeOut);
+
         const std::vector<const Entity*>& GetCache(Cache cache) const { return m_Caches[cache]; }
         FileTexture* GetRingTexture() const { return m_ringTexture; }
 
@@ -70,10 +154,33 @@ namespace Kvar
 
     private:
         void AddByCategory(Entity& entity, int category, int localPlayerIndex);
+        // g_World (when asked) and g_WorldViewProjection of the entity's
+        // render basis; the world matrix is returned.
+        void SetTransform(PipelineEffect& effect, const Entity& entity, bool setWorld) const;
+        void DrawMesh(PipelineEffect& effect, Entity& entity) const;
+        void RenderBuildingMesh(PipelineEffect& effect, const GalaxyBasis& basis, Mesh& mesh, float percentage,
+                                const Entity& entity) const;
+        float GetColorMultiplier(Cache kind) const;
+        void RenderStarCoronas();
+        void RenderStars(bool meshOnly);
+        void RenderShips(bool meshOnly);
+        void RenderAsteroids(bool meshOnly);
+        void RenderPlanetCoronas();
+        void RenderPlanets(bool meshOnly);
+        void RenderStructuresBuilding(bool meshOnly);
+        void RenderShipsBuilding(bool meshOnly);
+        void RenderShipsPhasedOut(bool meshOnly);
+        void RenderShields();
+        void RenderPlanetRings();
+        void DrawPlanetRing(const Entity& planet) const;
+        void RenderColonizeEffects();
 
         CameraID::Enum m_CameraID;
         GalaxyCamera* m_pCamera;
         std::vector<const Entity*> m_Caches[CacheCount];
         FileTexture* m_ringTexture = nullptr;
+        Sources m_Sources;
+        // Where an entity without a light source is lit from; never moves.
+        GalaxyPosition m_DefaultLightPosition;
     };
 }

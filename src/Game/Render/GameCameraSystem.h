@@ -12,6 +12,7 @@ namespace Kvar
     class Archivable;
     class Entity;
     class Galaxy;
+    class EntityMeshRenderer;
     class WindowDefs;
 
     // The base answers nothing: no camera, nothing followed (the game object
@@ -40,6 +41,8 @@ namespace Kvar
         // The icons drawn before the meshes (false) and after them (true).
         virtual void RenderIcons(bool /*overMeshes*/) {}
         virtual void RenderMeshes(bool /*meshOnly*/) {}
+        // The camera's mesh renderer; NULL for none.
+        virtual EntityMeshRenderer* GetMeshRenderer(int /*cameraID*/) { return nullptr; }
         virtual void RenderNearPlanets() {}
         virtual void RenderExhaustTrails() {}
         virtual void RenderMainViewOverlays() {}

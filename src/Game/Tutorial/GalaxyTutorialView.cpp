@@ -6,6 +6,7 @@
 #include "Game/Interaction/UserInputID.h"
 #include "Game/Program/Game.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Tutorial/GalaxyTutorialState.h"
 
 namespace Kvar
@@ -36,6 +37,11 @@ namespace Kvar
         {
             control->ZoomToEntity(entity);
         }
+    }
+
+    void GalaxyTutorialView::SetSkyboxBackdrop(const char16_t* name)
+    {
+        g_SkyboxRenderer.SetSkybox(name);
     }
 
     void GalaxyTutorialView::SetZoomDistance(float distance)

@@ -76,8 +76,8 @@ namespace Kvar
         virtual void SetZoomDistance(float distance);
         virtual float GetZoomDistance() const;
 
-        // Neutral until V3: no skybox mesh, so no backdrop is made.
-        virtual void SetSkyboxBackdrop(const char16_t* /*name*/) {}
+        // The galaxy view's backdrop, with its lighting record.
+        virtual void SetSkyboxBackdrop(const char16_t* name);
 
         // The game setup quits the game once the frame's ticks are done (the
         // galaxy must outlive the tick that asks).

@@ -14,6 +14,7 @@
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinder.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Space/GalaxyBasis.h"
 
 #include "Support/ReportCapture.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -410,5 +412,36 @@ namespace Kvar::Test
             EXPECT_TRUE(frigates == nullptr || frigates->IsEmpty());
         }
         capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    // The sky's row keeps the chosen backdrop's whole name (259 characters
+    // at most), and the checksums do not see it.
+    TEST_F(GalaxySavedForm, TheSkyRowKeepsALongBackdropNameAndLeavesTheChecksums)
+    {
+        TestGalaxy galaxy;
+        BuildScene(galaxy);
+        galaxy.RefreshBoundingSpheres();
+        const uint32_t full = galaxy.GetCheckSum(true);
+        const std::u16string longName(259, u'k');
+        g_SkyboxRenderer.SetSkybox(longName.c_str());
+        capture.TakeAll(); // no such mesh; no record
+        EXPECT_EQ(full, galaxy.GetCheckSum(true));
+        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
+            const std::string saved = SaveGalaxy(galaxy, form);
+            g_SkyboxRenderer.SetSkybox(u"");
+            TestGalaxy loaded(false);
+            ASSERT_TRUE(LoadGalaxy(saved, loaded));
+            capture.TakeAll();
+            EXPECT_EQ(longName, std::u16string(g_SkyboxRenderer.GetBackdropName().Get()));
+            EXPECT_EQ(saved, SaveGalaxy(loaded, form));
+            EXPECT_EQ(full, loaded.GetCheckSum(true));
+        }
+        g_SkyboxRenderer.SetSkybox(u"");
+        capture.TakeAll();
     }
 }

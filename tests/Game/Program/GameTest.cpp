@@ -7,6 +7,7 @@
 #include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/MusicGameState.h"
 #include "Engine/Sound/MusicSystem.h"
@@ -39,11 +40,13 @@
 #include "Game/Render/Effect/EffectSimulationFactory.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
+#include "Game/Render/Effect/ShieldEffect.h"
 #include "Game/Render/GameCameraSystem.h"
 #include "Game/Render/MainViewIconQueue.h"
 #include "Game/Render/Particle/ParticleGameServices.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Window/DetailedInfoCardDisplay.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/HUDColor.h"
@@ -807,6 +810,46 @@ namespace Kvar
         EXPECT_EQ(queue, MainViewIconQueue::Get());
         EXPECT_EQ(listener, g_SoundSystem.GetListener());
         EXPECT_EQ(nullptr, g_CameraSystem.GetCameraController(0).GetGalaxy());
+        capture.TakeAll();
+    }
+}
+
+namespace Kvar
+{
+    TEST_F(GameTest, TheSkyTheCoronasAndTheGlowStartWithTheGameOnItsDeviceAndLeaveWithIt)
+    {
+        g_Game.cameraSystem = m_Neutral.cameraSystem;
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::RecordingDeviceSetup setup;
+        setup.effects[u"PostProcessFinal.fx"] = Kvar::Test::RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {});
+        {
+            Kvar::Test::RecordingDeviceScope device({&g_PipelineEffectSystem}, setup);
+            ASSERT_TRUE(g_Game.StartUp());
+            // Joined in step 4: the device's reset made the six targets.
+            EXPECT_EQ(6, device.Device().Count("CreateRenderTarget"));
+            EXPECT_FALSE(g_Game.postProcess.IsEnabled()) << "the setting is off by default";
+            g_Settings.SetBool(Settings::Index::IsPostProcessSceneEnabled, true);
+            EXPECT_TRUE(g_Game.postProcess.IsEnabled());
+            // The sky is the screenshot series' and the shields' cube map's.
+            SkyboxSeries* series = device.Layer().SetScreenShotSkyboxes(nullptr);
+            EXPECT_EQ(static_cast<SkyboxSeries*>(&g_SkyboxRenderer), series);
+            device.Layer().SetScreenShotSkyboxes(series);
+            const ShieldEffect::EnvironmentCubeHook hook = ShieldEffect::SetEnvironmentCubeHook(nullptr);
+            EXPECT_NE(nullptr, hook);
+            ShieldEffect::SetEnvironmentCubeHook(hook);
+            // Camera 0's mesh renderer draws with the game's coronas and colour multipliers.
+            const EntityMeshRenderer& renderer = g_CameraSystem.GetEntityMeshRenderer(0);
+            EXPECT_EQ(&g_Game.coronaSystem, renderer.GetSources().coronas);
+            EXPECT_EQ(&g_Game.postProcess, renderer.GetSources().postProcess);
+
+
+            g_Game.ShutDown();
+            g_Settings.SetBool(Settings::Index::IsPostProcessSceneEnabled, false);
+            EXPECT_EQ(6, device.Device().Count("RenderTarget.Release"));
+            EXPECT_EQ(nullptr, device.Layer().SetScreenShotSkyboxes(nullptr));
+            EXPECT_EQ(nullptr, renderer.GetSources().coronas);
+            EXPECT_EQ(nullptr, g_SkyboxRenderer.GetStarsMesh());
+        }
         capture.TakeAll();
     }
 }

@@ -163,6 +163,19 @@ namespace Kvar
         }
     }
 
+    void PipelineEffect::SetFloatArray(PipelineEffectParam::Enum param, const float* values, int count)
+    {
+        if (DeviceEffectHandle handle = GetParamHandle(param))
+        {
+            if (!Verify(count >= 0))
+            {
+                return;
+            }
+            DirectXVerify(m_pD3DXEffect->SetRawValue(handle, values, 0, uint32_t(count) * uint32_t(sizeof(float))));
+            m_HasChangesToCommit = true;
+        }
+    }
+
     void PipelineEffect::CommitChanges()
     {
         if (m_pD3DXEffect != nullptr)

@@ -53,6 +53,8 @@ namespace Kvar
         void SetVectorArray(PipelineEffectParam::Enum param, const DeviceVector4* values, int count);
         // Sent as raw bytes.
         void SetVector2Array(PipelineEffectParam::Enum param, const Vector2* values, int count);
+        // Sent as raw bytes (a float3 position, say).
+        void SetFloatArray(PipelineEffectParam::Enum param, const float* values, int count);
         void CommitChanges();
 
         bool HasParam(PipelineEffectParam::Enum param) const { return GetParamHandle(param) != nullptr; }

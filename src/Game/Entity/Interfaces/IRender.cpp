@@ -5,6 +5,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/SimulationTickTime.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Render/GalaxyViewCamera.h"
 
@@ -136,6 +137,27 @@ namespace Kvar
         const int half = visibility.m_ScreenSize / 2;
         const Point& p = visibility.m_ScreenPoint;
         visibility.m_ScreenRectangle = Rectangle(p.x - half, p.y - half, p.x + half, p.y + half);
+    }
+
+    Entity* IRender::GetLightSource() const
+    {
+        Entity* owner = m_pOwnerEntity;
+        if (owner == nullptr || owner->GetISquadPtr() != nullptr)
+        {
+            return nullptr;
+        }
+        if (owner->GetIStarPtr() != nullptr)
+        {
+            return owner;
+        }
+        const IChild* child = owner->GetIChildPtr();
+        if (owner->GetIPlanetModulePtr() != nullptr || owner->GetIEntryVehiclePtr() != nullptr)
+        {
+            Entity* parent = child != nullptr ? child->GetParent() : nullptr;
+            const IRender* parentRender = parent != nullptr && parent != owner ? parent->GetIRenderPtr() : nullptr;
+            return parentRender != nullptr ? parentRender->GetLightSource() : nullptr;
+        }
+        return child != nullptr ? child->GetStar() : nullptr;
     }
 
     const GalaxyBasis& IRender::GetRenderBasis() const

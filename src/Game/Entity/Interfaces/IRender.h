@@ -50,6 +50,10 @@ namespace Kvar
         virtual float GetRenderRadius() const = 0;
         // The star whose system holds the entity; the view culls with it.
         virtual Entity* GetOwningStar() const { return nullptr; }
+        // The entity whose light falls on this one: a star is its own, a
+        // planet module or an entry vehicle takes its parent's, a squad has
+        // none, anything else its star (IChild).
+        Entity* GetLightSource() const;
         virtual float GetVisibilityAlpha(CameraID::Enum /*cameraID*/) const { return 0.0f; }
         // Position, then orientation, at the fraction between the samples.
         virtual void UpdateRenderBasis(GalaxyBasis& out, const GalaxyBasis& previous, const GalaxyBasis& current,

@@ -3,6 +3,7 @@
 #include "Engine/Render/Mesh/DataMesh.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Game/Entity/Interfaces/IShieldDefinition.h"
+#include "Game/Render/EntityMeshRenderer.h"
 
 namespace Kvar
 {
@@ -12,9 +13,8 @@ namespace Kvar
         {
             return;
         }
-        const Mesh::TextureOptions options{true, false, -1, -1, -1};
         // A name refused or not found is reported where that is known.
-        m_pShieldMesh = DataMesh::Get(m_def->ShieldMeshName.Get(), options, owner, u"ShieldMeshName");
+        m_pShieldMesh = EntityMeshRenderer::LoadShieldMesh(m_def->ShieldMeshName.Get(), owner, u"ShieldMeshName");
     }
 
     IShield::~IShield()

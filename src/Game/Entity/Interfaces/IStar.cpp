@@ -18,6 +18,7 @@
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStarDefinition.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/MainViewIconQueue.h"
 
@@ -140,7 +141,7 @@ namespace Kvar
         m_pSkyboxProperties = nullptr;
         if (m_SkyboxMeshName.GetLength() > 0)
         {
-            m_pSkyboxMesh = g_MeshSystem.GetMesh(m_SkyboxMeshName.Get(), Mesh::TextureOptions());
+            m_pSkyboxMesh = EntityMeshRenderer::LoadPlainMesh(m_SkyboxMeshName.Get(), u"skyboxMeshName", u"meshName");
         }
         if (m_SkyboxMeshNameForProperties.GetLength() > 0)
         {

@@ -17,6 +17,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
 #include "Game/Network/CheckSumSystem.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Window/HUDColor.h"
 
 namespace Kvar
@@ -24,7 +25,6 @@ namespace Kvar
     namespace
     {
         // Shell meshes load their textures at the ships' three quality settings.
-        constexpr Mesh::TextureOptions SHELL_MESH_OPTIONS{true, true, 18, 19, 20};
         constexpr int TICKS_PER_BASIS_SAMPLE = 10;
         // The item list's unique ID of a shell's icon.
         constexpr int SHELL_ICON_ITEM = 25;
@@ -42,8 +42,8 @@ namespace Kvar
     {
         // A missing mesh is reported by the look-up; the shell flies on
         // without one.
-        m_pMesh = DataMesh::Get(def.cannonShellDef.meshName.Get(), SHELL_MESH_OPTIONS, def.name.GetText(),
-                                u"meshName");
+        m_pMesh = EntityMeshRenderer::LoadUnitMesh(def.cannonShellDef.meshName.Get(), def.name.GetText(),
+                                                    u"meshName");
         m_Flair.Setup(&def.flair, *this);
     }
 

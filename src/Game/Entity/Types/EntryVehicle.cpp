@@ -17,6 +17,7 @@
 #include "Game/Entity/Types/EntryVehicleDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CheckSumSystem.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Window/HUDColor.h"
 
 namespace Kvar
@@ -24,7 +25,6 @@ namespace Kvar
     namespace
     {
         // Vehicle meshes load their textures at the ships' three quality settings.
-        constexpr Mesh::TextureOptions VEHICLE_MESH_OPTIONS{true, true, 18, 19, 20};
         constexpr int TICKS_PER_BASIS_SAMPLE = 10;
 
         // An empty name leaves the sound silent.
@@ -59,7 +59,7 @@ namespace Kvar
     {
         // The look-up reports a mesh no file has; an empty name is reported
         // here. The vehicle flies on without a mesh.
-        m_pMesh = DataMesh::Get(def.meshName.Get(), VEHICLE_MESH_OPTIONS, def.name.GetText(), u"MeshName");
+        m_pMesh = EntityMeshRenderer::LoadUnitMesh(def.meshName.Get(), def.name.GetText(), u"MeshName");
         VerifyText(m_pMesh != nullptr, u"m_pMesh != NULL");
         m_ExhaustEffect.Setup(&def.meshExhaustData, &def.exhaustParticleSystemName);
         // A record without a trail texture draws no trail.

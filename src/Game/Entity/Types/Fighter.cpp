@@ -22,6 +22,7 @@
 #include "Game/HUD/UserInterfaceCameraFocus.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Render/Effect/ExplosionEffectDef.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Window/HUDColor.h"
 
 namespace Kvar
@@ -29,7 +30,6 @@ namespace Kvar
     namespace
     {
         // Ship meshes load their textures at the ships' three quality settings.
-        constexpr Mesh::TextureOptions SHIP_MESH_OPTIONS{true, true, 18, 19, 20};
         constexpr int TICKS_PER_BASIS_SAMPLE = 10;
     }
 
@@ -56,7 +56,7 @@ namespace Kvar
         SetIsDocked(true);
         // A missing mesh is reported by the look-up; the fighter goes on
         // without one.
-        m_pMesh = DataMesh::Get(def.meshName.Get(), SHIP_MESH_OPTIONS, def.name.GetText(), u"meshName");
+        m_pMesh = EntityMeshRenderer::LoadUnitMesh(def.meshName.Get(), def.name.GetText(), u"meshName");
         if (m_pMesh != nullptr)
         {
             IBuffContainer::SetupAttachPoints(*m_pMesh, &def.meshBuffData);

@@ -26,6 +26,7 @@
 #include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Render/Effect/ExplosionEffectDef.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Window/HUDColor.h"
 
 namespace Kvar
@@ -33,7 +34,6 @@ namespace Kvar
     namespace
     {
         // Mine meshes load their textures at the mines' own quality settings.
-        constexpr Mesh::TextureOptions MINE_MESH_OPTIONS{true, true, 21, 22, 23};
         constexpr int TICKS_PER_BASIS_SAMPLE = 10;
         // The item list's unique ID of a mine's icon.
         constexpr int MINE_ICON_ITEM = 17;
@@ -61,7 +61,7 @@ namespace Kvar
     {
         // A missing mesh is reported by the look-up; the mine goes on
         // without one.
-        m_pMesh = DataMesh::Get(def.meshName.Get(), MINE_MESH_OPTIONS, def.name.GetText(), u"MeshName");
+        m_pMesh = EntityMeshRenderer::LoadSpaceMineMesh(def.meshName.Get(), def.name.GetText(), u"MeshName");
         m_DeathExplosion.Setup(&def.explosionName, this);
         m_Flair.Setup(&def.meshFlairData, *this);
         if (m_pMesh != nullptr)

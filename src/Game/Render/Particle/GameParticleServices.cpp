@@ -2,6 +2,8 @@
 
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Game/Render/EntityMeshRenderer.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {
@@ -21,8 +23,19 @@ namespace Kvar
         }
     }
 
-    void GameParticleServices::SetUpShipEffect(PipelineEffect& /*effect*/, Entity* /*entity*/)
+    void GameParticleServices::SetUpShipEffect(PipelineEffect& effect, Entity* entity)
     {
-        // Neutral until V3: no entity lighting, so a mesh particle's ship effect gets no per-entity parameters.
+        if (m_pMeshRenderer == nullptr)
+        {
+            return;
+        }
+        if (entity != nullptr)
+        {
+            m_pMeshRenderer->SetEntityLighting(effect, *entity);
+        }
+        else
+        {
+            m_pMeshRenderer->SetLighting(effect, nullptr, nullptr, GalaxyPosition(), false);
+        }
     }
 }

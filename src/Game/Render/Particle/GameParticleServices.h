@@ -8,6 +8,7 @@
 
 namespace Kvar
 {
+    class EntityMeshRenderer;
     class GameWatchedFiles;
     class HudChatLines;
 
@@ -22,6 +23,8 @@ namespace Kvar
         // NULL for either: its requests are dropped.
         void SetWatchedFiles(GameWatchedFiles* watchedFiles) { m_pWatchedFiles = watchedFiles; }
         void SetChat(HudChatLines* chat) { m_pChat = chat; }
+        // Camera 0's, whose lighting the ship effect takes; NULL: none set.
+        void SetMeshRenderer(const EntityMeshRenderer* renderer) { m_pMeshRenderer = renderer; }
 
         void AddWatchedParticleFile(const char16_t* fullPath) override;
         void AddChatLine(const char16_t* text) override;
@@ -30,5 +33,6 @@ namespace Kvar
     private:
         GameWatchedFiles* m_pWatchedFiles = nullptr;
         HudChatLines* m_pChat = nullptr;
+        const EntityMeshRenderer* m_pMeshRenderer = nullptr;
     };
 }
