@@ -954,6 +954,61 @@ write('Window/ChangeNameWindow.window', 'TXT\nsize [ 240 , 24 ]\noffsetFromBotto
 write('Window/InfoCard.window', 'TXT\nminWidth 260\noffsetFromTopCenterWhenFullScreenDialogOpen [ -130 , 300 ]\n'
       'offsetFromBottomBarBottomRight [ 4 , 0 ]\n')
 
+# ---------------------------------------------------------------- the bars and the game event line
+# Rectangles are position and size. The content set ships no brush sets, so
+# the bars' own brushes are left unnamed (the race skin brushes draw them).
+def rect(label, x, y, w, h, indent='\t'):
+    return '%s%s [ %d , %d , %d , %d ]\n' % (indent, label, x, y, w, h)
+def summary(label, x, icon=True):
+    t = label + '\n' + rect('area', x, 4, 90 if icon else 50, 32) + '\tfontId "AssetAndResourceAmount"\n'
+    if icon:
+        t += rect('iconArea', 0, 4, 24, 24) + rect('textArea', 26, 0, 64, 32)
+    return t
+def cap(label, low, high):
+    return (label + '\n\thighResGapTolerance 120\n' + rect('lowResArea', *low) + rect('highResArea', *high) +
+            '\tlowResBrush ""\n\thighResBrush ""\n' + rect('playerIconArea', 8, 8, 40, 40) +
+            rect('playerNameArea', 52, 8, 140, 24) + '\tplayerNameFont "PlayerName"\n')
+write('Window/TopBar.window', 'TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
+      summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) +
+      summary('shipSlotSummaryWindow', 470, False) + summary('capitalShipSlotSummaryWindow', 525, False) +
+      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)))
+INFO_ITEMS = ['ShipHull', 'ShipShield', 'ShipAntimatter', 'MilitaryPlayerRanking', 'CivilianPlayerRanking',
+              'EconomyPlayerRanking', 'PlanetAllegiance', 'PlanetBonus', 'PlanetHealth']
+INFO_ICONS = ['entityInfoInfoCardIcon', 'planetAllegianceIcon', 'planetBonusIcon', 'planetHealthIcon', 'hullIcon',
+              'shieldIcon', 'antiMatterIcon', 'militaryPlayerRankingSmallIcon', 'militaryPlayerRankingLargeIcon',
+              'civilianPlayerRankingSmallIcon', 'civilianPlayerRankingLargeIcon', 'economyPlayerRankingSmallIcon',
+              'economyPlayerRankingLargeIcon']
+# Ship items in the first row, rankings in the second, planet items in the third.
+INFO_PLACES = [(0, 0), (110, 0), (220, 0), (0, 30), (110, 30), (220, 30), (0, 60), (110, 60), (220, 60)]
+entity_info = ('entityInfoWindow\n' + rect('area', 620, 40, 330, 90) + rect('iconArea', 0, 2, 24, 24) +
+               rect('textArea', 28, 0, 80, 28) +
+               ''.join(rect(n, x, y, 108, 28) for n, (x, y) in zip(INFO_ITEMS, INFO_PLACES)) +
+               ''.join('\t%s ""\n' % n for n in INFO_ICONS))
+category_def = ('gameEventCategoryButtonDef\n' +
+                ''.join('\tcategoryUnderlayBrush-%s ""\n' % c for c in ['Default', 'Ping', 'Production', 'Alliance', 'Threat']) +
+                rect('achievementIconArea', 4, 4, 32, 32))
+write('Window/BottomBar.window', 'TXT\nsize [ 1000 , 170 ]\n' + 'pictureWindow\n' + rect('area', 40, 30, 120, 120) +
+      entity_info + category_def +
+      ''.join('%sGameEventsButton\n' % n + rect('area', 180 + 44 * i, 8, 40, 40)
+              for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])))
+write('Window/GameEventWindow.window', 'TXT\nfontId "NotificationUser"\nmessageVisibleTime 5.000000\n'
+      'messageFadeTime 2.000000\nfloatingAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 230\n\tsize [ 600 , 24 ]\n'
+      'embeddedAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 60\n\tsize [ 600 , 24 ]\n')
+S('IDSBottomEntityInfoWindowInfo', '*VALUE0* *VALUE1*')
+S('IDSPlayerRankingNumberInvalid', '-')
+for sid, text in [('NameShipHull', 'Hull'), ('NameShipShield', 'Shields'), ('NameShipAntiMatter', 'Antimatter'),
+                  ('NamePlanetAllegiance', 'Allegiance'), ('NamePlanetBonus', 'Planet Bonus'),
+                  ('NamePlanetHealth', 'Planet Health'), ('HomePlanetDistance', 'Jumps from the home planet:'),
+                  ('NoHomePlanet', 'No home planet'), ('MaxAllegiance', 'Highest allegiance:'),
+                  ('CurrentAllegiance', 'Allegiance:'), ('AllegianceRate', 'Change per minute:'),
+                  ('TaxIncomeLostToAllegiance', 'Tax income lost:'),
+                  ('ExtractorIncomeLostToAllegiance', 'Extractor income lost:'),
+                  ('TaxIncomeGainedFromAllegiance', 'Tax income gained:'),
+                  ('ExtractorIncomeGainedFromAllegiance', 'Extractor income gained:')]:
+    S('IDSBottomEntityInfoWindowInfoCard' + sid, text)
+for sid, text in [('Military', 'Military'), ('Civilian', 'Civilian'), ('Economy', 'Economy')]:
+    S('IDSPlayerRankingName' + sid, text)
+
 # ---------------------------------------------------------------- hand-made galaxies
 def hm_planet(name, ptype, pos, owner='', home=False, items='', militia=''):
     lv_ = (1, 1, 1, 0, 1) if home else (0, 0, 0, 0, 0)

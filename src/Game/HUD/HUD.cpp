@@ -7,11 +7,14 @@
 #include "Engine/Window/KeyEvent.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEventFocusAction.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/GameEventWindow.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/TopWindow.h"
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/CursorActionMode.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -39,14 +42,14 @@ namespace Kvar
 
         // Creates the window unless one is there (reported: a second start-up
         // keeps the first windows).
-        template <class T>
-        bool CreateOnce(T*& window, HUD& hud)
+        template <class T, class... Args>
+        bool CreateOnce(T*& window, Args&... args)
         {
             if (!VerifyText(window == nullptr, u"pPtr == NULL"))
             {
                 return false;
             }
-            window = new T(hud);
+            window = new T(args...);
             return true;
         }
 
@@ -88,19 +91,29 @@ namespace Kvar
 
     void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)
     {
-        // The children in their order; the windows still to come take their places among these.
+        const bool createdTop = CreateOnce(m_pTopWindow);
+        const bool createdBottom = CreateOnce(m_pBottomWindow);
         const bool createdRename = CreateOnce(m_pRenameWindow, *this);
         const bool createdChat = CreateOnce(m_pChatWindow, *this);
-        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdRename || !createdChat)
+        const bool createdGameEvent = CreateOnce(m_pGameEventWindow);
+        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdTop || !createdBottom || !createdRename ||
+            !createdChat || !createdGameEvent)
         {
             return;
         }
+        // The children in their order; the windows still to come take their places among these.
+        AddChild(m_pTopWindow);
+        AddChild(m_pBottomWindow);
         AddChild(m_pRenameWindow);
         AddChild(m_pChatWindow);
+        AddChild(m_pGameEventWindow);
         m_IsStartedUp = true;
         m_pWindowDefs = &windowDefs;
         m_pServices = &services;
+        windowDefs.Register(m_pTopWindow, m_pTopWindow, u"TopBar");
+        windowDefs.Register(m_pBottomWindow, m_pBottomWindow, u"BottomBar");
         windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
+        windowDefs.Register(&m_pGameEventWindow->GetDef(), m_pGameEventWindow, u"GameEventWindow");
         windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
     }
 
@@ -110,15 +123,21 @@ namespace Kvar
         {
             return;
         }
+        m_pWindowDefs->Unregister(m_pTopWindow);
+        m_pWindowDefs->Unregister(m_pBottomWindow);
         m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
+        m_pWindowDefs->Unregister(&m_pGameEventWindow->GetDef());
         m_pWindowDefs->Unregister(m_pRenameWindow);
         DeleteChild(*this, m_pChatWindow);
+        DeleteChild(*this, m_pBottomWindow);
+        DeleteChild(*this, m_pTopWindow);
         if (m_pRenameWindow->GetEntity() != nullptr)
         {
             // A game shut down mid-rename: the entity is let go with the window.
             m_pRenameWindow->Close();
         }
         DeleteChild(*this, m_pRenameWindow);
+        DeleteChild(*this, m_pGameEventWindow);
         m_pWindowDefs = nullptr;
         m_pServices = nullptr;
         m_IsStartedUp = false;
@@ -574,7 +593,15 @@ namespace Kvar
             m_pChatWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowChatWindow);
             m_pChatWindow->OnOpenChanged();
         }
-        // Neutral until V7: no bars, playback or quick market window to show or hide.
+        // A switch that is on hides its bar.
+        if (m_pServices != nullptr && m_pBottomWindow != nullptr && m_pTopWindow != nullptr)
+        {
+            m_pBottomWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowBottomBar);
+            m_pBottomWindow->OnOpenChanged();
+            m_pTopWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowTopBar);
+            m_pTopWindow->OnOpenChanged();
+        }
+        // Neutral until V7: no playback or quick market window to show or hide.
     }
 
     void HUD::Read(Archive& archive)

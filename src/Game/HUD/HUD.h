@@ -40,8 +40,11 @@
 
 namespace Kvar
 {
+    class BottomWindow;
     class ChangeNameWindow;
     class ChatWindow;
+    class GameEventWindow;
+    class TopWindow;
     class Color;
     class GameEventFocusAction;
     class HUDScreen;
@@ -90,6 +93,9 @@ namespace Kvar
         // The windows; NULL outside StartUp..ShutDown.
         ChatWindow* GetChatWindow() const { return m_pChatWindow; }
         ChangeNameWindow* GetRenameWindow() const { return m_pRenameWindow; }
+        TopWindow* GetTopWindow() const { return m_pTopWindow; }
+        BottomWindow* GetBottomWindow() const { return m_pBottomWindow; }
+        GameEventWindow* GetGameEventWindow() const { return m_pGameEventWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -209,7 +215,10 @@ namespace Kvar
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
         // Neutral until V8: no empire window, its info cards or selection window.
-        // Neutral until V7: no bars, tutorial, scuttle, game event, playback or quick market window.
+        // Neutral until V7: no tutorial, scuttle, playback or quick market window.
+        BottomWindow* m_pBottomWindow = nullptr;
+        TopWindow* m_pTopWindow = nullptr;
+        GameEventWindow* m_pGameEventWindow = nullptr;
         Fader m_FogFader;
         FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
         WindowDefs* m_pWindowDefs = nullptr;

@@ -1,14 +1,15 @@
 #pragma once
 // What the HUD and its windows ask of the game object that runs them: the
 // command system their requests go out through, the program's ignore list,
-// the lobby client, whether a record is played back, and the developer
-// switches that hide HUD windows. The game installs its answers with the
+// the lobby client, whether a record is played back, the developer
+// switches that hide HUD windows, and the local player's game events. The game installs its answers with the
 // HUD's start-up (GameHUDServices); tests install recording ones.
 
 namespace Kvar
 {
     class Command;
     class IgnoreSystem;
+    class LocalGameEventSystem;
     class OrvixClient;
 
     class HUDServices
@@ -36,5 +37,7 @@ namespace Kvar
         // The quick NPC window's setting.
         virtual bool IsQuickNPCWindowShown() const = 0;
         virtual void SetQuickNPCWindowShown(bool isShown) = 0;
+        // The local player's game events; NULL without them.
+        virtual LocalGameEventSystem* GetGameEventSystem() = 0;
     };
 }

@@ -40,4 +40,6 @@ namespace Kvar
     {
         g_Settings.SetBool(Settings::Index::ShowQuickNPCWindow, isShown);
     }
+
+    LocalGameEventSystem* GameHUDServices::GetGameEventSystem() { return &m_Game.gameEvents; }
 }
