@@ -994,6 +994,26 @@ write('Window/BottomBar.window', 'TXT\nsize [ 1000 , 170 ]\n' + 'pictureWindow\n
 write('Window/GameEventWindow.window', 'TXT\nfontId "NotificationUser"\nmessageVisibleTime 5.000000\n'
       'messageFadeTime 2.000000\nfloatingAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 230\n\tsize [ 600 , 24 ]\n'
       'embeddedAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 60\n\tsize [ 600 , 24 ]\n')
+write('Window/TutorialWindow.window', 'TXT\nokButton\n' + rect('area', 0, 0, 80, 24) +
+      '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n'
+      '\ticon ""\n\ttext "IDS_TUTORIALWINDOW_OK"\n' + rect('backdropArea', 200, -190, 600, 180, '') +
+      rect('okButtonArea', 700, -44, 80, 24, '') + rect('alternateBackdropArea', 200, -560, 600, 180, '') +
+      rect('alternateOkButtonArea', 700, -414, 80, 24, '') + 'messageWidth 560\nborderWidth 8\n')
+S('IDS_TUTORIALWINDOW_OK', 'OK')
+def dialog_button(label, x, text):
+    return (label + '\n' + rect('area', x, 330, 100, 30) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+            '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+write('Window/GameOverDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\n'
+      'size [ 480 , 380 ]\n' + rect('contentRefArea', 10, 40, 460, 280, '') + rect('titleRefArea', 0, 0, 480, 30, '') +
+      rect('titleOverlayRefArea', 0, 0, 480, 30, '') + dialog_button('cancelButton', 20, 'IDS_GAMEOVERWINDOW_STAY') +
+      dialog_button('acceptButton', 360, 'IDS_GAMEOVERWINDOW_LEAVE') +
+      rect('pictureArea', 0, 0, 460, 200, '') + rect('themeBackdropArea', 8, 8, 64, 64, '') +
+      rect('themeIconArea', 16, 16, 48, 48, '') + rect('textBackdropArea', 0, 200, 460, 80, '') +
+      rect('playerStatusTextArea', 10, 204, 440, 36, '') + rect('playerPhraseTextArea', 10, 240, 440, 36, '') +
+      'playerStatusTextFont "GameOverTitle"\nplayerPhraseTextFont "Label"\ntextBackdropBrush ""\n'
+      'textOverlayBrush ""\npictureOverlayBrush ""\n')
+S('IDS_GAMEOVERWINDOW_STAY', 'Stay')
+S('IDS_GAMEOVERWINDOW_LEAVE', 'Leave the game')
 S('IDSBottomEntityInfoWindowInfo', '*VALUE0* *VALUE1*')
 S('IDSPlayerRankingNumberInvalid', '-')
 for sid, text in [('NameShipHull', 'Hull'), ('NameShipShield', 'Shields'), ('NameShipAntiMatter', 'Antimatter'),

@@ -53,7 +53,8 @@ namespace Kvar::Test
         const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game/Window";
         std::filesystem::create_directories(m_Folder.Native("data/Window"));
         for (const char* name : {"ChatWindow.window", "ChangeNameWindow.window", "TopBar.window", "BottomBar.window",
-                                 "GameEventWindow.window"})
+                                 "GameEventWindow.window", "TutorialWindow.window",
+                                 "GameOverDialog.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }

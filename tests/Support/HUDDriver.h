@@ -46,6 +46,7 @@ namespace Kvar::Test
         bool IsQuickNPCWindowShown() const override { return isQuickNPCWindowShown; }
         void SetQuickNPCWindowShown(bool isShown) override { isQuickNPCWindowShown = isShown; }
         LocalGameEventSystem* GetGameEventSystem() override { return &gameEvents; }
+        void QuitGame() override { ++quitGameCount; }
 
         std::vector<InGameChatMessageCommand> chatCommands;
         std::vector<RenameEntityCommand> renameCommands;
@@ -57,6 +58,7 @@ namespace Kvar::Test
         bool isQuickNPCWindowShown = true;
         // Empty until a test posts events.
         LocalGameEventSystem gameEvents;
+        int quitGameCount = 0;
     };
 
     class HUDDriver

@@ -10,11 +10,14 @@
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/GameEventWindow.h"
+#include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/TopWindow.h"
+#include "Game/HUD/TutorialWindow.h"
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/CursorActionMode.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -69,6 +72,47 @@ namespace Kvar
 
     bool HUD::HUDTutorialView::CloseRenameWindow() { return m_HUD.CloseRenameWindowIfOpen(); }
 
+    void HUD::HUDTutorialView::ShowTutorialWindow(const GalaxyTutorialWindowContent& content)
+    {
+        if (TutorialWindow* window = m_HUD.GetTutorialWindow())
+        {
+            TutorialWindow::Keys keys;
+            for (int key : content.userInputs)
+            {
+                keys.Add(key);
+            }
+            window->Open(content.textStringID, content.isCursorInputBlocked, content.isOKButtonShown,
+                         content.highlightArea, keys);
+        }
+    }
+
+    void HUD::HUDTutorialView::CloseTutorialWindow()
+    {
+        if (TutorialWindow* window = m_HUD.GetTutorialWindow())
+        {
+            window->Close();
+        }
+    }
+
+    void HUD::HUDTutorialView::SetHighlights(const GalaxyTutorialHighlights& highlights)
+    {
+        if (TutorialWindow* window = m_HUD.GetTutorialWindow())
+        {
+            TutorialWindow::Highlights areas;
+            for (const Rectangle& area : highlights)
+            {
+                areas.Add(area);
+            }
+            window->SetHighlights(areas);
+        }
+    }
+
+    int HUD::HUDTutorialView::GetHighlightCount() const
+    {
+        const TutorialWindow* window = m_HUD.GetTutorialWindow();
+        return window != nullptr ? window->GetHighlights().Size() : 0;
+    }
+
     HUD::HUD() : Window(u"HUD"), m_SelectionListener(*this), m_TutorialView(*this)
     {
         FocusWindow::callback = this;
@@ -96,8 +140,10 @@ namespace Kvar
         const bool createdRename = CreateOnce(m_pRenameWindow, *this);
         const bool createdChat = CreateOnce(m_pChatWindow, *this);
         const bool createdGameEvent = CreateOnce(m_pGameEventWindow);
+        const bool createdTutorial = CreateOnce(m_pTutorialWindow);
+        const bool createdGameOver = CreateOnce(m_pGameOverWindow);
         if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdTop || !createdBottom || !createdRename ||
-            !createdChat || !createdGameEvent)
+            !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver)
         {
             return;
         }
@@ -105,16 +151,20 @@ namespace Kvar
         AddChild(m_pTopWindow);
         AddChild(m_pBottomWindow);
         AddChild(m_pRenameWindow);
+        AddChild(m_pTutorialWindow);
         AddChild(m_pChatWindow);
         AddChild(m_pGameEventWindow);
+        AddChild(m_pGameOverWindow);
         m_IsStartedUp = true;
         m_pWindowDefs = &windowDefs;
         m_pServices = &services;
+        windowDefs.Register(m_pGameOverWindow, m_pGameOverWindow, u"GameOverDialog");
         windowDefs.Register(m_pTopWindow, m_pTopWindow, u"TopBar");
         windowDefs.Register(m_pBottomWindow, m_pBottomWindow, u"BottomBar");
         windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
         windowDefs.Register(&m_pGameEventWindow->GetDef(), m_pGameEventWindow, u"GameEventWindow");
         windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
+        windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
     }
 
     void HUD::ShutDown()
@@ -123,11 +173,15 @@ namespace Kvar
         {
             return;
         }
+        // The card may describe one of the windows that go now (their cards are callbacks of theirs).
+        g_DetailedInfoCardWindow.Hide();
+        m_pWindowDefs->Unregister(m_pGameOverWindow);
         m_pWindowDefs->Unregister(m_pTopWindow);
         m_pWindowDefs->Unregister(m_pBottomWindow);
         m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
         m_pWindowDefs->Unregister(&m_pGameEventWindow->GetDef());
         m_pWindowDefs->Unregister(m_pRenameWindow);
+        m_pWindowDefs->Unregister(&m_pTutorialWindow->GetDef());
         DeleteChild(*this, m_pChatWindow);
         DeleteChild(*this, m_pBottomWindow);
         DeleteChild(*this, m_pTopWindow);
@@ -138,6 +192,8 @@ namespace Kvar
         }
         DeleteChild(*this, m_pRenameWindow);
         DeleteChild(*this, m_pGameEventWindow);
+        DeleteChild(*this, m_pGameOverWindow);
+        DeleteChild(*this, m_pTutorialWindow);
         m_pWindowDefs = nullptr;
         m_pServices = nullptr;
         m_IsStartedUp = false;
@@ -181,7 +237,10 @@ namespace Kvar
         }
         // Neutral until V8: no empire window to reset.
         CloseFullScreenWindows(true);
-        // Neutral until V7: no tutorial window to close.
+        if (m_pTutorialWindow != nullptr)
+        {
+            m_pTutorialWindow->Close();
+        }
     }
 
     void HUD::RefreshForNewSimulation()
@@ -342,6 +401,11 @@ namespace Kvar
             }
             CloseFullScreenWindows(true);
             OpenScreen(Screen::EscapeMenu);
+            return;
+        }
+        if (m_pGameOverWindow != nullptr && m_pGameOverWindow->IsOpen())
+        {
+            m_pGameOverWindow->Close();
             return;
         }
         if (IsScreenOpen(Screen::GameOverDialog))
@@ -515,6 +579,14 @@ namespace Kvar
     }
 
     void HUD::OnActivePlayerChanged() { OnSelectionChanged(); }
+
+    void HUD::OpenGameOverWindow()
+    {
+        if (m_pGameOverWindow != nullptr)
+        {
+            m_pGameOverWindow->Open();
+        }
+    }
 
     void HUD::AddChatSystemMessage(const char16_t* text)
     {

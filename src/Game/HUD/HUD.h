@@ -44,7 +44,9 @@ namespace Kvar
     class ChangeNameWindow;
     class ChatWindow;
     class GameEventWindow;
+    class GameOverWindow;
     class TopWindow;
+    class TutorialWindow;
     class Color;
     class GameEventFocusAction;
     class HUDScreen;
@@ -96,6 +98,8 @@ namespace Kvar
         TopWindow* GetTopWindow() const { return m_pTopWindow; }
         BottomWindow* GetBottomWindow() const { return m_pBottomWindow; }
         GameEventWindow* GetGameEventWindow() const { return m_pGameEventWindow; }
+        TutorialWindow* GetTutorialWindow() const { return m_pTutorialWindow; }
+        GameOverWindow* GetGameOverWindow() const { return m_pGameOverWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -155,6 +159,7 @@ namespace Kvar
 
         // GalaxyHudNotices.
         void OnActivePlayerChanged() override;
+        void OpenGameOverWindow() override;
 
         // The chat faces.
         void AddChatSystemMessage(const char16_t* text) override;
@@ -200,6 +205,10 @@ namespace Kvar
             explicit HUDTutorialView(HUD& hud) : m_HUD(hud) {}
             bool CloseRenameWindow() override;
             void CloseFullScreenWindows() override { m_HUD.CloseFullScreenWindows(true); }
+            void ShowTutorialWindow(const GalaxyTutorialWindowContent& content) override;
+            void CloseTutorialWindow() override;
+            void SetHighlights(const GalaxyTutorialHighlights& highlights) override;
+            int GetHighlightCount() const override;
 
         private:
             HUD& m_HUD;
@@ -215,7 +224,9 @@ namespace Kvar
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
         // Neutral until V8: no empire window, its info cards or selection window.
-        // Neutral until V7: no tutorial, scuttle, playback or quick market window.
+        // Neutral until V7: no scuttle, playback or quick market window.
+        TutorialWindow* m_pTutorialWindow = nullptr;
+        GameOverWindow* m_pGameOverWindow = nullptr;
         BottomWindow* m_pBottomWindow = nullptr;
         TopWindow* m_pTopWindow = nullptr;
         GameEventWindow* m_pGameEventWindow = nullptr;

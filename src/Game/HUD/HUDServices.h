@@ -39,5 +39,7 @@ namespace Kvar
         virtual void SetQuickNPCWindowShown(bool isShown) = 0;
         // The local player's game events; NULL without them.
         virtual LocalGameEventSystem* GetGameEventSystem() = 0;
+        // The game stops once the frame's ticks are done and the front end returns.
+        virtual void QuitGame() = 0;
     };
 }

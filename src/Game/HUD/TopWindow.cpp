@@ -43,6 +43,8 @@ namespace Kvar
 
     Rectangle TopWindow::GetResearchButtonArea() const { return Rectangle(); }
 
+    Rectangle TopWindow::GetEscapeMenuButtonArea() const { return Rectangle(); }
+
     void TopWindow::Read(Archive& archive)
     {
         archive.ReadIntVector2(u"size", size);

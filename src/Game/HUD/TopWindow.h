@@ -9,7 +9,7 @@
 // The seven action buttons (game menu, research, players, NPC,
 // relationships, zoom to cursor, screenshot mode) are the action grid's
 // buttons.
-// Neutral until V6: no action button, so their keys are not read and the research button has no area.
+// Neutral until V6: no action button, so their keys are not read and the research and escape-menu buttons have no area.
 
 #include "Engine/Math/Point.h"
 #include "Engine/Window/Window.h"
@@ -31,6 +31,8 @@ namespace Kvar
         Rectangle GetResourceSummaryArea() const;
         // All zero while there is no research button.
         Rectangle GetResearchButtonArea() const;
+        // The first action button's (the escape menu's); all zero while there is none.
+        Rectangle GetEscapeMenuButtonArea() const;
         const TopBarCapWindow& GetRightCap() const { return m_RightCap; }
         const TopBarCapWindow& GetLeftCap() const { return m_LeftCap; }
         const ShipSlotSummaryWindow& GetShipSlots() const { return m_ShipSlots; }

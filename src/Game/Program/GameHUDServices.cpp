@@ -42,4 +42,6 @@ namespace Kvar
     }
 
     LocalGameEventSystem* GameHUDServices::GetGameEventSystem() { return &m_Game.gameEvents; }
+
+    void GameHUDServices::QuitGame() { m_Game.gameSetup.RequestQuitGame(); }
 }

@@ -24,6 +24,7 @@ namespace Kvar
         bool IsQuickNPCWindowShown() const override;
         void SetQuickNPCWindowShown(bool isShown) override;
         LocalGameEventSystem* GetGameEventSystem() override;
+        void QuitGame() override;
 
     private:
         Game& m_Game;

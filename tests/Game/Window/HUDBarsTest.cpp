@@ -11,9 +11,11 @@
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/GameEventWindow.h"
+#include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/TopWindow.h"
+#include "Game/HUD/TutorialWindow.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Support/GameEventDataFixture.h"
 #include "Support/HUDDriver.h"
@@ -111,8 +113,10 @@ namespace Kvar
     {
         Kvar::Test::HUDDriver driver(1024, 768);
         HUD& hud = driver.Hud();
-        const std::vector<Window*> expected = {hud.GetTopWindow(), hud.GetBottomWindow(), hud.GetRenameWindow(),
-                                               hud.GetChatWindow(), hud.GetGameEventWindow()};
+        const std::vector<Window*> expected = {hud.GetTopWindow(),      hud.GetBottomWindow(),
+                                               hud.GetRenameWindow(),   hud.GetTutorialWindow(),
+                                               hud.GetChatWindow(),     hud.GetGameEventWindow(),
+                                               hud.GetGameOverWindow()};
         ASSERT_EQ(expected.size(), size_t(hud.children.Size()));
         for (size_t i = 0; i < expected.size(); ++i)
         {
@@ -124,6 +128,8 @@ namespace Kvar
         EXPECT_EQ(nullptr, hud.GetTopWindow());
         EXPECT_EQ(nullptr, hud.GetBottomWindow());
         EXPECT_EQ(nullptr, hud.GetGameEventWindow());
+        EXPECT_EQ(nullptr, hud.GetTutorialWindow());
+        EXPECT_EQ(nullptr, hud.GetGameOverWindow());
         EXPECT_EQ(0, driver.Defs().GetFileCount());
         // The driver's own shut-down then does nothing.
     }
