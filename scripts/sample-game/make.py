@@ -690,6 +690,16 @@ FIELDS = [('Combat', 'Combat'), ('Defense', 'Defence'), ('NonCombat', 'Industry'
 for fkey, ftitle in FIELDS:
     S('IDS_RESEARCHFIELD_%s' % fkey.upper(), ftitle)
 
+# The game-over dialog's texts, the same for every race: (outcome, victory kind, part) -> string ID.
+GAME_OVER_TEXTS = {}
+for end, endText in [('hasWon', 'won'), ('hasLost', 'lost')]:
+    for kind in ['Military', 'Diplomatic']:
+        GAME_OVER_TEXTS[(end, kind, 'StatusFormat')] = S('IDS_GAMEOVER_%s_%s_STATUS' % (endText.upper(), kind.upper()),
+                                                          '%%s has %s a %s victory' % ('won' if end == 'hasWon' else 'lost to', kind.lower()))
+        GAME_OVER_TEXTS[(end, kind, 'Phrase')] = S('IDS_GAMEOVER_%s_%s_PHRASE' % (endText.upper(), kind.upper()),
+                                                    'The %s %s.' % ('stars remember' if end == 'hasWon' else 'fleet withdraws',
+                                                                    'the campaign' if kind == 'Military' else 'the accord'))
+
 def player(name, title, selectable, race, speed, ai_names, relation=None):
     u = race_units.get(race, {})
     frig = [n for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
@@ -720,6 +730,10 @@ def player(name, title, selectable, race, speed, ai_names, relation=None):
           ('numResearchFields', 'numResearchFields %d' % len(FIELDS) + ''.join('\nfield "IDS_RESEARCHFIELD_%s"' % k.upper() for k, _ in FIELDS))]
     ov.append(('playerThemeGroupName', 'playerThemeGroupName "%s"' % ('Marauder' if race == 'Marauder' else race)))
     ov.append(('playerPictureGroupName', 'playerPictureGroupName "Portraits"'))
+    ov.append(('gameOverWindowData', 'gameOverWindowData\n\thasWonPicture ""\n\thasLostPicture ""\n\tthemeBackdropBrush ""\n' +
+               ''.join('\t%s%s%sStringId "%s"\n' % (end, kind, part, GAME_OVER_TEXTS[(end, kind, part)])
+                       for part in ['StatusFormat', 'Phrase'] for kind, end in
+                       [('Military', 'hasWon'), ('Military', 'hasLost'), ('Diplomatic', 'hasWon'), ('Diplomatic', 'hasLost')])))
     if relation:
         ov.append(('raceRelationsModCount', 'raceRelationsModCount 1\nraceRelationsModifier\n\traceRelationsModRace "IDS_RACE_%s"\n'
                                             '\traceRelationsModMin -10.000000\n\traceRelationsModMax -5.000000' % relation.upper()))

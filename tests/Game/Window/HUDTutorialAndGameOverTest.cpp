@@ -1,0 +1,237 @@
+// The HUD's tutorial window and game-over dialog run by the HUD driver on
+// the content set's definitions over a test world: the tutorial's view
+// opening the window, the closing outline, the blocking clicks, the OK
+// button's event; the end-of-game check opening the dialog, its texts by
+// victory kind and status, and leaving the game.
+
+#include "Engine/Window/ButtonPressSource.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/GameOverWindow.h"
+#include "Game/HUD/HUD.h"
+#include "Game/HUD/TopWindow.h"
+#include "Game/HUD/TutorialWindow.h"
+#include "Game/Player/PlayerDataDef.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
+#include "Game/Tutorial/GalaxyTutorialView.h"
+#include "Support/HUDDriver.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestPlayer.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        // Records the events raised to the tutorial (the seam the OK button reaches).
+        class RaisedTutorialEvents final : public GalaxyTutorialNotices
+        {
+        public:
+            void RaiseTutorialEvent(int event) override { raised.push_back(event); }
+            std::vector<int> raised;
+        };
+
+        std::vector<Prim2DRectangleBorder> QueuedBorders()
+        {
+            std::vector<Prim2DRectangleBorder> borders;
+            for (int i = 0; i < g_WindowPainter.GetRectangleBorderCount(); ++i)
+            {
+                borders.push_back(*g_WindowPainter.GetRectangleBorder(i));
+            }
+            return borders;
+        }
+
+        class HUDTutorialTest : public ::testing::Test
+        {
+        protected:
+            HUDTutorialTest()
+            {
+                world.localPlayerIndex = 0;
+                world.Player(0).SetName(u"Avon");
+                world.SetTutorialNotices(&notices);
+            }
+
+            ~HUDTutorialTest() override
+            {
+                world.SetTutorialNotices(nullptr);
+                for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+                {
+                    // The content set carries no sounds; the first open or close of a process says so.
+                    const bool isMissingSound = report.text.starts_with(u"Sound not found: WINDOW");
+                    EXPECT_TRUE(!report.isError || isMissingSound) << Kvar::Test::Narrow(report.text);
+                }
+            }
+
+            TutorialWindow& Window() { return *g_HUD.GetTutorialWindow(); }
+            GalaxyTutorialView& View() { return g_HUD.GetTutorialView(); }
+
+            void Show(const char16_t* text, bool isBlocking, int highlight)
+            {
+                GalaxyTutorialWindowContent content;
+                content.textStringID = text;
+                content.isCursorInputBlocked = isBlocking;
+                content.isOKButtonShown = true;
+                content.highlightArea = highlight;
+                View().ShowTutorialWindow(content);
+            }
+
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::TestWorld world{2};
+            RaisedTutorialEvents notices;
+            Kvar::Test::HUDDriver driver{1024, 768};
+        };
+    }
+
+    TEST_F(HUDTutorialTest, TheOutlineClosesFrom104To4PixelsIn085Seconds)
+    {
+        driver.SetRealTime(1000);
+        // Kind 2: the top bar's resources.
+        Show(u"IDS_TUTORIALWINDOW_OK", false, 2);
+        ASSERT_EQ(1, View().GetHighlightCount());
+        const Rectangle resources = g_HUD.GetTopWindow()->GetResourceSummaryArea();
+        EXPECT_EQ(resources, Window().GetHighlights()[0]);
+        struct Row
+        {
+            uint32_t milliseconds;
+            int distance;
+        };
+        // 0.1 s in: 100 x (1 - 0.1 / 0.85) = 88.2, of which the whole part counts.
+        const Row rows[] = {{1000, 104}, {1100, 92}, {1850, 4}, {5000, 4}};
+        for (const Row& row : rows)
+        {
+            driver.SetRealTime(row.milliseconds);
+            driver.Frame();
+            const std::vector<Prim2DRectangleBorder> borders = QueuedBorders();
+            ASSERT_EQ(1u, borders.size()) << row.milliseconds;
+            const int d = row.distance;
+            EXPECT_EQ(Rectangle(resources.left - d, resources.top - d, resources.right + d, resources.bottom + d),
+                      borders[0].area)
+                << row.milliseconds;
+            EXPECT_EQ(TutorialWindow::OUTLINE_WIDTH, borders[0].width);
+        }
+
+        // The tutorial's own marks replace them; kind -1 and closing remove them.
+        GalaxyTutorialHighlights marks;
+        marks.Add(Rectangle(1, 2, 3, 4));
+        marks.Add(Rectangle(5, 6, 7, 8));
+        View().SetHighlights(marks);
+        EXPECT_EQ(2, View().GetHighlightCount());
+        Show(u"IDS_TUTORIALWINDOW_OK", false, -1);
+        EXPECT_EQ(0, View().GetHighlightCount());
+        View().SetHighlights(marks);
+        View().CloseTutorialWindow();
+        EXPECT_FALSE(Window().IsOpen());
+        EXPECT_EQ(0, View().GetHighlightCount());
+    }
+
+    TEST_F(HUDTutorialTest, AnEmptyTextDrawsNothingNotEvenTheHighlights)
+    {
+        Show(u"", false, 2);
+        EXPECT_TRUE(Window().IsOpen());
+        EXPECT_EQ(1, View().GetHighlightCount());
+        driver.Frame();
+        EXPECT_EQ(0, g_WindowPainter.GetRectangleBorderCount());
+        EXPECT_EQ(0, g_WindowPainter.GetRectangleCount());
+    }
+
+    TEST_F(HUDTutorialTest, ABlockingWindowSwallowsClicksAndAGameStartClosesIt)
+    {
+        const Point empty(60, 400);
+        Show(u"IDS_TUTORIALWINDOW_OK", true, -1);
+        EXPECT_TRUE(driver.Click(empty));
+        Show(u"IDS_TUTORIALWINDOW_OK", false, -1);
+        EXPECT_FALSE(driver.Click(empty));
+        driver.Hud().ResetForNewGame();
+        EXPECT_FALSE(Window().IsOpen());
+    }
+
+    TEST_F(HUDTutorialTest, OnlyAPrimaryPressOfOKTellsTheTutorial)
+    {
+        Show(u"IDS_TUTORIALWINDOW_OK", false, -1);
+        // The button takes its place from the bottom bar at the paint.
+        driver.Frame();
+        ScreenButton& ok = Window().GetOKButton();
+        const Rectangle& bar = g_HUD.GetBottomWindow()->area;
+        EXPECT_EQ(Rectangle(bar.left + 700, bar.top - 44, bar.left + 780, bar.top - 20), ok.area);
+        driver.Click(ok.area.GetCenter());
+        EXPECT_EQ(std::vector<int>{GalaxyTutorialEventType::OKClicked}, notices.raised);
+        ok.Press(ButtonPressSource::CURSOR_BUTTON_1);
+        ok.Press(ButtonPressSource::ENTER_KEY);
+        EXPECT_EQ(1u, notices.raised.size());
+    }
+
+    TEST(GameOverTexts, TheKindAndStatusChooseTheKeysAndAnyOtherPairIsTheDiplomaticDefeat)
+    {
+        PlayerGameOverWindowData data;
+        data.hasWonMilitaryStatusFormatStringId = u"WonMilitaryStatus";
+        data.hasLostMilitaryStatusFormatStringId = u"LostMilitaryStatus";
+        data.hasWonDiplomaticStatusFormatStringId = u"WonDiplomaticStatus";
+        data.hasLostDiplomaticStatusFormatStringId = u"LostDiplomaticStatus";
+        data.hasWonMilitaryPhraseStringId = u"WonMilitaryPhrase";
+        data.hasLostMilitaryPhraseStringId = u"LostMilitaryPhrase";
+        data.hasWonDiplomaticPhraseStringId = u"WonDiplomaticPhrase";
+        data.hasLostDiplomaticPhraseStringId = u"LostDiplomaticPhrase";
+        struct Row
+        {
+            int kind;
+            int status;
+            const char16_t* statusKey;
+            const char16_t* phraseKey;
+        };
+        const Row rows[] = {
+            {1, 1, u"WonMilitaryStatus", u"WonMilitaryPhrase"},
+            {1, 2, u"LostMilitaryStatus", u"LostMilitaryPhrase"},
+            {2, 1, u"WonDiplomaticStatus", u"WonDiplomaticPhrase"},
+            {2, 2, u"LostDiplomaticStatus", u"LostDiplomaticPhrase"},
+            {3, 1, u"LostDiplomaticStatus", u"LostDiplomaticPhrase"},
+            {0, 0, u"LostDiplomaticStatus", u"LostDiplomaticPhrase"},
+            {1, 0, u"LostDiplomaticStatus", u"LostDiplomaticPhrase"},
+        };
+        for (const Row& row : rows)
+        {
+            const GameOverWindow::Texts texts = GameOverWindow::ChooseTexts(data, row.kind, row.status);
+            EXPECT_EQ(std::u16string(row.statusKey), texts.statusFormat->Get()) << row.kind << " " << row.status;
+            EXPECT_EQ(std::u16string(row.phraseKey), texts.phrase->Get()) << row.kind << " " << row.status;
+        }
+    }
+
+    TEST(GameOverTexts, ThePlayersNameIsOnlyEverAnArgument)
+    {
+        Kvar::Test::ReportCapture capture;
+        EXPECT_EQ(u"Avon has lost", std::u16string(GameOverWindow::FormatStatus(u"%s has lost", u"Avon").Get()));
+        EXPECT_EQ(u"100% %n %s has lost",
+                  std::u16string(GameOverWindow::FormatStatus(u"%s has lost", u"100% %n %s").Get()));
+        capture.ExpectNone();
+        // A format that does not take the name shows a placeholder and says so.
+        const std::u16string wrong = GameOverWindow::FormatStatus(u"%d has lost", u"Avon").Get();
+        EXPECT_EQ(std::u16string::npos, wrong.find(u"Avon"));
+        EXPECT_FALSE(capture.TakeAll().empty());
+    }
+
+    TEST_F(HUDTutorialTest, ALocalDefeatOpensTheGameOverDialogWhoseAcceptLeavesTheGame)
+    {
+        GameOverWindow& dialog = *g_HUD.GetGameOverWindow();
+        EXPECT_FALSE(dialog.IsOpen());
+        world.SetHudNotices(&g_HUD);
+        // Another player's defeat opens nothing; the local player's does.
+        world.GetGalaxySetup().SetPlayerDefeated(world, 1, 1);
+        EXPECT_FALSE(dialog.IsOpen());
+        world.GetGalaxySetup().SetPlayerDefeated(world, 0, 1);
+        EXPECT_TRUE(dialog.IsOpen());
+        capture.TakeAll();
+
+        // The escape action closes it before anything else.
+        driver.Hud().DoEscapeAction(false);
+        EXPECT_FALSE(dialog.IsOpen());
+        dialog.Open();
+        dialog.Accept();
+        EXPECT_EQ(1, driver.Services().quitGameCount);
+        EXPECT_FALSE(dialog.IsOpen());
+        world.SetHudNotices(nullptr);
+    }
+}
