@@ -1028,6 +1028,10 @@ write('Window/GameOverDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nback
       'textOverlayBrush ""\npictureOverlayBrush ""\n')
 S('IDS_GAMEOVERWINDOW_STAY', 'Stay')
 S('IDS_GAMEOVERWINDOW_LEAVE', 'Leave the game')
+write('Window/ScuttleWindow.window', 'TXT\noffsetFromBottomCenter [ 0 , 250 ]\nsize [ 220 , 40 ]\n' +
+      rect('labelArea', 8, 0, 140, 40, '') + rect('timeArea', 150, 0, 62, 40, ''))
+S('IDS_SCUTTLEWINDOW_LABELTEXT', 'Scuttling in')
+S('IDS_SCUTTLEWINDOW_LABELTEXTFORPLANET', 'Abandoning in')
 S('IDSBottomEntityInfoWindowInfo', '*VALUE0* *VALUE1*')
 S('IDSPlayerRankingNumberInvalid', '-')
 for sid, text in [('NameShipHull', 'Hull'), ('NameShipShield', 'Shields'), ('NameShipAntiMatter', 'Antimatter'),

@@ -16,6 +16,7 @@
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
 #include "Game/Interaction/ActionGridState.h"
@@ -142,8 +143,9 @@ namespace Kvar
         const bool createdGameEvent = CreateOnce(m_pGameEventWindow);
         const bool createdTutorial = CreateOnce(m_pTutorialWindow);
         const bool createdGameOver = CreateOnce(m_pGameOverWindow);
+        const bool createdScuttle = CreateOnce(m_pScuttleWindow);
         if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdTop || !createdBottom || !createdRename ||
-            !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver)
+            !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver || !createdScuttle)
         {
             return;
         }
@@ -151,6 +153,7 @@ namespace Kvar
         AddChild(m_pTopWindow);
         AddChild(m_pBottomWindow);
         AddChild(m_pRenameWindow);
+        AddChild(m_pScuttleWindow);
         AddChild(m_pTutorialWindow);
         AddChild(m_pChatWindow);
         AddChild(m_pGameEventWindow);
@@ -164,6 +167,7 @@ namespace Kvar
         windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
         windowDefs.Register(&m_pGameEventWindow->GetDef(), m_pGameEventWindow, u"GameEventWindow");
         windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
+        windowDefs.Register(m_pScuttleWindow, m_pScuttleWindow, u"ScuttleWindow");
         windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
     }
 
@@ -181,6 +185,7 @@ namespace Kvar
         m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
         m_pWindowDefs->Unregister(&m_pGameEventWindow->GetDef());
         m_pWindowDefs->Unregister(m_pRenameWindow);
+        m_pWindowDefs->Unregister(m_pScuttleWindow);
         m_pWindowDefs->Unregister(&m_pTutorialWindow->GetDef());
         DeleteChild(*this, m_pChatWindow);
         DeleteChild(*this, m_pBottomWindow);
@@ -194,6 +199,7 @@ namespace Kvar
         DeleteChild(*this, m_pGameEventWindow);
         DeleteChild(*this, m_pGameOverWindow);
         DeleteChild(*this, m_pTutorialWindow);
+        DeleteChild(*this, m_pScuttleWindow);
         m_pWindowDefs = nullptr;
         m_pServices = nullptr;
         m_IsStartedUp = false;

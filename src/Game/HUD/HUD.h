@@ -45,6 +45,7 @@ namespace Kvar
     class ChatWindow;
     class GameEventWindow;
     class GameOverWindow;
+    class ScuttleWindow;
     class TopWindow;
     class TutorialWindow;
     class Color;
@@ -100,6 +101,7 @@ namespace Kvar
         GameEventWindow* GetGameEventWindow() const { return m_pGameEventWindow; }
         TutorialWindow* GetTutorialWindow() const { return m_pTutorialWindow; }
         GameOverWindow* GetGameOverWindow() const { return m_pGameOverWindow; }
+        ScuttleWindow* GetScuttleWindow() const { return m_pScuttleWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -224,9 +226,10 @@ namespace Kvar
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
         // Neutral until V8: no empire window, its info cards or selection window.
-        // Neutral until V7: no scuttle, playback or quick market window.
+        // Neutral until V7: no playback or quick market window.
         TutorialWindow* m_pTutorialWindow = nullptr;
         GameOverWindow* m_pGameOverWindow = nullptr;
+        ScuttleWindow* m_pScuttleWindow = nullptr;
         BottomWindow* m_pBottomWindow = nullptr;
         TopWindow* m_pTopWindow = nullptr;
         GameEventWindow* m_pGameEventWindow = nullptr;

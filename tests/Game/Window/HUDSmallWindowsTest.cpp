@@ -1,21 +1,25 @@
-// The HUD's tutorial window and game-over dialog run by the HUD driver on
-// the content set's definitions over a test world: the tutorial's view
-// opening the window, the closing outline, the blocking clicks, the OK
-// button's event; the end-of-game check opening the dialog, its texts by
-// victory kind and status, and leaving the game.
+// The HUD's small windows run by the HUD driver on the content set's
+// definitions over a test world: the tutorial's view opening the tutorial
+// window, the closing outline, the blocking clicks, the OK button's event;
+// the end-of-game check opening the game-over dialog, its texts by victory
+// kind and status, and leaving the game; the scuttle panel's place, when it
+// shows and its time.
 
 #include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
 #include "Game/Player/PlayerDataDef.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
+#include "Game/Interaction/Selection.h"
 #include "Game/Tutorial/GalaxyTutorialView.h"
 #include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestEntity.h"
 #include "Support/TestPlayer.h"
 #include "Support/TestWorld.h"
 
@@ -233,5 +237,46 @@ namespace Kvar
         EXPECT_EQ(1, driver.Services().quitGameCount);
         EXPECT_FALSE(dialog.IsOpen());
         world.SetHudNotices(nullptr);
+    }
+
+    TEST_F(HUDTutorialTest, TheScuttlePanelShowsTheLocalPlayersScuttlingUnitUntilThePlayerLoses)
+    {
+        ScuttleWindow& panel = *g_HUD.GetScuttleWindow();
+        // The set's panel: 220 x 40, its centre on the screen's, its top 250 above the bottom.
+        EXPECT_EQ(Rectangle(402, 518, 622, 558), panel.area);
+
+        Kvar::Test::TestEntity& ship = world.Create(Kvar::Test::TestKind::Frigate | Kvar::Test::TestKind::Damage);
+        ship.SetPlayerIndex(0, 0);
+        ship.baseScuttleTime = 30.0f;
+        ship.hasUserInterface = true;
+        g_Selection.SelectOnly(&ship);
+        EXPECT_EQ(nullptr, ScuttleWindow::GetShownEntity());
+        EXPECT_FALSE(driver.Hover(panel.area.GetCenter()));
+        ship.ToggleScuttle(0);
+        ASSERT_TRUE(ship.IsScuttled());
+        EXPECT_EQ(&ship, ScuttleWindow::GetShownEntity());
+        EXPECT_TRUE(driver.Hover(panel.area.GetCenter()));
+
+        // Another player's unit, and any unit once the local player has lost, show nothing.
+        world.localPlayerIndex = 1;
+        EXPECT_EQ(nullptr, ScuttleWindow::GetShownEntity());
+        world.localPlayerIndex = 0;
+        world.Player(0).SetLost(1);
+        EXPECT_EQ(nullptr, ScuttleWindow::GetShownEntity());
+        driver.Frame();
+        EXPECT_EQ(0, g_WindowPainter.GetRectangleCount());
+        // The selection is the program's: it lets go of this world's unit.
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+    }
+
+    TEST(ScuttleTime, OneDecimalAndNeverBelowZero)
+    {
+        const std::pair<float, const char16_t*> rows[] = {{12.34f, u"12.3"}, {2.96f, u"3.0"}, {0.0f, u"0.0"},
+                                                         {-0.7f, u"0.0"}};
+        for (const auto& [seconds, text] : rows)
+        {
+            EXPECT_EQ(std::u16string(text), ScuttleWindow::FormatTime(seconds).Get()) << seconds;
+        }
     }
 }
