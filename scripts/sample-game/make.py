@@ -1032,6 +1032,17 @@ write('Window/ScuttleWindow.window', 'TXT\noffsetFromBottomCenter [ 0 , 250 ]\ns
       rect('labelArea', 8, 0, 140, 40, '') + rect('timeArea', 150, 0, 62, 40, ''))
 S('IDS_SCUTTLEWINDOW_LABELTEXT', 'Scuttling in')
 S('IDS_SCUTTLEWINDOW_LABELTEXTFORPLANET', 'Abandoning in')
+def playback_button(label, x):
+    return (label + '\n' + rect('area', x, 4, 100, 28) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 4\n'
+            '\ttextOffsetFromLeft 32\n\tunderlay ""\n\toverlay ""\n')
+write('Window/Playback.window', 'TXT\n' + rect('topRightRefArea', -420, 48, 400, 72, '') +
+      'checkBoxDef\n\tboxWidth 20\n\ttextFontId "Label"\n\ttextLeftOffset 24\n\tboxBackdrop ""\n'
+      '\tboxOverlayWhenOn ""\n\tboxOverlayWhenOff ""\n' +
+      'toggleIsAllVisibleCheckBox\n' + rect('area', 4, 40, 200, 24) + '\ttext "IDS_PLAYBACKWINDOW_ALLVISIBLE"\n' +
+      playback_button('playerButton', 4) + playback_button('timeButton', 108) +
+      'timeStatusWindow\n' + rect('area', 212, 4, 184, 28))
+S('IDS_PLAYBACKWINDOW_ALLVISIBLE', 'Show everything')
+S('IDS_PLAYBACKWINDOW_TIMESCALE', 'Speed x%d')
 S('IDSBottomEntityInfoWindowInfo', '*VALUE0* *VALUE1*')
 S('IDSPlayerRankingNumberInvalid', '-')
 for sid, text in [('NameShipHull', 'Hull'), ('NameShipShield', 'Shields'), ('NameShipAntiMatter', 'Antimatter'),

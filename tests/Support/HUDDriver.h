@@ -47,6 +47,11 @@ namespace Kvar::Test
         void SetQuickNPCWindowShown(bool isShown) override { isQuickNPCWindowShown = isShown; }
         LocalGameEventSystem* GetGameEventSystem() override { return &gameEvents; }
         void QuitGame() override { ++quitGameCount; }
+        bool IsPlaybackAllVisible() const override { return isPlaybackAllVisible; }
+        void SetPlaybackAllVisible(bool isAllVisible) override { isPlaybackAllVisible = isAllVisible; }
+        int GetRecordEndTick() const override { return recordEndTick; }
+        int GetSimulationStepsPerFrame() const override { return stepsPerFrame; }
+        void ChangeGameSpeed(bool faster) override { speedChanges.push_back(faster); }
 
         std::vector<InGameChatMessageCommand> chatCommands;
         std::vector<RenameEntityCommand> renameCommands;
@@ -59,6 +64,10 @@ namespace Kvar::Test
         // Empty until a test posts events.
         LocalGameEventSystem gameEvents;
         int quitGameCount = 0;
+        bool isPlaybackAllVisible = false;
+        int recordEndTick = 0;
+        int stepsPerFrame = 1;
+        std::vector<bool> speedChanges;
     };
 
     class HUDDriver

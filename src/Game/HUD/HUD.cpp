@@ -16,6 +16,7 @@
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/PlaybackWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
@@ -136,6 +137,7 @@ namespace Kvar
 
     void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)
     {
+        const bool createdPlayback = CreateOnce(m_pPlaybackWindow);
         const bool createdTop = CreateOnce(m_pTopWindow);
         const bool createdBottom = CreateOnce(m_pBottomWindow);
         const bool createdRename = CreateOnce(m_pRenameWindow, *this);
@@ -145,11 +147,13 @@ namespace Kvar
         const bool createdGameOver = CreateOnce(m_pGameOverWindow);
         const bool createdScuttle = CreateOnce(m_pScuttleWindow);
         if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdTop || !createdBottom || !createdRename ||
-            !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver || !createdScuttle)
+            !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver || !createdScuttle ||
+            !createdPlayback)
         {
             return;
         }
         // The children in their order; the windows still to come take their places among these.
+        AddChild(m_pPlaybackWindow);
         AddChild(m_pTopWindow);
         AddChild(m_pBottomWindow);
         AddChild(m_pRenameWindow);
@@ -167,6 +171,7 @@ namespace Kvar
         windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
         windowDefs.Register(&m_pGameEventWindow->GetDef(), m_pGameEventWindow, u"GameEventWindow");
         windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
+        windowDefs.Register(m_pPlaybackWindow, m_pPlaybackWindow, u"Playback");
         windowDefs.Register(m_pScuttleWindow, m_pScuttleWindow, u"ScuttleWindow");
         windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
     }
@@ -185,9 +190,11 @@ namespace Kvar
         m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
         m_pWindowDefs->Unregister(&m_pGameEventWindow->GetDef());
         m_pWindowDefs->Unregister(m_pRenameWindow);
+        m_pWindowDefs->Unregister(m_pPlaybackWindow);
         m_pWindowDefs->Unregister(m_pScuttleWindow);
         m_pWindowDefs->Unregister(&m_pTutorialWindow->GetDef());
         DeleteChild(*this, m_pChatWindow);
+        DeleteChild(*this, m_pPlaybackWindow);
         DeleteChild(*this, m_pBottomWindow);
         DeleteChild(*this, m_pTopWindow);
         if (m_pRenameWindow->GetEntity() != nullptr)
@@ -679,7 +686,19 @@ namespace Kvar
             m_pTopWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowTopBar);
             m_pTopWindow->OnOpenChanged();
         }
-        // Neutral until V7: no playback or quick market window to show or hide.
+        if (m_pServices != nullptr && m_pPlaybackWindow != nullptr)
+        {
+            const bool isPlayingBack = m_pServices->IsPlayingBackRecording();
+            m_pPlaybackWindow->isVisible =
+                isPlayingBack && !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowPlaybackWindow);
+            m_pPlaybackWindow->OnOpenChanged();
+            // The switch shows the whole galaxy only to a record's watcher.
+            if (!isPlayingBack && m_pServices->IsPlaybackAllVisible())
+            {
+                m_pServices->SetPlaybackAllVisible(false);
+            }
+        }
+        // Neutral until V7: no quick market window to show or hide.
     }
 
     void HUD::Read(Archive& archive)

@@ -45,6 +45,7 @@ namespace Kvar
     class ChatWindow;
     class GameEventWindow;
     class GameOverWindow;
+    class PlaybackWindow;
     class ScuttleWindow;
     class TopWindow;
     class TutorialWindow;
@@ -102,6 +103,7 @@ namespace Kvar
         TutorialWindow* GetTutorialWindow() const { return m_pTutorialWindow; }
         GameOverWindow* GetGameOverWindow() const { return m_pGameOverWindow; }
         ScuttleWindow* GetScuttleWindow() const { return m_pScuttleWindow; }
+        PlaybackWindow* GetPlaybackWindow() const { return m_pPlaybackWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -226,10 +228,11 @@ namespace Kvar
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
         // Neutral until V8: no empire window, its info cards or selection window.
-        // Neutral until V7: no playback or quick market window.
+        // Neutral until V7: no quick market window.
         TutorialWindow* m_pTutorialWindow = nullptr;
         GameOverWindow* m_pGameOverWindow = nullptr;
         ScuttleWindow* m_pScuttleWindow = nullptr;
+        PlaybackWindow* m_pPlaybackWindow = nullptr;
         BottomWindow* m_pBottomWindow = nullptr;
         TopWindow* m_pTopWindow = nullptr;
         GameEventWindow* m_pGameEventWindow = nullptr;

@@ -41,5 +41,13 @@ namespace Kvar
         virtual LocalGameEventSystem* GetGameEventSystem() = 0;
         // The game stops once the frame's ticks are done and the front end returns.
         virtual void QuitGame() = 0;
+        // The record played back: the switch that shows the whole galaxy,
+        // the record's last tick; the game's simulation steps per frame and
+        // its next speed up or down.
+        virtual bool IsPlaybackAllVisible() const = 0;
+        virtual void SetPlaybackAllVisible(bool isAllVisible) = 0;
+        virtual int GetRecordEndTick() const = 0;
+        virtual int GetSimulationStepsPerFrame() const = 0;
+        virtual void ChangeGameSpeed(bool faster) = 0;
     };
 }

@@ -25,6 +25,12 @@ namespace Kvar
         void SetQuickNPCWindowShown(bool isShown) override;
         LocalGameEventSystem* GetGameEventSystem() override;
         void QuitGame() override;
+        // The record system's switch and its start tick plus the ticks it holds.
+        bool IsPlaybackAllVisible() const override;
+        void SetPlaybackAllVisible(bool isAllVisible) override;
+        int GetRecordEndTick() const override;
+        int GetSimulationStepsPerFrame() const override;
+        void ChangeGameSpeed(bool faster) override;
 
     private:
         Game& m_Game;

@@ -14,6 +14,7 @@
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDScreen.h"
+#include "Game/HUD/PlaybackWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
@@ -114,7 +115,7 @@ namespace Kvar
     {
         Kvar::Test::HUDDriver driver(1024, 768);
         HUD& hud = driver.Hud();
-        const std::vector<Window*> expected = {hud.GetTopWindow(),      hud.GetBottomWindow(),
+        const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),      hud.GetBottomWindow(),
                                                hud.GetRenameWindow(),   hud.GetScuttleWindow(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),

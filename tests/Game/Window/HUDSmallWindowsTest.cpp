@@ -3,16 +3,18 @@
 // window, the closing outline, the blocking clicks, the OK button's event;
 // the end-of-game check opening the game-over dialog, its texts by victory
 // kind and status, and leaving the game; the scuttle panel's place, when it
-// shows and its time.
+// shows and its time; the playback panel's seats, times and all-visible box.
 
 #include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/PlaybackWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
 #include "Game/Player/PlayerDataDef.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 #include "Game/Interaction/Selection.h"
@@ -278,5 +280,99 @@ namespace Kvar
         {
             EXPECT_EQ(std::u16string(text), ScuttleWindow::FormatTime(seconds).Get()) << seconds;
         }
+    }
+
+    TEST(PlaybackSeats, StepsThroughHumanAndComputerSeatsAndWraps)
+    {
+        PlayerSetup setup;
+        setup.GetSlot(0).status = PlayerSetupSlotStatus::Human;
+        setup.GetSlot(3).status = PlayerSetupSlotStatus::AI;
+        setup.GetSlot(7).status = PlayerSetupSlotStatus::Human;
+        PlayerSetup alone;
+        alone.GetSlot(4).status = PlayerSetupSlotStatus::AI;
+        struct Row
+        {
+            const PlayerSetup* setup;
+            int active;
+            bool isForward;
+            int next;
+        };
+        const Row rows[] = {
+            {&setup, 3, true, 7}, {&setup, 7, true, 0}, {&setup, 0, false, 7}, {&setup, 7, false, 3},
+            // The only seat is found again after ten steps.
+            {&alone, 4, true, 4}, {&alone, 4, false, 4},
+            {&alone, 9, true, 4},
+        };
+        for (const Row& row : rows)
+        {
+            EXPECT_EQ(row.next, PlaybackWindow::FindNextPlayer(*row.setup, row.active, row.isForward)) << row.active;
+        }
+        EXPECT_EQ(-1, PlaybackWindow::FindNextPlayer(PlayerSetup(), 0, true));
+    }
+
+    TEST(PlaybackTimes, SecondsAreRoundedWhileTheMinutesWereCut)
+    {
+        EXPECT_EQ(u"0:00:37 (0:00:60)", std::u16string(PlaybackWindow::FormatTimes(3725, 5996).Get()));
+        EXPECT_EQ(u"1:01:01", std::u16string(PlaybackWindow::FormatTime(3661.0f).Get()));
+        // Whole days are dropped.
+        EXPECT_EQ(u"0:00:10", std::u16string(PlaybackWindow::FormatTime(86410.0f).Get()));
+    }
+
+    TEST_F(HUDTutorialTest, ThePlaybackPanelShowsOnlyInPlaybackAndItsBoxSetsTheSwitch)
+    {
+        Kvar::Test::RecordingHUDServices& services = driver.Services();
+        PlaybackWindow& panel = *g_HUD.GetPlaybackWindow();
+        driver.Frame();
+        EXPECT_FALSE(panel.isVisible);
+
+        services.isPlayingBack = true;
+        driver.Frame();
+        ASSERT_TRUE(panel.isVisible);
+        // The set's panel: 400 x 72, 20 from the right edge and 48 below the top.
+        EXPECT_EQ(Rectangle(604, 48, 1004, 120), panel.area);
+        ScreenCheckBox& box = panel.GetCheckBox();
+        EXPECT_FALSE(panel.IsChecked(&box));
+        EXPECT_TRUE(driver.Click(box.area.GetCenter()));
+        EXPECT_TRUE(services.isPlaybackAllVisible);
+        EXPECT_TRUE(panel.IsChecked(&box));
+        driver.Click(box.area.GetCenter());
+        EXPECT_FALSE(services.isPlaybackAllVisible);
+
+        // Left set, it reads clear outside playback, and the next paint clears it.
+        services.isPlaybackAllVisible = true;
+        services.isPlayingBack = false;
+        EXPECT_FALSE(panel.IsChecked(&box));
+        driver.Frame();
+        EXPECT_FALSE(services.isPlaybackAllVisible);
+        EXPECT_FALSE(panel.isVisible);
+
+        // The debug switch hides it during playback too.
+        services.isPlayingBack = true;
+        services.switchesOn = {HUDServices::DebugSwitch::ShowPlaybackWindow};
+        driver.Frame();
+        EXPECT_FALSE(panel.isVisible);
+    }
+
+    TEST_F(HUDTutorialTest, ThePlaybackButtonsStepTheSeatAndTheSpeed)
+    {
+        Kvar::Test::RecordingHUDServices& services = driver.Services();
+        world.playerSetup.GetSlot(0).status = PlayerSetupSlotStatus::Human;
+        world.playerSetup.GetSlot(1).status = PlayerSetupSlotStatus::AI;
+        world.playerSystem.SetActivePlayerIndex(0);
+        services.isPlayingBack = true;
+        services.stepsPerFrame = 4;
+        driver.Frame();
+        PlaybackWindow& panel = *g_HUD.GetPlaybackWindow();
+        EXPECT_EQ(u"Avon", std::u16string(panel.GetPlayerButton().GetText()));
+        EXPECT_EQ(u"Speed x4", std::u16string(panel.GetTimeButton().GetText()));
+
+        driver.Click(panel.GetPlayerButton().area.GetCenter());
+        EXPECT_EQ(1, world.playerSystem.GetActivePlayerIndex());
+        driver.Click(panel.GetPlayerButton().area.GetCenter(), 1);
+        EXPECT_EQ(0, world.playerSystem.GetActivePlayerIndex());
+
+        driver.Click(panel.GetTimeButton().area.GetCenter());
+        driver.Click(panel.GetTimeButton().area.GetCenter(), 1);
+        EXPECT_EQ((std::vector<bool>{true, false}), services.speedChanges);
     }
 }
