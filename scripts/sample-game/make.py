@@ -1043,6 +1043,22 @@ write('Window/Playback.window', 'TXT\n' + rect('topRightRefArea', -420, 48, 400,
       'timeStatusWindow\n' + rect('area', 212, 4, 184, 28))
 S('IDS_PLAYBACKWINDOW_ALLVISIBLE', 'Show everything')
 S('IDS_PLAYBACKWINDOW_TIMESCALE', 'Speed x%d')
+def market_button(label, x, y, indent):
+    i = indent
+    return ('%s%s\n' % (i, label) + rect('area', x, y, 70, 24, i + '\t') +
+            ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 2', 'textOffsetFromLeft 24',
+                                                   'underlay ""', 'overlay ""', 'icon ""']))
+def market_row(label, y):
+    return label + '\n' + rect('area', 8, y, 150, 28) + market_button('buyButton', 0, 2, '\t') + market_button('sellButton', 76, 2, '\t')
+write('Window/QuickMarket.window', 'TXT\n' + rect('topRightRefArea', -170, 40, 166, 150, '') +
+      rect('highResTopRightRefArea', -170, 60, 166, 150, '') + rect('backdropArea', 0, 0, 166, 150, '') +
+      rect('noPiratesBackdropArea', 0, 0, 166, 70, '') +
+      'backdrop ""\nhighResBackdrop ""\nnoPiratesBackdrop ""\nnoPiratesHighResBackdrop ""\n' +
+      market_row('metalWindow', 6) + market_row('crystalWindow', 36) +
+      'pirateWindow\n' + rect('area', 8, 72, 150, 72) + rect('wantedPictureArea', 0, 0, 32, 32) +
+      rect('wantedNameArea', 36, 0, 110, 16) + rect('wantedAmountIconArea', 36, 16, 16, 16) +
+      rect('wantedAmountTextArea', 56, 16, 90, 16) + '\twantedAmountTextFont "AssetAndResourceAmount"\n' +
+      rect('timeBarArea', 0, 40, 100, 6) + market_button('increaseBountyOnHighestEnemyButton', 0, 48, '\t'))
 S('IDSBottomEntityInfoWindowInfo', '*VALUE0* *VALUE1*')
 S('IDSPlayerRankingNumberInvalid', '-')
 for sid, text in [('NameShipHull', 'Hull'), ('NameShipShield', 'Shields'), ('NameShipAntiMatter', 'Antimatter'),

@@ -54,7 +54,8 @@ namespace Kvar::Test
         std::filesystem::create_directories(m_Folder.Native("data/Window"));
         for (const char* name : {"ChatWindow.window", "ChangeNameWindow.window", "TopBar.window", "BottomBar.window",
                                  "GameEventWindow.window", "TutorialWindow.window",
-                                 "GameOverDialog.window", "ScuttleWindow.window", "Playback.window"})
+                                 "GameOverDialog.window", "ScuttleWindow.window", "Playback.window",
+                                 "QuickMarket.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }

@@ -1,6 +1,7 @@
 #include "Game/HUD/HUD.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Sound/SoundSystem.h"
@@ -17,6 +18,7 @@
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/PlaybackWindow.h"
+#include "Game/HUD/QuickMarketWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
@@ -138,6 +140,7 @@ namespace Kvar
     void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)
     {
         const bool createdPlayback = CreateOnce(m_pPlaybackWindow);
+        const bool createdQuickMarket = CreateOnce(m_pQuickMarketWindow);
         const bool createdTop = CreateOnce(m_pTopWindow);
         const bool createdBottom = CreateOnce(m_pBottomWindow);
         const bool createdRename = CreateOnce(m_pRenameWindow, *this);
@@ -148,7 +151,7 @@ namespace Kvar
         const bool createdScuttle = CreateOnce(m_pScuttleWindow);
         if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdTop || !createdBottom || !createdRename ||
             !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver || !createdScuttle ||
-            !createdPlayback)
+            !createdPlayback || !createdQuickMarket)
         {
             return;
         }
@@ -158,6 +161,7 @@ namespace Kvar
         AddChild(m_pBottomWindow);
         AddChild(m_pRenameWindow);
         AddChild(m_pScuttleWindow);
+        AddChild(m_pQuickMarketWindow);
         AddChild(m_pTutorialWindow);
         AddChild(m_pChatWindow);
         AddChild(m_pGameEventWindow);
@@ -174,6 +178,8 @@ namespace Kvar
         windowDefs.Register(m_pPlaybackWindow, m_pPlaybackWindow, u"Playback");
         windowDefs.Register(m_pScuttleWindow, m_pScuttleWindow, u"ScuttleWindow");
         windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
+        windowDefs.Register(m_pQuickMarketWindow, m_pQuickMarketWindow, u"QuickMarket");
+        g_Settings.AddCallback(m_pQuickMarketWindow);
     }
 
     void HUD::ShutDown()
@@ -182,6 +188,7 @@ namespace Kvar
         {
             return;
         }
+        g_Settings.RemoveCallback(m_pQuickMarketWindow);
         // The card may describe one of the windows that go now (their cards are callbacks of theirs).
         g_DetailedInfoCardWindow.Hide();
         m_pWindowDefs->Unregister(m_pGameOverWindow);
@@ -193,6 +200,7 @@ namespace Kvar
         m_pWindowDefs->Unregister(m_pPlaybackWindow);
         m_pWindowDefs->Unregister(m_pScuttleWindow);
         m_pWindowDefs->Unregister(&m_pTutorialWindow->GetDef());
+        m_pWindowDefs->Unregister(m_pQuickMarketWindow);
         DeleteChild(*this, m_pChatWindow);
         DeleteChild(*this, m_pPlaybackWindow);
         DeleteChild(*this, m_pBottomWindow);
@@ -207,6 +215,7 @@ namespace Kvar
         DeleteChild(*this, m_pGameOverWindow);
         DeleteChild(*this, m_pTutorialWindow);
         DeleteChild(*this, m_pScuttleWindow);
+        DeleteChild(*this, m_pQuickMarketWindow);
         m_pWindowDefs = nullptr;
         m_pServices = nullptr;
         m_IsStartedUp = false;
@@ -686,19 +695,20 @@ namespace Kvar
             m_pTopWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowTopBar);
             m_pTopWindow->OnOpenChanged();
         }
-        if (m_pServices != nullptr && m_pPlaybackWindow != nullptr)
+        if (m_pServices != nullptr && m_pPlaybackWindow != nullptr && m_pQuickMarketWindow != nullptr)
         {
             const bool isPlayingBack = m_pServices->IsPlayingBackRecording();
             m_pPlaybackWindow->isVisible =
                 isPlayingBack && !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowPlaybackWindow);
             m_pPlaybackWindow->OnOpenChanged();
+            m_pQuickMarketWindow->isVisible = !isPlayingBack && m_pServices->IsQuickNPCWindowShown();
+            m_pQuickMarketWindow->OnOpenChanged();
             // The switch shows the whole galaxy only to a record's watcher.
             if (!isPlayingBack && m_pServices->IsPlaybackAllVisible())
             {
                 m_pServices->SetPlaybackAllVisible(false);
             }
         }
-        // Neutral until V7: no quick market window to show or hide.
     }
 
     void HUD::Read(Archive& archive)

@@ -46,6 +46,7 @@ namespace Kvar
     class GameEventWindow;
     class GameOverWindow;
     class PlaybackWindow;
+    class QuickMarketWindow;
     class ScuttleWindow;
     class TopWindow;
     class TutorialWindow;
@@ -104,6 +105,7 @@ namespace Kvar
         GameOverWindow* GetGameOverWindow() const { return m_pGameOverWindow; }
         ScuttleWindow* GetScuttleWindow() const { return m_pScuttleWindow; }
         PlaybackWindow* GetPlaybackWindow() const { return m_pPlaybackWindow; }
+        QuickMarketWindow* GetQuickMarketWindow() const { return m_pQuickMarketWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -228,11 +230,11 @@ namespace Kvar
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
         // Neutral until V8: no empire window, its info cards or selection window.
-        // Neutral until V7: no quick market window.
         TutorialWindow* m_pTutorialWindow = nullptr;
         GameOverWindow* m_pGameOverWindow = nullptr;
         ScuttleWindow* m_pScuttleWindow = nullptr;
         PlaybackWindow* m_pPlaybackWindow = nullptr;
+        QuickMarketWindow* m_pQuickMarketWindow = nullptr;
         BottomWindow* m_pBottomWindow = nullptr;
         TopWindow* m_pTopWindow = nullptr;
         GameEventWindow* m_pGameEventWindow = nullptr;

@@ -34,6 +34,7 @@ namespace Kvar
         // The first action button's (the escape menu's); all zero while there is none.
         Rectangle GetEscapeMenuButtonArea() const;
         const TopBarCapWindow& GetRightCap() const { return m_RightCap; }
+        TopBarCapWindow& GetRightCap() { return m_RightCap; }
         const TopBarCapWindow& GetLeftCap() const { return m_LeftCap; }
         const ShipSlotSummaryWindow& GetShipSlots() const { return m_ShipSlots; }
         const CapitalShipSlotSummaryWindow& GetCapitalShipSlots() const { return m_CapitalShipSlots; }

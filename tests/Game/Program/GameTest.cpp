@@ -30,6 +30,7 @@
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/HUD/PlaybackWindow.h"
+#include "Game/HUD/QuickMarketWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/TopWindow.h"
@@ -447,7 +448,8 @@ namespace Kvar
         // Its windows in the HUD's child order, under the root after the front end.
         const std::vector<Window*> windows = {
             g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetBottomWindow(),
-            g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),  g_HUD.GetTutorialWindow(),
+            g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),  g_HUD.GetQuickMarketWindow(),
+            g_HUD.GetTutorialWindow(),
             g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetGameOverWindow()};
         EXPECT_EQ(int(windows.size()), g_HUD.children.Size());
         for (int i = 0; i < int(windows.size()) && i < g_HUD.children.Size(); ++i)

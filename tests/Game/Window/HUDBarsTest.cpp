@@ -15,6 +15,7 @@
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/PlaybackWindow.h"
+#include "Game/HUD/QuickMarketWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
@@ -117,6 +118,7 @@ namespace Kvar
         HUD& hud = driver.Hud();
         const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),      hud.GetBottomWindow(),
                                                hud.GetRenameWindow(),   hud.GetScuttleWindow(),
+                                               hud.GetQuickMarketWindow(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),
                                                hud.GetGameOverWindow()};

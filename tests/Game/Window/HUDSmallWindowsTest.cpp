@@ -3,13 +3,15 @@
 // window, the closing outline, the blocking clicks, the OK button's event;
 // the end-of-game check opening the game-over dialog, its texts by victory
 // kind and status, and leaving the game; the scuttle panel's place, when it
-// shows and its time; the playback panel's seats, times and all-visible box.
+// shows and its time; the playback panel's seats, times and all-visible box;
+// the quick market's captions, place and buttons, and its pirate part.
 
 #include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/PlaybackWindow.h"
+#include "Game/HUD/QuickMarketWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
@@ -18,6 +20,7 @@
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionSystem.h"
 #include "Game/Tutorial/GalaxyTutorialView.h"
 #include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
@@ -374,5 +377,87 @@ namespace Kvar
         driver.Click(panel.GetTimeButton().area.GetCenter());
         driver.Click(panel.GetTimeButton().area.GetCenter(), 1);
         EXPECT_EQ((std::vector<bool>{true, false}), services.speedChanges);
+    }
+
+    TEST(QuickMarketCaptions, ARoundedPriceTimesTheAmount)
+    {
+        const std::tuple<float, float, const char16_t*> rows[] = {
+            {2.4f, 3.0f, u"7"}, {2.6f, 3.0f, u"8"}, {0.0f, 100.0f, u"0"}, {1.5f, 0.0f, u"0"}};
+        for (const auto& [price, amount, caption] : rows)
+        {
+            EXPECT_EQ(std::u16string(caption),
+                      QuickMarketResourceWindow::TradeButton::FormatCaption(price, amount).Get())
+                << price << " x " << amount;
+        }
+    }
+
+    TEST(QuickPirateBar, TheCountdownFillsTheBarCutNotRounded)
+    {
+        struct Row
+        {
+            int state;
+            float remaining;
+            float duration;
+            float fraction;
+        };
+        // State 2 (raid imminent) and a countdown of no length give a full bar.
+        const Row rows[] = {{1, 25.0f, 100.0f, 0.75f}, {1, 100.0f, 100.0f, 0.0f}, {2, 50.0f, 100.0f, 1.0f},
+                            {1, 0.0f, 0.0f, 1.0f}, {0, 10.0f, 100.0f, 1.0f}};
+        for (const Row& row : rows)
+        {
+            EXPECT_FLOAT_EQ(row.fraction, QuickPirateWindow::GetCountdownFraction(row.state, row.remaining, row.duration));
+        }
+        const Rectangle bar(10, 20, 110, 26);
+        EXPECT_EQ(Rectangle(10, 20, 109, 26), QuickPirateWindow::GetTimeBar(bar, 0.999f));
+        EXPECT_EQ(Rectangle(10, 20, 10, 26), QuickPirateWindow::GetTimeBar(bar, 0.0f));
+        EXPECT_EQ(bar, QuickPirateWindow::GetTimeBar(bar, 1.0f));
+    }
+
+    TEST_F(HUDTutorialTest, TheQuickMarketFollowsTheRightCapAndItsButtonsActUntilDefeat)
+    {
+        QuickMarketWindow& market = *g_HUD.GetQuickMarketWindow();
+        driver.Frame();
+        ASSERT_TRUE(market.isVisible);
+        // 1024 wide: the right cap hangs on the bar (high resolution), so the panel takes its second place.
+        ASSERT_TRUE(g_HUD.GetTopWindow()->GetRightCap().IsHighResolution());
+        EXPECT_EQ(Rectangle(854, 60, 1020, 210), market.area);
+        // The cap moves to the corner without a change of the screen; the panel follows at its next paint.
+        TopWindow& top = *g_HUD.GetTopWindow();
+        top.GetRightCap().highResGapTolerance = 1000;
+        top.OnParentAreaChanged();
+        ASSERT_FALSE(top.GetRightCap().IsHighResolution());
+        driver.Frame();
+        EXPECT_EQ(Rectangle(854, 40, 1020, 190), market.area);
+
+        // A press runs the key binding's action.
+        QuickMarketResourceWindow::TradeButton& buy = market.GetResourceWindow(Resource::Metal).GetBuyButton();
+        EXPECT_TRUE(buy.IsEnabled());
+        buy.Press(ButtonPressSource::CURSOR_BUTTON_0);
+        EXPECT_EQ(UserInputID::ActionBuyMetal, g_UserActionSystem.GetLastExecutedUserAction());
+        market.GetResourceWindow(Resource::Crystal).GetSellButton().Press(ButtonPressSource::CURSOR_BUTTON_0);
+        EXPECT_EQ(UserInputID::ActionSellCrystal, g_UserActionSystem.GetLastExecutedUserAction());
+        world.Player(0).SetLost(1);
+        EXPECT_FALSE(buy.IsEnabled());
+        EXPECT_FALSE(market.GetResourceWindow(Resource::Crystal).GetSellButton().IsEnabled());
+
+        // While a record plays back, or with the setting off, the panel is closed.
+        driver.Services().isPlayingBack = true;
+        driver.Frame();
+        EXPECT_FALSE(market.isVisible);
+        driver.Services().isPlayingBack = false;
+        driver.Services().isQuickNPCWindowShown = false;
+        driver.Frame();
+        EXPECT_FALSE(market.isVisible);
+    }
+
+    TEST_F(HUDTutorialTest, WithoutPirateRaidsTheButtonClosesAndTheCursorFallsThrough)
+    {
+        ASSERT_EQ(nullptr, world.GetPirateRaidSystem());
+        driver.Frame();
+        QuickPirateWindow& pirates = g_HUD.GetQuickMarketWindow()->GetPirateWindow();
+        EXPECT_FALSE(pirates.GetButton().isVisible);
+        EXPECT_FALSE(pirates.OnCursorOver(pirates.area.GetCenter()));
+        EXPECT_FALSE(driver.Hover(pirates.area.GetCenter()));
+        EXPECT_EQ(0, g_WindowPainter.GetRectangleCount());
     }
 }

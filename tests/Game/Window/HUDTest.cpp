@@ -365,10 +365,10 @@ namespace Kvar
             // One report per window the HUD creates.
             capture.Expect({u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL",
                             u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL",
-                            u"! m_IsStartedUp"});
+                            u"pPtr == NULL", u"! m_IsStartedUp"});
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
-            EXPECT_EQ(9, driver.Defs().GetFileCount());
+            EXPECT_EQ(10, driver.Defs().GetFileCount());
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());
