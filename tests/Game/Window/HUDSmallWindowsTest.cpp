@@ -8,6 +8,7 @@
 
 #include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/PlaybackWindow.h"
