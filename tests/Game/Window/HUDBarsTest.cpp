@@ -367,6 +367,44 @@ namespace Kvar
         }
     }
 
+    TEST_F(HUDBarsTest, TheEntityPanelShowsWhatTheSubSelectedUnitHas)
+    {
+        namespace Kind = Kvar::Test::TestKind;
+        using Type = BottomEntityInfoType;
+        struct Row
+        {
+            unsigned kinds;
+            float maxShield;
+            float maxAntiMatter;
+            std::vector<int> shown;
+        };
+        const Row rows[] = {
+            // A connection is the test entity without a damage part.
+            {Kind::Connection, 0.0f, 0.0f, {}},
+            {Kind::Frigate | Kind::Damage, 0.0f, 0.0f, {Type::ShipHull}},
+            {Kind::Frigate | Kind::Damage, 100.0f, 0.0f, {Type::ShipHull, Type::ShipShield}},
+            {Kind::Frigate | Kind::Damage | Kind::AntiMatter, 0.0f, 50.0f, {Type::ShipHull, Type::ShipAntimatter}},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::TestEntity& unit = world.Create(row.kinds);
+            unit.baseMaxHullPoints = 200.0f;
+            unit.baseMaxShieldPoints = row.maxShield;
+            unit.baseMaxAntiMatter = row.maxAntiMatter;
+            const BottomEntityInfoWindow::ShownItems items =
+                BottomEntityInfoWindow::GetShownItems(&unit, &world.Player(0));
+            std::vector<int> shown;
+            for (int type = 0; type < Type::EnumSize; ++type)
+            {
+                if (items[type])
+                {
+                    shown.push_back(type);
+                }
+            }
+            EXPECT_EQ(row.shown, shown) << row.kinds;
+        }
+    }
+
     TEST_F(HUDBarsTest, AllegianceLinesShowDecimalsOnlyWhenTheMaximumDiffersAndGainsFromOne)
     {
         Kvar::Test::HUDDriver driver(1024, 768);
