@@ -16,9 +16,15 @@
 //
 // Routing: every "open" of a full-screen screen first closes all of them,
 // so at most one is open; the escape action closes the first open thing of
-// a fixed priority list. The screens and the game-over dialog come from
-// their own subsystems through SetScreen; until one is set every operation
-// skips it.
+// a fixed priority list, the HUD's own game-over dialog first. The screens
+// come from their own subsystems through SetScreen; until one is set every
+// operation skips it.
+//
+// Every frame's paint keeps the bars, the playback panel and the quick
+// market open or closed by the debug switches, the playback and the
+// "ShowQuickNPCWindow" setting; the playback's all-visible switch is
+// cleared whenever no record plays back. Shutting down hides the detail
+// card first, since its context may be a callback of a window that goes.
 //
 // Saved games hold the HUD as "hud": one object "empireWindow", empty while
 // there is no empire window.
