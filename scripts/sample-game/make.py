@@ -690,6 +690,16 @@ FIELDS = [('Combat', 'Combat'), ('Defense', 'Defence'), ('NonCombat', 'Industry'
 for fkey, ftitle in FIELDS:
     S('IDS_RESEARCHFIELD_%s' % fkey.upper(), ftitle)
 
+# The game-over dialog's texts, the same for every race: (outcome, victory kind, part) -> string ID.
+GAME_OVER_TEXTS = {}
+for end, endText in [('hasWon', 'won'), ('hasLost', 'lost')]:
+    for kind in ['Military', 'Diplomatic']:
+        GAME_OVER_TEXTS[(end, kind, 'StatusFormat')] = S('IDS_GAMEOVER_%s_%s_STATUS' % (endText.upper(), kind.upper()),
+                                                          '%%s has %s a %s victory' % ('won' if end == 'hasWon' else 'lost to', kind.lower()))
+        GAME_OVER_TEXTS[(end, kind, 'Phrase')] = S('IDS_GAMEOVER_%s_%s_PHRASE' % (endText.upper(), kind.upper()),
+                                                    'The %s %s.' % ('stars remember' if end == 'hasWon' else 'fleet withdraws',
+                                                                    'the campaign' if kind == 'Military' else 'the accord'))
+
 def player(name, title, selectable, race, speed, ai_names, relation=None):
     u = race_units.get(race, {})
     frig = [n for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
@@ -720,6 +730,10 @@ def player(name, title, selectable, race, speed, ai_names, relation=None):
           ('numResearchFields', 'numResearchFields %d' % len(FIELDS) + ''.join('\nfield "IDS_RESEARCHFIELD_%s"' % k.upper() for k, _ in FIELDS))]
     ov.append(('playerThemeGroupName', 'playerThemeGroupName "%s"' % ('Marauder' if race == 'Marauder' else race)))
     ov.append(('playerPictureGroupName', 'playerPictureGroupName "Portraits"'))
+    ov.append(('gameOverWindowData', 'gameOverWindowData\n\thasWonPicture ""\n\thasLostPicture ""\n\tthemeBackdropBrush ""\n' +
+               ''.join('\t%s%s%sStringId "%s"\n' % (end, kind, part, GAME_OVER_TEXTS[(end, kind, part)])
+                       for part in ['StatusFormat', 'Phrase'] for kind, end in
+                       [('Military', 'hasWon'), ('Military', 'hasLost'), ('Diplomatic', 'hasWon'), ('Diplomatic', 'hasLost')])))
     if relation:
         ov.append(('raceRelationsModCount', 'raceRelationsModCount 1\nraceRelationsModifier\n\traceRelationsModRace "IDS_RACE_%s"\n'
                                             '\traceRelationsModMin -10.000000\n\traceRelationsModMax -5.000000' % relation.upper()))
@@ -977,6 +991,112 @@ write('Window/ChatWindow.window', 'TXT\nmessageVisibleTime 8.000000\nmessageFade
 write('Window/ChangeNameWindow.window', 'TXT\nsize [ 240 , 24 ]\noffsetFromBottomCenter [ 0 , 220 ]\n')
 write('Window/InfoCard.window', 'TXT\nminWidth 260\noffsetFromTopCenterWhenFullScreenDialogOpen [ -130 , 300 ]\n'
       'offsetFromBottomBarBottomRight [ 4 , 0 ]\n')
+
+# ---------------------------------------------------------------- the bars and the game event line
+# Rectangles are position and size. The content set ships no brush sets, so
+# the bars' own brushes are left unnamed (the race skin brushes draw them).
+def rect(label, x, y, w, h, indent='\t'):
+    return '%s%s [ %d , %d , %d , %d ]\n' % (indent, label, x, y, w, h)
+def summary(label, x, icon=True):
+    t = label + '\n' + rect('area', x, 4, 90 if icon else 50, 32) + '\tfontId "AssetAndResourceAmount"\n'
+    if icon:
+        t += rect('iconArea', 0, 4, 24, 24) + rect('textArea', 26, 0, 64, 32)
+    return t
+def cap(label, low, high):
+    return (label + '\n\thighResGapTolerance 120\n' + rect('lowResArea', *low) + rect('highResArea', *high) +
+            '\tlowResBrush ""\n\thighResBrush ""\n' + rect('playerIconArea', 8, 8, 40, 40) +
+            rect('playerNameArea', 52, 8, 140, 24) + '\tplayerNameFont "PlayerName"\n')
+write('Window/TopBar.window', 'TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
+      summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) +
+      summary('shipSlotSummaryWindow', 470, False) + summary('capitalShipSlotSummaryWindow', 525, False) +
+      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)))
+INFO_ITEMS = ['ShipHull', 'ShipShield', 'ShipAntimatter', 'MilitaryPlayerRanking', 'CivilianPlayerRanking',
+              'EconomyPlayerRanking', 'PlanetAllegiance', 'PlanetBonus', 'PlanetHealth']
+INFO_ICONS = ['entityInfoInfoCardIcon', 'planetAllegianceIcon', 'planetBonusIcon', 'planetHealthIcon', 'hullIcon',
+              'shieldIcon', 'antiMatterIcon', 'militaryPlayerRankingSmallIcon', 'militaryPlayerRankingLargeIcon',
+              'civilianPlayerRankingSmallIcon', 'civilianPlayerRankingLargeIcon', 'economyPlayerRankingSmallIcon',
+              'economyPlayerRankingLargeIcon']
+# Ship items in the first row, rankings in the second, planet items in the third.
+INFO_PLACES = [(0, 0), (110, 0), (220, 0), (0, 30), (110, 30), (220, 30), (0, 60), (110, 60), (220, 60)]
+entity_info = ('entityInfoWindow\n' + rect('area', 620, 40, 330, 90) + rect('iconArea', 0, 2, 24, 24) +
+               rect('textArea', 28, 0, 80, 28) +
+               ''.join(rect(n, x, y, 108, 28) for n, (x, y) in zip(INFO_ITEMS, INFO_PLACES)) +
+               ''.join('\t%s ""\n' % n for n in INFO_ICONS))
+category_def = ('gameEventCategoryButtonDef\n' +
+                ''.join('\tcategoryUnderlayBrush-%s ""\n' % c for c in ['Default', 'Ping', 'Production', 'Alliance', 'Threat']) +
+                rect('achievementIconArea', 4, 4, 32, 32))
+write('Window/BottomBar.window', 'TXT\nsize [ 1000 , 170 ]\n' + 'pictureWindow\n' + rect('area', 40, 30, 120, 120) +
+      entity_info + category_def +
+      ''.join('%sGameEventsButton\n' % n + rect('area', 180 + 44 * i, 8, 40, 40)
+              for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])))
+write('Window/GameEventWindow.window', 'TXT\nfontId "NotificationUser"\nmessageVisibleTime 5.000000\n'
+      'messageFadeTime 2.000000\nfloatingAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 230\n\tsize [ 600 , 24 ]\n'
+      'embeddedAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 60\n\tsize [ 600 , 24 ]\n')
+write('Window/TutorialWindow.window', 'TXT\nokButton\n' + rect('area', 0, 0, 80, 24) +
+      '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n'
+      '\ticon ""\n\ttext "IDS_TUTORIALWINDOW_OK"\n' + rect('backdropArea', 200, -190, 600, 180, '') +
+      rect('okButtonArea', 700, -44, 80, 24, '') + rect('alternateBackdropArea', 200, -560, 600, 180, '') +
+      rect('alternateOkButtonArea', 700, -414, 80, 24, '') + 'messageWidth 560\nborderWidth 8\n')
+S('IDS_TUTORIALWINDOW_OK', 'OK')
+def dialog_button(label, x, text):
+    return (label + '\n' + rect('area', x, 330, 100, 30) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+            '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+write('Window/GameOverDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\n'
+      'size [ 480 , 380 ]\n' + rect('contentRefArea', 10, 40, 460, 280, '') + rect('titleRefArea', 0, 0, 480, 30, '') +
+      rect('titleOverlayRefArea', 0, 0, 480, 30, '') + dialog_button('cancelButton', 20, 'IDS_GAMEOVERWINDOW_STAY') +
+      dialog_button('acceptButton', 360, 'IDS_GAMEOVERWINDOW_LEAVE') +
+      rect('pictureArea', 0, 0, 460, 200, '') + rect('themeBackdropArea', 8, 8, 64, 64, '') +
+      rect('themeIconArea', 16, 16, 48, 48, '') + rect('textBackdropArea', 0, 200, 460, 80, '') +
+      rect('playerStatusTextArea', 10, 204, 440, 36, '') + rect('playerPhraseTextArea', 10, 240, 440, 36, '') +
+      'playerStatusTextFont "GameOverTitle"\nplayerPhraseTextFont "Label"\ntextBackdropBrush ""\n'
+      'textOverlayBrush ""\npictureOverlayBrush ""\n')
+S('IDS_GAMEOVERWINDOW_STAY', 'Stay')
+S('IDS_GAMEOVERWINDOW_LEAVE', 'Leave the game')
+write('Window/ScuttleWindow.window', 'TXT\noffsetFromBottomCenter [ 0 , 250 ]\nsize [ 220 , 40 ]\n' +
+      rect('labelArea', 8, 0, 140, 40, '') + rect('timeArea', 150, 0, 62, 40, ''))
+S('IDS_SCUTTLEWINDOW_LABELTEXT', 'Scuttling in')
+S('IDS_SCUTTLEWINDOW_LABELTEXTFORPLANET', 'Abandoning in')
+def playback_button(label, x):
+    return (label + '\n' + rect('area', x, 4, 100, 28) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 4\n'
+            '\ttextOffsetFromLeft 32\n\tunderlay ""\n\toverlay ""\n')
+write('Window/Playback.window', 'TXT\n' + rect('topRightRefArea', -420, 48, 400, 72, '') +
+      'checkBoxDef\n\tboxWidth 20\n\ttextFontId "Label"\n\ttextLeftOffset 24\n\tboxBackdrop ""\n'
+      '\tboxOverlayWhenOn ""\n\tboxOverlayWhenOff ""\n' +
+      'toggleIsAllVisibleCheckBox\n' + rect('area', 4, 40, 200, 24) + '\ttext "IDS_PLAYBACKWINDOW_ALLVISIBLE"\n' +
+      playback_button('playerButton', 4) + playback_button('timeButton', 108) +
+      'timeStatusWindow\n' + rect('area', 212, 4, 184, 28))
+S('IDS_PLAYBACKWINDOW_ALLVISIBLE', 'Show everything')
+S('IDS_PLAYBACKWINDOW_TIMESCALE', 'Speed x%d')
+def market_button(label, x, y, indent):
+    i = indent
+    return ('%s%s\n' % (i, label) + rect('area', x, y, 70, 24, i + '\t') +
+            ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 2', 'textOffsetFromLeft 24',
+                                                   'underlay ""', 'overlay ""', 'icon ""']))
+def market_row(label, y):
+    return label + '\n' + rect('area', 8, y, 150, 28) + market_button('buyButton', 0, 2, '\t') + market_button('sellButton', 76, 2, '\t')
+write('Window/QuickMarket.window', 'TXT\n' + rect('topRightRefArea', -170, 40, 166, 150, '') +
+      rect('highResTopRightRefArea', -170, 60, 166, 150, '') + rect('backdropArea', 0, 0, 166, 150, '') +
+      rect('noPiratesBackdropArea', 0, 0, 166, 70, '') +
+      'backdrop ""\nhighResBackdrop ""\nnoPiratesBackdrop ""\nnoPiratesHighResBackdrop ""\n' +
+      market_row('metalWindow', 6) + market_row('crystalWindow', 36) +
+      'pirateWindow\n' + rect('area', 8, 72, 150, 72) + rect('wantedPictureArea', 0, 0, 32, 32) +
+      rect('wantedNameArea', 36, 0, 110, 16) + rect('wantedAmountIconArea', 36, 16, 16, 16) +
+      rect('wantedAmountTextArea', 56, 16, 90, 16) + '\twantedAmountTextFont "AssetAndResourceAmount"\n' +
+      rect('timeBarArea', 0, 40, 100, 6) + market_button('increaseBountyOnHighestEnemyButton', 0, 48, '\t'))
+S('IDSBottomEntityInfoWindowInfo', '*VALUE0* *VALUE1*')
+S('IDSPlayerRankingNumberInvalid', '-')
+for sid, text in [('NameShipHull', 'Hull'), ('NameShipShield', 'Shields'), ('NameShipAntiMatter', 'Antimatter'),
+                  ('NamePlanetAllegiance', 'Allegiance'), ('NamePlanetBonus', 'Planet Bonus'),
+                  ('NamePlanetHealth', 'Planet Health'), ('HomePlanetDistance', 'Jumps from the home planet:'),
+                  ('NoHomePlanet', 'No home planet'), ('MaxAllegiance', 'Highest allegiance:'),
+                  ('CurrentAllegiance', 'Allegiance:'), ('AllegianceRate', 'Change per minute:'),
+                  ('TaxIncomeLostToAllegiance', 'Tax income lost:'),
+                  ('ExtractorIncomeLostToAllegiance', 'Extractor income lost:'),
+                  ('TaxIncomeGainedFromAllegiance', 'Tax income gained:'),
+                  ('ExtractorIncomeGainedFromAllegiance', 'Extractor income gained:')]:
+    S('IDSBottomEntityInfoWindowInfoCard' + sid, text)
+for sid, text in [('Military', 'Military'), ('Civilian', 'Civilian'), ('Economy', 'Economy')]:
+    S('IDSPlayerRankingName' + sid, text)
 
 # ---------------------------------------------------------------- hand-made galaxies
 def hm_planet(name, ptype, pos, owner='', home=False, items='', militia=''):

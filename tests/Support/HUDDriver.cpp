@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Window/KeyEvent.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
@@ -9,6 +10,7 @@
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -50,11 +52,22 @@ namespace Kvar::Test
         // removed, and a later test of this process must not find them.
         const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game/Window";
         std::filesystem::create_directories(m_Folder.Native("data/Window"));
-        for (const char* name : {"ChatWindow.window", "ChangeNameWindow.window"})
+        for (const char* name : {"ChatWindow.window", "ChangeNameWindow.window", "TopBar.window", "BottomBar.window",
+                                 "GameEventWindow.window", "TutorialWindow.window",
+                                 "GameOverDialog.window", "ScuttleWindow.window", "Playback.window",
+                                 "QuickMarket.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }
+        // The set's string table, as the program reads it at start-up.
+        std::filesystem::create_directories(m_Folder.Native("data/String"));
+        std::filesystem::copy_file(set / "../String/English.str", m_Folder.Native("data/String/English.str"));
         g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+        {
+            ScopedEnvironmentVariable language("KVAR_LANGUAGE", nullptr);
+            g_StringSystem.Unload();
+            g_StringSystem.Load();
+        }
         g_MainWindow.SetArea(Rectangle(0, 0, width, height));
         g_MainWindow.GetProxyChild().AddChild(&g_HUD);
         g_HUD.StartUp(m_Defs, m_Services);
@@ -72,6 +85,7 @@ namespace Kvar::Test
         }
         g_HUD.isVisible = true;
         g_WindowPainter.Flush();
+        g_StringSystem.Unload();
     }
 
     HUD& HUDDriver::Hud() { return g_HUD; }

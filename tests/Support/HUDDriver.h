@@ -1,13 +1,14 @@
 #pragma once
 // Runs the program's HUD (g_HUD) in the main window at a given size, as the
 // game's start-up leaves it, without a game object: the definitions of the
-// content set's HUD windows (samples/Game/Window) in a data folder of its
-// own, a fake clock for the fades and blinks, and recording services in
-// place of the game's (every command sent is kept; the switches and the
-// quick NPC setting are the driver's fields). Keys go where the input layer
-// would send them: to the open chat entry, else to the open rename window's
-// entry, else to the HUD. Frame paints the window tree into the painter and
-// leaves the queue for the test to read; the next frame empties it.
+// content set's HUD windows (samples/Game/Window) and its string table in a
+// data folder of its own, a fake clock for the fades and blinks, and
+// recording services in place of the game's (every command sent is kept;
+// the switches and the quick NPC setting are the driver's fields, and it
+// keeps game events of its own). Keys go where the input layer would send
+// them: to the open chat entry, else to the open rename window's entry,
+// else to the HUD. Frame paints the window tree into the painter and leaves
+// the queue for the test to read; the next frame empties it.
 //
 //     Kvar::Test::HUDDriver driver(1024, 768);
 //     driver.Key(2);                                  // Enter opens the chat entry
@@ -15,6 +16,7 @@
 //     driver.Key(2);                                  // and sends the line
 
 #include "Engine/Math/Point.h"
+#include "Game/Core/LocalGameEventSystem.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/Network/DiplomacyCommands.h"
 #include "Game/Network/IgnoreSystem.h"
@@ -43,6 +45,13 @@ namespace Kvar::Test
         bool IsDebugSwitchOn(DebugSwitch debugSwitch) const override;
         bool IsQuickNPCWindowShown() const override { return isQuickNPCWindowShown; }
         void SetQuickNPCWindowShown(bool isShown) override { isQuickNPCWindowShown = isShown; }
+        LocalGameEventSystem* GetGameEventSystem() override { return &gameEvents; }
+        void QuitGame() override { ++quitGameCount; }
+        bool IsPlaybackAllVisible() const override { return isPlaybackAllVisible; }
+        void SetPlaybackAllVisible(bool isAllVisible) override { isPlaybackAllVisible = isAllVisible; }
+        int GetRecordEndTick() const override { return recordEndTick; }
+        int GetSimulationStepsPerFrame() const override { return stepsPerFrame; }
+        void ChangeGameSpeed(bool faster) override { speedChanges.push_back(faster); }
 
         std::vector<InGameChatMessageCommand> chatCommands;
         std::vector<RenameEntityCommand> renameCommands;
@@ -52,6 +61,13 @@ namespace Kvar::Test
         bool isPlayingBack = false;
         std::vector<DebugSwitch> switchesOn;
         bool isQuickNPCWindowShown = true;
+        // Empty until a test posts events.
+        LocalGameEventSystem gameEvents;
+        int quitGameCount = 0;
+        bool isPlaybackAllVisible = false;
+        int recordEndTick = 0;
+        int stepsPerFrame = 1;
+        std::vector<bool> speedChanges;
     };
 
     class HUDDriver

@@ -11,6 +11,7 @@
 #include "Game/Core/GameEventDef.h"
 #include "Game/Entity/Entity.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/Player/PlayerSetup.h"
@@ -188,8 +189,12 @@ namespace Kvar
         placement.screen = g_MainWindow.area;
         placement.isHUDShown = g_HUD.isVisible && g_HUD.parent != nullptr;
         placement.prefersTopCentre = PrefersTopCentre(m_Context);
-        // Neutral until V7: no bottom bar to place the card beside.
-        placement.hasBottomBar = false;
+        const BottomWindow* bottomBar = g_HUD.GetBottomWindow();
+        placement.hasBottomBar = bottomBar != nullptr;
+        if (bottomBar != nullptr)
+        {
+            placement.bottomBarCorner = bottomBar->area.GetBottomRight();
+        }
         placement.isFullScreenWindowOpen = g_HUD.IsFullScreenWindowOpen();
         return placement;
     }

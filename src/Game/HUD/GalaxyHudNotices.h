@@ -24,8 +24,8 @@ namespace Kvar
         // The entity is pinned in the empire window.
         // Neutral until V8: no empire window to pin it in.
         virtual void PinInEmpireWindow(Entity& /*entity*/) {}
-        // The local player won or lost: the game-over window opens.
-        // Neutral until V7: no game-over window opens.
+        // The local player won or lost: the HUD's game-over window opens;
+        // without a HUD nothing does.
         virtual void OpenGameOverWindow() {}
         // A player was defeated: the in-game player screen, when it exists, is drawn again.
         // Neutral until S10: no player screen is drawn.

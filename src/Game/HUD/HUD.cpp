@@ -1,17 +1,27 @@
 #include "Game/HUD/HUD.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/KeyEvent.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEventFocusAction.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/GameEventWindow.h"
+#include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/PlaybackWindow.h"
+#include "Game/HUD/QuickMarketWindow.h"
+#include "Game/HUD/ScuttleWindow.h"
+#include "Game/HUD/TopWindow.h"
+#include "Game/HUD/TutorialWindow.h"
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/CursorActionMode.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -39,14 +49,14 @@ namespace Kvar
 
         // Creates the window unless one is there (reported: a second start-up
         // keeps the first windows).
-        template <class T>
-        bool CreateOnce(T*& window, HUD& hud)
+        template <class T, class... Args>
+        bool CreateOnce(T*& window, Args&... args)
         {
             if (!VerifyText(window == nullptr, u"pPtr == NULL"))
             {
                 return false;
             }
-            window = new T(hud);
+            window = new T(args...);
             return true;
         }
 
@@ -65,6 +75,47 @@ namespace Kvar
     bool HUD::HUDSelectionListener::CloseRenameWindow() { return m_HUD.CloseRenameWindowIfOpen(); }
 
     bool HUD::HUDTutorialView::CloseRenameWindow() { return m_HUD.CloseRenameWindowIfOpen(); }
+
+    void HUD::HUDTutorialView::ShowTutorialWindow(const GalaxyTutorialWindowContent& content)
+    {
+        if (TutorialWindow* window = m_HUD.GetTutorialWindow())
+        {
+            TutorialWindow::Keys keys;
+            for (int key : content.userInputs)
+            {
+                keys.Add(key);
+            }
+            window->Open(content.textStringID, content.isCursorInputBlocked, content.isOKButtonShown,
+                         content.highlightArea, keys);
+        }
+    }
+
+    void HUD::HUDTutorialView::CloseTutorialWindow()
+    {
+        if (TutorialWindow* window = m_HUD.GetTutorialWindow())
+        {
+            window->Close();
+        }
+    }
+
+    void HUD::HUDTutorialView::SetHighlights(const GalaxyTutorialHighlights& highlights)
+    {
+        if (TutorialWindow* window = m_HUD.GetTutorialWindow())
+        {
+            TutorialWindow::Highlights areas;
+            for (const Rectangle& area : highlights)
+            {
+                areas.Add(area);
+            }
+            window->SetHighlights(areas);
+        }
+    }
+
+    int HUD::HUDTutorialView::GetHighlightCount() const
+    {
+        const TutorialWindow* window = m_HUD.GetTutorialWindow();
+        return window != nullptr ? window->GetHighlights().Size() : 0;
+    }
 
     HUD::HUD() : Window(u"HUD"), m_SelectionListener(*this), m_TutorialView(*this)
     {
@@ -88,20 +139,47 @@ namespace Kvar
 
     void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)
     {
-        // The children in their order; the windows still to come take their places among these.
+        const bool createdPlayback = CreateOnce(m_pPlaybackWindow);
+        const bool createdQuickMarket = CreateOnce(m_pQuickMarketWindow);
+        const bool createdTop = CreateOnce(m_pTopWindow);
+        const bool createdBottom = CreateOnce(m_pBottomWindow);
         const bool createdRename = CreateOnce(m_pRenameWindow, *this);
         const bool createdChat = CreateOnce(m_pChatWindow, *this);
-        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdRename || !createdChat)
+        const bool createdGameEvent = CreateOnce(m_pGameEventWindow);
+        const bool createdTutorial = CreateOnce(m_pTutorialWindow);
+        const bool createdGameOver = CreateOnce(m_pGameOverWindow);
+        const bool createdScuttle = CreateOnce(m_pScuttleWindow);
+        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdTop || !createdBottom || !createdRename ||
+            !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver || !createdScuttle ||
+            !createdPlayback || !createdQuickMarket)
         {
             return;
         }
+        // The children in their order; the windows still to come take their places among these.
+        AddChild(m_pPlaybackWindow);
+        AddChild(m_pTopWindow);
+        AddChild(m_pBottomWindow);
         AddChild(m_pRenameWindow);
+        AddChild(m_pScuttleWindow);
+        AddChild(m_pQuickMarketWindow);
+        AddChild(m_pTutorialWindow);
         AddChild(m_pChatWindow);
+        AddChild(m_pGameEventWindow);
+        AddChild(m_pGameOverWindow);
         m_IsStartedUp = true;
         m_pWindowDefs = &windowDefs;
         m_pServices = &services;
+        windowDefs.Register(m_pGameOverWindow, m_pGameOverWindow, u"GameOverDialog");
+        windowDefs.Register(m_pTopWindow, m_pTopWindow, u"TopBar");
+        windowDefs.Register(m_pBottomWindow, m_pBottomWindow, u"BottomBar");
         windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
+        windowDefs.Register(&m_pGameEventWindow->GetDef(), m_pGameEventWindow, u"GameEventWindow");
         windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
+        windowDefs.Register(m_pPlaybackWindow, m_pPlaybackWindow, u"Playback");
+        windowDefs.Register(m_pScuttleWindow, m_pScuttleWindow, u"ScuttleWindow");
+        windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
+        windowDefs.Register(m_pQuickMarketWindow, m_pQuickMarketWindow, u"QuickMarket");
+        g_Settings.AddCallback(m_pQuickMarketWindow);
     }
 
     void HUD::ShutDown()
@@ -110,15 +188,34 @@ namespace Kvar
         {
             return;
         }
+        g_Settings.RemoveCallback(m_pQuickMarketWindow);
+        // The card may describe one of the windows that go now (their cards are callbacks of theirs).
+        g_DetailedInfoCardWindow.Hide();
+        m_pWindowDefs->Unregister(m_pGameOverWindow);
+        m_pWindowDefs->Unregister(m_pTopWindow);
+        m_pWindowDefs->Unregister(m_pBottomWindow);
         m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
+        m_pWindowDefs->Unregister(&m_pGameEventWindow->GetDef());
         m_pWindowDefs->Unregister(m_pRenameWindow);
+        m_pWindowDefs->Unregister(m_pPlaybackWindow);
+        m_pWindowDefs->Unregister(m_pScuttleWindow);
+        m_pWindowDefs->Unregister(&m_pTutorialWindow->GetDef());
+        m_pWindowDefs->Unregister(m_pQuickMarketWindow);
         DeleteChild(*this, m_pChatWindow);
+        DeleteChild(*this, m_pPlaybackWindow);
+        DeleteChild(*this, m_pBottomWindow);
+        DeleteChild(*this, m_pTopWindow);
         if (m_pRenameWindow->GetEntity() != nullptr)
         {
             // A game shut down mid-rename: the entity is let go with the window.
             m_pRenameWindow->Close();
         }
         DeleteChild(*this, m_pRenameWindow);
+        DeleteChild(*this, m_pGameEventWindow);
+        DeleteChild(*this, m_pGameOverWindow);
+        DeleteChild(*this, m_pTutorialWindow);
+        DeleteChild(*this, m_pScuttleWindow);
+        DeleteChild(*this, m_pQuickMarketWindow);
         m_pWindowDefs = nullptr;
         m_pServices = nullptr;
         m_IsStartedUp = false;
@@ -162,7 +259,10 @@ namespace Kvar
         }
         // Neutral until V8: no empire window to reset.
         CloseFullScreenWindows(true);
-        // Neutral until V7: no tutorial window to close.
+        if (m_pTutorialWindow != nullptr)
+        {
+            m_pTutorialWindow->Close();
+        }
     }
 
     void HUD::RefreshForNewSimulation()
@@ -323,6 +423,11 @@ namespace Kvar
             }
             CloseFullScreenWindows(true);
             OpenScreen(Screen::EscapeMenu);
+            return;
+        }
+        if (m_pGameOverWindow != nullptr && m_pGameOverWindow->IsOpen())
+        {
+            m_pGameOverWindow->Close();
             return;
         }
         if (IsScreenOpen(Screen::GameOverDialog))
@@ -497,6 +602,14 @@ namespace Kvar
 
     void HUD::OnActivePlayerChanged() { OnSelectionChanged(); }
 
+    void HUD::OpenGameOverWindow()
+    {
+        if (m_pGameOverWindow != nullptr)
+        {
+            m_pGameOverWindow->Open();
+        }
+    }
+
     void HUD::AddChatSystemMessage(const char16_t* text)
     {
         if (m_pChatWindow == nullptr)
@@ -574,7 +687,28 @@ namespace Kvar
             m_pChatWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowChatWindow);
             m_pChatWindow->OnOpenChanged();
         }
-        // Neutral until V7: no bars, playback or quick market window to show or hide.
+        // A switch that is on hides its bar.
+        if (m_pServices != nullptr && m_pBottomWindow != nullptr && m_pTopWindow != nullptr)
+        {
+            m_pBottomWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowBottomBar);
+            m_pBottomWindow->OnOpenChanged();
+            m_pTopWindow->isVisible = !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowTopBar);
+            m_pTopWindow->OnOpenChanged();
+        }
+        if (m_pServices != nullptr && m_pPlaybackWindow != nullptr && m_pQuickMarketWindow != nullptr)
+        {
+            const bool isPlayingBack = m_pServices->IsPlayingBackRecording();
+            m_pPlaybackWindow->isVisible =
+                isPlayingBack && !m_pServices->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowPlaybackWindow);
+            m_pPlaybackWindow->OnOpenChanged();
+            m_pQuickMarketWindow->isVisible = !isPlayingBack && m_pServices->IsQuickNPCWindowShown();
+            m_pQuickMarketWindow->OnOpenChanged();
+            // The switch shows the whole galaxy only to a record's watcher.
+            if (!isPlayingBack && m_pServices->IsPlaybackAllVisible())
+            {
+                m_pServices->SetPlaybackAllVisible(false);
+            }
+        }
     }
 
     void HUD::Read(Archive& archive)

@@ -16,9 +16,15 @@
 //
 // Routing: every "open" of a full-screen screen first closes all of them,
 // so at most one is open; the escape action closes the first open thing of
-// a fixed priority list. The screens and the game-over dialog come from
-// their own subsystems through SetScreen; until one is set every operation
-// skips it.
+// a fixed priority list, the HUD's own game-over dialog first. The screens
+// come from their own subsystems through SetScreen; until one is set every
+// operation skips it.
+//
+// Every frame's paint keeps the bars, the playback panel and the quick
+// market open or closed by the debug switches, the playback and the
+// "ShowQuickNPCWindow" setting; the playback's all-visible switch is
+// cleared whenever no record plays back. Shutting down hides the detail
+// card first, since its context may be a callback of a window that goes.
 //
 // Saved games hold the HUD as "hud": one object "empireWindow", empty while
 // there is no empire window.
@@ -40,8 +46,16 @@
 
 namespace Kvar
 {
+    class BottomWindow;
     class ChangeNameWindow;
     class ChatWindow;
+    class GameEventWindow;
+    class GameOverWindow;
+    class PlaybackWindow;
+    class QuickMarketWindow;
+    class ScuttleWindow;
+    class TopWindow;
+    class TutorialWindow;
     class Color;
     class GameEventFocusAction;
     class HUDScreen;
@@ -90,6 +104,14 @@ namespace Kvar
         // The windows; NULL outside StartUp..ShutDown.
         ChatWindow* GetChatWindow() const { return m_pChatWindow; }
         ChangeNameWindow* GetRenameWindow() const { return m_pRenameWindow; }
+        TopWindow* GetTopWindow() const { return m_pTopWindow; }
+        BottomWindow* GetBottomWindow() const { return m_pBottomWindow; }
+        GameEventWindow* GetGameEventWindow() const { return m_pGameEventWindow; }
+        TutorialWindow* GetTutorialWindow() const { return m_pTutorialWindow; }
+        GameOverWindow* GetGameOverWindow() const { return m_pGameOverWindow; }
+        ScuttleWindow* GetScuttleWindow() const { return m_pScuttleWindow; }
+        PlaybackWindow* GetPlaybackWindow() const { return m_pPlaybackWindow; }
+        QuickMarketWindow* GetQuickMarketWindow() const { return m_pQuickMarketWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -149,6 +171,7 @@ namespace Kvar
 
         // GalaxyHudNotices.
         void OnActivePlayerChanged() override;
+        void OpenGameOverWindow() override;
 
         // The chat faces.
         void AddChatSystemMessage(const char16_t* text) override;
@@ -194,6 +217,10 @@ namespace Kvar
             explicit HUDTutorialView(HUD& hud) : m_HUD(hud) {}
             bool CloseRenameWindow() override;
             void CloseFullScreenWindows() override { m_HUD.CloseFullScreenWindows(true); }
+            void ShowTutorialWindow(const GalaxyTutorialWindowContent& content) override;
+            void CloseTutorialWindow() override;
+            void SetHighlights(const GalaxyTutorialHighlights& highlights) override;
+            int GetHighlightCount() const override;
 
         private:
             HUD& m_HUD;
@@ -209,7 +236,14 @@ namespace Kvar
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
         // Neutral until V8: no empire window, its info cards or selection window.
-        // Neutral until V7: no bars, tutorial, scuttle, game event, playback or quick market window.
+        TutorialWindow* m_pTutorialWindow = nullptr;
+        GameOverWindow* m_pGameOverWindow = nullptr;
+        ScuttleWindow* m_pScuttleWindow = nullptr;
+        PlaybackWindow* m_pPlaybackWindow = nullptr;
+        QuickMarketWindow* m_pQuickMarketWindow = nullptr;
+        BottomWindow* m_pBottomWindow = nullptr;
+        TopWindow* m_pTopWindow = nullptr;
+        GameEventWindow* m_pGameEventWindow = nullptr;
         Fader m_FogFader;
         FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
         WindowDefs* m_pWindowDefs = nullptr;

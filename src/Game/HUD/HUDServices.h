@@ -1,14 +1,15 @@
 #pragma once
 // What the HUD and its windows ask of the game object that runs them: the
 // command system their requests go out through, the program's ignore list,
-// the lobby client, whether a record is played back, and the developer
-// switches that hide HUD windows. The game installs its answers with the
+// the lobby client, whether a record is played back, the developer
+// switches that hide HUD windows, and the local player's game events. The game installs its answers with the
 // HUD's start-up (GameHUDServices); tests install recording ones.
 
 namespace Kvar
 {
     class Command;
     class IgnoreSystem;
+    class LocalGameEventSystem;
     class OrvixClient;
 
     class HUDServices
@@ -36,5 +37,17 @@ namespace Kvar
         // The quick NPC window's setting.
         virtual bool IsQuickNPCWindowShown() const = 0;
         virtual void SetQuickNPCWindowShown(bool isShown) = 0;
+        // The local player's game events; NULL without them.
+        virtual LocalGameEventSystem* GetGameEventSystem() = 0;
+        // The game stops once the frame's ticks are done and the front end returns.
+        virtual void QuitGame() = 0;
+        // The record played back: the switch that shows the whole galaxy,
+        // the record's last tick; the game's simulation steps per frame and
+        // its next speed up or down.
+        virtual bool IsPlaybackAllVisible() const = 0;
+        virtual void SetPlaybackAllVisible(bool isAllVisible) = 0;
+        virtual int GetRecordEndTick() const = 0;
+        virtual int GetSimulationStepsPerFrame() const = 0;
+        virtual void ChangeGameSpeed(bool faster) = 0;
     };
 }

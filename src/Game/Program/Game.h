@@ -262,6 +262,7 @@ namespace Kvar
         void ToggleMultiPlayerPaused(int playerIndex);
         // Single player: the next speed of GAME_SPEEDS up or down.
         void ChangeGameSpeed(bool faster);
+        int GetSimulationStepsPerFrame() const { return m_SimulationStepsPerFrame; }
         // While paused, one more tick runs.
         void RequestSingleStep();
         // The cursor's buttons (0 to 2) and wheel from the input dispatch:

@@ -40,4 +40,24 @@ namespace Kvar
     {
         g_Settings.SetBool(Settings::Index::ShowQuickNPCWindow, isShown);
     }
+
+    LocalGameEventSystem* GameHUDServices::GetGameEventSystem() { return &m_Game.gameEvents; }
+
+    void GameHUDServices::QuitGame() { m_Game.gameSetup.RequestQuitGame(); }
+
+    bool GameHUDServices::IsPlaybackAllVisible() const { return g_GameRecordSystem.IsPlaybackAllVisible(); }
+
+    void GameHUDServices::SetPlaybackAllVisible(bool isAllVisible)
+    {
+        g_GameRecordSystem.SetPlaybackAllVisible(isAllVisible);
+    }
+
+    int GameHUDServices::GetRecordEndTick() const
+    {
+        return g_GameRecordSystem.GetStartTick() + g_GameRecordSystem.GetTickCheckSumCount();
+    }
+
+    int GameHUDServices::GetSimulationStepsPerFrame() const { return m_Game.GetSimulationStepsPerFrame(); }
+
+    void GameHUDServices::ChangeGameSpeed(bool faster) { m_Game.ChangeGameSpeed(faster); }
 }

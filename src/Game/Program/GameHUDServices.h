@@ -1,7 +1,7 @@
 #pragma once
 // The game object's answers to the HUD (HUDServices): its command system,
 // its ignore list, its network's lobby client, its record's playback, its
-// debug menu's switches, the quick NPC window's setting. The HUD holds them from its start-up to its
+// debug menu's switches, the quick NPC window's setting, its game events. The HUD holds them from its start-up to its
 // shut-down.
 
 #include "Game/HUD/HUDServices.h"
@@ -23,6 +23,14 @@ namespace Kvar
         bool IsDebugSwitchOn(DebugSwitch debugSwitch) const override;
         bool IsQuickNPCWindowShown() const override;
         void SetQuickNPCWindowShown(bool isShown) override;
+        LocalGameEventSystem* GetGameEventSystem() override;
+        void QuitGame() override;
+        // The record system's switch and its start tick plus the ticks it holds.
+        bool IsPlaybackAllVisible() const override;
+        void SetPlaybackAllVisible(bool isAllVisible) override;
+        int GetRecordEndTick() const override;
+        int GetSimulationStepsPerFrame() const override;
+        void ChangeGameSpeed(bool faster) override;
 
     private:
         Game& m_Game;

@@ -32,8 +32,8 @@ namespace Kvar
     public:
         virtual ~GalaxyTutorialView() = default;
 
-        // Neutral until V7: no tutorial window, so nothing is shown.
-        // Closing also drops the highlights.
+        // The tutorial window (the HUD's TutorialWindow); without a HUD
+        // nothing is shown. Closing also drops the highlights.
         virtual void ShowTutorialWindow(const GalaxyTutorialWindowContent& /*content*/) {}
         virtual void CloseTutorialWindow() {}
         // An empty list removes the marks.

@@ -19,15 +19,23 @@
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/EntityDefName.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/GameEventWindow.h"
 #include "Game/HUD/GameHUD.h"
+#include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HudChatLines.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/HUD/PlaybackWindow.h"
+#include "Game/HUD/QuickMarketWindow.h"
+#include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/SelectionReleases.h"
+#include "Game/HUD/TopWindow.h"
+#include "Game/HUD/TutorialWindow.h"
 #include "Game/HUD/UserInterfaceHub.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -441,9 +449,16 @@ namespace Kvar
         capture.TakeAll();
         ASSERT_TRUE(g_HUD.IsStartedUp());
         // Its windows in the HUD's child order, under the root after the front end.
-        ASSERT_EQ(2, g_HUD.children.Size());
-        EXPECT_EQ(static_cast<Window*>(g_HUD.GetRenameWindow()), g_HUD.children[0]);
-        EXPECT_EQ(static_cast<Window*>(g_HUD.GetChatWindow()), g_HUD.children[1]);
+        const std::vector<Window*> windows = {
+            g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetBottomWindow(),
+            g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),  g_HUD.GetQuickMarketWindow(),
+            g_HUD.GetTutorialWindow(),
+            g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetGameOverWindow()};
+        EXPECT_EQ(int(windows.size()), g_HUD.children.Size());
+        for (int i = 0; i < int(windows.size()) && i < g_HUD.children.Size(); ++i)
+        {
+            EXPECT_EQ(windows[size_t(i)], g_HUD.children[i]) << i;
+        }
         EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_HUD.parent);
         EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
         EXPECT_LT(g_Game.windowDefs.FindFile(u"ChatWindow"), g_Game.windowDefs.FindFile(u"ChangeNameWindow"));

@@ -2,10 +2,11 @@
 // in a galaxy of the game's classes ticking as the game ticks. The player's
 // part is played through the real systems (the selection, orders, research,
 // modules, squads, abilities, colonisation, bombing, the user actions, the
-// hub's picking over a scripted camera 0, the hot-key groups); what only the
-// interface still to come would report (the tutorial window's OK button, the
+// hub's picking over a scripted camera 0, the hot-key groups); what the
+// interface this game does not run would report (the tutorial window's OK
+// button, whose primary press raises OKClicked through the same notices, the
 // galaxy view's camera, the empire window's search panel) is reported
-// through the galaxy's tutorial notices, as those raisers will.
+// through the galaxy's tutorial notices.
 
 #include "Game/Tutorial/GalaxyTutorial.h"
 
@@ -280,7 +281,7 @@ namespace Kvar::Test
             case Kind::WaitForClickOK:
             case Kind::WaitForClickOKWithActionGridHighlights:
             case Kind::WaitForClickOKWithPipHighlights:
-                // The tutorial window's OK button (the HUD, V).
+                // What the HUD's tutorial window's OK button raises (TutorialWindow).
                 Notices().RaiseTutorialEvent(Event::OKClicked);
                 break;
             case Kind::WatchForToggleSearchWindow:

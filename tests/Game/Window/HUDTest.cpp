@@ -362,10 +362,13 @@ namespace Kvar
             Kvar::Test::RecordingHUDServices other;
             ChatWindow* chat = driver.Hud().GetChatWindow();
             driver.Hud().StartUp(driver.Defs(), other);
-            capture.Expect({u"pPtr == NULL", u"pPtr == NULL", u"! m_IsStartedUp"});
+            // One report per window the HUD creates.
+            capture.Expect({u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL",
+                            u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL",
+                            u"pPtr == NULL", u"! m_IsStartedUp"});
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
-            EXPECT_EQ(2, driver.Defs().GetFileCount());
+            EXPECT_EQ(10, driver.Defs().GetFileCount());
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());
