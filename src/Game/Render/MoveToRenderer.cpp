@@ -13,6 +13,7 @@
 #include "Engine/Render/Texture/FileTexture.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/InputState.h"
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
@@ -52,6 +53,8 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/HUD.h"
+#include "Game/HUD/TopWindow.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
@@ -63,6 +66,7 @@
 #include "Game/Research/ResearchBoolModifierType.h"
 #include "Game/Space/GalaxyBasis.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/WidgetPaint.h"
 
 namespace Kvar
 {
@@ -259,8 +263,9 @@ namespace Kvar
         }
         view.isShowConnectionsOn = g_Settings.GetBool(Settings::Index::ShowConnections);
         view.isShowPlanetConnectionsHeld = IsHeld(UserInputID::ShowPlanetConnections);
-        // Neutral until V7: the top bar's area, so the trade network is not drawn.
-        view.isCursorInTopBar = false;
+        const TopWindow* topBar = g_HUD.GetTopWindow();
+        view.isCursorInTopBar = topBar != nullptr && topBar->isVisible &&
+                                WidgetPaint::IsStrictlyInside(topBar->area, InputState::Get().GetCursorPosition());
         view.focusEntity = info.GetFocusEntity();
         const DetailedInfoCardContext& card = g_DetailedInfoCardWindow.GetContext();
         if (card.m_Kind == DetailedInfoCardContext::EntityCard && card.m_pTarget != nullptr &&
