@@ -5,9 +5,16 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Debug/DebugMenuGame.h"
 
+#include <cmath>
+
 namespace Kvar
 {
-    void AutoSingleStepDebugMenuItem::Execute(bool forward) { m_Rate += forward ? 0.01f : -0.01f; }
+    void AutoSingleStepDebugMenuItem::Execute(bool forward)
+    {
+        // Kept on whole hundredths: summed steps of 0.01 drift, and a rate
+        // shown as 0.00 would still step every frame.
+        m_Rate = std::round(m_Rate * 100.0f + (forward ? 1.0f : -1.0f)) / 100.0f;
+    }
 
     void AutoSingleStepDebugMenuItem::Update()
     {

@@ -176,7 +176,6 @@ namespace Kvar
         , m_ChangeEntityItems{LaterItem(u"Physics Drifting testbed")}
         , m_OverlayItems{LaterItem(u"Reset Entity Create Counts")}
         , m_SoundItems{LaterItem(u"Play Stress Test")}
-        , m_AllEntitiesDetected(u"All Entities Detected")
         , m_Switches{BoolDebugMenuItem(GAME_DEBUG_SWITCH_NAMES[I])...}
         , m_LagToServer(u"Fake Lag to Server", 100)
         , m_LagToClients(u"Fake Lag to Clients", 100)

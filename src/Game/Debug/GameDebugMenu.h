@@ -45,6 +45,7 @@
 #include "Game/Debug/ChangeSettingDebugMenuPage.h"
 #include "Game/Debug/ColonizePlanetDebugMenuItem.h"
 #include "Game/Debug/DamageEntityDebugMenuItem.h"
+#include "Game/Debug/ForceAllEntitiesDetectedDebugMenuItem.h"
 #include "Game/Debug/ForceEscapeMenuNetworkStatusActionDebugMenuItem.h"
 #include "Game/Debug/GiveEntityExperienceDebugMenuItem.h"
 #include "Game/Debug/GiveEntityMaxPlanetUpgradesDebugMenuItem.h"
@@ -388,7 +389,7 @@ namespace Kvar
         ResetCameraAnglesDebugMenuItem m_ResetCameraAngles;
         ShakeCameraDebugMenuItem m_ShakeCamera;
         LaterDebugMenuItem m_SoundItems[1];
-        BoolDebugMenuItem m_AllEntitiesDetected;
+        ForceAllEntitiesDetectedDebugMenuItem m_AllEntitiesDetected;
         BoolDebugMenuItem m_Switches[Switch::EnumSize];
         LagTimeDebugMenuItem m_LagToServer;
         LagTimeDebugMenuItem m_LagToClients;

@@ -10,12 +10,15 @@
 #include "Game/Debug/DebugMenuGame.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficulty.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Support/FakeClock.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
 
@@ -377,5 +380,67 @@ namespace Kvar::Test
         EXPECT_EQ(0, mini.Planet(u"West0").GetIPlayerOwnedPtr()->GetPlayerIndex());
         EXPECT_EQ(1, mini.Planet(u"East0").GetIPlayerOwnedPtr()->GetPlayerIndex());
         capture.TakeAll();
+    }
+
+    TEST_F(GameDebugMenuItemsTest, TheAutomaticRateAsksForASingleStepEachTimeItsRealTimeHasPassed)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        FakeClock clock;
+        auto* galaxy = static_cast<DebugMenuPage*>(FindEntry(menu.GetRoot(), u"Change Galaxy"));
+        DebugMenuItem2& rate = *galaxy->GetItem(7);
+        FixedString<256> text;
+        rate.GetMenuText(text);
+        EXPECT_EQ(u"AutoSingleStepRate             0.00", std::u16string(text.Get()));
+        rate.Update();
+        EXPECT_EQ(0, game.singleSteps);
+
+        for (int i = 0; i < 5; ++i)
+        {
+            rate.Execute(true);
+        }
+        rate.GetMenuText(text);
+        EXPECT_EQ(u"AutoSingleStepRate             0.05", std::u16string(text.Get()));
+        const struct
+        {
+            uint32_t milliseconds;
+            int steps;
+        } frames[] = {{40, 0}, {60, 1}, {100, 1}, {111, 2}};
+        for (const auto& frame : frames)
+        {
+            clock.SetRealTime(frame.milliseconds);
+            rate.Update();
+            EXPECT_EQ(frame.steps, game.singleSteps) << frame.milliseconds;
+        }
+
+        // Back to 0 it stops, exactly.
+        for (int i = 0; i < 5; ++i)
+        {
+            rate.Execute(false);
+        }
+        clock.SetRealTime(500);
+        rate.Update();
+        EXPECT_EQ(2, game.singleSteps);
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameDebugMenuItemsTest, AllEntitiesDetectedAlsoShowsEveryBodyToEveryPlayer)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        Entity& body = mini.Planet(u"East2");
+        for (int player : {0, 1})
+        {
+            body.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player)->SetExplored(false);
+        }
+        menu.GetAllEntitiesDetected().Execute(true);
+        EXPECT_TRUE(menu.AreAllEntitiesDetected());
+        for (int player : {0, 1})
+        {
+            EXPECT_TRUE(body.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player)->IsExplored()) << player;
+        }
+        menu.GetAllEntitiesDetected().Execute(true);
+        EXPECT_FALSE(menu.AreAllEntitiesDetected());
+        capture.ExpectNone();
     }
 }

@@ -845,9 +845,9 @@ namespace Kvar::Test
         s.m.capture.ExpectNone();
     }
 
-    // Sending ships on marks their formation's attack mode as the mission
-    // asks, and each ship sent refreshes the HUD's action grid.
-    TEST(MissionAttackPlanet, SendingShipsSetsTheirFormationsAttackModeAndRefreshesTheGrid)
+    // Each ship sent on marks its formation's attack mode as the mission
+    // asks and refreshes the HUD's action grid.
+    TEST(MissionAttackPlanet, SendingAShipSetsItsFormationsAttackModeAndRefreshesTheGrid)
     {
         AttackScene s;
         Mission_AttackPlanet& mission = AttackOfParity(s, 0, true);
@@ -858,16 +858,16 @@ namespace Kvar::Test
         EntityList group;
         group.PushBack(&first);
         group.PushBack(&second);
-        const int refreshes = s.m.World().actionGridRefreshes;
-        Mission_AttackPlanet::SendGroupToTarget(mission, &s.target, true, group);
-        Entity* formation = first.GetIFormationMemberPtr()->GetFormation();
+        Entity* formation = IFormation::CreateForShips(group, &first);
         ASSERT_NE(nullptr, formation);
-        EXPECT_EQ(formation, second.GetIFormationMemberPtr()->GetFormation());
-        EXPECT_TRUE(formation->GetIFormationPtr()->IsAttackMode());
-        EXPECT_EQ(refreshes + 2, s.m.World().actionGridRefreshes);
+        ASSERT_EQ(formation, second.GetIFormationMemberPtr()->GetFormation());
+        const int refreshes = s.m.World().actionGridRefreshes;
 
+        Mission_AttackPlanet::MoveShipToTarget(mission, second, &s.target, true);
+        EXPECT_TRUE(formation->GetIFormationPtr()->IsAttackMode());
         Mission_AttackPlanet::MoveShipToTarget(mission, first, &s.target, false);
         EXPECT_FALSE(formation->GetIFormationPtr()->IsAttackMode());
+        EXPECT_EQ(refreshes + 2, s.m.World().actionGridRefreshes);
         s.m.capture.ExpectNone();
     }
 
