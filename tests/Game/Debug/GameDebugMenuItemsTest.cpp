@@ -18,6 +18,7 @@
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Render/CameraSystem.h"
 #include "Support/FakeClock.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
@@ -441,6 +442,26 @@ namespace Kvar::Test
         }
         menu.GetAllEntitiesDetected().Execute(true);
         EXPECT_FALSE(menu.AreAllEntitiesDetected());
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameDebugMenuItemsTest, TheCameraEntriesStoreItsPositionAndLevelItsAngles)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        CameraController& controller = g_CameraSystem.GetCameraController(CameraID::Main);
+        auto* camera = static_cast<DebugMenuPage*>(FindEntry(menu.GetRoot(), u"Camera"));
+        ASSERT_NE(nullptr, camera);
+        FindEntry(*camera, u"Store Position")->Execute(true);
+        const GalaxyPosition& stored = controller.GetStoredPosition();
+        const GalaxyPosition& position = controller.GetCamera().GetPosition();
+        EXPECT_EQ(position.m_SectorIndexX, stored.m_SectorIndexX);
+        EXPECT_EQ(position.m_SectorPosition.x, stored.m_SectorPosition.x);
+        EXPECT_EQ(position.m_SectorPosition.z, stored.m_SectorPosition.z);
+        FindEntry(*camera, u"Reset Angles")->Execute(true);
+        EXPECT_EQ(0.0f, controller.GetVerticalAngle());
+        EXPECT_EQ(0.0f, controller.GetHorizontalAngle());
+        EXPECT_EQ((std::vector<std::string>{"Camera Position Stored.", "Camera Angles Reset."}), Chat());
         capture.ExpectNone();
     }
 }
