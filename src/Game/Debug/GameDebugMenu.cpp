@@ -133,7 +133,7 @@ namespace Kvar
         , m_ChangeGalaxy(this, u"Change Galaxy", true)
         , m_ChangeEntity(this, u"Change Entity", true)
         , m_ChangePlayer(this, u"Change Player", true)
-        , m_SpawnEntity(this, u"Spawn Entity", true)
+        , m_SpawnEntity(this)
         , m_Overrides(this, u"Overrides", true)
         , m_ChangeAI(this, u"Change AI", true)
         , m_Overlays(this, u"Overlays", true)
@@ -148,13 +148,13 @@ namespace Kvar
         , m_Network(this, u"Network", true)
         , m_ChangeAsteroids(this, u"Change Asteroids", true)
         , m_ChangeDustClouds(this, u"Change DustClouds", true)
-        , m_PlayEffectSound(this, u"Play Effect Sound", true)
-        , m_PlayWeaponSound(this, u"Play Weapon Sound", true)
-        , m_PlayDialogueSound(this, u"Play Dialogue Sound", true)
-        , m_PlayUISound(this, u"Play UI Sound", true)
-        , m_PlayMusic(this, u"Play music", true)
+        , m_PlayEffectSound(this, u"Play Effect Sound", PlaySoundDebugMenuPage::Kind::Effect)
+        , m_PlayWeaponSound(this, u"Play Weapon Sound", PlaySoundDebugMenuPage::Kind::Weapon)
+        , m_PlayDialogueSound(this, u"Play Dialogue Sound", PlaySoundDebugMenuPage::Kind::Dialogue)
+        , m_PlayUISound(this, u"Play UI Sound", PlaySoundDebugMenuPage::Kind::Interface)
+        , m_PlayMusic(this, u"Play music", PlaySoundDebugMenuPage::Kind::Music)
         , m_ChangeSkybox(this, u"Change Skybox", true)
-        , m_Settings(this, u"Settings", true)
+        , m_Settings(this)
         , m_DumpItems{{u"Dump Memory", DumpDebugMenuItem::Kind::Memory},
                       {u"Dump Watched Files", DumpDebugMenuItem::Kind::WatchedFiles},
                       {u"Dump Icon Rendering", DumpDebugMenuItem::Kind::IconRendering},
@@ -162,31 +162,20 @@ namespace Kvar
                       {u"Dump Window Rendering", DumpDebugMenuItem::Kind::WindowRendering},
                       {u"Dump Textures", DumpDebugMenuItem::Kind::Textures},
                       {u"Dump Meshes", DumpDebugMenuItem::Kind::Meshes}}
-        , m_ChangeGalaxyItems{LaterItem(u"Setup Quick Play"),       LaterItem(u"Single Step"),
-                              LaterItem(u"AutoSingleStepRate"),     LaterItem(u"Change Build Speed"),
-                              LaterItem(u"Change Culture Speed"),   LaterItem(u"Change Income Rate Speed"),
-                              LaterItem(u"Change Research Speed"),  LaterItem(u"Change Ship Physics Speed"),
-                              LaterItem(u"Change Fleet Supply Scalar")}
-        , m_ChangeAIItems{LaterItem(u"Give Relationship"), LaterItem(u"Take Relationship"), LaterItem(u"Give Envoy Bonus"),
-                          LaterItem(u"Give Quest"), LaterItem(u"Send Taunt")}
-        , m_ChangePlayerItems{LaterItem(u"Change Active Player"), LaterItem(u"Change Active Player IsAI"), LaterItem(u"Change Race"),
-                              LaterItem(u"Change Color"),         LaterItem(u"Change Theme"),              LaterItem(u"Change Picture"),
-                              LaterItem(u"Give Resources"),       LaterItem(u"Give Credits"),              LaterItem(u"Give All Research")}
-        , m_ChangeEntityItems{LaterItem(u"Damage"),
-                              LaterItem(u"Kill"),
-                              LaterItem(u"Kill All Pirates"),
-                              LaterItem(u"Spawn Pirate Raid"),
-                              LaterItem(u"Colonize Planet"),
-                              LaterItem(u"Give Experience"),
-                              LaterItem(u"Give All Planet Upgrades"),
-                              LaterItem(u"Remove all buffs"),
-                              LaterItem(u"Physics Drifting testbed"),
-                              LaterItem(u"rotateEntity")}
+        , m_GameSpeedItems{{u"Change Build Speed", ChangeGameSpeedDebugMenuItem::Option::Build},
+                           {u"Change Culture Speed", ChangeGameSpeedDebugMenuItem::Option::Culture},
+                           {u"Change Income Rate Speed", ChangeGameSpeedDebugMenuItem::Option::IncomeRate},
+                           {u"Change Research Speed", ChangeGameSpeedDebugMenuItem::Option::Research},
+                           {u"Change Ship Physics Speed", ChangeGameSpeedDebugMenuItem::Option::ShipPhysics},
+                           {u"Change Fleet Supply Scalar", ChangeGameSpeedDebugMenuItem::Option::FleetSupplyScalar}}
+        , m_ChangeAIItems{LaterItem(u"Give Relationship"), LaterItem(u"Take Relationship"), LaterItem(u"Give Quest")}
+        , m_SetupQuickPlay({&m_Switches[Switch::InstantBuildTimes], &m_Switches[Switch::InfiniteAntiMatter],
+                            &m_Switches[Switch::InstantAbilityCooldowns], &m_Switches[Switch::NoSlotRestrictions]},
+                           {&m_GiveAllResearch, &m_GiveResources, &m_GiveCredits})
+        , m_ChangePlayerItems{LaterItem(u"Change Race")}
+        , m_ChangeEntityItems{LaterItem(u"Physics Drifting testbed")}
         , m_OverlayItems{LaterItem(u"Reset Entity Create Counts")}
-        , m_WindowItems{LaterItem(u"Force Escape Menu Network Status Action"), LaterItem(u"Force Show Load Screen")}
-        , m_CameraItems{LaterItem(u"Store Position"), LaterItem(u"Reset Angles"), LaterItem(u"Shake Camera")}
         , m_SoundItems{LaterItem(u"Play Stress Test")}
-        , m_AllEntitiesDetected(u"All Entities Detected")
         , m_Switches{BoolDebugMenuItem(GAME_DEBUG_SWITCH_NAMES[I])...}
         , m_LagToServer(u"Fake Lag to Server", 100)
         , m_LagToClients(u"Fake Lag to Clients", 100)
@@ -229,31 +218,28 @@ namespace Kvar
 
         add(m_Root, {&m_ChangeGalaxy, &m_Overlays, &m_EntityInfo, &m_PlayerInfo, &m_Rendering, &m_Windows, &m_Camera,
                      &m_UserInput, &m_Sound, &m_Dump, &m_Settings, &m_Network});
-        LaterDebugMenuItem* galaxy = m_ChangeGalaxyItems;
-        add(m_ChangeGalaxy, {&galaxy[0], &m_Overrides, &m_ChangeEntity, &m_ChangePlayer, &m_ChangeAI, &m_SpawnEntity,
-                             &galaxy[1], &galaxy[2], sw(MenuSwitch::TakeScreenShotOnSingleStep), &galaxy[3], &galaxy[4],
-                             &galaxy[5], &galaxy[6], &galaxy[7], &galaxy[8]});
+        ChangeGameSpeedDebugMenuItem* speed = m_GameSpeedItems;
+        add(m_ChangeGalaxy, {&m_SetupQuickPlay, &m_Overrides, &m_ChangeEntity, &m_ChangePlayer, &m_ChangeAI,
+                             &m_SpawnEntity, &m_SingleStep, &m_AutoSingleStep,
+                             sw(MenuSwitch::TakeScreenShotOnSingleStep), &speed[0], &speed[1], &speed[2], &speed[3],
+                             &speed[4], &speed[5]});
         m_Overrides.AddItem(&m_AllEntitiesDetected);
         range(m_Overrides, MenuSwitch::DamageDisabled, MenuSwitch::WeaponsDisabled);
         range(m_ChangeAI, MenuSwitch::AIDisabled, MenuSwitch::AIAlwaysAcceptAlliances);
-        for (LaterDebugMenuItem& item : m_ChangeAIItems)
-        {
-            m_ChangeAI.AddItem(&item);
-        }
-        for (LaterDebugMenuItem& item : m_ChangePlayerItems)
-        {
-            m_ChangePlayer.AddItem(&item);
-        }
+        add(m_ChangeAI, {&m_ChangeAIItems[0], &m_ChangeAIItems[1], &m_GiveEnvoyBonus, &m_ChangeAIItems[2], &m_SendTaunt});
+        add(m_ChangePlayer, {&m_ChangeActivePlayer, &m_ChangeActivePlayerIsAI, &m_ChangePlayerItems[0], &m_ChangeColor,
+                             &m_ChangeTheme, &m_ChangePicture, &m_GiveResources, &m_GiveCredits, &m_GiveAllResearch});
         LaterDebugMenuItem* entity = m_ChangeEntityItems;
-        add(m_ChangeEntity, {&entity[0], &entity[1], &entity[2], &entity[3], &entity[4], &entity[5], &entity[6],
-                             &entity[7], &entity[8], &m_ChangeAsteroids, &m_ChangeDustClouds, &entity[9]});
+        add(m_ChangeEntity, {&m_Damage, &m_Kill, &m_KillAllPirates, &m_SpawnPirateRaid, &m_ColonizePlanet,
+                             &m_GiveExperience, &m_GiveAllPlanetUpgrades, &m_RemoveAllBuffs, &entity[0],
+                             &m_ChangeAsteroids, &m_ChangeDustClouds, &m_RotateEntity});
         range(m_Overlays, MenuSwitch::ShowFPS, MenuSwitch::ShowEntityCreateCounts);
         add(m_Overlays, {&m_OverlayItems[0], sw(MenuSwitch::ShowMarketStatus)});
         range(m_Windows, MenuSwitch::ShowWindowAreas, MenuSwitch::ShowFrontEndStatus);
-        add(m_Windows, {&m_WindowItems[0], &m_WindowItems[1]});
+        add(m_Windows, {&m_ForceEscapeMenuNetworkStatus, &m_ShowLoadScreen});
         range(m_UserInput, MenuSwitch::ShowCursorHotSpot, MenuSwitch::AlternateZInterface);
         range(m_Camera, MenuSwitch::MinDistanceDisabled, MenuSwitch::ShowZoomPosition);
-        add(m_Camera, {&m_CameraItems[0], &m_CameraItems[1], &m_CameraItems[2]});
+        add(m_Camera, {&m_StoreCameraPosition, &m_ResetCameraAngles, &m_ShakeCamera});
         for (DumpDebugMenuItem& item : m_DumpItems)
         {
             m_Dump.AddItem(&item);
@@ -265,7 +251,7 @@ namespace Kvar
         range(m_Rendering, MenuSwitch::ShowGreenScreen, MenuSwitch::ShowElevatorConnections);
         add(m_Sound, {sw(MenuSwitch::ShowSounds), sw(MenuSwitch::ShowMusic), sw(MenuSwitch::ShowValidMusicTracks), &m_PlayEffectSound,
                       &m_PlayWeaponSound, &m_PlayDialogueSound, &m_PlayUISound, &m_PlayMusic, sw(MenuSwitch::SkipToNextTrack),
-                      sw(MenuSwitch::PlayActivePlayerAnnouncement), &m_ChangePlayerItems[0], sw(MenuSwitch::StopAllSounds),
+                      sw(MenuSwitch::PlayActivePlayerAnnouncement), &m_ChangeActivePlayer, sw(MenuSwitch::StopAllSounds),
                       &m_SoundItems[0]});
         add(m_Network, {&m_LagToServer, &m_LagToClients, &m_LagOfCPU, sw(MenuSwitch::ServerMigrationBlockNewClients),
                         sw(MenuSwitch::ServerMigrationUseOldServer), sw(MenuSwitch::ForceShowSimulationValues)});

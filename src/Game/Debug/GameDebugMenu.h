@@ -16,7 +16,9 @@
 // Slot Restrictions" off.
 //
 // Built with the game object without allocating: the pages' entry lists
-// are filled the first time the tree is used.
+// are filled the first time the tree is used, and the self-filling pages
+// (spawns, sounds, settings) make their entries at each opening. The
+// entries reach the game through DebugMenuGame.
 
 #include "Engine/DirectX/ScreenShotDebugVariables.h"
 #include "Engine/Debug/BoolDebugMenuItem.h"
@@ -31,6 +33,38 @@
 #include "Game/Debug/LagTimeDebugMenuItem.h"
 #include "Game/Debug/DumpDebugMenuItem.h"
 #include "Game/Debug/LaterDebugMenuItem.h"
+#include "Game/Debug/AIForceSendHostileFleetArrivedTauntDebugMenuItem.h"
+#include "Game/Debug/AIGiveEnvoyBonusDebugMenuItem.h"
+#include "Game/Debug/AutoSingleStepDebugMenuItem.h"
+#include "Game/Debug/ChangeActivePlayerDebugMenuItem.h"
+#include "Game/Debug/ChangeActivePlayerIsAIDebugMenuItem.h"
+#include "Game/Debug/ChangeGameSpeedDebugMenuItem.h"
+#include "Game/Debug/ChangePlayerColorDebugMenuItem.h"
+#include "Game/Debug/ChangePlayerPictureDebugMenuItem.h"
+#include "Game/Debug/ChangePlayerThemeDebugMenuItem.h"
+#include "Game/Debug/ChangeSettingDebugMenuPage.h"
+#include "Game/Debug/ColonizePlanetDebugMenuItem.h"
+#include "Game/Debug/DamageEntityDebugMenuItem.h"
+#include "Game/Debug/ForceAllEntitiesDetectedDebugMenuItem.h"
+#include "Game/Debug/ForceEscapeMenuNetworkStatusActionDebugMenuItem.h"
+#include "Game/Debug/GiveEntityExperienceDebugMenuItem.h"
+#include "Game/Debug/GiveEntityMaxPlanetUpgradesDebugMenuItem.h"
+#include "Game/Debug/GivePlayerCreditsDebugMenuItem.h"
+#include "Game/Debug/GivePlayerMaxResearchLevelsDebugMenuItem.h"
+#include "Game/Debug/GivePlayerResourcesDebugMenuItem.h"
+#include "Game/Debug/KillAllPiratesDebugMenuItem.h"
+#include "Game/Debug/KillEntityDebugMenuItem.h"
+#include "Game/Debug/PlaySoundDebugMenuPage.h"
+#include "Game/Debug/RemoveAllBuffsDebugMenuItem.h"
+#include "Game/Debug/ResetCameraAnglesDebugMenuItem.h"
+#include "Game/Debug/RotateEntityDebugMenuItem.h"
+#include "Game/Debug/SetupQuickPlayDebugMenuItem.h"
+#include "Game/Debug/ShakeCameraDebugMenuItem.h"
+#include "Game/Debug/ShowLoadScreenDebugMenuItem.h"
+#include "Game/Debug/SingleStepDebugMenuItem.h"
+#include "Game/Debug/SpawnEntityRootPage.h"
+#include "Game/Debug/SpawnPirateRaidDebugMenuItem.h"
+#include "Game/Debug/StoreCameraPosDebugMenuItem.h"
 #include "Game/Debug/NetworkFakeLag.h"
 
 #include <utility>
@@ -203,6 +237,8 @@ namespace Kvar
                 item.SetDumps(dumps, watchedFiles);
             }
         }
+        // What the escape menu shows in place of its network status (0: its own).
+        int GetForcedEscapeMenuNetworkStatus() const { return m_ForceEscapeMenuNetworkStatus.GetValue(); }
         // "Fake Lag of CPU": the multiplayer tick's sleep.
         int GetCPULagMilliseconds() const { return m_LagOfCPU.GetValue(); }
 
@@ -290,7 +326,7 @@ namespace Kvar
         DebugMenuPage m_ChangeGalaxy;
         DebugMenuPage m_ChangeEntity;
         DebugMenuPage m_ChangePlayer;
-        DebugMenuPage m_SpawnEntity;
+        SpawnEntityRootPage m_SpawnEntity;
         DebugMenuPage m_Overrides;
         DebugMenuPage m_ChangeAI;
         DebugMenuPage m_Overlays;
@@ -303,27 +339,57 @@ namespace Kvar
         DebugMenuPage m_Rendering;
         DebugMenuPage m_Sound;
         DebugMenuPage m_Network;
-        // Neutral until V10: the self-filling pages stay empty.
+        // Neutral until V4: no asteroid or dust cloud templates to list.
         DebugMenuPage m_ChangeAsteroids;
         DebugMenuPage m_ChangeDustClouds;
-        DebugMenuPage m_PlayEffectSound;
-        DebugMenuPage m_PlayWeaponSound;
-        DebugMenuPage m_PlayDialogueSound;
-        DebugMenuPage m_PlayUISound;
-        DebugMenuPage m_PlayMusic;
+        PlaySoundDebugMenuPage m_PlayEffectSound;
+        PlaySoundDebugMenuPage m_PlayWeaponSound;
+        PlaySoundDebugMenuPage m_PlayDialogueSound;
+        PlaySoundDebugMenuPage m_PlayUISound;
+        PlaySoundDebugMenuPage m_PlayMusic;
+        // Neutral until V3: no skybox names to list.
         DebugMenuPage m_ChangeSkybox;
-        DebugMenuPage m_Settings;
+        ChangeSettingDebugMenuPage m_Settings;
         // The dump entries, then the action entries, each in its page's order.
         DumpDebugMenuItem m_DumpItems[7];
-        LaterDebugMenuItem m_ChangeGalaxyItems[9];
-        LaterDebugMenuItem m_ChangeAIItems[5];
-        LaterDebugMenuItem m_ChangePlayerItems[9];
-        LaterDebugMenuItem m_ChangeEntityItems[10];
+        SingleStepDebugMenuItem m_SingleStep;
+        AutoSingleStepDebugMenuItem m_AutoSingleStep;
+        ChangeGameSpeedDebugMenuItem m_GameSpeedItems[6];
+        // "Give Relationship", "Take Relationship", then "Give Quest".
+        LaterDebugMenuItem m_ChangeAIItems[3];
+        AIGiveEnvoyBonusDebugMenuItem m_GiveEnvoyBonus;
+        AIForceSendHostileFleetArrivedTauntDebugMenuItem m_SendTaunt;
+        ChangeActivePlayerDebugMenuItem m_ChangeActivePlayer;
+        ChangePlayerColorDebugMenuItem m_ChangeColor;
+        GivePlayerResourcesDebugMenuItem m_GiveResources;
+        GivePlayerCreditsDebugMenuItem m_GiveCredits;
+        GivePlayerMaxResearchLevelsDebugMenuItem m_GiveAllResearch;
+        // After the gifts it hands out.
+        SetupQuickPlayDebugMenuItem m_SetupQuickPlay;
+        ChangeActivePlayerIsAIDebugMenuItem m_ChangeActivePlayerIsAI;
+        // "Change Race".
+        LaterDebugMenuItem m_ChangePlayerItems[1];
+        ChangePlayerThemeDebugMenuItem m_ChangeTheme;
+        ChangePlayerPictureDebugMenuItem m_ChangePicture;
+        KillEntityDebugMenuItem m_Kill;
+        KillAllPiratesDebugMenuItem m_KillAllPirates;
+        SpawnPirateRaidDebugMenuItem m_SpawnPirateRaid;
+        GiveEntityExperienceDebugMenuItem m_GiveExperience;
+        GiveEntityMaxPlanetUpgradesDebugMenuItem m_GiveAllPlanetUpgrades;
+        RemoveAllBuffsDebugMenuItem m_RemoveAllBuffs;
+        RotateEntityDebugMenuItem m_RotateEntity;
+        DamageEntityDebugMenuItem m_Damage;
+        ColonizePlanetDebugMenuItem m_ColonizePlanet;
+        // "Physics Drifting testbed".
+        LaterDebugMenuItem m_ChangeEntityItems[1];
         LaterDebugMenuItem m_OverlayItems[1];
-        LaterDebugMenuItem m_WindowItems[2];
-        LaterDebugMenuItem m_CameraItems[3];
+        ForceEscapeMenuNetworkStatusActionDebugMenuItem m_ForceEscapeMenuNetworkStatus;
+        ShowLoadScreenDebugMenuItem m_ShowLoadScreen;
+        StoreCameraPosDebugMenuItem m_StoreCameraPosition;
+        ResetCameraAnglesDebugMenuItem m_ResetCameraAngles;
+        ShakeCameraDebugMenuItem m_ShakeCamera;
         LaterDebugMenuItem m_SoundItems[1];
-        BoolDebugMenuItem m_AllEntitiesDetected;
+        ForceAllEntitiesDetectedDebugMenuItem m_AllEntitiesDetected;
         BoolDebugMenuItem m_Switches[Switch::EnumSize];
         LagTimeDebugMenuItem m_LagToServer;
         LagTimeDebugMenuItem m_LagToClients;

@@ -15,7 +15,7 @@ namespace Kvar
         {
         }
 
-        // Neutral until V10: the action entries and self-filling pages' actions do nothing.
+        // Neutral until V10: diplomacy gifts, "Change Race", drifting testbed, count reset, stress test do nothing.
         void Execute(bool /*forward*/) override {}
     };
 }

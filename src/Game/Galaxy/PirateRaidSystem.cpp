@@ -582,6 +582,8 @@ namespace Kvar
         return false;
     }
 
+    void PirateRaidSystem::SetRemainingWaitingTime(float seconds) { m_FinishWaitingTime = PirateRaidNow() + seconds; }
+
     float PirateRaidSystem::GetRemainingWaitingTime() const
     {
         if (m_State != STATE_WAITING_FOR_WARNING)

@@ -82,6 +82,9 @@ namespace Kvar
         bool IsPlayerRaidTarget(int playerIndex) const;
         // State 1: the seconds to the warning (not below 0); else 0.
         float GetRemainingWaitingTime() const;
+        // The developer's shortcut: the current wait (to the warning or to
+        // the raid) ends after the given seconds.
+        void SetRemainingWaitingTime(float seconds);
 
         // The pirate screen's queries, in credits of "raidCost:%d" (a level
         // outside 0 to 4 costs 0).

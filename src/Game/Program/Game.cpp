@@ -26,6 +26,7 @@
 #include "Game/Core/SimulationStateHooks.h"
 #include "Game/Core/SimulationTickTime.h"
 #include "Game/Core/SimulationTutorialHook.h"
+#include "Game/Debug/DebugActions.h"
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -719,7 +720,9 @@ namespace Kvar
         }
 
         Step(list, 3);
-        // Neutral until V10: no debug update.
+        // Developer powers act in a local game only; the one-shot
+        // variables are cleared either way.
+        DebugActions::Update(galaxy, g_Selection, m_IsGameCreated && !IsNetworkGame());
 
         Step(list, 4);
         watchedFiles->CheckChangedFiles();

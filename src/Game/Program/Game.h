@@ -112,6 +112,7 @@
 #include "Game/Player/PlayerMusicState.h"
 #include "Game/Player/PlayerPictureSystem.h"
 #include "Game/Player/PlayerThemeSystem.h"
+#include "Game/Program/GameDebugMenuAnswers.h"
 #include "Game/Program/GameEventFocusAnswers.h"
 #include "Game/Program/GameEventServices.h"
 #include "Game/Program/GameGalaxyOptions.h"
@@ -465,8 +466,10 @@ namespace Kvar
         };
         PreviousSeams m_Previous;
         DebugTextBlockRenderer m_DebugTextRenderer;
+        GameDebugMenuAnswers m_DebugMenuAnswers{*this};
         struct PreviousDebugSeams
         {
+            DebugMenuGame* debugMenuGame = nullptr;
             DebugTextRender::Renderer* textRenderer = nullptr;
             const WindowDebugOptions* windowOptions = nullptr;
             SoundDebugOptions* soundOptions = nullptr;

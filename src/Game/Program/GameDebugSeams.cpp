@@ -12,6 +12,7 @@ namespace Kvar
     void Game::InstallDebugSeams()
     {
         m_PreviousDebugSeams.textRenderer = DebugTextRender::SetRenderer(&m_DebugTextRenderer);
+        m_PreviousDebugSeams.debugMenuGame = DebugMenuGame::Install(&m_DebugMenuAnswers);
         m_PreviousDebugSeams.windowOptions = WindowDebugOptions::Install(&debugMenu);
         m_PreviousDebugSeams.soundOptions = g_SoundSystem.GetDebugOptions();
         g_SoundSystem.SetDebugOptions(&debugMenu);
@@ -42,6 +43,7 @@ namespace Kvar
         g_SoundSystem.SetDebugOptions(m_PreviousDebugSeams.soundOptions);
         WindowDebugOptions::Install(m_PreviousDebugSeams.windowOptions);
         DebugTextRender::SetRenderer(m_PreviousDebugSeams.textRenderer);
+        DebugMenuGame::Install(m_PreviousDebugSeams.debugMenuGame);
         m_PreviousDebugSeams = PreviousDebugSeams();
     }
 

@@ -310,6 +310,8 @@ namespace Kvar
         return found;
     }
 
+    void CameraController::StorePosition() { m_StoredPosition = m_pCamera->GetPosition(); }
+
     void CameraController::SetZoomFocusPosition(const GalaxyPosition& position)
     {
         ZoomFocusPos focus;

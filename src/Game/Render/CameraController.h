@@ -131,6 +131,15 @@ namespace Kvar
         // entity may be NULL for a fixed origin).
         void Shake(Entity* entity, const GalaxyPosition& origin, float radius, float strength, float duration);
         void SetZoomFocusPosition(const GalaxyPosition& position);
+        // The developer's marks: the camera's position kept aside, and both
+        // rotation angles back to 0.
+        void StorePosition();
+        const GalaxyPosition& GetStoredPosition() const { return m_StoredPosition; }
+        void ResetAngles()
+        {
+            m_VerticalAngle = 0.0f;
+            m_HorizontalAngle = 0.0f;
+        }
         float GetMinimumDistance(const Entity* zoomTarget);
         // The focus under the cursor, with the well radius multiplier; the
         // zoom step asks for the far wells' closer rule inside a well.

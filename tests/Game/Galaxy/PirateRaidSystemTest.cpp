@@ -330,6 +330,39 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // The developer's shortcut ends the current wait: the next update
+    // warns, and ended again, the next one launches the raid.
+    TEST(PirateRaidSystem, EndingTheWaitMovesOnAtTheNextUpdate)
+    {
+        ReportCapture capture;
+        PirateGame game(3);
+        game.Start();
+        game.world->GetGalaxySetup().gameOptions.areTeamsLocked = true;
+        TestEntity& target = game.Planet(1, 0.0f);
+        TestEntity& near = game.Planet(game.PirateIndex(), 1000.0f);
+        AddPlanetConnection(*game.world, target, near);
+        game.PutBounty(1, 100.0f);
+        game.world->FlushCreatedEntities();
+        capture.TakeAll();
+
+        game.UpdateAt(1.0);
+        EXPECT_EQ(PirateRaidSystem::STATE_WAITING_FOR_WARNING, game.raids->GetState());
+        game.raids->SetRemainingWaitingTime(0.0f);
+        EXPECT_EQ(0.0f, game.raids->GetRemainingWaitingTime());
+        game.UpdateAt(2.0);
+        ASSERT_EQ(PirateRaidSystem::STATE_RAID_ANNOUNCED, game.raids->GetState());
+
+        game.raids->SetRemainingWaitingTime(0.0f);
+        TestEntity& missionEntity = game.world->Create(0u);
+        game.testPirate->raidMission = &missionEntity;
+        game.testPirate->raidMissionTargets[missionEntity.GetEntityID()] = 1;
+        game.UpdateAt(3.0);
+        EXPECT_EQ(PirateRaidSystem::STATE_WAITING_FOR_WARNING, game.raids->GetState());
+        EXPECT_EQ(1, game.raids->GetCurrentRaidMissions().Size());
+        capture.TakeAll();
+        game.raids->OnEntityReleased(missionEntity);
+    }
+
     // Every ship a raid or a quest brings joins the mission's roster, after
     // the mission is made; the ships are the pirates' and jump in at the
     // pirate planet.

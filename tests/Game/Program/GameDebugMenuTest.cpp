@@ -17,6 +17,7 @@
 #include "Game/Network/GameServer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
+#include "Game/Program/GameLoadingSystem.h"
 #include "Support/DebugTextCapture.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
@@ -281,6 +282,58 @@ namespace Kvar
         ASSERT_EQ(2u, reports.size());
         EXPECT_EQ(0u, reports[0].text.rfind(u"Chat> Dumped: ", 0)) << Kvar::Test::Narrow(reports[0].text);
         EXPECT_EQ(std::u16string(u"Sound not found: UI_COMMON_DEFAULTNOTICE"), reports[1].text);
+    }
+
+    // The game answers the entries while it runs: a single step only while
+    // paused, the load screen's developer step, and the one-shot engine
+    // variables cleared by the frame's update, here with no game to act on.
+    TEST_F(GameDebugMenuTest, TheEntriesReachTheGameAndTheFrameClearsTheOneShots)
+    {
+        Kvar::Test::ReportCapture capture;
+        DebugMenuPage& root = Menu().GetRoot();
+        const auto find = [](DebugMenuPage& page, const char16_t* label) -> DebugMenuItem2* {
+            for (int i = 0; i < page.GetItemCount(); ++i)
+            {
+                const char16_t* itemLabel = page.GetItem(i)->GetLabel();
+                if (itemLabel != nullptr && std::u16string(itemLabel) == label)
+                {
+                    return page.GetItem(i);
+                }
+            }
+            return nullptr;
+        };
+        auto* galaxy = static_cast<DebugMenuPage*>(find(root, u"Change Galaxy"));
+        ASSERT_NE(nullptr, galaxy);
+        DebugMenuItem2* singleStep = find(*galaxy, u"Single Step");
+        ASSERT_NE(nullptr, singleStep);
+        singleStep->Execute(true);
+        EXPECT_EQ(0, g_Game.m_SingleStepCount);
+        g_Game.TogglePaused(true, false);
+        singleStep->Execute(true);
+        EXPECT_EQ(1, g_Game.m_SingleStepCount);
+        g_Game.TogglePaused(false, false);
+
+        auto* windows = static_cast<DebugMenuPage*>(find(root, u"Windows"));
+        ASSERT_NE(nullptr, windows);
+        EXPECT_FALSE(g_GameLoadingSystem.IsStarted());
+        find(*windows, u"Force Show Load Screen")->Execute(true);
+        EXPECT_TRUE(g_GameLoadingSystem.IsStarted());
+        g_GameLoadingSystem.Stop();
+
+        for (int variable : {DebugVariable::ApplyBuffDoAction, DebugVariable::TranslateForward,
+                             DebugVariable::TranslateCross, DebugVariable::TranslateUp,
+                             DebugVariable::TogglePlanetHasRings})
+        {
+            DebugVariables::SetBool(variable, true);
+        }
+        g_Game.Update(0.0f);
+        for (int variable : {DebugVariable::ApplyBuffDoAction, DebugVariable::TranslateForward,
+                             DebugVariable::TranslateCross, DebugVariable::TranslateUp,
+                             DebugVariable::TogglePlanetHasRings})
+        {
+            EXPECT_FALSE(DebugVariables::GetBool(variable)) << Kvar::Test::Narrow(DebugVariable::ToString(variable));
+        }
+        capture.TakeAll();
     }
 
     TEST(GameDebugMenu, InANetworkGameNeitherMenuOpensAndNoInputChangesAnything)

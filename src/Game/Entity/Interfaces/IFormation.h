@@ -48,6 +48,10 @@ namespace Kvar
         // The slowest positive top speed among the ships that steer; the
         // largest float when none does.
         float GetFormationSpeed() const;
+        // Set by a computer player's attack mission as it sends the ships
+        // on; neither saved nor summed.
+        bool IsAttackMode() const { return m_IsAttackMode; }
+        void SetAttackMode(bool isAttackMode) { m_IsAttackMode = isAttackMode; }
 
         // Capital ships before frigates, frigates by weapons' damage per
         // second, highest first; equal keys keep list order. NULL for an
@@ -68,5 +72,6 @@ namespace Kvar
         Entity* m_owner;
         EntityList ships;
         Entity* m_leader = nullptr;
+        bool m_IsAttackMode = false;
     };
 }

@@ -199,6 +199,8 @@ namespace Kvar
         Entity* GetOwnerHomePlanet() const;
         int GetHomePlanetDistance() const { return m_HomePlanetDistance; }
         bool HasRings() const { return m_HasRings; }
+        // The developer's ring switch; the rings are otherwise drawn once, at creation.
+        void SetHasRings(bool hasRings) { m_HasRings = hasRings; }
         int GetLastBomberPlayerIndex() const { return m_LastBomberPlayerIndex; }
         int GetColonizingPlayerIndex() const { return m_ColonizingPlayerIndex; }
         float GetTimeUntilColonized() const { return m_TimeUntilColonized; }

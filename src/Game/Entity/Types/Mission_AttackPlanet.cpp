@@ -19,6 +19,8 @@
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormation.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
@@ -38,6 +40,7 @@
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/FleetInfo.h"
 #include "Game/Player/IPlayer.h"
@@ -1307,7 +1310,16 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until V10: no formation attack-mode flag to set, no bottom grid to refresh.
+        const IFormationMember* member = ship.GetIFormationMemberPtr();
+        Entity* formationEntity = member != nullptr ? member->GetFormation() : nullptr;
+        if (IFormation* formation = formationEntity != nullptr ? formationEntity->GetIFormationPtr() : nullptr)
+        {
+            formation->SetAttackMode(attackMode);
+        }
+        if (Galaxy* galaxy = ship.GetGalaxy())
+        {
+            galaxy->GetSelectionNotices().RefreshActionGrid();
+        }
         Entity* lastTarget = order->GetLastOrderTarget();
         if (AttackMemberBody(ship) == target)
         {

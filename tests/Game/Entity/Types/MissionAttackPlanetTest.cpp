@@ -12,6 +12,8 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormation.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -840,6 +842,32 @@ namespace Kvar::Test
         KnowEnemyRole(s.Know(s.home), FleetInfoRole::StarBase);
         Mission_AttackPlanet::MoveShipToTarget(mission, ship, &s.target, false);
         EXPECT_EQ(Order::NONE, ship.GetIOrderPtr()->GetCurrentOrder());
+        s.m.capture.ExpectNone();
+    }
+
+    // Each ship sent on marks its formation's attack mode as the mission
+    // asks and refreshes the HUD's action grid.
+    TEST(MissionAttackPlanet, SendingAShipSetsItsFormationsAttackModeAndRefreshesTheGrid)
+    {
+        AttackScene s;
+        Mission_AttackPlanet& mission = AttackOfParity(s, 0, true);
+        Entity& first = s.m.Ship(u"FrigateCarrier", 0, &s.home);
+        Entity& second = s.m.Ship(u"FrigateCarrier", 0, &s.home);
+        mission.AddToRoster(first);
+        mission.AddToRoster(second);
+        EntityList group;
+        group.PushBack(&first);
+        group.PushBack(&second);
+        Entity* formation = IFormation::CreateForShips(group, &first);
+        ASSERT_NE(nullptr, formation);
+        ASSERT_EQ(formation, second.GetIFormationMemberPtr()->GetFormation());
+        const int refreshes = s.m.World().actionGridRefreshes;
+
+        Mission_AttackPlanet::MoveShipToTarget(mission, second, &s.target, true);
+        EXPECT_TRUE(formation->GetIFormationPtr()->IsAttackMode());
+        Mission_AttackPlanet::MoveShipToTarget(mission, first, &s.target, false);
+        EXPECT_FALSE(formation->GetIFormationPtr()->IsAttackMode());
+        EXPECT_EQ(refreshes + 2, s.m.World().actionGridRefreshes);
         s.m.capture.ExpectNone();
     }
 
