@@ -153,7 +153,7 @@ namespace Kvar
         , m_PlayDialogueSound(this, u"Play Dialogue Sound", PlaySoundDebugMenuPage::Kind::Dialogue)
         , m_PlayUISound(this, u"Play UI Sound", PlaySoundDebugMenuPage::Kind::Interface)
         , m_PlayMusic(this, u"Play music", PlaySoundDebugMenuPage::Kind::Music)
-        , m_ChangeSkybox(this, u"Change Skybox", true)
+        , m_ChangeSkybox(this)
         , m_Settings(this)
         , m_DumpItems{{u"Dump Memory", DumpDebugMenuItem::Kind::Memory},
                       {u"Dump Watched Files", DumpDebugMenuItem::Kind::WatchedFiles},

@@ -20,19 +20,13 @@
 // (spawns, sounds, settings) make their entries at each opening. The
 // entries reach the game through DebugMenuGame.
 
-#include "Engine/DirectX/ScreenShotDebugVariables.h"
 #include "Engine/Debug/BoolDebugMenuItem.h"
 #include "Engine/Debug/DebugMenu2.h"
 #include "Engine/Debug/DebugMenuPage.h"
 #include "Engine/Debug/DebugNameList.h"
+#include "Engine/DirectX/ScreenShotDebugVariables.h"
 #include "Engine/Sound/SoundDebugOptions.h"
 #include "Engine/Window/WindowDebugOptions.h"
-#include "Game/Debug/DebugMenuState.h"
-#include "Game/Debug/GalaxyDebugSwitches.h"
-#include "Game/Render/GalaxyViewDebugOptions.h"
-#include "Game/Debug/LagTimeDebugMenuItem.h"
-#include "Game/Debug/DumpDebugMenuItem.h"
-#include "Game/Debug/LaterDebugMenuItem.h"
 #include "Game/Debug/AIForceSendHostileFleetArrivedTauntDebugMenuItem.h"
 #include "Game/Debug/AIGiveEnvoyBonusDebugMenuItem.h"
 #include "Game/Debug/AutoSingleStepDebugMenuItem.h"
@@ -43,10 +37,14 @@
 #include "Game/Debug/ChangePlayerPictureDebugMenuItem.h"
 #include "Game/Debug/ChangePlayerThemeDebugMenuItem.h"
 #include "Game/Debug/ChangeSettingDebugMenuPage.h"
+#include "Game/Debug/ChangeSkyboxDebugMenuPage.h"
 #include "Game/Debug/ColonizePlanetDebugMenuItem.h"
 #include "Game/Debug/DamageEntityDebugMenuItem.h"
+#include "Game/Debug/DebugMenuState.h"
+#include "Game/Debug/DumpDebugMenuItem.h"
 #include "Game/Debug/ForceAllEntitiesDetectedDebugMenuItem.h"
 #include "Game/Debug/ForceEscapeMenuNetworkStatusActionDebugMenuItem.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Debug/GiveEntityExperienceDebugMenuItem.h"
 #include "Game/Debug/GiveEntityMaxPlanetUpgradesDebugMenuItem.h"
 #include "Game/Debug/GivePlayerCreditsDebugMenuItem.h"
@@ -54,6 +52,9 @@
 #include "Game/Debug/GivePlayerResourcesDebugMenuItem.h"
 #include "Game/Debug/KillAllPiratesDebugMenuItem.h"
 #include "Game/Debug/KillEntityDebugMenuItem.h"
+#include "Game/Debug/LagTimeDebugMenuItem.h"
+#include "Game/Debug/LaterDebugMenuItem.h"
+#include "Game/Debug/NetworkFakeLag.h"
 #include "Game/Debug/PlaySoundDebugMenuPage.h"
 #include "Game/Debug/RemoveAllBuffsDebugMenuItem.h"
 #include "Game/Debug/ResetCameraAnglesDebugMenuItem.h"
@@ -65,7 +66,7 @@
 #include "Game/Debug/SpawnEntityRootPage.h"
 #include "Game/Debug/SpawnPirateRaidDebugMenuItem.h"
 #include "Game/Debug/StoreCameraPosDebugMenuItem.h"
-#include "Game/Debug/NetworkFakeLag.h"
+#include "Game/Render/GalaxyViewDebugOptions.h"
 
 #include <utility>
 
@@ -347,8 +348,7 @@ namespace Kvar
         PlaySoundDebugMenuPage m_PlayDialogueSound;
         PlaySoundDebugMenuPage m_PlayUISound;
         PlaySoundDebugMenuPage m_PlayMusic;
-        // Neutral until V3: no skybox names to list.
-        DebugMenuPage m_ChangeSkybox;
+        ChangeSkyboxDebugMenuPage m_ChangeSkybox;
         ChangeSettingDebugMenuPage m_Settings;
         // The dump entries, then the action entries, each in its page's order.
         DumpDebugMenuItem m_DumpItems[7];

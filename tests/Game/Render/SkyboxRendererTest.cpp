@@ -9,6 +9,8 @@
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Game/Debug/ChangeSkyboxDebugMenuPage.h"
+#include "Game/Debug/GameDebugMenu.h"
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/PointMeshFolder.h"
@@ -16,6 +18,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 #include "Support/TestGalaxyView.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +169,32 @@ namespace Kvar::Test
             }
             g_SkyboxRenderer.ShutDown();
         }
+        capture.ExpectNone();
+    }
+
+    // The debug menu's "Change Skybox" lists the manifest as it stands when
+    // opened; an entry chooses its name without ".MESH", with its record,
+    // and keeps its label after the renderer lets go of the manifest.
+    TEST_F(SkyboxRendererTest, TheDebugMenusSkyboxPageChoosesAManifestNameWithoutItsExtension)
+    {
+        m_Data.WriteBytes("skybox.manifest", Manifest({"SkyB.MESH", "SkyA"}));
+        g_SkyboxRenderer.StartUp(nullptr);
+        TestWorld world{1};
+        GameDebugMenu menu{world};
+        ChangeSkyboxDebugMenuPage page(&menu);
+        page.Execute(true);
+        ASSERT_EQ(2, page.GetItemCount());
+        EXPECT_EQ(std::u16string(u"SkyB.MESH"), page.GetItem(0)->GetLabel());
+        EXPECT_EQ(std::u16string(u"SkyA"), page.GetItem(1)->GetLabel());
+
+        page.GetItem(0)->Execute(true);
+        EXPECT_EQ(std::u16string(u"SkyB"), g_SkyboxRenderer.GetBackdropName().Get());
+        ASSERT_NE(nullptr, g_SkyboxRenderer.GetBackdropProperties());
+        EXPECT_EQ(std::u16string(u"SkyB"), g_SkyboxRenderer.GetBackdropProperties()->skyboxName.Get());
+        TakePrints(capture);
+
+        g_SkyboxRenderer.ShutDown();
+        EXPECT_EQ(std::u16string(u"SkyB.MESH"), page.GetItem(0)->GetLabel());
         capture.ExpectNone();
     }
 
