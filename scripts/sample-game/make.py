@@ -1059,6 +1059,24 @@ def main_view_overlays():
     write('Window/MainViewOverlays.window', t)
 main_view_overlays()
 
+# ---------------------------------------------------------------- the HUD's entity icons and the action grid
+def hud_icon():
+    def refs(label, keys):
+        return label + '\n' + ''.join('\t%s "HUDIcon%s%s"\n' % (k, label[0].upper() + label[1:], k[0].upper() + k[1:]) for k in keys)
+    frame = ['hudIconUnderlay', 'mainViewIconUnderlayOther', 'mainViewIconUnderlayStar', 'mainViewIconUnderlayStarBase']
+    fill = ['hudIconUnderlayWithAntiMatter', 'hudIconUnderlayWithoutAntiMatter', 'hudIconUnderlayNoBars',
+            'mainViewIconUnderlayOther', 'mainViewIconUnderlayStar', 'mainViewIconUnderlayStarBase']
+    busy = ['hudIconUnderlay', 'mainViewIconUnderlayPlanet', 'mainViewIconUnderlayStarBase', 'mainViewIconUnderlayOther']
+    t = 'TXT\nbarsOffsetFromIconBottom 2\nbarsOffsetFromIconEdge 4\nbarHeight 2\nbarVerticalGap 1\nbarHorizontalGap 1\n'
+    t += 'playerThemeIconOffsetFromIconCenter [ 4 , -16 ]\nplayerThemeIconSize [ 12 , 12 ]\n'
+    t += 'numberOffsetFromIconCorner [ 3 , 2 ]\nnumberOffsetFromSmallIconCorner [ 1 , 0 ]\nsmallIconWidth 24\n'
+    t += refs('frameDefUnderCursor', frame) + refs('frameDefSubSelected', frame) + refs('frameDefSelected', frame)
+    t += refs('fillDefSubSelected', fill) + refs('fillDefSelected', fill) + refs('isBusyDef', busy)
+    write('Window/HUDIcon.window', t)
+    S('IDS_HUDICON_NUMENTITIES_FORMAT', '%d')
+    S('IDS_HUDICON_NUMENTITIESWITHMAX_FORMAT', '%d/%d')
+hud_icon()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):
