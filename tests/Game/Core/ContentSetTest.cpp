@@ -123,6 +123,9 @@ namespace Kvar
         ASSERT_TRUE(g_Game.StartUp());
         EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
         EXPECT_GT(g_Game.entitySystem.GetManifestCount(), 150);
+        // The icon layout comes from the set's "HUDIcon".
+        EXPECT_EQ(24, g_Game.hudIconDef.smallIconWidth);
+        EXPECT_EQ(std::u16string(u"HUDIconIsBusyDefHudIconUnderlay"), g_Game.hudIconDef.isBusyDef.hudIconUnderlay.GetName());
         // Every scenario of the manifest reads whole, each listed by its size.
         std::set<std::u16string> listed;
         for (int location : {int(GalaxyScenarioFileLocation::BuiltInSmall), int(GalaxyScenarioFileLocation::BuiltInMedium),

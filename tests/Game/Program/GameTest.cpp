@@ -23,6 +23,7 @@
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/HudChatLines.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/MainViewInterface.h"
@@ -464,6 +465,9 @@ namespace Kvar
         // hides at once when its entity goes.
         EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_DetailedInfoCardWindow.parent);
         EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"InfoCard"));
+        // The icons draw with the game's layout while it runs.
+        EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"HUDIcon"));
+        EXPECT_EQ(&g_Game.hudIconDef, &HUDIcon::GetDef());
         EXPECT_EQ(g_DetailedInfoCardWindow.GetDisplay(), DetailedInfoCardDisplay::Get());
         g_DetailedInfoCardWindow.ShowHoverCard(named, 1);
         g_Game.OnEntityReleased(named);
@@ -476,6 +480,8 @@ namespace Kvar
         EXPECT_EQ(nullptr, g_HUD.parent);
         EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
         EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"InfoCard"));
+        EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"HUDIcon"));
+        EXPECT_NE(&g_Game.hudIconDef, &HUDIcon::GetDef());
         EXPECT_EQ(nullptr, g_DetailedInfoCardWindow.parent);
         EXPECT_EQ(nullptr, DetailedInfoCardDisplay::Get());
         EXPECT_NE(static_cast<UserActionHUD*>(&g_HUD), &g_UserActionSystem.GetHUD());
