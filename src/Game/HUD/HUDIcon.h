@@ -153,9 +153,6 @@ namespace Kvar
                                                const Entity& builder, const Entity& shipType);
         static void RenderRequestStatusOverlay(LayeredItem& list, const Rectangle& area, float alpha, int status);
 
-        // The star base upgrade's status code (the skin brush mapping's).
-        static int GetStarBaseUpgradeStatus(const Entity& upgrade);
-
         // Shared by the builders: an entry that draws nothing, and a brush over the area.
         static void AddEmpty(LayeredItem& list);
         static void AddBrush(LayeredItem& list, Brush* brush, const Rectangle& area, const Color& colour);

@@ -1,12 +1,13 @@
 #pragma once
 // What the HUD and its windows ask of the game object that runs them: the
 // command system their requests go out through, the program's ignore list,
-// the lobby client, whether a record is played back, and the developer
-// switches that hide HUD windows. The game installs its answers with the
+// the lobby client, whether a record is played back, the developer
+// switches that hide HUD windows and the brush animations' frames. The game installs its answers with the
 // HUD's start-up (GameHUDServices); tests install recording ones.
 
 namespace Kvar
 {
+    class Brush;
     class Command;
     class IgnoreSystem;
     class OrvixClient;
@@ -36,5 +37,9 @@ namespace Kvar
         // The quick NPC window's setting.
         virtual bool IsQuickNPCWindowShown() const = 0;
         virtual void SetQuickNPCWindowShown(bool isShown) = 0;
+        // The current frame of the named brush animation (it steps the
+        // animation's clock); NULL for a name of no animation, or without
+        // the animations.
+        virtual const Brush* GetBrushAnimationFrame(const char16_t* /*animationName*/) { return nullptr; }
     };
 }

@@ -40,4 +40,18 @@ namespace Kvar
     {
         g_Settings.SetBool(Settings::Index::ShowQuickNPCWindow, isShown);
     }
+
+    const Brush* GameHUDServices::GetBrushAnimationFrame(const char16_t* animationName)
+    {
+        if (animationName == nullptr || animationName[0] == u'\0')
+        {
+            return nullptr;
+        }
+        const BrushAnimationType::Enum type = BrushAnimationType::FromName(animationName);
+        if (type == BrushAnimationType::Invalid)
+        {
+            return nullptr;
+        }
+        return m_Game.brushAnimationSystem.GetCurrentFrameBrush(type);
+    }
 }

@@ -23,6 +23,8 @@ namespace Kvar
         bool IsDebugSwitchOn(DebugSwitch debugSwitch) const override;
         bool IsQuickNPCWindowShown() const override;
         void SetQuickNPCWindowShown(bool isShown) override;
+        // The game's brush animations.
+        const Brush* GetBrushAnimationFrame(const char16_t* animationName) override;
 
     private:
         Game& m_Game;
