@@ -1077,6 +1077,14 @@ def hud_icon():
     S('IDS_HUDICON_NUMENTITIESWITHMAX_FORMAT', '%d/%d')
 hud_icon()
 
+def action_grid():
+    t = 'TXT\narea [ 0 , 0 , 284 , 114 ]\nslotSize [ 52 , 52 ]\nslotGap [ 6 , 6 ]\nbarOffsetFromTop 46\nbarWidthModifier -8\n'
+    t += 'actionInProgressIconOffsetFromCenter [ 0 , 0 ]\nautoCastIconOffsetFromCenter [ 0 , 0 ]\n'
+    t += 'actionInProgressBrushAnimation "ActionInProgressOverlay"\nautoCastBrushAnimation "AutoCastEnabledOverlay"\n'
+    t += 'passiveAbilityOverlay "ActionGridPassiveAbilityOverlay"'
+    write('Window/BottomUserInputGridWindow.window', t)
+action_grid()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -7,6 +7,7 @@
 #include "Engine/Window/KeyEvent.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEventFocusAction.h"
+#include "Game/HUD/BottomUserInputGridWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/HUDScreen.h"
@@ -102,6 +103,7 @@ namespace Kvar
         m_pServices = &services;
         windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
         windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
+        StartUpActionGrid(windowDefs);
     }
 
     void HUD::ShutDown()
@@ -110,6 +112,7 @@ namespace Kvar
         {
             return;
         }
+        ShutDownActionGrid();
         m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
         m_pWindowDefs->Unregister(m_pRenameWindow);
         DeleteChild(*this, m_pChatWindow);
@@ -462,6 +465,11 @@ namespace Kvar
         {
             m_pRenameWindow->Close();
         }
+        // The grid borrows what it shows; an entity that goes takes every slot with it until the next refresh.
+        if (m_pActionGridWindow != nullptr && m_pActionGridWindow->GetGrid().Names(entity))
+        {
+            m_pActionGridWindow->Clear();
+        }
         // Neutral until V8: no empire window to unpin the entity from.
     }
 
@@ -480,9 +488,61 @@ namespace Kvar
 
     bool HUD::IsModalWindowOpen() const { return IsTextEntryActive(); }
 
+    // ------------------------------------------------------------ the action grid
+    void HUD::StartUpActionGrid(WindowDefs& windowDefs)
+    {
+        if (!VerifyText(m_pActionGridWindow == nullptr, u"pPtr == NULL"))
+        {
+            return;
+        }
+        m_pActionGridWindow = new BottomUserInputGridWindow();
+        m_pActionGridWindow->SetServices(m_pServices);
+        AddChild(m_pActionGridWindow);
+        windowDefs.Register(m_pActionGridWindow, m_pActionGridWindow, u"BottomUserInputGridWindow");
+    }
+
+    void HUD::ShutDownActionGrid()
+    {
+        if (m_pActionGridWindow == nullptr)
+        {
+            return;
+        }
+        m_pWindowDefs->Unregister(m_pActionGridWindow);
+        DeleteChild(*this, m_pActionGridWindow);
+    }
+
     void HUD::RefreshActionGrid()
     {
-        // Neutral until V6: no action grid to refresh.
+        if (m_pActionGridWindow != nullptr)
+        {
+            m_pActionGridWindow->Refresh();
+        }
+    }
+
+    int HUD::GetActionGridCellAction(int column, int row, bool rightClick) const
+    {
+        if (m_pActionGridWindow == nullptr)
+        {
+            return -1;
+        }
+        const UserInputGrid& grid = m_pActionGridWindow->GetGrid();
+        if (column < 0 || row < 0 || column >= grid.GetWidth() || row >= grid.GetHeight())
+        {
+            return -1;
+        }
+        const UserInputGrid::SlotInfo& slot = grid.GetSlot(Point(column, row));
+        return rightClick ? slot.button1Action : slot.button0Action;
+    }
+
+    bool HUD::HUDTutorialView::GetActionGridButtonArea(int userInputID, Rectangle& area) const
+    {
+        const BottomUserInputGridWindow* window = m_HUD.GetActionGridWindow();
+        if (window == nullptr)
+        {
+            area = Rectangle();
+            return false;
+        }
+        return window->FindSlotArea(userInputID, area);
     }
 
     void HUD::OnSelectionChanged()

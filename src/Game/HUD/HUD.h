@@ -40,6 +40,7 @@
 
 namespace Kvar
 {
+    class BottomUserInputGridWindow;
     class ChangeNameWindow;
     class ChatWindow;
     class Color;
@@ -90,6 +91,7 @@ namespace Kvar
         // The windows; NULL outside StartUp..ShutDown.
         ChatWindow* GetChatWindow() const { return m_pChatWindow; }
         ChangeNameWindow* GetRenameWindow() const { return m_pRenameWindow; }
+        BottomUserInputGridWindow* GetActionGridWindow() const { return m_pActionGridWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -146,6 +148,7 @@ namespace Kvar
         void CloseRenameWindow() override;
         void OnSelectionChanged() override;
         void RefreshActionGrid() override;
+        int GetActionGridCellAction(int column, int row, bool rightClick) const override;
 
         // GalaxyHudNotices.
         void OnActivePlayerChanged() override;
@@ -181,6 +184,7 @@ namespace Kvar
         public:
             explicit HUDSelectionListener(HUD& hud) : m_HUD(hud) {}
             void OnSelectionChanged() override { m_HUD.OnSelectionChanged(); }
+            void RefreshActionGrid() override { m_HUD.RefreshActionGrid(); }
             bool CloseRenameWindow() override;
 
         private:
@@ -194,6 +198,8 @@ namespace Kvar
             explicit HUDTutorialView(HUD& hud) : m_HUD(hud) {}
             bool CloseRenameWindow() override;
             void CloseFullScreenWindows() override { m_HUD.CloseFullScreenWindows(true); }
+            bool GetActionGridButtonArea(int userInputID, Rectangle& area) const override;
+            void RefreshActionGrid() override { m_HUD.RefreshActionGrid(); }
 
         private:
             HUD& m_HUD;
@@ -204,10 +210,15 @@ namespace Kvar
         void CloseScreen(Screen screen);
         // Clears the rename window's entity and closes it; false when it was not open.
         bool CloseRenameWindowIfOpen();
+        // The action grid's window, its child and definition ("BottomUserInputGridWindow").
+        void StartUpActionGrid(WindowDefs& windowDefs);
+        void ShutDownActionGrid();
 
         bool m_IsStartedUp = false;
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
+        // Until the bottom bar holds it, the grid's window is the HUD's own child.
+        BottomUserInputGridWindow* m_pActionGridWindow = nullptr;
         // Neutral until V8: no empire window, its info cards or selection window.
         // Neutral until V7: no bars, tutorial, scuttle, game event, playback or quick market window.
         Fader m_FogFader;

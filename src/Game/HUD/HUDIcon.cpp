@@ -24,9 +24,12 @@
 #include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPing.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
@@ -42,6 +45,7 @@
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Player/AllPlayerSensorInfo.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Window/HUDColor.h"
 
 #include <algorithm>
@@ -58,22 +62,22 @@ namespace Kvar
 
         HUDIconDef* s_pDef = nullptr;
 
-        Color White(float alpha) { return Color(1.0f, 1.0f, 1.0f, alpha); }
+        Color IconWhite(float alpha) { return Color(1.0f, 1.0f, 1.0f, alpha); }
 
-        Galaxy* GalaxyOf(const Entity& entity)
+        Galaxy* IconGalaxyOf(const Entity& entity)
         {
             Galaxy* galaxy = entity.GetGalaxy();
             return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
         }
 
-        int LocalPlayerIndexOf(const Entity& entity)
+        int IconLocalPlayerIndexOf(const Entity& entity)
         {
-            const Galaxy* galaxy = GalaxyOf(entity);
+            const Galaxy* galaxy = IconGalaxyOf(entity);
             return galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         }
 
         // A fleet stands for its leader.
-        Entity* OwnerOf(Entity* entity)
+        Entity* IconOwnerOf(Entity* entity)
         {
             if (entity == nullptr)
             {
@@ -86,18 +90,18 @@ namespace Kvar
             return entity;
         }
 
-        bool IsSubSelected(const Entity* entity)
+        bool IsIconSubSelected(const Entity* entity)
         {
             return entity != nullptr && MainViewInterface::Get().GetSubSelectedEntity() == entity;
         }
 
-        bool IsSelected(const Entity* entity)
+        bool IsIconSelected(const Entity* entity)
         {
             const IUserInterface* ui = entity != nullptr ? entity->GetIUserInterfacePtr() : nullptr;
             return ui != nullptr && ui->isSelected;
         }
 
-        Brush* FrameBrush(HUDIconDef::FrameDef& frame, const Entity& entity, bool isHUD)
+        Brush* IconFrameBrush(HUDIconDef::FrameDef& frame, const Entity& entity, bool isHUD)
         {
             if (isHUD)
             {
@@ -114,7 +118,7 @@ namespace Kvar
             return frame.mainViewIconUnderlayOther.GetBrush();
         }
 
-        Brush* FillBrush(HUDIconDef::FillDef& fill, const Entity& entity, bool isHUD)
+        Brush* IconFillBrush(HUDIconDef::FillDef& fill, const Entity& entity, bool isHUD)
         {
             if (isHUD)
             {
@@ -137,14 +141,14 @@ namespace Kvar
             return fill.mainViewIconUnderlayOther.GetBrush();
         }
 
-        bool IsAttacked(const Entity& entity)
+        bool IsIconAttacked(const Entity& entity)
         {
             if (const IDamage* damage = entity.GetIDamagePtr(); damage != nullptr && damage->WasRecentlyDamaged())
             {
                 return true;
             }
             const IPlanet* planet = entity.GetIPlanetPtr();
-            const Galaxy* galaxy = GalaxyOf(entity);
+            const Galaxy* galaxy = IconGalaxyOf(entity);
             if (planet != nullptr && planet->HasBeenBombed() && galaxy != nullptr)
             {
                 const GameplayConstants* constants = galaxy->GetGameOptions().GetGameplayConstants();
@@ -161,23 +165,31 @@ namespace Kvar
                    buffs->IsBoolModifierOn(BuffEntityBoolModifierType::ForceIsDamagedOverlayInHyperspace);
         }
 
-        bool HasCultureWarning(const Entity& entity)
+        // A planet of the player where the player last saw enemy ships.
+        bool IsIconThreatened(const Entity& entity, int player)
+        {
+            const IOrbitBody* body = entity.GetIPlanetPtr() != nullptr ? entity.GetIOrbitBodyPtr() : nullptr;
+            const PlayerOrbitBodyInfo* info = body != nullptr ? body->GetConstPlayerOrbitBodyInfo(player) : nullptr;
+            return info != nullptr && info->GetLastDetectedFleetInfoOfEnemyEntities().GetTotal() > 0.0f;
+        }
+
+        bool HasIconCultureWarning(const Entity& entity)
         {
             const IPlanet* planet = entity.GetIPlanetPtr();
-            const Galaxy* galaxy = GalaxyOf(entity);
+            const Galaxy* galaxy = IconGalaxyOf(entity);
             const GameplayConstants* constants =
                 galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return planet != nullptr && constants != nullptr && planet->GetAllegianceRate() < 0.0f &&
                    planet->GetAllegiance() <= constants->GetPlanetRuleConstants().planetCultureTakeOverPercWarning;
         }
 
-        bool IsRalliedTo(const Entity& entity)
+        bool IsIconRalliedTo(const Entity& entity)
         {
             const IMainViewIcon* icon = entity.GetIMainViewIconPtr();
             return icon != nullptr && icon->IsRallyPointRecentlySet();
         }
 
-        bool IsDocking(const Entity& entity)
+        bool IsIconDocking(const Entity& entity)
         {
             const IOrder* order = entity.GetIOrderPtr();
             if (order == nullptr)
@@ -188,7 +200,7 @@ namespace Kvar
             return current == Order::DOCK || current == Order::AUTODOCK;
         }
 
-        FontTextInfo NumberText(const char16_t* text, const Rectangle& area, const Color& colour, int corner,
+        FontTextInfo IconNumberText(const char16_t* text, const Rectangle& area, const Color& colour, int corner,
                                 bool& isPlaced)
         {
             const HUDIconDef& def = HUDIcon::GetDef();
@@ -272,7 +284,7 @@ namespace Kvar
                                   bool isPlanet)
     {
         HUDIconDef& def = GetDef();
-        Entity* owner = OwnerOf(entity);
+        Entity* owner = IconOwnerOf(entity);
 
         HUDIconDef::FrameDef* frame = nullptr;
         if (entity != nullptr && entity->GetIPipCloudPtr() == nullptr)
@@ -282,16 +294,16 @@ namespace Kvar
             {
                 frame = &def.frameDefUnderCursor;
             }
-            else if (IsSubSelected(owner))
+            else if (IsIconSubSelected(owner))
             {
                 frame = &def.frameDefSubSelected;
             }
-            else if (IsSelected(owner))
+            else if (IsIconSelected(owner))
             {
                 frame = &def.frameDefSelected;
             }
         }
-        AddBrush(list, frame != nullptr ? FrameBrush(*frame, *entity, isHUD) : nullptr, area, White(alpha));
+        AddBrush(list, frame != nullptr ? IconFrameBrush(*frame, *entity, isHUD) : nullptr, area, IconWhite(alpha));
 
         if (owner == nullptr)
         {
@@ -305,20 +317,20 @@ namespace Kvar
             return;
         }
         HUDIconDef::FillDef* fill = nullptr;
-        if (IsSubSelected(owner))
+        if (IsIconSubSelected(owner))
         {
             fill = &def.fillDefSubSelected;
         }
-        else if (IsSelected(owner))
+        else if (IsIconSelected(owner))
         {
             fill = &def.fillDefSelected;
         }
-        AddBrush(list, fill != nullptr ? FillBrush(*fill, *owner, isHUD) : nullptr, area, White(alpha));
+        AddBrush(list, fill != nullptr ? IconFillBrush(*fill, *owner, isHUD) : nullptr, area, IconWhite(alpha));
     }
 
     Brush* HUDIcon::GetBusyUnderlay(const Entity& entity, float alpha, bool isHUD, bool isPlanet, Color& colour)
     {
-        colour = White(1.0f);
+        colour = IconWhite(1.0f);
         int pulse = -1;
         const IPing* ping = entity.GetIPingPtr();
         const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
@@ -328,27 +340,30 @@ namespace Kvar
         }
         else if (owner == -1)
         {
-            if (IsRalliedTo(entity))
+            if (IsIconRalliedTo(entity))
             {
                 pulse = BusyEntityUnderlay::RalliedToMin;
             }
         }
-        else if (owner == LocalPlayerIndexOf(entity))
+        else if (owner == IconLocalPlayerIndexOf(entity))
         {
-            if (IsAttacked(entity))
+            if (IsIconAttacked(entity))
             {
                 pulse = BusyEntityUnderlay::AttackingMin;
             }
-            // Neutral until V8: no planet records a detected enemy fleet for the warning pulse.
-            else if (IsDocking(entity))
+            else if (IsIconThreatened(entity, owner))
+            {
+                pulse = BusyEntityUnderlay::WarningMin;
+            }
+            else if (IsIconDocking(entity))
             {
                 pulse = BusyEntityUnderlay::DockingMin;
             }
-            else if (HasCultureWarning(entity))
+            else if (HasIconCultureWarning(entity))
             {
                 pulse = BusyEntityUnderlay::PlanetCultureTakeOverWarningMin;
             }
-            else if (IsRalliedTo(entity))
+            else if (IsIconRalliedTo(entity))
             {
                 pulse = BusyEntityUnderlay::RalliedToMin;
             }
@@ -383,7 +398,7 @@ namespace Kvar
         const int count = int(g_HUDColor.isBusyEntityUnderlayColor.Size());
         if (!Verify(minIndex >= 0 && minIndex < count && maxIndex >= 0 && maxIndex < count))
         {
-            return White(alpha);
+            return IconWhite(alpha);
         }
         Color from = g_HUDColor.isBusyEntityUnderlayColor[size_t(minIndex)];
         Color to = g_HUDColor.isBusyEntityUnderlayColor[size_t(maxIndex)];
@@ -437,9 +452,9 @@ namespace Kvar
 
     bool HUDIcon::GetIconColor(const Entity& entity, int sizeVariant, float alpha, Brush*& brush, Color& colour)
     {
-        colour = White(alpha);
+        colour = IconWhite(alpha);
         brush = nullptr;
-        const Galaxy* galaxy = GalaxyOf(entity);
+        const Galaxy* galaxy = IconGalaxyOf(entity);
         if (galaxy == nullptr || !galaxy->GetGame().IsSimulationRunning())
         {
             return false;
@@ -448,7 +463,8 @@ namespace Kvar
         const int owner = owned != nullptr ? owned->GetVisiblePlayerIndex() : -1;
         if (owner == -1)
         {
-            // Neutral until V8: no galaxy holds a neutral theme for unowned planets.
+            // No planet definition carries a neutral-theme flag: an unowned
+            // planet, like anything else without an owner, shows no theme.
             return false;
         }
         IPlayer* player = PlayerOf(galaxy->GetPlayer(owner));
@@ -469,7 +485,7 @@ namespace Kvar
     {
         BrushRef* chosen = nullptr;
         BrushRef* second = nullptr;
-        const int local = LocalPlayerIndexOf(entity);
+        const int local = IconLocalPlayerIndexOf(entity);
         const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
         const ICapitalShip* capitalShip = entity.GetICapitalShipPtr();
         const ISquadOwner* squadOwner = entity.GetISquadOwnerPtr();
@@ -497,12 +513,14 @@ namespace Kvar
         }
         if (chosen == nullptr && isHUD && planet != nullptr)
         {
-            const Galaxy* galaxy = GalaxyOf(entity);
+            const Galaxy* galaxy = IconGalaxyOf(entity);
             const bool isSeen = galaxy != nullptr && galaxy->IsVisibleToActivePlayer(entity);
             const bool isHome = planet->GetPlanetUpgrade()->GetHomePathFlag() && isSeen;
-            // Neutral until V8: no orbit-body record tells which artifacts the local player knows, so only full visibility shows one.
-            const bool isArtifact = planet->artifacts.HasArtifact() && galaxy != nullptr &&
-                                    galaxy->IsFullVisibilityEnabled();
+            // Knowledge of an artifact is kept per planet, not per player: a
+            // discovered artifact counts as known to the local player.
+            const bool isArtifact = planet->artifacts.HasArtifact() &&
+                                    ((galaxy != nullptr && galaxy->IsFullVisibilityEnabled()) ||
+                                     planet->artifacts.HasArtifactBeenDiscoveredByAnyPlayer());
             if (isHome)
             {
                 chosen = &overlays.homePlanet;
@@ -515,7 +533,16 @@ namespace Kvar
         }
         if (chosen == nullptr && !isHUD && entity.GetIPlanetModulePtr() != nullptr)
         {
-            // Neutral until V8: no module definition names the resource its asteroid gives.
+            const IPlanetModuleDefinition* def = entity.GetIPlanetModulePtr()->GetPlanetModuleDefinition();
+            const Resource::Enum resource = def != nullptr ? def->resourceExtractionType : Resource::Invalid;
+            if (resource == Resource::Enum(1))
+            {
+                chosen = &overlays.resourceAsteroidMetal;
+            }
+            else if (resource == Resource::Enum(2))
+            {
+                chosen = &overlays.resourceAsteroidCrystal;
+            }
         }
         if (chosen == nullptr && !(isHUD && planet != nullptr))
         {
@@ -537,10 +564,10 @@ namespace Kvar
                 chosen = &overlays.fullyStacked;
             }
         }
-        AddBrush(list, chosen != nullptr ? chosen->GetBrush() : nullptr, area, White(alpha));
+        AddBrush(list, chosen != nullptr ? chosen->GetBrush() : nullptr, area, IconWhite(alpha));
         if (second != nullptr)
         {
-            AddBrush(list, second->GetBrush(), area, White(alpha));
+            AddBrush(list, second->GetBrush(), area, IconWhite(alpha));
         }
     }
 
@@ -548,7 +575,7 @@ namespace Kvar
                                int corner)
     {
         bool isPlaced = false;
-        const FontTextInfo info = NumberText(text, area, colour, corner, isPlaced);
+        const FontTextInfo info = IconNumberText(text, area, colour, corner, isPlaced);
         if (!isPlaced)
         {
             AddEmpty(list);
@@ -601,14 +628,14 @@ namespace Kvar
             }
             else if (const IPlanet* planet = entity->GetIPlanetPtr())
             {
-                const Galaxy* galaxy = GalaxyOf(*entity);
+                const Galaxy* galaxy = IconGalaxyOf(*entity);
                 if (galaxy != nullptr && galaxy->IsVisibleToActivePlayer(*entity))
                 {
                     const float health = planet->GetHealthPerc();
                     HUDBar::AddRow(rows, {health, g_HUDColor.GetHullColor(health, alpha)});
                 }
                 const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(entity);
-                if (owner != -1 && owner == LocalPlayerIndexOf(*entity))
+                if (owner != -1 && owner == IconLocalPlayerIndexOf(*entity))
                 {
                     const float allegiance = std::clamp(planet->GetAllegiance(), 0.0f, 1.0f);
                     HUDBar::AddRow(rows, {allegiance, g_HUDColor.GetAntiMatterColor(allegiance, alpha)});
@@ -632,9 +659,15 @@ namespace Kvar
             {
                 HUDBar::AddHullAndShieldRow(*entity, rows, alpha);
             }
-            else if (entity->GetIResearchSubjectPtr() != nullptr)
+            else if (const IResearchSubject* research = entity->GetIResearchSubjectPtr())
             {
-                // Neutral until S10: no research subject tells the progress of its level under research.
+                if (research->GetQueuedLevels(UISimulationContext::UserInterface) > 0)
+                {
+                    const float done = research->GetUpgradeProgress();
+                    Color colour = g_HUDColor.researchUpgradePercentage;
+                    colour.a *= alpha;
+                    HUDBar::AddRow(rows, {done, colour});
+                }
             }
             else if (entity->GetIStarPtr() != nullptr)
             {

@@ -26,6 +26,11 @@
 #include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Entity/Support/UseCostType.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
@@ -40,8 +45,8 @@ namespace Kvar
 {
     namespace
     {
-        constexpr UISimulationContext::Enum UI = UISimulationContext::UserInterface;
-        constexpr UISimulationContext::Enum SIMULATION = UISimulationContext::Simulation;
+        constexpr UISimulationContext::Enum UI_CONTEXT = UISimulationContext::UserInterface;
+        constexpr UISimulationContext::Enum SIMULATION_CONTEXT = UISimulationContext::Simulation;
         constexpr int IN_FLEET_SKIN_BRUSH = 47;
         constexpr int FULL_LEVEL = 9;
         constexpr int UPGRADE_PATH_COUNT = 6;
@@ -49,7 +54,7 @@ namespace Kvar
         Color DecorationWhite(float alpha) { return Color(1.0f, 1.0f, 1.0f, alpha); }
 
         // A row in the construction gradient at the fraction, or none.
-        void RenderProgress(LayeredItem& list, const Point& anchor, int width, float alpha, bool hasRow, float fraction)
+        void RenderDecorationProgress(LayeredItem& list, const Point& anchor, int width, float alpha, bool hasRow, float fraction)
         {
             HUDBar::RowList rows;
             if (hasRow)
@@ -59,7 +64,7 @@ namespace Kvar
             HUDBar::Render(anchor, list, rows, width);
         }
 
-        void RenderPlainNumber(LayeredItem& list, const Rectangle& area, int value, bool isShown, const Color& colour,
+        void RenderDecorationNumber(LayeredItem& list, const Rectangle& area, int value, bool isShown, const Color& colour,
                                int corner)
         {
             if (!isShown)
@@ -72,28 +77,28 @@ namespace Kvar
             HUDIcon::RenderNumber(list, text.Get(), area, colour, corner);
         }
 
-        IShipBuilder* BuilderOf(const Entity& builder)
+        IShipBuilder* DecorationBuilderOf(const Entity& builder)
         {
             IShipBuilder* part = const_cast<Entity&>(builder).GetIShipBuilderPtr();
             VerifyText(part != nullptr, u"shipBuilder->GetIShipBuilderPtr() != NULL");
             return part;
         }
 
-        int OwnerOf(const Entity& entity) { return IPlayerOwned::GetEntityPlayerOwnerIndex(&entity); }
+        int DecorationOwnerOf(const Entity& entity) { return IPlayerOwned::GetEntityPlayerOwnerIndex(&entity); }
 
-        const EntityDefName& TypeOf(const Entity& reference)
+        const EntityDefName& DecorationTypeOf(const Entity& reference)
         {
             static const EntityDefName none;
             return reference.GetDef() != nullptr ? reference.GetDef()->name : none;
         }
 
-        const PlanetModules* ModulesOf(const Entity& planet)
+        const PlanetModules* DecorationModulesOf(const Entity& planet)
         {
             const IPlanet* part = planet.GetIPlanetPtr();
             return part != nullptr ? part->GetModules() : nullptr;
         }
 
-        const PlanetUpgradePath* PathOf(const Entity* planet, int path)
+        const PlanetUpgradePath* DecorationPathOf(const Entity* planet, int path)
         {
             const IPlanet* part = planet != nullptr ? planet->GetIPlanetPtr() : nullptr;
             if (part == nullptr || !Verify(path >= 0 && path < UPGRADE_PATH_COUNT))
@@ -103,7 +108,7 @@ namespace Kvar
             return &part->GetPlanetUpgrade()->GetPath(PlanetUpgradePathType::Enum(path));
         }
 
-        bool IsModuleOfType(const Entity& module, const EntityDefName& type)
+        bool IsDecorationModuleOfType(const Entity& module, const EntityDefName& type)
         {
             return module.GetDef() != nullptr && module.GetDef()->name == type;
         }
@@ -115,19 +120,19 @@ namespace Kvar
     {
         bool found = false;
         float largest = 0.0f;
-        if (const PlanetModules* modules = ModulesOf(planet))
+        if (const PlanetModules* modules = DecorationModulesOf(planet))
         {
             for (const Entity* module : modules->GetAllModules())
             {
                 const IBuildOverTime* build = module != nullptr ? module->GetIBuildOverTimePtr() : nullptr;
-                if (build != nullptr && !build->IsConstructionFinished() && IsModuleOfType(*module, TypeOf(moduleType)))
+                if (build != nullptr && !build->IsConstructionFinished() && IsDecorationModuleOfType(*module, DecorationTypeOf(moduleType)))
                 {
                     largest = found ? std::max(largest, build->GetConstructionPerc()) : build->GetConstructionPerc();
                     found = true;
                 }
             }
         }
-        RenderProgress(list, anchor, width, alpha, found, largest);
+        RenderDecorationProgress(list, anchor, width, alpha, found, largest);
     }
 
     void HUDIcon::RenderSquadBuildProgress(LayeredItem& list, const Point& anchor, int width, float alpha,
@@ -158,45 +163,45 @@ namespace Kvar
                 break;
             }
         }
-        RenderProgress(list, anchor, width, alpha, progress > 0.0f, progress);
+        RenderDecorationProgress(list, anchor, width, alpha, progress > 0.0f, progress);
     }
 
     void HUDIcon::RenderCapitalShipBuildProgress(LayeredItem& list, const Point& anchor, int width, float alpha,
                                                  const Entity& builder, const Entity& shipType)
     {
-        const IShipBuilder* part = BuilderOf(builder);
-        const int owner = OwnerOf(builder);
-        const EntityDefName& type = TypeOf(shipType);
-        const bool hasRow = part != nullptr && part->GetNumCapitalShipRequests(type, owner, SIMULATION) >= 1 &&
-                            part->GetNumCapitalShipRequests(type, owner, UI) >= 1;
-        RenderProgress(list, anchor, width, alpha, hasRow,
+        const IShipBuilder* part = DecorationBuilderOf(builder);
+        const int owner = DecorationOwnerOf(builder);
+        const EntityDefName& type = DecorationTypeOf(shipType);
+        const bool hasRow = part != nullptr && part->GetNumCapitalShipRequests(type, owner, SIMULATION_CONTEXT) >= 1 &&
+                            part->GetNumCapitalShipRequests(type, owner, UI_CONTEXT) >= 1;
+        RenderDecorationProgress(list, anchor, width, alpha, hasRow,
                        hasRow ? part->GetCapitalShipRequestProgress(type, owner) : 0.0f);
     }
 
     void HUDIcon::RenderFrigateBuildProgress(LayeredItem& list, const Point& anchor, int width, float alpha,
                                              const Entity& builder, const Entity& shipType)
     {
-        const IShipBuilder* part = BuilderOf(builder);
-        const int owner = OwnerOf(builder);
-        const EntityDefName& type = TypeOf(shipType);
-        const bool hasRow = part != nullptr && part->GetNumFrigateRequests(type, owner, SIMULATION) >= 1 &&
-                            part->GetNumFrigateRequests(type, owner, UI) >= 1;
-        RenderProgress(list, anchor, width, alpha, hasRow, hasRow ? part->GetFrigateRequestProgress(type, owner) : 0.0f);
+        const IShipBuilder* part = DecorationBuilderOf(builder);
+        const int owner = DecorationOwnerOf(builder);
+        const EntityDefName& type = DecorationTypeOf(shipType);
+        const bool hasRow = part != nullptr && part->GetNumFrigateRequests(type, owner, SIMULATION_CONTEXT) >= 1 &&
+                            part->GetNumFrigateRequests(type, owner, UI_CONTEXT) >= 1;
+        RenderDecorationProgress(list, anchor, width, alpha, hasRow, hasRow ? part->GetFrigateRequestProgress(type, owner) : 0.0f);
     }
 
     void HUDIcon::RenderLevelPurchaseProgress(LayeredItem& list, const Point& anchor, int width, float alpha,
                                               const Entity& capitalShip)
     {
         const ICapitalShip* ship = capitalShip.GetICapitalShipPtr();
-        const bool isQueued = ship != nullptr && ship->GetQueuedPurchasedLevels(UI) >= 1;
-        RenderProgress(list, anchor, width, alpha, true, isQueued ? ship->GetLevelPurchaseProgress() : 0.0f);
+        const bool isQueued = ship != nullptr && ship->GetQueuedPurchasedLevels(UI_CONTEXT) >= 1;
+        RenderDecorationProgress(list, anchor, width, alpha, true, isQueued ? ship->GetLevelPurchaseProgress() : 0.0f);
     }
 
     void HUDIcon::RenderPlanetUpgradeProgress(LayeredItem& list, const Point& anchor, int width, float alpha,
                                               const Entity& planet, int path)
     {
-        const PlanetUpgradePath* upgrade = PathOf(&planet, path);
-        RenderProgress(list, anchor, width, alpha, true, upgrade != nullptr ? upgrade->GetProgress(UI) : 0.0f);
+        const PlanetUpgradePath* upgrade = DecorationPathOf(&planet, path);
+        RenderDecorationProgress(list, anchor, width, alpha, true, upgrade != nullptr ? upgrade->GetProgress(UI_CONTEXT) : 0.0f);
     }
 
     void HUDIcon::RenderAbilityCooldown(LayeredItem& list, const Point& anchor, int width, float alpha,
@@ -207,7 +212,7 @@ namespace Kvar
         const IAbilityDef* def = part != nullptr ? part->GetAbilityDef() : nullptr;
         if (def != nullptr && def->m_useCostType != UseCostType::Passive)
         {
-            const float remaining = part->GetCooldownRemainingPerc(UI);
+            const float remaining = part->GetCooldownRemainingPerc(UI_CONTEXT);
             if (remaining > 0.0f)
             {
                 HUDBar::AddRow(rows, {remaining, g_HUDColor.GetDeconstructionColor(remaining, alpha)});
@@ -220,7 +225,7 @@ namespace Kvar
                                                 const Entity& upgrade)
     {
         const IStarBaseUpgrade* part = upgrade.GetIStarBaseUpgradePtr();
-        RenderProgress(list, anchor, width, alpha, true, part != nullptr ? part->GetQueueProgress(UI) : 0.0f);
+        RenderDecorationProgress(list, anchor, width, alpha, true, part != nullptr ? part->GetQueueProgress(UI_CONTEXT) : 0.0f);
     }
 
     // ------------------------------------------------------------ numbers
@@ -228,33 +233,33 @@ namespace Kvar
                                            const Entity& capitalShip)
     {
         const ICapitalShip* ship = capitalShip.GetICapitalShipPtr();
-        const int queued = ship != nullptr ? ship->GetQueuedPurchasedLevels(UI) : 0;
+        const int queued = ship != nullptr ? ship->GetQueuedPurchasedLevels(UI_CONTEXT) : 0;
         const bool isFull = ship != nullptr && ship->GetExperienceLevel() + queued == FULL_LEVEL;
-        RenderPlainNumber(list, area, queued, queued > 0,
+        RenderDecorationNumber(list, area, queued, queued > 0,
                           isFull ? g_HUDColor.GetHighlight(alpha) : g_HUDColor.GetNormal(alpha), BottomRight);
     }
 
     void HUDIcon::RenderCapitalShipQueueCount(LayeredItem& list, const Rectangle& area, float alpha,
                                               const Entity& builder)
     {
-        const IShipBuilder* part = BuilderOf(builder);
-        const int count = part != nullptr ? part->CountRequests(true, OwnerOf(builder), 0, UI) : 0;
-        RenderPlainNumber(list, area, count, count > 0, DecorationWhite(alpha), BottomRight);
+        const IShipBuilder* part = DecorationBuilderOf(builder);
+        const int count = part != nullptr ? part->CountRequests(true, DecorationOwnerOf(builder), 0, UI_CONTEXT) : 0;
+        RenderDecorationNumber(list, area, count, count > 0, DecorationWhite(alpha), BottomRight);
     }
 
     void HUDIcon::RenderFrigateQueueCount(LayeredItem& list, const Rectangle& area, float alpha, const Entity& builder,
                                           int page)
     {
         // Requests not yet executed are left out: the page's count is the builder's own.
-        const IShipBuilder* part = BuilderOf(builder);
-        const int count = part != nullptr ? part->CountRequests(false, OwnerOf(builder), page, SIMULATION) : 0;
-        RenderPlainNumber(list, area, count, count > 0, DecorationWhite(alpha), BottomRight);
+        const IShipBuilder* part = DecorationBuilderOf(builder);
+        const int count = part != nullptr ? part->CountRequests(false, DecorationOwnerOf(builder), page, SIMULATION_CONTEXT) : 0;
+        RenderDecorationNumber(list, area, count, count > 0, DecorationWhite(alpha), BottomRight);
     }
 
     void HUDIcon::RenderPlanetModuleCounts(LayeredItem& list, const Rectangle& area, float alpha,
                                            const Entity& planet, const Entity& moduleType)
     {
-        const EntityDefName& type = TypeOf(moduleType);
+        const EntityDefName& type = DecorationTypeOf(moduleType);
         if (!VerifyText(type.IsValid(), u"planetModuleType.IsValid()"))
         {
             AddEmpty(list);
@@ -263,11 +268,11 @@ namespace Kvar
         }
         int building = 0;
         int built = 0;
-        if (const PlanetModules* modules = ModulesOf(planet))
+        if (const PlanetModules* modules = DecorationModulesOf(planet))
         {
             for (const Entity* module : modules->GetAllModules())
             {
-                if (module == nullptr || !IsModuleOfType(*module, type))
+                if (module == nullptr || !IsDecorationModuleOfType(*module, type))
                 {
                     continue;
                 }
@@ -275,8 +280,21 @@ namespace Kvar
                 (build != nullptr && !build->IsConstructionFinished() ? building : built) += 1;
             }
         }
-        VerifyText(OwnerOf(planet) != -1, u"planet->GetIPlayerOwnedPtr()->GetPlayerIndex() != -1");
-        // Neutral until V8: no per-player orbit-body record counts a swapped mine type's mines into "built".
+        // A module type that swaps into mines counts the owner's mines at the planet as built.
+        const int owner = DecorationOwnerOf(planet);
+        if (VerifyText(owner != -1, u"planet->GetIPlayerOwnedPtr()->GetPlayerIndex() != -1") &&
+            g_EntitySystem != nullptr)
+        {
+            const Entity* reference = g_EntitySystem->GetEntityRefForPlayer(type, -1);
+            const IPlanetModule* module = reference != nullptr ? reference->GetIPlanetModulePtr() : nullptr;
+            const IPlanetModuleDefinition* def = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+            const IOrbitBody* body = planet.GetIOrbitBodyPtr();
+            const PlayerOrbitBodyInfo* info = body != nullptr ? body->GetConstPlayerOrbitBodyInfo(owner) : nullptr;
+            if (def != nullptr && def->swapMineType.IsValid() && info != nullptr)
+            {
+                built += info->GetSpaceMineCount() - building;
+            }
+        }
         const CountText buildingText = FormatCount(building);
         const CountText builtText = FormatCount(built);
         if (building >= 1)
@@ -303,12 +321,12 @@ namespace Kvar
         // The orbit's modules are those of its page of the owner's race list.
         int building = 0;
         const Galaxy* galaxy = planet.GetGalaxy();
-        const IPlayer* owner = galaxy != nullptr && OwnerOf(planet) != -1 ? PlayerOf(galaxy->GetPlayer(OwnerOf(planet)))
+        const IPlayer* owner = galaxy != nullptr && DecorationOwnerOf(planet) != -1 ? PlayerOf(galaxy->GetPlayer(DecorationOwnerOf(planet)))
                                                                           : nullptr;
         const IPlayerDef* race = owner != nullptr ? (owner->GetDefinition() != nullptr ? owner->GetDefinition()
                                                                                         : owner->GetPlayerDef())
                                                   : nullptr;
-        const PlanetModules* modules = ModulesOf(planet);
+        const PlanetModules* modules = DecorationModulesOf(planet);
         if (race != nullptr && modules != nullptr && Verify(orbit == 0 || orbit == 1))
         {
             const auto& page = race->entities.planetModuleInfo.pages[size_t(orbit)];
@@ -329,7 +347,7 @@ namespace Kvar
                 }
             }
         }
-        RenderPlainNumber(list, area, building, building > 0, g_HUDColor.GetNormal(alpha), BottomRight);
+        RenderDecorationNumber(list, area, building, building > 0, g_HUDColor.GetNormal(alpha), BottomRight);
     }
 
     void HUDIcon::RenderSquadCapacityCount(LayeredItem& list, const Rectangle& area, float alpha,
@@ -342,7 +360,7 @@ namespace Kvar
             const ISquadOwner* squads = owner != nullptr ? owner->GetISquadOwnerPtr() : nullptr;
             if (squads != nullptr)
             {
-                total += squads->GetTotalSquadCount(UI);
+                total += squads->GetTotalSquadCount(UI_CONTEXT);
                 capacity += squads->GetMaxNumSquads();
             }
         }
@@ -362,12 +380,12 @@ namespace Kvar
         int queued = 0;
         for (int path = 0; path < UPGRADE_PATH_COUNT; ++path)
         {
-            if (const PlanetUpgradePath* upgrade = PathOf(&planet, path))
+            if (const PlanetUpgradePath* upgrade = DecorationPathOf(&planet, path))
             {
-                queued += upgrade->GetQueuedStageCount(UI);
+                queued += upgrade->GetQueuedStageCount(UI_CONTEXT);
             }
         }
-        RenderPlainNumber(list, area, queued, queued > 0, g_HUDColor.GetNormal(alpha), BottomRight);
+        RenderDecorationNumber(list, area, queued, queued > 0, g_HUDColor.GetNormal(alpha), BottomRight);
     }
 
     void HUDIcon::RenderSquadTypeCount(LayeredItem& list, const Rectangle& area, float alpha, const EntityList& owners,
@@ -402,8 +420,8 @@ namespace Kvar
             return;
         }
         using Status = IResearchSubject::UpgradeStatus;
-        const int queued = research->GetQueuedLevels(UI);
-        const int status = research->GetUpgradeStatus(false, research->IsUpgrading(UI), UI);
+        const int queued = research->GetQueuedLevels(UI_CONTEXT);
+        const int status = research->GetUpgradeStatus(false, research->IsUpgrading(UI_CONTEXT), UI_CONTEXT);
         const int level = research->GetCurrentLevel();
         const bool isShown = queued > 0 || status == Status::CAN_BE_UPGRADED || status == Status::ALREADY_AT_MAX_LEVEL ||
                              status == Status::MAX_LEVEL_QUEUED || (status == Status::CANNOT_AFFORD && level > 0);
@@ -429,17 +447,17 @@ namespace Kvar
     void HUDIcon::RenderCapitalShipRequestCount(LayeredItem& list, const Rectangle& area, float alpha,
                                                 const Entity& builder, const Entity& shipType)
     {
-        const IShipBuilder* part = BuilderOf(builder);
-        const int count = part != nullptr ? part->GetNumCapitalShipRequests(TypeOf(shipType), OwnerOf(builder), UI) : 0;
-        RenderPlainNumber(list, area, count, count >= 1, DecorationWhite(alpha), BottomRight);
+        const IShipBuilder* part = DecorationBuilderOf(builder);
+        const int count = part != nullptr ? part->GetNumCapitalShipRequests(DecorationTypeOf(shipType), DecorationOwnerOf(builder), UI_CONTEXT) : 0;
+        RenderDecorationNumber(list, area, count, count >= 1, DecorationWhite(alpha), BottomRight);
     }
 
     void HUDIcon::RenderFrigateRequestCount(LayeredItem& list, const Rectangle& area, float alpha,
                                             const Entity& builder, const Entity& shipType)
     {
-        const IShipBuilder* part = BuilderOf(builder);
-        const int count = part != nullptr ? part->GetNumFrigateRequests(TypeOf(shipType), OwnerOf(builder), UI) : 0;
-        RenderPlainNumber(list, area, count, count >= 1, DecorationWhite(alpha), BottomRight);
+        const IShipBuilder* part = DecorationBuilderOf(builder);
+        const int count = part != nullptr ? part->GetNumFrigateRequests(DecorationTypeOf(shipType), DecorationOwnerOf(builder), UI_CONTEXT) : 0;
+        RenderDecorationNumber(list, area, count, count >= 1, DecorationWhite(alpha), BottomRight);
     }
 
     void HUDIcon::RenderStarBaseUpgradeQueueCount(LayeredItem& list, const Rectangle& area, float alpha,
@@ -452,10 +470,10 @@ namespace Kvar
             {
                 const Entity* upgrade = part->GetStarBaseUpgrade(i);
                 const IStarBaseUpgrade* stage = upgrade != nullptr ? upgrade->GetIStarBaseUpgradePtr() : nullptr;
-                queued += stage != nullptr ? stage->GetQueuedStageCount(UI) : 0;
+                queued += stage != nullptr ? stage->GetQueuedStageCount(UI_CONTEXT) : 0;
             }
         }
-        RenderPlainNumber(list, area, queued, queued > 0, g_HUDColor.GetNormal(alpha), BottomRight);
+        RenderDecorationNumber(list, area, queued, queued > 0, g_HUDColor.GetNormal(alpha), BottomRight);
     }
 
     void HUDIcon::RenderStarBaseUpgradeCounts(LayeredItem& list, const Rectangle& area, float alpha,
@@ -468,10 +486,10 @@ namespace Kvar
             AddEmpty(list);
             return;
         }
-        const int queued = part->GetQueuedStageCount(UI);
+        const int queued = part->GetQueuedStageCount(UI_CONTEXT);
         const int stage = part->GetCurrentStage();
-        RenderPlainNumber(list, area, queued, queued >= 1, DecorationWhite(alpha), BottomRight);
-        RenderPlainNumber(list, area, stage, stage > 0, DecorationWhite(alpha), TopRight);
+        RenderDecorationNumber(list, area, queued, queued >= 1, DecorationWhite(alpha), BottomRight);
+        RenderDecorationNumber(list, area, stage, stage > 0, DecorationWhite(alpha), TopRight);
     }
 
     void HUDIcon::RenderUnspentAbilityPointCount(LayeredItem& list, const Rectangle& area, float alpha,
@@ -479,8 +497,8 @@ namespace Kvar
     {
         const ICapitalShip* ship = capitalShip.GetICapitalShipPtr();
         VerifyText(ship != nullptr, u"pCapitalShip->GetICapitalShipPtr() != NULL");
-        const int points = ship != nullptr ? ship->GetUnspentAbilityPoints(UI) : 0;
-        RenderPlainNumber(list, area, points, points >= 1, DecorationWhite(alpha), BottomRight);
+        const int points = ship != nullptr ? ship->GetUnspentAbilityPoints(UI_CONTEXT) : 0;
+        RenderDecorationNumber(list, area, points, points >= 1, DecorationWhite(alpha), BottomRight);
     }
 
     void HUDIcon::RenderAbilityLevel(LayeredItem& list, const Rectangle& area, float alpha, const Entity* ability)
@@ -492,20 +510,20 @@ namespace Kvar
             return;
         }
         // A level not yet learned is -1, shown as 0.
-        RenderPlainNumber(list, area, part->GetLevel(UI) + 1, true, DecorationWhite(alpha), BottomRight);
+        RenderDecorationNumber(list, area, part->GetLevel(UI_CONTEXT) + 1, true, DecorationWhite(alpha), BottomRight);
     }
 
     void HUDIcon::RenderPlanetUpgradeCounts(LayeredItem& list, const Rectangle& area, float alpha, const Entity* planet,
                                             int path)
     {
-        const PlanetUpgradePath* upgrade = planet != nullptr ? PathOf(planet, path) : nullptr;
+        const PlanetUpgradePath* upgrade = planet != nullptr ? DecorationPathOf(planet, path) : nullptr;
         if (upgrade == nullptr)
         {
             AddEmpty(list);
             AddEmpty(list);
             return;
         }
-        const CountText queued = FormatCount(upgrade->GetQueuedStageCount(UI));
+        const CountText queued = FormatCount(upgrade->GetQueuedStageCount(UI_CONTEXT));
         const CountText stage = FormatCount(upgrade->GetCurrentStage());
         RenderNumber(list, queued.Get(), area, DecorationWhite(alpha), BottomRight);
         RenderNumber(list, stage.Get(), area, DecorationWhite(alpha), TopRight);
@@ -525,25 +543,25 @@ namespace Kvar
                                               const Entity& upgrade)
     {
         const IStarBaseUpgrade* part = upgrade.GetIStarBaseUpgradePtr();
-        const int status = part != nullptr ? int(part->GetCanQueueNextStageStatus(UI)) : 0;
+        const int status = part != nullptr ? int(part->GetCanQueueNextStageStatus(UI_CONTEXT)) : 0;
         AddBrush(list, GetStarBaseUpgradeStatusHUDSkinBrush(status), area, DecorationWhite(alpha));
     }
 
     void HUDIcon::RenderPlanetUpgradeStatus(LayeredItem& list, const Rectangle& area, float alpha, const Entity& planet,
                                             int path)
     {
-        const PlanetUpgradePath* upgrade = PathOf(&planet, path);
-        const int status = upgrade != nullptr ? int(upgrade->GetCanQueueNextStageStatus(false, UI)) : 0;
+        const PlanetUpgradePath* upgrade = DecorationPathOf(&planet, path);
+        const int status = upgrade != nullptr ? int(upgrade->GetCanQueueNextStageStatus(false, UI_CONTEXT)) : 0;
         AddBrush(list, GetPlanetUpgradeStatusHUDSkinBrush(status), area, DecorationWhite(alpha));
     }
 
     void HUDIcon::RenderPlanetModuleBuildStatus(LayeredItem& list, const Rectangle& area, float alpha,
                                                 const Entity& planet, const Entity& moduleType)
     {
-        const PlanetModules* modules = ModulesOf(planet);
+        const PlanetModules* modules = DecorationModulesOf(planet);
         const int status =
             modules != nullptr
-                ? int(modules->GetCanBuildModuleStatus(TypeOf(moduleType), false, false, false, false, nullptr))
+                ? int(modules->GetCanBuildModuleStatus(DecorationTypeOf(moduleType), false, false, false, false, nullptr))
                 : 0;
         AddBrush(list, GetCanBuildPlanetModuleStatusHUDSkinBrush(status), area, DecorationWhite(alpha));
     }
@@ -551,9 +569,9 @@ namespace Kvar
     void HUDIcon::RenderCapitalShipRequestStatus(LayeredItem& list, const Rectangle& area, float alpha,
                                                  const Entity& builder, const Entity& shipType)
     {
-        const IShipBuilder* part = BuilderOf(builder);
+        const IShipBuilder* part = DecorationBuilderOf(builder);
         const int status = part != nullptr ? part->GetCanRequestShipStatusForCapitalShip(
-                                                 TypeOf(shipType), OwnerOf(builder), false, false, false, UI)
+                                                 DecorationTypeOf(shipType), DecorationOwnerOf(builder), false, false, false, UI_CONTEXT)
                                            : 0;
         RenderRequestStatusOverlay(list, area, alpha, status);
     }
@@ -561,9 +579,9 @@ namespace Kvar
     void HUDIcon::RenderFrigateRequestStatus(LayeredItem& list, const Rectangle& area, float alpha,
                                              const Entity& builder, const Entity& shipType)
     {
-        const IShipBuilder* part = BuilderOf(builder);
-        const int status = part != nullptr ? part->GetCanRequestShipStatusForFrigate(TypeOf(shipType), OwnerOf(builder),
-                                                                                     false, false, false, UI)
+        const IShipBuilder* part = DecorationBuilderOf(builder);
+        const int status = part != nullptr ? part->GetCanRequestShipStatusForFrigate(DecorationTypeOf(shipType), DecorationOwnerOf(builder),
+                                                                                     false, false, false, UI_CONTEXT)
                                            : 0;
         RenderRequestStatusOverlay(list, area, alpha, status);
     }

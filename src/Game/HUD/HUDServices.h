@@ -41,5 +41,8 @@ namespace Kvar
         // animation's clock); NULL for a name of no animation, or without
         // the animations.
         virtual const Brush* GetBrushAnimationFrame(const char16_t* /*animationName*/) { return nullptr; }
+        // This machine's game client is connected to a host: the game is
+        // played over the network. False without a network.
+        virtual bool IsGameClientConnected() const { return false; }
     };
 }

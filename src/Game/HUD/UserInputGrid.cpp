@@ -15,6 +15,11 @@
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/ISquadOwnerDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/UseCostType.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
@@ -48,35 +53,35 @@ namespace Kvar
         constexpr int GROUP_IN_FLEET = 50;
         constexpr int GROUP_STAR_BASE_UPGRADE = 51;
 
-        bool IsPassiveAbility(const Entity* ability)
+        bool IsGridPassiveAbility(const Entity* ability)
         {
             const IAbility* part = ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
             const IAbilityDef* def = part != nullptr ? part->GetAbilityDef() : nullptr;
             return def != nullptr && def->m_useCostType == UseCostType::Passive;
         }
 
-        Brush* HUDIconOf(const Entity* entity)
+        Brush* GridHUDIconOf(const Entity* entity)
         {
             const IHUD* hud = entity != nullptr ? entity->GetIHUDPtr() : nullptr;
             return hud != nullptr ? hud->GetHUDIcon() : nullptr;
         }
 
         // The slot's icon: the first entity it names, else its own brush.
-        Brush* SlotIcon(const UserInputGrid::SlotInfo& slot)
+        Brush* GridSlotIcon(const UserInputGrid::SlotInfo& slot)
         {
             for (const Entity* entity : {slot.abilityToUse, slot.capitalShipAbilityToUpgrade, slot.capitalShipToBuild,
                                          slot.frigateToBuild, slot.planetModuleToBuild, slot.starBaseUpgradeToChange})
             {
                 if (entity != nullptr)
                 {
-                    return HUDIconOf(entity);
+                    return GridHUDIconOf(entity);
                 }
             }
             return slot.iconBrush;
         }
 
         // A follower whose fleet's leader is selected takes its orders from the fleet.
-        bool IsGovernedBySelectedFleet(const Entity& entity)
+        bool IsGridGovernedBySelectedFleet(const Entity& entity)
         {
             const IFleetMember* member = entity.GetIFleetMemberPtr();
             if (member == nullptr || !member->IsFollower())
@@ -87,7 +92,26 @@ namespace Kvar
             return leader != nullptr && g_Selection.IsSelected(leader);
         }
 
-        bool Contains(const Rectangle& area, const Point& position)
+        // The reference squad of the type slot, from the first selected squad owner that has one.
+        Entity* GridSquadReference(int squadType)
+        {
+            EntityList owners;
+            g_Selection.GetEntitiesForAction(owners, SelectionActionType::SquadOwner);
+            for (const Entity* owner : owners)
+            {
+                const ISquadOwner* squads = owner != nullptr ? owner->GetISquadOwnerPtr() : nullptr;
+                const ISquadOwnerDef* def = squads != nullptr ? squads->GetSquadOwnerDef() : nullptr;
+                if (def != nullptr && squadType >= 0 && squadType < int(def->squadTypes.Size()) &&
+                    def->squadTypes[size_t(squadType)].squadTypeEntityDef.IsValid() && g_EntitySystem != nullptr)
+                {
+                    return g_EntitySystem->GetEntityRefForPlayer(def->squadTypes[size_t(squadType)].squadTypeEntityDef,
+                                                                 g_UserActionSystem.GetLocalPlayerIndex());
+                }
+            }
+            return nullptr;
+        }
+
+        bool GridSlotContains(const Rectangle& area, const Point& position)
         {
             return position.x > area.left && position.x < area.right && position.y > area.top &&
                    position.y < area.bottom;
@@ -193,6 +217,23 @@ namespace Kvar
         return At(point);
     }
 
+    bool UserInputGrid::Names(const Entity& entity) const
+    {
+        for (const SlotInfo& slot : m_Slots)
+        {
+            for (const Entity* named :
+                 {slot.abilityToUse, slot.capitalShipAbilityToUpgrade, slot.planetToBuildFrom, slot.capitalShipToBuild,
+                  slot.frigateToBuild, slot.planetModuleToBuild, slot.starBaseUpgradeToChange})
+            {
+                if (named == &entity)
+                {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     void UserInputGrid::Layout(const Point& topLeft)
     {
         const Point size = m_pDef != nullptr ? m_pDef->slotSize : Point();
@@ -228,17 +269,40 @@ namespace Kvar
             g_WindowPainter.AddBrushItem(back);
         }
 
-        if (Brush* icon = SlotIcon(slot))
+        Brush* icon = GridSlotIcon(slot);
+        if (slot.squadTypeIndexToManage != -1 && slot.abilityToUse == nullptr)
+        {
+            Entity* squad = GridSquadReference(slot.squadTypeIndexToManage);
+            VerifyText(squad != nullptr, u"squad != 0");
+            const ISquad* part = squad != nullptr ? squad->GetISquadPtr() : nullptr;
+            ISquadDef* def = part != nullptr ? const_cast<ISquadDef*>(part->GetSquadDef()) : nullptr;
+            switch (slot.squadManagementType)
+            {
+            case 0:
+                icon = GridHUDIconOf(squad);
+                break;
+            case 1:
+                icon = def != nullptr ? def->launchIcon.GetBrush() : nullptr;
+                break;
+            case 2:
+                icon = def != nullptr ? def->dockIcon.GetBrush() : nullptr;
+                break;
+            default:
+                VerifyText(false, u"false");
+                break;
+            }
+        }
+        if (icon != nullptr)
         {
             BrushInfo info(icon, slot.area, colour, BrushDrawMode::Centered);
-            info.isEnabled = IsPassiveAbility(slot.abilityToUse) ||
+            info.isEnabled = IsGridPassiveAbility(slot.abilityToUse) ||
                              (slot.button0Action != -1 &&
                               g_UserActionSystem.IsUserActionEnabled(UserInputID::Enum(slot.button0Action), false));
             g_WindowPainter.AddBrushItem(info);
         }
         PaintAnimations(slot, colour);
 
-        if (IsPassiveAbility(slot.abilityToUse) && m_pDef != nullptr)
+        if (IsGridPassiveAbility(slot.abilityToUse) && m_pDef != nullptr)
         {
             // The reference only caches its brush.
             Brush* overlay = const_cast<BrushRef&>(m_pDef->passiveAbilityOverlay).GetBrush();
@@ -269,7 +333,7 @@ namespace Kvar
         bool inProgress = false;
         if (hasIcon && action == UserInputID::ACTION_CAPITALSHIP_ATTACK && sub != nullptr &&
             g_Selection.CanEntityPerformAction(nullptr, sub, SelectionActionType::Attack, true) &&
-            !IsGovernedBySelectedFleet(*sub))
+            !IsGridGovernedBySelectedFleet(*sub))
         {
             const IOrder* order = sub->GetIOrderPtr();
             const Order::Enum current = order != nullptr ? order->GetCurrentOrder() : Order::NONE;
@@ -548,7 +612,7 @@ namespace Kvar
             for (int x = 0; x < m_Width; ++x)
             {
                 SlotInfo& slot = At(Point(x, y));
-                if (Contains(slot.area, position))
+                if (GridSlotContains(slot.area, position))
                 {
                     return &slot;
                 }
@@ -611,7 +675,14 @@ namespace Kvar
         {
             hasCard = false;
         }
-        // Neutral until V8: squad type cards and the extractor type card show the action alone.
+        if (isSquadSlot && slot->squadManagementType == 0)
+        {
+            Entity* squad = GridSquadReference(slot->squadTypeIndexToManage);
+            VerifyText(squad != nullptr, u"squad != 0");
+            context = squad != nullptr ? DetailedInfoCardContext(squad, nullptr, false, a0, a1)
+                                       : DetailedInfoCardContext(a0, a1);
+        }
+        // The extractor's own card waits for the asteroid's extractor type, which no selection names: the action alone.
         if (hasCard)
         {
             g_DetailedInfoCardWindow.Show(context);

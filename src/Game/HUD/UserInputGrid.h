@@ -72,6 +72,8 @@ namespace Kvar
         SlotInfo* SetSlotAction(const Point& slot, int action, int secondAction, Brush* icon);
         bool IsSlotEmpty(const Point& slot) const;
         const SlotInfo& GetSlot(const Point& slot) const;
+        // Some slot names the entity.
+        bool Names(const Entity& entity) const;
         // Clears, then fills for the selection and the page.
         void Fill();
         void Layout(const Point& topLeft);

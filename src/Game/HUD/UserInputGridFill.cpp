@@ -22,7 +22,7 @@ namespace Kvar
         using ID = UserInputID;
 
         // The skin's icon of a row's primary action.
-        enum class Icon
+        enum class GridIcon
         {
             None,
             Skin,
@@ -31,72 +31,72 @@ namespace Kvar
             GroupMove,
         };
 
-        struct Row
+        struct GridRow
         {
             int x;
             int y;
             ID::Enum action;
             int secondAction;
-            Icon icon;
+            GridIcon icon;
             int planetUpgradePath;
         };
 
         // Steps 1 to 38 and 44 to 48 of the fill; the blocks run between them.
-        constexpr Row ROWS_BEFORE_BLOCKS[] = {
-            {0, 1, ID::ACTION_CAPITALSHIP_ATTACK, ID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK, Icon::Skin, -1},
-            {0, 1, ID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE, -1, Icon::AutoAttackRange, -1},
-            {1, 1, ID::ACTION_FLEET_CHANGECOHESIONRANGE, -1, Icon::CohesionRange, -1},
-            {2, 1, ID::ACTION_CAPITALSHIP_MOVE, ID::ActionToggleGroupHyperspaceShortCut, Icon::GroupMove, -1},
-            {1, 1, ID::ACTION_CAPITALSHIP_STOP, -1, Icon::Skin, -1},
-            {3, 1, ID::ActionCreateFleet, ID::ActionToggleAutoJoinFleet, Icon::Skin, -1},
-            {2, 1, ID::ActionDisbandFleet, -1, Icon::Skin, -1},
-            {3, 0, ID::ActionRetreat, -1, Icon::Skin, -1},
+        constexpr GridRow ROWS_BEFORE_BLOCKS[] = {
+            {0, 1, ID::ACTION_CAPITALSHIP_ATTACK, ID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK, GridIcon::Skin, -1},
+            {0, 1, ID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE, -1, GridIcon::AutoAttackRange, -1},
+            {1, 1, ID::ACTION_FLEET_CHANGECOHESIONRANGE, -1, GridIcon::CohesionRange, -1},
+            {2, 1, ID::ACTION_CAPITALSHIP_MOVE, ID::ActionToggleGroupHyperspaceShortCut, GridIcon::GroupMove, -1},
+            {1, 1, ID::ACTION_CAPITALSHIP_STOP, -1, GridIcon::Skin, -1},
+            {3, 1, ID::ActionCreateFleet, ID::ActionToggleAutoJoinFleet, GridIcon::Skin, -1},
+            {2, 1, ID::ActionDisbandFleet, -1, GridIcon::Skin, -1},
+            {3, 0, ID::ActionRetreat, -1, GridIcon::Skin, -1},
         };
         // After the abilities (step 9).
-        constexpr Row ROWS_AFTER_ABILITIES[] = {
-            {3, 1, ID::ActionSetRallyPoint, ID::ActionClearRallyPoint, Icon::Skin, -1},
-            {1, 0, ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, -1, Icon::Skin, -1},
-            {4, 1, ID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT0, -1, Icon::Skin, -1},
-            {2, 0, ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1, -1, Icon::Skin, -1},
-            {4, 1, ID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT1, -1, Icon::Skin, -1},
-            {0, 1, ID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT, -1, Icon::Skin, -1},
-            {4, 1, ID::ACTION_PLANET_CLOSECAPITALSHIPMANAGEMENT, -1, Icon::Skin, -1},
-            {1, 1, ID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, -1, Icon::Skin, -1},
-            {2, 1, ID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1, -1, Icon::Skin, -1},
-            {4, 1, ID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT0, -1, Icon::Skin, -1},
-            {4, 1, ID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT1, -1, Icon::Skin, -1},
-            {4, 1, ID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS, -1, Icon::Skin, -1},
-            {4, 1, ID::ACTION_CAPITALSHIP_CLOSEMANAGESQUADRONS, -1, Icon::Skin, -1},
+        constexpr GridRow ROWS_AFTER_ABILITIES[] = {
+            {3, 1, ID::ActionSetRallyPoint, ID::ActionClearRallyPoint, GridIcon::Skin, -1},
+            {1, 0, ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT0, -1, GridIcon::Skin, -1},
+            {2, 0, ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT1, -1, GridIcon::Skin, -1},
+            {0, 1, ID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_PLANET_CLOSECAPITALSHIPMANAGEMENT, -1, GridIcon::Skin, -1},
+            {1, 1, ID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, -1, GridIcon::Skin, -1},
+            {2, 1, ID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT0, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT1, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_CAPITALSHIP_CLOSEMANAGESQUADRONS, -1, GridIcon::Skin, -1},
         };
         // After the squad launch and dock rows (steps 23, 24).
-        constexpr Row ROWS_AFTER_SQUAD_ORDERS[] = {
+        constexpr GridRow ROWS_AFTER_SQUAD_ORDERS[] = {
             {4, 0, ID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS, ID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS,
-             Icon::Skin, -1},
-            {4, 1, ID::ACTION_CAPITALSHIP_CLOSEMANAGEINTERNALS, -1, Icon::Skin, -1},
-            {3, 1, ID::ACTION_CAPITALSHIP_OPENMANAGETACTICS, -1, Icon::Skin, -1},
-            {4, 1, ID::ACTION_CAPITALSHIP_CLOSEMANAGETACTICS, -1, Icon::Skin, -1},
-            {0, 1, ID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL, ID::ACTION_CAPITALSHIP_CANCELPURCHASENEXTLEVEL, Icon::Skin,
+             GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_CAPITALSHIP_CLOSEMANAGEINTERNALS, -1, GridIcon::Skin, -1},
+            {3, 1, ID::ACTION_CAPITALSHIP_OPENMANAGETACTICS, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ACTION_CAPITALSHIP_CLOSEMANAGETACTICS, -1, GridIcon::Skin, -1},
+            {0, 1, ID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL, ID::ACTION_CAPITALSHIP_CANCELPURCHASENEXTLEVEL, GridIcon::Skin,
              -1},
-            {0, 0, ID::ActionPlanetOpenUpgradeManagement, -1, Icon::Skin, -1},
-            {4, 1, ID::ActionPlanetCloseUpgradeManagement, -1, Icon::Skin, -1},
-            {0, 0, ID::ActionPlanetUpgradePopulation, ID::ActionPlanetCancelUpgradePopulation, Icon::Skin, 0},
-            {1, 0, ID::ActionPlanetUpgradeInfrastructure, ID::ActionPlanetCancelUpgradeInfrastructure, Icon::Skin, 5},
-            {2, 0, ID::ActionPlanetUpgradeArtifactLevel, ID::ActionPlanetCancelUpgradeArtifactLevel, Icon::Skin, 4},
-            {3, 0, ID::ActionPlanetUpgradeHome, ID::ActionPlanetCancelUpgradeHome, Icon::Skin, 3},
-            {0, 1, ID::ActionPlanetUpgradeCivilianModules, ID::ActionPlanetCancelUpgradeCivilianModules, Icon::Skin,
+            {0, 0, ID::ActionPlanetOpenUpgradeManagement, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ActionPlanetCloseUpgradeManagement, -1, GridIcon::Skin, -1},
+            {0, 0, ID::ActionPlanetUpgradePopulation, ID::ActionPlanetCancelUpgradePopulation, GridIcon::Skin, 0},
+            {1, 0, ID::ActionPlanetUpgradeInfrastructure, ID::ActionPlanetCancelUpgradeInfrastructure, GridIcon::Skin, 5},
+            {2, 0, ID::ActionPlanetUpgradeArtifactLevel, ID::ActionPlanetCancelUpgradeArtifactLevel, GridIcon::Skin, 4},
+            {3, 0, ID::ActionPlanetUpgradeHome, ID::ActionPlanetCancelUpgradeHome, GridIcon::Skin, 3},
+            {0, 1, ID::ActionPlanetUpgradeCivilianModules, ID::ActionPlanetCancelUpgradeCivilianModules, GridIcon::Skin,
              1},
-            {1, 1, ID::ActionPlanetUpgradeTacticalModules, ID::ActionPlanetCancelUpgradeTacticalModules, Icon::Skin,
+            {1, 1, ID::ActionPlanetUpgradeTacticalModules, ID::ActionPlanetCancelUpgradeTacticalModules, GridIcon::Skin,
              2},
             {0, 0, ID::ActionBuildResourceAsteroidExtractor, ID::ActionCancelBuildResourceAsteroidExtractor,
-             Icon::Skin, -1},
+             GridIcon::Skin, -1},
         };
         // After the build blocks (steps 44 to 48).
-        constexpr Row ROWS_AFTER_BUILDS[] = {
-            {0, 0, ID::ActionPingAllyAttack, -1, Icon::Skin, -1},
-            {2, 0, ID::ActionPingAllyDefend, -1, Icon::Skin, -1},
-            {1, 0, ID::ActionPingAllyStop, -1, Icon::Skin, -1},
-            {4, 0, ID::ActionStarBaseOpenUpgradeManagement, -1, Icon::Skin, -1},
-            {4, 1, ID::ActionStarBaseCloseUpgradeManagement, -1, Icon::Skin, -1},
+        constexpr GridRow ROWS_AFTER_BUILDS[] = {
+            {0, 0, ID::ActionPingAllyAttack, -1, GridIcon::Skin, -1},
+            {2, 0, ID::ActionPingAllyDefend, -1, GridIcon::Skin, -1},
+            {1, 0, ID::ActionPingAllyStop, -1, GridIcon::Skin, -1},
+            {4, 0, ID::ActionStarBaseOpenUpgradeManagement, -1, GridIcon::Skin, -1},
+            {4, 1, ID::ActionStarBaseCloseUpgradeManagement, -1, GridIcon::Skin, -1},
         };
 
         constexpr int BUILD_COUNT = 10;
@@ -107,27 +107,27 @@ namespace Kvar
         constexpr int SQUAD_LAUNCH_ALL = 1;
         constexpr int SQUAD_DOCK_ALL = 2;
 
-        Brush* IconOf(const Row& row)
+        Brush* GridRowIconOf(const GridRow& row)
         {
             switch (row.icon)
             {
-            case Icon::Skin:
+            case GridIcon::Skin:
                 return GetUserActionHUDSkinBrush(row.action);
-            case Icon::AutoAttackRange:
+            case GridIcon::AutoAttackRange:
                 return GetAutoAttackRangeStateHUDSkinBrush(g_UserActionSystem.GetAutoAttackRangeState());
-            case Icon::CohesionRange:
+            case GridIcon::CohesionRange:
                 return GetCohesionRangeStateHUDSkinBrush(g_UserActionSystem.GetCohesionRangeState());
-            case Icon::GroupMove:
+            case GridIcon::GroupMove:
                 return GetGroupMoveStateHUDSkinBrush(g_UserActionSystem.GetGroupHyperspaceState());
             default:
                 return nullptr;
             }
         }
 
-        ID::Enum Nth(ID::Enum first, int i) { return ID::Enum(int(first) + i); }
+        ID::Enum NthAction(ID::Enum first, int i) { return ID::Enum(int(first) + i); }
 
         // The reference entity a build slot shows, for this machine's player.
-        Entity* ReferenceOf(const EntityDefName& type)
+        Entity* GridReferenceOf(const EntityDefName& type)
         {
             return g_EntitySystem != nullptr && type.IsValid()
                        ? g_EntitySystem->GetEntityRefForPlayer(type, g_UserActionSystem.GetLocalPlayerIndex())
@@ -140,13 +140,13 @@ namespace Kvar
         Clear();
         Entity* sub = g_Selection.GetSubSelectedEntity();
         const auto rows = [this](const auto& table) {
-            for (const Row& row : table)
+            for (const GridRow& row : table)
             {
                 // An unavailable action may still land on the slot of a
                 // later row, so only the slot's icon needs the row.
                 if (SlotInfo* slot = SetSlotAction(Point(row.x, row.y), row.action, row.secondAction, nullptr))
                 {
-                    slot->iconBrush = IconOf(row);
+                    slot->iconBrush = GridRowIconOf(row);
                     slot->planetUpgradePath = row.planetUpgradePath;
                 }
             }
@@ -159,8 +159,8 @@ namespace Kvar
         {
             if (Entity* ability = abilities->GetAbility(i))
             {
-                if (SlotInfo* slot = SetSlotAction(Point(i, 0), Nth(ID::ACTION_CAPITALSHIP_ABILITY_0, i),
-                                                   Nth(ID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0, i), nullptr))
+                if (SlotInfo* slot = SetSlotAction(Point(i, 0), NthAction(ID::ACTION_CAPITALSHIP_ABILITY_0, i),
+                                                   NthAction(ID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0, i), nullptr))
                 {
                     slot->abilityToUse = ability;
                 }
@@ -204,8 +204,8 @@ namespace Kvar
                 {
                     continue;
                 }
-                if (SlotInfo* slot = SetSlotAction(Point(i % 5, i / 5), Nth(ID::ActionStarBaseBuildUpgrade0, i),
-                                                   Nth(ID::ActionStarBaseCancelBuildUpgrade0, i), nullptr))
+                if (SlotInfo* slot = SetSlotAction(Point(i % 5, i / 5), NthAction(ID::ActionStarBaseBuildUpgrade0, i),
+                                                   NthAction(ID::ActionStarBaseCancelBuildUpgrade0, i), nullptr))
                 {
                     slot->starBaseUpgradeToChange = upgrade;
                 }
@@ -219,18 +219,18 @@ namespace Kvar
         // all (told apart by availability) in the second.
         for (int i = 0; i < SQUAD_TYPE_COUNT; ++i)
         {
-            if (SlotInfo* slot = SetSlotAction(Point(i, 0), Nth(ID::ActionSquadOwnerBuild0, i),
-                                               Nth(ID::ActionSquadOwnerRemove0, i), nullptr))
+            if (SlotInfo* slot = SetSlotAction(Point(i, 0), NthAction(ID::ActionSquadOwnerBuild0, i),
+                                               NthAction(ID::ActionSquadOwnerRemove0, i), nullptr))
             {
                 slot->squadTypeIndexToManage = i;
                 slot->squadManagementType = SQUAD_BUILD;
             }
-            if (SlotInfo* slot = SetSlotAction(Point(i, 1), Nth(ID::ActionSquadOwnerLaunchAll0, i), -1, nullptr))
+            if (SlotInfo* slot = SetSlotAction(Point(i, 1), NthAction(ID::ActionSquadOwnerLaunchAll0, i), -1, nullptr))
             {
                 slot->squadTypeIndexToManage = i;
                 slot->squadManagementType = SQUAD_LAUNCH_ALL;
             }
-            if (SlotInfo* slot = SetSlotAction(Point(i, 1), Nth(ID::ActionSquadOwnerDockAll0, i), -1, nullptr))
+            if (SlotInfo* slot = SetSlotAction(Point(i, 1), NthAction(ID::ActionSquadOwnerDockAll0, i), -1, nullptr))
             {
                 slot->squadTypeIndexToManage = i;
                 slot->squadManagementType = SQUAD_DOCK_ALL;
@@ -246,7 +246,7 @@ namespace Kvar
                 if (Entity* ability = abilities->GetAbility(i))
                 {
                     if (SlotInfo* slot =
-                            SetSlotAction(Point(i, 0), Nth(ID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0, i), -1, nullptr))
+                            SetSlotAction(Point(i, 0), NthAction(ID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0, i), -1, nullptr))
                     {
                         slot->capitalShipAbilityToUpgrade = ability;
                     }
@@ -277,8 +277,8 @@ namespace Kvar
             }
             for (int i = 0; i < BUILD_COUNT; ++i)
             {
-                const ID::Enum build = Nth(block.build, i);
-                SlotInfo* slot = SetSlotAction(Point(i % 5, i / 5), build, Nth(block.cancel, i), nullptr);
+                const ID::Enum build = NthAction(block.build, i);
+                SlotInfo* slot = SetSlotAction(Point(i % 5, i / 5), build, NthAction(block.cancel, i), nullptr);
                 if (slot == nullptr)
                 {
                     continue;
@@ -286,7 +286,7 @@ namespace Kvar
                 const EntityDefName type = BuildUserActions::GetBuildTypeOf(build);
                 VerifyText(type.IsValid(), block.isCapitalShip ? u"capitalShipType.IsValid()" : u"frigateType.IsValid()");
                 slot->planetToBuildFrom = builder;
-                (block.isCapitalShip ? slot->capitalShipToBuild : slot->frigateToBuild) = ReferenceOf(type);
+                (block.isCapitalShip ? slot->capitalShipToBuild : slot->frigateToBuild) = GridReferenceOf(type);
             }
         }
 
@@ -297,9 +297,9 @@ namespace Kvar
                            : nullptr;
         for (int i = 0; i < MODULE_BUILD_COUNT && planet != nullptr; ++i)
         {
-            const ID::Enum build = Nth(ID::ActionPlanetBuildPlanetModule0, i);
+            const ID::Enum build = NthAction(ID::ActionPlanetBuildPlanetModule0, i);
             SlotInfo* slot = SetSlotAction(Point(i % 5, (i % 10) / 5), build,
-                                           Nth(ID::ActionPlanetCancelBuildPlanetModule0, i), nullptr);
+                                           NthAction(ID::ActionPlanetCancelBuildPlanetModule0, i), nullptr);
             if (slot == nullptr)
             {
                 continue;
@@ -307,7 +307,7 @@ namespace Kvar
             const EntityDefName type = BuildUserActions::GetBuildTypeOf(build);
             VerifyText(type.IsValid(), u"planetModuleType.IsValid()");
             slot->planetToBuildFrom = planet;
-            slot->planetModuleToBuild = ReferenceOf(type);
+            slot->planetModuleToBuild = GridReferenceOf(type);
         }
     }
 }

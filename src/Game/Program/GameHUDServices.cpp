@@ -54,4 +54,6 @@ namespace Kvar
         }
         return m_Game.brushAnimationSystem.GetCurrentFrameBrush(type);
     }
+
+    bool GameHUDServices::IsGameClientConnected() const { return m_Game.network.IsGameClientConnected(); }
 }

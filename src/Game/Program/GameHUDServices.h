@@ -25,6 +25,7 @@ namespace Kvar
         void SetQuickNPCWindowShown(bool isShown) override;
         // The game's brush animations.
         const Brush* GetBrushAnimationFrame(const char16_t* animationName) override;
+        bool IsGameClientConnected() const override;
 
     private:
         Game& m_Game;
