@@ -365,7 +365,7 @@ namespace Kvar
             capture.Expect({u"pPtr == NULL", u"pPtr == NULL", u"! m_IsStartedUp"});
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
-            EXPECT_EQ(2, driver.Defs().GetFileCount());
+            EXPECT_EQ(3, driver.Defs().GetFileCount());
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());
