@@ -33,7 +33,11 @@ namespace Kvar
         m_Grid.SetServices(services);
     }
 
-    void BottomUserInputGridWindow::Refresh() { m_Grid.Fill(); }
+    void BottomUserInputGridWindow::Refresh()
+    {
+        ++m_RefreshCount;
+        m_Grid.Fill();
+    }
 
     bool BottomUserInputGridWindow::FindSlotArea(int action, Rectangle& slotArea) const
     {

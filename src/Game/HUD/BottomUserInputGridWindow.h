@@ -33,6 +33,8 @@ namespace Kvar
 
         void SetServices(HUDServices* services);
         void Refresh();
+        // How many times the grid was filled: each change should fill it once.
+        int GetRefreshCount() const { return m_RefreshCount; }
         // Empties every slot (the game's entities are about to go).
         void Clear() { m_Grid.Clear(); }
         UserInputGrid& GetGrid() { return m_Grid; }
@@ -55,5 +57,6 @@ namespace Kvar
         UserInputGridDef m_Def;
         UserInputGrid m_Grid;
         HUDServices* m_pServices = nullptr;
+        int m_RefreshCount = 0;
     };
 }
