@@ -15,10 +15,17 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
+#include "Support/TextureFolder.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/PaintItems.h"
+#include "Engine/Window/WindowPainter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -229,6 +236,70 @@ namespace Kvar::Test
         other.SetPlayerIndex(0, 0);
         ASSERT_TRUE(other.AddSquadRequest(0, 0));
         EXPECT_EQ(before + 1, Window().GetRefreshCount());
+        capture.TakeAll();
+    }
+
+    TEST_F(UserInputGridTest, PaintDrawsBackdropsIconsAndEachDecorationAsOneGroup)
+    {
+        TextureFolder textures;
+        textures.Add("Skin.dds");
+        std::string set = "\xEF\xBB\xBFTXT\r\nonlyLoadOnDemand FALSE\r\nbrushCount 2\r\n";
+        for (const char* name : {"Backdrop", "Icon"})
+        {
+            set += std::string("brush\r\n\tname \"") + name +
+                   "\"\r\n\tcontent \"Simple\"\r\n\tfileName \"Skin\"\r\n\tpixelBox [ 0 , 0 , 8 , 8 ]\r\n";
+        }
+        textures.Folder().WriteBytes("Skin.brushes", set);
+        ASSERT_TRUE(g_Core.GetBrushSystem()->AddBrushSet(textures.Folder().Path("Skin.brushes").c_str()).Read());
+        Brush* backdrop = g_Core.GetBrushSystem()->FindBrush(u"Backdrop");
+        Brush* icon = g_Core.GetBrushSystem()->FindBrush(u"Icon");
+
+        scene.Select({&planet});
+        g_UserActionSystem.SetActionGridState(ActionGridState::PlanetUpgradeManagement);
+        capture.TakeAll();
+        UserInputGridDef def;
+        def.slotSize = Point(10, 10);
+        def.barOffsetFromTop = 8;
+        UserInputGrid grid(&def, 2, 1);
+        grid.Layout(Point(0, 0));
+        UserInputGrid::SlotInfo* slot = grid.SetSlotAction(Point(0, 0), ID::ActionPlanetUpgradePopulation,
+                                                           ID::ActionPlanetCancelUpgradePopulation, icon);
+        ASSERT_NE(nullptr, slot);
+        slot->planetUpgradePath = 0;
+        g_WindowPainter.Flush();
+        grid.Paint(backdrop, Color(1, 1, 1, 0.5f));
+
+        // Slot (0, 0): its backdrop enabled, its icon, then its upgrade path's
+        // decoration (bars, two counts, the status) as one item of group 44;
+        // slot (1, 0): an empty slot's backdrop, disabled.
+        std::vector<const BrushInfo*> brushes;
+        std::vector<const LayeredItem*> layered;
+        const PaintItem* items = g_WindowPainter.GetPaintItems();
+        for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
+        {
+            if (items[i].kind == PaintItemKind::Brush)
+            {
+                brushes.push_back(g_WindowPainter.GetBrushInfo(items[i].index));
+            }
+            else if (items[i].kind == PaintItemKind::LayeredItem)
+            {
+                layered.push_back(g_WindowPainter.GetLayeredItem(items[i].index));
+            }
+        }
+        ASSERT_EQ(3u, brushes.size());
+        EXPECT_EQ(backdrop, brushes[0]->brush);
+        EXPECT_TRUE(brushes[0]->isEnabled);
+        EXPECT_EQ(icon, brushes[1]->brush);
+        EXPECT_EQ(Rectangle(0, 0, 10, 10), brushes[1]->area);
+        EXPECT_EQ(backdrop, brushes[2]->brush);
+        EXPECT_FALSE(brushes[2]->isEnabled);
+        EXPECT_EQ(Rectangle(10, 0, 20, 10), brushes[2]->area);
+        ASSERT_EQ(1u, layered.size());
+        EXPECT_EQ(44, layered[0]->key);
+        EXPECT_EQ(6 + 2 + 1, layered[0]->subItems.Size());
+        grid.Clear();
+        g_WindowPainter.Flush();
+        g_Core.GetBrushSystem()->ClearAllBrushSets();
         capture.TakeAll();
     }
 }
