@@ -55,6 +55,7 @@ namespace Kvar::Test
                 planet.SetPlayerIndex(0, 0);
                 g_UserActionSystem.SetHUD(&g_HUD);
                 g_Selection.SetListeners(&UserActionNotices::GetSelectionListener(), &g_HUD.GetSelectionListener());
+                world.SetSelectionNotices(&UserActionNotices::Get());
                 capture.TakeAll();
             }
 
@@ -62,6 +63,7 @@ namespace Kvar::Test
             {
                 g_Selection.SelectOnly(nullptr);
                 g_Selection.SetListeners(nullptr, nullptr);
+                world.SetSelectionNotices(nullptr);
                 g_UserActionSystem.SetHUD(nullptr);
             }
 
@@ -216,7 +218,7 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    TEST_F(UserInputGridTest, ASquadRequestOfASelectedCarrierRefillsTheGridOnce)
+    TEST_F(UserInputGridTest, ASquadRequestOrAnOwnerChangeOfASelectedEntityRefillsTheGridOnce)
     {
         TestEntity& carrier = world.Create(TestKind::CapitalShip);
         carrier.hasUserInterface = true;
@@ -224,18 +226,33 @@ namespace Kvar::Test
         carrier.maxNumSquads = 2;
         carrier.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = EntityDefName(u"Squad_A");
         carrier.SetPlayerIndex(0, 0);
-        scene.Select({&carrier});
-        const int before = Window().GetRefreshCount();
-        ASSERT_TRUE(carrier.AddSquadRequest(0, 0));
-        EXPECT_EQ(before + 1, Window().GetRefreshCount());
-        // A carrier no one selected changes nothing.
         TestEntity& other = world.Create(TestKind::CapitalShip);
         other.isSquadOwner = true;
         other.maxNumSquads = 2;
         other.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = EntityDefName(u"Squad_A");
         other.SetPlayerIndex(0, 0);
+        scene.Select({&carrier});
+        const int before = Window().GetRefreshCount();
+        ASSERT_TRUE(carrier.AddSquadRequest(0, 0));
+        EXPECT_EQ(before + 1, Window().GetRefreshCount());
+        // A carrier no one selected changes nothing.
         ASSERT_TRUE(other.AddSquadRequest(0, 0));
         EXPECT_EQ(before + 1, Window().GetRefreshCount());
+
+        // A selected entity coming to this machine's player: the selection's
+        // listener and the galaxy's notice, one refill; one not selected
+        // still gets the galaxy's.
+        TestEntity& taken = world.Create(TestKind::Planet);
+        taken.hasUserInterface = true;
+        taken.SetPlayerIndex(1, 0);
+        scene.Select({&taken});
+        const int selected = Window().GetRefreshCount();
+        taken.SetPlayerIndex(0, 0);
+        EXPECT_EQ(selected + 1, Window().GetRefreshCount());
+        TestEntity& far = world.Create(TestKind::Planet);
+        far.SetPlayerIndex(1, 0);
+        far.SetPlayerIndex(0, 0);
+        EXPECT_EQ(selected + 2, Window().GetRefreshCount());
         capture.TakeAll();
     }
 
