@@ -29,6 +29,8 @@
 #include "Game/HUD/UserInputGridDef.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
+#include "Game/Render/CameraController.h"
+#include "Game/Render/CameraSystem.h"
 
 namespace Kvar
 {
@@ -358,7 +360,11 @@ namespace Kvar
                              slot.abilityToUse->GetDef()->name == EntityDefName(used);
             }
         }
-        // Neutral until V3: no camera answers whether its zoom focus is locked on an entity.
+        else if (action == UserInputID::ActionCameraFocus)
+        {
+            inProgress = g_CameraSystem.IsCameraActive(0) &&
+                         g_CameraSystem.GetCameraController(0).GetZoomFocus().IsEntityFocus();
+        }
 
         bool isAutoCast = false;
         if (hasIcon && action == UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS)
