@@ -8,6 +8,7 @@
 
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/HUD/BottomUserInputGridWindow.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Interaction/UserActionNotices.h"
 #include "Game/Network/ShipRequestCommand.h"
@@ -185,6 +186,29 @@ namespace Kvar::Test
         EXPECT_EQ(Rectangle(), area);
         // No action is not an empty slot's.
         EXPECT_EQ(Rectangle(), Window().GetGrid().FindSlotArea(-1));
+        capture.TakeAll();
+    }
+
+    TEST_F(UserInputGridTest, HoverShowsTheSlotsCardWithBothActions)
+    {
+        AddCapitalShipTypes(1);
+        scene.Select({&planet});
+        capture.TakeAll();
+        UserInputGrid& grid = Window().GetGrid();
+        const Rectangle area = SlotArea(1, 0);
+        g_DetailedInfoCardWindow.Close();
+        EXPECT_FALSE(grid.OnCursorOver(Point(area.left, area.top)));
+        EXPECT_FALSE(g_DetailedInfoCardWindow.isVisible);
+        // A slot of an action alone: the card of the action, with the slot's second action.
+        EXPECT_TRUE(grid.OnCursorOver(Point(area.left + 5, area.top + 5)));
+        EXPECT_TRUE(g_DetailedInfoCardWindow.isVisible);
+        EXPECT_EQ(ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, g_DetailedInfoCardWindow.GetContext().m_Action0);
+        EXPECT_EQ(-1, g_DetailedInfoCardWindow.GetContext().m_Action1);
+        // An empty slot shows no card.
+        scene.Select({});
+        g_DetailedInfoCardWindow.Close();
+        EXPECT_TRUE(grid.OnCursorOver(Point(area.left + 5, area.top + 5)));
+        EXPECT_FALSE(g_DetailedInfoCardWindow.isVisible);
         capture.TakeAll();
     }
 
