@@ -544,7 +544,7 @@ namespace Kvar
                 chosen = &overlays.resourceAsteroidCrystal;
             }
         }
-        if (chosen == nullptr && !(isHUD && planet != nullptr))
+        if (chosen == nullptr)
         {
             const IFleetMember* member = entity.GetIFleetMemberPtr();
             if (member != nullptr && member->IsFleetLeader() && owner != -1 && owner == local)

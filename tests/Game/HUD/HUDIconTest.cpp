@@ -252,11 +252,16 @@ namespace Kvar
             ASSERT_EQ(1, list.subItems.Size()) << level;
             EXPECT_EQ(expected[level] != nullptr ? FindBrush(expected[level]) : nullptr, BrushAt(list, 0)) << level;
         }
-        // A planet in a HUD window that is neither home nor holds an artifact: one empty entry.
+        // A planet in a HUD window that is neither home nor holds an artifact
+        // shows its stack level like any other icon, in one entry.
         TestEntity& planet = world.Create(TestKind::Planet);
         LayeredItem list;
         list.Reset(1);
         HUDIcon::RenderOverlay(true, list, area, 1.0f, planet, 2, overlays);
+        ASSERT_EQ(1, list.subItems.Size());
+        EXPECT_EQ(FindBrush(u"OverlayAlmost"), BrushAt(list, 0));
+        list.Reset(1);
+        HUDIcon::RenderOverlay(true, list, area, 1.0f, planet, 0, overlays);
         ASSERT_EQ(1, list.subItems.Size());
         EXPECT_TRUE(IsEmptyAt(list, 0));
         capture.ExpectNone();
