@@ -14,7 +14,9 @@
 #include "Game/HUD/HUDIconDef.h"
 #include "Game/Window/HUDColor.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestDefinitions.h"
 #include "Support/TestEntity.h"
+#include "Support/TestFleets.h"
 #include "Support/TestMainView.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestTextMeasurer.h"
@@ -130,8 +132,18 @@ namespace Kvar::Test
             return ship;
         }
 
+        static bool LoadFleets(TestDefinitions& definitions)
+        {
+            UseFleetsAndFormations(definitions);
+            definitions.Load();
+            return true;
+        }
+
         ReportCapture capture;
         TextureFolder textures;
+        // The fleets the game code makes come from these, read before the world.
+        TestDefinitions definitions;
+        bool hasFleets = LoadFleets(definitions);
         TestWorld world{2};
         HUDIconDef def;
         TestMainView view;

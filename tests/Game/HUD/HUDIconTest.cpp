@@ -3,6 +3,7 @@
 // states, the corner numbers sit where their corner says, and the bar rows
 // always take six places.
 
+#include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/HUD/HUDBar.h"
 #include "Game/HUD/HUDIconOverlayDef.h"
@@ -95,6 +96,37 @@ namespace Kvar
         HUDIcon::RenderUnderlays(&enemy, list, area, 0.5f, false, false);
         EXPECT_EQ(FindBrush(u"FillSelectedOther"), BrushAt(list, 1));
         capture.ExpectNone();
+    }
+
+    TEST_F(HUDIconTest, AFleetsIconTakesItsFrameAndFillFromItsLeader)
+    {
+        TestEntity& star = world.Create(TestKind::Star);
+        star.radius = 100.0f;
+        TestEntity& leader = Ship(0);
+        TestEntity& follower = Ship(0);
+        leader.AddKinds(TestKind::Orders);
+        follower.AddKinds(TestKind::Orders);
+        leader.SetParent(&star);
+        follower.SetParent(&star);
+        EntityList ships;
+        ships.PushBack(&leader);
+        ships.PushBack(&follower);
+        Entity* fleet = IFleet::CreateFleetAt(ships, &star);
+        ASSERT_NE(nullptr, fleet);
+        ASSERT_EQ(&leader, fleet->GetIFleetPtr()->GetLeader());
+        leader.isSelected = true;
+
+        LayeredItem list;
+        list.Reset(1);
+        HUDIcon::RenderUnderlays(fleet, list, area, 1.0f, false, false);
+        EXPECT_EQ(FindBrush(u"FrameSelectedOther"), BrushAt(list, 0));
+        EXPECT_EQ(FindBrush(u"FillSelectedOther"), BrushAt(list, 1));
+        view.subSelected = &leader;
+        list.Reset(1);
+        HUDIcon::RenderUnderlays(fleet, list, area, 1.0f, false, false);
+        EXPECT_EQ(FindBrush(u"FrameSubOther"), BrushAt(list, 0));
+        EXPECT_EQ(FindBrush(u"FillSubOther"), BrushAt(list, 1));
+        capture.TakeAll();
     }
 
     TEST_F(HUDIconTest, NumbersSitInTheirCornerWithTheSmallInsetUpToTheSmallWidth)
