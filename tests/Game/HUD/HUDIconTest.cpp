@@ -5,6 +5,8 @@
 
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Support/PlanetUpgrade.h"
+#include "Game/Entity/Support/PlanetUpgradeDef.h"
 #include "Game/HUD/HUDBar.h"
 #include "Game/HUD/HUDIconOverlayDef.h"
 #include "HUDIconFixture.h"
@@ -297,6 +299,42 @@ namespace Kvar
         ASSERT_EQ(1, list.subItems.Size());
         EXPECT_TRUE(IsEmptyAt(list, 0));
         capture.ExpectNone();
+    }
+
+    TEST_F(HUDIconTest, AHomePlanetWithAKnownArtifactAddsASecondOverlayEntry)
+    {
+        HUDIconOverlayDef overlays;
+        overlays.homePlanet = BrushRef(u"OverlayHome");
+        overlays.partiallyStacked = BrushRef(u"OverlayPartly");
+        TestEntity& planet = world.Create(TestKind::Planet);
+        PlanetUpgradePathDef& home = planet.planetDefinition.planetUpgradeDef.GetPath(PlanetUpgradePathType::Home);
+        PlanetUpgradePathStageDef& stage = home.stages.AddEmpty();
+        stage = PlanetUpgradePathStageDef(home.pathType);
+        stage.isHomePlanet = true;
+        PlanetUpgrade upgrade(&planet, &planet.planetDefinition.planetUpgradeDef);
+        planet.givenPlanetUpgrade = &upgrade;
+        world.isFullVisibilityEnabled = true;
+
+        struct Case
+        {
+            const char* what;
+            bool hasArtifact;
+            int entries;
+        };
+        for (const Case c : {Case{"home", false, 1}, Case{"home with an artifact", true, 2}})
+        {
+            if (c.hasArtifact)
+            {
+                planet.artifacts.SetArtifact(1, EntityDefName(u"ArtifactRelic"));
+            }
+            LayeredItem list;
+            list.Reset(1);
+            HUDIcon::RenderOverlay(true, list, area, 1.0f, planet, 1, overlays);
+            ASSERT_EQ(c.entries, list.subItems.Size()) << c.what;
+            EXPECT_EQ(FindBrush(u"OverlayHome"), BrushAt(list, 0)) << c.what;
+        }
+        planet.givenPlanetUpgrade = nullptr;
+        capture.TakeAll();
     }
 
     TEST_F(HUDIconTest, BarsAndThemeIconTakeSevenPlacesAndNoThemeBeforeTheSimulation)
