@@ -3,7 +3,9 @@
 // the other globals and holding nothing until the game's start-up calls
 // StartUp. It owns the HUD windows it creates there, hangs them as its
 // children in a fixed order, registers their definitions and takes all of
-// it back in ShutDown. It is its own focus group, so focusable widgets
+// it back in ShutDown. The action grid's window is its own child until the
+// bottom bar holds it; every refresh of the grid and the tutorial's slot
+// areas go through the HUD. It is its own focus group, so focusable widgets
 // anywhere below it register with it.
 //
 // It answers every face the program reaches the HUD through: the game
