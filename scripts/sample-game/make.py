@@ -1203,6 +1203,32 @@ def main_view_overlays():
     write('Window/MainViewOverlays.window', t)
 main_view_overlays()
 
+# ---------------------------------------------------------------- the HUD's entity icons and the action grid
+def hud_icon():
+    def refs(label, keys):
+        return label + '\n' + ''.join('\t%s "HUDIcon%s%s"\n' % (k, label[0].upper() + label[1:], k[0].upper() + k[1:]) for k in keys)
+    frame = ['hudIconUnderlay', 'mainViewIconUnderlayOther', 'mainViewIconUnderlayStar', 'mainViewIconUnderlayStarBase']
+    fill = ['hudIconUnderlayWithAntiMatter', 'hudIconUnderlayWithoutAntiMatter', 'hudIconUnderlayNoBars',
+            'mainViewIconUnderlayOther', 'mainViewIconUnderlayStar', 'mainViewIconUnderlayStarBase']
+    busy = ['hudIconUnderlay', 'mainViewIconUnderlayPlanet', 'mainViewIconUnderlayStarBase', 'mainViewIconUnderlayOther']
+    t = 'TXT\nbarsOffsetFromIconBottom 2\nbarsOffsetFromIconEdge 4\nbarHeight 2\nbarVerticalGap 1\nbarHorizontalGap 1\n'
+    t += 'playerThemeIconOffsetFromIconCenter [ 4 , -16 ]\nplayerThemeIconSize [ 12 , 12 ]\n'
+    t += 'numberOffsetFromIconCorner [ 3 , 2 ]\nnumberOffsetFromSmallIconCorner [ 1 , 0 ]\nsmallIconWidth 24\n'
+    t += refs('frameDefUnderCursor', frame) + refs('frameDefSubSelected', frame) + refs('frameDefSelected', frame)
+    t += refs('fillDefSubSelected', fill) + refs('fillDefSelected', fill) + refs('isBusyDef', busy)
+    write('Window/HUDIcon.window', t)
+    S('IDS_HUDICON_NUMENTITIES_FORMAT', '%d')
+    S('IDS_HUDICON_NUMENTITIESWITHMAX_FORMAT', '%d/%d')
+hud_icon()
+
+def action_grid():
+    t = 'TXT\narea [ 0 , 0 , 284 , 114 ]\nslotSize [ 52 , 52 ]\nslotGap [ 6 , 6 ]\nbarOffsetFromTop 46\nbarWidthModifier -8\n'
+    t += 'actionInProgressIconOffsetFromCenter [ 0 , 0 ]\nautoCastIconOffsetFromCenter [ 0 , 0 ]\n'
+    t += 'actionInProgressBrushAnimation "ActionInProgressOverlay"\nautoCastBrushAnimation "AutoCastEnabledOverlay"\n'
+    t += 'passiveAbilityOverlay "ActionGridPassiveAbilityOverlay"'
+    write('Window/BottomUserInputGridWindow.window', t)
+action_grid()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -9,6 +9,7 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEventFocusAction.h"
 #include "Game/HUD/BottomWindow.h"
+#include "Game/HUD/BottomUserInputGridWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
@@ -180,6 +181,7 @@ namespace Kvar
         windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
         windowDefs.Register(m_pQuickMarketWindow, m_pQuickMarketWindow, u"QuickMarket");
         g_Settings.AddCallback(m_pQuickMarketWindow);
+        StartUpActionGrid(windowDefs);
     }
 
     void HUD::ShutDown()
@@ -191,6 +193,7 @@ namespace Kvar
         g_Settings.RemoveCallback(m_pQuickMarketWindow);
         // The card may describe one of the windows that go now (their cards are callbacks of theirs).
         g_DetailedInfoCardWindow.Hide();
+        ShutDownActionGrid();
         m_pWindowDefs->Unregister(m_pGameOverWindow);
         m_pWindowDefs->Unregister(m_pTopWindow);
         m_pWindowDefs->Unregister(m_pBottomWindow);
@@ -567,6 +570,11 @@ namespace Kvar
         {
             m_pRenameWindow->Close();
         }
+        // The grid borrows what it shows; an entity that goes takes every slot with it until the next refresh.
+        if (m_pActionGridWindow != nullptr && m_pActionGridWindow->GetGrid().Names(entity))
+        {
+            m_pActionGridWindow->Clear();
+        }
         // Neutral until V8: no empire window to unpin the entity from.
     }
 
@@ -585,9 +593,61 @@ namespace Kvar
 
     bool HUD::IsModalWindowOpen() const { return IsTextEntryActive(); }
 
+    // ------------------------------------------------------------ the action grid
+    void HUD::StartUpActionGrid(WindowDefs& windowDefs)
+    {
+        if (!VerifyText(m_pActionGridWindow == nullptr, u"pPtr == NULL"))
+        {
+            return;
+        }
+        m_pActionGridWindow = new BottomUserInputGridWindow();
+        m_pActionGridWindow->SetServices(m_pServices);
+        AddChild(m_pActionGridWindow);
+        windowDefs.Register(m_pActionGridWindow, m_pActionGridWindow, u"BottomUserInputGridWindow");
+    }
+
+    void HUD::ShutDownActionGrid()
+    {
+        if (m_pActionGridWindow == nullptr)
+        {
+            return;
+        }
+        m_pWindowDefs->Unregister(m_pActionGridWindow);
+        DeleteChild(*this, m_pActionGridWindow);
+    }
+
     void HUD::RefreshActionGrid()
     {
-        // Neutral until V6: no action grid to refresh.
+        if (m_pActionGridWindow != nullptr)
+        {
+            m_pActionGridWindow->Refresh();
+        }
+    }
+
+    int HUD::GetActionGridCellAction(int column, int row, bool rightClick) const
+    {
+        if (m_pActionGridWindow == nullptr)
+        {
+            return -1;
+        }
+        const UserInputGrid& grid = m_pActionGridWindow->GetGrid();
+        if (column < 0 || row < 0 || column >= grid.GetWidth() || row >= grid.GetHeight())
+        {
+            return -1;
+        }
+        const UserInputGrid::SlotInfo& slot = grid.GetSlot(Point(column, row));
+        return rightClick ? slot.button1Action : slot.button0Action;
+    }
+
+    bool HUD::HUDTutorialView::GetActionGridButtonArea(int userInputID, Rectangle& area) const
+    {
+        const BottomUserInputGridWindow* window = m_HUD.GetActionGridWindow();
+        if (window == nullptr)
+        {
+            area = Rectangle();
+            return false;
+        }
+        return window->FindSlotArea(userInputID, area);
     }
 
     void HUD::OnSelectionChanged()

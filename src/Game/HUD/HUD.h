@@ -3,7 +3,9 @@
 // the other globals and holding nothing until the game's start-up calls
 // StartUp. It owns the HUD windows it creates there, hangs them as its
 // children in a fixed order, registers their definitions and takes all of
-// it back in ShutDown. It is its own focus group, so focusable widgets
+// it back in ShutDown. The action grid's window is its own child until the
+// bottom bar holds it; every refresh of the grid and the tutorial's slot
+// areas go through the HUD. It is its own focus group, so focusable widgets
 // anywhere below it register with it.
 //
 // It answers every face the program reaches the HUD through: the game
@@ -47,6 +49,7 @@
 namespace Kvar
 {
     class BottomWindow;
+    class BottomUserInputGridWindow;
     class ChangeNameWindow;
     class ChatWindow;
     class GameEventWindow;
@@ -112,6 +115,7 @@ namespace Kvar
         ScuttleWindow* GetScuttleWindow() const { return m_pScuttleWindow; }
         PlaybackWindow* GetPlaybackWindow() const { return m_pPlaybackWindow; }
         QuickMarketWindow* GetQuickMarketWindow() const { return m_pQuickMarketWindow; }
+        BottomUserInputGridWindow* GetActionGridWindow() const { return m_pActionGridWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -168,6 +172,7 @@ namespace Kvar
         void CloseRenameWindow() override;
         void OnSelectionChanged() override;
         void RefreshActionGrid() override;
+        int GetActionGridCellAction(int column, int row, bool rightClick) const override;
 
         // GalaxyHudNotices.
         void OnActivePlayerChanged() override;
@@ -204,6 +209,7 @@ namespace Kvar
         public:
             explicit HUDSelectionListener(HUD& hud) : m_HUD(hud) {}
             void OnSelectionChanged() override { m_HUD.OnSelectionChanged(); }
+            void RefreshActionGrid() override { m_HUD.RefreshActionGrid(); }
             bool CloseRenameWindow() override;
 
         private:
@@ -221,6 +227,8 @@ namespace Kvar
             void CloseTutorialWindow() override;
             void SetHighlights(const GalaxyTutorialHighlights& highlights) override;
             int GetHighlightCount() const override;
+            bool GetActionGridButtonArea(int userInputID, Rectangle& area) const override;
+            void RefreshActionGrid() override { m_HUD.RefreshActionGrid(); }
 
         private:
             HUD& m_HUD;
@@ -231,10 +239,15 @@ namespace Kvar
         void CloseScreen(Screen screen);
         // Clears the rename window's entity and closes it; false when it was not open.
         bool CloseRenameWindowIfOpen();
+        // The action grid's window, its child and definition ("BottomUserInputGridWindow").
+        void StartUpActionGrid(WindowDefs& windowDefs);
+        void ShutDownActionGrid();
 
         bool m_IsStartedUp = false;
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
+        // Until the bottom bar holds it, the grid's window is the HUD's own child.
+        BottomUserInputGridWindow* m_pActionGridWindow = nullptr;
         // Neutral until V8: no empire window, its info cards or selection window.
         TutorialWindow* m_pTutorialWindow = nullptr;
         GameOverWindow* m_pGameOverWindow = nullptr;

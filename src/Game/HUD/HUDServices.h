@@ -2,11 +2,12 @@
 // What the HUD and its windows ask of the game object that runs them: the
 // command system their requests go out through, the program's ignore list,
 // the lobby client, whether a record is played back, the developer
-// switches that hide HUD windows, and the local player's game events. The game installs its answers with the
+// switches that hide HUD windows, the local player's game events and the brush animations' frames. The game installs its answers with the
 // HUD's start-up (GameHUDServices); tests install recording ones.
 
 namespace Kvar
 {
+    class Brush;
     class Command;
     class IgnoreSystem;
     class LocalGameEventSystem;
@@ -49,5 +50,12 @@ namespace Kvar
         virtual int GetRecordEndTick() const = 0;
         virtual int GetSimulationStepsPerFrame() const = 0;
         virtual void ChangeGameSpeed(bool faster) = 0;
+        // The current frame of the named brush animation (it steps the
+        // animation's clock); NULL for a name of no animation, or without
+        // the animations.
+        virtual const Brush* GetBrushAnimationFrame(const char16_t* /*animationName*/) { return nullptr; }
+        // This machine's game client is connected to a host: the game is
+        // played over the network. False without a network.
+        virtual bool IsGameClientConnected() const { return false; }
     };
 }

@@ -71,7 +71,7 @@ namespace Kvar
         // HUD.
         // The game's answers (GameMainViewAnswers) ask its HUD.
         virtual bool IsHUDShown() const { return false; }
-        // Neutral until V6: no icon item, bars or owner icon.
+        // Without a HUD no icon item, bars or owner icon (the game's answers draw HUDIcon's).
         // The entity's standard icon item (the first of its kind-0 items).
         virtual void AddStandardIconItem(LayeredItem&, Entity&, float /*alpha*/) const {}
         // The entity's HUD icon with its bars, or the placeholder bars when
@@ -107,8 +107,8 @@ namespace Kvar
         // The HUD icon's standard overlays over an orbit body's icon, drawn
         // with the overlay settings' icon overlay brushes and told whether
         // the icon itself is shown; and the one overlay brush the icon's
-        // second layer shows (NULL: none).
-        // Neutral until V6: no overlays, no overlay brush.
+        // second layer shows (NULL: none; no overlay record names one for
+        // that layer). Without a HUD no overlays.
         virtual void AddIconOverlays(LayeredItem&, Entity&, const Rectangle& /*iconArea*/, float /*alpha*/,
                                      bool /*isIconShown*/) const
         {

@@ -44,8 +44,7 @@ namespace Kvar
         virtual void ToggleNPCScreen(int /*page*/) {}
         virtual void ToggleResearchScreen(int /*field*/) {}
 
-        // The bottom bar's action grid is built again.
-        // Neutral until V6: no action grid, so no refresh and no cell action.
+        // The bottom bar's action grid is built again; without a HUD there is no grid.
         virtual void RefreshActionGrid() {}
         // The user input a cell's left or right click executes; -1 for none.
         virtual int GetActionGridCellAction(int /*column*/, int /*row*/, bool /*rightClick*/) const { return -1; }

@@ -620,4 +620,6 @@ namespace Kvar
             return false;
         });
     }
+
+    EntityDefName BuildUserActions::GetBuildTypeOf(UserInputID::Enum id) { return GetBuildType(DecodeBuildAction(id)); }
 }

@@ -3,6 +3,7 @@
 // the sub-selected builder, their cancels, squads, and the module placement
 // the user-interface hub calls on a click. Routed by UserActionSystem.
 
+#include "Game/Entity/EntityDefName.h"
 #include "Game/Interaction/UserInputID.h"
 
 namespace Kvar
@@ -25,5 +26,9 @@ namespace Kvar
         // ACTION_CAPITALSHIP_OPENMANAGESQUADRONS: some squad owner of the
         // selection has a squad slot.
         static bool HasSquadSlot();
+        // The type a build or cancel action of a number names in the local
+        // player's race lists (frigates on the page the grid shows); an
+        // empty name when the list has none there.
+        static EntityDefName GetBuildTypeOf(UserInputID::Enum id);
     };
 }

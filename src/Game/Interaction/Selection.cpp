@@ -281,12 +281,14 @@ namespace Kvar
         }
     }
 
-    void Selection::OnEntityStateChanged(Entity* pEntity)
+    bool Selection::OnEntityStateChanged(Entity* pEntity)
     {
-        if (IsEntityMarkedSelected(pEntity))
+        if (!IsEntityMarkedSelected(pEntity))
         {
-            NotifyChanged();
+            return false;
         }
+        NotifyChanged();
+        return true;
     }
 
     void Selection::DeselectIfUndetected(Entity* pEntity)

@@ -68,7 +68,8 @@ namespace Kvar
         // The game object's release of an entity.
         void OnEntityReleased(Entity& entity) override { OnEntityReleased(&entity); }
         // An entity started or stopped scuttling: the action grid shows its new state.
-        void OnEntityStateChanged(Entity* pEntity);
+        // True when the entity is selected and the listeners were told.
+        bool OnEntityStateChanged(Entity* pEntity);
         // An entity left hyperspace where the local player no longer detects it.
         void DeselectIfUndetected(Entity* pEntity);
 

@@ -23,7 +23,7 @@ namespace Kvar
         // its latest rebuild, so cycling passes it by.
         // Neutral until V8: no empire window stacks entities.
         virtual bool IsShownStacked(const Entity& /*entity*/) const { return false; }
-        // Neutral until V6: no action grid to refresh.
+        // The HUD's listener rebuilds its action grid; the user actions' has none.
         virtual void RefreshActionGrid() {}
         // Closes the rename window; true when it was open.
         virtual bool CloseRenameWindow() { return false; }

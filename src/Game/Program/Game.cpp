@@ -37,6 +37,7 @@
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDFogOfWar.h"
+#include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
@@ -326,7 +327,8 @@ namespace Kvar
         m_statsScreen = std::make_unique<Window>(u"StatsScreen");
 
         Step(list, 29);
-        // Neutral until V6: no "HUDIcon" definition.
+        windowDefs.Register(&hudIconDef, nullptr, u"HUDIcon");
+        m_Previous.hudIconDef = HUDIcon::SetDef(&hudIconDef);
         if (WindowDef* cardDef = infoCardWindow->GetDef())
         {
             windowDefs.Register(cardDef, infoCardWindow->GetWindow(), u"InfoCard");
@@ -506,6 +508,8 @@ namespace Kvar
         }
         if (WasStartUpStepRun(29))
         {
+            HUDIcon::SetDef(m_Previous.hudIconDef);
+            windowDefs.Unregister(&hudIconDef);
             if (WindowDef* cardDef = infoCardWindow->GetDef())
             {
                 // No card outlives the game's entities.

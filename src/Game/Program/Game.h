@@ -42,7 +42,7 @@
 // colours', music's and sound pause's game state, the entity order queries,
 // the faces of the HUD (g_HUD, started in step 14 with GameHUDServices)
 // and of the detail card window (g_DetailedInfoCardWindow, registered under
-// "InfoCard" in step 29) through GameHUDSeams, (step 1) the debug text
+// "InfoCard" in step 29, beside the icon layout "HUDIcon" that HUDIcon draws with) through GameHUDSeams, (step 1) the debug text
 // renderer and the debug menu's answers to the galaxy, the user actions, the
 // game client and server, the window kit, the sound system, the screenshots
 // and the engine menu's buff names, and (step 33) the particles' game
@@ -135,6 +135,7 @@
 #include "Game/Render/PostProcess.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/WindowAreaLayout.h"
+#include "Game/HUD/HUDIconDef.h"
 #include "Game/Window/WindowDefs.h"
 
 #include <array>
@@ -318,6 +319,8 @@ namespace Kvar
         // The developer's dump files; the rendering dumps close at the end
         // of each rendered frame.
         DebugDumps debugDumps;
+        // The layout every entity icon draws with ("HUDIcon", step 29).
+        HUDIconDef hudIconDef;
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
         // answer until the owner installs its own).
@@ -463,6 +466,7 @@ namespace Kvar
             ExplosionEffectSystem::ReloadMessageHook explosionReloadLines = nullptr;
             ExhaustTrailEffectSystem::ReloadMessageHook exhaustTrailReloadLines = nullptr;
             ExeStats localExeStats;
+            HUDIconDef* hudIconDef = nullptr;
         };
         PreviousSeams m_Previous;
         DebugTextBlockRenderer m_DebugTextRenderer;

@@ -60,4 +60,20 @@ namespace Kvar
     int GameHUDServices::GetSimulationStepsPerFrame() const { return m_Game.GetSimulationStepsPerFrame(); }
 
     void GameHUDServices::ChangeGameSpeed(bool faster) { m_Game.ChangeGameSpeed(faster); }
+
+    const Brush* GameHUDServices::GetBrushAnimationFrame(const char16_t* animationName)
+    {
+        if (animationName == nullptr || animationName[0] == u'\0')
+        {
+            return nullptr;
+        }
+        const BrushAnimationType::Enum type = BrushAnimationType::FromName(animationName);
+        if (type == BrushAnimationType::Invalid)
+        {
+            return nullptr;
+        }
+        return m_Game.brushAnimationSystem.GetCurrentFrameBrush(type);
+    }
+
+    bool GameHUDServices::IsGameClientConnected() const { return m_Game.network.IsGameClientConnected(); }
 }

@@ -31,6 +31,9 @@ namespace Kvar
         int GetRecordEndTick() const override;
         int GetSimulationStepsPerFrame() const override;
         void ChangeGameSpeed(bool faster) override;
+        // The game's brush animations.
+        const Brush* GetBrushAnimationFrame(const char16_t* animationName) override;
+        bool IsGameClientConnected() const override;
 
     private:
         Game& m_Game;

@@ -3,6 +3,12 @@
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDIcon.h"
+#include "Game/HUD/HUDIconDef.h"
+#include "Game/HUD/MainViewOverlaySystemDef.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Engine/Window/PaintItems.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
@@ -72,5 +78,58 @@ namespace Kvar
         default:
             return MainViewInterface::IsDebugOptionSet(option);
         }
+    }
+
+    namespace
+    {
+        // The size variant of the theme icons the main view shows for owners.
+        constexpr int OWNER_ICON_SIZE_VARIANT = 3;
+    }
+
+    void GameMainViewAnswers::AddStandardIconItem(LayeredItem& list, Entity& entity, float alpha) const
+    {
+        if (m_pHUD == nullptr)
+        {
+            return;
+        }
+        const IMainViewIcon* icon = entity.GetIMainViewIconPtr();
+        const Rectangle area = icon != nullptr ? icon->GetVisibility(CameraID::Main).iconRectangle : Rectangle();
+        HUDIcon::RenderUnderlays(&entity, list, area, alpha, false, entity.GetIOrbitBodyPtr() != nullptr);
+    }
+
+    void GameMainViewAnswers::AddIconAndBars(LayeredItem& list, Entity& entity, const Rectangle& area, float alpha,
+                                             bool isStatusShown) const
+    {
+        if (m_pHUD == nullptr)
+        {
+            return;
+        }
+        // A hidden status still takes its six places, all empty.
+        const HUDIconDef& def = HUDIcon::GetDef();
+        const Point anchor(area.GetCenter().x, area.bottom - def.barsOffsetFromIconBottom);
+        HUDIcon::Render(list, isStatusShown ? &entity : nullptr, anchor, area.GetSize().x - def.barsOffsetFromIconEdge,
+                        alpha);
+    }
+
+    bool GameMainViewAnswers::GetOwnerIcon(const Entity& entity, float alpha, Brush*& brush, Color& colour) const
+    {
+        return m_pHUD != nullptr && HUDIcon::GetIconColor(entity, OWNER_ICON_SIZE_VARIANT, alpha, brush, colour);
+    }
+
+    void GameMainViewAnswers::AddIconOverlays(LayeredItem& list, Entity& entity, const Rectangle& iconArea, float alpha,
+                                              bool isIconShown) const
+    {
+        if (m_pHUD == nullptr)
+        {
+            return;
+        }
+        if (!isIconShown)
+        {
+            HUDIcon::AddEmpty(list);
+            return;
+        }
+        // The overlay references only cache their brushes.
+        HUDIcon::RenderOverlay(false, list, iconArea, alpha, entity, 0,
+                               const_cast<HUDIconOverlayDef&>(MainViewOverlaySystemDef::Get().iconOverlayDef));
     }
 }

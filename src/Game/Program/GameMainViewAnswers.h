@@ -3,7 +3,8 @@
 // clouds' brush layouts it loaded, the held user inputs, the icon key state
 // the sub-selected entity, the debug menu's main-view switches, and the
 // HUD's answers (whether it is shown, its skin brushes, the badge colour,
-// the entity being renamed) from the HUD the game installed. Every other
+// the entity being renamed, the icon layers, bars, owner icons and overlays
+// of HUDIcon) from the HUD the game installed. Every other
 // answer is MainViewInterface's, whose neutral answers carry the keys of
 // their owners.
 
@@ -35,6 +36,13 @@ namespace Kvar
         Brush* GetSkinBrush(int index) const override;
         Color GetBadgeColor(float alpha) const override;
         const Entity* GetRenamedEntity() const override;
+        // The HUD's icon layers (HUDIcon); nothing without a HUD.
+        void AddStandardIconItem(LayeredItem& list, Entity& entity, float alpha) const override;
+        void AddIconAndBars(LayeredItem& list, Entity& entity, const Rectangle& area, float alpha,
+                            bool isStatusShown) const override;
+        bool GetOwnerIcon(const Entity& entity, float alpha, Brush*& brush, Color& colour) const override;
+        void AddIconOverlays(LayeredItem& list, Entity& entity, const Rectangle& iconArea, float alpha,
+                             bool isIconShown) const override;
 
         void SetHUD(const HUD* hud) { m_pHUD = hud; }
 

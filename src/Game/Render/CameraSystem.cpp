@@ -5,6 +5,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Sound/SoundSystem.h"
+#include "Engine/Window/PaintItems.h"
 #include "Engine/Window/InputState.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
@@ -418,8 +419,24 @@ namespace Kvar
     void CameraSystem::RenderIcons(bool overMeshes)
     {
         VerifyText(IsCameraActive(0), u"IsCameraActive(cameraID)");
-        (void)overMeshes;
-        // Neutral until V6: no HUD icon draws the queued icons.
+        const MainViewIconList* queue = m_CameraInfo.icons.GetQueue();
+        if (queue == nullptr)
+        {
+            return;
+        }
+        // One list reused for every icon: the painter copies what it queues.
+        LayeredItem list;
+        const int count = queue->GetIconCount(CameraID::Main);
+        for (int i = 0; i < count; ++i)
+        {
+            const MainViewIconList::Icon& icon = queue->GetIcon(CameraID::Main, i);
+            if (icon.entity == nullptr || icon.isUnitIcon != overMeshes)
+            {
+                continue;
+            }
+            const float alpha = m_CameraInfo.icons.GetIconAlpha(*icon.entity, icon.alpha, m_CameraInfo);
+            IMainViewIcon::AddLayeredItemsForCamera(*icon.entity, list, CameraID::Main, icon.cacheValue, alpha);
+        }
     }
 
     void CameraSystem::RenderExhaustTrails()

@@ -40,8 +40,8 @@ namespace Kvar
         virtual void SetHighlights(const GalaxyTutorialHighlights& /*highlights*/) {}
         virtual int GetHighlightCount() const { return 0; }
 
-        // Neutral until V6: no button has an area and no grid is drawn to
-        // refresh.
+        // The action grid's slot holding the input, and its refill; the
+        // HUD's view answers them, without a HUD no button has an area.
         virtual bool GetActionGridButtonArea(int /*userInputID*/, Rectangle& /*area*/) const { return false; }
         virtual void RefreshActionGrid() {}
         // The user actions' own answers: a user action is its input less the

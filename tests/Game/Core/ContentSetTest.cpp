@@ -123,6 +123,9 @@ namespace Kvar
         ASSERT_TRUE(g_Game.StartUp());
         EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
         EXPECT_GT(g_Game.entitySystem.GetManifestCount(), 150);
+        // The icon layout comes from the set's "HUDIcon".
+        EXPECT_EQ(24, g_Game.hudIconDef.smallIconWidth);
+        EXPECT_EQ(std::u16string(u"HUDIconIsBusyDefHudIconUnderlay"), g_Game.hudIconDef.isBusyDef.hudIconUnderlay.GetName());
         // Every scenario of the manifest reads whole, each listed by its size.
         std::set<std::u16string> listed;
         for (int location : {int(GalaxyScenarioFileLocation::BuiltInSmall), int(GalaxyScenarioFileLocation::BuiltInMedium),
@@ -184,7 +187,12 @@ namespace Kvar
         {
             EXPECT_EQ(1u, owners.count(player)) << "player " << player;
         }
-        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+        // The home planet the game starts on carries its shield ability in
+        // the slot its upgrade page's button takes: the later offer wins the
+        // action grid's slot and says so, at each of the start's two fills.
+        const std::u16string slotTaken =
+            u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";
+        EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
 
         // The game goes as the program ends it: every entity let go (the pip
         // clouds with their planets), then the meshes.

@@ -2,6 +2,9 @@
 
 #include "Engine/Core/Settings.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Engine/Window/PaintItems.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Support/MissionGame.h"
@@ -66,5 +69,55 @@ namespace Kvar
 
         g_Settings.SetBool(Settings::Index::ShowMainViewIcons, wasShowingIcons);
         MainViewInterface::Install(previous);
+    }
+
+    // With the HUD the icons draw HUDIcon's layers, each its fixed number of
+    // entries; without it they add nothing.
+    TEST(GameMainViewAnswers, TheHUDsIconLayersKeepTheirPlaces)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(1);
+        world.localPlayerIndex = 0;
+        const auto records = std::make_unique<PipCloudBrushInfo::Records>();
+        GameMainViewAnswers answers(*records);
+        Kvar::Test::TestEntity& ship = world.Create(Kvar::Test::TestKind::Frigate | Kvar::Test::TestKind::Damage);
+        ship.hasUserInterface = true;
+        ship.hasMainViewIcon = true;
+        ship.baseMaxHullPoints = 100.0f;
+        ship.SetCurrentHullPoints(50.0f);
+        const Rectangle area(10, 10, 42, 42);
+
+        struct Case
+        {
+            const char* what;
+            bool hasHUD;
+            bool isStatusShown;
+            int standard;
+            int bars;
+            int overlays;
+        };
+        for (const Case c : {Case{"no HUD", false, true, 0, 0, 0}, Case{"status shown", true, true, 2, 6, 1},
+                             Case{"status hidden", true, false, 2, 6, 1}})
+        {
+            SCOPED_TRACE(c.what);
+            answers.SetHUD(c.hasHUD ? &g_HUD : nullptr);
+            LayeredItem list;
+            list.Reset(1);
+            answers.AddStandardIconItem(list, ship, 1.0f);
+            EXPECT_EQ(c.standard, list.subItems.Size());
+            list.Reset(1);
+            answers.AddIconAndBars(list, ship, area, 1.0f, c.isStatusShown);
+            ASSERT_EQ(c.bars, list.subItems.Size());
+            if (c.bars > 0)
+            {
+                // The hull row only while the status is shown.
+                EXPECT_EQ(c.isStatusShown ? int(LayeredItem::SubRectangle) : 4, list.subItems[0].kind);
+            }
+            list.Reset(1);
+            answers.AddIconOverlays(list, ship, area, 1.0f, c.isStatusShown);
+            EXPECT_EQ(c.overlays, list.subItems.Size());
+            g_WindowPainter.Flush();
+        }
+        capture.ExpectNone();
     }
 }

@@ -27,6 +27,8 @@
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/BottomUserInputGridWindow.h"
+#include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/HudChatLines.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/MainViewInterface.h"
@@ -453,7 +455,8 @@ namespace Kvar
             g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetBottomWindow(),
             g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),  g_HUD.GetQuickMarketWindow(),
             g_HUD.GetTutorialWindow(),
-            g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetGameOverWindow()};
+            g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetGameOverWindow(),
+            g_HUD.GetActionGridWindow()};
         EXPECT_EQ(int(windows.size()), g_HUD.children.Size());
         for (int i = 0; i < int(windows.size()) && i < g_HUD.children.Size(); ++i)
         {
@@ -482,6 +485,9 @@ namespace Kvar
         // hides at once when its entity goes.
         EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_DetailedInfoCardWindow.parent);
         EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"InfoCard"));
+        // The icons draw with the game's layout while it runs.
+        EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"HUDIcon"));
+        EXPECT_EQ(&g_Game.hudIconDef, &HUDIcon::GetDef());
         EXPECT_EQ(g_DetailedInfoCardWindow.GetDisplay(), DetailedInfoCardDisplay::Get());
         g_DetailedInfoCardWindow.ShowHoverCard(named, 1);
         g_Game.OnEntityReleased(named);
@@ -494,6 +500,8 @@ namespace Kvar
         EXPECT_EQ(nullptr, g_HUD.parent);
         EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
         EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"InfoCard"));
+        EXPECT_EQ(-1, g_Game.windowDefs.FindFile(u"HUDIcon"));
+        EXPECT_NE(&g_Game.hudIconDef, &HUDIcon::GetDef());
         EXPECT_EQ(nullptr, g_DetailedInfoCardWindow.parent);
         EXPECT_EQ(nullptr, DetailedInfoCardDisplay::Get());
         EXPECT_NE(static_cast<UserActionHUD*>(&g_HUD), &g_UserActionSystem.GetHUD());

@@ -2,7 +2,9 @@
 
 #include "Engine/Render/ViewCamera.h"
 #include "Engine/Sound/SoundSystem.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
@@ -209,6 +211,38 @@ namespace Kvar
             EXPECT_FALSE(reports.empty());
             cameras.EndFrame();
             cameras.ShutDown(defs);
+        }
+
+        // The icon pass draws each queued icon of its layer (before or over
+        // the meshes) as one layered item through its entity.
+        TEST_F(CameraSystemTest, TheIconPassDrawsEachQueuedIconInItsLayer)
+        {
+            StartUp();
+            Frame();
+            MainViewIconList& queue = *cameras.GetCameraInfo(0).icons.GetQueue();
+            queue.Clear(CameraID::Main);
+            // Every planet's icon, each drawn before the meshes.
+            int planets = 0;
+            for (Entity* planet : *mini.World().GetPlanetEntities())
+            {
+                if (planet->GetIMainViewIconPtr()->GetVisibility(CameraID::Main).IsCacheValid())
+                {
+                    continue;
+                }
+                queue.AddMainViewIcon(CameraID::Main, *planet, Rectangle(0, 0, 20, 20), 1.0f, 0.0f, 1.0f, 0);
+                ++planets;
+            }
+            ASSERT_GT(planets, 0);
+            ASSERT_EQ(planets, queue.GetIconCount(CameraID::Main));
+            g_WindowPainter.Flush();
+            cameras.RenderIcons(true);
+            EXPECT_EQ(0, g_WindowPainter.GetLayeredItemCount());
+            cameras.RenderIcons(false);
+            EXPECT_EQ(planets, g_WindowPainter.GetLayeredItemCount());
+            g_WindowPainter.Flush();
+            cameras.EndFrame();
+            cameras.ShutDown(defs);
+            capture.TakeAll();
         }
 
         TEST_F(CameraSystemTest, ASnapshotHoldsNoOnesCameraAndASaveHoldsThisOne)

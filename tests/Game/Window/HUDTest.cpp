@@ -368,7 +368,7 @@ namespace Kvar
                             u"pPtr == NULL", u"! m_IsStartedUp"});
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
-            EXPECT_EQ(10, driver.Defs().GetFileCount());
+            EXPECT_EQ(11, driver.Defs().GetFileCount());
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());

@@ -51,8 +51,9 @@ namespace Kvar
         galaxy->OnEntityOwnerChanged(*m_pOwnerEntity, oldPlayerIndex);
         OnPlayerIndexChanged(oldPlayerIndex, reason);
         OnPlayerIndexChangeFinished();
-        g_Selection.OnEntityStateChanged(m_pOwnerEntity);
-        if (m_PlayerIndex == ActivePlayerIndex())
+        // A selected entity's grid was refilled by the selection's listeners already.
+        const bool isRefreshed = g_Selection.OnEntityStateChanged(m_pOwnerEntity);
+        if (!isRefreshed && m_PlayerIndex == ActivePlayerIndex())
         {
             galaxy->GetSelectionNotices().RefreshActionGrid();
         }
