@@ -50,7 +50,7 @@ namespace Kvar::Test
         // removed, and a later test of this process must not find them.
         const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game/Window";
         std::filesystem::create_directories(m_Folder.Native("data/Window"));
-        for (const char* name : {"ChatWindow.window", "ChangeNameWindow.window"})
+        for (const char* name : {"ChatWindow.window", "ChangeNameWindow.window", "EmpireWindow.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }

@@ -9,14 +9,25 @@
 #include "Game/Core/GameEventFocusAction.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/CursorActionMode.h"
 #include "Game/Interaction/UserActionSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/EmpireWindowInfo.h"
+#include "Game/Entity/Interfaces/IEmpireWindow.h"
+#include "Game/Entity/Interfaces/IPipCloud.h"
+#include "Game/Entity/Interfaces/IPipCloudContainer.h"
+#include "Game/Entity/Support/PipCloudContainer.h"
+#include "Game/Entity/Support/PipCloudType.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/WindowDefs.h"
+
+#include <algorithm>
+#include <type_traits>
 
 namespace Kvar
 {
@@ -46,7 +57,14 @@ namespace Kvar
             {
                 return false;
             }
-            window = new T(hud);
+            if constexpr (std::is_constructible_v<T, HUD&>)
+            {
+                window = new T(hud);
+            }
+            else
+            {
+                window = new T();
+            }
             return true;
         }
 
@@ -89,17 +107,21 @@ namespace Kvar
     void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)
     {
         // The children in their order; the windows still to come take their places among these.
+        const bool createdEmpire = CreateOnce(m_pEmpireWindow, *this);
         const bool createdRename = CreateOnce(m_pRenameWindow, *this);
         const bool createdChat = CreateOnce(m_pChatWindow, *this);
-        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdRename || !createdChat)
+        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdEmpire || !createdRename || !createdChat)
         {
             return;
         }
+        AddChild(m_pEmpireWindow);
         AddChild(m_pRenameWindow);
         AddChild(m_pChatWindow);
         m_IsStartedUp = true;
         m_pWindowDefs = &windowDefs;
         m_pServices = &services;
+        m_pEmpireWindow->SetServices(&services);
+        windowDefs.Register(&m_pEmpireWindow->GetDef(), m_pEmpireWindow, u"EmpireWindow");
         windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
         windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
     }
@@ -110,9 +132,13 @@ namespace Kvar
         {
             return;
         }
+        m_pWindowDefs->Unregister(&m_pEmpireWindow->GetDef());
         m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
         m_pWindowDefs->Unregister(m_pRenameWindow);
         DeleteChild(*this, m_pChatWindow);
+        // The tree's nodes go back to their pool; pins are gone with their entities.
+        m_pEmpireWindow->ClearTree();
+        DeleteChild(*this, m_pEmpireWindow);
         if (m_pRenameWindow->GetEntity() != nullptr)
         {
             // A game shut down mid-rename: the entity is let go with the window.
@@ -160,7 +186,7 @@ namespace Kvar
         {
             m_pChatWindow->Clear();
         }
-        // Neutral until V8: no empire window to reset.
+        ResetEmpireWindow();
         CloseFullScreenWindows(true);
         // Neutral until V7: no tutorial window to close.
     }
@@ -168,7 +194,7 @@ namespace Kvar
     void HUD::RefreshForNewSimulation()
     {
         RefreshActionGrid();
-        // Neutral until V8: no empire window flags to set.
+        RefreshEmpireWindow(true);
     }
 
     bool HUD::IsTextEntryActive() const
@@ -204,7 +230,10 @@ namespace Kvar
 
     void HUD::CloseFullScreenWindows(bool withEscapeMenu)
     {
-        // Neutral until V8: no empire selection window to close.
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->CloseSelectionWindow();
+        }
         for (Screen screen : {Screen::Research, Screen::Player, Screen::NPC, Screen::Relationships})
         {
             CloseScreen(screen);
@@ -358,7 +387,10 @@ namespace Kvar
             g_UserActionSystem.SetActionGridState(ActionGridState::Enum(0));
             return;
         }
-        // Neutral until V8: no empire selection window to close last.
+        if (m_pEmpireWindow != nullptr && m_pEmpireWindow->IsSelectionWindowOpen())
+        {
+            m_pEmpireWindow->CloseSelectionWindow();
+        }
     }
 
     bool HUD::CloseRenameWindowIfOpen()
@@ -462,7 +494,10 @@ namespace Kvar
         {
             m_pRenameWindow->Close();
         }
-        // Neutral until V8: no empire window to unpin the entity from.
+        if (entity.GetIEmpireWindowPtr() != nullptr)
+        {
+            m_pEmpireWindow->SetEntityPinned(entity, false);
+        }
     }
 
     void HUD::Hide()
@@ -492,7 +527,7 @@ namespace Kvar
         {
             RefreshActionGrid();
         }
-        // Neutral until V8: no empire window refresh flags to set.
+        RefreshEmpireWindow(true);
     }
 
     void HUD::OnActivePlayerChanged() { OnSelectionChanged(); }
@@ -579,14 +614,167 @@ namespace Kvar
 
     void HUD::Read(Archive& archive)
     {
-        // Neutral until V8: no empire window, so its object holds nothing.
-        HUDNoObject empireWindow;
-        archive.ReadObject(u"empireWindow", empireWindow);
+        HUDNoObject none;
+        archive.ReadObject(u"empireWindow", m_pEmpireWindow != nullptr ? static_cast<Archivable&>(*m_pEmpireWindow) : none);
     }
 
     void HUD::Write(Archive& archive)
     {
-        HUDNoObject empireWindow;
-        archive.WriteObject(u"empireWindow", empireWindow);
+        HUDNoObject none;
+        archive.WriteObject(u"empireWindow", m_pEmpireWindow != nullptr ? static_cast<Archivable&>(*m_pEmpireWindow) : none);
+    }
+
+    // ---- The empire window's faces ----------------------------------------------
+    // Without a started HUD each answers as no window would.
+
+    bool HUD::IsEntityPinned(const Entity& entity) const
+    {
+        return m_pEmpireWindow != nullptr && m_pEmpireWindow->IsEntityPinned(entity);
+    }
+
+    void HUD::SetEntityPinned(Entity& entity, bool isPinned)
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->SetEntityPinned(entity, isPinned);
+        }
+    }
+
+    void HUD::PinInEmpireWindow(Entity& entity) { SetEntityPinned(entity, true); }
+
+    void HUD::SelectAllPinned()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->SelectAllPinned();
+        }
+    }
+
+    void HUD::RemoveAllPinned()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->UnpinAll();
+        }
+    }
+
+    void HUD::RequestCollapseAll()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->RequestCollapseAll();
+        }
+    }
+
+    void HUD::RequestExpandAll()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->RequestExpandAll();
+        }
+    }
+
+    void HUD::RequestExpandSelected()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->RequestToggleSubSelected();
+        }
+    }
+
+    void HUD::GetEntitiesOfKind(int kind, EntityList& out) const
+    {
+        out.Clear();
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->GetEntitiesForSelectionType(out, kind);
+        }
+    }
+
+    void HUD::RequestEmpireWindowRefresh() { RefreshEmpireWindow(false); }
+
+    void HUD::RefreshEmpireWindow(bool scrollToSubSelected)
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->RequestRefresh(scrollToSubSelected);
+        }
+    }
+
+    void HUD::MarkPinnedEntities()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->MarkPinnedEntities();
+        }
+    }
+
+    void HUD::ResetEmpireWindow()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->Reset();
+        }
+    }
+
+    bool HUD::HUDSelectionListener::IsShownStacked(const Entity& entity) const
+    {
+        const EmpireWindow* window = m_HUD.GetEmpireWindow();
+        return window != nullptr && window->IsShownStacked(entity);
+    }
+
+    void HUD::HUDTutorialView::SetPlanetNodeExpanded(Entity& planet, bool expanded)
+    {
+        if (IEmpireWindow* window = planet.GetIEmpireWindowPtr())
+        {
+            window->GetInfo(0).areChildrenVisible = expanded;
+            m_HUD.RefreshEmpireWindow(false);
+        }
+    }
+
+    bool HUD::HUDTutorialView::IsPlanetNodeExpanded(const Entity& planet) const
+    {
+        const IEmpireWindow* window = planet.GetIEmpireWindowPtr();
+        return window != nullptr && window->GetInfo(0).areChildrenVisible;
+    }
+
+    bool HUD::HUDTutorialView::GetPlanetNodeButtonArea(const Entity& planet, Rectangle& area) const
+    {
+        const EmpireWindow* empire = m_HUD.GetEmpireWindow();
+        const EmpireWindowInfo* info = empire != nullptr ? empire->GetCurrentInfo(planet, 0) : nullptr;
+        if (info == nullptr || !info->layoutFlags[0])
+        {
+            return false;
+        }
+        // The toggle area is the record's first rectangle.
+        const int32_t* v = info->layoutValues[0];
+        area = Rectangle(v[0], v[1], v[2], v[3]);
+        return true;
+    }
+
+    bool HUD::HUDTutorialView::GetPipCloudArea(const Entity& planet, Rectangle& area) const
+    {
+        const EmpireWindow* empire = m_HUD.GetEmpireWindow();
+        const IPipCloudContainer* holder = planet.GetIPipCloudContainerPtr();
+        if (empire == nullptr || empire->GetCurrentInfo(planet, 0) == nullptr || holder == nullptr)
+        {
+            return false;
+        }
+        // The span of the clouds the row shows.
+        bool found = false;
+        for (int type = 0; type < PipCloudType::EnumSize; ++type)
+        {
+            const IPipCloud* cloud = const_cast<IPipCloudContainer*>(holder)->GetPipCloudContainer().GetPipCloud(type);
+            if (cloud == nullptr || cloud->GetEntityCount() == 0)
+            {
+                continue;
+            }
+            const Rectangle& r = cloud->GetEmpireWindowRectangle();
+            area = found ? Rectangle(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
+                                     std::max(area.bottom, r.bottom))
+                         : r;
+            found = true;
+        }
+        return found;
     }
 }

@@ -20,8 +20,12 @@
 // their own subsystems through SetScreen; until one is set every operation
 // skips it.
 //
-// Saved games hold the HUD as "hud": one object "empireWindow", empty while
-// there is no empire window.
+// Saved games hold the HUD as "hud": one object "empireWindow", the empire
+// window's pins (an empty object while the HUD is not started).
+//
+// The empire window (EmpireWindow) answers the user actions' pins, kinds and
+// node requests, the galaxy's pins, the selection's stacked question and the
+// tutorial's node and pip cloud areas through the HUD's faces.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -43,6 +47,7 @@ namespace Kvar
     class ChangeNameWindow;
     class ChatWindow;
     class Color;
+    class EmpireWindow;
     class GameEventFocusAction;
     class HUDScreen;
     class HUDServices;
@@ -90,6 +95,7 @@ namespace Kvar
         // The windows; NULL outside StartUp..ShutDown.
         ChatWindow* GetChatWindow() const { return m_pChatWindow; }
         ChangeNameWindow* GetRenameWindow() const { return m_pRenameWindow; }
+        EmpireWindow* GetEmpireWindow() const { return m_pEmpireWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -150,6 +156,23 @@ namespace Kvar
         // GalaxyHudNotices.
         void OnActivePlayerChanged() override;
 
+        // The empire window's faces (UserActionHUD, GalaxyHudNotices).
+        bool IsEntityPinned(const Entity& entity) const override;
+        void SetEntityPinned(Entity& entity, bool isPinned) override;
+        void SelectAllPinned() override;
+        void RemoveAllPinned() override;
+        void RequestCollapseAll() override;
+        void RequestExpandAll() override;
+        void RequestExpandSelected() override;
+        void GetEntitiesOfKind(int kind, EntityList& out) const override;
+        void PinInEmpireWindow(Entity& entity) override;
+        void RequestEmpireWindowRefresh() override;
+        void MarkPinnedEntities() override;
+        // The simulation stopped: no tree, no stamp, the menu closed.
+        void ResetEmpireWindow();
+        // Both refresh flags (the tree and the scroll to the sub-selected entity).
+        void RefreshEmpireWindow(bool scrollToSubSelected);
+
         // The chat faces.
         void AddChatSystemMessage(const char16_t* text) override;
         void AddChatPlayerMessage(const char16_t* text, int playerIndex, ChatTextContext::Enum context) override;
@@ -182,6 +205,8 @@ namespace Kvar
             explicit HUDSelectionListener(HUD& hud) : m_HUD(hud) {}
             void OnSelectionChanged() override { m_HUD.OnSelectionChanged(); }
             bool CloseRenameWindow() override;
+            bool IsShownStacked(const Entity& entity) const override;
+            void RequestEmpireWindowRefresh() override { m_HUD.RefreshEmpireWindow(true); }
 
         private:
             HUD& m_HUD;
@@ -194,6 +219,11 @@ namespace Kvar
             explicit HUDTutorialView(HUD& hud) : m_HUD(hud) {}
             bool CloseRenameWindow() override;
             void CloseFullScreenWindows() override { m_HUD.CloseFullScreenWindows(true); }
+            void RequestEmpireWindowRefresh() override { m_HUD.RefreshEmpireWindow(false); }
+            void SetPlanetNodeExpanded(Entity& planet, bool expanded) override;
+            bool IsPlanetNodeExpanded(const Entity& planet) const override;
+            bool GetPlanetNodeButtonArea(const Entity& planet, Rectangle& area) const override;
+            bool GetPipCloudArea(const Entity& planet, Rectangle& area) const override;
 
         private:
             HUD& m_HUD;
@@ -208,7 +238,8 @@ namespace Kvar
         bool m_IsStartedUp = false;
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
-        // Neutral until V8: no empire window, its info cards or selection window.
+        EmpireWindow* m_pEmpireWindow = nullptr;
+        // Neutral until S5: no empire window info card for its buttons.
         // Neutral until V7: no bars, tutorial, scuttle, game event, playback or quick market window.
         Fader m_FogFader;
         FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
