@@ -974,8 +974,8 @@ def empire_window():
         return ('%s\n\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 2\n\ttextOffsetFromLeft 24\n\tunderlay ""\n'
                 '\toverlay ""\n' % label)
     t = 'TXT\nwidth 220\nmaxRowIconCount 6\nrowHeight 24\nitemOffsetFromTop 4\nrowScrollBarUnitHeight 10\n'
-    t += 'scrollBarOffsetFromLeft 206\nscrollBarOffsetFromTop 28\nscrollBarWidth 14\ntoggleButtonIndent 2\n'
-    t += 'parentIconIndent 18\nchildIconIndent 18\niconTextSpacing 4\niconIconSpacing 4\ntutorialAreaHeightOffset 0\n'
+    t += 'scrollBarOffsetFromLeft 2\nscrollBarOffsetFromTop 28\nscrollBarWidth 14\ntoggleButtonIndent 18\n'
+    t += 'parentIconIndent 32\nchildIconIndent 32\niconTextSpacing 4\niconIconSpacing 4\ntutorialAreaHeightOffset 0\n'
     t += 'toggleButtonSize [ 12 , 12 ]\niconSize [ 20 , 20 ]\ntextSize [ 140 , 16 ]\nnameFontId "PlanetNameEmpireWindow"\n'
     t += 'toggleButtonIconOn ""\ntoggleButtonIconOff ""\n'
     t += 'isPinnedIconOverlay ""\niconOverlayDef\n'

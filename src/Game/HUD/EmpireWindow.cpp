@@ -571,10 +571,12 @@ namespace Kvar
             std::copy(std::begin(headInfo.layoutIndices), std::end(headInfo.layoutIndices), bestInfo.layoutIndices);
             bestInfo.stackedEntities.Remove(best);
             bestInfo.stackedEntities.PushBack(head);
-            headInfo.Reset(-1);
-            // A record of this tree cannot be reset to -1 by Reset's own
-            // shortcut, so the head is invalidated by hand when its stamp was -1.
+            // The old head now lies in best's stack: a record of this tree
+            // without an icon of its own, so that the sub-selection's cycling
+            // passes it by like every other stacked entity.
             headInfo.generation = -1;
+            headInfo.Reset(m_RefreshStamp);
+            headInfo.layoutFlags[IS_IN_STACK] = true;
             i = children.Begin();
         }
     }

@@ -16,7 +16,7 @@ namespace Kvar
 {
     namespace
     {
-        struct SelectionListener : FileNameListWindowCallback
+        struct FileNameSelectionListener : FileNameListWindowCallback
         {
             void OnFileNameSelectionChanged(FileNameListWindow* window) override { heard.push_back(window); }
             std::vector<FileNameListWindow*> heard;
@@ -141,7 +141,7 @@ namespace Kvar
 
     TEST_F(FileNameListWindowTest, SelectionChangesReachTheCallbackAndTheSetupNamesTheSelectedFile)
     {
-        SelectionListener listener;
+        FileNameSelectionListener listener;
         window.Refresh(4, false);
         window.callback = &listener;
         window.list.SetItemSelected(1, true);
