@@ -21,6 +21,7 @@
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HudChatLines.h"
@@ -438,11 +439,13 @@ namespace Kvar
         capture.TakeAll();
         ASSERT_TRUE(g_HUD.IsStartedUp());
         // Its windows in the HUD's child order, under the root after the front end.
-        ASSERT_EQ(2, g_HUD.children.Size());
-        EXPECT_EQ(static_cast<Window*>(g_HUD.GetRenameWindow()), g_HUD.children[0]);
-        EXPECT_EQ(static_cast<Window*>(g_HUD.GetChatWindow()), g_HUD.children[1]);
+        ASSERT_EQ(3, g_HUD.children.Size());
+        EXPECT_EQ(static_cast<Window*>(g_HUD.GetEmpireWindow()), g_HUD.children[0]);
+        EXPECT_EQ(static_cast<Window*>(g_HUD.GetRenameWindow()), g_HUD.children[1]);
+        EXPECT_EQ(static_cast<Window*>(g_HUD.GetChatWindow()), g_HUD.children[2]);
         EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_HUD.parent);
         EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
+        EXPECT_LT(g_Game.windowDefs.FindFile(u"EmpireWindow"), g_Game.windowDefs.FindFile(u"ChatWindow"));
         EXPECT_LT(g_Game.windowDefs.FindFile(u"ChatWindow"), g_Game.windowDefs.FindFile(u"ChangeNameWindow"));
 
         // Every face the program reaches the HUD through is the HUD's.
