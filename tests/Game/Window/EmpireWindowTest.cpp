@@ -3,7 +3,12 @@
 // stacks and rows, scrolling, the cursor, the menus and the pins.
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/File/File.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Engine/Sound/SoundPauseState.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Time/TimeSystem.h"
@@ -39,6 +44,7 @@
 #include "Support/ScopedSettings.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
+#include "Game/Window/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -591,6 +597,59 @@ namespace Kvar::Test
         EXPECT_EQ(0, window->GetNodeCount());
         EXPECT_EQ(-1, window->GetRefreshStamp());
         EXPECT_EQ(-1, window->GetLastRefreshTick());
+        capture.TakeAll();
+    }
+
+    TEST_F(EmpireWindowTest, ThePinnedMarksArePaintedLastAndOnlyWithTheCursorOnThePinButton)
+    {
+        WindowDataFolder data;
+        data.AddTexture("Skin.dds");
+        std::string set = "\xEF\xBB\xBFTXT\r\nonlyLoadOnDemand FALSE\r\nbrushCount 3\r\n";
+        for (const char* name : {"Expanded", "Collapsed", "Pinned"})
+        {
+            set += std::string("brush\r\n\tname \"") + name +
+                   "\"\r\n\tcontent \"Simple\"\r\n\tfileName \"Skin\"\r\n\tpixelBox [ 0 , 0 , 8 , 8 ]\r\n";
+        }
+        data.Folder().WriteBytes("Skin.brushes", set);
+        BrushSystem& brushes = *g_Core.GetBrushSystem();
+        ASSERT_TRUE(brushes.AddBrushSet(data.Folder().Path("Skin.brushes").c_str()).Read());
+        EmpireWindowDef& def = window->GetDef();
+        def.toggleButtonIconOn = BrushRef(u"Expanded");
+        def.toggleButtonIconOff = BrushRef(u"Collapsed");
+        def.isPinnedIconOverlay = BrushRef(u"Pinned");
+
+        Frigate& scout = Ship();
+        g_HUD.SetEntityPinned(scout, true);
+        g_Selection.SelectOnly(planet);
+        // The brushes each paint draws, in order, from the painter's log.
+        const auto paintedBrushes = [&](const Point& cursor) {
+            File* file = g_FileSystem.Open(data.Folder().Path("paint.log").c_str(), FileAccess::Write,
+                                           FileTranslation::Text);
+            g_WindowPainter.SetLogFile(file);
+            window->Paint(cursor);
+            g_WindowPainter.SetLogFile(nullptr);
+            g_FileSystem.Close(file);
+            const std::string bytes = data.Folder().ReadBytes("paint.log");
+            std::vector<std::string> names;
+            for (size_t at = bytes.find("Brush:"); at != std::string::npos; at = bytes.find("Brush:", at + 1))
+            {
+                names.push_back(bytes.substr(at + 6, bytes.find(' ', at) - at - 6));
+            }
+            return names;
+        };
+        EXPECT_EQ((std::vector<std::string>{"Expanded"}), paintedBrushes(Point(600, 600)));
+        const Rectangle pin = window->GetOptionsWindow().GetToggleIsPinnedButtonArea();
+        EXPECT_EQ((std::vector<std::string>{"Expanded", "Pinned"}), paintedBrushes(pin.GetTopLeft()));
+        // A pinned ship in another's stack marks its head.
+        Frigate& other = Ship();
+        g_Settings.SetBool(Index::IsEmpireWindowStacked, true);
+        g_HUD.SetEntityPinned(scout, false);
+        g_HUD.SetEntityPinned(other, true);
+        window->RequestRefresh(false);
+        EXPECT_EQ((std::vector<std::string>{"Expanded", "Pinned"}), paintedBrushes(pin.GetTopLeft()));
+        EXPECT_EQ(1u, Heads(*planet).size());
+        g_WindowPainter.EndFrame();
+        brushes.ClearAllBrushSets();
         capture.TakeAll();
     }
 }
