@@ -554,7 +554,11 @@ namespace Kvar
                 ++i;
                 continue;
             }
-            children.Erase(i);
+            // The walk goes on after the old head rather than from the first
+            // child: the heads before it are settled and best, appended at
+            // the end, is reached again, so a long row of stacks to put
+            // right costs one pass instead of one pass per stack.
+            i = children.Erase(i);
             children.PushBack(best);
             // The best entity takes the head's place in the tree; its own
             // expanded flag is its own and stays.
@@ -577,7 +581,6 @@ namespace Kvar
             headInfo.generation = -1;
             headInfo.Reset(m_RefreshStamp);
             headInfo.layoutFlags[IS_IN_STACK] = true;
-            i = children.Begin();
         }
     }
 

@@ -652,4 +652,29 @@ namespace Kvar::Test
         brushes.ClearAllBrushSets();
         capture.TakeAll();
     }
+
+    TEST_F(EmpireWindowTest, ALongRowOfStacksToPutRightSettlesInOnePassWithoutTheLoopReport)
+    {
+        // 150 stacks of two, each with its selected ship second: every stack
+        // changes heads. A walk that began again after each change would
+        // take more than 10,000 steps and give up.
+        std::vector<Frigate*> ships;
+        for (int i = 0; i < 300; ++i)
+        {
+            ships.push_back(&Ship());
+        }
+        g_Settings.SetBool(Index::IsEmpireWindowStacked, true);
+        g_Settings.SetInt(Index::MaxEmpireWindowStackSize, 2);
+        for (size_t i = 1; i < ships.size(); i += 2)
+        {
+            g_Selection.AddEntity(ships[i]);
+        }
+        window->Rebuild();
+        EXPECT_EQ(150u, Heads(*planet).size());
+        for (size_t i = 0; i < ships.size(); ++i)
+        {
+            EXPECT_EQ(i % 2 == 0, window->IsShownStacked(*ships[i])) << i;
+        }
+        capture.ExpectNone();
+    }
 }
