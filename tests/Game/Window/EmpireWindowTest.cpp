@@ -26,6 +26,9 @@
 #include "Game/Entity/Types/FleetDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/Planet.h"
+#include "Game/Entity/Support/PlanetArtifacts.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
@@ -676,5 +679,45 @@ namespace Kvar::Test
             EXPECT_EQ(i % 2 == 0, window->IsShownStacked(*ships[i])) << i;
         }
         capture.ExpectNone();
+    }
+
+    TEST_F(EmpireWindowTest, ArtifactPlanetsOfAnyOwnerAreFoundOnceTheLocalPlayerExploredThem)
+    {
+        EntityList players;
+        players.PushBack(World().GetPlayer(0));
+        players.PushBack(World().GetPlayer(1));
+        struct Case
+        {
+            int owner;
+            bool hasArtifact;
+            bool isExplored;
+            bool isFound;
+        };
+        const Case cases[] = {
+            {-1, true, true, true}, {1, true, true, true}, {0, true, false, false}, {0, false, true, false}};
+        std::vector<const Entity*> expected;
+        for (const Case& c : cases)
+        {
+            Planet& world = World().Create<Planet>(u"PlanetA");
+            world.SetParent(star);
+            world.GetAllPlayerOrbitBodyInfo()->Init(players);
+            if (c.owner != -1)
+            {
+                world.SetPlayerIndex(c.owner, 0);
+            }
+            if (c.hasArtifact)
+            {
+                world.GetPlanetArtifacts()->SetArtifact(1, EntityDefName(u"ArtifactA"));
+            }
+            world.GetAllPlayerOrbitBodyInfo()->Get(0).SetExplored(c.isExplored);
+            if (c.isFound)
+            {
+                expected.push_back(&world);
+            }
+        }
+        EntityList found;
+        g_HUD.GetEntitiesOfKind(EmpireWindowSelectionType::PlanetsWithArtifacts, found);
+        EXPECT_EQ(expected, std::vector<const Entity*>(found.begin(), found.end()));
+        capture.TakeAll();
     }
 }
