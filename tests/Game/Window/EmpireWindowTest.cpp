@@ -16,6 +16,7 @@
 #include "Game/Entity/Interfaces/IEmpireWindow.h"
 #include "Game/Entity/Interfaces/IEmpireWindowNode.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Types/CapitalShip.h"
@@ -97,7 +98,7 @@ namespace Kvar::Test
         {
         protected:
             EmpireWindowTest()
-                : settings({Index::IsEmpireWindowStacked, Index::MaxEmpireWindowStackSize,
+                : settings({Index::AutoPinCapitalShips, Index::AutoPinFrigates, Index::IsEmpireWindowStacked, Index::MaxEmpireWindowStackSize,
                             Index::ShowEmpireWindowFleets, Index::AlwaysShowEmpireWindowFleets,
                             Index::ShowEmpireWindowEnemies, Index::ShowEmpireWindowAllies, Index::ShowNames})
             {
@@ -114,6 +115,9 @@ namespace Kvar::Test
                 records.Add<EmpireWindowNodeDef>(EntityType::EmpireWindowNode, u"EmpireWindowNode");
                 AddPlainFrigate(records, u"FrigateScout", FrigateRoleType::Scout);
                 AddPlainFrigate(records, u"FrigateColony", FrigateRoleType::Colony);
+                AddPlainFrigate(records, u"FrigateCargo", FrigateRoleType::Cargo).cargoShipDef.cargoType =
+                    CargoType::TradeCredits;
+                AddPlainFrigate(records, u"FrigateGunship", FrigateRoleType::Heavy);
                 CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
                 capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
                 capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
@@ -718,6 +722,33 @@ namespace Kvar::Test
         EntityList found;
         g_HUD.GetEntitiesOfKind(EmpireWindowSelectionType::PlanetsWithArtifacts, found);
         EXPECT_EQ(expected, std::vector<const Entity*>(found.begin(), found.end()));
+        capture.TakeAll();
+    }
+
+    TEST_F(EmpireWindowTest, NewShipsArePinnedAsTheAutoPinSettingsSayButNeverACargoShip)
+    {
+        World().SetHudNotices(&g_HUD);
+        g_Settings.SetBool(Index::AutoPinCapitalShips, true);
+        g_Settings.SetBool(Index::AutoPinFrigates, true);
+        struct Case
+        {
+            const char16_t* type;
+            int owner;
+            bool isPinned;
+        };
+        for (const Case& c : {Case{u"CapitalA", 0, true}, Case{u"FrigateGunship", 0, true},
+                              Case{u"FrigateCargo", 0, false}, Case{u"CapitalA", 1, false}})
+        {
+            Entity* ship = IShipBuilder::CreateShip(EntityDefName(c.type), c.owner, *planet, nullptr, true);
+            ASSERT_NE(nullptr, ship);
+            EXPECT_EQ(c.isPinned, g_HUD.IsEntityPinned(*ship)) << Narrow(c.type) << " of " << c.owner;
+        }
+        g_Settings.SetBool(Index::AutoPinCapitalShips, false);
+        Entity* ship = IShipBuilder::CreateShip(EntityDefName(u"CapitalA"), 0, *planet, nullptr, true);
+        ASSERT_NE(nullptr, ship);
+        EXPECT_FALSE(g_HUD.IsEntityPinned(*ship));
+        EXPECT_EQ(2, window->GetPinnedEntities().Size());
+        World().SetHudNotices(&World());
         capture.TakeAll();
     }
 }
