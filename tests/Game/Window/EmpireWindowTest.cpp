@@ -751,4 +751,17 @@ namespace Kvar::Test
         World().SetHudNotices(&World());
         capture.TakeAll();
     }
+
+    TEST_F(EmpireWindowTest, APinnedShipTheLocalPlayerNoLongerDetectsAddsNothingButAPinnedPlanetDoes)
+    {
+        Frigate& enemy = Ship(u"FrigateScout", 1);
+        World().isFullVisibilityEnabled = false;
+        g_HUD.SetEntityPinned(enemy, true);
+        window->Rebuild();
+        EXPECT_TRUE(TopLevel().empty());
+        g_HUD.SetEntityPinned(*planet, true);
+        window->Rebuild();
+        EXPECT_EQ((std::vector<const Entity*>{planet}), TopLevel());
+        capture.TakeAll();
+    }
 }
