@@ -31,6 +31,8 @@
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/SpaceMine.h"
+#include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
 #include "Game/HUD/EmpireWindow.h"
@@ -109,6 +111,10 @@ namespace Kvar::Test
                 records.Register<Star, StarDef>(EntityType::Star);
                 records.Register<Fleet, FleetDef>(EntityType::Fleet);
                 records.Register<EmpireWindowNode, EmpireWindowNodeDef>(EntityType::EmpireWindowNode);
+                records.Register<SpaceMine, SpaceMineDef>(EntityType::SpaceMine);
+                SpaceMineDef& mine = records.Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA");
+                mine.maxHullPoints = 20.0f;
+                mine.maxShieldPoints = 5.0f;
                 records.Add<StarDef>(EntityType::Star, u"StarA");
                 records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").planetDef.meshInfos[0].nullMeshRadius = 5.0f;
                 records.Add<FleetDef>(EntityType::Fleet, u"Fleet");
@@ -361,10 +367,15 @@ namespace Kvar::Test
         g_Selection.CycleSubSelection(true);
         EXPECT_EQ(scouts[2], g_Selection.GetSubSelectedEntity());
 
-        // Stacking off: every ship has its icon.
+        // Stacking off: every ship has its icon, but mines still stack, in
+        // a group (category 1) of their own.
         g_Settings.SetBool(Index::IsEmpireWindowStacked, false);
+        SpaceMine& mineA = Ship<SpaceMine>(u"MineA");
+        SpaceMine& mineB = Ship<SpaceMine>(u"MineA");
         window->Rebuild();
-        EXPECT_EQ(3u, Heads(*planet).size());
+        EXPECT_EQ(4u, Heads(*planet).size());
+        EXPECT_NE(window->IsShownStacked(mineA), window->IsShownStacked(mineB));
+        EXPECT_EQ(2, window->GetNodeCount());
         capture.ExpectNone();
     }
 
