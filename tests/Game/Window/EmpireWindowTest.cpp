@@ -35,6 +35,8 @@
 #include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
+#include "Game/HUD/DetailedInfoCardContext.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Interaction/Selection.h"
@@ -773,6 +775,40 @@ namespace Kvar::Test
         g_HUD.SetEntityPinned(*planet, true);
         window->Rebuild();
         EXPECT_EQ((std::vector<const Entity*>{planet}), TopLevel());
+        capture.TakeAll();
+    }
+
+    TEST_F(EmpireWindowTest, HoveringAnIconShowsItsCardAndMakesItTheHUDsEntityAStackHeadItsWholeStack)
+    {
+        Frigate& lone = Ship(u"FrigateColony");
+        Ship();
+        Ship();
+        g_Settings.SetBool(Index::IsEmpireWindowStacked, true);
+        g_Selection.SelectOnly(planet);
+        window->Rebuild();
+        const std::vector<const Entity*> heads = Heads(*planet);
+        ASSERT_EQ(2u, heads.size());
+        const Entity* head = heads[0] == &lone ? heads[1] : heads[0];
+        struct Case
+        {
+            const Entity* hovered;
+            int kind;
+            int count;
+        };
+        for (const Case& c : {Case{&lone, DetailedInfoCardContext::EntityCard, 0},
+                              Case{head, DetailedInfoCardContext::EntityGroup, 2}})
+        {
+            const Rectangle icon = IconOf(*c.hovered);
+            EXPECT_TRUE(window->OnCursorOver(Point(icon.left + 1, icon.top + 1)));
+            EXPECT_EQ(c.hovered, g_UserInterface.GetEntityUnderCursorForHUD());
+            const DetailedInfoCardContext& card = g_DetailedInfoCardWindow.GetContext();
+            EXPECT_EQ(c.kind, card.m_Kind);
+            EXPECT_EQ(c.count, card.m_Entities.Size());
+        }
+        // Nothing under the cursor: no item takes it.
+        EXPECT_FALSE(window->OnCursorOver(Point(900, 700)));
+        g_UserInterface.SetEntityUnderCursorForHUD(nullptr);
+        g_DetailedInfoCardWindow.Close();
         capture.TakeAll();
     }
 }
