@@ -67,8 +67,8 @@ namespace Kvar
             }
             for (int path = 0; path < PlanetUpgradePathType::EnumSize; ++path)
             {
-                // The artifact level path is raised by artifacts, never queued.
-                if (path != PlanetUpgradePathType::ArtifactLevel &&
+                // The home path is not one the player is pointed to.
+                if (path != PlanetUpgradePathType::Home &&
                     upgrade->GetPath(PlanetUpgradePathType::Enum(path))
                             .GetCanQueueNextStageStatus(false, UISimulationContext::UserInterface) ==
                         PlanetUpgradePath::CanQueue)

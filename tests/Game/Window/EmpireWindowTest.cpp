@@ -31,6 +31,7 @@
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Support/PlanetUpgradeDef.h"
 #include "Game/Entity/Types/SpaceMine.h"
 #include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Entity/Types/Star.h"
@@ -120,6 +121,18 @@ namespace Kvar::Test
                 records.Add<StarDef>(EntityType::Star, u"StarA");
                 records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").planetDef.meshInfos[0].nullMeshRadius = 5.0f;
                 records.Add<FleetDef>(EntityType::Fleet, u"Fleet");
+                // Two planet types with two stages on one upgrade path each:
+                // the home path, which the finder of upgrades ignores, and
+                // the civilian one.
+                for (const auto& [name, path] : {std::pair{u"PlanetHome", PlanetUpgradePathType::Home},
+                                                 std::pair{u"PlanetCivil", PlanetUpgradePathType::CivilianModules}})
+                {
+                    PlanetDef& type = records.Add<PlanetDef>(EntityType::Planet, name);
+                    type.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
+                    PlanetUpgradePathDef& stages = type.planetDef.planetUpgradeDef.GetPath(path);
+                    stages.stages.AddEmpty() = PlanetUpgradePathStageDef(path);
+                    stages.stages.AddEmpty() = PlanetUpgradePathStageDef(path);
+                }
                 records.Add<EmpireWindowNodeDef>(EntityType::EmpireWindowNode, u"EmpireWindowNode");
                 AddPlainFrigate(records, u"FrigateScout", FrigateRoleType::Scout);
                 AddPlainFrigate(records, u"FrigateColony", FrigateRoleType::Colony);
@@ -809,6 +822,24 @@ namespace Kvar::Test
         EXPECT_FALSE(window->OnCursorOver(Point(900, 700)));
         g_UserInterface.SetEntityUnderCursorForHUD(nullptr);
         g_DetailedInfoCardWindow.Close();
+        capture.TakeAll();
+    }
+
+    TEST_F(EmpireWindowTest, TheUpgradeFinderListsOwnedPlanetsThatCanQueueAStageButNotOnTheHomePath)
+    {
+        Planet& home = World().Create<Planet>(u"PlanetHome");
+        Planet& civil = World().Create<Planet>(u"PlanetCivil");
+        Planet& foreign = World().Create<Planet>(u"PlanetCivil");
+        for (Planet* made : {&home, &civil, &foreign})
+        {
+            made->SetParent(star);
+        }
+        home.SetPlayerIndex(0, 0);
+        civil.SetPlayerIndex(0, 0);
+        foreign.SetPlayerIndex(1, 0);
+        EntityList found;
+        g_HUD.GetEntitiesOfKind(EmpireWindowSelectionType::OwnedPlanetsWithUpgrades, found);
+        EXPECT_EQ((std::vector<const Entity*>{&civil}), std::vector<const Entity*>(found.begin(), found.end()));
         capture.TakeAll();
     }
 }
