@@ -132,6 +132,10 @@ namespace Kvar::Test
                     PlanetUpgradePathDef& stages = type.planetDef.planetUpgradeDef.GetPath(path);
                     stages.stages.AddEmpty() = PlanetUpgradePathStageDef(path);
                     stages.stages.AddEmpty() = PlanetUpgradePathStageDef(path);
+                    if (path == PlanetUpgradePathType::CivilianModules)
+                    {
+                        stages.stages[0].maxModuleSlotCount[PlanetUpgradeModuleSlotType::Civilian] = 2.0f;
+                    }
                 }
                 records.Add<EmpireWindowNodeDef>(EntityType::EmpireWindowNode, u"EmpireWindowNode");
                 AddPlainFrigate(records, u"FrigateScout", FrigateRoleType::Scout);
@@ -825,7 +829,7 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
-    TEST_F(EmpireWindowTest, TheUpgradeFinderListsOwnedPlanetsThatCanQueueAStageButNotOnTheHomePath)
+    TEST_F(EmpireWindowTest, TheUpgradeAndSlotFindersListOwnedPlanetsThatCanQueueAStageOffTheHomePathOrHaveAFreeSlot)
     {
         Planet& home = World().Create<Planet>(u"PlanetHome");
         Planet& civil = World().Create<Planet>(u"PlanetCivil");
@@ -837,9 +841,15 @@ namespace Kvar::Test
         home.SetPlayerIndex(0, 0);
         civil.SetPlayerIndex(0, 0);
         foreign.SetPlayerIndex(1, 0);
-        EntityList found;
-        g_HUD.GetEntitiesOfKind(EmpireWindowSelectionType::OwnedPlanetsWithUpgrades, found);
-        EXPECT_EQ((std::vector<const Entity*>{&civil}), std::vector<const Entity*>(found.begin(), found.end()));
+        // The civilian type's first stage also gives two civilian slots, none used.
+        for (const int kind : {EmpireWindowSelectionType::OwnedPlanetsWithUpgrades,
+                               EmpireWindowSelectionType::OwnedPlanetsWithCivilianSlots})
+        {
+            EntityList found;
+            g_HUD.GetEntitiesOfKind(kind, found);
+            EXPECT_EQ((std::vector<const Entity*>{&civil}), std::vector<const Entity*>(found.begin(), found.end()))
+                << kind;
+        }
         capture.TakeAll();
     }
 }
