@@ -1097,6 +1097,53 @@ for sid, text in [('NameShipHull', 'Hull'), ('NameShipShield', 'Shields'), ('Nam
     S('IDSBottomEntityInfoWindowInfoCard' + sid, text)
 for sid, text in [('Military', 'Military'), ('Civilian', 'Civilian'), ('Economy', 'Economy')]:
     S('IDSPlayerRankingName' + sid, text)
+# ---------------------------------------------------------------- the empire window
+EMPIRE_FINDERS = [('OwnedColonyShips', 'Colony ships', 'Every colony ship you own.'),
+                  ('OwnedScoutShips', 'Scouts', 'Every scout you own.'),
+                  ('OwnedCapitalShips', 'Capital ships', 'Every capital ship you own.'),
+                  ('OwnedStarbases', 'Star bases', 'Every star base you own.'),
+                  ('OwnedEnvoys', 'Envoys', 'Every envoy you own.'),
+                  ('OwnedPlanetsWithResourceAsteroids', 'Mining worlds', 'Your planets with metal or crystal asteroids.'),
+                  ('OwnedPlanetsWithFactories', 'Shipyards', 'Your planets with a ship factory.'),
+                  ('OwnedPlanetsWithUpgrades', 'Upgradable worlds', 'Your planets that can start an upgrade.'),
+                  ('OwnedPlanetsWithCivilianSlots', 'Open civilian slots', 'Your planets with a free civilian slot.'),
+                  ('PlanetsWithArtifacts', 'Artifact worlds', 'Explored planets that hold an artifact.')]
+def empire_window():
+    # The set carries no window skins: the window's own brushes stay unnamed.
+    overlays = ['homePlanet', 'artifactPlanet', 'resourceAsteroidMetal', 'resourceAsteroidCrystal',
+                'unspentAbilityPointsAndUnassignedSquads', 'unspentAbilityPoints', 'unassignedSquads',
+                'partiallyStacked', 'almostFullyStacked', 'fullyStacked', 'fleetLeader']
+    def internals(label):
+        return ('%s\n\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 2\n\ttextOffsetFromLeft 24\n\tunderlay ""\n'
+                '\toverlay ""\n' % label)
+    t = 'TXT\nwidth 220\nmaxRowIconCount 6\nrowHeight 24\nitemOffsetFromTop 4\nrowScrollBarUnitHeight 10\n'
+    t += 'scrollBarOffsetFromLeft 2\nscrollBarOffsetFromTop 28\nscrollBarWidth 14\ntoggleButtonIndent 18\n'
+    t += 'parentIconIndent 32\nchildIconIndent 32\niconTextSpacing 4\niconIconSpacing 4\ntutorialAreaHeightOffset 0\n'
+    t += 'toggleButtonSize [ 12 , 12 ]\niconSize [ 20 , 20 ]\ntextSize [ 140 , 16 ]\nnameFontId "PlanetNameEmpireWindow"\n'
+    t += 'toggleButtonIconOn ""\ntoggleButtonIconOff ""\n'
+    t += 'isPinnedIconOverlay ""\niconOverlayDef\n'
+    t += ''.join('\t%s "IconOverlay%s"\n' % (o, o[0].upper() + o[1:]) for o in overlays)
+    t += 'optionsWindowDef\n\tbackdrop ""\n\thighResBackdrop ""\n'
+    t += '\ttoggleSelectionMenuButton\n\t\tarea [ 4 , 4 , 20 , 20 ]\n\t\topenIcon ""\n'
+    t += '\t\tclosedIcon ""\n\t\tinfoCardIcon ""\n'
+    t += '\ttoggleIsPinnedButton\n\t\tarea [ 28 , 4 , 20 , 20 ]\n\t\ticon ""\n'
+    t += '\ttoggleIsStackedButton\n\t\tarea [ 52 , 4 , 20 , 20 ]\n\t\tisStackedIcon ""\n'
+    t += '\t\tisNotStackedIcon ""\n'
+    t += 'selectionWindowDef\n\twindowSize [ 200 , 140 ]\n\tbackdrop ""\n'
+    t += internals('\tsharedHotKeyButtonInternals').replace('\n\t', '\n\t\t')
+    for i in range(10):
+        t += '\thotKeyButton-%d\n\t\tarea [ %d , 4 , 18 , 18 ]\n\t\ticon ""\n' % (i, 4 + i * 19)
+    t += internals('\tsharedSelectionButtonInternals').replace('\n\t', '\n\t\t')
+    for i, (name, text, desc) in enumerate(EMPIRE_FINDERS):
+        sid = S('IDS_EMPIREWINDOW_FIND_%s' % name.upper(), text)
+        did = S('IDS_EMPIREWINDOW_FIND_%s_DESC' % name.upper(), desc)
+        t += ('\tselectionButton-%s\n\t\tarea [ %d , %d , 94 , 20 ]\n\t\ttext "%s"\n\t\tinfoCardDescStringId "%s"\n'
+              % (name, 4 + (i % 2) * 98, 26 + (i // 2) * 22, sid, did))
+    t += 'pipCloudEmpireWindowRenderDef\n\tpipRootOffset [ 4 , -16 ]\n\tpipSize [ 4 , 4 ]\n\tpipSpacing 1\n'
+    t += '\tborderSize [ 2 , 2 ]\n\tminHPips 4\n\tmaxVPips 3\n\tcloudBackdropCursorOver ""\n'
+    t += '\tcloudBackdropSelected ""'
+    write('Window/EmpireWindow.window', t)
+empire_window()
 
 # ---------------------------------------------------------------- hand-made galaxies
 def hm_planet(name, ptype, pos, owner='', home=False, items='', militia=''):

@@ -19,7 +19,6 @@ namespace Kvar
 
         // The action grid, the empire window's flags, the research, player,
         // relationships and pirate screens.
-        // Neutral until V8: no empire window refresh or scroll to request.
         // Neutral until S10: no research or player screen to rebuild.
         // Neutral until S11: no relationships screen to rebuild.
         // Neutral until S12: no pirate screen to take the pirate's state.
@@ -36,7 +35,7 @@ namespace Kvar
         // HUD's empire window.
         // Neutral until S10: no player screen to reset.
         virtual void ResetPlayerScreen() {}
-        // Neutral until V8: no empire window to reset.
+        // The empire window's tree, stamps and menu.
         virtual void ResetEmpireWindow() {}
         // A starved networked machine: the escape menu opens on its network
         // page with its starving flag set; the first tick that runs clears

@@ -22,8 +22,11 @@ namespace Kvar
         // A saved galaxy was loaded: the HUD refreshes for the selection it holds.
         virtual void OnSelectionChanged() {}
         // The entity is pinned in the empire window.
-        // Neutral until V8: no empire window to pin it in.
         virtual void PinInEmpireWindow(Entity& /*entity*/) {}
+        // The empire window rebuilds at its next update (an autosave).
+        virtual void RequestEmpireWindowRefresh() {}
+        // A saved game's pointers are fixed up: its pins are marked on their entities.
+        virtual void MarkPinnedEntities() {}
         // The local player won or lost: the HUD's game-over window opens;
         // without a HUD nothing does.
         virtual void OpenGameOverWindow() {}

@@ -8,11 +8,19 @@
 #include "Engine/Window/KeyEvent.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEventFocusAction.h"
-#include "Game/HUD/BottomWindow.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/EmpireWindowInfo.h"
+#include "Game/Entity/Interfaces/IEmpireWindow.h"
+#include "Game/Entity/Interfaces/IPipCloud.h"
+#include "Game/Entity/Interfaces/IPipCloudContainer.h"
+#include "Game/Entity/Support/PipCloudContainer.h"
+#include "Game/Entity/Support/PipCloudType.h"
 #include "Game/HUD/BottomUserInputGridWindow.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/GameEventWindow.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUDScreen.h"
@@ -28,6 +36,9 @@
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/WindowDefs.h"
+
+#include <algorithm>
+#include <type_traits>
 
 namespace Kvar
 {
@@ -140,6 +151,7 @@ namespace Kvar
 
     void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)
     {
+        const bool createdEmpire = CreateOnce(m_pEmpireWindow, *this);
         const bool createdPlayback = CreateOnce(m_pPlaybackWindow);
         const bool createdQuickMarket = CreateOnce(m_pQuickMarketWindow);
         const bool createdTop = CreateOnce(m_pTopWindow);
@@ -150,13 +162,14 @@ namespace Kvar
         const bool createdTutorial = CreateOnce(m_pTutorialWindow);
         const bool createdGameOver = CreateOnce(m_pGameOverWindow);
         const bool createdScuttle = CreateOnce(m_pScuttleWindow);
-        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdTop || !createdBottom || !createdRename ||
-            !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver || !createdScuttle ||
-            !createdPlayback || !createdQuickMarket)
+        if (!VerifyText(!m_IsStartedUp, u"! m_IsStartedUp") || !createdEmpire || !createdTop || !createdBottom ||
+            !createdRename || !createdChat || !createdGameEvent || !createdTutorial || !createdGameOver ||
+            !createdScuttle || !createdPlayback || !createdQuickMarket)
         {
             return;
         }
         // The children in their order; the windows still to come take their places among these.
+        AddChild(m_pEmpireWindow);
         AddChild(m_pPlaybackWindow);
         AddChild(m_pTopWindow);
         AddChild(m_pBottomWindow);
@@ -173,6 +186,8 @@ namespace Kvar
         windowDefs.Register(m_pGameOverWindow, m_pGameOverWindow, u"GameOverDialog");
         windowDefs.Register(m_pTopWindow, m_pTopWindow, u"TopBar");
         windowDefs.Register(m_pBottomWindow, m_pBottomWindow, u"BottomBar");
+        m_pEmpireWindow->SetServices(&services);
+        windowDefs.Register(&m_pEmpireWindow->GetDef(), m_pEmpireWindow, u"EmpireWindow");
         windowDefs.Register(&m_pChatWindow->GetDef(), m_pChatWindow, u"ChatWindow");
         windowDefs.Register(&m_pGameEventWindow->GetDef(), m_pGameEventWindow, u"GameEventWindow");
         windowDefs.Register(m_pRenameWindow, m_pRenameWindow, u"ChangeNameWindow");
@@ -197,6 +212,7 @@ namespace Kvar
         m_pWindowDefs->Unregister(m_pGameOverWindow);
         m_pWindowDefs->Unregister(m_pTopWindow);
         m_pWindowDefs->Unregister(m_pBottomWindow);
+        m_pWindowDefs->Unregister(&m_pEmpireWindow->GetDef());
         m_pWindowDefs->Unregister(&m_pChatWindow->GetDef());
         m_pWindowDefs->Unregister(&m_pGameEventWindow->GetDef());
         m_pWindowDefs->Unregister(m_pRenameWindow);
@@ -208,6 +224,9 @@ namespace Kvar
         DeleteChild(*this, m_pPlaybackWindow);
         DeleteChild(*this, m_pBottomWindow);
         DeleteChild(*this, m_pTopWindow);
+        // The tree's nodes go back to their pool; pins are gone with their entities.
+        m_pEmpireWindow->ClearTree();
+        DeleteChild(*this, m_pEmpireWindow);
         if (m_pRenameWindow->GetEntity() != nullptr)
         {
             // A game shut down mid-rename: the entity is let go with the window.
@@ -260,7 +279,7 @@ namespace Kvar
         {
             m_pChatWindow->Clear();
         }
-        // Neutral until V8: no empire window to reset.
+        ResetEmpireWindow();
         CloseFullScreenWindows(true);
         if (m_pTutorialWindow != nullptr)
         {
@@ -271,7 +290,7 @@ namespace Kvar
     void HUD::RefreshForNewSimulation()
     {
         RefreshActionGrid();
-        // Neutral until V8: no empire window flags to set.
+        RefreshEmpireWindow(true);
     }
 
     bool HUD::IsTextEntryActive() const
@@ -307,7 +326,10 @@ namespace Kvar
 
     void HUD::CloseFullScreenWindows(bool withEscapeMenu)
     {
-        // Neutral until V8: no empire selection window to close.
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->CloseSelectionWindow();
+        }
         for (Screen screen : {Screen::Research, Screen::Player, Screen::NPC, Screen::Relationships})
         {
             CloseScreen(screen);
@@ -466,7 +488,10 @@ namespace Kvar
             g_UserActionSystem.SetActionGridState(ActionGridState::Enum(0));
             return;
         }
-        // Neutral until V8: no empire selection window to close last.
+        if (m_pEmpireWindow != nullptr && m_pEmpireWindow->IsSelectionWindowOpen())
+        {
+            m_pEmpireWindow->CloseSelectionWindow();
+        }
     }
 
     bool HUD::CloseRenameWindowIfOpen()
@@ -575,7 +600,10 @@ namespace Kvar
         {
             m_pActionGridWindow->Clear();
         }
-        // Neutral until V8: no empire window to unpin the entity from.
+        if (entity.GetIEmpireWindowPtr() != nullptr)
+        {
+            m_pEmpireWindow->SetEntityPinned(entity, false);
+        }
     }
 
     void HUD::Hide()
@@ -657,7 +685,7 @@ namespace Kvar
         {
             RefreshActionGrid();
         }
-        // Neutral until V8: no empire window refresh flags to set.
+        RefreshEmpireWindow(true);
     }
 
     void HUD::OnActivePlayerChanged() { OnSelectionChanged(); }
@@ -773,14 +801,167 @@ namespace Kvar
 
     void HUD::Read(Archive& archive)
     {
-        // Neutral until V8: no empire window, so its object holds nothing.
-        HUDNoObject empireWindow;
-        archive.ReadObject(u"empireWindow", empireWindow);
+        HUDNoObject none;
+        archive.ReadObject(u"empireWindow", m_pEmpireWindow != nullptr ? static_cast<Archivable&>(*m_pEmpireWindow) : none);
     }
 
     void HUD::Write(Archive& archive)
     {
-        HUDNoObject empireWindow;
-        archive.WriteObject(u"empireWindow", empireWindow);
+        HUDNoObject none;
+        archive.WriteObject(u"empireWindow", m_pEmpireWindow != nullptr ? static_cast<Archivable&>(*m_pEmpireWindow) : none);
+    }
+
+    // ---- The empire window's faces ----------------------------------------------
+    // Without a started HUD each answers as no window would.
+
+    bool HUD::IsEntityPinned(const Entity& entity) const
+    {
+        return m_pEmpireWindow != nullptr && m_pEmpireWindow->IsEntityPinned(entity);
+    }
+
+    void HUD::SetEntityPinned(Entity& entity, bool isPinned)
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->SetEntityPinned(entity, isPinned);
+        }
+    }
+
+    void HUD::PinInEmpireWindow(Entity& entity) { SetEntityPinned(entity, true); }
+
+    void HUD::SelectAllPinned()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->SelectAllPinned();
+        }
+    }
+
+    void HUD::RemoveAllPinned()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->UnpinAll();
+        }
+    }
+
+    void HUD::RequestCollapseAll()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->RequestCollapseAll();
+        }
+    }
+
+    void HUD::RequestExpandAll()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->RequestExpandAll();
+        }
+    }
+
+    void HUD::RequestExpandSelected()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->RequestToggleSubSelected();
+        }
+    }
+
+    void HUD::GetEntitiesOfKind(int kind, EntityList& out) const
+    {
+        out.Clear();
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->GetEntitiesForSelectionType(out, kind);
+        }
+    }
+
+    void HUD::RequestEmpireWindowRefresh() { RefreshEmpireWindow(false); }
+
+    void HUD::RefreshEmpireWindow(bool scrollToSubSelected)
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->RequestRefresh(scrollToSubSelected);
+        }
+    }
+
+    void HUD::MarkPinnedEntities()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->MarkPinnedEntities();
+        }
+    }
+
+    void HUD::ResetEmpireWindow()
+    {
+        if (m_pEmpireWindow != nullptr)
+        {
+            m_pEmpireWindow->Reset();
+        }
+    }
+
+    bool HUD::HUDSelectionListener::IsShownStacked(const Entity& entity) const
+    {
+        const EmpireWindow* window = m_HUD.GetEmpireWindow();
+        return window != nullptr && window->IsShownStacked(entity);
+    }
+
+    void HUD::HUDTutorialView::SetPlanetNodeExpanded(Entity& planet, bool expanded)
+    {
+        if (IEmpireWindow* window = planet.GetIEmpireWindowPtr())
+        {
+            window->GetInfo(0).areChildrenVisible = expanded;
+            m_HUD.RefreshEmpireWindow(false);
+        }
+    }
+
+    bool HUD::HUDTutorialView::IsPlanetNodeExpanded(const Entity& planet) const
+    {
+        const IEmpireWindow* window = planet.GetIEmpireWindowPtr();
+        return window != nullptr && window->GetInfo(0).areChildrenVisible;
+    }
+
+    bool HUD::HUDTutorialView::GetPlanetNodeButtonArea(const Entity& planet, Rectangle& area) const
+    {
+        const EmpireWindow* empire = m_HUD.GetEmpireWindow();
+        const EmpireWindowInfo* info = empire != nullptr ? empire->GetCurrentInfo(planet, 0) : nullptr;
+        if (info == nullptr || !info->layoutFlags[0])
+        {
+            return false;
+        }
+        // The toggle area is the record's first rectangle.
+        const int32_t* v = info->layoutValues[0];
+        area = Rectangle(v[0], v[1], v[2], v[3]);
+        return true;
+    }
+
+    bool HUD::HUDTutorialView::GetPipCloudArea(const Entity& planet, Rectangle& area) const
+    {
+        const EmpireWindow* empire = m_HUD.GetEmpireWindow();
+        const IPipCloudContainer* holder = planet.GetIPipCloudContainerPtr();
+        if (empire == nullptr || empire->GetCurrentInfo(planet, 0) == nullptr || holder == nullptr)
+        {
+            return false;
+        }
+        // The span of the clouds the row shows.
+        bool found = false;
+        for (int type = 0; type < PipCloudType::EnumSize; ++type)
+        {
+            const IPipCloud* cloud = const_cast<IPipCloudContainer*>(holder)->GetPipCloudContainer().GetPipCloud(type);
+            if (cloud == nullptr || cloud->GetEntityCount() == 0)
+            {
+                continue;
+            }
+            const Rectangle& r = cloud->GetEmpireWindowRectangle();
+            area = found ? Rectangle(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
+                                     std::max(area.bottom, r.bottom))
+                         : r;
+            found = true;
+        }
+        return found;
     }
 }

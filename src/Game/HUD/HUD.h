@@ -28,8 +28,12 @@
 // cleared whenever no record plays back. Shutting down hides the detail
 // card first, since its context may be a callback of a window that goes.
 //
-// Saved games hold the HUD as "hud": one object "empireWindow", empty while
-// there is no empire window.
+// Saved games hold the HUD as "hud": one object "empireWindow", the empire
+// window's pins (an empty object while the HUD is not started).
+//
+// The empire window (EmpireWindow) answers the user actions' pins, kinds and
+// node requests, the galaxy's pins, the selection's stacked question and the
+// tutorial's node and pip cloud areas through the HUD's faces.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -60,6 +64,7 @@ namespace Kvar
     class TopWindow;
     class TutorialWindow;
     class Color;
+    class EmpireWindow;
     class GameEventFocusAction;
     class HUDScreen;
     class HUDServices;
@@ -116,6 +121,7 @@ namespace Kvar
         PlaybackWindow* GetPlaybackWindow() const { return m_pPlaybackWindow; }
         QuickMarketWindow* GetQuickMarketWindow() const { return m_pQuickMarketWindow; }
         BottomUserInputGridWindow* GetActionGridWindow() const { return m_pActionGridWindow; }
+        EmpireWindow* GetEmpireWindow() const { return m_pEmpireWindow; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -178,6 +184,23 @@ namespace Kvar
         void OnActivePlayerChanged() override;
         void OpenGameOverWindow() override;
 
+        // The empire window's faces (UserActionHUD, GalaxyHudNotices).
+        bool IsEntityPinned(const Entity& entity) const override;
+        void SetEntityPinned(Entity& entity, bool isPinned) override;
+        void SelectAllPinned() override;
+        void RemoveAllPinned() override;
+        void RequestCollapseAll() override;
+        void RequestExpandAll() override;
+        void RequestExpandSelected() override;
+        void GetEntitiesOfKind(int kind, EntityList& out) const override;
+        void PinInEmpireWindow(Entity& entity) override;
+        void RequestEmpireWindowRefresh() override;
+        void MarkPinnedEntities() override;
+        // The simulation stopped: no tree, no stamp, the menu closed.
+        void ResetEmpireWindow();
+        // Both refresh flags (the tree and the scroll to the sub-selected entity).
+        void RefreshEmpireWindow(bool scrollToSubSelected);
+
         // The chat faces.
         void AddChatSystemMessage(const char16_t* text) override;
         void AddChatPlayerMessage(const char16_t* text, int playerIndex, ChatTextContext::Enum context) override;
@@ -211,6 +234,8 @@ namespace Kvar
             void OnSelectionChanged() override { m_HUD.OnSelectionChanged(); }
             void RefreshActionGrid() override { m_HUD.RefreshActionGrid(); }
             bool CloseRenameWindow() override;
+            bool IsShownStacked(const Entity& entity) const override;
+            void RequestEmpireWindowRefresh() override { m_HUD.RefreshEmpireWindow(true); }
 
         private:
             HUD& m_HUD;
@@ -229,6 +254,11 @@ namespace Kvar
             int GetHighlightCount() const override;
             bool GetActionGridButtonArea(int userInputID, Rectangle& area) const override;
             void RefreshActionGrid() override { m_HUD.RefreshActionGrid(); }
+            void RequestEmpireWindowRefresh() override { m_HUD.RefreshEmpireWindow(false); }
+            void SetPlanetNodeExpanded(Entity& planet, bool expanded) override;
+            bool IsPlanetNodeExpanded(const Entity& planet) const override;
+            bool GetPlanetNodeButtonArea(const Entity& planet, Rectangle& area) const override;
+            bool GetPipCloudArea(const Entity& planet, Rectangle& area) const override;
 
         private:
             HUD& m_HUD;
@@ -248,7 +278,6 @@ namespace Kvar
         ChatWindow* m_pChatWindow = nullptr;
         // Until the bottom bar holds it, the grid's window is the HUD's own child.
         BottomUserInputGridWindow* m_pActionGridWindow = nullptr;
-        // Neutral until V8: no empire window, its info cards or selection window.
         TutorialWindow* m_pTutorialWindow = nullptr;
         GameOverWindow* m_pGameOverWindow = nullptr;
         ScuttleWindow* m_pScuttleWindow = nullptr;
@@ -257,6 +286,8 @@ namespace Kvar
         BottomWindow* m_pBottomWindow = nullptr;
         TopWindow* m_pTopWindow = nullptr;
         GameEventWindow* m_pGameEventWindow = nullptr;
+        EmpireWindow* m_pEmpireWindow = nullptr;
+        // Neutral until S5: no empire window info card for its buttons.
         Fader m_FogFader;
         FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
         WindowDefs* m_pWindowDefs = nullptr;

@@ -57,8 +57,7 @@ namespace Kvar
         // The HUD's own part of a selection change (its icons, its card).
         virtual void OnSelectionChanged() {}
 
-        // The empire window.
-        // Neutral until V8: no empire window, so nothing pinned, requested or listed.
+        // The empire window (the HUD answers from it).
         virtual bool IsEntityPinned(const Entity& /*entity*/) const { return false; }
         virtual void SetEntityPinned(Entity& /*entity*/, bool /*isPinned*/) {}
         virtual void SelectAllPinned() {}

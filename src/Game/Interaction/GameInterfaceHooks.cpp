@@ -1,5 +1,8 @@
 #include "Game/Interaction/GameInterfaceHooks.h"
 
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/EmpireWindowInfo.h"
+#include "Game/Entity/Interfaces/IEmpireWindow.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDScreen.h"
@@ -15,9 +18,13 @@ namespace Kvar
         return camera != nullptr && camera->GetFocusEntity() != nullptr;
     }
 
-    void GameInterfaceHooks::ShowStart(Entity* planet, bool /*expandInEmpireTree*/)
+    void GameInterfaceHooks::ShowStart(Entity* planet, bool expandInEmpireTree)
     {
-        // Neutral until V8: no empire window, so no planet entry to expand.
+        IEmpireWindow* entry = planet != nullptr ? planet->GetIEmpireWindowPtr() : nullptr;
+        if (expandInEmpireTree && entry != nullptr)
+        {
+            entry->GetInfo(0).areChildrenVisible = true;
+        }
         g_Selection.SelectOnly(planet);
         if (GalaxyViewCameraControl* camera = GalaxyViewCameraControl::Get())
         {
@@ -30,6 +37,14 @@ namespace Kvar
         if (HUD* hud = g_Game.hud->GetHUD())
         {
             hud->RefreshForNewSimulation();
+        }
+    }
+
+    void GameInterfaceHooks::ResetEmpireWindow()
+    {
+        if (HUD* hud = g_Game.hud->GetHUD())
+        {
+            hud->ResetEmpireWindow();
         }
     }
 

@@ -21,6 +21,7 @@ namespace Kvar
         void RefreshForNewSimulation() override;
         bool HasCameraTarget() const override;
         void ShowStart(Entity* planet, bool expandInEmpireTree) override;
+        void ResetEmpireWindow() override;
         void OpenHUDForNewGame() override;
         void OpenStarvingNetworkPage() override;
         void CloseStarvingNetworkPage() override;

@@ -21,13 +21,12 @@ namespace Kvar
         // Asked of the HUD when the sub-selection is cycled.
         // The empire window shows the entity stacked under another's node in
         // its latest rebuild, so cycling passes it by.
-        // Neutral until V8: no empire window stacks entities.
         virtual bool IsShownStacked(const Entity& /*entity*/) const { return false; }
         // The HUD's listener rebuilds its action grid; the user actions' has none.
         virtual void RefreshActionGrid() {}
         // Closes the rename window; true when it was open.
         virtual bool CloseRenameWindow() { return false; }
-        // Neutral until V8: no empire window to refresh.
+        // The empire window rebuilds and scrolls to the sub-selected entity.
         virtual void RequestEmpireWindowRefresh() {}
     };
 }

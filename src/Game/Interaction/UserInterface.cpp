@@ -19,6 +19,8 @@
 #include "Game/Entity/Support/CargoShips.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/EmpireWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/Interaction/AbilityUserActions.h"
 #include "Game/Interaction/BuildUserActions.h"
@@ -416,10 +418,18 @@ namespace Kvar
         }
         if (pickSource == PICK_SOURCE_EMPIRE_WINDOW && entity->GetIEmpireWindowPtr() != nullptr)
         {
-            VerifyText(empireWindowContext != EMPIRE_WINDOW_CONTEXT_INVALID,
-                       u"empireWindowContext != EmpireWindowInfoContext::Invalid");
-            // Neutral until V8: no empire window entry lists entities for a
-            // context, so the entity stands for itself.
+            // A stack head in the empire window stands for its whole stack.
+            const EmpireWindow* window = g_HUD.GetEmpireWindow();
+            if (VerifyText(empireWindowContext != EMPIRE_WINDOW_CONTEXT_INVALID,
+                           u"empireWindowContext != EmpireWindowInfoContext::Invalid") &&
+                window != nullptr)
+            {
+                window->GetEntryEntities(*entity, empireWindowContext, group);
+                if (group.Size() == 1)
+                {
+                    group.Clear();
+                }
+            }
         }
     }
 

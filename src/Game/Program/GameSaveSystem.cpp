@@ -23,6 +23,7 @@
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Network/GameRecordFiles.h"
 #include "Game/Network/SyncSnapshots.h"
@@ -401,7 +402,7 @@ namespace Kvar
         FixedString<256> notice;
         String::FormatWithOneText(notice, g_StringSystem.GetString(u"IDS_NOTIFY_AUTOSAVING"), name.Get());
         galaxy.GetChatMessages().AddChatSystemMessage(notice.Get());
-        // Neutral until V8: no empire window to flag for refresh.
+        galaxy.GetHudNotices().RequestEmpireWindowRefresh();
         // The frame rendered at once so the notice shows before the save
         // draws nothing on any device here.
         const bool isMultiPlayer = m_pNetwork != nullptr && m_pNetwork->IsGameClientConnected();

@@ -3,6 +3,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInterface.h"
@@ -67,6 +68,7 @@ namespace Kvar
         // entities are gone.
         g_Selection.DropUnresolved();
         g_UserInterface.GetHotKeyGroups().DropUnresolved();
+        galaxy.GetHudNotices().MarkPinnedEntities();
         return isLoaded;
     }
 

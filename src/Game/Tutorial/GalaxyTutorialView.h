@@ -52,7 +52,8 @@ namespace Kvar
         // Closes the rename window; true when it was open. The HUD's view
         // answers this and the next; without it there is no window.
         virtual bool CloseRenameWindow() { return false; }
-        // Neutral until V8: no empire window or pip cloud on screen.
+        // The empire window's (the HUD's view answers); without it no
+        // window or pip cloud is on screen.
         virtual void RequestEmpireWindowRefresh() {}
         virtual void SetPlanetNodeExpanded(Entity& /*planet*/, bool /*expanded*/) {}
         virtual bool IsPlanetNodeExpanded(const Entity& /*planet*/) const { return false; }

@@ -4,6 +4,7 @@
 // hot-key groups.
 
 #include "Game/Core/GameSaveFiles.h"
+#include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Program/GameSaveSystem.h"
 
@@ -29,6 +30,7 @@
 #include "Game/Space/GalaxyPosition.h"
 #include "Game/Window/FileNameListWindow.h"
 
+#include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/ScopedSettings.h"
@@ -488,6 +490,52 @@ namespace Kvar::Test
             ASSERT_TRUE(loader.Save(u"HudAgain", GameSaveType::SavedSinglePlayer, loaded, false));
             const std::string again = SavedBytes(SINGLE, "HudAgain.save");
             EXPECT_TRUE(first == again) << FirstDifference(first, again);
+            loaded.ShutDownAndEmpty();
+            capture.TakeAll();
+        }
+    }
+
+    // A started HUD saves its empire window's pins; a load marks them on the
+    // loaded entities once the pointers are fixed up, and the loaded game
+    // saves the same bytes in either form.
+    TEST_F(GameSaveSystemTest, TheEmpireWindowsPinsSurviveSaveLoadSave)
+    {
+        HUDDriver driver(1024, 768);
+        Entity* star = *galaxy.GetStarEntities()->begin();
+        Entity* planet = *galaxy.GetPlanetEntities()->begin();
+        for (const int format : {0, 1})
+        {
+            SCOPED_TRACE(format == 0 ? "text" : "binary");
+            g_Settings.SetInt(Settings::Index::SavedGameFileFormat, format);
+            g_HUD.SetEntityPinned(*planet, true);
+            g_HUD.SetEntityPinned(*star, true);
+            saves.SetSavedPart(GameSaveSystem::Part::Hud, &g_HUD);
+            ASSERT_TRUE(saves.Save(u"Pins", GameSaveType::SavedSinglePlayer, galaxy, false));
+            const std::string first = SavedBytes(SINGLE, "Pins.save");
+            if (format == 0)
+            {
+                EXPECT_NE(std::string::npos, first.find("pinnedEntities 2")) << first;
+            }
+            // The stopped game's releases unpinned everything before a load.
+            g_HUD.RemoveAllPinned();
+            TestGalaxy loaded(false);
+            GameStats loadedStats;
+            GameSaveSystem loader{loadedStats, network};
+            loader.SetSavedPart(GameSaveSystem::Part::Hud, &g_HUD);
+            StartAsTheGameWould(loaded, u"Pins");
+            ASSERT_TRUE(loader.Load(u"Pins", GameSaveType::SavedSinglePlayer, loaded));
+            g_HUD.MarkPinnedEntities();
+            const EmpireWindow& window = *g_HUD.GetEmpireWindow();
+            ASSERT_EQ(2, window.GetPinnedEntities().Size());
+            for (const Entity* pinned : window.GetPinnedEntities())
+            {
+                EXPECT_EQ(&loaded, pinned->GetGalaxy());
+                EXPECT_TRUE(g_HUD.IsEntityPinned(*pinned));
+            }
+            ASSERT_TRUE(loader.Save(u"PinsAgain", GameSaveType::SavedSinglePlayer, loaded, false));
+            const std::string again = SavedBytes(SINGLE, "PinsAgain.save");
+            EXPECT_TRUE(first == again) << FirstDifference(first, again);
+            g_HUD.RemoveAllPinned();
             loaded.ShutDownAndEmpty();
             capture.TakeAll();
         }

@@ -19,15 +19,16 @@
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/EntityDefName.h"
+#include "Game/HUD/BottomUserInputGridWindow.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/GameEventWindow.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
-#include "Game/HUD/BottomUserInputGridWindow.h"
 #include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/HudChatLines.h"
 #include "Game/HUD/InfoCardWindow.h"
@@ -452,6 +453,7 @@ namespace Kvar
         ASSERT_TRUE(g_HUD.IsStartedUp());
         // Its windows in the HUD's child order, under the root after the front end.
         const std::vector<Window*> windows = {
+            g_HUD.GetEmpireWindow(),
             g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetBottomWindow(),
             g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),  g_HUD.GetQuickMarketWindow(),
             g_HUD.GetTutorialWindow(),
@@ -464,6 +466,7 @@ namespace Kvar
         }
         EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_HUD.parent);
         EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
+        EXPECT_LT(g_Game.windowDefs.FindFile(u"EmpireWindow"), g_Game.windowDefs.FindFile(u"ChatWindow"));
         EXPECT_LT(g_Game.windowDefs.FindFile(u"ChatWindow"), g_Game.windowDefs.FindFile(u"ChangeNameWindow"));
 
         // Every face the program reaches the HUD through is the HUD's.

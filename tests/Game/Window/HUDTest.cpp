@@ -262,12 +262,17 @@ namespace Kvar
         EXPECT_FLOAT_EQ(0.0f, hud.GetFogValue());
     }
 
-    TEST_F(HUDTest, TheSavedObjectHoldsAnEmptyEmpireWindow)
+    TEST_F(HUDTest, TheSavedObjectHoldsTheEmpireWindowsPins)
     {
-        Kvar::Test::ExpectArchiveRoundTrip(driver.Hud(), u"hud");
+        // A started HUD reads back into itself: its empire window is the one object.
+        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            Kvar::Test::ExpectArchiveRoundTripPass(driver.Hud(), driver.Hud(), driver.Hud(), u"hud", form, false);
+        }
         const std::string text =
             Kvar::Test::WriteArchiveFile(driver.Hud(), u"hud", ArchiveForm::Text, false);
         EXPECT_NE(std::string::npos, text.find("empireWindow")) << text;
+        EXPECT_NE(std::string::npos, text.find("pinnedEntities")) << text;
     }
 
     TEST_F(HUDTest, EnterCommitsANameThatIsNotEmptyAndEveryCloseLetsTheEntityGo)
@@ -365,10 +370,10 @@ namespace Kvar
             // One report per window the HUD creates.
             capture.Expect({u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL",
                             u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL", u"pPtr == NULL",
-                            u"pPtr == NULL", u"! m_IsStartedUp"});
+                            u"pPtr == NULL", u"pPtr == NULL", u"! m_IsStartedUp"});
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
-            EXPECT_EQ(11, driver.Defs().GetFileCount());
+            EXPECT_EQ(12, driver.Defs().GetFileCount());
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());

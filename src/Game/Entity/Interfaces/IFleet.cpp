@@ -5,6 +5,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IEmpireWindow.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IFleetDefinition.h"
@@ -182,6 +183,12 @@ namespace Kvar
         if (formerFleet != nullptr && formerFleet != m_owner && formerFleet->GetIFleetPtr() != nullptr)
         {
             m_iconIndex = formerFleet->GetIFleetPtr()->m_iconIndex;
+            // The player's collapsed or expanded entry goes with the fleet too.
+            const IEmpireWindow* former = formerFleet->GetIEmpireWindowPtr();
+            if (IEmpireWindow* own = m_owner->GetIEmpireWindowPtr(); former != nullptr && own != nullptr)
+            {
+                own->GetInfo(0).areChildrenVisible = former->GetInfo(0).areChildrenVisible;
+            }
         }
         else if (formerFleet != m_owner)
         {

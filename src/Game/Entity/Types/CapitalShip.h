@@ -147,6 +147,7 @@ namespace Kvar
         float GetBaseCultureRepelRate() const override;
         // IEmpireWindow
         bool IsListed() const override { return !IsDead(); }
+        int GetEmpireWindowCategory() const override { return 0; }
         // IName
         int GetMaxNameLength() const override { return MAX_NAME_LENGTH; }
         // ISquadOwner

@@ -16,9 +16,9 @@ namespace Kvar
 {
     class EmpireWindowNodeDef;
 
-    // Neutral until V8: no empire window acquires list nodes, fills their
-    // lists or takes the hyperspace node's children from its pip clouds, so
-    // only the pip cloud container system's hyperspace node is ever made.
+    // The empire window takes list nodes from the entity system's pool for
+    // its groups of children and fills their lists at each rebuild; the pip
+    // cloud container system makes the one hyperspace node.
     class EmpireWindowNode final : public Entity,
                                    public IArchive,
                                    public IEmpireWindow,

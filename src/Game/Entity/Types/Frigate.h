@@ -147,6 +147,7 @@ namespace Kvar
         // cargo ships have none.
         bool CanGroupWith(const Entity* other) const override;
         bool IsListed() const override;
+        int GetEmpireWindowCategory() const override { return 0; }
         // IFrigate
         const IFrigateDefinition* GetFrigateDef() const override;
         void InitializeNewShip(int playerIndex, int level) override;

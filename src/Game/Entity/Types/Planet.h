@@ -140,6 +140,7 @@ namespace Kvar
 
         // IEmpireWindow
         bool IsListed() const override { return true; }
+        bool HasStatusOverlay() const override { return true; }
         Color GetEntityColor(float alpha) const override;
 
         // IHUD

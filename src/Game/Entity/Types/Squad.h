@@ -96,6 +96,7 @@ namespace Kvar
         // IEmpireWindow
         bool CanGroupWith(const Entity* other) const override;
         bool IsListed() const override { return GetFirstFighter() != nullptr; }
+        int GetEmpireWindowCategory() const override { return 0; }
         Color GetOwnerColor(float alpha) const override;
 
         // IMainViewIcon
