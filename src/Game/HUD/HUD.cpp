@@ -151,7 +151,7 @@ namespace Kvar
 
     void HUD::StartUp(WindowDefs& windowDefs, HUDServices& services)
     {
-        const bool createdEmpire = CreateOnce(m_pEmpireWindow, *this);
+        const bool createdEmpire = CreateOnce(m_pEmpireWindow);
         const bool createdPlayback = CreateOnce(m_pPlaybackWindow);
         const bool createdQuickMarket = CreateOnce(m_pQuickMarketWindow);
         const bool createdTop = CreateOnce(m_pTopWindow);
