@@ -94,6 +94,7 @@
 #include "Game/Core/NameSystem.h"
 #include "Game/Debug/DebugDumps.h"
 #include "Game/Debug/GameDebugMenu.h"
+#include "Game/Debug/GameDebugStringLists.h"
 #include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/EntityOrderQueries.h"
 #include "Game/Entity/EntityPool.h"
@@ -112,6 +113,7 @@
 #include "Game/Player/PlayerPictureSystem.h"
 #include "Game/Player/PlayerThemeSystem.h"
 #include "Game/Program/GameEventFocusAnswers.h"
+#include "Game/Program/GameDebugOverlays.h"
 #include "Game/Program/GameEventServices.h"
 #include "Game/Program/GameGalaxyOptions.h"
 #include "Game/Program/GameHUDSeams.h"
@@ -182,7 +184,10 @@ namespace Kvar
         bool StartUp() override;
         void ShutDown() override;
         void Update(float frameTime) override;
-        void Render(float frameTime) override;
+        void Render(float frameTime) override { Render(frameTime, false); }
+        // withoutOverlays: a frame of the main view and the HUD only (no
+        // developer overlays).
+        void Render(float frameTime, bool withoutOverlays);
 
         // D3D9DeviceChangeCallback: only a reset concerns the game.
         void OnDeviceCreated() override {}
@@ -307,6 +312,10 @@ namespace Kvar
         // The developer's dump files; the rendering dumps close at the end
         // of each rendered frame.
         DebugDumps debugDumps;
+        // The debug text blocks the window painter and the galaxy fill for
+        // the overlay pass, and the pass itself.
+        GameDebugStringLists debugStringLists;
+        GameDebugOverlays debugOverlays{*this};
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
         // answer until the owner installs its own).
@@ -366,7 +375,10 @@ namespace Kvar
         void Step(GameStepList::Enum list, int step);
         // Render step 2 with a device: the galaxy view's scene, then its overlays.
         void RenderScenePass();
-        void RenderOverlayPass();
+        void RenderOverlayPass(bool withoutOverlays);
+        // The window tree with the HUD, collecting the brush lines while
+        // their switches are on.
+        void RenderWindowTree();
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
         void AutoStartGame();
