@@ -1,0 +1,258 @@
+// The developer overlays over a running program's frame on a recording
+// device: the pass runs after the window tree unless the frame asks for none,
+// in its fixed order, and its blocks say what the game's state is. The
+// entity drawings' colours, texts and choices are held on test entities.
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/DebugMemorySystem.h"
+#include "Engine/DirectX/DeviceSettings.h"
+#include "Game/Debug/EntityDebugDrawings.h"
+#include "Game/Debug/GameDebugMenu.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameProgram.h"
+#include "Support/DebugTextCapture.h"
+#include "Support/RecordingGraphicsDevice.h"
+#include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "Support/TestAudioBackend.h"
+#include "Support/TestEntity.h"
+#include "Support/TestHostWindow.h"
+#include "Support/TestSleepAndKeepAwake.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        using Switch = GameDebugMenu::Switch;
+        using Blocks = std::vector<Kvar::Test::DebugTextCapture::Block>;
+
+        std::u16string FirstLine(const Kvar::Test::DebugTextCapture::Block& block)
+        {
+            return block.lines.empty() ? std::u16string() : block.lines.front().text;
+        }
+
+        // The program started with a device, every switch off at the start
+        // and the end of each test.
+        class GameDebugOverlaysTest : public ::testing::Test
+        {
+        protected:
+            GameDebugOverlaysTest()
+                : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
+                , m_WorkingFolder(m_Folder.Native())
+            {
+                m_Factory.Setup().adapters = {Kvar::Test::StandardAdapter()};
+                Kvar::Test::ReportCapture capture;
+                m_Program.StartUp();
+                D3D9& layer = m_Program.GetDeviceLayer();
+                PreferredDeviceSettings& preferred = layer.GetPreferredSettings();
+                preferred.windowed = true;
+                preferred.windowedWidth = 800;
+                preferred.windowedHeight = 600;
+                layer.SetSettingsChangePending();
+                m_Program.RunFrame();
+                capture.TakeAll();
+                SwitchAllOff();
+            }
+
+            ~GameDebugOverlaysTest() override
+            {
+                SwitchAllOff();
+                Kvar::Test::ReportCapture capture;
+                m_Program.ShutDown();
+                capture.TakeAll();
+                g_Settings.SetDefaults(0);
+            }
+
+            static void SwitchAllOff()
+            {
+                for (int which = 0; which < Switch::EnumSize; ++which)
+                {
+                    g_Game.debugMenu.GetSwitch(which).m_Value = false;
+                }
+            }
+            static void On(int which) { g_Game.debugMenu.GetSwitch(which).m_Value = true; }
+
+            Kvar::Test::TempFolder m_Folder;
+            Kvar::Test::ScopedEnvironmentVariable m_UserData;
+            Kvar::Test::ScopedWorkingDirectory m_WorkingFolder;
+            Kvar::Test::TestHostWindow m_Window;
+            Kvar::Test::TestSleepAndKeepAwake m_Waits;
+            Kvar::Test::TestAudioBackend m_Audio;
+            Kvar::Test::RecordingDeviceFactory m_Factory;
+            GameProgram m_Program{m_Factory};
+        };
+    }
+
+    // The pass runs from the game's render step in its order; a frame that
+    // asks for no overlays draws none, and with every toggle off nothing shows.
+    TEST_F(GameDebugOverlaysTest, TheFramesOverlayPassDrawsItsStepsInOrderUnlessTheFrameAsksForNone)
+    {
+        ASSERT_NE(nullptr, m_Factory.GetDevice());
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::DebugTextCapture text;
+        g_Game.Render(0.0f);
+        EXPECT_TRUE(text.Blocks().empty());
+
+        On(Switch::ShowFPS);
+        On(Switch::ShowTimes);
+        On(Switch::ShowMemory);
+        On(Switch::ShowCommands);
+        g_Game.Render(0.0f, true);
+        EXPECT_TRUE(text.Blocks().empty());
+
+        g_Game.Render(0.0f);
+        const Blocks& blocks = text.Blocks();
+        ASSERT_EQ(5u, blocks.size());
+        // 4 the frame rate, 5 the times, 8 the memory texts, 14 the commands.
+        EXPECT_EQ(0u, FirstLine(blocks[0]).rfind(u"FPS: ", 0));
+        EXPECT_EQ(Point(5, 30), blocks[1].position);
+        EXPECT_TRUE(blocks[1].isSplit);
+        EXPECT_EQ(u':', blocks[1].columnSeparator);
+        ASSERT_EQ(6u, blocks[1].lines.size());
+        EXPECT_EQ(0u, blocks[1].lines[0].text.rfind(u"RealTime        : ", 0));
+        EXPECT_EQ(u"", blocks[1].lines[1].text);
+        EXPECT_EQ(u"TicksQueued     : 0", blocks[1].lines[4].text);
+        EXPECT_EQ(u"No Memory Info Available! (ENGINE_DEFINE__COMPILE_IN_DEBUG_MEMORY_FUNCTIONS not #defined)",
+                  FirstLine(blocks[2]));
+        EXPECT_EQ(Color::GetNamedColor(112), blocks[2].lines[0].color);
+        EXPECT_EQ(Color(0.0f, 0.0f, 0.0f, 1.0f), blocks[2].lines[0].backgroundColor);
+        EXPECT_EQ(u"ENGINE_DEFINE__COMPILE_IN_DEBUG_STATS not #defined.", FirstLine(blocks[3]));
+        EXPECT_EQ(DebugTextRender::Placement::TopRight, blocks[3].placement);
+        // The commands: two byte counts, the header, one row per command.
+        ASSERT_EQ(3u + CommandID::COUNT, blocks[4].lines.size());
+        EXPECT_EQ(u"OutBytes: 0", blocks[4].lines[0].text);
+        EXPECT_EQ(u"InBytes : 0", blocks[4].lines[1].text);
+        EXPECT_EQ(DebugTextRender::Placement::TopRight, blocks[4].placement);
+        capture.ExpectNone();
+    }
+
+    // The brush blocks the window painter fills are drawn and emptied each
+    // frame while their switch is on, and left alone while it is off.
+    TEST_F(GameDebugOverlaysTest, TheBrushBlocksAreDrawnAndEmptiedEachFrame)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::DebugTextCapture text;
+        GameDebugStringLists& lists = g_Game.debugStringLists;
+        DebugTextRender::PrintWithColors(lists.m_BrushesRendered, u"Brush(Panel) Area[0,0,1,1] Tex[0,0,1,1]");
+        g_Game.debugOverlays.Render(lists);
+        EXPECT_TRUE(text.Blocks().empty());
+        EXPECT_EQ(1, lists.m_BrushesRendered.Size());
+
+        On(Switch::ShowBrushesRendered);
+        g_Game.debugOverlays.Render(lists);
+        ASSERT_EQ(1u, text.Blocks().size());
+        EXPECT_EQ(Point(0, 100), text.Blocks()[0].position);
+        EXPECT_EQ(DebugTextRender::Placement::TopRight, text.Blocks()[0].placement);
+        EXPECT_EQ(u"Brush(Panel) Area[0,0,1,1] Tex[0,0,1,1]", FirstLine(text.Blocks()[0]));
+        EXPECT_EQ(0, lists.m_BrushesRendered.Size());
+        capture.ExpectNone();
+    }
+
+    // Before the simulation starts the network block ends in the red notice,
+    // with no player table.
+    TEST_F(GameDebugOverlaysTest, TheNetworkBlockWithoutASimulationEndsInTheRedNotice)
+    {
+        Kvar::Test::ReportCapture capture;
+        DebugTextRender::StringList lines;
+        g_Game.debugOverlays.GetNetworkStateLines(lines);
+        ASSERT_LT(0, lines.Size());
+        EXPECT_EQ(0u, std::u16string(lines[0].text.Get()).rfind(u"OrvixClient  - ", 0));
+        const DebugTextRender::StringInfo& last = lines[lines.Size() - 1];
+        EXPECT_EQ(u"Simulation not started...", std::u16string(last.text.Get()));
+        EXPECT_EQ(Color::GetNamedColor(112), last.color);
+        for (const DebugTextRender::StringInfo& line : lines)
+        {
+            EXPECT_EQ(std::u16string::npos, std::u16string(line.text.Get()).find(u"TickDelta"));
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(EntityDebugDrawingsTest, TheDeviceSetupLinesNameTheDeviceTypeAndReportAnUnknownOne)
+    {
+        struct Row
+        {
+            int type;
+            const char16_t* line;
+            int reports;
+        };
+        const Row rows[] = {{0, u"DevType: HAL", 0}, {1, u"DevType: REF", 0}, {2, u"DevType: SW", 0},
+                            {3, u"DevType: ", 1}};
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            DeviceSettings settings;
+            settings.deviceType = row.type;
+            settings.backBufferWidth = 800;
+            settings.backBufferHeight = 600;
+            DebugTextRender::StringList lines;
+            EntityDebugDrawings::GetDeviceSetupLines(lines, settings);
+            ASSERT_EQ(9, lines.Size()) << row.type;
+            EXPECT_EQ(u"Adapter Ordinal: 0", std::u16string(lines[0].text.Get()));
+            EXPECT_EQ(u"Resolution: 800 x 600", std::u16string(lines[5].text.Get()));
+            EXPECT_EQ(row.line, std::u16string(lines[6].text.Get())) << row.type;
+            EXPECT_EQ(u"VertexProcessing: ", std::u16string(lines[7].text.Get()));
+            EXPECT_EQ(size_t(row.reports), capture.TakeTexts().size()) << row.type;
+        }
+    }
+
+    TEST(EntityDebugDrawingsTest, AnUnownedSpheresColourIsItsIDModuloTheNamedColours)
+    {
+        Kvar::Test::TestWorld world;
+        Kvar::Test::TestEntity& a = world.Create(0u);
+        a.SetEntityID(5);
+        Kvar::Test::TestEntity& b = world.Create(0u);
+        b.SetEntityID(5 + 138);
+        EXPECT_EQ(Color::GetNamedColor(5), EntityDebugDrawings::GetSphereColor(a));
+        EXPECT_EQ(EntityDebugDrawings::GetSphereColor(a), EntityDebugDrawings::GetSphereColor(b));
+    }
+
+    TEST(EntityDebugDrawingsTest, TheSelectionDistanceNeedsTwoSelectedAndMeasuresTheFirstTwo)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::DebugTextCapture text;
+        Kvar::Test::TestWorld world;
+        GameDebugMenu menu(g_Game);
+        menu.GetSwitch(GameDebugMenu::Switch::ShowDistances).m_Value = true;
+        const EntityDebugDrawings drawings(menu);
+        Selection selection;
+        std::vector<Kvar::Test::TestEntity*> ships;
+        for (int i = 0; i < 3; ++i)
+        {
+            Kvar::Test::TestEntity& ship = world.Create(0u);
+            ship.hasUserInterface = true;
+            ship.radius = 5.0f;
+            ship.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(100.0f * float(i), 0.0f, 0.0f));
+            ships.push_back(&ship);
+        }
+        selection.AddEntity(ships[0]);
+        drawings.RenderSelectionDistance(selection);
+        EXPECT_TRUE(text.Blocks().empty());
+
+        selection.AddEntity(ships[1]);
+        selection.AddEntity(ships[2]);
+        drawings.RenderSelectionDistance(selection);
+        ASSERT_EQ(1u, text.Blocks().size());
+        auto it = selection.GetSelectedEntities().begin();
+        FixedString<256> first;
+        FixedString<256> second;
+        (*it)->GetDebugName(first);
+        (*++it)->GetDebugName(second);
+        const std::u16string line = FirstLine(text.Blocks()[0]);
+        EXPECT_EQ(std::u16string(first.Get()) + u" -> " + second.Get() + u" = 90", line);
+        EXPECT_EQ(Color::GetNamedColor(112), text.Blocks()[0].lines[0].color);
+        for (Kvar::Test::TestEntity* ship : ships)
+        {
+            selection.OnEntityReleased(ship);
+        }
+        capture.ExpectNone();
+    }
+}
