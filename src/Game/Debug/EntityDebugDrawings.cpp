@@ -6,6 +6,7 @@
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/Render/Prim3D.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -22,6 +23,7 @@
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Window/HUDColor.h"
 
@@ -48,6 +50,17 @@ namespace Kvar
         {
             DebugTextRender::RenderStrings(lines, at, placement, isSplit, separator);
         }
+    }
+
+    void EntityDebugDrawings::DrawAtEntity(const Entity& entity, const DebugTextRender::StringList& lines)
+    {
+        const IRender* render = entity.GetIRenderPtr();
+        if (lines.Size() == 0 || render == nullptr || !GalaxyDebugDraw::IsOnScreen(entity))
+        {
+            return;
+        }
+        RenderBlock(lines, render->GetVisibility(CameraID::Main).GetScreenPosition(),
+                    DebugTextRender::Placement::TopLeft, false, u' ');
     }
 
     bool EntityDebugDrawings::IsOn(int which) const
@@ -151,17 +164,32 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until V11: the steering's velocity, destination and other drawings.
-        (void)physics;
+        if (IsOn(Switch::ShowPhysicsVelocity))
+        {
+            DebugTextRender::StringList lines;
+            physics->RenderDebugText(lines);
+            DrawAtEntity(entity, lines);
+        }
+        if (IsOn(Switch::ShowPhysicsDestination))
+        {
+            physics->RenderDebugDestination();
+        }
+        if (IsOn(Switch::ShowPhysicsOther))
+        {
+            physics->RenderDebugTurn();
+        }
     }
 
     void EntityDebugDrawings::RenderWeaponState(const Entity& entity) const
     {
-        if (!IsOn(Switch::ShowWeaponState) || entity.GetIWeaponOwnerPtr() == nullptr)
+        const IWeaponOwner* owner = entity.GetIWeaponOwnerPtr();
+        if (!IsOn(Switch::ShowWeaponState) || owner == nullptr)
         {
             return;
         }
-        // Neutral until V11: the weapon owner's state text.
+        DebugTextRender::StringList lines;
+        owner->GetDebugText(lines, float(g_TimeSystem.GetGameSeconds()));
+        RenderBlock(lines, Point(5, 5), DebugTextRender::Placement::TopLeft, false, u' ');
     }
 
     void EntityDebugDrawings::RenderPlanetAsteroids(const Entity& entity) const

@@ -50,6 +50,8 @@ namespace Kvar
         static void DrawEntitySphere(const Entity& entity, float radius);
         // The box mesh at the entity's collision centre relative to camera 0.
         static void DrawEntityBoundingBox(const Entity& entity, const Color& color);
+        // A block at the entity's screen place while it is on screen.
+        static void DrawAtEntity(const Entity& entity, const DebugTextRender::StringList& lines);
 
     private:
         bool IsOn(int which) const;

@@ -25,6 +25,14 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/ICollidable.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Game/Entity/Interfaces/IMissionRosterMember.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -36,6 +44,7 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IStar.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
@@ -120,6 +129,19 @@ namespace Kvar
                     DebugTextRender::PrintWithColors(lines, u"%s: %d", EntityType::ToName(type), list->Size());
                 }
             }
+        }
+
+        // The lines of a part that writes its debug text line by line.
+        template <class Part>
+        void DrawLinesAtEntity(const Entity& entity, const Part& part)
+        {
+            DebugTextRender::StringList lines;
+            FixedString<256> line;
+            for (int i = 0; part.GetDebugText(i, line); ++i)
+            {
+                DebugTextRender::PrintWithColors(lines, u"%s", line.Get());
+            }
+            EntityDebugDrawings::DrawAtEntity(entity, lines);
         }
 
         const PlayerSystem* PlayersOf(const Game& game)
@@ -241,9 +263,16 @@ namespace Kvar
             }
         }
         // 18: the point of approach.
-        if (menu.IsOn(Switch::ShowPointOfApproach))
+        if (Entity* sub = g_Selection.GetSubSelectedEntity();
+            menu.IsOn(Switch::ShowPointOfApproach) && sub != nullptr && sub->GetICollidablePtr() != nullptr)
         {
-            // Neutral until V11: no point of approach drawn.
+            for (const Entity* entity : selected)
+            {
+                if (entity != nullptr && entity != sub)
+                {
+                    ICollidable::DrawDebug(*sub, *entity);
+                }
+            }
         }
         // 19 to 24: always, each testing its own toggles.
         drawings.RenderEntryVehiclePositions(g_Selection);
@@ -310,13 +339,62 @@ namespace Kvar
     {
         const GameDebugMenu& menu = m_Game.debugMenu;
         const EntityDebugDrawings drawings(menu);
+        const IOrbitBody* orbitBody = entity.GetIOrbitBodyPtr();
+        const IAttacker* attacker = entity.GetIAttackerPtr();
+        const bool canAttack = attacker != nullptr && CanEntityAttack(&entity);
         drawings.RenderSpatialSphere(entity);
         drawings.RenderCollisionBox(first, entity);
-        // Neutral until V11: far orbit sphere, movement, formation and fleet lines.
+        if (menu.IsOn(Switch::ShowFarOrbitSphere) && orbitBody != nullptr)
+        {
+            EntityDebugDrawings::DrawEntitySphere(entity, orbitBody->GetOrbitRadiusLimit(0.0f, 0.0f));
+        }
+        if (menu.IsOn(Switch::ShowMovementState) && entity.GetIMovePtr() != nullptr)
+        {
+            DrawLinesAtEntity(entity, *entity.GetIMovePtr());
+        }
+        if (menu.IsOn(Switch::ShowFormationConnections))
+        {
+            if (const IFormationMember* member = entity.GetIFormationMemberPtr())
+            {
+                member->RenderDebugLine();
+            }
+        }
+        if (menu.IsOn(Switch::ShowFleetConnections))
+        {
+            if (const IFleetMember* member = entity.GetIFleetMemberPtr())
+            {
+                member->RenderDebugLine();
+            }
+        }
         drawings.RenderShipPhysics(entity);
-        // Neutral until V11: order, target, pre-auto-attack lines.
+        if (menu.IsOn(Switch::ShowOrders) && entity.GetIOrderPtr() != nullptr)
+        {
+            DrawLinesAtEntity(entity, *entity.GetIOrderPtr());
+        }
+        if (menu.IsOn(Switch::ShowTargetLines) && canAttack)
+        {
+            attacker->RenderDebugTargetLines();
+        }
+        if (menu.IsOn(Switch::ShowPreAutoAttackPositions) && attacker != nullptr)
+        {
+            attacker->RenderDebugPreAutoAttackPosition();
+        }
         drawings.RenderWeaponState(entity);
-        // Neutral until V11: collision bubbles, hangar points, weapon ranges.
+        if (menu.IsOn(Switch::ShowCollisionBubbles) && orbitBody != nullptr)
+        {
+            orbitBody->RenderDebugCollisionBubbles();
+        }
+        if (menu.IsOn(Switch::ShowHangarPoints))
+        {
+            if (const ISquadOwner* owner = entity.GetISquadOwnerPtr())
+            {
+                owner->DebugDrawHangarPoints();
+            }
+        }
+        if (menu.IsOn(Switch::ShowWeaponRanges) && canAttack)
+        {
+            EntityDebugDrawings::DrawEntitySphere(entity, attacker->GetAttackRange());
+        }
         drawings.RenderPlanetAsteroids(entity);
         if (menu.IsOn(Switch::ShowDustClouds) && entity.GetIPlanetPtr() != nullptr)
         {
@@ -568,7 +646,19 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until V11: the attack missions' fleet comparison.
+        for (const Entity* entity : g_Selection.GetSelectedEntities())
+        {
+            const IMissionRosterMember* member = entity != nullptr ? entity->GetIMissionRosterMemberPtr() : nullptr;
+            const Entity* mission = member != nullptr ? member->GetMission() : nullptr;
+            if (mission == nullptr || mission->GetIMissionAttackPlanetPtr() == nullptr || !IsVisibleOnScreen(*entity))
+            {
+                continue;
+            }
+            if (const auto* attack = dynamic_cast<const Mission_AttackPlanet*>(mission))
+            {
+                attack->RenderDebug();
+            }
+        }
     }
 
     void GameDebugOverlays::RenderEntityIdsOverlay() const
@@ -663,7 +753,7 @@ namespace Kvar
         }
         if (orbitBody != nullptr)
         {
-            // Neutral until V11: the orbit body's own lines.
+            orbitBody->RenderDebugText(lines);
             for (const Entity* connection : orbitBody->GetAllConnections())
             {
                 if (const IPlanetConnection* part = connection != nullptr ? connection->GetIPlanetConnectionPtr()
@@ -703,8 +793,16 @@ namespace Kvar
 
     void GameDebugOverlays::RenderResearchOverlay(int playerIndex) const
     {
-        // Neutral until V11: the research state's debug lines.
-        (void)playerIndex;
+        const PlayerSystem* players = PlayersOf(m_Game);
+        const Entity* entity = players != nullptr ? players->GetAnyPlayer(playerIndex) : nullptr;
+        const IPlayer* player = entity != nullptr ? entity->GetIPlayerPtr() : nullptr;
+        if (player == nullptr)
+        {
+            return;
+        }
+        DebugTextRender::StringList lines;
+        player->PrintDebugText(lines);
+        Draw(lines, Point(10, 10), Placement::BottomLeft);
     }
 
     void GameDebugOverlays::RenderVisibilityCountsOverlay() const
