@@ -51,6 +51,7 @@
 #include "Game/Galaxy/SensorSystem.h"
 #include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInterface.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
@@ -229,7 +230,7 @@ namespace Kvar
         // 11: the mesh-picking marker.
         if (menu.IsOn(Switch::ShowMeshPicking))
         {
-            // Neutral until V11: no mesh-picking marker.
+            g_UserInterface.GetPicker().RenderPickMark();
         }
         // 12 to 16.
         if (menu.IsOn(Switch::ShowNetworkState))
@@ -330,9 +331,29 @@ namespace Kvar
         {
             // Neutral until V3: no bloom steps to draw.
         }
-        // Neutral until V11: the controller's stored and zoom positions.
+        if (CameraController* controller = GetMainController())
+        {
+            if (menu.IsOn(Switch::ShowStoredPosition))
+            {
+                controller->RenderStoredPosition();
+            }
+            if (menu.IsOn(Switch::ShowZoomPosition))
+            {
+                controller->RenderZoomPosition();
+            }
+        }
         // 39 is the game's render step (the rendering dumps close where the
         // pass ends); 40 the engine debug menu's frame, drawn with the menus.
+    }
+
+    CameraController* GameDebugOverlays::GetMainController() const
+    {
+        // Camera 0 is the camera system's while it runs as the game's.
+        if (m_Game.cameraSystem != &g_CameraSystem || !g_CameraSystem.IsCameraActive(0))
+        {
+            return nullptr;
+        }
+        return &g_CameraSystem.GetCameraController(0);
     }
 
     void GameDebugOverlays::RenderSelectedEntity(Entity* first, Entity& entity) const
@@ -712,7 +733,18 @@ namespace Kvar
 
     void GameDebugOverlays::RenderStateOverlay() const
     {
-        // Neutral until V11: camera 0's visibility and controller lines.
+        CameraController* controller = GetMainController();
+        if (controller == nullptr)
+        {
+            return;
+        }
+        DebugTextRender::StringList lines;
+        g_CameraSystem.GetCameraInfo(0).visibility.PrintDebugText(lines, m_Game.m_IsGameCreated ? &m_Game.galaxy
+                                                                                               : nullptr);
+        DebugTextRender::PrintWithColors(lines, u"");
+        const Entity* nearest = g_UserInterface.GetPicker().GetNearestEntityToCursor();
+        controller->PrintDebugText(lines, nearest != nullptr ? nearest->GetEntityID() : -1);
+        Draw(lines, Point(5, 5), Placement::TopLeft);
     }
 
     void GameDebugOverlays::RenderEntityInternalsOverlay(const Entity& entity) const

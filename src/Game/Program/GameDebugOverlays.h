@@ -16,6 +16,7 @@
 
 namespace Kvar
 {
+    class CameraController;
     class Entity;
     class Game;
     class GameDebugStringLists;
@@ -63,6 +64,8 @@ namespace Kvar
 
     private:
         void RenderSelectedEntity(Entity* first, Entity& entity) const;
+        // Camera 0's controller while the camera system runs it, else NULL.
+        CameraController* GetMainController() const;
 
         Game& m_Game;
         BrushRef m_DebugOverlayBrush;
