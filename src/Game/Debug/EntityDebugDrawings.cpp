@@ -301,7 +301,10 @@ namespace Kvar
         {
             player.GetMissionManagement().RenderDebug();
         }
-        // Neutral until V11: the spending text of "Show Spending".
+        if (IsOn(Switch::ShowSpending))
+        {
+            player.GetBuildAI().RenderSpendingDebug();
+        }
         if (IsOn(Switch::ShowBuildLists))
         {
             player.GetBuildAI().RenderDebug();

@@ -15,10 +15,25 @@ namespace Kvar
 {
     namespace
     {
+        GalaxyDebugDraw::Sink* s_pSink = nullptr;
+
         const GalaxyViewCamera* Camera0()
         {
             const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main);
-            return camera != nullptr && g_Prim3D.IsEnabled() ? camera : nullptr;
+            return camera != nullptr && (s_pSink != nullptr || g_Prim3D.IsEnabled()) ? camera : nullptr;
+        }
+
+        void DrawLine(const GalaxyViewCamera& camera, const Vector3& from, const Vector3& to, const Color& color)
+        {
+            if (s_pSink != nullptr)
+            {
+                s_pSink->Line(from, to, color);
+                return;
+            }
+            g_Prim3D.SetWorldViewProjection(camera.GetViewProjection());
+            g_Prim3D.Start(Primative::LINE, PipelineEffectID::PRIM3D_PRIMATIVE, nullptr);
+            g_Prim3D.AddLine(from, to, color, color);
+            g_Prim3D.Stop();
         }
 
         void StartLines(const GalaxyViewCamera& camera)
@@ -28,6 +43,13 @@ namespace Kvar
         }
     }
 
+    GalaxyDebugDraw::Sink* GalaxyDebugDraw::SetSink(Sink* sink)
+    {
+        Sink* previous = s_pSink;
+        s_pSink = sink;
+        return previous;
+    }
+
     void GalaxyDebugDraw::Line(const GalaxyPosition& from, const GalaxyPosition& to, const Color& color)
     {
         const GalaxyViewCamera* camera = Camera0();
@@ -35,10 +57,8 @@ namespace Kvar
         {
             return;
         }
-        StartLines(*camera);
-        g_Prim3D.AddLine(camera->GetPosition().GetVectorToPrecise(from), camera->GetPosition().GetVectorToPrecise(to),
-                         color, color);
-        g_Prim3D.Stop();
+        DrawLine(*camera, camera->GetPosition().GetVectorToPrecise(from), camera->GetPosition().GetVectorToPrecise(to),
+                 color);
     }
 
     void GalaxyDebugDraw::Ray(const GalaxyPosition& from, const Vector3& vector, const Color& color)
@@ -49,9 +69,7 @@ namespace Kvar
             return;
         }
         const Vector3 start = camera->GetPosition().GetVectorToPrecise(from);
-        StartLines(*camera);
-        g_Prim3D.AddLine(start, start + vector, color, color);
-        g_Prim3D.Stop();
+        DrawLine(*camera, start, start + vector, color);
     }
 
     void GalaxyDebugDraw::Sphere(const GalaxyPosition& centre, float radius, const Color& color)
@@ -62,6 +80,11 @@ namespace Kvar
             return;
         }
         const Vector3 at = camera->GetPosition().GetVectorToPrecise(centre);
+        if (s_pSink != nullptr)
+        {
+            s_pSink->Sphere(at, radius, color);
+            return;
+        }
         const auto point = [radius](int axis, int step) {
             const float angle = 2.0f * MathConst::Pi * float(step) / float(CIRCLE_SEGMENTS);
             const float a = radius * std::cos(angle);

@@ -17,6 +17,20 @@ namespace Kvar
     public:
         static constexpr int CIRCLE_SEGMENTS = 24;
 
+        // Where the shapes go, camera-relative; without one installed they
+        // are drawn through the 3-D batcher (tests install a recording one).
+        class Sink
+        {
+        public:
+            virtual void Line(const Vector3& from, const Vector3& to, const Color& color) = 0;
+            virtual void Sphere(const Vector3& centre, float radius, const Color& color) = 0;
+
+        protected:
+            ~Sink() = default;
+        };
+        // The previous sink is returned, so the installer can put it back.
+        static Sink* SetSink(Sink* sink);
+
         static void Line(const GalaxyPosition& from, const GalaxyPosition& to, const Color& color);
         // From a place along a vector.
         static void Ray(const GalaxyPosition& from, const Vector3& vector, const Color& color);

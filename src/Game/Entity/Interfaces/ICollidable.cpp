@@ -420,7 +420,7 @@ namespace Kvar
         const ILinearVelocity* vb = second.GetILinearVelocityPtr();
         const Vector3 velocityA = va != nullptr ? va->GetLinearVelocity() : Vector3();
         const Vector3 velocityB = vb != nullptr ? vb->GetLinearVelocity() : Vector3();
-        const Vector3 dp = a->GetPosition().GetVectorToPrecise(b->GetPosition());
+        const Vector3 dp = b->GetPosition().GetVectorToPrecise(a->GetPosition());
         const Vector3 dv = velocityA - velocityB;
         const float speedSquared = dv.GetLengthSquared();
         result.time = speedSquared < 0.0001f ? 0.0f : -Vector3::Dot(dp, dv) / speedSquared;
