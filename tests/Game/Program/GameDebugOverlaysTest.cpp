@@ -10,6 +10,7 @@
 #include "Game/Debug/EntityDebugDrawings.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Network/SyncErrorInfo.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameProgram.h"
 #include "Support/DebugTextCapture.h"
@@ -21,10 +22,12 @@
 #include "Support/TestEntity.h"
 #include "Support/TestHostWindow.h"
 #include "Support/TestSleepAndKeepAwake.h"
+#include "Support/TestTextMeasurer.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +176,58 @@ namespace Kvar
         {
             EXPECT_EQ(std::u16string::npos, std::u16string(line.text.Get()).find(u"TickDelta"));
         }
+        capture.ExpectNone();
+    }
+
+    // The desynchronisation notice shows every frame while the record is
+    // set, with every toggle off.
+    TEST_F(GameDebugOverlaysTest, TheSyncErrorNoticeShowsEveryFrameWhileTheRecordIsSet)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_Game.checkSumSystem.SaveSyncError(g_Game.galaxy, SyncErrorInfo(true, 3, 4, 300));
+        capture.TakeAll();
+        Kvar::Test::DebugTextCapture text;
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            g_Game.debugOverlays.Render(g_Game.debugStringLists);
+        }
+        ASSERT_EQ(2u, text.Blocks().size());
+        for (const Kvar::Test::DebugTextCapture::Block& block : text.Blocks())
+        {
+            EXPECT_EQ(u"Sync Error detected between :3 and :4 at tick:300", FirstLine(block));
+            EXPECT_EQ(Color::GetNamedColor(112), block.lines[0].color);
+        }
+        g_Game.checkSumSystem.Reset();
+        g_Game.debugOverlays.Render(g_Game.debugStringLists);
+        EXPECT_EQ(2u, text.Blocks().size());
+        capture.ExpectNone();
+    }
+
+    // "Show Music" sets the music block against the right edge by its
+    // widest line; "Show Sounds" counts what plays.
+    TEST_F(GameDebugOverlaysTest, TheMusicBlockSitsAgainstTheRightEdgeAndTheSoundsBlockCountsWhatPlays)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestTextMeasurer measurer(10, 16);
+        Kvar::Test::DebugTextCapture text;
+        On(Switch::ShowMusic);
+        On(Switch::ShowSounds);
+        g_Game.debugOverlays.RenderStatusOverlays();
+        ASSERT_EQ(2u, text.Blocks().size());
+        const Kvar::Test::DebugTextCapture::Block& sounds = text.Blocks()[0];
+        EXPECT_EQ(Point(5, 5), sounds.position);
+        EXPECT_EQ(u"ChannelsPlaying: 0", sounds.lines[1].text);
+        EXPECT_EQ(u"Sounds: 0", sounds.lines[6].text);
+        ASSERT_EQ(9u, sounds.lines.size());
+        const Kvar::Test::DebugTextCapture::Block& music = text.Blocks()[1];
+        // The measurer counts no trailing space.
+        size_t widest = 0;
+        for (const Kvar::Test::DebugTextCapture::Line& line : music.lines)
+        {
+            const size_t last = line.text.find_last_not_of(u' ');
+            widest = std::max(widest, last == std::u16string::npos ? 0 : last + 1);
+        }
+        EXPECT_EQ(Point(g_Core.GetClientWidth() - 10 * int(widest) - 5, 10), music.position);
         capture.ExpectNone();
     }
 
