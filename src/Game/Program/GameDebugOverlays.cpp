@@ -8,6 +8,8 @@
 #include "Engine/Input/XInputPads.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Font/Font.h"
+#include "Engine/Render/Font/FontSystem.h"
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/AudioSystem.h"
@@ -32,6 +34,8 @@
 #include "Game/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Interfaces/PlanetPredicates.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
@@ -251,7 +255,9 @@ namespace Kvar
         }
         if (menu.IsOn(Switch::ShowCursorHotSpot))
         {
+            g_Prim2D.Start(PipelineEffectID::PRIM2D, nullptr);
             g_Cursor.DrawHotSpot(true);
+            g_Prim2D.Stop();
         }
         // 17: each selected entity, in selection order.
         const EntityList& selected = g_Selection.GetSelectedEntities();
@@ -320,7 +326,18 @@ namespace Kvar
         {
             RenderVisibilityCountsOverlay();
         }
-        // Neutral until V11: the owner AI's colonizeable, attackable and threatened planets.
+        if (menu.IsOn(Switch::ShowClosestColonizeablePlanets))
+        {
+            RenderColonizeablePlanetsOverlay();
+        }
+        if (menu.IsOn(Switch::ShowClosestAttackablePlanets))
+        {
+            RenderAttackablePlanetsOverlay();
+        }
+        if (menu.IsOn(Switch::ShowThreatenedFrontierPlanets))
+        {
+            RenderThreatenedFrontierPlanetsOverlay();
+        }
         // 34 to 38.
         ParticleStats::NextFrame();
         if (menu.IsOn(Switch::ShowParticleStats))
@@ -835,6 +852,92 @@ namespace Kvar
         DebugTextRender::StringList lines;
         player->PrintDebugText(lines);
         Draw(lines, Point(10, 10), Placement::BottomLeft);
+    }
+
+    const IPlayer* GameDebugOverlays::GetSubSelectedOrbitBodyOwner() const
+    {
+        const Entity* sub = g_Selection.GetSubSelectedEntity();
+        if (sub == nullptr || sub->GetIOrbitBodyPtr() == nullptr)
+        {
+            return nullptr;
+        }
+        const Entity* owner = IPlayerOwned::GetEntityPlayerOwner(sub);
+        return owner != nullptr ? owner->GetIPlayerPtr() : nullptr;
+    }
+
+    void GameDebugOverlays::RenderPlanetNames(const EntityList& planets, const Color& color)
+    {
+        for (const Entity* planet : planets)
+        {
+            const IName* name = planet != nullptr ? planet->GetINamePtr() : nullptr;
+            if (name == nullptr || !IsVisibleOnScreen(*planet))
+            {
+                continue;
+            }
+            DebugTextRender::StringList lines;
+            DebugTextRender::AddString(lines, Color(color), Color(0.0f, 0.0f, 0.0f, 1.0f), u"%s", name->GetName().Get());
+            // Centred: the block's size as the block renderer measures it.
+            const Font* font = g_FontSystem.GetFont(0);
+            const int width = font != nullptr ? font->GetTextWidth(lines[0].text.Get()) : 0;
+            const int height = font != nullptr ? font->GetLineHeight() : 0;
+            const Point at = planet->GetIRenderPtr()->GetVisibility(CameraID::Main).GetScreenPosition();
+            Draw(lines, Point(at.x - int(float(width) / 2.0f), at.y - int(float(height) / 2.0f)), Placement::TopLeft);
+        }
+    }
+
+    void GameDebugOverlays::RenderColonizeablePlanetsOverlay() const
+    {
+        if (const IPlayer* owner = GetSubSelectedOrbitBodyOwner())
+        {
+            EntityList planets;
+            owner->FindPlanetsNearOwnedPlanets(planets, IsPlanetColonizeable(owner->GetPlayerIndex()), true);
+            RenderPlanetNames(planets, Named(GREEN));
+        }
+    }
+
+    void GameDebugOverlays::RenderAttackablePlanetsOverlay() const
+    {
+        if (const IPlayer* owner = GetSubSelectedOrbitBodyOwner())
+        {
+            EntityList planets;
+            owner->FindPlanetsNearOwnedPlanets(planets, IsPlanetAttackable(owner->GetPlayerIndex()), true);
+            RenderPlanetNames(planets, Named(RED));
+        }
+    }
+
+    void GameDebugOverlays::RenderThreatenedFrontierPlanetsOverlay() const
+    {
+        const IPlayer* owner = GetSubSelectedOrbitBodyOwner();
+        if (owner == nullptr)
+        {
+            return;
+        }
+        // The frontier: owned planets with a neighbour the player does not own.
+        const int playerIndex = owner->GetPlayerIndex();
+        EntityList frontier;
+        for (Entity* planet : owner->GetOwnedPlanets())
+        {
+            const IOrbitBody* body = planet != nullptr ? planet->GetIOrbitBodyPtr() : nullptr;
+            if (body == nullptr)
+            {
+                continue;
+            }
+            EntityList neighbours;
+            body->CollectConnectedOrbitBodies(neighbours, nullptr, IsPlanetAny(playerIndex));
+            for (const Entity* neighbour : neighbours)
+            {
+                if (IPlayerOwned::GetEntityPlayerOwnerIndex(neighbour) != playerIndex)
+                {
+                    frontier.PushBack(planet);
+                    break;
+                }
+            }
+        }
+        EntityList threatened;
+        EntityList threats;
+        owner->CollectThreatenedPlanets(threatened, threats);
+        RenderPlanetNames(frontier, Named(GREEN));
+        RenderPlanetNames(threatened, Named(RED));
     }
 
     void GameDebugOverlays::RenderVisibilityCountsOverlay() const

@@ -13,6 +13,7 @@
 
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Window/BrushRef.h"
+#include "Game/Entity/EntityList.h"
 
 namespace Kvar
 {
@@ -49,6 +50,13 @@ namespace Kvar
         void RenderEntityInternalsOverlay(const Entity& entity) const;
         void RenderResearchOverlay(int playerIndex) const;
         void RenderVisibilityCountsOverlay() const;
+        // Only for a sub-selected orbit body with an owner: its AI's nearest
+        // colonizeable (green) or attackable (red) planets, its frontier
+        // (green) and threatened (red) planets, each name centred on the
+        // planet while it is on screen.
+        void RenderColonizeablePlanetsOverlay() const;
+        void RenderAttackablePlanetsOverlay() const;
+        void RenderThreatenedFrontierPlanetsOverlay() const;
 
         // The lines of the blocks above, for the overlays whose text is their point.
         void GetNetworkStateLines(DebugTextRender::StringList& lines) const;
@@ -64,6 +72,8 @@ namespace Kvar
 
     private:
         void RenderSelectedEntity(Entity* first, Entity& entity) const;
+        const IPlayer* GetSubSelectedOrbitBodyOwner() const;
+        static void RenderPlanetNames(const EntityList& planets, const Color& color);
         // Camera 0's controller while the camera system runs it, else NULL.
         CameraController* GetMainController() const;
 

@@ -7,6 +7,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/DebugMemorySystem.h"
 #include "Engine/DirectX/DeviceSettings.h"
+#include "Engine/Math/RandomStream.h"
 #include "Game/Debug/EntityDebugDrawings.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Interaction/Selection.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -229,6 +231,73 @@ namespace Kvar
         }
         EXPECT_EQ(Point(g_Core.GetClientWidth() - 10 * int(widest) - 5, 10), music.position);
         capture.ExpectNone();
+    }
+
+    // The overlays only look: 100 ticks of a galaxy with its ships selected
+    // leave the same full checksum and deterministic stream with every
+    // switch on as with none.
+    TEST_F(GameDebugOverlaysTest, EveryOverlayOnLeavesTheGalaxyAndTheStreamAsNone)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::DebugTextCapture text;
+        const auto run = [](bool isOn) {
+            g_Core.GetDeterministicRandomStream().Seed(5);
+            Kvar::Test::TestWorld world(2);
+            Kvar::Test::TestEntity& star = world.Create(Kvar::Test::TestKind::Star);
+            Kvar::Test::TestEntity& planet = world.Create(Kvar::Test::TestKind::Planet);
+            planet.SetParent(&star);
+            std::vector<Kvar::Test::TestEntity*> ships;
+            for (int i = 0; i < 3; ++i)
+            {
+                Kvar::Test::TestEntity& ship = world.Create(Kvar::Test::TestKind::Frigate |
+                                                            Kvar::Test::TestKind::ShipPhysics |
+                                                            Kvar::Test::TestKind::Orders);
+                ship.SetPlayerIndex(i % 2, 0);
+                ship.SetParent(&planet);
+                ship.hasUserInterface = true;
+                ship.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(50.0f * float(i), 0.0f, 0.0f));
+                ship.SetArriveGoal(GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 500.0f)));
+                g_Selection.AddEntity(&ship);
+                ships.push_back(&ship);
+            }
+            for (int which = 0; which < Switch::EnumSize; ++which)
+            {
+                g_Game.debugMenu.GetSwitch(which).m_Value = isOn;
+            }
+            // Switches that act rather than show stay off.
+            for (const int acting : {Switch::ShowProfiler, Switch::DamageDisabled, Switch::HyperspaceDisabled,
+                                     Switch::InstantBuildTimes, Switch::InstantAbilityCooldowns,
+                                     Switch::NoSlotRestrictions, Switch::InfiniteAntiMatter,
+                                     Switch::MaxPlanetPopulation, Switch::WeaponsDisabled, Switch::AIDisabled,
+                                     Switch::AutoCastDisabled, Switch::AutoAttackDisabled,
+                                     Switch::AIAlwaysAcceptAlliances, Switch::AllEntitiesVisible,
+                                     Switch::SkipToNextTrack, Switch::PlayActivePlayerAnnouncement,
+                                     Switch::StopAllSounds, Switch::ForceShowSimulationValues})
+            {
+                g_Game.debugMenu.GetSwitch(acting).m_Value = false;
+            }
+            for (int tick = 0; tick < 100; ++tick)
+            {
+                world.Tick();
+                g_Game.debugOverlays.Render(g_Game.debugStringLists);
+            }
+            SwitchAllOff();
+            const uint32_t checkSum = world.GetCheckSum();
+            RandomStream& stream = g_Core.GetDeterministicRandomStream();
+            const std::vector<int> next = {stream.RandomInt(0, 1000000), stream.RandomInt(0, 1000000)};
+            for (Kvar::Test::TestEntity* ship : ships)
+            {
+                g_Selection.OnEntityReleased(ship);
+            }
+            return std::make_pair(checkSum, next);
+        };
+        const auto without = run(false);
+        const auto with = run(true);
+        EXPECT_EQ(without.first, with.first);
+        EXPECT_EQ(without.second, with.second);
+        EXPECT_FALSE(text.Blocks().empty());
+        // The window overlay's brush is not in an empty data folder.
+        capture.Expect({u"Failed to find brush: DebugOverlay\n"});
     }
 
     TEST(EntityDebugDrawingsTest, TheDeviceSetupLinesNameTheDeviceTypeAndReportAnUnknownOne)
