@@ -1,5 +1,6 @@
 #include "Game/Debug/EntityDebugDrawings.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/DirectX/DeviceSettings.h"
 #include "Engine/Render/Mesh/Mesh.h"
@@ -313,13 +314,30 @@ namespace Kvar
         {
             player.PlayerAI::RenderDebug();
         }
-        // Neutral until V11: the economy text of "Show Economy".
+        if (IsOn(Switch::ShowEconomy))
+        {
+            DebugTextRender::StringList lines;
+            GetEconomyLines(lines, player);
+            RenderBlock(lines, Point(g_Core.GetClientWidth() / 3, g_Core.GetClientHeight() / 3),
+                        DebugTextRender::Placement::TopLeft, false, u' ');
+        }
         if (IsOn(Switch::ShowDiplomacyAI))
         {
             DebugTextRender::StringList lines;
             player.GetDiplomacyAI().RenderDebugText(lines);
             RenderBlock(lines, Point(5, 5), DebugTextRender::Placement::TopLeft, false, u' ');
         }
+    }
+
+    void EntityDebugDrawings::GetEconomyLines(DebugTextRender::StringList& lines, const IPlayer& player)
+    {
+        for (int resource = 0; resource < Resource::EnumSize; ++resource)
+        {
+            DebugTextRender::PrintWithColors(lines, u"%s: %.1f", Resource::ToName(resource),
+                                             double(player.GetResourceAmount(Resource::Enum(resource))));
+        }
+        DebugTextRender::PrintWithColors(lines, u"Value: %.1f Combined: %.1f", double(player.GetIncomeValue()),
+                                         double(PlayerEconomyRates::GetCombinedIncomeValue(player)));
     }
 
     void EntityDebugDrawings::GetDeviceSetupLines(DebugTextRender::StringList& lines, const DeviceSettings& settings)

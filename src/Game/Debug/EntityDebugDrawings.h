@@ -41,6 +41,9 @@ namespace Kvar
         // The lines of the device setup block (empty value for an unknown
         // device type, which is reported).
         static void GetDeviceSetupLines(DebugTextRender::StringList& lines, const DeviceSettings& settings);
+        // "<resource>: <stock>" per resource, then the income value and the
+        // combined income value.
+        static void GetEconomyLines(DebugTextRender::StringList& lines, const IPlayer& player);
         // The sphere colour: the owner's colour at alpha 0.3, else named
         // colour (ID mod 138).
         static Color GetSphereColor(const Entity& entity);
