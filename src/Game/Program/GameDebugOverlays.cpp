@@ -720,7 +720,13 @@ namespace Kvar
 
     void GameDebugOverlays::RenderEntityCreateCountsOverlay() const
     {
-        const EntitySystem& system = m_Game.entitySystem;
+        DebugTextRender::StringList lines;
+        GetEntityCreateCountLines(lines, m_Game.entitySystem);
+        Draw(lines, Point(20, 20), Placement::TopLeft);
+    }
+
+    void GameDebugOverlays::GetEntityCreateCountLines(DebugTextRender::StringList& lines, const EntitySystem& system)
+    {
         std::vector<int> created;
         for (int i = 0; i < system.GetManifestCount(); ++i)
         {
@@ -732,13 +738,11 @@ namespace Kvar
         std::stable_sort(created.begin(), created.end(), [&system](int a, int b) {
             return CreatedCount(system.GetManifest(a)) > CreatedCount(system.GetManifest(b));
         });
-        DebugTextRender::StringList lines;
         for (const int index : created)
         {
             const EntityManifest& manifest = system.GetManifest(index);
             DebugTextRender::PrintWithColors(lines, u"%-50s %d", manifest.def->name.GetText(), CreatedCount(manifest));
         }
-        Draw(lines, Point(20, 20), Placement::TopLeft);
     }
 
     void GameDebugOverlays::RenderMemoryOverlay() const

@@ -19,6 +19,7 @@ namespace Kvar
 {
     class CameraController;
     class Entity;
+    class EntitySystem;
     class Game;
     class GameDebugStringLists;
     class IPlayer;
@@ -62,6 +63,9 @@ namespace Kvar
         void GetNetworkStateLines(DebugTextRender::StringList& lines) const;
         void GetCommandsLines(DebugTextRender::StringList& lines) const;
         void GetSoundsLines(DebugTextRender::StringList& lines) const;
+        // "<definition> <count>" for each definition created at least once,
+        // most created first, equal counts in manifest order.
+        static void GetEntityCreateCountLines(DebugTextRender::StringList& lines, const EntitySystem& system);
 
         // The player of the AI texts: the owner of the sub-selected entity
         // (the player screen's choice comes with the screens); NULL for none.

@@ -10,6 +10,8 @@
 #include "Engine/Math/RandomStream.h"
 #include "Game/Debug/EntityDebugDrawings.h"
 #include "Game/Debug/GameDebugMenu.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Network/SyncErrorInfo.h"
 #include "Game/Program/Game.h"
@@ -20,6 +22,7 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 #include "Support/TestAudioBackend.h"
+#include "Support/TestDefinitions.h"
 #include "Support/TestEntity.h"
 #include "Support/TestHostWindow.h"
 #include "Support/TestSleepAndKeepAwake.h"
@@ -298,6 +301,68 @@ namespace Kvar
         EXPECT_FALSE(text.Blocks().empty());
         // The window overlay's brush is not in an empty data folder.
         capture.Expect({u"Failed to find brush: DebugOverlay\n"});
+    }
+
+    TEST(GameDebugOverlaysCountsTest, CreateCountsListTheCreatedDefinitionsMostFirstAndTiesInManifestOrder)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestDefinitions definitions;
+        const char* names[] = {"Frigate_A", "Frigate_B", "Frigate_C", "Frigate_D"};
+        const char16_t* wideNames[] = {u"Frigate_A", u"Frigate_B", u"Frigate_C", u"Frigate_D"};
+        for (const char* name : names)
+        {
+            definitions.Add(name, "entityType \"Frigate\"\r\nmass 1\r\nradius 1\r\n");
+        }
+        definitions.Load();
+        // The game's own frigate record wants more keys than these files hold.
+        capture.TakeAll();
+        EntitySystem& system = definitions.GetSystem();
+        // Created 3, never, 5 and 3 times.
+        const int counts[] = {3, 0, 5, 3};
+        std::vector<std::u16string> expected(3);
+        for (int i = 0; i < system.GetManifestCount(); ++i)
+        {
+            EntityDef* def = system.GetManifest(i).def;
+            ASSERT_NE(nullptr, def);
+            const std::u16string name = def->name.GetText();
+            for (int n = 0; n < 4; ++n)
+            {
+                if (name == wideNames[n])
+                {
+                    def->instanceCount = counts[n];
+                }
+            }
+        }
+        DebugTextRender::StringList lines;
+        GameDebugOverlays::GetEntityCreateCountLines(lines, system);
+        ASSERT_EQ(3, lines.Size());
+        const auto nameOf = [&lines](int line) {
+            const std::u16string text = lines[line].text.Get();
+            return text.substr(0, text.find(u' '));
+        };
+        const auto countOf = [&lines](int line) {
+            const std::u16string text = lines[line].text.Get();
+            return text.substr(text.find_last_of(u' ') + 1);
+        };
+        EXPECT_EQ(u"Frigate_C", nameOf(0));
+        EXPECT_EQ(u"5", countOf(0));
+        EXPECT_EQ(u"3", countOf(1));
+        EXPECT_EQ(u"3", countOf(2));
+        // The tie keeps the manifest's order.
+        int manifestA = -1;
+        int manifestD = -1;
+        for (int i = 0; i < system.GetManifestCount(); ++i)
+        {
+            const std::u16string name = system.GetManifest(i).def->name.GetText();
+            manifestA = name == u"Frigate_A" ? i : manifestA;
+            manifestD = name == u"Frigate_D" ? i : manifestD;
+        }
+        EXPECT_EQ(manifestA < manifestD ? u"Frigate_A" : u"Frigate_D", nameOf(1));
+        for (int i = 0; i < system.GetManifestCount(); ++i)
+        {
+            system.GetManifest(i).def->instanceCount = 0;
+        }
+        capture.ExpectNone();
     }
 
     TEST(EntityDebugDrawingsTest, TheDeviceSetupLinesNameTheDeviceTypeAndReportAnUnknownOne)
