@@ -10,6 +10,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICollidable.h"
 #include "Game/Entity/Interfaces/IEntryVehicle.h"
@@ -38,7 +39,7 @@ namespace Kvar
         using Switch = GameDebugMenu::Switch;
 
         // The kind of IChild::FindAncestorOfType that names orbit bodies.
-        constexpr int ORBIT_BODY_KIND = 2;
+        constexpr int ORBIT_BODY_KIND = ChildAncestorType::OrbitBody;
         constexpr int SPHERE_COLOR_COUNT = 138;
 
         const GalaxyViewCamera* Camera0()

@@ -393,6 +393,35 @@ namespace Kvar
         }
     }
 
+    // A factory without a builder of its own shows the builder of the orbit
+    // body above it; an entity with neither shows nothing.
+    TEST(EntityDebugDrawingsTest, AFactoryShowsTheBuilderOfItsOrbitBody)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::DebugTextCapture text;
+        Kvar::Test::TestWorld world;
+        GameDebugMenu menu(g_Game);
+        menu.GetSwitch(GameDebugMenu::Switch::ShowIShipBuilderInfo).m_Value = true;
+        const EntityDebugDrawings drawings(menu);
+        Kvar::Test::TestEntity& planet = world.Create(Kvar::Test::TestKind::Planet);
+        Kvar::Test::TestEntity& module = world.Create(Kvar::Test::TestKind::PlanetModule);
+        module.SetParent(&planet);
+        Kvar::Test::TestEntity& ship = world.Create(Kvar::Test::TestKind::Frigate);
+        ship.SetParent(&planet);
+        ASSERT_EQ(nullptr, module.GetIShipBuilderPtr());
+
+        drawings.RenderShipBuilderInfo(ship);
+        EXPECT_TRUE(text.Blocks().empty());
+        drawings.RenderShipBuilderInfo(module);
+        ASSERT_EQ(1u, text.Blocks().size());
+        std::vector<std::u16string> expected;
+        planet.IShipBuilder::PrintRequestDebugText(expected);
+        ASSERT_EQ(expected.size(), text.Blocks()[0].lines.size());
+        EXPECT_EQ(u"numRequests:0", text.Blocks()[0].lines[0].text);
+        EXPECT_EQ(Point(5, 5), text.Blocks()[0].position);
+        capture.ExpectNone();
+    }
+
     TEST(EntityDebugDrawingsTest, AnUnownedSpheresColourIsItsIDModuloTheNamedColours)
     {
         Kvar::Test::TestWorld world;
