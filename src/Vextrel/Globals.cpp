@@ -16,6 +16,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/DebugMemorySystem.h"
 #include "Engine/Debug/DebugMenu.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
@@ -67,7 +68,8 @@ namespace Kvar
     DebugMenu g_DebugMenu;
     // The format of every debug text line: no drop shadow.
     constinit Font::TextFormat g_DebugTextFormat{0, 2, 1, 0, 1};
-    // 6 the debug memory table, FixedArray<DebugMemorySystem::BlockInfo, 1> (debug tools)
+    // The debug memory table: constant data, one empty block.
+    constinit FixedArray<DebugMemorySystem::BlockInfo, 1> g_DebugMemoryBlocks;
     // Holds no device and allocates nothing until Create.
     DirectInput g_DirectInput;
     FileSystem g_FileSystem;

@@ -19,8 +19,12 @@
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/Interaction/GroupSelection.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
+#include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
@@ -102,7 +106,7 @@ namespace Kvar
     void EntityPicker::UpdateHover(Point cursor, bool isBandBoxOn, bool isGalaxyView, bool isModifierHeld,
                                    InfoCardWindow* infoCard)
     {
-        UpdateEntityUnderCursor(cursor, isBandBoxOn, false);
+        UpdateEntityUnderCursor(cursor, isBandBoxOn, m_IsMarkingHits);
         if (!isGalaxyView || m_pEntityUnderCursor == nullptr || infoCard == nullptr ||
             !(g_Settings.GetBool(Settings::Index::ShowInfoCards) || isModifierHeld))
         {
@@ -148,7 +152,6 @@ namespace Kvar
 
     void EntityPicker::PickMeshes(Slot slot, float& best, Point cursor, bool markHits)
     {
-        (void)markHits;
         const CameraZero zero;
         if (!zero.IsThere() || SlotEntity(slot) != nullptr)
         {
@@ -201,7 +204,8 @@ namespace Kvar
             {
                 continue;
             }
-            if (!isZoomPass && !HitTestMeshPrecisely(*entity, visibility, v, basis.m_Orientation, direction, camera))
+            if (!isZoomPass &&
+                !HitTestMeshPrecisely(*entity, visibility, v, basis.m_Orientation, direction, camera, markHits))
             {
                 continue;
             }
@@ -216,9 +220,9 @@ namespace Kvar
         }
     }
 
-    bool EntityPicker::HitTestMeshPrecisely(const Entity& entity, const RenderVisibility& visibility,
+    bool EntityPicker::HitTestMeshPrecisely(Entity& entity, const RenderVisibility& visibility,
                                             const Vector3& fromCamera, const Matrix33& orientation,
-                                            const Vector3& direction, const GalaxyViewCamera& camera)
+                                            const Vector3& direction, const GalaxyViewCamera& camera, bool markHits)
     {
         // Small on screen: the sphere is as good as the mesh and far cheaper.
         if (!IsDrawnThisFrame(visibility, camera) ||
@@ -238,8 +242,40 @@ namespace Kvar
         origin.Transform(inverse);
         Vector3 localDirection = direction;
         localDirection.Transform(inverse);
-        // Neutral until V11: a marked hit starts no effect.
-        return mesh->GetData().IntersectRay(Ray(origin, localDirection), nullptr, nullptr);
+        float distance = 0.0f;
+        if (!mesh->GetData().IntersectRay(Ray(origin, localDirection), &distance, nullptr))
+        {
+            return false;
+        }
+        if (markHits)
+        {
+            const Vector3 localPoint = origin + localDirection * distance;
+            MarkPickHit(entity, localPoint);
+            Vector3 offset = localPoint;
+            offset.Transform(orientation);
+            m_LastPickMark = camera.GetPosition() + fromCamera + offset;
+            m_HasPickMark = true;
+        }
+        return true;
+    }
+
+    void EntityPicker::RenderPickMark() const
+    {
+        if (m_HasPickMark)
+        {
+            GalaxyDebugDraw::Sphere(m_LastPickMark, 1.0f, Color::GetNamedColor(137));
+        }
+    }
+
+    void EntityPicker::MarkPickHit(Entity& entity, const Vector3& localPoint)
+    {
+        // Looks only: an effect of the visual systems, nothing simulated.
+        static const ParticleSimulationDefinitionRef s_PickMark(u"WEAPON_PSISUPPORTBEAMLIGHT_TRAVEL");
+        AttachedEffectSpawnInfo info;
+        info.Init(GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, localPoint), 0, &s_PickMark, &entity,
+                  GalaxyOrientation(), u"");
+        info.alwaysCreate = true;
+        g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, info);
     }
 
     void EntityPicker::PickIcons(Slot slot, float best, Point cursor, bool trackNearest)

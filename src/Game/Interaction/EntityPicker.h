@@ -14,6 +14,7 @@
 
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Rectangle.h"
+#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {
@@ -87,13 +88,24 @@ namespace Kvar
 
         void OnEntityReleased(const Entity& entity);
 
+        // The developer's mesh-picking test: while set, the hover pass marks
+        // its mesh hits (an effect at the hit point), and RenderPickMark draws
+        // a marker at the latest one.
+        void SetMarkHits(bool isOn) { m_IsMarkingHits = isOn; }
+        void RenderPickMark() const;
+
     private:
         void PickMeshes(Slot slot, float& best, Point cursor, bool markHits);
         void PickIcons(Slot slot, float best, Point cursor, bool trackNearest);
-        // Large on screen: the ray must hit the mesh itself, not only its sphere.
-        static bool HitTestMeshPrecisely(const Entity& entity, const RenderVisibility& visibility,
+        // Large on screen: the ray must hit the mesh itself, not only its
+        // sphere. With markHits a mesh hit starts the pick mark's effect at
+        // the hit point on the entity (the developer's mesh-picking test).
+        bool HitTestMeshPrecisely(Entity& entity, const RenderVisibility& visibility,
                                          const Vector3& fromCamera, const Matrix33& orientation,
-                                         const Vector3& direction, const GalaxyViewCamera& camera);
+                                         const Vector3& direction, const GalaxyViewCamera& camera, bool markHits);
+        // The effect "WEAPON_PSISUPPORTBEAMLIGHT_TRAVEL" at a point in the
+        // entity's own space.
+        static void MarkPickHit(Entity& entity, const Vector3& localPoint);
         // A pip cloud stands for its container, a fleet for its leader.
         static Entity* StandInForNearest(Entity* entity);
         Entity*& SlotEntity(Slot slot);
@@ -104,5 +116,9 @@ namespace Kvar
         Entity* m_pNearestEntityToCursor = nullptr;
         float m_NearestEntityDistance = 0.0f;
         int m_PickSource = PICK_SOURCE_NONE;
+        bool m_IsMarkingHits = false;
+        // The latest marked hit, for the marker (looks only).
+        bool m_HasPickMark = false;
+        GalaxyPosition m_LastPickMark;
     };
 }

@@ -169,6 +169,7 @@ namespace Kvar
         const Point cursor = g_Cursor.GetPosition();
         if (IsBandBoxActive() || !g_MainWindow.QueryCursor(cursor))
         {
+            m_Picker.SetMarkHits(g_Game.debugMenu.IsOn(GameDebugMenu::Switch::ShowMeshPicking));
             m_Picker.UpdateHover(cursor, m_IsBandBoxOn, IsGalaxyView(), IsModifierKeyHeld(), g_Game.infoCardWindow);
         }
     }

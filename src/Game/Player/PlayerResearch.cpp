@@ -977,4 +977,21 @@ namespace Kvar
                                            owner->GetResearchFloatModifier(ResearchFloatModifierType::ResourceCostAdjustment));
         return Price(price.m_Credits * credits, price.m_Metal * resources, price.m_Crystal * resources);
     }
+
+    void PlayerResearch::PrintDebugText(DebugTextRender::StringList& lines) const
+    {
+        for (int field = 0; field < FIELD_COUNT; ++field)
+        {
+            DebugTextRender::PrintWithColors(lines, u"%s Labs: C:%d C+Q:%d", ResearchField::ToName(field),
+                                             GetBuiltLabCount(field), GetBuiltAndQueuedLabCount(field));
+        }
+        for (int field = 0; field < FIELD_COUNT; ++field)
+        {
+            for (const Entity* subject : m_UpgradeQueues[field])
+            {
+                const EntityDef* def = subject != nullptr ? subject->GetDef() : nullptr;
+                DebugTextRender::PrintWithColors(lines, u"%s", def != nullptr ? def->name.GetText() : u"");
+            }
+        }
+    }
 }

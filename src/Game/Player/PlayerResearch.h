@@ -21,6 +21,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/LinkedPlanetType.h"
@@ -132,6 +133,10 @@ namespace Kvar
         Entity* GetResearchSubject(const EntityDefName& name) const;
         const EntityList& GetResearchSubjects() const { return m_ResearchSubjects; }
         const EntityList& GetUpgradeQueue(int field) const { return m_UpgradeQueues[field]; }
+        // The developer's lines: "<field> Labs: C:<built> C+Q:<built and
+        // queued>" per field, then the definition name of every queued entry,
+        // field by field.
+        void PrintDebugText(DebugTextRender::StringList& lines) const;
         bool IsPrerequisiteMet(const ResearchPrerequisite& prerequisite, bool countQueued, bool showMessage) const;
         // Every (subject, level) pair is researched, stopping at the first
         // that is not (only its message is posted); countQueued lets bought

@@ -1173,7 +1173,7 @@ namespace Kvar
         galaxy.GetChatMessages().AddChatSystemMessage(text.Get());
     }
 
-    void Game::Render(float frameTime)
+    void Game::Render(float frameTime, bool withoutOverlays)
     {
         constexpr GameStepList::Enum list = GameStepList::Render;
 
@@ -1199,7 +1199,7 @@ namespace Kvar
                                             !galaxy.IsLoadingSavedGame() && g_Core.IsStarted())
         {
             RenderScenePass();
-            RenderOverlayPass();
+            RenderOverlayPass(withoutOverlays);
         }
         // The rendering dumps asked for are closed where the overlay pass ends.
         debugDumps.CloseRenderingDumps();
@@ -1266,7 +1266,7 @@ namespace Kvar
         MoveToRenderer::RenderFrame(true, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
     }
 
-    void Game::RenderOverlayPass()
+    void Game::RenderOverlayPass(bool withoutOverlays)
     {
         cameraSystem->RenderMainViewOverlays();
         g_WindowPainter.Flush();
@@ -1277,8 +1277,26 @@ namespace Kvar
             hudWindow->RenderFogOfWar(shown != nullptr && camera != nullptr &&
                                       IsCameraNearUnseenPlanet(*shown, camera->GetPosition()));
         }
-        // Neutral until V11: no window tree painted in the overlay pass.
-        // Neutral until V11: no debug overlays.
+        RenderWindowTree();
+        if (!withoutOverlays)
+        {
+            debugOverlays.Render(debugStringLists);
+        }
+    }
+
+    void Game::RenderWindowTree()
+    {
+        const Point cursor = g_Cursor.GetPosition();
+        g_WindowPainter.StartFrame(cursor, g_Cursor.IsButtonDown(0));
+        const bool isUnderCursorOn = debugMenu.IsOn(GameDebugMenu::Switch::ShowBrushesUnderCursor);
+        const bool isRenderedOn = debugMenu.IsOn(GameDebugMenu::Switch::ShowBrushesRendered);
+        g_WindowPainter.SetBrushOverlays(isUnderCursorOn ? &debugStringLists.m_BrushesUnderCursor : nullptr,
+                                         isRenderedOn ? &debugStringLists.m_BrushesRendered : nullptr);
+        g_WindowPainter.SetLogFile(debugDumps.GetRenderingDump(DebugDumps::Rendering::Window).GetFile());
+        g_MainWindow.PaintTree(cursor);
+        g_WindowPainter.Flush();
+        g_WindowPainter.SetLogFile(nullptr);
+        g_WindowPainter.EndFrame();
     }
 
     void Game::OnCursorDown(int button)

@@ -95,6 +95,7 @@
 #include "Game/Core/NameSystem.h"
 #include "Game/Debug/DebugDumps.h"
 #include "Game/Debug/GameDebugMenu.h"
+#include "Game/Debug/GameDebugStringLists.h"
 #include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/EntityOrderQueries.h"
 #include "Game/Entity/EntityPool.h"
@@ -114,6 +115,7 @@
 #include "Game/Player/PlayerThemeSystem.h"
 #include "Game/Program/GameDebugMenuAnswers.h"
 #include "Game/Program/GameEventFocusAnswers.h"
+#include "Game/Program/GameDebugOverlays.h"
 #include "Game/Program/GameEventServices.h"
 #include "Game/Program/GameGalaxyOptions.h"
 #include "Game/Program/GameHUDSeams.h"
@@ -188,7 +190,10 @@ namespace Kvar
         bool StartUp() override;
         void ShutDown() override;
         void Update(float frameTime) override;
-        void Render(float frameTime) override;
+        void Render(float frameTime) override { Render(frameTime, false); }
+        // withoutOverlays: a frame of the main view and the HUD only (no
+        // developer overlays).
+        void Render(float frameTime, bool withoutOverlays);
 
         // D3D9DeviceChangeCallback: only a reset concerns the game.
         void OnDeviceCreated() override {}
@@ -321,6 +326,10 @@ namespace Kvar
         DebugDumps debugDumps;
         // The layout every entity icon draws with ("HUDIcon", step 29).
         HUDIconDef hudIconDef;
+        // The debug text blocks the window painter and the galaxy fill for
+        // the overlay pass, and the pass itself.
+        GameDebugStringLists debugStringLists;
+        GameDebugOverlays debugOverlays{*this};
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
         // answer until the owner installs its own).
@@ -395,7 +404,10 @@ namespace Kvar
             Game& m_Game;
         };
         PostProcessScene m_PostProcessScene{*this};
-        void RenderOverlayPass();
+        void RenderOverlayPass(bool withoutOverlays);
+        // The window tree with the HUD, collecting the brush lines while
+        // their switches are on.
+        void RenderWindowTree();
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
         void AutoStartGame();

@@ -30,6 +30,7 @@
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GalaxyViewDebugOptions.h"
@@ -1095,5 +1096,50 @@ namespace Kvar
         const float a = SignedAngle(start.GetRow(2), n, start.GetRow(1));
         const Matrix33 turned = start * Matrix33::CreateRotationAxisAngle(start.GetRow(1), a * e);
         DeriveHorizontalAngle(turned);
+    }
+
+    void CameraController::PrintDebugText(DebugTextRender::StringList& lines, int entityClosestToCursor) const
+    {
+        const auto sectorLine = [&lines](const char16_t* format, const GalaxyPosition& p) {
+            DebugTextRender::PrintWithColors(lines, format, p.m_SectorIndexX, p.m_SectorIndexY, p.m_SectorIndexZ,
+                                             double(p.m_SectorPosition.x), double(p.m_SectorPosition.y),
+                                             double(p.m_SectorPosition.z));
+        };
+        sectorLine(u"Camera Sector     : [%d %d %d][%f %f %f]", m_pCamera->GetPosition());
+        sectorLine(u"Target Sector     : [%d %d %d][%f %f %f]", m_TargetBasis.m_Position);
+        sectorLine(u"ZoomTarget Sector : [%d %d %d][%f %f %f]", m_ZoomFocus.pos);
+        DebugTextRender::PrintWithColors(lines, u"distanceToTarget: %.1f", double(m_DistanceToTarget));
+        DebugTextRender::PrintWithColors(lines, u"minDistanceToTarget: %.1f", double(m_MinimumDistance));
+        DebugTextRender::PrintWithColors(lines, u"zoomPowerConstant: %.1f", double(GetZoomPowerConstant()));
+        DebugTextRender::PrintWithColors(lines, u"Angles: Horizontal %.1f Vertical %.1f", double(m_HorizontalAngle),
+                                         double(m_VerticalAngle));
+        DebugTextRender::PrintWithColors(lines, u"EntityClosestToCursor %d", entityClosestToCursor);
+        DebugTextRender::PrintWithColors(lines, u"ZoomSpeed: %.2f", double(m_ZoomSpeed));
+        DebugTextRender::PrintWithColors(lines, u"fov: %f", double(m_pCamera->GetFieldOfView()));
+        DebugTextRender::PrintWithColors(
+            lines, u"ZoomType: %s OrbitBody: %d Target: %d ScreenDist: %.1f IsValid: %s",
+            ZoomFocusType::ToName(m_ZoomFocus.type),
+            m_ZoomFocus.orbitBody != nullptr ? m_ZoomFocus.orbitBody->GetEntityID() : -1,
+            m_ZoomFocus.zoomTarget != nullptr ? m_ZoomFocus.zoomTarget->GetEntityID() : -1,
+            double(m_ZoomFocus.screenDistance), m_ZoomFocus.isValid ? u"True" : u"False");
+    }
+
+    void CameraController::RenderStoredPosition() const
+    {
+        GalaxyDebugDraw::Sphere(m_StoredPosition, DEBUG_MARKER_RADIUS, Color::GetNamedColor(135));
+    }
+
+    void CameraController::RenderZoomPosition() const
+    {
+        if (!m_ZoomFocus.isValid)
+        {
+            return;
+        }
+        GalaxyDebugDraw::Sphere(m_ZoomFocus.pos, DEBUG_MARKER_RADIUS, Color::GetNamedColor(135));
+        GalaxyDebugDraw::Sphere(m_TargetBasis.m_Position, DEBUG_MARKER_RADIUS, Color::GetNamedColor(9));
+        if (m_galaxy != nullptr)
+        {
+            GalaxyDebugDraw::Sphere(m_galaxy->GetCenter(), DEBUG_MARKER_RADIUS, Color::GetNamedColor(112));
+        }
     }
 }

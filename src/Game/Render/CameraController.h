@@ -17,6 +17,7 @@
 // while g_IsWritingLocalState is off the defaults are written, so the
 // machines' snapshots do not differ by their cameras.
 
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/EnumText.h"
 #include "Engine/Math/Matrix33.h"
@@ -178,6 +179,14 @@ namespace Kvar
         float GetStrafeVelocity(int axis) const { return m_StrafeVelocity[axis & 1]; }
         // The zoom power constant of the setting "ZoomSensitivity".
         float GetZoomPowerConstant() const;
+        static constexpr float DEBUG_MARKER_RADIUS = 10.0f;
+        // The developer's views: the controller's lines (the entity nearest
+        // the cursor is the picker's, -1 for none), a marker at the stored
+        // position (named colour 135), and while the focus is valid markers
+        // at the focus (135), the target (9) and the galaxy's centre (112).
+        void PrintDebugText(DebugTextRender::StringList& lines, int entityClosestToCursor) const;
+        void RenderStoredPosition() const;
+        void RenderZoomPosition() const;
 
     private:
         void UpdateZoom(float dt);

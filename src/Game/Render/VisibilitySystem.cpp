@@ -331,4 +331,16 @@ namespace Kvar
         m_IconList.clear();
         m_FleetList.clear();
     }
+
+    void VisibilitySystem::PrintDebugText(DebugTextRender::StringList& lines, const Galaxy* galaxy) const
+    {
+        const GalaxySystems* systems = galaxy != nullptr ? galaxy->GetSystems() : nullptr;
+        DebugTextRender::PrintWithColors(lines, u"# Potentials: %d",
+                                         systems != nullptr ? systems->sensors.GetPotentiallyVisibleEntities().Size()
+                                                            : 0);
+        DebugTextRender::PrintWithColors(lines, u"# Meshs: %d", int(m_MeshList.size()));
+        DebugTextRender::PrintWithColors(lines, u"# NearPlanets: %d", int(m_NearPlanets.size()));
+        DebugTextRender::PrintWithColors(lines, u"# Icons: %d", int(m_IconList.size()));
+        DebugTextRender::PrintWithColors(lines, u"# Fleets: %d", int(m_FleetList.size()));
+    }
 }

@@ -16,6 +16,7 @@
 // storage is kept between frames, so after the first frames the pass
 // allocates nothing. A second Update without EndFrame reports and appends.
 
+#include "Engine/Debug/DebugTextRender.h"
 #include "Game/Render/CameraID.h"
 
 #include <vector>
@@ -47,6 +48,9 @@ namespace Kvar
         const std::vector<Entity*>& GetNearPlanets() const { return m_NearPlanets; }
         const std::vector<Entity*>& GetIconList() const { return m_IconList; }
         const std::vector<Entity*>& GetFleetList() const { return m_FleetList; }
+        // The developer's five lines: the galaxy's potentially visible count
+        // (0 without a galaxy), then the sizes of the four lists.
+        void PrintDebugText(DebugTextRender::StringList& lines, const Galaxy* galaxy) const;
 
         // The rules of one entity for the camera. The local player index is
         // -1 without one.

@@ -6,6 +6,9 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Interaction/GroupSelection.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Render/Effect/AttachedEffect.h"
+#include "Game/Render/Effect/EffectSystems.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
 #include "Support/TestGalaxyView.h"
@@ -129,6 +132,51 @@ namespace Kvar
         // Not drawn this frame: the sphere suffices.
         camera.frame = 2;
         EXPECT_EQ(&unit, Pick());
+        capture.ExpectNone();
+    }
+
+    // The developer's mesh-picking test: a precise mesh hit starts one pick
+    // mark effect at the hit point, in the entity's own space; a pick
+    // without marks starts none.
+    TEST_F(EntityPickerTest, AMarkedMeshHitStartsOnePickEffectAtTheHitPoint)
+    {
+        // One square facing the camera through the entity's centre, wound
+        // both ways.
+        Mesh square{Mesh::TextureOptions()};
+        DynamicArray<MeshVertex>& vertices = square.GetData().GetVertices();
+        vertices.Resize(4);
+        vertices[0].m_Position = Vector3(-50.0f, -50.0f, 0.0f);
+        vertices[1].m_Position = Vector3(50.0f, -50.0f, 0.0f);
+        vertices[2].m_Position = Vector3(50.0f, 50.0f, 0.0f);
+        vertices[3].m_Position = Vector3(-50.0f, 50.0f, 0.0f);
+        DynamicArray<MeshTriangle>& triangles = square.GetData().GetTriangles();
+        triangles.Resize(4);
+        triangles[0] = MeshTriangle{0, 1, 2, 0};
+        triangles[1] = MeshTriangle{0, 2, 3, 0};
+        triangles[2] = MeshTriangle{2, 1, 0, 0};
+        triangles[3] = MeshTriangle{3, 2, 0, 0};
+        TestEntity& unit = Unit(100.0f, 60.0f, TestKind::Frigate | TestKind::Mesh);
+        unit.hasMesh = true;
+        unit.currentMesh = &square;
+        Drawn(unit, Rectangle(400, 300, 500, 400));
+        ASSERT_EQ(&unit, Pick());
+        EXPECT_EQ(0, g_AttachedWeaponsHitEffectSystem.GetNumEffects());
+
+        picker.UpdateEntityUnderCursor(CURSOR, false, true);
+        EXPECT_EQ(&unit, picker.GetEntityUnderCursor());
+        ASSERT_EQ(1, g_AttachedWeaponsHitEffectSystem.GetNumEffects());
+        const AttachedEffect* effect = *g_AttachedWeaponsHitEffectSystem.GetEffects()->begin();
+        const AttachedEffectSpawnInfo& info = effect->GetSpawnInfo();
+        EXPECT_EQ(&unit, info.entity);
+        ASSERT_NE(nullptr, info.definition);
+        EXPECT_EQ(std::u16string(u"WEAPON_PSISUPPORTBEAMLIGHT_TRAVEL"), std::u16string(info.definition->GetName().Get()));
+        EXPECT_EQ(int(GalaxyPositionOffset::LOCAL_SPACE), info.offset.m_Space);
+        const Vector3 at = info.offset.m_Offset;
+        EXPECT_NEAR(0.0f, at.x, 1e-3f);
+        EXPECT_NEAR(0.0f, at.y, 1e-3f);
+        EXPECT_NEAR(0.0f, at.z, 1e-3f);
+        EffectSystems::ReleaseAll();
+        unit.currentMesh = nullptr;
         capture.ExpectNone();
     }
 

@@ -337,6 +337,34 @@ namespace Kvar
         capture.Expect({u"level >= 0 && level < Size()"});
     }
 
+    // The developer's research lines: one per field with its built and its
+    // built-and-queued labs, then every queued entry's definition, field by field.
+    TEST(PlayerResearch, TheDebugLinesCountLabsPerFieldAndNameEachQueuedEntry)
+    {
+        ReportCapture capture;
+        TestPlayerGame game;
+        game.AddSubject(u"Deep", ResearchField::Combat, 1, 0);
+        game.AddSubject(u"Armor", ResearchField::Combat, 1, 0);
+        game.Start(1);
+        SetTierLabCounts(game);
+        AddLab(game, 0, PlanetModuleRoleType::RESEARCHCOMBAT, true);
+        AddLab(game, 0, PlanetModuleRoleType::RESEARCHCOMBAT, false);
+        IPlayer& player = game.Player(0);
+        player.UpdateFieldTiers();
+        game.Subject(0, u"Deep").StartUpgrade(true);
+        game.Subject(0, u"Armor").StartUpgrade(true);
+        DebugTextRender::StringList lines;
+        player.PrintDebugText(lines);
+        ASSERT_EQ(PlayerResearch::FIELD_COUNT + 2, lines.Size());
+        EXPECT_EQ(u"Combat Labs: C:1 C+Q:2", std::u16string(lines[ResearchField::Combat].text.Get()));
+        EXPECT_EQ(u"Diplomacy Labs: C:0 C+Q:0", std::u16string(lines[ResearchField::Diplomacy].text.Get()));
+        EXPECT_EQ(std::u16string(game.SubjectEntity(0, u"Deep").GetDef()->name.GetText()),
+                  std::u16string(lines[PlayerResearch::FIELD_COUNT].text.Get()));
+        EXPECT_EQ(std::u16string(game.SubjectEntity(0, u"Armor").GetDef()->name.GetText()),
+                  std::u16string(lines[PlayerResearch::FIELD_COUNT + 1].text.Get()));
+        capture.ExpectNone();
+    }
+
     TEST(IResearchSubject, PriceAndTimeFollowTheOwnersModifiers)
     {
         const struct

@@ -52,6 +52,7 @@
 #include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 
 #include <algorithm>
 #include <array>
@@ -2105,5 +2106,43 @@ namespace Kvar
         return idOf(m_UserTarget) + CalculateCheckSum(m_EvalTargetsTimer.IsValid() ? m_EvalTargetsTimer.GetElapsedTime() : 0.0f) +
                idOf(m_aiTarget) + (m_autoAttackEnabled ? 1u : 0u) + (m_canMoveToAttack ? 1u : 0u) +
                uint32_t(int(m_autoAttackRange)) + idOf(m_tauntTarget);
+    }
+
+    void IAttacker::RenderDebugTargetLines() const
+    {
+        const ISpatial* own = m_owner != nullptr ? m_owner->GetISpatialPtr() : nullptr;
+        if (own == nullptr)
+        {
+            return;
+        }
+        const auto lineTo = [own](const Entity* target, int color) {
+            const ISpatial* spatial = target != nullptr ? target->GetISpatialPtr() : nullptr;
+            if (spatial != nullptr)
+            {
+                GalaxyDebugDraw::Line(own->GetPosition(), spatial->GetPosition(), Color::GetNamedColor(color));
+            }
+        };
+        for (const BankTargetList& bank : m_BankTargets)
+        {
+            for (const Entity* target : bank)
+            {
+                lineTo(target, 137);
+            }
+        }
+        lineTo(GetMainTarget(), 112);
+    }
+
+    void IAttacker::RenderDebugPreAutoAttackPosition() const
+    {
+        const ISpatial* own = m_owner != nullptr ? m_owner->GetISpatialPtr() : nullptr;
+        const IOrder* order = m_owner != nullptr ? m_owner->GetIOrderPtr() : nullptr;
+        if (own == nullptr || order == nullptr)
+        {
+            return;
+        }
+        const GalaxyPosition home = order->GetPreAutoActionPosition();
+        const Color green = Color::GetNamedColor(50);
+        GalaxyDebugDraw::Line(own->GetPosition(), home, green);
+        GalaxyDebugDraw::Sphere(home, own->GetRadius(), green);
     }
 }

@@ -87,6 +87,11 @@ namespace Kvar
         virtual bool UsesBankTargetSearch() const { return true; }
 
         Entity* GetMainTarget() const;
+        // The developer's views, relative to camera 0: a line from the owner
+        // to every bank target (named colour 137) and to the main target
+        // (112); the owner's pre-auto-action place (50) with a line to it.
+        void RenderDebugTargetLines() const;
+        void RenderDebugPreAutoAttackPosition() const;
         // A fighter takes its squad's main target; a squad target becomes
         // one of that squad's fighters (its own if it already has one).
         void UpdateFighterTarget();

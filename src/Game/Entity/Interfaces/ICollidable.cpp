@@ -10,6 +10,8 @@
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/ILinearVelocity.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -403,5 +405,58 @@ namespace Kvar
             }
         }
         return entity.GetIStarBasePtr() != nullptr;
+    }
+
+    ICollidable::ClosestApproach ICollidable::GetClosestApproach(const Entity& first, const Entity& second)
+    {
+        ClosestApproach result;
+        const ISpatial* a = first.GetISpatialPtr();
+        const ISpatial* b = second.GetISpatialPtr();
+        if (a == nullptr || b == nullptr)
+        {
+            return result;
+        }
+        const ILinearVelocity* va = first.GetILinearVelocityPtr();
+        const ILinearVelocity* vb = second.GetILinearVelocityPtr();
+        const Vector3 velocityA = va != nullptr ? va->GetLinearVelocity() : Vector3();
+        const Vector3 velocityB = vb != nullptr ? vb->GetLinearVelocity() : Vector3();
+        const Vector3 dp = b->GetPosition().GetVectorToPrecise(a->GetPosition());
+        const Vector3 dv = velocityA - velocityB;
+        const float speedSquared = dv.GetLengthSquared();
+        result.time = speedSquared < 0.0001f ? 0.0f : -Vector3::Dot(dp, dv) / speedSquared;
+        result.first = a->GetPosition() + velocityA * result.time;
+        result.second = b->GetPosition() + velocityB * result.time;
+        return result;
+    }
+
+    void ICollidable::DrawPathCapsule() const
+    {
+        const ISpatial* spatial = m_owner != nullptr ? m_owner->GetISpatialPtr() : nullptr;
+        if (spatial == nullptr || !GalaxyDebugDraw::IsOnScreen(*m_owner) || m_pathCapsule.radius < 0.0f)
+        {
+            return;
+        }
+        const Color color = Color::GetNamedColor(137);
+        const GalaxyPosition start = spatial->GetPosition() + m_pathCapsule.start;
+        const GalaxyPosition end = spatial->GetPosition() + m_pathCapsule.end;
+        GalaxyDebugDraw::Line(start, end, color);
+        GalaxyDebugDraw::Sphere(start, m_pathCapsule.radius, color);
+        GalaxyDebugDraw::Sphere(end, m_pathCapsule.radius, color);
+    }
+
+    void ICollidable::DrawDebug(const Entity& first, const Entity& other)
+    {
+        const ClosestApproach approach = GetClosestApproach(first, other);
+        const ISpatial* a = first.GetISpatialPtr();
+        const ISpatial* b = other.GetISpatialPtr();
+        GalaxyDebugDraw::Sphere(approach.first, a != nullptr ? a->GetRadius() : 0.0f, Color::GetNamedColor(112));
+        GalaxyDebugDraw::Sphere(approach.second, b != nullptr ? b->GetRadius() : 0.0f, Color::GetNamedColor(50));
+        for (const Entity* entity : {&first, &other})
+        {
+            if (const ICollidable* collidable = entity->GetICollidablePtr())
+            {
+                collidable->DrawPathCapsule();
+            }
+        }
     }
 }

@@ -61,6 +61,23 @@ namespace Kvar
         static bool IsMoving(const ICollidable& collidable);
         static bool IsMoving(const Entity& entity);
 
+        // Where two entities come nearest on their current velocities (zero
+        // without ILinearVelocity): at t = -(dp . dv) / |dv|^2, or at t = 0
+        // when |dv|^2 is below 0.0001.
+        struct ClosestApproach
+        {
+            float time = 0.0f;
+            GalaxyPosition first;
+            GalaxyPosition second;
+        };
+        static ClosestApproach GetClosestApproach(const Entity& first, const Entity& second);
+        // The developer's views, relative to camera 0: the path capsule
+        // (named colour 137) while the owner is on screen, and the two
+        // closest places (112 for the first, 50 for the other) with both
+        // capsules.
+        void DrawPathCapsule() const;
+        static void DrawDebug(const Entity& first, const Entity& other);
+
         bool m_collided = false;
         const CollisionCapsule& GetPathCapsule() const { return m_pathCapsule; }
         const CollisionBox& GetBox() const { return m_box; }

@@ -21,6 +21,7 @@
 #include "Game/HUD/HotKeyGroups.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 
 #include <span>
 
@@ -240,5 +241,14 @@ namespace Kvar
     uint32_t IFleetMember::GetCheckSum() const
     {
         return (m_fleet != nullptr ? uint32_t(m_fleet->GetEntityID()) : 0u) + (m_isAutoJoinFleetEnabled ? 1u : 0u);
+    }
+
+    void IFleetMember::RenderDebugLine() const
+    {
+        const Entity* leader = GetFleetLeader();
+        if (m_owner != nullptr && leader != nullptr && leader != m_owner)
+        {
+            GalaxyDebugDraw::LineBetweenOnScreen(*m_owner, *leader, Color::GetNamedColor(50));
+        }
     }
 }

@@ -53,6 +53,10 @@ namespace Kvar
         // order leads to the leader's gravity well.
         static void LeaveFleetsForOrder(const EntityList& orderedShips, const Entity* target);
 
+        // The developer's line from the ship to its fleet leader (named
+        // colour 50), while both are on screen.
+        void RenderDebugLine() const;
+
         void Save(Archive& archive) const;
         void Load(Archive& archive);
         uint32_t GetCheckSum() const;

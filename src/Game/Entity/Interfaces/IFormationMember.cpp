@@ -6,6 +6,7 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IFormation.h"
 #include "Game/Entity/Interfaces/IFormationMemberDefinition.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/EntityIDField.h"
@@ -124,5 +125,14 @@ namespace Kvar
     {
         const uint32_t formationID = m_formation != nullptr ? uint32_t(m_formation->GetEntityID()) : 0u;
         return formationID + (m_moveWithFormation ? 1u : 0u) + CalculateVector3CheckSum(m_offset);
+    }
+
+    void IFormationMember::RenderDebugLine() const
+    {
+        const Entity* leader = GetFormationLeader();
+        if (m_owner != nullptr && leader != nullptr && leader != m_owner)
+        {
+            GalaxyDebugDraw::LineBetweenOnScreen(*m_owner, *leader, Color::GetNamedColor(9));
+        }
     }
 }

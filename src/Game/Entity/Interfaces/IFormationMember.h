@@ -37,6 +37,9 @@ namespace Kvar
         Entity* GetFormation() const { return m_formation; }
         // The leader of the unit's formation; NULL outside one.
         Entity* GetFormationLeader() const;
+        // The developer's line from the member to its formation leader
+        // (named colour 9), while both are on screen.
+        void RenderDebugLine() const;
         // Leaves the old formation (an emptied one is released) and joins the new.
         void SetFormation(Entity* formation);
         // The unit leaves its formation; an emptied formation is released.

@@ -18,6 +18,7 @@
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
@@ -29,6 +30,7 @@
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Render/GalaxyViewData.h"
 
 #include <algorithm>
@@ -511,6 +513,53 @@ namespace Kvar
             {
                 out.PushBackUnique(well);
             }
+        }
+    }
+
+    void IOrbitBody::RenderDebugText(DebugTextRender::StringList& lines) const
+    {
+        if (m_pOwnerEntity == nullptr || !GalaxyDebugDraw::IsOnScreen(*m_pOwnerEntity))
+        {
+            return;
+        }
+        if (m_pOwnerEntity->GetIPlanetPtr() != nullptr)
+        {
+            int playerIndex = -1;
+            float rate = 0.0f;
+            m_CultureInfo.GetHighestCultureRate(playerIndex, rate);
+            DebugTextRender::PrintWithColors(lines, u"ID: %d OutputPerConnection: %.2f, %d",
+                                             m_pOwnerEntity->GetEntityID(), double(rate), playerIndex);
+        }
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwnerEntity);
+        DebugTextRender::PrintWithColors(lines, u"AvgCulturePerc: %.2f",
+                                         owner != -1 ? double(m_CultureInfo.GetPlayerCulture(owner)) : -1.0);
+    }
+
+    void IOrbitBody::RenderDebugCollisionBubbles() const
+    {
+        if (m_pOwnerEntity == nullptr || !GalaxyDebugDraw::IsExaminedThisFrame(*m_pOwnerEntity))
+        {
+            return;
+        }
+        CollisionBubbleListType bubbles;
+        BuildCollisionBubbles(bubbles);
+        Color color = Color::GetNamedColor(135);
+        color.a = 0.5f;
+        for (const CollisionBubble& bubble : bubbles)
+        {
+            if (bubble.m_entities.Size() == 0 || !GalaxyDebugDraw::IsOnScreen(**bubble.m_entities.begin()))
+            {
+                continue;
+            }
+            for (const Entity* member : bubble.m_entities)
+            {
+                const ISpatial* spatial = member != nullptr ? member->GetISpatialPtr() : nullptr;
+                if (spatial != nullptr && GalaxyDebugDraw::IsOnScreen(*member))
+                {
+                    GalaxyDebugDraw::Line(bubble.m_centre, spatial->GetPosition(), color);
+                }
+            }
+            GalaxyDebugDraw::Sphere(bubble.m_centre, bubble.m_radius, color);
         }
     }
 }

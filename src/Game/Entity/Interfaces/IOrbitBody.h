@@ -12,6 +12,7 @@
 
 #include "Engine/Math/Matrix33.h"
 #include "Game/Entity/EntityList.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Game/Entity/Interfaces/CollisionBubble.h"
 #include "Game/Entity/Support/OrbitBodyConnectionIndex.h"
 #include "Game/Entity/Support/OrbitBodyCultureInfo.h"
@@ -136,6 +137,12 @@ namespace Kvar
         static bool IsOutsideAllBubbles(const CollisionBubbleListType& bubbles, Entity& entity);
         static bool AddToIntersectingBubbles(CollisionBubbleListType& bubbles, Entity& entity);
         static void AddEntitiesToBubbles(CollisionBubbleListType& bubbles, const EntityList& list);
+        // The developer's views, while the owner is on camera 0's screen:
+        // the culture lines (a planet's dominant culture first), and each
+        // bubble of a well whose first entity is drawn this frame, with a
+        // line to each member drawn this frame (named colour 135, alpha 0.5).
+        void RenderDebugText(DebugTextRender::StringList& lines) const;
+        void RenderDebugCollisionBubbles() const;
         // Whether the camera is far enough away for the body's children to
         // show as icons (a hysteresis of 10 units around
         // GetChildIconDistance); false when the owner's distance to that

@@ -26,7 +26,10 @@
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Space/GalaxyBasis.h"
+
+#include <algorithm>
 
 namespace Kvar
 {
@@ -1090,5 +1093,58 @@ namespace Kvar
                        text(m_State.CanReachTargetAtCurrentSpeed), text(m_State.TimeToStop));
         String::Format(line4, u"TimeForRotation:%.1f TimeInCycle:%.1f TurnRadius:%.2f", double(m_State.TimeForRotation),
                        double(m_State.TimeInCycle), double(m_State.TurnRadius));
+    }
+
+    void IShipPhysics::RenderDebugText(DebugTextRender::StringList& lines) const
+    {
+        const ISpatial* spatial = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialPtr() : nullptr;
+        if (spatial == nullptr || !GalaxyDebugDraw::IsOnScreen(*m_pOwnerEntity))
+        {
+            return;
+        }
+        FixedString<256> text[4];
+        GetDebugText(text[0], text[1], text[2], text[3]);
+        for (const FixedString<256>& line : text)
+        {
+            DebugTextRender::PrintWithColors(lines, u"%s", line.Get());
+        }
+        const GalaxyPosition& at = spatial->GetPosition();
+        GalaxyDebugDraw::Ray(at, m_State.m_lastLinearDemand * 10.0f, Color::GetNamedColor(112));
+        GalaxyDebugDraw::Ray(at, m_State.m_forwardVelocity, Color::GetNamedColor(50));
+        GalaxyDebugDraw::Ray(at, m_State.m_lateralVelocity, Color::GetNamedColor(137));
+        GalaxyDebugDraw::Ray(at, m_State.m_lastAngularDemand * 10.0f, Color::GetNamedColor(9));
+    }
+
+    void IShipPhysics::RenderDebugDestination() const
+    {
+        const ISpatial* spatial = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialPtr() : nullptr;
+        if (spatial == nullptr)
+        {
+            return;
+        }
+        const DestinationState& destination = m_State.destination;
+        const Color red = Color::GetNamedColor(112);
+        if (destination.m_goal == SteeringGoal::FaceDirection)
+        {
+            GalaxyDebugDraw::Ray(spatial->GetPosition(),
+                                 destination.m_forward * std::max(spatial->GetRadius(), 50.0f), red);
+            return;
+        }
+        GalaxyDebugDraw::Line(spatial->GetPosition(), destination.m_position, red);
+        GalaxyDebugDraw::Sphere(destination.m_position, GetSteeringArrivalDistance(), red);
+    }
+
+    void IShipPhysics::RenderDebugTurn() const
+    {
+        const ISpatial* spatial = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialPtr() : nullptr;
+        if (spatial == nullptr)
+        {
+            return;
+        }
+        const GalaxyPosition& centre = m_State.m_turnCentre;
+        GalaxyDebugDraw::Line(spatial->GetPosition(), centre, Color::GetNamedColor(2));
+        GalaxyDebugDraw::Sphere(centre, m_State.m_arcRadius, Color::GetNamedColor(137));
+        GalaxyDebugDraw::Sphere(centre, GetSteeringArrivalDistance(), Color::GetNamedColor(9));
+        GalaxyDebugDraw::Sphere(centre, spatial->GetRadius(), Color::GetNamedColor(98));
     }
 }

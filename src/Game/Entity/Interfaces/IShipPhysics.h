@@ -17,6 +17,7 @@
 // other field is recomputed each step.
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/Matrix33.h"
 #include "Game/Space/GalaxyPosition.h"
 
@@ -163,6 +164,16 @@ namespace Kvar
         void WriteCheckSumText() const;
         // The four lines of the steering's debug text.
         void GetDebugText(StringBuffer line1, StringBuffer line2, StringBuffer line3, StringBuffer line4) const;
+        // The developer's views, drawn relative to camera 0; they change
+        // nothing. RenderDebugText adds the four lines while the owner is on
+        // screen and draws the demand and velocity vectors from the owner;
+        // RenderDebugDestination the line to the goal (named colour 112) and,
+        // unless only facing, the arrival sphere around it; RenderDebugTurn
+        // the turn centre (2), the arc's circle (137), the arrival distance
+        // (9) and the owner's radius (98), all around the turn centre.
+        void RenderDebugText(DebugTextRender::StringList& lines) const;
+        void RenderDebugDestination() const;
+        void RenderDebugTurn() const;
 
     private:
         void SteerShip(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn);

@@ -29,6 +29,7 @@
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
@@ -42,6 +43,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
@@ -946,5 +948,31 @@ namespace Kvar
             sum += CalculateEntityListCheckSum(info.m_squads);
         }
         return sum;
+    }
+
+    void ISquadOwner::DebugDrawHangarPoints() const
+    {
+        const ISpatial* own = m_owner != nullptr ? m_owner->GetISpatialPtr() : nullptr;
+        if (own == nullptr)
+        {
+            return;
+        }
+        const Color color = Color::GetNamedColor(137);
+        const Matrix33& orientation = own->GetOrientation();
+        for (int i = 0; i < GetHangarPointCount(); ++i)
+        {
+            const MeshPoint* point = GetHangarPoint(i);
+            if (point == nullptr)
+            {
+                continue;
+            }
+            Vector3 offset = point->m_Position;
+            offset.Transform(orientation);
+            Vector3 forward = point->m_Orientation.GetForward();
+            forward.Transform(orientation);
+            const GalaxyPosition at = own->GetPosition() + offset;
+            GalaxyDebugDraw::Sphere(at, 1.0f, color);
+            GalaxyDebugDraw::Ray(at, forward * 10.0f, color);
+        }
     }
 }

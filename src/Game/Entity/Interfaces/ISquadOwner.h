@@ -172,6 +172,10 @@ namespace Kvar
         int GetHangarPointCount() const;
         // NULL for an index past the points or without a loaded mesh.
         const MeshPoint* GetHangarPoint(int index) const;
+        // The developer's view: each hangar point in the owner's frame,
+        // relative to camera 0 (a small sphere and its forward row, named
+        // colour 137).
+        void DebugDrawHangarPoints() const;
 
         void OnDestroy();
         // Every squad loses its owner (an empty one is released, one with

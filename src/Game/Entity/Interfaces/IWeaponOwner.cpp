@@ -498,4 +498,45 @@ namespace Kvar
         const IWeaponOwner* owner = entity.GetIWeaponOwnerPtr();
         return owner != nullptr ? owner->GetWeaponCount() : 0;
     }
+
+    void IWeaponOwner::GetDebugText(DebugTextRender::StringList& lines, float now) const
+    {
+        // A first hit at this very moment must not divide by zero.
+        const float elapsed = std::max(now - m_FirstHitTime, 0.01f);
+        DebugTextRender::PrintWithColors(lines, u"Target DPS: %.2f True DPS: %.3f", double(GetTotalDamagePerSecond()),
+                                         double(m_DamageDealt / elapsed));
+        DebugTextRender::PrintWithColors(lines, u"");
+        DebugTextRender::PrintWithColors(lines, u"# Weapons: %d", m_Weapons.Size());
+        if (m_pMeshDefData != nullptr)
+        {
+            for (int weapon = 0; weapon < m_pMeshDefData->weapons.Size(); ++weapon)
+            {
+                for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+                {
+                    DebugTextRender::PrintWithColors(lines, u"Weapon:%d has %d points in Bank:%s", weapon,
+                                                     m_pMeshDefData->weapons[weapon][bank].GetPointCount(),
+                                                     WeaponBank::ToName(bank));
+                }
+            }
+        }
+        const IAttacker* attacker = m_owner != nullptr ? m_owner->GetIAttackerPtr() : nullptr;
+        if (attacker == nullptr)
+        {
+            return;
+        }
+        DebugTextRender::PrintWithColors(lines, u"");
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            float damagePerSecond = 0.0f;
+            if (m_pDefinition != nullptr)
+            {
+                for (const IWeaponDefinition& weapon : m_pDefinition->m_weaponDefs)
+                {
+                    damagePerSecond += weapon.GetDamagePerSecond(WeaponBank::Enum(bank));
+                }
+            }
+            DebugTextRender::PrintWithColors(lines, u"%-10s TargetCount:%d  DPS:%.1f", WeaponBank::ToName(bank),
+                                             int(attacker->GetBankTargets()[bank].Size()), double(damagePerSecond));
+        }
+    }
 }

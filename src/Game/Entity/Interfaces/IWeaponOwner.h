@@ -43,6 +43,7 @@
 // damage, the stream): a change made for speed leaves it as it was.
 
 #include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Game/Entity/Interfaces/IWeapon.h"
 #include "Game/Entity/Support/WeaponClassType.h"
 
@@ -108,6 +109,12 @@ namespace Kvar
         const IWeaponOwnerMeshDefData* GetMeshDefData() const { return m_pMeshDefData; }
         float GetDamageDealt() const { return m_DamageDealt; }
         float GetFirstHitTime() const { return m_FirstHitTime; }
+
+        // The developer's state text at game time now: the target and true
+        // damage per second (damage dealt over the time since the first hit,
+        // that time taken as at least 0.01 s), the weapon points per weapon
+        // and bank and, with an attacker, its targets and the damage per bank.
+        void GetDebugText(DebugTextRender::StringList& lines, float now) const;
 
         // Where a shot of the weapon leaves from, relative to the owner: the
         // bank's mesh point of that index, or its fallback point.

@@ -384,4 +384,41 @@ namespace Kvar::Test
         ExpectSaveLoadSave(world);
         capture.ExpectNone();
     }
+
+    // The state text divides the damage dealt by the time since the first
+    // hit, and takes a first hit at this very moment as 0.01 s ago.
+    TEST(Weapons, TheStateTextShowsTheTrueDamagePerSecondSinceTheFirstHit)
+    {
+        ReportCapture capture;
+        CombatDefinitions definitions;
+        definitions.Load();
+        PointsMesh points({{u"Weapon-0", {0, 0, 1}, {0, 0, 1}}, {u"Weapon-1", {0, 0, 1}, {0, 0, 1}}});
+        TestWorld world(2);
+        TestEntity& star = world.Create(TestKind::Star);
+        TestEntity& shooter =
+            Armed(world, star, &points.mesh, {Gun(100.0f, 3000.0f), Gun(50.0f, 3000.0f)}, At(0, 0, 0));
+        TestEntity& target = Target(world, star, At(0, 0, 100));
+        world.TickUntil(0.5);
+        shooter.FireWeapons(Front({&target}));
+        ASSERT_EQ(target.GetDamageAppliers().Size(), 2);
+        const float firstHit = shooter.GetFirstHitTime();
+        struct Row
+        {
+            float now;
+            const char16_t* line;
+        };
+        const Row rows[] = {{firstHit + 2.0f, u"True DPS: 75.000"}, {firstHit, u"True DPS: 15000.000"}};
+        for (const Row& row : rows)
+        {
+            DebugTextRender::StringList lines;
+            shooter.IWeaponOwner::GetDebugText(lines, row.now);
+            ASSERT_LT(3, lines.Size());
+            const std::u16string first(lines[0].text.Get());
+            EXPECT_NE(std::u16string::npos, first.find(row.line)) << Narrow(first);
+            EXPECT_EQ(std::u16string(u"# Weapons: 2"), std::u16string(lines[2].text.Get()));
+            // Each weapon's points per bank, then the attacker's banks.
+            EXPECT_EQ(3 + 2 * WeaponBank::EnumSize + 1 + WeaponBank::EnumSize, lines.Size());
+        }
+        capture.ExpectNone();
+    }
 }
