@@ -52,6 +52,7 @@ namespace Kvar::Test
         int GetRecordEndTick() const override { return recordEndTick; }
         int GetSimulationStepsPerFrame() const override { return stepsPerFrame; }
         void ChangeGameSpeed(bool faster) override { speedChanges.push_back(faster); }
+        bool IsGameClientConnected() const override { return isGameClientConnected; }
 
         std::vector<InGameChatMessageCommand> chatCommands;
         std::vector<RenameEntityCommand> renameCommands;
@@ -68,6 +69,7 @@ namespace Kvar::Test
         int recordEndTick = 0;
         int stepsPerFrame = 1;
         std::vector<bool> speedChanges;
+        bool isGameClientConnected = false;
     };
 
     class HUDDriver

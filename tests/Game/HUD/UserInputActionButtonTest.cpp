@@ -20,24 +20,6 @@ namespace Kvar
         using Kvar::Test::TestEntity;
         using Type = UserInputActionButtonType;
 
-        class ConnectedServices final : public HUDServices
-        {
-        public:
-            void SendCommand(Command&) override {}
-            IgnoreSystem& GetIgnoreSystem() override { return m_Other.GetIgnoreSystem(); }
-            OrvixClient* GetLobbyClient() override { return nullptr; }
-            bool IsPlayingBackRecording() const override { return false; }
-            bool IsDebugSwitchOn(DebugSwitch) const override { return false; }
-            bool IsQuickNPCWindowShown() const override { return false; }
-            void SetQuickNPCWindowShown(bool) override {}
-            bool IsGameClientConnected() const override { return isConnected; }
-
-            bool isConnected = false;
-
-        private:
-            Kvar::Test::RecordingHUDServices m_Other;
-        };
-
         class UserInputActionButtonTest : public Kvar::Test::HUDIconFixture
         {
         protected:
@@ -91,10 +73,10 @@ namespace Kvar
         g_Selection.SelectOnly(nullptr);
 
         const auto faster = Button(UserInputID::ActionIncreaseGameSpeed, Type::NetworkGameSpeed);
-        ConnectedServices services;
+        Kvar::Test::RecordingHUDServices services;
         faster->SetServices(&services);
         EXPECT_EQ(On(), faster->GetCurrentBrush());
-        services.isConnected = true;
+        services.isGameClientConnected = true;
         EXPECT_EQ(Off(), faster->GetCurrentBrush());
         capture.TakeAll();
     }

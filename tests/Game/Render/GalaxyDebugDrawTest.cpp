@@ -32,7 +32,7 @@ namespace Kvar::Test
             return GalaxyPosition(0, 0, 0, Vector3(x, y, z));
         }
 
-        void ExpectNear(const Vector3& expected, const Vector3& actual)
+        void ExpectVectorNear(const Vector3& expected, const Vector3& actual)
         {
             EXPECT_NEAR(expected.x, actual.x, 1e-3f);
             EXPECT_NEAR(expected.y, actual.y, 1e-3f);
@@ -58,8 +58,8 @@ namespace Kvar::Test
         ship.RenderDebugDestination();
         ASSERT_EQ(2u, draw.shapes.size());
         EXPECT_FALSE(draw.shapes[0].isSphere);
-        ExpectNear(Vector3(5.0f, 0.0f, 10.0f), draw.shapes[0].from);
-        ExpectNear(Vector3(100.0f, 0.0f, 10.0f), draw.shapes[0].to);
+        ExpectVectorNear(Vector3(5.0f, 0.0f, 10.0f), draw.shapes[0].from);
+        ExpectVectorNear(Vector3(100.0f, 0.0f, 10.0f), draw.shapes[0].to);
         EXPECT_EQ(Color::GetNamedColor(112), draw.shapes[0].color);
         EXPECT_TRUE(draw.shapes[1].isSphere);
         EXPECT_EQ(7.0f, draw.shapes[1].radius);
@@ -111,8 +111,8 @@ namespace Kvar::Test
         follower.IFleetMember::RenderDebugLine();
         leader.IFleetMember::RenderDebugLine();
         ASSERT_EQ(1u, draw.shapes.size());
-        ExpectNear(GalaxyPosition().GetVectorToPrecise(follower.basis.m_Position), draw.shapes[0].from);
-        ExpectNear(GalaxyPosition().GetVectorToPrecise(leader.basis.m_Position), draw.shapes[0].to);
+        ExpectVectorNear(GalaxyPosition().GetVectorToPrecise(follower.basis.m_Position), draw.shapes[0].from);
+        ExpectVectorNear(GalaxyPosition().GetVectorToPrecise(leader.basis.m_Position), draw.shapes[0].to);
         capture.ExpectNone();
     }
 
@@ -145,8 +145,8 @@ namespace Kvar::Test
             b.linearVelocity = row.velocityB;
             const ICollidable::ClosestApproach approach = ICollidable::GetClosestApproach(a, b);
             EXPECT_NEAR(row.time, approach.time, 1e-5f);
-            ExpectNear(row.velocityA * row.time, GalaxyPosition().GetVectorToPrecise(approach.first));
-            ExpectNear(Vector3(100.0f, 0.0f, 0.0f) + row.velocityB * row.time,
+            ExpectVectorNear(row.velocityA * row.time, GalaxyPosition().GetVectorToPrecise(approach.first));
+            ExpectVectorNear(Vector3(100.0f, 0.0f, 0.0f) + row.velocityB * row.time,
                        GalaxyPosition().GetVectorToPrecise(approach.second));
             capture.ExpectNone();
         }
