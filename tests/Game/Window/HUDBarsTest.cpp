@@ -7,9 +7,11 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/LocalGameEventSystem.h"
+#include "Game/HUD/BottomUserInputGridWindow.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/GameEventWindow.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
@@ -116,12 +118,14 @@ namespace Kvar
     {
         Kvar::Test::HUDDriver driver(1024, 768);
         HUD& hud = driver.Hud();
-        const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),      hud.GetBottomWindow(),
+        const std::vector<Window*> expected = {hud.GetEmpireWindow(),
+                                               hud.GetPlaybackWindow(), hud.GetTopWindow(),      hud.GetBottomWindow(),
                                                hud.GetRenameWindow(),   hud.GetScuttleWindow(),
                                                hud.GetQuickMarketWindow(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),
-                                               hud.GetGameOverWindow()};
+                                               hud.GetGameOverWindow(),
+                                               hud.GetActionGridWindow()};
         ASSERT_EQ(expected.size(), size_t(hud.children.Size()));
         for (size_t i = 0; i < expected.size(); ++i)
         {
