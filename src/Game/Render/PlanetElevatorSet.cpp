@@ -30,8 +30,11 @@ namespace Kvar
         {
             return 0;
         }
+        // The intercept is worked out in double and stored as a float
+        // (-0.00000011175871): populations on the multiples of 17.5 fall
+        // just below the whole number.
         const float slope = 20.0f / 350.0f;
-        const float intercept = 20.0f - slope * 350.0f;
+        const float intercept = float(20.0 - double(slope) * 350.0);
         const float wanted = population * slope + intercept;
         if (!(wanted > 0.0f))
         {
