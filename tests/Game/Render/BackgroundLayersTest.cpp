@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -465,6 +467,36 @@ namespace Kvar::Test
         const std::vector<CapturedReport> lines = capture.TakeAll();
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(std::u16string::npos, lines.back().text.find(u"*** Ran out of space to add planet elevators ***"));
+        capture.ExpectNone();
+    }
+
+    TEST_F(BackgroundLayersTest, TheContentSetsLayerFilesReadWhole)
+    {
+        auto body = [](const std::string& name) {
+            std::ifstream in(std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game/GameInfo/" + name, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            const std::string all = bytes.str();
+            EXPECT_EQ(0u, all.find(TEXT_FILE_HEADER)) << name;
+            return all.substr(TEXT_FILE_HEADER.size());
+        };
+        FarStarSystem farStars;
+        EXPECT_TRUE(ReadInto([&](Archive& a) { return farStars.ReadInfo(a); }, body("FarStar.data")));
+        EXPECT_EQ(4u, farStars.info.numArms);
+        Starscape starscape;
+        EXPECT_TRUE(ReadInto([&](Archive& a) { return starscape.ReadValues(a); }, body("Starscape.starscapedata")));
+        EXPECT_EQ(2.0f, starscape.starBlinksPerSecond);
+        LensFlare flare;
+        EXPECT_TRUE(ReadInto([&](Archive& a) { return flare.ReadData(a); }, body("LensFlare.lensflaredata")));
+        Asteroids asteroids;
+        EXPECT_TRUE(ReadInto([&](Archive& a) { return asteroids.ReadDefs(a); }, body("AsteroidDef.asteroidDef")));
+        EXPECT_NE(nullptr, asteroids.FindTemplate(u"WideBelt"));
+        DustClouds clouds;
+        EXPECT_TRUE(ReadInto([&](Archive& a) { return clouds.ReadDefs(a); }, body("DustCloudsDef.renderingDef")));
+        EXPECT_NE(nullptr, clouds.FindTemplate(u"LightHaze"));
+        PlanetElevators elevators;
+        EXPECT_TRUE(ReadInto([&](Archive& a) { return elevators.ReadValues(a); }, body("PlanetElevators.data")));
+        EXPECT_EQ(6.0f, elevators.maxTravelTime);
         capture.ExpectNone();
     }
 }
