@@ -268,7 +268,7 @@ def stages(path, n, fn):
     return s
 
 def planet(name, title, colonizable, research, pop, health, regen, civ, tac, metal, crystal, radius, bonuses=(),
-           asteroid=False, well=7000.0, ability=''):
+           asteroid=False, well=7000.0, ability='', layers=('', '')):
     tid = S('IDS_PLANETTYPE_%s' % name[6:].upper(), title)
     mesh = M('Planet_' + name[6:], radius)
     npop = 4 if colonizable else 1
@@ -311,10 +311,10 @@ def planet(name, title, colonizable, research, pop, health, regen, civ, tac, met
     req = [b for b in bonuses if b.startswith('!')]
     rnd = [b for b in bonuses if not b.startswith('!')]
     E(name, ent('Planet.defaults.entity', [
-        ('meshInfoCount', 'meshInfoCount 1\nmeshInfo\n\ttypeNameStringID "%s"\n\tasteroidTemplate ""\n\tdustCloudTemplate ""\n'
+        ('meshInfoCount', 'meshInfoCount 1\nmeshInfo\n\ttypeNameStringID "%s"\n\tasteroidTemplate "%s"\n\tdustCloudTemplate "%s"\n'
                           '\tmeshName "%s"\n\tcloudColor ffffffff\n\tnullMeshRadius 0.000000\n\tnullMeshParticleEffect ""\n'
                           '\thudIcon ""\n\tsmallHudIcon ""\n\tinfoCardIcon ""\n\tmainViewIcon ""\n\tundetectedMainViewIcon ""\n\tpicture ""'
-                          % (tid, mesh)),
+                          % (tid, layers[0], layers[1], mesh)),
         ('planetResourceSetupInfo', setup),
         ('isAsteroid', 'isAsteroid %s' % ('TRUE' if asteroid else 'FALSE')),
         ('healthRegenRate', 'healthRegenRate %s' % f(regen)),
@@ -329,7 +329,8 @@ def planet(name, title, colonizable, research, pop, health, regen, civ, tac, met
     ]))
 
 planet('PlanetTerran', 'Terran', True, 'Terran', 40.0, 800.0, 2.0, 2.0, 2.0, 2, 1, 900.0,
-       bonuses=['PlanetBonusFertileSoil', 'PlanetBonusRichOre', 'PlanetBonusOldShipyard'], ability='AbilityPlanetaryShield')
+       bonuses=['PlanetBonusFertileSoil', 'PlanetBonusRichOre', 'PlanetBonusOldShipyard'], ability='AbilityPlanetaryShield',
+       layers=('', 'LightHaze'))
 planet('PlanetDesert', 'Desert', True, 'Desert', 25.0, 700.0, 1.5, 2.0, 2.0, 3, 0, 800.0,
        bonuses=['PlanetBonusRichOre', 'PlanetBonusWideOrbit'], ability='AbilityPlanetaryShield')
 planet('PlanetIce', 'Ice', True, 'Ice', 20.0, 700.0, 1.5, 1.5, 2.0, 1, 2, 800.0,
@@ -337,9 +338,9 @@ planet('PlanetIce', 'Ice', True, 'Ice', 20.0, 700.0, 1.5, 1.5, 2.0, 1, 2, 800.0,
 planet('PlanetVolcanic', 'Volcanic', True, 'Volcanic', 15.0, 900.0, 1.5, 1.0, 3.0, 3, 1, 750.0,
        bonuses=['PlanetBonusRichOre', 'PlanetBonusCrystalCaves'], ability='AbilityPlanetaryShield')
 planet('PlanetGas', 'Gas Giant', False, 'Uncolonizable', 0.0, 1000.0, 1.0, 0.0, 0.0, 0, 2, 1400.0,
-       bonuses=['PlanetBonusCrystalCaves'], well=8000.0)
+       bonuses=['PlanetBonusCrystalCaves'], well=8000.0, layers=('ThinBelt', ''))
 planet('PlanetAsteroidBelt', 'Asteroid Belt', False, 'Asteroid', 0.0, 500.0, 1.0, 0.0, 0.0, 3, 0, 400.0,
-       bonuses=['PlanetBonusRichOre'], asteroid=True, well=6000.0)
+       bonuses=['PlanetBonusRichOre'], asteroid=True, well=6000.0, layers=('WideBelt', 'LightHaze'))
 
 # ---------------------------------------------------------------- units
 race_units = {}   # race -> dict of lists
@@ -1086,7 +1087,7 @@ def background_layers():
                 '\t\tminParticleWidth %s\n\t\tmaxParticleWidth %s\n\t\tminParticles %d\n\t\tmaxParticles %d\n'
                 % (count, group, f(d0), f(d1), f(radius), f(w0), f(w1), p0, p1))
     t = 'TXT\nfullVisibilityDistance %s\nfullAlphaDistance %s\ntextureGroupCount 1\n' % (f(0.5), f(1.5))
-    t += 'textureGroup\n\tname "Haze"\n\ttextureNameCount 0\ntemplateCount 1\n'
+    t += 'textureGroup\n\tname "Haze"\n\ttextureNameCount 1\n\ttextureName "DustHaze"\ntemplateCount 1\n'
     t += 'template\n\tname "LightHaze"\n\tclumpCount 1\n' + clump(6, 'Haze', 0.1, 0.6, 400.0, 80.0, 160.0, 10, 20)
     write('GameInfo/DustCloudsDef.renderingDef', t)
     write('GameInfo/PlanetElevators.data', 'TXT\ncarWidth %s\ncarHeight %s\nnumCars 4\ncarPathMinTDelta %s\ncarPathOffsetDist %s\n'

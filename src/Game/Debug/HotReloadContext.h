@@ -9,6 +9,7 @@
 
 namespace Kvar
 {
+    class BackgroundLayers;
     class BrushAnimationSystem;
     class EntitySystem;
     class ExhaustTrailDef;
@@ -36,6 +37,7 @@ namespace Kvar
         BrushAnimationSystem* brushAnimations = nullptr;
         ExplosionEffectSystem* explosions = nullptr;
         ExhaustTrailDef* exhaustTrailDef = nullptr;
+        BackgroundLayers* backgroundLayers = nullptr;
         // NULL: the lines go nowhere.
         HudChatLines* chat = nullptr;
     };

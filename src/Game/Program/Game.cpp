@@ -132,6 +132,7 @@ namespace Kvar
         reloads.brushAnimations = &brushAnimationSystem;
         reloads.explosions = &explosionEffectSystem;
         reloads.exhaustTrailDef = &exhaustTrailDef;
+        reloads.backgroundLayers = &backgroundLayers;
         // The reload and dump lines go to the HUD's chat (a debug line alone
         // while the HUD is not started).
         reloads.chat = &g_HUD;
@@ -190,7 +191,8 @@ namespace Kvar
         m_Previous.mainViewAnswers = MainViewInterface::Install(&m_MainViewAnswers);
 
         Step(list, 3);
-        // Neutral until V4: no asteroid or dust cloud pool, no asteroids or dust clouds.
+        backgroundLayers.StartUpDefinitions();
+        galaxy.SetViewData(&backgroundLayers);
         // Neutral until V3: no post-process pass.
         ExhaustTrailEffectSystem::LoadDef(exhaustTrailDef);
         m_Previous.exhaustTrailDef = ExhaustTrailEffect::InstallDef(&exhaustTrailDef);
@@ -273,7 +275,8 @@ namespace Kvar
         g_SoundSystem.SetPauseState(&m_SoundPauseState);
 
         Step(list, 21);
-        // Neutral until V4: no starscape, lens flare, far stars or planet elevators.
+        backgroundLayers.StartUpLayers();
+        cameraSystem->SetFarStars(&backgroundLayers.farStars);
         // Neutral until V3: no coronas.
 
         Step(list, 22);
@@ -456,6 +459,11 @@ namespace Kvar
         {
             g_MusicSystem.UnloadThemes();
         }
+        if (WasStartUpStepRun(21))
+        {
+            cameraSystem->SetFarStars(nullptr);
+            backgroundLayers.ShutDownLayers();
+        }
 
         Step(list, 6);
         if (WasStartUpStepRun(18))
@@ -595,6 +603,8 @@ namespace Kvar
         if (WasStartUpStepRun(3))
         {
             ExhaustTrailEffect::InstallDef(m_Previous.exhaustTrailDef);
+            galaxy.SetViewData(nullptr);
+            backgroundLayers.ShutDownDefinitions();
         }
         if (WasStartUpStepRun(12))
         {
@@ -651,7 +661,7 @@ namespace Kvar
         if (frontEnd->IsScreenShownOrPending())
         {
             frontEnd->RunPreviewTick();
-            // Neutral until V4: no starscape, so no ambient step.
+            backgroundLayers.StepStarscape();
         }
         else
         {
@@ -887,7 +897,7 @@ namespace Kvar
         g_ParticleSimulationSystem.AccumulateTime(0.05f);
 
         Step(list, 11);
-        // Neutral until V4: no starscape, so no ambient step.
+        backgroundLayers.StepStarscape();
 
         Step(list, 12);
         g_TimeSystem.AdvanceGameTime();
@@ -1158,7 +1168,7 @@ namespace Kvar
     {
         cameraSystem->ApplyViewport();
         // Neutral until V3: no skybox, and no bloom pass around the scene.
-        // Neutral until V4: no star field.
+        cameraSystem->RenderStarField(backgroundLayers.starscape);
         // Neutral until V9: no move or order lines.
         cameraSystem->RenderIcons(false);
         g_WindowPainter.Flush();
@@ -1172,7 +1182,7 @@ namespace Kvar
         {
             g_ParticleSimulationSystem.Render(*camera);
         }
-        // Neutral until V4: no lens flare.
+        cameraSystem->RenderLensFlare(backgroundLayers.lensFlare, galaxy);
         // Neutral until V9: no second call of the move lines.
     }
 

@@ -123,6 +123,7 @@
 #include "Game/Program/GameSetup.h"
 #include "Game/Program/GameSoundPauseState.h"
 #include "Game/Program/GameStateServices.h"
+#include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
@@ -298,6 +299,9 @@ namespace Kvar
         EntitySystem entitySystem;
         GalaxyScenarioDef galaxyScenarioDef;
         ExhaustTrailDef exhaustTrailDef;
+        // The galaxy view's background layers and their pools; the galaxy's
+        // view data from start-up step 3 to the shut-down.
+        BackgroundLayers backgroundLayers;
         // The local player's game events (gameEventSystem points at them)
         // and the user's achievements.
         LocalGameEventSystem gameEvents;

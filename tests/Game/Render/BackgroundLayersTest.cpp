@@ -1,17 +1,23 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/Pool.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Render/AsteroidField.h"
 #include "Game/Render/Asteroids.h"
+#include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/DustClouds.h"
 #include "Game/Render/FarStarSystem.h"
 #include "Game/Render/LensFlare.h"
 #include "Game/Render/PlanetDustCloud.h"
 #include "Game/Render/PlanetElevatorSet.h"
 #include "Game/Render/PlanetElevators.h"
+#include "Game/Render/PlanetLayers.h"
 #include "Game/Render/Starscape.h"
 #include "Support/FakeClock.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestEntity.h"
+#include "Support/TestWorld.h"
 #include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
@@ -497,6 +503,36 @@ namespace Kvar::Test
         PlanetElevators elevators;
         EXPECT_TRUE(ReadInto([&](Archive& a) { return elevators.ReadValues(a); }, body("PlanetElevators.data")));
         EXPECT_EQ(6.0f, elevators.maxTravelTime);
+        capture.ExpectNone();
+    }
+
+    // Through the planet's render hooks: the stations follow the wanted
+    // counts, a planet that never wanted one keeps no layers, and the layers
+    // go with the planet.
+    TEST_F(BackgroundLayersTest, APlanetsStationsFollowItsPipsThroughTheViewData)
+    {
+        TestWorld world;
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.radius = 100.0f;
+        BackgroundLayers layers;
+        int none[PlanetElevatorSet::KIND_COUNT] = {};
+        layers.SetPlanetElevatorPips(planet, none, PlanetElevatorSet::KIND_COUNT);
+        layers.StepPlanetAsteroidField(planet, 1.0f);
+        layers.StepPlanetDustClouds(planet);
+        EXPECT_EQ(nullptr, planet.GetLayers()) << "nothing to keep, nothing made";
+
+        int counts[PlanetElevatorSet::KIND_COUNT];
+        PlanetElevatorSet::SpreadCount(PlanetElevatorSet::GetWantedCount(175.0f, true), counts);
+        layers.SetPlanetElevatorPips(planet, counts, PlanetElevatorSet::KIND_COUNT);
+        ASSERT_NE(nullptr, planet.GetLayers());
+        const PlanetElevatorSet& set = planet.GetLayers()->elevatorSet;
+        EXPECT_EQ(10, set.GetStationCount());
+        EXPECT_NEAR(103.0f, set.GetRadius(), 1e-3f) << "a planet without a mesh stands on its radius";
+        layers.SetPlanetElevatorPips(planet, none, PlanetElevatorSet::KIND_COUNT);
+        EXPECT_EQ(0, set.GetStationCount());
+        // Without definitions started, a made planet gets no field or cloud.
+        layers.BuildPlanetLayers(planet);
+        EXPECT_EQ(0, planet.GetLayers()->asteroidField.Size());
         capture.ExpectNone();
     }
 }
