@@ -1,6 +1,9 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/Pool.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim3D.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Render/AsteroidField.h"
@@ -15,10 +18,12 @@
 #include "Game/Render/PlanetLayers.h"
 #include "Game/Render/Starscape.h"
 #include "Support/FakeClock.h"
+#include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
 #include "Support/TestWorld.h"
 #include "Support/TextBody.h"
+#include "Support/TextureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +387,45 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A texture holds 200 particles and the pool what it was given: the rest
+    // are dropped after their draws, so the stream moves the same.
+    TEST_F(BackgroundLayersTest, DroppedDustParticlesStillTakeTheirDraws)
+    {
+        TextureFolder textures;
+        textures.Add("Haze.dds");
+        DustClouds clouds;
+        ASSERT_TRUE(ReadInto([&](Archive& a) { return clouds.ReadDefs(a); },
+                             "fullVisibilityDistance 0.5\r\nfullAlphaDistance 1.5\r\n"
+                             "textureGroupCount 1\r\ntextureGroup\r\n\tname \"Haze\"\r\n\ttextureNameCount 1\r\n"
+                             "\ttextureName \"Haze\"\r\n"
+                             "templateCount 1\r\ntemplate\r\n\tname \"Thick\"\r\n\tclumpCount 1\r\n"
+                             "\tclump\r\n\t\tinstanceCount 1\r\n\t\ttextureGroupName \"Haze\"\r\n\t\tminDistance 0.1\r\n"
+                             "\t\tmaxDistance 0.2\r\n\t\tradius 5.0\r\n\t\tminParticleWidth 1.0\r\n"
+                             "\t\tmaxParticleWidth 2.0\r\n\t\tminParticles 300\r\n\t\tmaxParticles 300\r\n"));
+        struct Case
+        {
+            uint32_t poolSize;
+            int kept;
+        };
+        for (const Case& c : {Case{1000, 200}, Case{10, 10}})
+        {
+            Pool pool(sizeof(DustParticle), c.poolSize);
+            pool.SetCanExceedMaxNumElements(false);
+            PlanetDustCloud cloud;
+            RandomStream stream = Seeded(8);
+            const RandomStream before = stream;
+            clouds.CreateCloud(u"Thick", cloud, stream, pool, 10.0f, 100.0f);
+            // The clump's distance, direction and count; per particle its
+            // distance, direction, width, angle and texture.
+            EXPECT_EQ(5 + 300 * 7, DrawsBetween(before, stream)) << c.poolSize;
+            EXPECT_EQ(c.kept, cloud.GetParticleCount()) << c.poolSize;
+            EXPECT_EQ(1, cloud.GetTextureCount());
+            cloud.Clear();
+            EXPECT_EQ(0u, pool.GetFixedElementCount());
+        }
+        capture.ExpectNone();
+    }
+
     TEST_F(BackgroundLayersTest, ElevatorStationsFollowThePopulationAndLinkToFive)
     {
         struct Wanted
@@ -533,6 +577,47 @@ namespace Kvar::Test
         // Without definitions started, a made planet gets no field or cloud.
         layers.BuildPlanetLayers(planet);
         EXPECT_EQ(0, planet.GetLayers()->asteroidField.Size());
+        capture.ExpectNone();
+    }
+
+    // Each texture draws floor(50 / textures) stars in one batch; an empty
+    // name between others is skipped and the rest keep their order.
+    TEST_F(BackgroundLayersTest, TheStarFieldDrawsWholeSharesOfTheStarsPerTexture)
+    {
+        TextureFolder textures;
+        textures.Add("StarA.dds");
+        textures.Add("StarB.dds");
+        textures.Add("StarC.dds");
+        RecordingDeviceSetup setup;
+        setup.effects[u"Particle_Additive.fx"] = RecordingDeviceScope::Effect(
+            {"RenderWithPixelShader"}, {"g_WorldViewProjection", "g_TextureDiffuse0", "g_TextureDiffuse1"});
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, setup);
+        Starscape starscape;
+        starscape.textureNames[0] = u"StarA";
+        starscape.textureNames[2] = u"StarB";
+        starscape.textureNames[3] = u"StarC";
+        starscape.starDistance = 100.0f;
+        RandomStream stream = Seeded(1);
+        starscape.Load(stream); // no data file: the values held place the stars
+        capture.TakeAll();
+        EXPECT_EQ(3, starscape.GetTextureCount());
+        device.Device().ClearLog();
+        starscape.Render(Matrix33());
+        std::vector<std::string> draws;
+        for (const std::string& line : device.Device().Log())
+        {
+            if (line.rfind("DrawIndexedPrimitive", 0) == 0)
+            {
+                draws.push_back(line);
+            }
+        }
+        ASSERT_EQ(3u, draws.size());
+        for (const std::string& draw : draws)
+        {
+            // 16 quads: 64 vertices, 32 triangles.
+            EXPECT_NE(std::string::npos, draw.find(" 64 0 32")) << draw;
+        }
+        starscape.Release();
         capture.ExpectNone();
     }
 }
