@@ -3,6 +3,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -20,6 +21,7 @@
 #include "Support/FakeClock.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
+#include "Support/SoundDataFolder.h"
 #include "Support/TestEntity.h"
 #include "Support/TestWorld.h"
 #include "Support/TextBody.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -619,5 +622,42 @@ namespace Kvar::Test
         }
         starscape.Release();
         capture.ExpectNone();
+    }
+
+    // The halos lie on the line from the star through the screen's centre at
+    // their length scale: -1 mirrors the star's point through the centre.
+    TEST_F(BackgroundLayersTest, LensFlareHalosLieAtTheirScaleAlongTheLineThroughTheCentre)
+    {
+        SoundDataFolder data;
+        data.AddGameInfo("LensFlare.lensflaredata",
+                         TEXT_FILE_HEADER +
+                             "planetModuleSizeScale 1.0\r\ncapitalShipSizeScale 1.0\r\nfrigateSizeScale 1.0\r\n"
+                             "planetSizeScale 1.0\r\nfighterSizeScale 1.0\r\nnumHalos 2\r\n"
+                             "halo\r\n\ttextureName \"Halo\"\r\n\tlengthScale -1.0\r\n\timageScale 1.0\r\n"
+                             "\timageColor 80ffffff\r\n"
+                             "halo\r\n\ttextureName \"Halo\"\r\n\tlengthScale 1.0\r\n\timageScale 1.0\r\n"
+                             "\timageColor ffffffff\r\n");
+        TextureFolder textures;
+        textures.Add("Halo.dds");
+        RecordingDeviceSetup setup;
+        setup.effects[u"Particle_Additive.fx"] = RecordingDeviceScope::Effect(
+            {"RenderWithPixelShader"}, {"g_WorldViewProjection", "g_TextureDiffuse0", "g_TextureDiffuse1"});
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim2D}, setup);
+        LensFlare flare;
+        ASSERT_TRUE(flare.Load());
+        ASSERT_EQ(2, flare.GetHalos().Size());
+        capture.TakeAll(); // the texture file holds no image
+        flare.RenderHalos(Point(700, 300), 1000, 800, 1.0f);
+        // Without an image the halos have no size: each sits on its point.
+        std::vector<Prim2DVertex> vertices(8);
+        ASSERT_GE(device.Device().VertexBytes().size(), vertices.size() * sizeof(Prim2DVertex));
+        std::memcpy(vertices.data(), device.Device().VertexBytes().data(), vertices.size() * sizeof(Prim2DVertex));
+        EXPECT_EQ(299.5f, vertices[0].x);
+        EXPECT_EQ(499.5f, vertices[0].y);
+        EXPECT_NEAR(64.0, double(vertices[0].diffuse >> 24), 1.0) << "the alpha enters squared";
+        EXPECT_EQ(699.5f, vertices[4].x);
+        EXPECT_EQ(299.5f, vertices[4].y);
+        flare.Release();
+        capture.TakeAll();
     }
 }
