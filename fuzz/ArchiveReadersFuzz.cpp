@@ -8,8 +8,9 @@
 // cache file (into a bit stream), and read by one of the loaders of
 // run-time data (the music, effect and dialogue sound data files, the music
 // themes, a texture animation, a font definition, the interface colours, the
-// brush animations, the explosions, the exhaust trail constants and the
-// gameplay constants) in one file form; the input's length picks both.
+// brush animations, the explosions, the exhaust trail constants, the
+// gameplay constants and the galaxy view's background layer data) in one
+// file form; the input's length picks both.
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
@@ -61,10 +62,16 @@
 #include "Game/Program/GameLoadingSystemDef.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
+#include "Game/Render/Asteroids.h"
 #include "Game/Render/CoronaSystem.h"
+#include "Game/Render/DustClouds.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Render/FarStarSystem.h"
+#include "Game/Render/LensFlare.h"
+#include "Game/Render/PlanetElevators.h"
 #include "Game/Render/PostProcess.h"
 #include "Game/Render/SkyboxRenderer.h"
+#include "Game/Render/Starscape.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/EnterPasswordDialogWindow.h"
 #include "Game/Window/HUDColor.h"
@@ -453,6 +460,33 @@ namespace Kvar::Fuzz
                     GameplayConstantsSystem constants;
                     archive.ReadObject(GameplayConstantsSystem::OBJECT_NAME, constants);
                     return !archive.HasReadFailed();
+                },
+                // The galaxy view's background layers.
+                [](Archive& archive) {
+                    FarStarSystem farStars;
+                    return farStars.ReadInfo(archive);
+                },
+                [](Archive& archive) {
+                    Starscape starscape;
+                    return starscape.ReadValues(archive);
+                },
+                [](Archive& archive) {
+                    LensFlare flare;
+                    const bool isRead = flare.ReadData(archive);
+                    flare.Release();
+                    return isRead;
+                },
+                [](Archive& archive) {
+                    Asteroids asteroids;
+                    return asteroids.ReadDefs(archive);
+                },
+                [](Archive& archive) {
+                    DustClouds clouds;
+                    return clouds.ReadDefs(archive);
+                },
+                [](Archive& archive) {
+                    PlanetElevators elevators;
+                    return elevators.ReadValues(archive);
                 },
                 [](Archive& archive) {
                     GameLoadingSystemDef loadScreen;

@@ -268,7 +268,7 @@ def stages(path, n, fn):
     return s
 
 def planet(name, title, colonizable, research, pop, health, regen, civ, tac, metal, crystal, radius, bonuses=(),
-           asteroid=False, well=7000.0, ability=''):
+           asteroid=False, well=7000.0, ability='', layers=('', '')):
     tid = S('IDS_PLANETTYPE_%s' % name[6:].upper(), title)
     mesh = M('Planet_' + name[6:], radius)
     npop = 4 if colonizable else 1
@@ -311,10 +311,10 @@ def planet(name, title, colonizable, research, pop, health, regen, civ, tac, met
     req = [b for b in bonuses if b.startswith('!')]
     rnd = [b for b in bonuses if not b.startswith('!')]
     E(name, ent('Planet.defaults.entity', [
-        ('meshInfoCount', 'meshInfoCount 1\nmeshInfo\n\ttypeNameStringID "%s"\n\tasteroidTemplate ""\n\tdustCloudTemplate ""\n'
+        ('meshInfoCount', 'meshInfoCount 1\nmeshInfo\n\ttypeNameStringID "%s"\n\tasteroidTemplate "%s"\n\tdustCloudTemplate "%s"\n'
                           '\tmeshName "%s"\n\tcloudColor ffffffff\n\tnullMeshRadius 0.000000\n\tnullMeshParticleEffect ""\n'
                           '\thudIcon ""\n\tsmallHudIcon ""\n\tinfoCardIcon ""\n\tmainViewIcon ""\n\tundetectedMainViewIcon ""\n\tpicture ""'
-                          % (tid, mesh)),
+                          % (tid, layers[0], layers[1], mesh)),
         ('planetResourceSetupInfo', setup),
         ('isAsteroid', 'isAsteroid %s' % ('TRUE' if asteroid else 'FALSE')),
         ('healthRegenRate', 'healthRegenRate %s' % f(regen)),
@@ -329,7 +329,8 @@ def planet(name, title, colonizable, research, pop, health, regen, civ, tac, met
     ]))
 
 planet('PlanetTerran', 'Terran', True, 'Terran', 40.0, 800.0, 2.0, 2.0, 2.0, 2, 1, 900.0,
-       bonuses=['PlanetBonusFertileSoil', 'PlanetBonusRichOre', 'PlanetBonusOldShipyard'], ability='AbilityPlanetaryShield')
+       bonuses=['PlanetBonusFertileSoil', 'PlanetBonusRichOre', 'PlanetBonusOldShipyard'], ability='AbilityPlanetaryShield',
+       layers=('', 'LightHaze'))
 planet('PlanetDesert', 'Desert', True, 'Desert', 25.0, 700.0, 1.5, 2.0, 2.0, 3, 0, 800.0,
        bonuses=['PlanetBonusRichOre', 'PlanetBonusWideOrbit'], ability='AbilityPlanetaryShield')
 planet('PlanetIce', 'Ice', True, 'Ice', 20.0, 700.0, 1.5, 1.5, 2.0, 1, 2, 800.0,
@@ -337,9 +338,9 @@ planet('PlanetIce', 'Ice', True, 'Ice', 20.0, 700.0, 1.5, 1.5, 2.0, 1, 2, 800.0,
 planet('PlanetVolcanic', 'Volcanic', True, 'Volcanic', 15.0, 900.0, 1.5, 1.0, 3.0, 3, 1, 750.0,
        bonuses=['PlanetBonusRichOre', 'PlanetBonusCrystalCaves'], ability='AbilityPlanetaryShield')
 planet('PlanetGas', 'Gas Giant', False, 'Uncolonizable', 0.0, 1000.0, 1.0, 0.0, 0.0, 0, 2, 1400.0,
-       bonuses=['PlanetBonusCrystalCaves'], well=8000.0)
+       bonuses=['PlanetBonusCrystalCaves'], well=8000.0, layers=('ThinBelt', ''))
 planet('PlanetAsteroidBelt', 'Asteroid Belt', False, 'Asteroid', 0.0, 500.0, 1.0, 0.0, 0.0, 3, 0, 400.0,
-       bonuses=['PlanetBonusRichOre'], asteroid=True, well=6000.0)
+       bonuses=['PlanetBonusRichOre'], asteroid=True, well=6000.0, layers=('WideBelt', 'LightHaze'))
 
 # ---------------------------------------------------------------- units
 race_units = {}   # race -> dict of lists
@@ -1275,6 +1276,40 @@ def action_grid():
     t += 'passiveAbilityOverlay "ActionGridPassiveAbilityOverlay"'
     write('Window/BottomUserInputGridWindow.window', t)
 action_grid()
+
+# ---------------------------------------------------------------- the galaxy view's background layers
+def background_layers():
+    far = [('numArms', 4), ('numPointsOnArm', 40)]
+    far_f = [('deltaAngle', 0.15), ('deltaAngleMult', 1.0), ('deltaDist', 1.5), ('deltaDistMult', 1.02), ('randomDist', 0.6),
+             ('maxPointWidth', 3.0), ('minPointWidth', 1.0), ('starPseudoCameraSpaceMultiplier', 0.05),
+             ('planetPseudoCameraSpaceMultiplier', 0.05), ('starCoronaWidth', 24.0), ('starIconWidth', 12.0)]
+    write('GameInfo/FarStar.data', 'TXT\n' + ''.join('%s %d\n' % kv for kv in far) + ''.join('%s %s\n' % (k, f(v)) for k, v in far_f))
+    t = 'TXT\nstarWidth %s\nstarHeight %s\nstarDistance %s\nstarBlinksPerSecond %s\nstarFadeDuration %s\n' % (
+        f(40.0), f(40.0), f(50000.0), f(2.0), f(0.5))
+    t += ''.join('starTextureName:%d ""\n' % i for i in range(10))
+    write('GameInfo/Starscape.starscapedata', t)
+    write('GameInfo/LensFlare.lensflaredata', 'TXT\nplanetModuleSizeScale %s\ncapitalShipSizeScale %s\nfrigateSizeScale %s\n'
+          'planetSizeScale %s\nfighterSizeScale %s\nnumHalos 0\n' % (f(0.2), f(0.6), f(0.4), f(1.0), f(0.1)))
+    def cluster(group, count, d0, d1, z, a0, a1):
+        return ('\tcluster\n\t\tmeshGroupName "%s"\n\t\tasteroidCount %d\n\t\tminDistance %s\n\t\tmaxDistance %s\n\t\tmaxZOffset %s\n'
+                '\t\tminAngle %s\n\t\tmaxAngle %s\n\t\tminAngularSpeed %s\n\t\tmaxAngularSpeed %s\n'
+                % (group, count, f(d0), f(d1), f(z), f(a0), f(a1), f(0.05), f(0.4)))
+    t = 'TXT\nmeshGroupCount 1\nmeshGroup\n\tname "BeltRocks"\n\tmeshNameCount 0\ntemplateCount 2\n'
+    t += 'template\n\tname "ThinBelt"\n\tclusterCount 1\n' + cluster('BeltRocks', 40, 0.1, 0.2, 0.1, 0.0, 360.0)
+    t += 'template\n\tname "WideBelt"\n\tclusterCount 2\n' + cluster('BeltRocks', 60, 0.1, 0.3, 0.2, 0.0, 360.0)
+    t += cluster('BeltRocks', 20, 0.35, 0.4, 0.05, 0.0, 180.0)
+    write('GameInfo/AsteroidDef.asteroidDef', t)
+    def clump(count, group, d0, d1, radius, w0, w1, p0, p1):
+        return ('\tclump\n\t\tinstanceCount %d\n\t\ttextureGroupName "%s"\n\t\tminDistance %s\n\t\tmaxDistance %s\n\t\tradius %s\n'
+                '\t\tminParticleWidth %s\n\t\tmaxParticleWidth %s\n\t\tminParticles %d\n\t\tmaxParticles %d\n'
+                % (count, group, f(d0), f(d1), f(radius), f(w0), f(w1), p0, p1))
+    t = 'TXT\nfullVisibilityDistance %s\nfullAlphaDistance %s\ntextureGroupCount 1\n' % (f(0.5), f(1.5))
+    t += 'textureGroup\n\tname "Haze"\n\ttextureNameCount 1\n\ttextureName "DustHaze"\ntemplateCount 1\n'
+    t += 'template\n\tname "LightHaze"\n\tclumpCount 1\n' + clump(6, 'Haze', 0.1, 0.6, 400.0, 80.0, 160.0, 10, 20)
+    write('GameInfo/DustCloudsDef.renderingDef', t)
+    write('GameInfo/PlanetElevators.data', 'TXT\ncarWidth %s\ncarHeight %s\nnumCars 4\ncarPathMinTDelta %s\ncarPathOffsetDist %s\n'
+          'carPathMaxTravelTimeOffset %s\nexplosionEffectName ""\nmaxTravelTime %s\n' % (f(2.0), f(1.0), f(0.2), f(0.8), f(5.0), f(6.0)))
+background_layers()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)

@@ -249,6 +249,7 @@ namespace Kvar
         bool IsMinimumDistanceDisabled() const override { return IsOn(Switch::MinDistanceDisabled); }
         bool IsMeshForcedVisible(ForcedMesh kind) const override;
         bool IsEntityShieldShown(const Entity& entity) const override;
+        bool IsElevatorConnectionsShown() const override { return IsOn(Switch::ShowElevatorConnections); }
 
         // GalaxyDebugSwitches.
         bool IsDamageDisabled() const override { return IsOn(Switch::DamageDisabled); }

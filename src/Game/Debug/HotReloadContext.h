@@ -9,6 +9,7 @@
 
 namespace Kvar
 {
+    class BackgroundLayers;
     class BrushAnimationSystem;
     class CoronaSystem;
     class EntitySystem;
@@ -40,6 +41,7 @@ namespace Kvar
         ExhaustTrailDef* exhaustTrailDef = nullptr;
         CoronaSystem* coronas = nullptr;
         PostProcess* postProcess = nullptr;
+        BackgroundLayers* backgroundLayers = nullptr;
         // NULL: the lines go nowhere.
         HudChatLines* chat = nullptr;
     };

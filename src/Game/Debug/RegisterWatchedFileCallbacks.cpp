@@ -10,21 +10,26 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/BrushSystem.h"
+#include "Game/Debug/AsteroidDefChangedCallback.h"
 #include "Game/Debug/BrushAnimationsChangedCallback.h"
 #include "Game/Debug/BrushesChangedCallback.h"
 #include "Game/Debug/CameraConstantsChangedCallback.h"
 #include "Game/Debug/ColorsChangedCallback.h"
+#include "Game/Debug/DustCloudDefChangedCallback.h"
 #include "Game/Debug/EntityDefinitionsChangedCallback.h"
 #include "Game/Debug/CoronaChangedCallback.h"
 #include "Game/Debug/ExhaustTrailDefChangedCallback.h"
 #include "Game/Debug/ExplosionEffectsChangedCallback.h"
+#include "Game/Debug/FarStarChangedCallback.h"
 #include "Game/Debug/FileTextureChangedCallback.h"
 #include "Game/Debug/FontsChangedCallback.h"
 #include "Game/Debug/GameplayConstantsChangedCallback.h"
+#include "Game/Debug/LensFlareChangedCallback.h"
 #include "Game/Debug/MeshChangedCallback.h"
 #include "Game/Debug/MusicDataChangedCallback.h"
 #include "Game/Debug/ParticleChangedCallback.h"
 #include "Game/Debug/PipCloudBrushesChangedCallback.h"
+#include "Game/Debug/PlanetElevatorsChangedCallback.h"
 #include "Game/Debug/PlayerPictureDefChangedCallback.h"
 #include "Game/Debug/PlayerPictureGroupChangedCallback.h"
 #include "Game/Debug/PlayerThemeDefChangedCallback.h"
@@ -33,6 +38,7 @@
 #include "Game/Debug/ShaderChangedCallback.h"
 #include "Game/Debug/SkyboxChangedCallback.h"
 #include "Game/Debug/SoundDataChangedCallback.h"
+#include "Game/Debug/StarscapeChangedCallback.h"
 #include "Game/Debug/StringsChangedCallback.h"
 #include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Debug/WindowDefChangedCallback.h"
@@ -166,7 +172,9 @@ namespace Kvar
                     files.Add<BrushesChangedCallback>(brushes->GetBrushSet(i).fileName.Get(), i);
                 }
             }
-            // Neutral until V4: "AsteroidDef.asteroidDef" and "DustCloudsDef.renderingDef" are not looked up or watched.
+            using Folder = Directories::Index;
+            files.AddDataFile<AsteroidDefChangedCallback>(Folder::GameInfo, u"AsteroidDef.asteroidDef");
+            files.AddDataFile<DustCloudDefChangedCallback>(Folder::GameInfo, u"DustCloudsDef.renderingDef");
         }
 
         void AddInterface(WatchedFileRegistration& files, const HotReloadContext& context)
@@ -206,13 +214,15 @@ namespace Kvar
         void AddGameInfo(WatchedFileRegistration& files)
         {
             using Folder = Directories::Index;
-            // Neutral until V4: "LensFlare.lensflaredata", "PlanetElevators.data" and "FarStar.data" are not watched.
+            files.AddDataFile<LensFlareChangedCallback>(Folder::GameInfo, u"LensFlare.lensflaredata");
+            files.AddDataFile<PlanetElevatorsChangedCallback>(Folder::GameInfo, u"PlanetElevators.data");
+            files.AddDataFile<FarStarChangedCallback>(Folder::GameInfo, u"FarStar.data");
             files.AddDataFile<CoronaChangedCallback>(Folder::GameInfo, CoronaSystem::FILE_NAME);
             files.AddDataFile<SkyboxChangedCallback>(Folder::GameInfo, SkyboxRenderer::BACKDROP_FILE_NAME);
             files.AddDataFile<SkyboxChangedCallback>(Folder::GameInfo, SkyboxRenderer::STARS_FILE_NAME);
             files.AddDataFile<GameplayConstantsChangedCallback>(Folder::GameInfo, u"Gameplay.constants");
             files.AddDataFile<ExplosionEffectsChangedCallback>(Folder::GameInfo, u"Explosions.ExplosionData");
-            // Neutral until V4: "Starscape.starscapedata" is not watched.
+            files.AddDataFile<StarscapeChangedCallback>(Folder::GameInfo, u"Starscape.starscapedata");
             files.AddDataFile<PostProcessDefChangedCallback>(Folder::GameInfo, PostProcess::FILE_NAME);
             files.AddDataFile<ExhaustTrailDefChangedCallback>(Folder::GameInfo,
                                                                      u"ExhaustTrailDef.exhaustTrailDef");

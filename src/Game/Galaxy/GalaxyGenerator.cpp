@@ -37,6 +37,7 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Render/GalaxyViewData.h"
 
 namespace Kvar
 {
@@ -595,7 +596,7 @@ namespace Kvar
         {
             settings->InitNewPlanet();
         }
-        // Neutral until V4: no dust cloud or asteroid field to fill.
+        m_Galaxy.GetViewData().BuildPlanetLayers(*planet);
         if (IChild* child = planet->GetIChildPtr())
         {
             child->SetParent(&star);

@@ -39,6 +39,7 @@
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Render/GalaxyViewData.h"
 #include "Game/Render/SkyboxRenderer.h"
 #include "Game/Space/GalaxyBasis.h"
 
@@ -275,7 +276,11 @@ namespace Kvar
             {
                 mesh->ResetMesh();
             }
-            // Neutral until V4: no dust cloud or asteroid field to rebuild.
+            // The saved form keeps no key for the background layers: they are built again.
+            if (newEntity->GetIPlanetPtr() != nullptr)
+            {
+                GetViewData().BuildPlanetLayers(*newEntity);
+            }
         }
         unsigned int nextEntityID = 0;
         archive.ReadUnsignedInt(u"nextEntityID", nextEntityID);
@@ -391,7 +396,10 @@ namespace Kvar
             {
                 fleet->RebuildPipClouds();
             }
-            // Neutral until V4: no planet render state to rebuild.
+            if (entity.GetIPlanetPtr() != nullptr)
+            {
+                GetViewData().LoadPlanetElevatorMeshes(entity);
+            }
             if (ISpatial* spatial = entity.GetISpatialPtr())
             {
                 spatial->RefreshBoundingSphere();

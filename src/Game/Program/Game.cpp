@@ -140,6 +140,7 @@ namespace Kvar
         reloads.exhaustTrailDef = &exhaustTrailDef;
         reloads.coronas = &coronaSystem;
         reloads.postProcess = &postProcess;
+        reloads.backgroundLayers = &backgroundLayers;
         // The reload and dump lines go to the HUD's chat (a debug line alone
         // while the HUD is not started).
         reloads.chat = &g_HUD;
@@ -199,7 +200,8 @@ namespace Kvar
         m_Previous.mainViewAnswers = MainViewInterface::Install(&m_MainViewAnswers);
 
         Step(list, 3);
-        // Neutral until V4: no asteroid or dust cloud pool, no asteroids or dust clouds.
+        backgroundLayers.StartUpDefinitions();
+        galaxy.SetViewData(&backgroundLayers);
         postProcess.Load();
         ExhaustTrailEffectSystem::LoadDef(exhaustTrailDef);
         m_Previous.exhaustTrailDef = ExhaustTrailEffect::InstallDef(&exhaustTrailDef);
@@ -290,7 +292,8 @@ namespace Kvar
         g_SoundSystem.SetPauseState(&m_SoundPauseState);
 
         Step(list, 21);
-        // Neutral until V4: no starscape, lens flare, far stars or planet elevators.
+        backgroundLayers.StartUpLayers();
+        cameraSystem->SetFarStars(&backgroundLayers.farStars);
         coronaSystem.Load();
         if (EntityMeshRenderer* renderer = cameraSystem->GetMeshRenderer(0))
         {
@@ -481,6 +484,8 @@ namespace Kvar
         }
         if (WasStartUpStepRun(21))
         {
+            cameraSystem->SetFarStars(nullptr);
+            backgroundLayers.ShutDownLayers();
             if (EntityMeshRenderer* renderer = cameraSystem->GetMeshRenderer(0))
             {
                 renderer->SetSources({});
@@ -650,6 +655,8 @@ namespace Kvar
         if (WasStartUpStepRun(3))
         {
             ExhaustTrailEffect::InstallDef(m_Previous.exhaustTrailDef);
+            galaxy.SetViewData(nullptr);
+            backgroundLayers.ShutDownDefinitions();
         }
         if (WasStartUpStepRun(12))
         {
@@ -706,7 +713,7 @@ namespace Kvar
         if (frontEnd->IsScreenShownOrPending())
         {
             frontEnd->RunPreviewTick();
-            // Neutral until V4: no starscape, so no ambient step.
+            backgroundLayers.StepStarscape();
         }
         else
         {
@@ -944,7 +951,7 @@ namespace Kvar
         g_ParticleSimulationSystem.AccumulateTime(0.05f);
 
         Step(list, 11);
-        // Neutral until V4: no starscape, so no ambient step.
+        backgroundLayers.StepStarscape();
 
         Step(list, 12);
         g_TimeSystem.AdvanceGameTime();
@@ -1248,7 +1255,7 @@ namespace Kvar
     void Game::RenderScene()
     {
         RenderSky(false);
-        // Neutral until V4: no star field.
+        cameraSystem->RenderStarField(backgroundLayers.starscape);
         MoveToRenderer::RenderFrame(false, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
         cameraSystem->RenderIcons(false);
         g_WindowPainter.Flush();
@@ -1262,7 +1269,7 @@ namespace Kvar
         {
             g_ParticleSimulationSystem.Render(*camera);
         }
-        // Neutral until V4: no lens flare.
+        cameraSystem->RenderLensFlare(backgroundLayers.lensFlare, galaxy);
         MoveToRenderer::RenderFrame(true, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
     }
 

@@ -127,6 +127,7 @@
 #include "Game/Program/GameSetup.h"
 #include "Game/Program/GameSoundPauseState.h"
 #include "Game/Program/GameStateServices.h"
+#include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
@@ -315,6 +316,9 @@ namespace Kvar
         // The scene's glow: its data from start-up step 3, the device's
         // callbacks from step 4.
         PostProcess postProcess;
+        // The galaxy view's background layers and their pools; the galaxy's
+        // view data from start-up step 3 to the shut-down.
+        BackgroundLayers backgroundLayers;
         // The local player's game events (gameEventSystem points at them)
         // and the user's achievements.
         LocalGameEventSystem gameEvents;

@@ -3,18 +3,23 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Debug/DebugMenu.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/DirectX/GraphicsDevice.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/PaintItems.h"
 #include "Engine/Window/InputState.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
+#include "Game/Render/FarStarSystem.h"
 #include "Game/Render/MainViewIconQueue.h"
+#include "Game/Render/Starscape.h"
 #include "Game/Window/WindowDefs.h"
 
 #include <algorithm>
@@ -452,5 +457,76 @@ namespace Kvar
         const std::vector<Entity*>& meshes = m_CameraInfo.visibility.GetMeshList();
         const std::vector<Entity*>& icons = m_CameraInfo.visibility.GetIconList();
         IMainViewIcon::RenderOverlays(CameraID::Main, meshes, icons);
+    }
+
+    void CameraSystem::CameraInfo::SetFarStars(const FarStarSystem* farStars)
+    {
+        for (int cloud = 0; cloud < FAR_STAR_CLOUD_COUNT; ++cloud)
+        {
+            m_FarStars[cloud].clear();
+            if (farStars != nullptr)
+            {
+                for (const FarStarPoint& point : farStars->points[cloud])
+                {
+                    m_FarStars[cloud].push_back(FarStar{Vector3(point.x, point.y, point.z), point.width});
+                }
+            }
+            m_StarSettings.farStarClouds[cloud] = m_FarStars[cloud];
+        }
+        if (farStars != nullptr)
+        {
+            m_StarSettings.starDistanceScale = farStars->info.starPseudoCameraSpaceMultiplier;
+            m_StarSettings.planetIconOffsetScale = farStars->info.planetPseudoCameraSpaceMultiplier;
+            m_StarSettings.starIconSize = farStars->info.starIconWidth;
+        }
+    }
+
+    void CameraSystem::RenderStarField(const Starscape& starscape)
+    {
+        VerifyText(IsCameraActive(0), u"IsCameraActive(cameraID)");
+        starscape.Render(m_CameraInfo.GetAxes());
+    }
+
+    void CameraSystem::RenderLensFlare(LensFlare& flare, Galaxy& galaxy)
+    {
+        VerifyText(IsCameraActive(0), u"IsCameraActive(cameraID)");
+        CameraInfo& info = m_CameraInfo;
+        Entity* star = galaxy.FindNearestStar(info.GetPosition());
+        const IRender* starRender = star != nullptr ? star->GetIRenderPtr() : nullptr;
+        if (starRender == nullptr || info.cameraController.GetZoomFocus().zoomTarget == star)
+        {
+            return;
+        }
+        const RenderVisibility& starVisibility = starRender->GetVisibility(CameraID::Main);
+        if (!starRender->IsScreenSpaceInfoValid(starVisibility))
+        {
+            return;
+        }
+        const std::vector<Entity*>& meshes = info.visibility.GetMeshList();
+        m_FlareOccluders.clear();
+        for (const Entity* entity : meshes)
+        {
+            const IRender* render = entity != nullptr && entity != star ? entity->GetIRenderPtr() : nullptr;
+            if (render == nullptr)
+            {
+                continue;
+            }
+            const RenderVisibility& visibility = render->GetVisibility(CameraID::Main);
+            if (render->IsScreenSpaceInfoValid(visibility))
+            {
+                m_FlareOccluders.push_back(LensFlare::Occluder{visibility.m_ScreenRectangle, flare.GetSizeScale(*entity)});
+            }
+        }
+        int width = 0;
+        int height = 0;
+        if (GraphicsDevice* device = g_Core.GetGraphicsDevice())
+        {
+            device->GetBackBufferSize(width, height);
+        }
+        const float intensity =
+            flare.UpdateIntensity(!meshes.empty(), starVisibility.m_ScreenPoint, starVisibility.m_ScreenRectangle,
+                                  m_FlareOccluders, width, height,
+                                  DebugVariables::GetFloat(DebugVariable::LensFlareOverrideAlpha));
+        flare.RenderHalos(starVisibility.m_ScreenPoint, width, height, intensity);
     }
 }

@@ -35,6 +35,7 @@
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Render/GameCameraSystem.h"
+#include "Game/Render/LensFlare.h"
 #include "Game/Render/MainViewIconSystem.h"
 #include "Game/Render/VisibilitySystem.h"
 
@@ -120,9 +121,12 @@ namespace Kvar
             mutable ExhaustTrailRenderList exhaustTrails;
             bool isActive = false;
 
+            // The far-star clouds from the far stars' points (empty: none).
+            void SetFarStars(const FarStarSystem* farStars);
+
         private:
-            // Neutral until V4: the star drawing settings of the view's render data.
             StarRenderSettings m_StarSettings;
+            std::vector<FarStar> m_FarStars[FAR_STAR_CLOUD_COUNT];
             std::vector<Icon> m_ControlIcons;
         };
 
@@ -169,6 +173,9 @@ namespace Kvar
         void RenderNearPlanets() override;
         void RenderExhaustTrails() override;
         void RenderMainViewOverlays() override;
+        void RenderStarField(const Starscape& starscape) override;
+        void RenderLensFlare(LensFlare& flare, Galaxy& galaxy) override;
+        void SetFarStars(const FarStarSystem* farStars) override { m_CameraInfo.SetFarStars(farStars); }
 
     private:
         // Whatever was installed before the start-up.
@@ -185,6 +192,8 @@ namespace Kvar
         MainViewOverlaySystemDef m_OverlaySystemDef;
         CameraInfo m_CameraInfo;
         Previous m_Previous;
+        // The lens flare's occluders of a frame; kept, so frames allocate nothing.
+        std::vector<LensFlare::Occluder> m_FlareOccluders;
         bool m_IsStarted = false;
     };
 

@@ -1,23 +1,32 @@
 #pragma once
 // What the galaxy's entities hand the galaxy view to draw: whether the orbit
-// bodies' view offsets show, and a planet's render data (its elevator pips
-// per slot, its asteroid field stepped by game seconds, its dust clouds
-// stepped). The galaxy hands out the one its owner installed
-// (Galaxy::GetViewData); the galaxy view derives from this class.
+// bodies' view offsets show, and a planet's background layers (its elevator
+// stations per kind, its asteroid field stepped by game seconds, its dust
+// cloud). The galaxy hands out the one its owner installed
+// (Galaxy::GetViewData): the game's BackgroundLayers while a game runs, this
+// neutral base otherwise (nothing built, kept or drawn). A planet keeps its
+// field, cloud and stations itself (IPlanet); the view builds them when the
+// galaxy makes or reads the planet and loads the station meshes of its owner.
 
 namespace Kvar
 {
     class Entity;
 
-    // Neutral until V4: no offsets, nothing kept or stepped.
     class GalaxyViewData
     {
     public:
         virtual ~GalaxyViewData() = default;
 
+        // No part of the galaxy view writes the orbit bodies' offsets, so none shows.
         virtual bool IsOrbitBodyViewOffsetEnabled() const { return false; }
         virtual void SetPlanetElevatorPips(Entity& /*planet*/, const int* /*pipsPerSlot*/, int /*slotCount*/) {}
         virtual void StepPlanetAsteroidField(Entity& /*planet*/, float /*seconds*/) {}
         virtual void StepPlanetDustClouds(Entity& /*planet*/) {}
+        // A planet made by the galaxy's generation or read from a saved
+        // galaxy: its asteroid field and dust cloud from its templates.
+        virtual void BuildPlanetLayers(Entity& /*planet*/) {}
+        // The station meshes of the planet's owner (a new owner, a made or a
+        // read planet).
+        virtual void LoadPlanetElevatorMeshes(Entity& /*planet*/) {}
     };
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The debug tools' switches the galaxy view's camera and visibility pass
 // read: a locked camera, the minimum zoom distance switched off, meshes
-// forced visible by kind, and shields shown on selected entities. The debug
-// menu installs its answers; without them every switch is off.
+// forced visible by kind, shields shown on selected entities, and the
+// planet elevators' links. The debug menu installs its answers; without
+// them every switch is off.
 
 namespace Kvar
 {
@@ -30,6 +31,8 @@ namespace Kvar
         virtual bool IsMeshForcedVisible(ForcedMesh) const { return false; }
         // "Show Entity Shield" while the entity is selected.
         virtual bool IsEntityShieldShown(const Entity&) const { return false; }
+        // "Show Elevator Connections": the links between a planet's stations.
+        virtual bool IsElevatorConnectionsShown() const { return false; }
 
         static const GalaxyViewDebugOptions& Get();
         // The previous answers are returned (NULL for the neutral ones).

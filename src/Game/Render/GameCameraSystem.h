@@ -3,7 +3,8 @@
 // with the galaxy (registering "MainViewOverlays"), the main camera
 // controller's settings ("plenthar.camera.setting"), the frame's update over
 // a galaxy and its end, the viewport after a device reset, and that the
-// main camera stop following an entity the galaxy releases.
+// main camera stop following an entity the galaxy releases; the star
+// field, the lens flare and the far-star clouds of the background layers.
 
 #include "Engine/String/FixedString.h"
 
@@ -11,8 +12,11 @@ namespace Kvar
 {
     class Archivable;
     class Entity;
+    class FarStarSystem;
     class Galaxy;
     class EntityMeshRenderer;
+    class LensFlare;
+    class Starscape;
     class WindowDefs;
 
     // The base answers nothing: no camera, nothing followed (the game object
@@ -46,6 +50,12 @@ namespace Kvar
         virtual void RenderNearPlanets() {}
         virtual void RenderExhaustTrails() {}
         virtual void RenderMainViewOverlays() {}
+        // The star field behind camera 0's scene, and the lens flare of the
+        // galaxy's star nearest to it after the effects.
+        virtual void RenderStarField(const Starscape& /*starscape*/) {}
+        virtual void RenderLensFlare(LensFlare& /*flare*/, Galaxy& /*galaxy*/) {}
+        // The far stars' points become camera 0's far-star clouds (NULL: none).
+        virtual void SetFarStars(const FarStarSystem* /*farStars*/) {}
         // The saved game's "cameraSystem" part; NULL: an empty one.
         virtual Archivable* GetSavedPart() { return nullptr; }
     };

@@ -4,6 +4,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/SoundDataPool.h"
@@ -11,6 +12,8 @@
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Debug/FileTextureChangedCallback.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Game/Render/BackgroundLayers.h"
+#include "Game/Render/CameraSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
 #include "Game/Window/WindowDef.h"
 #include "Game/Window/WindowDefs.h"
@@ -143,11 +146,12 @@ namespace Kvar
 
         holder.RegisterDataFiles();
         EXPECT_TRUE(holder.IsRegistered());
-        // Missing files (the music data, the themes' files...) and the
-        // asteroid definition, whose owner is not built, are not watched.
+        // Missing files (the music data, the themes' files...) are not
+        // watched; the asteroid definition comes after the definitions.
         EXPECT_EQ((std::vector<std::u16string>{u"\\GameInfo\\SoundEffects.sounddata",
                                                u"\\GameInfo\\SoundDialogue.sounddata",
-                                               u"\\Textures\\WatchedStone.tga", u"\\Window\\colors.color",
+                                               u"\\Textures\\WatchedStone.tga",
+                                               u"\\GameInfo\\AsteroidDef.asteroidDef", u"\\Window\\colors.color",
                                                u"\\Window\\PipCloudBrush.brushlayout",
                                                u"\\GameInfo\\Gameplay.constants",
                                                u"\\GameInfo\\Explosions.ExplosionData"}),
@@ -210,6 +214,61 @@ namespace Kvar
         EXPECT_FALSE(capture.TakeAll().empty()) << "the loader's own report";
 
         g_GameplayConstantsSystem.ShutDown();
+    }
+
+    // The background layers' files: each changed file is read again into the
+    // layer the game holds, and its line names it.
+    TEST_F(WatchedDataFilesTest, EditedBackgroundLayerFilesAreReadAgainIntoTheLayers)
+    {
+        Kvar::Test::ReportCapture capture;
+        BackgroundLayers layers;
+        holder.GetContext().backgroundLayers = &layers;
+        const std::string group = "\tname \"Rocks\"\r\n\tmeshNameCount 0\r\n";
+        const std::u16string asteroids = Write("GameInfo/AsteroidDef.asteroidDef",
+                                               Kvar::Test::TEXT_FILE_HEADER + "meshGroupCount 1\r\nmeshGroup\r\n" +
+                                                   group + "templateCount 0\r\n");
+        std::string starscapeBody = "starWidth 1.0\r\nstarHeight 1.0\r\nstarDistance 10.0\r\nstarBlinksPerSecond 1.0\r\n"
+                                    "starFadeDuration 0.5\r\n";
+        for (int i = 0; i < 10; ++i)
+        {
+            starscapeBody += "starTextureName:" + std::to_string(i) + " \"\"\r\n";
+        }
+        const std::u16string starscape =
+            Write("GameInfo/Starscape.starscapedata", Kvar::Test::TEXT_FILE_HEADER + starscapeBody);
+        auto farStarBody = [](int points) {
+            std::string body = "numArms 1\r\nnumPointsOnArm " + std::to_string(points) + "\r\n";
+            for (const char* key : {"deltaAngle", "deltaAngleMult", "deltaDist", "deltaDistMult", "randomDist",
+                                    "maxPointWidth", "minPointWidth", "starPseudoCameraSpaceMultiplier",
+                                    "planetPseudoCameraSpaceMultiplier", "starCoronaWidth", "starIconWidth"})
+            {
+                body += std::string(key) + " 1.0\r\n";
+            }
+            return Kvar::Test::TEXT_FILE_HEADER + body;
+        };
+        const std::u16string farStars = Write("GameInfo/FarStar.data", farStarBody(0));
+        layers.asteroids.Load();
+        holder.RegisterDataFiles();
+
+        Write("GameInfo/AsteroidDef.asteroidDef",
+              Kvar::Test::TEXT_FILE_HEADER + "meshGroupCount 1\r\nmeshGroup\r\n" + group +
+                  "templateCount 1\r\ntemplate\r\n\tname \"Belt\"\r\n\tclusterCount 0\r\n");
+        TouchAndDispatch(asteroids);
+        EXPECT_EQ(std::vector<std::u16string>{u"AsteroidDef Reloaded: " + asteroids}, chat.Take());
+        EXPECT_NE(nullptr, layers.asteroids.FindTemplate(u"Belt"));
+        EXPECT_EQ(1, layers.asteroids.meshGroups.Size()) << "the groups are read again, not added to";
+
+        Write("GameInfo/FarStar.data", farStarBody(5));
+        TouchAndDispatch(farStars);
+        EXPECT_EQ(std::vector<std::u16string>{u"FarStar Reloaded: " + farStars}, chat.Take());
+        EXPECT_EQ(5, layers.farStars.GetPointCount());
+
+        TouchAndDispatch(starscape);
+        EXPECT_EQ(std::vector<std::u16string>{u"Starscape Reloaded: " + starscape}, chat.Take());
+        EXPECT_NEAR(10.0f, Vector3(layers.starscape.GetStar(0).x, layers.starscape.GetStar(0).y,
+                                   layers.starscape.GetStar(0).z).GetLength(), 1e-4f);
+        capture.ExpectNone();
+        layers.starscape.Release();
+        g_CameraSystem.SetFarStars(nullptr);
     }
 
     // The explosions post their own line through the hook the game sets;

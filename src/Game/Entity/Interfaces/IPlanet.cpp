@@ -62,6 +62,7 @@
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Render/GalaxyViewData.h"
+#include "Game/Render/PlanetLayers.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
@@ -231,6 +232,15 @@ namespace Kvar
         {
             g_TextureSystem.ReleaseTexture(m_pCloudLayerTexture);
         }
+    }
+
+    PlanetLayers& IPlanet::MakeLayers()
+    {
+        if (m_pLayers == nullptr)
+        {
+            m_pLayers = std::make_unique<PlanetLayers>();
+        }
+        return *m_pLayers;
     }
 
     float IPlanet::GetMaxPopulation() const
@@ -1235,7 +1245,12 @@ namespace Kvar
             builder->RevalidateRequests();
         }
         resources.OnPlayerOwnerChanged();
-        // The elevator render data starts again from the next render step.
+        // The elevator render data starts again from the next render step,
+        // with the new owner's station meshes.
+        if (galaxy != nullptr)
+        {
+            galaxy->GetViewData().LoadPlanetElevatorMeshes(*m_pPlanet);
+        }
         planetUpgrade.OnPlanetOwnerChanged(oldOwnerIndex);
         artifacts.OnPlayerOwnerChanged(oldOwnerIndex, newOwnerIndex);
         UpdateHomePlanetDistance();

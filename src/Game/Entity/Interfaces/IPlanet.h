@@ -61,6 +61,7 @@
 #include "Game/Space/GalaxyPositionOffset.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Kvar
 {
@@ -69,6 +70,7 @@ namespace Kvar
     class EntityDefName;
     class FileTexture;
     class IPlanetDefinition;
+    class PlanetLayers;
     class Vector3;
 
     class IPlanet
@@ -309,5 +311,13 @@ namespace Kvar
 
     public:
         PlanetUpgrade planetUpgrade;
+
+        // The galaxy view's layers of the planet (GalaxyViewData builds and
+        // steps them); NULL until made. Not saved: a read galaxy builds them again.
+        PlanetLayers* GetLayers() const { return m_pLayers.get(); }
+        PlanetLayers& MakeLayers();
+
+    private:
+        std::unique_ptr<PlanetLayers> m_pLayers;
     };
 }
