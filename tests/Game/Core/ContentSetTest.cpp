@@ -323,7 +323,8 @@ namespace Kvar
         std::vector<std::u16string> afterLoad = ReportsOfTheSet(capture);
         std::erase(afterLoad, std::u16string(u"Error - the state of the game loaded in isn't the same as the state of "
                                              u"the game saved out.\n"));
-        EXPECT_EQ(std::vector<std::u16string>(), afterLoad);
+        // The loaded game's start fills the action grid as the new game's did.
+        EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), afterLoad);
 
         // The game goes as the program ends it: every entity let go (the pip
         // clouds with their planets), then the meshes.

@@ -51,6 +51,12 @@ namespace Kvar
         galaxy->OnEntityOwnerChanged(*m_pOwnerEntity, oldPlayerIndex);
         OnPlayerIndexChanged(oldPlayerIndex, reason);
         OnPlayerIndexChangeFinished();
+        // While a saved game is read, the selection still names what it will
+        // name once the pointers are fixed up: the interface looks again then.
+        if (galaxy->IsLoadingSavedGame())
+        {
+            return;
+        }
         // A selected entity's grid was refilled by the selection's listeners already.
         const bool isRefreshed = g_Selection.OnEntityStateChanged(m_pOwnerEntity);
         if (!isRefreshed && m_PlayerIndex == ActivePlayerIndex())
