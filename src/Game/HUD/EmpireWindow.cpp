@@ -37,8 +37,11 @@
 #include "Game/Entity/Support/PipCloudType.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/GameEventWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Interaction/CursorActionMode.h"
@@ -679,8 +682,16 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until V7: no bottom bar or game event window to keep the column above.
-        SetArea(parent->area);
+        Rectangle column = parent->area;
+        // A bar that reaches under the column would cover its lowest rows:
+        // the column then ends above the game event line, which sits over the bar.
+        const BottomWindow* bar = g_HUD.GetBottomWindow();
+        const GameEventWindow* events = g_HUD.GetGameEventWindow();
+        if (bar != nullptr && events != nullptr && bar->ComputeArea(parent->area).left <= m_Def.width)
+        {
+            column.bottom = events->ComputeArea(parent->area, g_HUD.IsFullScreenWindowOpen()).top;
+        }
+        SetArea(column);
         m_ScrollBar.wheelStep = m_Def.rowScrollBarUnitHeight;
         m_IsRefreshRequested = true;
     }
