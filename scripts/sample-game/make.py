@@ -1007,8 +1007,14 @@ def cap(label, low, high):
     return (label + '\n\thighResGapTolerance 120\n' + rect('lowResArea', *low) + rect('highResArea', *high) +
             '\tlowResBrush ""\n\thighResBrush ""\n' + rect('playerIconArea', 8, 8, 40, 40) +
             rect('playerNameArea', 52, 8, 140, 24) + '\tplayerNameFont "PlayerName"\n')
+# The five screen buttons left of the resources, the two camera buttons right of the slots.
+top_buttons = (''.join('%s\n' % n + rect('area', 8 + 34 * i, 4, 32, 32) + '\tonBrush ""\n\toffBrush ""\n'
+                       for i, n in enumerate(['openEscapeMenuButton', 'openResearchButton', 'openPlayersButton',
+                                              'openRelationshipsButton', 'openNPCButton'])) +
+               ''.join('%s\n' % n + rect('area', 580 + 28 * i, 4, 26, 32) + '\tonBrush ""\n\toffBrush ""\n'
+                       for i, n in enumerate(['toggleAttachedToEntityButton', 'toggleScreenShotModeButton'])))
 write('Window/TopBar.window', 'TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
-      summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) +
+      summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) + top_buttons +
       summary('shipSlotSummaryWindow', 470, False) + summary('capitalShipSlotSummaryWindow', 525, False) +
       cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)))
 INFO_ITEMS = ['ShipHull', 'ShipShield', 'ShipAntimatter', 'MilitaryPlayerRanking', 'CivilianPlayerRanking',
