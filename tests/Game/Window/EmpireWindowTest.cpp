@@ -57,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -687,6 +688,37 @@ namespace Kvar::Test
         EXPECT_EQ(1u, Heads(*planet).size());
         g_WindowPainter.EndFrame();
         brushes.ClearAllBrushSets();
+        capture.TakeAll();
+    }
+
+    TEST_F(EmpireWindowTest, EachVisibleIconIsPaintedAsOneLayeredListAndAStackOnlyByItsHead)
+    {
+        WindowDataFolder data;
+        for (int i = 0; i < 3; ++i)
+        {
+            Ship();
+        }
+        g_Selection.SelectOnly(planet);
+        // The counts of the paint's last flush (the rows), from the painter's log.
+        const auto rowCounts = [&](const char* counter) {
+            File* file = g_FileSystem.Open(data.Folder().Path("paint.log").c_str(), FileAccess::Write,
+                                           FileTranslation::Text);
+            g_WindowPainter.SetLogFile(file);
+            window->Paint(Point(600, 600));
+            g_WindowPainter.SetLogFile(nullptr);
+            g_FileSystem.Close(file);
+            const std::string bytes = data.Folder().ReadBytes("paint.log");
+            const size_t at = bytes.rfind(counter);
+            return at == std::string::npos ? -1 : std::atoi(bytes.c_str() + bytes.find(':', at) + 1);
+        };
+        // The planet, the group's node and the three ships.
+        g_Settings.SetBool(Index::IsEmpireWindowStacked, false);
+        window->RequestRefresh(false);
+        EXPECT_EQ(5, rowCounts("LayeredItems"));
+        // The planet, the node and the head of the three.
+        g_Settings.SetBool(Index::IsEmpireWindowStacked, true);
+        window->RequestRefresh(false);
+        EXPECT_EQ(3, rowCounts("LayeredItems"));
         capture.TakeAll();
     }
 
