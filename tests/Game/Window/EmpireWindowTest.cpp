@@ -9,6 +9,8 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/EmpireWindowOptionsWindow.h"
+#include "Engine/Window/MainWindow.h"
 #include "Engine/Sound/SoundPauseState.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Time/TimeSystem.h"
@@ -719,6 +721,43 @@ namespace Kvar::Test
         g_Settings.SetBool(Index::IsEmpireWindowStacked, true);
         window->RequestRefresh(false);
         EXPECT_EQ(3, rowCounts("LayeredItems"));
+        capture.TakeAll();
+    }
+
+    TEST_F(EmpireWindowTest, TheOptionsStripTakesTheHighResolutionBackdropWhileTheTopBarsLeftCapDoes)
+    {
+        WindowDataFolder data;
+        data.AddTexture("Skin.dds");
+        std::string set = "\xEF\xBB\xBFTXT\r\nonlyLoadOnDemand FALSE\r\nbrushCount 2\r\n";
+        for (const char* name : {"Plain", "HighRes"})
+        {
+            set += std::string("brush\r\n\tname \"") + name +
+                   "\"\r\n\tcontent \"Simple\"\r\n\tfileName \"Skin\"\r\n\tpixelBox [ 0 , 0 , 8 , 8 ]\r\n";
+        }
+        data.Folder().WriteBytes("Skin.brushes", set);
+        BrushSystem& brushes = *g_Core.GetBrushSystem();
+        ASSERT_TRUE(brushes.AddBrushSet(data.Folder().Path("Skin.brushes").c_str()).Read());
+        EmpireWindowOptionsWindow::Def& def = window->GetDef().optionsWindowDef;
+        def.backdrop = BrushRef(u"Plain");
+        def.highResBackdrop = BrushRef(u"HighRes");
+        // The set's top bar leaves its left cap room above a gap of 120 pixels: 192 at 1024, 120 at 880.
+        struct Row
+        {
+            int width;
+            const char16_t* brush;
+        };
+        for (const Row& row : {Row{1024, u"HighRes"}, Row{880, u"Plain"}})
+        {
+            SCOPED_TRACE(row.width);
+            g_MainWindow.SetArea(Rectangle(0, 0, row.width, 700));
+            g_HUD.OnParentAreaChanged();
+            g_WindowPainter.Flush();
+            window->GetOptionsWindow().Paint(Point());
+            ASSERT_EQ(1, g_WindowPainter.GetBrushCount());
+            EXPECT_EQ(brushes.FindBrush(row.brush), g_WindowPainter.GetBrushInfo(0)->brush);
+        }
+        g_WindowPainter.Flush();
+        brushes.ClearAllBrushSets();
         capture.TakeAll();
     }
 
