@@ -1007,8 +1007,14 @@ def cap(label, low, high):
     return (label + '\n\thighResGapTolerance 120\n' + rect('lowResArea', *low) + rect('highResArea', *high) +
             '\tlowResBrush ""\n\thighResBrush ""\n' + rect('playerIconArea', 8, 8, 40, 40) +
             rect('playerNameArea', 52, 8, 140, 24) + '\tplayerNameFont "PlayerName"\n')
+# The five screen buttons left of the resources, the two camera buttons right of the slots.
+top_buttons = (''.join('%s\n' % n + rect('area', 8 + 34 * i, 4, 32, 32) + '\tonBrush ""\n\toffBrush ""\n'
+                       for i, n in enumerate(['openEscapeMenuButton', 'openResearchButton', 'openPlayersButton',
+                                              'openRelationshipsButton', 'openNPCButton'])) +
+               ''.join('%s\n' % n + rect('area', 580 + 28 * i, 4, 26, 32) + '\tonBrush ""\n\toffBrush ""\n'
+                       for i, n in enumerate(['toggleAttachedToEntityButton', 'toggleScreenShotModeButton'])))
 write('Window/TopBar.window', 'TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
-      summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) +
+      summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) + top_buttons +
       summary('shipSlotSummaryWindow', 470, False) + summary('capitalShipSlotSummaryWindow', 525, False) +
       cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)))
 INFO_ITEMS = ['ShipHull', 'ShipShield', 'ShipAntimatter', 'MilitaryPlayerRanking', 'CivilianPlayerRanking',
@@ -1026,8 +1032,21 @@ entity_info = ('entityInfoWindow\n' + rect('area', 620, 40, 330, 90) + rect('ico
 category_def = ('gameEventCategoryButtonDef\n' +
                 ''.join('\tcategoryUnderlayBrush-%s ""\n' % c for c in ['Default', 'Ping', 'Production', 'Alliance', 'Threat']) +
                 rect('achievementIconArea', 4, 4, 32, 32))
-write('Window/BottomBar.window', 'TXT\nsize [ 1000 , 170 ]\n' + 'pictureWindow\n' + rect('area', 40, 30, 120, 120) +
-      entity_info + category_def +
+# The action grid's window beside the picture, under the category buttons; the
+# six action buttons in two rows of three between the grid and the info panel.
+grid_window = ('userInputGridWindow\n' + rect('area', 176, 52, 284, 114) +
+               '\tslotSize [ 52 , 52 ]\n\tslotGap [ 6 , 6 ]\n\tbarOffsetFromTop 46\n\tbarWidthModifier -8\n'
+               '\tactionInProgressIconOffsetFromCenter [ 0 , 0 ]\n\tautoCastIconOffsetFromCenter [ 0 , 0 ]\n'
+               '\tactionInProgressBrushAnimation "ActionInProgressOverlay"\n\tautoCastBrushAnimation "AutoCastEnabledOverlay"\n'
+               '\tpassiveAbilityOverlay "ActionGridPassiveAbilityOverlay"\n')
+def action_button(label, i):
+    return (label + '\n' + rect('area', 470 + 46 * (i % 3), 56 + 46 * (i // 3), 40, 40) +
+            '\tonBrush ""\n\toffBrush ""\n')
+action_buttons = ''.join(action_button(n, i) for i, n in enumerate(
+    ['openEntityDetailsButton', 'toggleScuttleButton', 'pingButton', 'increaseGameSpeedButton',
+     'decreaseGameSpeedButton', 'toggleIsAutoPlaceModuleActiveButton']))
+write('Window/BottomBar.window', 'TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' + rect('area', 40, 30, 120, 120) +
+      action_buttons + entity_info + category_def +
       ''.join('%sGameEventsButton\n' % n + rect('area', 180 + 44 * i, 8, 40, 40)
               for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])))
 write('Window/GameEventWindow.window', 'TXT\nfontId "NotificationUser"\nmessageVisibleTime 5.000000\n'
@@ -1269,13 +1288,6 @@ def hud_icon():
     S('IDS_HUDICON_NUMENTITIESWITHMAX_FORMAT', '%d/%d')
 hud_icon()
 
-def action_grid():
-    t = 'TXT\narea [ 0 , 0 , 284 , 114 ]\nslotSize [ 52 , 52 ]\nslotGap [ 6 , 6 ]\nbarOffsetFromTop 46\nbarWidthModifier -8\n'
-    t += 'actionInProgressIconOffsetFromCenter [ 0 , 0 ]\nautoCastIconOffsetFromCenter [ 0 , 0 ]\n'
-    t += 'actionInProgressBrushAnimation "ActionInProgressOverlay"\nautoCastBrushAnimation "AutoCastEnabledOverlay"\n'
-    t += 'passiveAbilityOverlay "ActionGridPassiveAbilityOverlay"'
-    write('Window/BottomUserInputGridWindow.window', t)
-action_grid()
 
 # ---------------------------------------------------------------- the galaxy view's background layers
 def background_layers():

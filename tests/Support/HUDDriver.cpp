@@ -55,7 +55,7 @@ namespace Kvar::Test
         for (const char* name : {"ChatWindow.window", "ChangeNameWindow.window", "TopBar.window", "BottomBar.window",
                                  "GameEventWindow.window", "TutorialWindow.window",
                                  "GameOverDialog.window", "ScuttleWindow.window", "Playback.window",
-                                 "QuickMarket.window", "BottomUserInputGridWindow.window",
+                                 "QuickMarket.window",
                                  "EmpireWindow.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));

@@ -5,10 +5,10 @@
 // them again on Refresh, the one call every change of the selection, of a
 // selected entity or of the grid's page ends in.
 //
-// It stands alone: whoever holds it adds it as a child, registers it as
-// its definition (keys "area", then the grid's look, unlabelled) and hands
-// it the HUD's services for the brush animations. Its area is relative to
-// its parent's top-left corner.
+// The bottom bar holds it as its first child and reads it from its own
+// definition (keys "area", then the grid's look, unlabelled); the HUD hands
+// it its services for the brush animations. Its area is relative to the
+// bar's top-left corner.
 
 #include "Engine/Window/Window.h"
 #include "Game/HUD/UserInputGrid.h"

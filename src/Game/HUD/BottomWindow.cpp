@@ -1,6 +1,7 @@
 #include "Game/HUD/BottomWindow.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -8,6 +9,7 @@
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Interaction/Cursor.h"
+#include "Game/Interaction/UserInputID.h"
 #include "Game/Window/WidgetPaint.h"
 
 namespace Kvar
@@ -19,16 +21,34 @@ namespace Kvar
     }
 
     BottomWindow::BottomWindow()
-        : Window(u"BottomWindow"), m_PingButton(m_CategoryDef, GameEventCategory::Ping),
+        : Window(u"BottomWindow"), m_RenameButton(UserInputID::ActionOpenRenameWindow),
+          m_ScuttleButton(UserInputID::ActionToggleScuttle), m_PingButton(UserInputID::ActionPing),
+          m_AutoPlaceButton(UserInputID::ActionToggleIsAutoPlaceModuleActive, int(Settings::Index::IsAutoPlaceModuleActive)),
+          m_FasterButton(UserInputID::ActionIncreaseGameSpeed), m_SlowerButton(UserInputID::ActionDecreaseGameSpeed),
+          m_PingEventsButton(m_CategoryDef, GameEventCategory::Ping),
           m_ProductionButton(m_CategoryDef, GameEventCategory::Production),
           m_AllianceButton(m_CategoryDef, GameEventCategory::Alliance),
           m_ThreatButton(m_CategoryDef, GameEventCategory::Threat)
     {
-        m_CategoryButtons[0] = &m_PingButton;
+        m_CategoryButtons[0] = &m_PingEventsButton;
         m_CategoryButtons[1] = &m_ProductionButton;
         m_CategoryButtons[2] = &m_AllianceButton;
         m_CategoryButtons[3] = &m_ThreatButton;
+        m_ActionButtons[0] = &m_RenameButton;
+        m_ActionButtons[1] = &m_ScuttleButton;
+        m_ActionButtons[2] = &m_PingButton;
+        m_ActionButtons[3] = &m_FasterButton;
+        m_ActionButtons[4] = &m_SlowerButton;
+        m_ActionButtons[5] = &m_AutoPlaceButton;
+        m_ScuttleButton.SetType(UserInputActionButtonType::Scuttle);
+        m_FasterButton.SetType(UserInputActionButtonType::NetworkGameSpeed);
+        m_SlowerButton.SetType(UserInputActionButtonType::NetworkGameSpeed);
+        AddChild(&m_GridWindow);
         AddChild(&m_Picture);
+        for (UserInputActionButton* button : m_ActionButtons)
+        {
+            AddChild(button);
+        }
         AddChild(&m_EntityInfo);
         for (BottomGameEventCategoryButton* button : m_CategoryButtons)
         {
@@ -38,11 +58,25 @@ namespace Kvar
 
     BottomWindow::~BottomWindow()
     {
+        RemoveChild(&m_GridWindow);
         RemoveChild(&m_Picture);
+        for (UserInputActionButton* button : m_ActionButtons)
+        {
+            RemoveChild(button);
+        }
         RemoveChild(&m_EntityInfo);
         for (BottomGameEventCategoryButton* button : m_CategoryButtons)
         {
             RemoveChild(button);
+        }
+    }
+
+    void BottomWindow::SetServices(HUDServices* services)
+    {
+        m_GridWindow.SetServices(services);
+        for (UserInputActionButton* button : m_ActionButtons)
+        {
+            button->SetServices(services);
         }
     }
 
@@ -86,10 +120,17 @@ namespace Kvar
     void BottomWindow::Read(Archive& archive)
     {
         archive.ReadIntVector2(u"size", size);
+        archive.ReadObject(u"userInputGridWindow", m_GridWindow);
         archive.ReadObject(u"pictureWindow", m_Picture);
+        archive.ReadObject(u"openEntityDetailsButton", m_RenameButton);
+        archive.ReadObject(u"toggleScuttleButton", m_ScuttleButton);
+        archive.ReadObject(u"pingButton", m_PingButton);
+        archive.ReadObject(u"increaseGameSpeedButton", m_FasterButton);
+        archive.ReadObject(u"decreaseGameSpeedButton", m_SlowerButton);
+        archive.ReadObject(u"toggleIsAutoPlaceModuleActiveButton", m_AutoPlaceButton);
         archive.ReadObject(u"entityInfoWindow", m_EntityInfo);
         archive.ReadObject(u"gameEventCategoryButtonDef", m_CategoryDef);
-        archive.ReadObject(u"pingGameEventsButton", m_PingButton);
+        archive.ReadObject(u"pingGameEventsButton", m_PingEventsButton);
         archive.ReadObject(u"productionGameEventsButton", m_ProductionButton);
         archive.ReadObject(u"allianceGameEventsButton", m_AllianceButton);
         archive.ReadObject(u"threatGameEventsButton", m_ThreatButton);
@@ -101,9 +142,13 @@ namespace Kvar
         {
             return;
         }
-        const Rectangle& outer = parent->area;
-        const int left = outer.GetCenter().x - size.x / 2;
-        SetArea(Rectangle(left, outer.bottom - size.y, left + size.x, outer.bottom));
+        SetArea(ComputeArea(parent->area));
+    }
+
+    Rectangle BottomWindow::ComputeArea(const Rectangle& parentArea) const
+    {
+        const int left = parentArea.GetCenter().x - size.x / 2;
+        return Rectangle(left, parentArea.bottom - size.y, left + size.x, parentArea.bottom);
     }
 
     void BottomWindow::Paint(const Point& /*cursorPosition*/)

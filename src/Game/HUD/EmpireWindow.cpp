@@ -37,8 +37,12 @@
 #include "Game/Entity/Support/PipCloudType.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/GameEventWindow.h"
+#include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Interaction/CursorActionMode.h"
@@ -70,6 +74,8 @@ namespace Kvar
         // and the debug outlines of icons and expand buttons.
         constexpr int WHITE = 135;
         constexpr int ICON_OUTLINE = 111;
+        // The layered list kind of the column's icons.
+        constexpr int ICON_LIST_KIND = 8;
         constexpr int TOGGLE_OUTLINE = 3;
         constexpr int SCROLL_BAR_VERTICAL = 1;
 
@@ -679,8 +685,16 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until V7: no bottom bar or game event window to keep the column above.
-        SetArea(parent->area);
+        Rectangle column = parent->area;
+        // A bar that reaches under the column would cover its lowest rows:
+        // the column then ends above the game event line, which sits over the bar.
+        const BottomWindow* bar = g_HUD.GetBottomWindow();
+        const GameEventWindow* events = g_HUD.GetGameEventWindow();
+        if (bar != nullptr && events != nullptr && bar->ComputeArea(parent->area).left <= m_Def.width)
+        {
+            column.bottom = events->ComputeArea(parent->area, g_HUD.IsFullScreenWindowOpen()).top;
+        }
+        SetArea(column);
         m_ScrollBar.wheelStep = m_Def.rowScrollBarUnitHeight;
         m_IsRefreshRequested = true;
     }
@@ -1071,6 +1085,39 @@ namespace Kvar
         }
     }
 
+    void EmpireWindow::PaintIcon(Entity& entity, EmpireWindowInfo& info, const Color& white)
+    {
+        // One layered list per icon, so the painter draws the column's icons layer by layer.
+        const IEmpireWindow& window = *entity.GetIEmpireWindowPtr();
+        const Rectangle iconArea = GetRecordArea(info, ICON_AREA);
+        LayeredItem list;
+        list.Reset(ICON_LIST_KIND);
+        HUDIcon::RenderUnderlays(&entity, list, iconArea, alpha, true, false);
+        if (Brush* icon = window.GetIcon())
+        {
+            HUDIcon::AddBrush(list, icon, iconArea, window.GetOwnerColor(alpha));
+        }
+        else
+        {
+            HUDIcon::AddEmpty(list);
+        }
+        // What the local player does not see shows no bars (their places stay, empty).
+        const Galaxy* galaxy = GetGalaxy();
+        const bool isSeen = galaxy != nullptr && galaxy->IsVisibleToActivePlayer(entity);
+        HUDIcon::RenderBarsAndThemeIcon(isSeen ? &entity : nullptr, list, iconArea, alpha, true);
+        if (!info.stackedEntities.IsEmpty())
+        {
+            const HUDIcon::CountText count = HUDIcon::FormatCount(info.stackedEntities.Size() + 1);
+            HUDIcon::RenderNumber(list, count.Get(), iconArea, white, HUDIcon::BottomRight);
+        }
+        else
+        {
+            HUDIcon::AddEmpty(list);
+        }
+        HUDIcon::RenderOverlay(true, list, iconArea, alpha, entity, 0, m_Def.iconOverlayDef);
+        g_WindowPainter.AddLayeredItem(list);
+    }
+
     void EmpireWindow::PaintPass(int pass, const Point& cursorPosition)
     {
         const float windowAlpha = alpha;
@@ -1101,8 +1148,7 @@ namespace Kvar
                 }
                 break;
             case 1:
-                // Neutral until V6: no HUD icon layering, so the plain icon brush without the stack count.
-                g_WindowPainter.AddBrush(window.GetIcon(), GetRecordArea(info, ICON_AREA), window.GetOwnerColor(windowAlpha));
+                PaintIcon(entity, info, white);
                 if (IsOutlineShown())
                 {
                     g_WindowPainter.AddRectangleBorder(GetRecordArea(info, ICON_AREA), Color::GetNamedColor(ICON_OUTLINE), 1);

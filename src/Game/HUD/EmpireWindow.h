@@ -148,6 +148,8 @@ namespace Kvar
         template <class Visit>
         void WalkItems(Visit&& visit);
         void PaintPass(int pass, const Point& cursorPosition);
+        // Pass 1 of an item: the icon's layers, its stack count and its overlay.
+        void PaintIcon(Entity& entity, EmpireWindowInfo& info, const Color& white);
         bool WalkCursor(Event event, const Point& position, int button);
         bool HandleItem(Entity& entity, int index, Event event, const Point& position, int button);
         void IconReaction(Entity& entity, EmpireWindowInfo& info, Event event, int button);

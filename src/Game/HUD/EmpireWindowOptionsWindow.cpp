@@ -6,7 +6,10 @@
 #include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/EmpireWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDServices.h"
+#include "Game/HUD/TopBarCapWindow.h"
+#include "Game/HUD/TopWindow.h"
 #include "Game/Interaction/UserActionSystem.h"
 
 namespace Kvar
@@ -135,8 +138,10 @@ namespace Kvar
 
     void EmpireWindowOptionsWindow::Paint(const Point&)
     {
-        // Neutral until V7: no top bar to tell its high-resolution placement, so the plain backdrop.
-        PaintBrush(m_Def.backdrop.GetBrush());
+        // The strip continues the top bar's left cap, whose look follows its placement.
+        const TopWindow* top = g_HUD.GetTopWindow();
+        const bool isHighResolution = top != nullptr && top->GetLeftCap().IsHighResolution();
+        PaintBrush((isHighResolution ? m_Def.highResBackdrop : m_Def.backdrop).GetBrush());
         if (services != nullptr && services->IsDebugSwitchOn(HUDServices::DebugSwitch::ShowWindowAreas))
         {
             g_WindowPainter.AddRectangleBorder(area, Color::GetNamedColor(OPTIONS_OUTLINE_COLOR), 1);

@@ -168,10 +168,11 @@ namespace Kvar
         {
             return;
         }
-        // The children in their order; the windows still to come take their places among these.
-        AddChild(m_pEmpireWindow);
+        // The children in their order, the last on top: the empire window's
+        // column lies over the top bar's caps and under every other window.
         AddChild(m_pPlaybackWindow);
         AddChild(m_pTopWindow);
+        AddChild(m_pEmpireWindow);
         AddChild(m_pBottomWindow);
         AddChild(m_pRenameWindow);
         AddChild(m_pScuttleWindow);
@@ -196,7 +197,7 @@ namespace Kvar
         windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
         windowDefs.Register(m_pQuickMarketWindow, m_pQuickMarketWindow, u"QuickMarket");
         g_Settings.AddCallback(m_pQuickMarketWindow);
-        StartUpActionGrid(windowDefs);
+        StartUpActionGrid();
     }
 
     void HUD::ShutDown()
@@ -622,16 +623,10 @@ namespace Kvar
     bool HUD::IsModalWindowOpen() const { return IsTextEntryActive(); }
 
     // ------------------------------------------------------------ the action grid
-    void HUD::StartUpActionGrid(WindowDefs& windowDefs)
+    void HUD::StartUpActionGrid()
     {
-        if (!VerifyText(m_pActionGridWindow == nullptr, u"pPtr == NULL"))
-        {
-            return;
-        }
-        m_pActionGridWindow = new BottomUserInputGridWindow();
-        m_pActionGridWindow->SetServices(m_pServices);
-        AddChild(m_pActionGridWindow);
-        windowDefs.Register(m_pActionGridWindow, m_pActionGridWindow, u"BottomUserInputGridWindow");
+        m_pBottomWindow->SetServices(m_pServices);
+        m_pActionGridWindow = &m_pBottomWindow->GetGridWindow();
     }
 
     void HUD::ShutDownActionGrid()
@@ -640,8 +635,9 @@ namespace Kvar
         {
             return;
         }
-        m_pWindowDefs->Unregister(m_pActionGridWindow);
-        DeleteChild(*this, m_pActionGridWindow);
+        // The grid lets go of the entities it names before the game's go.
+        m_pActionGridWindow->Clear();
+        m_pActionGridWindow = nullptr;
     }
 
     void HUD::RefreshActionGrid()

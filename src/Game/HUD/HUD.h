@@ -269,14 +269,14 @@ namespace Kvar
         void CloseScreen(Screen screen);
         // Clears the rename window's entity and closes it; false when it was not open.
         bool CloseRenameWindowIfOpen();
-        // The action grid's window, its child and definition ("BottomUserInputGridWindow").
-        void StartUpActionGrid(WindowDefs& windowDefs);
+        // The action grid's window is the bottom bar's child; the HUD reaches it for the refreshes.
+        void StartUpActionGrid();
         void ShutDownActionGrid();
 
         bool m_IsStartedUp = false;
         ChangeNameWindow* m_pRenameWindow = nullptr;
         ChatWindow* m_pChatWindow = nullptr;
-        // Until the bottom bar holds it, the grid's window is the HUD's own child.
+        // The bottom bar's grid window, between start-up and shut-down.
         BottomUserInputGridWindow* m_pActionGridWindow = nullptr;
         TutorialWindow* m_pTutorialWindow = nullptr;
         GameOverWindow* m_pGameOverWindow = nullptr;

@@ -38,7 +38,9 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/BusyEntityUnderlay.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDBar.h"
 #include "Game/HUD/HUDIconDef.h"
 #include "Game/HUD/HUDIconOverlayDef.h"
@@ -368,10 +370,14 @@ namespace Kvar
                 pulse = BusyEntityUnderlay::RalliedToMin;
             }
         }
-        // Neutral until V7: no bottom bar names the entity of a game event under the cursor.
         if (pulse == -1)
         {
-            return nullptr;
+            const BottomWindow* bar = g_HUD.GetBottomWindow();
+            if (bar == nullptr || bar->GetGameEventEntityUnderCursor() != &entity)
+            {
+                return nullptr;
+            }
+            pulse = BusyEntityUnderlay::CursorOverGameEventMin;
         }
         colour = GetBusyPulseColor(pulse, pulse + 1, alpha);
         HUDIconDef::IsBusyDef& busy = GetDef().isBusyDef;

@@ -13,6 +13,8 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/BottomWindow.h"
+#include "Game/HUD/EmpireWindow.h"
+#include "Game/HUD/EmpireWindowOptionsWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/HUD/TopWindow.h"
@@ -105,19 +107,26 @@ namespace Kvar
     {
         Highlights highlights;
         const TopWindow* top = g_HUD.GetTopWindow();
-        const BottomWindow* bottom = g_HUD.GetBottomWindow();
+        BottomWindow* bottom = g_HUD.GetBottomWindow();
+        EmpireWindow* empire = g_HUD.GetEmpireWindow();
         switch (highlightKind)
         {
         case -1:
             break;
         case 0:
+            AddArea(highlights, empire != nullptr ? empire->GetTutorialArea() : Rectangle());
+            break;
         case 7:
+            AddArea(highlights, empire != nullptr ? empire->GetOptionsWindow().GetToggleSelectionMenuButtonArea() : Rectangle());
+            break;
         case 8:
-            // Neutral until V8: no empire window or selection window to mark.
+            AddArea(highlights, empire != nullptr ? empire->GetOptionsWindow().GetToggleIsPinnedButtonArea() : Rectangle());
             break;
         case 1:
+            AddArea(highlights, bottom != nullptr ? bottom->GetGridWindow().area : Rectangle());
+            break;
         case 10:
-            // Neutral until V6: no action grid or scuttle button to mark.
+            AddArea(highlights, bottom != nullptr ? bottom->GetScuttleButton().area : Rectangle());
             break;
         case 2:
             AddArea(highlights, top != nullptr ? top->GetResourceSummaryArea() : Rectangle());

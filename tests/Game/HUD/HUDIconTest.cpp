@@ -7,7 +7,16 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Entity/Support/PlanetUpgradeDef.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GameEvent.h"
+#include "Game/Core/LocalGameEventSystem.h"
+#include "Game/HUD/BottomWindow.h"
+#include "Game/HUD/BusyEntityUnderlay.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDBar.h"
+#include "Game/Interaction/Cursor.h"
+#include "Support/GameEventDataFixture.h"
+#include "Support/HUDDriver.h"
 #include "Game/HUD/HUDIconOverlayDef.h"
 #include "HUDIconFixture.h"
 
@@ -97,6 +106,54 @@ namespace Kvar
         list.Reset(1);
         HUDIcon::RenderUnderlays(&enemy, list, area, 0.5f, false, false);
         EXPECT_EQ(FindBrush(u"FillSelectedOther"), BrushAt(list, 1));
+        capture.ExpectNone();
+    }
+
+    TEST_F(HUDIconTest, TheEntityOfTheGameEventUnderTheCursorPulsesInTheBottomBar)
+    {
+        // The driver's clock goes on from now: the pulse never runs backwards.
+        const float now = g_TimeSystem.GetRealTime();
+        Kvar::Test::HUDDriver driver(1024, 768);
+        driver.SetRealTime(uint32_t(std::ceil(now * 1000.0f)));
+        LocalGameEventSystem& events = driver.Services().gameEvents;
+        Kvar::Test::ReadGameEventDataFixture(events);
+        // The fixture's listed categories have no brushes here.
+        capture.TakeAll();
+        events.SetGalaxy(&world);
+        TestEntity& pinged = Ship(1);
+        TestEntity& other = Ship(1);
+        events.AddGameEvent(GameEvent(GameEventType::Ping, u"Look here", &pinged));
+        const Point previous = g_Cursor.GetPosition();
+        const Rectangle button = g_HUD.GetBottomWindow()->GetCategoryButton(0).area;
+        struct Row
+        {
+            const char* what;
+            Point cursor;
+            const Entity* entity;
+            bool pulses;
+        };
+        const Row rows[] = {
+            {"the event's entity, cursor on its button", button.GetCenter(), &pinged, true},
+            {"another entity, cursor on the button", button.GetCenter(), &other, false},
+            {"the event's entity, cursor on the button's edge", button.GetTopLeft(), &pinged, false},
+            {"the event's entity, cursor elsewhere", Point(500, 300), &pinged, false},
+        };
+        for (const Row& row : rows)
+        {
+            g_Cursor.SetPosition(row.cursor);
+            Color colour;
+            Brush* brush = HUDIcon::GetBusyUnderlay(*row.entity, 1.0f, false, false, colour);
+            EXPECT_EQ(row.pulses ? FindBrush(u"BusyOther") : nullptr, brush) << row.what;
+            if (row.pulses)
+            {
+                // Between the two game event colours.
+                EXPECT_GE(colour.r, float(BusyEntityUnderlay::CursorOverGameEventMin) / 100.0f - 1e-6f) << row.what;
+                EXPECT_LE(colour.r, float(BusyEntityUnderlay::CursorOverGameEventMax) / 100.0f + 1e-6f) << row.what;
+            }
+        }
+        g_Cursor.SetPosition(previous);
+        events.OnEntityReleased(pinged);
+        events.SetGalaxy(nullptr);
         capture.ExpectNone();
     }
 

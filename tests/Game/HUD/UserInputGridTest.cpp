@@ -34,8 +34,15 @@ namespace Kvar::Test
     {
         using ID = UserInputID;
 
-        // The content set's grid: 52-pixel slots 6 pixels apart from the HUD's top-left corner.
-        Rectangle SlotArea(int x, int y) { return Rectangle(x * 58, y * 58, x * 58 + 52, y * 58 + 52); }
+        // The content set's grid: 52-pixel slots 6 pixels apart, 176 and 52
+        // pixels into the bottom bar, which is 1000 x 170 centred on the
+        // bottom edge of the 1024 x 768 HUD, so from (188, 650) on the screen.
+        Rectangle SlotArea(int x, int y)
+        {
+            const int left = 188 + x * 58;
+            const int top = 650 + y * 58;
+            return Rectangle(left, top, left + 52, top + 52);
+        }
 
         // Player 0's planet, sub-selected, in the HUD the program runs, whose
         // race lists the capital ship types given and two module types.

@@ -453,12 +453,11 @@ namespace Kvar
         ASSERT_TRUE(g_HUD.IsStartedUp());
         // Its windows in the HUD's child order, under the root after the front end.
         const std::vector<Window*> windows = {
-            g_HUD.GetEmpireWindow(),
-            g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetBottomWindow(),
-            g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),  g_HUD.GetQuickMarketWindow(),
+            g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetEmpireWindow(),
+            g_HUD.GetBottomWindow(),   g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),
+            g_HUD.GetQuickMarketWindow(),
             g_HUD.GetTutorialWindow(),
-            g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetGameOverWindow(),
-            g_HUD.GetActionGridWindow()};
+            g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetGameOverWindow()};
         EXPECT_EQ(int(windows.size()), g_HUD.children.Size());
         for (int i = 0; i < int(windows.size()) && i < g_HUD.children.Size(); ++i)
         {

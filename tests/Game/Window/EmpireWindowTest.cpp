@@ -9,6 +9,8 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/EmpireWindowOptionsWindow.h"
+#include "Engine/Window/MainWindow.h"
 #include "Engine/Sound/SoundPauseState.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Time/TimeSystem.h"
@@ -57,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -686,6 +689,74 @@ namespace Kvar::Test
         EXPECT_EQ((std::vector<std::string>{"Expanded", "Pinned"}), paintedBrushes(pin.GetTopLeft()));
         EXPECT_EQ(1u, Heads(*planet).size());
         g_WindowPainter.EndFrame();
+        brushes.ClearAllBrushSets();
+        capture.TakeAll();
+    }
+
+    TEST_F(EmpireWindowTest, EachVisibleIconIsPaintedAsOneLayeredListAndAStackOnlyByItsHead)
+    {
+        WindowDataFolder data;
+        for (int i = 0; i < 3; ++i)
+        {
+            Ship();
+        }
+        g_Selection.SelectOnly(planet);
+        // The counts of the paint's last flush (the rows), from the painter's log.
+        const auto rowCounts = [&](const char* counter) {
+            File* file = g_FileSystem.Open(data.Folder().Path("paint.log").c_str(), FileAccess::Write,
+                                           FileTranslation::Text);
+            g_WindowPainter.SetLogFile(file);
+            window->Paint(Point(600, 600));
+            g_WindowPainter.SetLogFile(nullptr);
+            g_FileSystem.Close(file);
+            const std::string bytes = data.Folder().ReadBytes("paint.log");
+            const size_t at = bytes.rfind(counter);
+            return at == std::string::npos ? -1 : std::atoi(bytes.c_str() + bytes.find(':', at) + 1);
+        };
+        // The planet, the group's node and the three ships.
+        g_Settings.SetBool(Index::IsEmpireWindowStacked, false);
+        window->RequestRefresh(false);
+        EXPECT_EQ(5, rowCounts("LayeredItems"));
+        // The planet, the node and the head of the three.
+        g_Settings.SetBool(Index::IsEmpireWindowStacked, true);
+        window->RequestRefresh(false);
+        EXPECT_EQ(3, rowCounts("LayeredItems"));
+        capture.TakeAll();
+    }
+
+    TEST_F(EmpireWindowTest, TheOptionsStripTakesTheHighResolutionBackdropWhileTheTopBarsLeftCapDoes)
+    {
+        WindowDataFolder data;
+        data.AddTexture("Skin.dds");
+        std::string set = "\xEF\xBB\xBFTXT\r\nonlyLoadOnDemand FALSE\r\nbrushCount 2\r\n";
+        for (const char* name : {"Plain", "HighRes"})
+        {
+            set += std::string("brush\r\n\tname \"") + name +
+                   "\"\r\n\tcontent \"Simple\"\r\n\tfileName \"Skin\"\r\n\tpixelBox [ 0 , 0 , 8 , 8 ]\r\n";
+        }
+        data.Folder().WriteBytes("Skin.brushes", set);
+        BrushSystem& brushes = *g_Core.GetBrushSystem();
+        ASSERT_TRUE(brushes.AddBrushSet(data.Folder().Path("Skin.brushes").c_str()).Read());
+        EmpireWindowOptionsWindow::Def& def = window->GetDef().optionsWindowDef;
+        def.backdrop = BrushRef(u"Plain");
+        def.highResBackdrop = BrushRef(u"HighRes");
+        // The set's top bar leaves its left cap room above a gap of 120 pixels: 192 at 1024, 120 at 880.
+        struct Row
+        {
+            int width;
+            const char16_t* brush;
+        };
+        for (const Row& row : {Row{1024, u"HighRes"}, Row{880, u"Plain"}})
+        {
+            SCOPED_TRACE(row.width);
+            g_MainWindow.SetArea(Rectangle(0, 0, row.width, 700));
+            g_HUD.OnParentAreaChanged();
+            g_WindowPainter.Flush();
+            window->GetOptionsWindow().Paint(Point());
+            ASSERT_EQ(1, g_WindowPainter.GetBrushCount());
+            EXPECT_EQ(brushes.FindBrush(row.brush), g_WindowPainter.GetBrushInfo(0)->brush);
+        }
+        g_WindowPainter.Flush();
         brushes.ClearAllBrushSets();
         capture.TakeAll();
     }

@@ -108,6 +108,14 @@ namespace Kvar
 
             TopWindow& Top() { return *g_HUD.GetTopWindow(); }
             BottomWindow& Bottom() { return *g_HUD.GetBottomWindow(); }
+            // The empire window lies over the top bar and flushes the painter
+            // when it paints (its rows are clipped to it): the top bar's items
+            // are read from a frame with the empire window closed.
+            void FrameUnderTheEmpireWindow(Kvar::Test::HUDDriver& driver)
+            {
+                g_HUD.GetEmpireWindow()->isVisible = false;
+                driver.Frame();
+            }
 
             Kvar::Test::ReportCapture capture;
             Kvar::Test::TestWorld world{2};
@@ -118,21 +126,30 @@ namespace Kvar
     {
         Kvar::Test::HUDDriver driver(1024, 768);
         HUD& hud = driver.Hud();
-        const std::vector<Window*> expected = {hud.GetEmpireWindow(),
-                                               hud.GetPlaybackWindow(), hud.GetTopWindow(),      hud.GetBottomWindow(),
-                                               hud.GetRenameWindow(),   hud.GetScuttleWindow(),
+        const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),    hud.GetEmpireWindow(),
+                                               hud.GetBottomWindow(),   hud.GetRenameWindow(), hud.GetScuttleWindow(),
                                                hud.GetQuickMarketWindow(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),
-                                               hud.GetGameOverWindow(),
-                                               hud.GetActionGridWindow()};
+                                               hud.GetGameOverWindow()};
         ASSERT_EQ(expected.size(), size_t(hud.children.Size()));
         for (size_t i = 0; i < expected.size(); ++i)
         {
             EXPECT_NE(nullptr, expected[i]);
             EXPECT_EQ(expected[i], hud.children[int(i)]) << i;
         }
+        // The bar's own children: the grid's window first, then the picture and the six action buttons.
+        BottomWindow& bar = *hud.GetBottomWindow();
+        ASSERT_EQ(13, bar.children.Size());
+        EXPECT_EQ(hud.GetActionGridWindow(), bar.children[0]);
+        EXPECT_EQ(&bar.GetPictureWindow(), bar.children[1]);
+        for (int i = 0; i < BottomWindow::ACTION_BUTTON_COUNT; ++i)
+        {
+            EXPECT_EQ(&bar.GetActionButton(i), bar.children[2 + i]) << i;
+        }
+        EXPECT_EQ(&bar.GetEntityInfoWindow(), bar.children[8]);
         hud.ShutDown();
+        EXPECT_EQ(nullptr, hud.GetActionGridWindow());
         EXPECT_EQ(0, hud.children.Size());
         EXPECT_EQ(nullptr, hud.GetTopWindow());
         EXPECT_EQ(nullptr, hud.GetBottomWindow());
@@ -183,13 +200,35 @@ namespace Kvar
             // Only the left cap in its high place shows the player.
             EXPECT_EQ(row.isLeftHigh, left.ShowsPlayer());
             EXPECT_FALSE(right.ShowsPlayer());
-            driver.Frame();
+            FrameUnderTheEmpireWindow(driver);
             bool isNameShown = false;
             for (const HUDBarsText& text : QueuedTexts())
             {
                 isNameShown = isNameShown || text.text == u"Avon";
             }
             EXPECT_EQ(row.isLeftHigh, isNameShown);
+        }
+    }
+
+    TEST_F(HUDBarsTest, TheEmpireColumnEndsAboveTheGameEventLineWhileTheBottomBarReachesUnderIt)
+    {
+        // The set's column is 220 wide, the bar 1000; the event line's top is 230 above the bottom.
+        struct Row
+        {
+            int width;
+            int bottom;
+        };
+        const Row rows[] = {
+            {1024, 768 - 230},
+            // The bar's left edge exactly at the column's width still reaches under it.
+            {1440, 768 - 230},
+            {1442, 768},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.width);
+            Kvar::Test::HUDDriver driver(row.width, 768);
+            EXPECT_EQ(Rectangle(0, 0, row.width, row.bottom), g_HUD.GetEmpireWindow()->area);
         }
     }
 
@@ -225,7 +264,7 @@ namespace Kvar
         {
             world.forceShowSimulationValues = row.isForced;
             world.hasHostMigrated = row.hasMigrated;
-            driver.Frame();
+            FrameUnderTheEmpireWindow(driver);
             Rectangle credits = Top().GetSummary(Resource::Credits).textArea;
             credits.Offset(Top().GetSummary(Resource::Credits).area.GetTopLeft());
             EXPECT_EQ(row.credits, TextIn(credits).text);
@@ -263,7 +302,7 @@ namespace Kvar
             slots.supplySlotsUsedByFrigates = row.usedSupply;
             slots.maxCapitalShipSlots = row.maxCapital;
             slots.usedCapitalShipSlots = row.usedCapital;
-            driver.Frame();
+            FrameUnderTheEmpireWindow(driver);
             const HUDBarsText supply = TextIn(Top().GetShipSlots().area);
             EXPECT_EQ(row.supply, supply.text);
             EXPECT_EQ(row.supplyColour, supply.colour);
@@ -274,7 +313,7 @@ namespace Kvar
 
         // Without a local player the values are not drawn at all.
         world.localPlayerIndex = -1;
-        driver.Frame();
+        FrameUnderTheEmpireWindow(driver);
         EXPECT_FALSE(HasTextIn(Top().GetShipSlots().area));
         EXPECT_FALSE(HasTextIn(Top().GetCapitalShipSlots().area));
         EXPECT_FALSE(HasTextIn(Top().GetSummary(Resource::Metal).area));

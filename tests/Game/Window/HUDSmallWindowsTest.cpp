@@ -9,6 +9,8 @@
 #include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/BottomWindow.h"
+#include "Game/HUD/EmpireWindow.h"
+#include "Game/HUD/EmpireWindowOptionsWindow.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/PlaybackWindow.h"
@@ -22,6 +24,7 @@
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
+#include "Game/Interaction/UserInputID.h"
 #include "Game/Tutorial/GalaxyTutorialView.h"
 #include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,46 @@ namespace Kvar
         View().CloseTutorialWindow();
         EXPECT_FALSE(Window().IsOpen());
         EXPECT_EQ(0, View().GetHighlightCount());
+    }
+
+    TEST_F(HUDTutorialTest, EachHighlightKindMarksItsPartOfTheBarsAndTheEmpireWindow)
+    {
+        TopWindow& top = *g_HUD.GetTopWindow();
+        BottomWindow& bottom = *g_HUD.GetBottomWindow();
+        EmpireWindow& empire = *g_HUD.GetEmpireWindow();
+        // The empire window places its menu buttons when it paints.
+        driver.Frame();
+        struct Row
+        {
+            int kind;
+            Rectangle area;
+        };
+        const Row rows[] = {
+            {0, empire.GetTutorialArea()},
+            {1, bottom.GetGridWindow().area},
+            {2, top.GetResourceSummaryArea()},
+            {3, top.GetActionButton(1).area},
+            {4, top.GetShipSlots().area},
+            {5, top.GetCapitalShipSlots().area},
+            {6, bottom.GetEntityInfoWindow().area},
+            {7, empire.GetOptionsWindow().GetToggleSelectionMenuButtonArea()},
+            {8, empire.GetOptionsWindow().GetToggleIsPinnedButtonArea()},
+            {9, bottom.GetGameEventCategoryButtonsArea()},
+            {10, bottom.GetScuttleButton().area},
+        };
+        std::vector<Rectangle> seen;
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.kind);
+            Show(u"IDS_TUTORIALWINDOW_OK", false, row.kind);
+            ASSERT_EQ(1, View().GetHighlightCount());
+            EXPECT_EQ(row.area, Window().GetHighlights()[0]);
+            // Every kind marks a part of its own.
+            EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), row.area));
+            seen.push_back(row.area);
+        }
+        EXPECT_EQ(UserInputID::ActionOpenResearchScreen, top.GetActionButton(1).GetAction());
+        EXPECT_EQ(UserInputID::ActionToggleScuttle, bottom.GetScuttleButton().GetAction());
     }
 
     TEST_F(HUDTutorialTest, AnEmptyTextDrawsNothingNotEvenTheHighlights)

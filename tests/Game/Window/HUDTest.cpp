@@ -373,7 +373,8 @@ namespace Kvar
                             u"pPtr == NULL", u"pPtr == NULL", u"! m_IsStartedUp"});
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
-            EXPECT_EQ(12, driver.Defs().GetFileCount());
+            // One definition per window; the action grid's is the bottom bar's.
+            EXPECT_EQ(11, driver.Defs().GetFileCount());
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());
