@@ -140,7 +140,11 @@ namespace Kvar
         EXPECT_EQ(u"OutBytes: 0", blocks[4].lines[0].text);
         EXPECT_EQ(u"InBytes : 0", blocks[4].lines[1].text);
         EXPECT_EQ(DebugTextRender::Placement::TopRight, blocks[4].placement);
-        capture.ExpectNone();
+        // The content set has no sounds: a button under the cursor misses its hover sound.
+        for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+        {
+            EXPECT_EQ(0u, report.text.rfind(u"Sound not found: ", 0)) << Kvar::Test::Narrow(report.text);
+        }
     }
 
     // The brush blocks the window painter fills are drawn and emptied each
