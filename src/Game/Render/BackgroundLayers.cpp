@@ -28,11 +28,13 @@
 #include "Game/Render/CameraID.h"
 #include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GalaxyViewDebugOptions.h"
 #include "Game/Render/PlanetDustCloud.h"
 #include "Game/Render/PlanetElevatorSet.h"
 #include "Game/Render/PlanetLayers.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Space/GalaxyBasis.h"
 #include "Game/Space/GalaxyOrientation.h"
 #include "Game/Space/GalaxyPositionOffset.h"
@@ -230,7 +232,10 @@ namespace Kvar
         AsteroidField& field = layers->asteroidField;
         Asteroids::UpdateField(field, field.lastUpdateTime - seconds);
         field.lastUpdateTime = seconds;
-        // Neutral until V3: the asteroids' meshes are not drawn (no mesh passes or lighting).
+        if (m_pMeshRenderer != nullptr)
+        {
+            m_pMeshRenderer->RenderAsteroidField(planet, field);
+        }
     }
 
     void BackgroundLayers::StepPlanetDustClouds(Entity& planet)
@@ -253,8 +258,7 @@ namespace Kvar
             return;
         }
         const Vector3 toPlanet = camera.GetPosition().GetVectorToPrecise(basis->m_Position);
-        // Neutral until V3: white in place of the current skybox's dust cloud colour.
-        Color color(1.0f, 1.0f, 1.0f, 1.0f);
+        Color color = g_SkyboxRenderer.GetDustCloudColor();
         color.a = dustClouds.GetAlpha(toPlanet.GetLength(), PlanetRadius(planet), MoveAreaRadius(planet));
         RenderCloud(cloud, toPlanet, camera.GetAxes(), color);
     }
@@ -305,7 +309,10 @@ namespace Kvar
         PlanetElevatorSet& set = settings->MakeLayers().elevatorSet;
         set.Update(counts, float(g_TimeSystem.GetGameSeconds()), meshRadius, g_Core.GetRandomStream());
         StartExplosions(planet, set);
-        // Neutral until V3: the stations' meshes are not drawn (no mesh passes or lighting).
+        if (m_pMeshRenderer != nullptr)
+        {
+            m_pMeshRenderer->RenderElevatorStations(planet, set);
+        }
         if (const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main))
         {
             RenderPlanetElevatorCars(planet, set, *camera);

@@ -33,6 +33,7 @@ namespace Kvar
 {
     class Color;
     class Entity;
+    class EntityMeshRenderer;
     class GalaxyViewCamera;
     class Matrix33;
     class PlanetDustCloud;
@@ -57,6 +58,10 @@ namespace Kvar
         void StartUpLayers();
         void ShutDownLayers();
         bool AreDefinitionsStarted() const { return m_AreDefinitionsStarted; }
+
+        // Camera 0's mesh renderer draws the near planets' asteroids and
+        // stations; without one (NULL) they are not drawn.
+        void SetMeshRenderer(EntityMeshRenderer* renderer) { m_pMeshRenderer = renderer; }
 
         // The blink step of a tick, or of a frame while a screen shows.
         void StepStarscape();
@@ -96,6 +101,7 @@ namespace Kvar
 
         Pool m_AsteroidPool;
         Pool m_DustPool;
+        EntityMeshRenderer* m_pMeshRenderer = nullptr;
         int m_CarFrame = 0;
         bool m_AreDefinitionsStarted = false;
         bool m_AreLayersStarted = false;
