@@ -204,6 +204,43 @@ namespace Kvar
         layers.asteroidField.lastUpdateTime = float(g_TimeSystem.GetGameSeconds());
     }
 
+    int BackgroundLayers::GetLayerTemplateCount(PlanetLayer layer) const
+    {
+        return layer == PlanetLayer::AsteroidField ? asteroids.templates.Size() : dustClouds.templates.Size();
+    }
+
+    const char16_t* BackgroundLayers::GetLayerTemplateName(PlanetLayer layer, int index) const
+    {
+        if (index < 0 || index >= GetLayerTemplateCount(layer))
+        {
+            return u"";
+        }
+        return layer == PlanetLayer::AsteroidField ? asteroids.templates[index].name.Get()
+                                                   : dustClouds.templates[index].name.Get();
+    }
+
+    void BackgroundLayers::RebuildPlanetLayer(Entity& planet, PlanetLayer layer, const char16_t* templateName,
+                                              RandomStream& stream)
+    {
+        IPlanet* settings = planet.GetIPlanetPtr();
+        if (settings == nullptr || templateName == nullptr || !m_AreDefinitionsStarted)
+        {
+            return;
+        }
+        PlanetLayers& layers = settings->MakeLayers();
+        if (layer == PlanetLayer::AsteroidField)
+        {
+            asteroids.CreateField(templateName, layers.asteroidField, stream, m_AsteroidPool, PlanetRadius(planet),
+                                  MoveAreaRadius(planet));
+            layers.asteroidField.lastUpdateTime = float(g_TimeSystem.GetGameSeconds());
+        }
+        else
+        {
+            dustClouds.CreateCloud(templateName, layers.dustCloud, stream, m_DustPool, PlanetRadius(planet),
+                                   MoveAreaRadius(planet));
+        }
+    }
+
     void BackgroundLayers::LoadPlanetElevatorMeshes(Entity& planet)
     {
         IPlanet* settings = planet.GetIPlanetPtr();

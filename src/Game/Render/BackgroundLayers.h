@@ -72,6 +72,11 @@ namespace Kvar
         void StepPlanetDustClouds(Entity& planet) override;
         void BuildPlanetLayers(Entity& planet) override;
         void LoadPlanetElevatorMeshes(Entity& planet) override;
+        int GetLayerTemplateCount(PlanetLayer layer) const override;
+        const char16_t* GetLayerTemplateName(PlanetLayer layer, int index) const override;
+        // Nothing before the definitions are started (the pools have no room yet).
+        void RebuildPlanetLayer(Entity& planet, PlanetLayer layer, const char16_t* templateName,
+                                RandomStream& stream) override;
 
         // The planet's stream: the same for one planet on every machine and
         // in every read of a saved galaxy.

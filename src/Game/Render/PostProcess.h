@@ -14,6 +14,7 @@
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
+#include "Engine/Math/Point.h"
 #include "Engine/String/FixedString.h"
 
 namespace Kvar
@@ -69,6 +70,13 @@ namespace Kvar
         // The render targets, smallest first, with the total, to the debug
         // output (once per run: the caller asks the first time).
         void DumpTextures() const;
+        // The glow's four steps (its source, the down-sample and the two
+        // blurs) as labelled thumbnails along the top left of the screen.
+        void DebugRenderTextures() const;
+        static constexpr int THUMBNAIL_WIDTH = 240;
+        static constexpr int THUMBNAIL_HEIGHT = 200;
+        // The top-left corner of thumbnail 0 to 3.
+        static Point GetThumbnailCorner(int slot);
 
         // G(x, y, s).
         static float Gaussian(float x, float y, float s);

@@ -299,8 +299,30 @@ namespace Kvar
         EXPECT_EQ(without.first, with.first);
         EXPECT_EQ(without.second, with.second);
         EXPECT_FALSE(text.Blocks().empty());
-        // The window overlay's brush is not in an empty data folder.
-        capture.Expect({u"Failed to find brush: DebugOverlay\n"});
+        // The window overlay's brush is not in an empty data folder; the
+        // glow's targets are listed once for the hundred frames of "Show
+        // Bloom Composition Steps", unless an earlier test already saw it on.
+        int brushMisses = 0;
+        int targetLists = 0;
+        for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+        {
+            if (report.text == u"Failed to find brush: DebugOverlay\n")
+            {
+                ++brushMisses;
+            }
+            else if (report.text.rfind(u"Total MB: ", 0) == 0)
+            {
+                ++targetLists;
+            }
+            else
+            {
+                EXPECT_TRUE(report.text.find(u" MB - m_") != std::u16string::npos ||
+                            report.text == u"----------------------------------\n")
+                    << Kvar::Test::ToUtf8(report.text);
+            }
+        }
+        EXPECT_EQ(1, brushMisses);
+        EXPECT_LE(targetLists, 1);
     }
 
     TEST(GameDebugOverlaysCountsTest, CreateCountsListTheCreatedDefinitionsMostFirstAndTiesInManifestOrder)
