@@ -20,6 +20,7 @@
 #include "Engine/Render/Texture/Texture.h"
 #include "Engine/Render/TextureQuad.h"
 #include "Engine/Math/Rectangle.h"
+#include "Game/Window/HUDColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +155,44 @@ namespace Kvar
         }
         RenderBloom(scene);
         RenderFinal();
+    }
+
+    bool PostProcess::IsBandBoxEnabled() const
+    {
+        const PipelineEffect* effect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::GS_BAND_BOX);
+        return IsEnabled() && effect != nullptr && effect->GetCurrentTechnique() != PipelineEffectTechnique::Invalid;
+    }
+
+    void PostProcess::RenderBandBox(const Rectangle& box)
+    {
+        VerifyText(IsBandBoxEnabled(), u"IsBandBoxEnabled()");
+        PipelineEffect* effect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::GS_BAND_BOX);
+        if (effect != nullptr)
+        {
+            GraphicsDevice* device = Device();
+            Viewport previous;
+            const bool hasViewport = device != nullptr && !IsDeviceFailure(device->GetViewport(previous));
+            if (hasViewport)
+            {
+                Viewport inside = previous;
+                inside.x = box.left;
+                inside.y = box.top;
+                inside.width = box.right - box.left;
+                inside.height = box.bottom - box.top;
+                device->SetViewport(inside);
+            }
+            effect->Begin();
+            DrawPass(*effect, 0, nullptr);
+            VerifyText(effect->IsStarted(), u"m_IsStarted");
+            effect->End();
+            if (hasViewport)
+            {
+                device->SetViewport(previous);
+            }
+        }
+        g_Prim2D.Start(PipelineEffectID::PRIM2D, nullptr);
+        g_Prim2D.DrawRectangleBorder(box, 1, g_HUDColor.fancyBandBoxOutlineColor);
+        g_Prim2D.Stop();
     }
 
     void PostProcess::RenderBloom(PostProcessRenderSceneCallback& scene)

@@ -23,6 +23,7 @@ namespace Kvar
     class DeviceTexture;
     class DeviceVertexBuffer;
     class DeviceSurface;
+    class Rectangle;
 
     // Draws the scene for the post-process: normally, or the glow-only pass.
     class PostProcessRenderSceneCallback
@@ -67,6 +68,12 @@ namespace Kvar
         bool IsEnabled() const;
         // Reports "IsEnabled()" when it is not, and goes on.
         void Render(PostProcessRenderSceneCallback& scene);
+        // IsEnabled and a usable band-box effect.
+        bool IsBandBoxEnabled() const;
+        // The scene's copy through the band-box effect inside the box, then
+        // its outline in "fancyBandBoxOutlineColor". Reports
+        // "IsBandBoxEnabled()" when it is not, and goes on.
+        void RenderBandBox(const Rectangle& box);
         // The render targets, smallest first, with the total, to the debug
         // output (once per run: the caller asks the first time).
         void DumpTextures() const;

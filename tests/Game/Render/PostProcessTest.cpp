@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Math/Rectangle.h"
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/FileTexture.h"
 #include "Game/Render/CoronaSystem.h"
@@ -249,6 +250,49 @@ namespace Kvar::Test
         post.DebugRenderTextures();
         EXPECT_EQ(before, text.Blocks().size());
         capture.ExpectNone();
+    }
+
+    // The band box draws the scene's copy through its effect inside the box
+    // alone, puts the whole view back, then outlines the box; asked while
+    // the glow is off it reports and still draws.
+    TEST(PostProcess, TheBandBoxDrawsInsideItsBoxThenItsOutline)
+    {
+        ReportCapture capture;
+        ScopedSettings settings{Settings::Index::IsPostProcessSceneEnabled};
+        g_Settings.SetBool(Settings::Index::IsPostProcessSceneEnabled, true);
+        PostProcess post;
+        RecordingDeviceSetup setup;
+        setup.effects[u"PostProcessFinal.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {});
+        setup.effects[u"GS_BandBox.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {});
+        setup.effects[u"Prim2D.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {"g_TextureDiffuse0"});
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim2D, &post}, setup);
+        ASSERT_TRUE(post.IsBandBoxEnabled());
+
+        device.Device().ClearLog();
+        post.RenderBandBox(Rectangle(10, 20, 110, 70));
+        std::vector<std::string> steps;
+        for (const std::string& line : device.Device().Log())
+        {
+            if (line.rfind("SetViewport", 0) == 0 || line.rfind("GS_BandBox.fx.", 0) == 0 ||
+                line.rfind("DrawIndexedPrimitive", 0) == 0)
+            {
+                steps.push_back(line);
+            }
+        }
+        EXPECT_EQ((std::vector<std::string>{"SetViewport 10 20 100 50 0 1", "GS_BandBox.fx.Begin",
+                                            "GS_BandBox.fx.BeginPass 0", "GS_BandBox.fx.CommitChanges",
+                                            "GS_BandBox.fx.EndPass", "GS_BandBox.fx.End",
+                                            "SetViewport 0 0 800 600 0 1",
+                                            "DrawIndexedPrimitive TriangleList 0 0 16 0 8"}),
+                  steps);
+        capture.ExpectNone();
+
+        g_Settings.SetBool(Settings::Index::IsPostProcessSceneEnabled, false);
+        EXPECT_FALSE(post.IsBandBoxEnabled());
+        device.Device().ClearLog();
+        post.RenderBandBox(Rectangle(10, 20, 110, 70));
+        capture.Expect({u"IsBandBoxEnabled()"});
+        EXPECT_EQ(1, device.Device().Count("GS_BandBox.fx.BeginPass"));
     }
 
     TEST(CoronaSystem, TheFileIsReadInItsKeyOrderAndNoFileLeavesZerosAndNoTextures)
