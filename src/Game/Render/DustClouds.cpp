@@ -235,7 +235,8 @@ namespace Kvar
             {
                 const Vector3 centre = toPlanet + Vector3(particle->x, particle->y, particle->z);
                 const float half = 0.5f * particle->width;
-                for (const Vector3& axis : {Vector3(half, 0.0f, 0.0f), Vector3(0.0f, half, 0.0f), Vector3(0.0f, 0.0f, half)})
+                for (const Vector3& axis :
+                     {Vector3(half, 0.0f, 0.0f), Vector3(0.0f, half, 0.0f), Vector3(0.0f, 0.0f, half)})
                 {
                     g_Prim3D.AddLine(centre - axis, centre + axis, color, color);
                 }
