@@ -25,8 +25,11 @@
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Render/AsteroidField.h"
+#include "Game/Render/DustClouds.h"
 #include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Render/PlanetLayers.h"
 #include "Game/Window/HUDColor.h"
 
 #include <string>
@@ -45,6 +48,15 @@ namespace Kvar
         const GalaxyViewCamera* Camera0()
         {
             return GalaxyViewCamera::Get(CameraID::Main);
+        }
+
+        constexpr float ASTEROID_MARKER_LENGTH = 20.0f;
+
+        // From camera 0 to the entity's render place this frame.
+        Vector3 ToEntity(const GalaxyViewCamera& camera, const IRender& render)
+        {
+            const GalaxyBasis& basis = render.GetBasisForRender(render.GetVisibility(CameraID::Main));
+            return camera.GetPosition().GetVectorToPrecise(basis.m_Position);
         }
 
         void RenderBlock(const DebugTextRender::StringList& lines, const Point& at, int placement, bool isSplit,
@@ -200,7 +212,37 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until V4: no asteroid field, so no asteroid marker.
+        const PlanetLayers* layers = entity.GetIPlanetPtr()->GetLayers();
+        const GalaxyViewCamera* camera = Camera0();
+        const IRender* render = entity.GetIRenderPtr();
+        if (layers == nullptr || layers->asteroidField.IsEmpty() || camera == nullptr || render == nullptr)
+        {
+            return;
+        }
+        const Vector3 toPlanet = ToEntity(*camera, *render);
+        const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+        const AsteroidField& field = layers->asteroidField;
+        g_Prim3D.Start(Primative::LINE, PipelineEffectID::PRIM3D_PRIMATIVE, nullptr);
+        for (int i = 0; i < field.Size(); ++i)
+        {
+            const Asteroid& asteroid = field[i];
+            g_Prim3D.DrawAxes(toPlanet + Vector3(asteroid.x, asteroid.y, asteroid.z), Matrix33::Identity(), red, red,
+                              red, ASTEROID_MARKER_LENGTH);
+        }
+        g_Prim3D.Stop();
+    }
+
+    void EntityDebugDrawings::RenderPlanetDustCloud(const Entity& entity) const
+    {
+        const IPlanet* planet = entity.GetIPlanetPtr();
+        const PlanetLayers* layers = planet != nullptr ? planet->GetLayers() : nullptr;
+        const GalaxyViewCamera* camera = Camera0();
+        const IRender* render = entity.GetIRenderPtr();
+        if (!IsOn(Switch::ShowDustClouds) || layers == nullptr || camera == nullptr || render == nullptr)
+        {
+            return;
+        }
+        DustClouds::DebugRenderCloud(layers->dustCloud, ToEntity(*camera, *render));
     }
 
     void EntityDebugDrawings::RenderMeshPoints(const Entity& entity) const

@@ -28,6 +28,8 @@ namespace Kvar
         void RenderShipPhysics(const Entity& entity) const;
         void RenderWeaponState(const Entity& entity) const;
         void RenderPlanetAsteroids(const Entity& entity) const;
+        // While "Show Dust Clouds" is on: the planet's dust particles marked.
+        void RenderPlanetDustCloud(const Entity& entity) const;
         void RenderMeshPoints(const Entity& entity) const;
         void RenderShipBuilderInfo(const Entity& entity) const;
 

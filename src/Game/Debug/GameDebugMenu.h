@@ -59,6 +59,7 @@
 #include "Game/Debug/RemoveAllBuffsDebugMenuItem.h"
 #include "Game/Debug/ResetCameraAnglesDebugMenuItem.h"
 #include "Game/Debug/RotateEntityDebugMenuItem.h"
+#include "Game/Debug/SelectPlanetLayerDebugMenuPage.h"
 #include "Game/Debug/SetupQuickPlayDebugMenuItem.h"
 #include "Game/Debug/ShakeCameraDebugMenuItem.h"
 #include "Game/Debug/ShowLoadScreenDebugMenuItem.h"
@@ -341,9 +342,8 @@ namespace Kvar
         DebugMenuPage m_Rendering;
         DebugMenuPage m_Sound;
         DebugMenuPage m_Network;
-        // Neutral until V4: no asteroid or dust cloud templates to list.
-        DebugMenuPage m_ChangeAsteroids;
-        DebugMenuPage m_ChangeDustClouds;
+        SelectPlanetLayerDebugMenuPage m_ChangeAsteroids;
+        SelectPlanetLayerDebugMenuPage m_ChangeDustClouds;
         PlaySoundDebugMenuPage m_PlayEffectSound;
         PlaySoundDebugMenuPage m_PlayWeaponSound;
         PlaySoundDebugMenuPage m_PlayDialogueSound;

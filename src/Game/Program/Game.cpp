@@ -295,6 +295,7 @@ namespace Kvar
         backgroundLayers.StartUpLayers();
         cameraSystem->SetFarStars(&backgroundLayers.farStars);
         coronaSystem.Load();
+        backgroundLayers.SetMeshRenderer(cameraSystem->GetMeshRenderer(0));
         if (EntityMeshRenderer* renderer = cameraSystem->GetMeshRenderer(0))
         {
             renderer->SetSources({&coronaSystem, &postProcess, &isSimulationStarted});
@@ -485,6 +486,7 @@ namespace Kvar
         if (WasStartUpStepRun(21))
         {
             cameraSystem->SetFarStars(nullptr);
+            backgroundLayers.SetMeshRenderer(nullptr);
             backgroundLayers.ShutDownLayers();
             if (EntityMeshRenderer* renderer = cameraSystem->GetMeshRenderer(0))
             {

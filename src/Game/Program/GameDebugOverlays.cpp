@@ -53,6 +53,8 @@
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/Galaxy/SensorSystem.h"
+#include "Game/HUD/BottomWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInterface.h"
@@ -346,7 +348,12 @@ namespace Kvar
         }
         if (menu.IsOn(Switch::ShowBloomCompositionSteps))
         {
-            // Neutral until V3: no bloom steps to draw.
+            m_Game.postProcess.DebugRenderTextures();
+            if (!m_AreBloomTargetsDumped)
+            {
+                m_Game.postProcess.DumpTextures();
+                m_AreBloomTargetsDumped = true;
+            }
         }
         if (CameraController* controller = GetMainController())
         {
@@ -434,10 +441,7 @@ namespace Kvar
             EntityDebugDrawings::DrawEntitySphere(entity, attacker->GetAttackRange());
         }
         drawings.RenderPlanetAsteroids(entity);
-        if (menu.IsOn(Switch::ShowDustClouds) && entity.GetIPlanetPtr() != nullptr)
-        {
-            // Neutral until V4: no dust clouds to draw.
-        }
+        drawings.RenderPlanetDustCloud(entity);
         drawings.RenderMeshPoints(entity);
         drawings.RenderShipBuilderInfo(entity);
     }
@@ -532,8 +536,10 @@ namespace Kvar
     void GameDebugOverlays::RenderClientUpdateStatusOverlay() const
     {
         const FixedLoopVector<int, 1000>& history = m_Game.multiPlayerUpdate.m_TicksRunHistory;
-        // Neutral until V6: no bottom bar; the strip starts from the main window's bottom-left corner.
-        const Point corner(g_MainWindow.area.left, g_MainWindow.area.bottom);
+        // Above the bottom bar; without one (no HUD yet) above the main window's bottom edge.
+        const BottomWindow* bottomBar = g_HUD.GetBottomWindow();
+        const Point corner = bottomBar != nullptr ? Point(bottomBar->area.left, bottomBar->area.top)
+                                                  : Point(g_MainWindow.area.left, g_MainWindow.area.bottom);
         g_Prim2D.Start(PipelineEffectID::PRIM2D, nullptr);
         for (int i = 0; i < history.Size(); ++i)
         {

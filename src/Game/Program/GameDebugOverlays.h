@@ -84,5 +84,7 @@ namespace Kvar
         Game& m_Game;
         BrushRef m_DebugOverlayBrush;
         bool m_IsDebugOverlayBrushMade = false;
+        // The glow's targets are listed the first time their steps are shown.
+        bool m_AreBloomTargetsDumped = false;
     };
 }

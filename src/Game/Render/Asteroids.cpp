@@ -18,7 +18,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr Mesh::TextureOptions ASTEROID_MESH_OPTIONS{true, true, 21, 23, 22};
         constexpr float DEGREES_TO_RADIANS = 0.017453293f;
         constexpr float ASTEROID_FULL_TURN = 6.2831855f;
     }
@@ -171,8 +170,7 @@ namespace Kvar
                 if (meshCount > 0)
                 {
                     const int i = stream.RandomIndex(meshCount);
-                    asteroid->mesh =
-                        BackgroundMesh::Get(group->meshNames[i].Get(), ASTEROID_MESH_OPTIONS, FILE_NAME, u"meshName");
+                    asteroid->mesh = BackgroundMesh::GetAsteroid(group->meshNames[i].Get(), FILE_NAME, u"meshName");
                 }
             }
         }

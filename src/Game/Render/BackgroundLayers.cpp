@@ -28,11 +28,13 @@
 #include "Game/Render/CameraID.h"
 #include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/EntityMeshRenderer.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GalaxyViewDebugOptions.h"
 #include "Game/Render/PlanetDustCloud.h"
 #include "Game/Render/PlanetElevatorSet.h"
 #include "Game/Render/PlanetLayers.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Space/GalaxyBasis.h"
 #include "Game/Space/GalaxyOrientation.h"
 #include "Game/Space/GalaxyPositionOffset.h"
@@ -202,6 +204,43 @@ namespace Kvar
         layers.asteroidField.lastUpdateTime = float(g_TimeSystem.GetGameSeconds());
     }
 
+    int BackgroundLayers::GetLayerTemplateCount(PlanetLayer layer) const
+    {
+        return layer == PlanetLayer::AsteroidField ? asteroids.templates.Size() : dustClouds.templates.Size();
+    }
+
+    const char16_t* BackgroundLayers::GetLayerTemplateName(PlanetLayer layer, int index) const
+    {
+        if (index < 0 || index >= GetLayerTemplateCount(layer))
+        {
+            return u"";
+        }
+        return layer == PlanetLayer::AsteroidField ? asteroids.templates[index].name.Get()
+                                                   : dustClouds.templates[index].name.Get();
+    }
+
+    void BackgroundLayers::RebuildPlanetLayer(Entity& planet, PlanetLayer layer, const char16_t* templateName,
+                                              RandomStream& stream)
+    {
+        IPlanet* settings = planet.GetIPlanetPtr();
+        if (settings == nullptr || templateName == nullptr || !m_AreDefinitionsStarted)
+        {
+            return;
+        }
+        PlanetLayers& layers = settings->MakeLayers();
+        if (layer == PlanetLayer::AsteroidField)
+        {
+            asteroids.CreateField(templateName, layers.asteroidField, stream, m_AsteroidPool, PlanetRadius(planet),
+                                  MoveAreaRadius(planet));
+            layers.asteroidField.lastUpdateTime = float(g_TimeSystem.GetGameSeconds());
+        }
+        else
+        {
+            dustClouds.CreateCloud(templateName, layers.dustCloud, stream, m_DustPool, PlanetRadius(planet),
+                                   MoveAreaRadius(planet));
+        }
+    }
+
     void BackgroundLayers::LoadPlanetElevatorMeshes(Entity& planet)
     {
         IPlanet* settings = planet.GetIPlanetPtr();
@@ -230,7 +269,10 @@ namespace Kvar
         AsteroidField& field = layers->asteroidField;
         Asteroids::UpdateField(field, field.lastUpdateTime - seconds);
         field.lastUpdateTime = seconds;
-        // Neutral until V3: the asteroids' meshes are not drawn (no mesh passes or lighting).
+        if (m_pMeshRenderer != nullptr)
+        {
+            m_pMeshRenderer->RenderAsteroidField(planet, field);
+        }
     }
 
     void BackgroundLayers::StepPlanetDustClouds(Entity& planet)
@@ -253,8 +295,7 @@ namespace Kvar
             return;
         }
         const Vector3 toPlanet = camera.GetPosition().GetVectorToPrecise(basis->m_Position);
-        // Neutral until V3: white in place of the current skybox's dust cloud colour.
-        Color color(1.0f, 1.0f, 1.0f, 1.0f);
+        Color color = g_SkyboxRenderer.GetDustCloudColor();
         color.a = dustClouds.GetAlpha(toPlanet.GetLength(), PlanetRadius(planet), MoveAreaRadius(planet));
         RenderCloud(cloud, toPlanet, camera.GetAxes(), color);
     }
@@ -305,7 +346,10 @@ namespace Kvar
         PlanetElevatorSet& set = settings->MakeLayers().elevatorSet;
         set.Update(counts, float(g_TimeSystem.GetGameSeconds()), meshRadius, g_Core.GetRandomStream());
         StartExplosions(planet, set);
-        // Neutral until V3: the stations' meshes are not drawn (no mesh passes or lighting).
+        if (m_pMeshRenderer != nullptr)
+        {
+            m_pMeshRenderer->RenderElevatorStations(planet, set);
+        }
         if (const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main))
         {
             RenderPlanetElevatorCars(planet, set, *camera);

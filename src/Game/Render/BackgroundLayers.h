@@ -33,6 +33,7 @@ namespace Kvar
 {
     class Color;
     class Entity;
+    class EntityMeshRenderer;
     class GalaxyViewCamera;
     class Matrix33;
     class PlanetDustCloud;
@@ -58,6 +59,10 @@ namespace Kvar
         void ShutDownLayers();
         bool AreDefinitionsStarted() const { return m_AreDefinitionsStarted; }
 
+        // Camera 0's mesh renderer draws the near planets' asteroids and
+        // stations; without one (NULL) they are not drawn.
+        void SetMeshRenderer(EntityMeshRenderer* renderer) { m_pMeshRenderer = renderer; }
+
         // The blink step of a tick, or of a frame while a screen shows.
         void StepStarscape();
 
@@ -67,6 +72,11 @@ namespace Kvar
         void StepPlanetDustClouds(Entity& planet) override;
         void BuildPlanetLayers(Entity& planet) override;
         void LoadPlanetElevatorMeshes(Entity& planet) override;
+        int GetLayerTemplateCount(PlanetLayer layer) const override;
+        const char16_t* GetLayerTemplateName(PlanetLayer layer, int index) const override;
+        // Nothing before the definitions are started (the pools have no room yet).
+        void RebuildPlanetLayer(Entity& planet, PlanetLayer layer, const char16_t* templateName,
+                                RandomStream& stream) override;
 
         // The planet's stream: the same for one planet on every machine and
         // in every read of a saved galaxy.
@@ -96,6 +106,7 @@ namespace Kvar
 
         Pool m_AsteroidPool;
         Pool m_DustPool;
+        EntityMeshRenderer* m_pMeshRenderer = nullptr;
         int m_CarFrame = 0;
         bool m_AreDefinitionsStarted = false;
         bool m_AreLayersStarted = false;

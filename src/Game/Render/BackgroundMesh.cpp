@@ -1,14 +1,18 @@
 #include "Game/Render/BackgroundMesh.h"
 
 #include "Engine/Render/Mesh/DataMesh.h"
+#include "Game/Render/EntityMeshRenderer.h"
 
 namespace Kvar
 {
-    // Neutral until V3: the meshes come straight from the data mesh look-up, without the renderer's loading functions.
-    Mesh* BackgroundMesh::Get(const char16_t* name, const Mesh::TextureOptions& options, const char16_t* sourceFile,
-                              const char16_t* key)
+    Mesh* BackgroundMesh::GetAsteroid(const char16_t* name, const char16_t* sourceFile, const char16_t* key)
     {
-        return DataMesh::Get(name, options, sourceFile, key);
+        return EntityMeshRenderer::LoadAsteroidMesh(name, sourceFile, key);
+    }
+
+    Mesh* BackgroundMesh::GetElevatorStation(const char16_t* name, const char16_t* sourceFile, const char16_t* key)
+    {
+        return EntityMeshRenderer::LoadElevatorStationMesh(name, sourceFile, key);
     }
 
     void BackgroundMesh::Release(Mesh*& mesh)

@@ -12,7 +12,10 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
@@ -418,7 +421,21 @@ namespace Kvar
     void CameraSystem::RenderNearPlanets()
     {
         VerifyText(IsCameraActive(0), u"IsCameraActive(cameraID)");
-        // Neutral until V4: no planet drawing for the near planets (their asteroid fields and elevators).
+        const GalaxyPosition& cameraPosition = m_CameraInfo.camera.GetPosition();
+        for (Entity* entity : m_CameraInfo.visibility.GetNearPlanets())
+        {
+            IPlanet* planet = entity != nullptr ? entity->GetIPlanetPtr() : nullptr;
+            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
+            if (planet == nullptr || spatial == nullptr)
+            {
+                continue;
+            }
+            const float distance = cameraPosition.GetVectorToPrecise(spatial->GetPosition()).GetLength();
+            const IMesh* mesh = entity->GetIMeshPtr();
+            // From inside the planet its elevators would fill the view.
+            const bool isCameraInside = mesh != nullptr && mesh->GetMeshRadius() > distance;
+            planet->UpdateRender(isCameraInside);
+        }
     }
 
     void CameraSystem::RenderIcons(bool overMeshes)

@@ -10,6 +10,9 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Render/Color.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectID.h"
+#include "Engine/Render/Prim3D.h"
 #include "Game/Render/GameInfoDataFile.h"
 #include "Game/Render/PlanetDustCloud.h"
 
@@ -18,6 +21,8 @@ namespace Kvar
     namespace
     {
         constexpr float DUST_FULL_TURN = 6.2831854820251465f;
+        // The debug crosses cycle through the named colours.
+        constexpr int NAMED_COLOR_COUNT = 138;
 
         // A count that drives a loop: unsigned in the file, held as int,
         // clamped to DustClouds::MAX_COUNT.
@@ -214,5 +219,29 @@ namespace Kvar
     {
         return Math::LinearMapClamped(1.0f, moveAreaRadius * fullVisibilityDistance + planetRadius, 0.0f,
                                       moveAreaRadius * fullAlphaDistance + planetRadius, distance);
+    }
+
+    void DustClouds::DebugRenderCloud(const PlanetDustCloud& cloud, const Vector3& toPlanet)
+    {
+        if (cloud.GetTextureCount() == 0)
+        {
+            return;
+        }
+        g_Prim3D.Start(Primative::LINE, PipelineEffectID::PRIM3D_PRIMATIVE, nullptr);
+        for (int t = 0; t < cloud.GetTextureCount(); ++t)
+        {
+            const Color color = Color::GetNamedColor(t % NAMED_COLOR_COUNT);
+            for (const DustParticle* particle : cloud.GetTexture(t).particles)
+            {
+                const Vector3 centre = toPlanet + Vector3(particle->x, particle->y, particle->z);
+                const float half = 0.5f * particle->width;
+                for (const Vector3& axis :
+                     {Vector3(half, 0.0f, 0.0f), Vector3(0.0f, half, 0.0f), Vector3(0.0f, 0.0f, half)})
+                {
+                    g_Prim3D.AddLine(centre - axis, centre + axis, color, color);
+                }
+            }
+        }
+        g_Prim3D.Stop();
     }
 }

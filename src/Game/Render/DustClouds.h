@@ -20,6 +20,7 @@ namespace Kvar
     class PlanetDustCloud;
     class Pool;
     class RandomStream;
+    class Vector3;
 
     class DustCloudTextureGroup : public Archivable
     {
@@ -90,6 +91,10 @@ namespace Kvar
         void CreateCloud(const char16_t* templateName, PlanetDustCloud& cloud, RandomStream& stream, Pool& pool,
                          float planetRadius, float moveAreaRadius) const;
         static void ClearCloud(PlanetDustCloud& cloud);
+        // Every particle marked with an axis cross of its width, in the named
+        // colour of its texture's index; toPlanet runs from the camera to the
+        // planet's centre.
+        static void DebugRenderCloud(const PlanetDustCloud& cloud, const Vector3& toPlanet);
         // The cloud's alpha at the camera's distance from the planet's centre.
         float GetAlpha(float distance, float planetRadius, float moveAreaRadius) const;
 

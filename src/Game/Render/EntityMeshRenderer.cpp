@@ -38,9 +38,11 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerDataDef.h"
+#include "Game/Render/AsteroidField.h"
 #include "Game/Render/CoronaSystem.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Render/GalaxyViewDebugOptions.h"
+#include "Game/Render/PlanetElevatorSet.h"
 #include "Game/Render/PostProcess.h"
 #include "Game/Render/SkyboxRenderer.h"
 #include "Game/Render/VisibilitySystem.h"
@@ -132,6 +134,17 @@ namespace Kvar
     Mesh* EntityMeshRenderer::LoadSpaceMineMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key)
     {
         return DataMesh::Get(name, SPACE_MINE_MESH_OPTIONS, sourceFile, key);
+    }
+
+    Mesh* EntityMeshRenderer::LoadAsteroidMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key)
+    {
+        return DataMesh::Get(name, ASTEROID_MESH_OPTIONS, sourceFile, key);
+    }
+
+    Mesh* EntityMeshRenderer::LoadElevatorStationMesh(const char16_t* name, const char16_t* sourceFile,
+                                                      const char16_t* key)
+    {
+        return DataMesh::Get(name, ELEVATOR_STATION_MESH_OPTIONS, sourceFile, key);
     }
 
     EntityMeshRenderer::EntityMeshRenderer(int cameraID, GalaxyCamera* camera)
@@ -395,6 +408,87 @@ namespace Kvar
             mesh.Render(&effect);
             effect.EndPass();
         }
+    }
+
+    void EntityMeshRenderer::RenderAsteroidField(const Entity& planet, const AsteroidField& field) const
+    {
+        PipelineEffect* effect = Effect(PipelineEffectID::GS_ASTEROID);
+        const IRender* render = planet.GetIRenderPtr();
+        if (effect == nullptr || render == nullptr || field.IsEmpty())
+        {
+            return;
+        }
+        const GalaxyBasis& planetBasis = render->GetBasisForRender(render->GetVisibility(m_CameraID));
+        effect->Begin();
+        SetEntityLighting(*effect, planet);
+        const float brightening = GetBrightening(planet);
+        for (int i = 0; i < field.Size(); ++i)
+        {
+            const Asteroid& asteroid = field[i];
+            GalaxyBasis basis;
+            basis.m_Position = planetBasis.m_Position + Vector3(asteroid.x, asteroid.y, asteroid.z);
+            basis.m_Position.Normalize();
+            basis.m_Orientation.SetOrthonormal(asteroid.orientation);
+            const Matrix44 world = GalaxyCamera::ComputeCameraRelativeTransform(basis, *m_pCamera);
+            effect->SetMatrix(PipelineEffectParam::g_World, world);
+            effect->SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pCamera->GetViewProjection());
+            effect->SetFloat(PipelineEffectParam::g_MinShadow, brightening);
+            effect->CommitChanges();
+            if (asteroid.mesh != nullptr)
+            {
+                RenderMeshPasses(*effect, *asteroid.mesh);
+            }
+        }
+        EndEffect(*effect);
+    }
+
+    void EntityMeshRenderer::RenderElevatorStations(const Entity& planet, const PlanetElevatorSet& set) const
+    {
+        PipelineEffect* effect = Effect(PipelineEffectID::GS_SHIP);
+        const IRender* render = planet.GetIRenderPtr();
+        if (effect == nullptr || render == nullptr || set.GetStationCount() == 0)
+        {
+            return;
+        }
+        const GalaxyBasis& planetBasis = render->GetBasisForRender(render->GetVisibility(m_CameraID));
+        const Matrix33& turn = planetBasis.m_Orientation;
+        effect->Begin();
+        SetEntityLighting(*effect, planet);
+        effect->SetFloat(PipelineEffectParam::g_MinShadow, GetBrightening(planet));
+        for (int i = 0; i < set.GetStationCount(); ++i)
+        {
+            const PlanetElevatorSet::Station& station = set.GetStation(i);
+            Vector3 offset = station.position;
+            offset.Transform(turn);
+            Vector3 up = offset;
+            if (up.GetLength() > 0.0f)
+            {
+                up.Normalize();
+            }
+            else
+            {
+                up = turn.GetRow(1);
+            }
+            // Any forward across the up axis will do; the planet's own unless it runs along the up axis.
+            Vector3 forward = turn.GetRow(2);
+            if (std::fabs(Vector3::Dot(forward, up)) > 0.99f)
+            {
+                forward = turn.GetRow(0);
+            }
+            GalaxyBasis basis;
+            GalaxyPosition position = planetBasis.m_Position + offset;
+            position.Normalize();
+            basis.Set(position, forward, up);
+            const Matrix44 world = GalaxyCamera::ComputeCameraRelativeTransform(basis, *m_pCamera);
+            effect->SetMatrix(PipelineEffectParam::g_World, world);
+            effect->SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pCamera->GetViewProjection());
+            effect->CommitChanges();
+            if (Mesh* mesh = set.GetMesh(station.kind))
+            {
+                RenderMeshPasses(*effect, *mesh);
+            }
+        }
+        EndEffect(*effect);
     }
 
     Color EntityMeshRenderer::GetTeamColor(const Entity& entity)

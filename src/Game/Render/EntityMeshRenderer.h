@@ -35,6 +35,7 @@
 
 namespace Kvar
 {
+    class AsteroidField;
     class CoronaSystem;
     class Entity;
     class FileTexture;
@@ -42,6 +43,7 @@ namespace Kvar
     class GalaxyBasis;
     class GalaxyCamera;
     class PipelineEffect;
+    class PlanetElevatorSet;
     class PostProcess;
     class Texture;
     class Color;
@@ -84,6 +86,8 @@ namespace Kvar
         static constexpr Mesh::TextureOptions STAR_MESH_OPTIONS{true, false, 24, 24, 24};
         static constexpr Mesh::TextureOptions UNIT_MESH_OPTIONS{true, true, 18, 19, 20};
         static constexpr Mesh::TextureOptions SPACE_MINE_MESH_OPTIONS{true, true, 21, 22, 23};
+        static constexpr Mesh::TextureOptions ASTEROID_MESH_OPTIONS{true, true, 21, 23, 22};
+        static constexpr Mesh::TextureOptions ELEVATOR_STATION_MESH_OPTIONS{true, true, 21, 22, 23};
         // The light of a planet sits this far (30 degrees) above its star's plane.
         static constexpr float PLANET_LIGHT_ANGLE = 0.52359879f;
         static constexpr float RING_TILT = 0.17453294f;
@@ -97,6 +101,9 @@ namespace Kvar
         static Mesh* LoadStarMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
         static Mesh* LoadUnitMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
         static Mesh* LoadSpaceMineMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
+        // The background layers' meshes: a planet's asteroids and its elevator stations.
+        static Mesh* LoadAsteroidMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
+        static Mesh* LoadElevatorStationMesh(const char16_t* name, const char16_t* sourceFile, const char16_t* key);
 
         EntityMeshRenderer(int cameraID, GalaxyCamera* camera);
         ~EntityMeshRenderer();
@@ -135,6 +142,11 @@ namespace Kvar
         void DrawEntityBillboard(const Entity& entity, float size, const Vector3& offset, int effectID,
                                  Texture* texture, const TextureQuad* textureRect, const Color& color) const;
         static void RenderMeshPasses(PipelineEffect& effect, Mesh& mesh);
+
+        // A near planet's asteroids and elevator stations, lit like the
+        // planet; an asteroid or a station kind without a mesh is skipped.
+        void RenderAsteroidField(const Entity& planet, const AsteroidField& field) const;
+        void RenderElevatorStations(const Entity& planet, const PlanetElevatorSet& set) const;
 
         // (0, 0, 0, 0) while "ShowMeshTeamColor" is off.
         static Color GetTeamColor(const Entity& entity);

@@ -11,10 +11,17 @@
 namespace Kvar
 {
     class Entity;
+    class RandomStream;
 
     class GalaxyViewData
     {
     public:
+        enum class PlanetLayer
+        {
+            AsteroidField,
+            DustCloud
+        };
+
         virtual ~GalaxyViewData() = default;
 
         // No part of the galaxy view writes the orbit bodies' offsets, so none shows.
@@ -28,5 +35,15 @@ namespace Kvar
         // The station meshes of the planet's owner (a new owner, a made or a
         // read planet).
         virtual void LoadPlanetElevatorMeshes(Entity& /*planet*/) {}
+        // The templates a planet's field or cloud can be built from, in file
+        // order (the debug menu's lists).
+        virtual int GetLayerTemplateCount(PlanetLayer /*layer*/) const { return 0; }
+        virtual const char16_t* GetLayerTemplateName(PlanetLayer /*layer*/, int /*index*/) const { return u""; }
+        // The planet's field or cloud built again from the named template
+        // with the stream (a debug change on this machine only).
+        virtual void RebuildPlanetLayer(Entity& /*planet*/, PlanetLayer /*layer*/, const char16_t* /*templateName*/,
+                                        RandomStream& /*stream*/)
+        {
+        }
     };
 }

@@ -10,7 +10,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr Mesh::TextureOptions STATION_MESH_OPTIONS{true, true, 21, 22, 23};
         // Counts up for every station ever made; only the car paths read it.
         int s_NextStationId = 0;
     }
@@ -176,8 +175,8 @@ namespace Kvar
         for (int k = 0; k < KIND_COUNT; ++k)
         {
             VerifyText(m_Meshes[k] == nullptr, u"meshes.At(type) == NULL");
-            m_Meshes[k] = BackgroundMesh::Get(data->meshNames[k].Get(), STATION_MESH_OPTIONS, sourceFile,
-                                              u"planetElevatorData");
+            m_Meshes[k] =
+                BackgroundMesh::GetElevatorStation(data->meshNames[k].Get(), sourceFile, u"planetElevatorData");
         }
     }
 

@@ -6,6 +6,7 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/DirectX/GraphicsDevice.h"
@@ -14,6 +15,12 @@
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Color.h"
+#include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Texture/Texture.h"
+#include "Engine/Render/TextureQuad.h"
+#include "Engine/Math/Rectangle.h"
+#include "Game/Window/HUDColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +38,34 @@ namespace Kvar
         constexpr int BYTES_PER_TEXEL = 4;
 
         GraphicsDevice* Device() { return g_Core.GetGraphicsDevice(); }
+
+        constexpr int NAMED_BLACK = 7;
+        constexpr int NAMED_RED = 112;
+        constexpr int NAMED_WHITE = 135;
+        constexpr int THUMBNAIL_GAP = 10;
+
+        // A render target seen as a texture, so that the 2-D batcher can draw it.
+        class TargetView final : public Texture
+        {
+        public:
+            TargetView(DeviceTexture* target, int width, int height)
+                : m_pTarget(target), m_Width(width), m_Height(height)
+            {
+            }
+            const char16_t* GetName() const override { return u"PostProcessTarget"; }
+            DeviceTexture* GetDeviceTexture() override { return m_pTarget; }
+            void OnDeviceCreated() override {}
+            void OnDeviceDestroyed() override {}
+            void OnDeviceReset() override {}
+            void OnDeviceLost() override {}
+            int GetWidth() const override { return m_Width; }
+            int GetHeight() const override { return m_Height; }
+
+        private:
+            DeviceTexture* m_pTarget;
+            int m_Width;
+            int m_Height;
+        };
 
         // One pass of an effect that is already begun, into a target.
         void DrawPass(PipelineEffect& effect, unsigned int pass, DeviceTexture* target)
@@ -120,6 +155,44 @@ namespace Kvar
         }
         RenderBloom(scene);
         RenderFinal();
+    }
+
+    bool PostProcess::IsBandBoxEnabled() const
+    {
+        const PipelineEffect* effect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::GS_BAND_BOX);
+        return IsEnabled() && effect != nullptr && effect->GetCurrentTechnique() != PipelineEffectTechnique::Invalid;
+    }
+
+    void PostProcess::RenderBandBox(const Rectangle& box)
+    {
+        VerifyText(IsBandBoxEnabled(), u"IsBandBoxEnabled()");
+        PipelineEffect* effect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::GS_BAND_BOX);
+        if (effect != nullptr)
+        {
+            GraphicsDevice* device = Device();
+            Viewport previous;
+            const bool hasViewport = device != nullptr && !IsDeviceFailure(device->GetViewport(previous));
+            if (hasViewport)
+            {
+                Viewport inside = previous;
+                inside.x = box.left;
+                inside.y = box.top;
+                inside.width = box.right - box.left;
+                inside.height = box.bottom - box.top;
+                device->SetViewport(inside);
+            }
+            effect->Begin();
+            DrawPass(*effect, 0, nullptr);
+            VerifyText(effect->IsStarted(), u"m_IsStarted");
+            effect->End();
+            if (hasViewport)
+            {
+                device->SetViewport(previous);
+            }
+        }
+        g_Prim2D.Start(PipelineEffectID::PRIM2D, nullptr);
+        g_Prim2D.DrawRectangleBorder(box, 1, g_HUDColor.fancyBandBoxOutlineColor);
+        g_Prim2D.Stop();
     }
 
     void PostProcess::RenderBloom(PostProcessRenderSceneCallback& scene)
@@ -328,5 +401,46 @@ namespace Kvar
         }
         KVAR_DEBUG_PRINT(u"----------------------------------\n");
         KVAR_DEBUG_PRINT(u"Total MB: %.2f\n", total);
+    }
+
+    Point PostProcess::GetThumbnailCorner(int slot)
+    {
+        return Point(THUMBNAIL_GAP + slot * (THUMBNAIL_WIDTH + THUMBNAIL_GAP), THUMBNAIL_GAP);
+    }
+
+    void PostProcess::DebugRenderTextures() const
+    {
+        struct Step
+        {
+            Target target;
+            const char16_t* label;
+        };
+        constexpr Step STEPS[] = {{BloomSceneSrc, u"Bloom:SceneSrc"},
+                                  {BloomDownSample, u"Bloom:DownSample"},
+                                  {BloomBlurH, u"Bloom:HBlur"},
+                                  {BloomBlurV, u"Bloom:VBlur"}};
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            const Step& step = STEPS[slot];
+            const Point corner = GetThumbnailCorner(slot);
+            const Rectangle area(corner.x, corner.y, corner.x + THUMBNAIL_WIDTH, corner.y + THUMBNAIL_HEIGHT);
+            DeviceTexture* target = m_Targets[step.target];
+            TargetView view(target, m_TargetWidths[step.target], m_TargetHeights[step.target]);
+            g_Prim2D.Start(PipelineEffectID::PRIM2D, nullptr);
+            g_Prim2D.DrawRectangle(area, Color::GetNamedColor(NAMED_BLACK));
+            g_Prim2D.SetTexture(&view);
+            g_Prim2D.DrawTexturedRectangle(area, 0.0f, Color::GetNamedColor(NAMED_WHITE), TextureQuad());
+            g_Prim2D.SetTexture(nullptr);
+            g_Prim2D.DrawRectangleBorder(area, 1, Color::GetNamedColor(NAMED_RED));
+            // The batch names the view: it must be drawn before the view goes.
+            g_Prim2D.Stop();
+            if (target != nullptr)
+            {
+                DebugTextRender::StringList lines;
+                DebugTextRender::PrintWithColors(lines, u"%s [%d x %d]", step.label, m_TargetWidths[step.target],
+                                                 m_TargetHeights[step.target]);
+                DebugTextRender::RenderStrings(lines, corner, DebugTextRender::Placement::TopLeft, false, u':');
+            }
+        }
     }
 }

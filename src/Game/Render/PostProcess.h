@@ -14,6 +14,7 @@
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
+#include "Engine/Math/Point.h"
 #include "Engine/String/FixedString.h"
 
 namespace Kvar
@@ -22,6 +23,7 @@ namespace Kvar
     class DeviceTexture;
     class DeviceVertexBuffer;
     class DeviceSurface;
+    class Rectangle;
 
     // Draws the scene for the post-process: normally, or the glow-only pass.
     class PostProcessRenderSceneCallback
@@ -66,9 +68,22 @@ namespace Kvar
         bool IsEnabled() const;
         // Reports "IsEnabled()" when it is not, and goes on.
         void Render(PostProcessRenderSceneCallback& scene);
+        // IsEnabled and a usable band-box effect.
+        bool IsBandBoxEnabled() const;
+        // The scene's copy through the band-box effect inside the box, then
+        // its outline in "fancyBandBoxOutlineColor". Reports
+        // "IsBandBoxEnabled()" when it is not, and goes on.
+        void RenderBandBox(const Rectangle& box);
         // The render targets, smallest first, with the total, to the debug
         // output (once per run: the caller asks the first time).
         void DumpTextures() const;
+        // The glow's four steps (its source, the down-sample and the two
+        // blurs) as labelled thumbnails along the top left of the screen.
+        void DebugRenderTextures() const;
+        static constexpr int THUMBNAIL_WIDTH = 240;
+        static constexpr int THUMBNAIL_HEIGHT = 200;
+        // The top-left corner of thumbnail 0 to 3.
+        static Point GetThumbnailCorner(int slot);
 
         // G(x, y, s).
         static float Gaussian(float x, float y, float s);

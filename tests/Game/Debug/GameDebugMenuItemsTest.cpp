@@ -18,10 +18,13 @@
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/CameraSystem.h"
+#include "Game/Render/PlanetLayers.h"
 #include "Support/FakeClock.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -462,6 +465,74 @@ namespace Kvar::Test
         EXPECT_EQ(0.0f, controller.GetVerticalAngle());
         EXPECT_EQ(0.0f, controller.GetHorizontalAngle());
         EXPECT_EQ((std::vector<std::string>{"Camera Position Stored.", "Camera Angles Reset."}), Chat());
+        capture.ExpectNone();
+    }
+
+    // The template pages list what the galaxy's view read, afresh at every
+    // opening; an entry rebuilds the sub-selected planet's field or cloud,
+    // and without a planet only tells the chat.
+    TEST_F(GameDebugMenuItemsTest, TheTemplatePagesListTheLoadedTemplatesAndRebuildTheSubSelectedPlanet)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        BackgroundLayers layers;
+        layers.StartUpDefinitions();
+        capture.TakeAll();
+        class Defs final : public Archivable
+        {
+        public:
+            explicit Defs(Asteroids& asteroids) : m_Asteroids(asteroids) {}
+            void Read(Archive& archive) override { m_Asteroids.ReadDefs(archive); }
+            void Write(Archive&) override {}
+
+        private:
+            Asteroids& m_Asteroids;
+        } defs(layers.asteroids);
+        const std::string cluster = "\tclusterCount 1\r\n\tcluster\r\n\t\tmeshGroupName \"Rocks\"\r\n"
+                                    "\t\tasteroidCount COUNT\r\n\t\tminDistance 0.1\r\n\t\tmaxDistance 0.2\r\n"
+                                    "\t\tmaxZOffset 0.1\r\n\t\tminAngle 0.0\r\n\t\tmaxAngle 360.0\r\n"
+                                    "\t\tminAngularSpeed 0.1\r\n\t\tmaxAngularSpeed 0.5\r\n";
+        auto withCount = [&](const char* count) {
+            std::string text = cluster;
+            text.replace(text.find("COUNT"), 5, count);
+            return text;
+        };
+        ASSERT_TRUE(ReadTextBody(defs, "meshGroupCount 1\r\nmeshGroup\r\n\tname \"Rocks\"\r\n\tmeshNameCount 0\r\n"
+                                       "templateCount 2\r\ntemplate\r\n\tname \"Belt\"\r\n" +
+                                           withCount("7") + "template\r\n\tname \"Ring\"\r\n" + withCount("3")));
+        mini.World().SetViewData(&layers);
+        DebugMenuPage& page = static_cast<DebugMenuPage&>(Item(u"Change Entity", u"Change Asteroids"));
+        DebugMenuPage& clouds = static_cast<DebugMenuPage&>(Item(u"Change Entity", u"Change DustClouds"));
+        for (int opening = 0; opening < 2; ++opening)
+        {
+            page.Execute(true);
+            ASSERT_EQ(2, page.GetItemCount());
+            EXPECT_EQ(std::u16string(u"Belt"), page.GetItem(0)->GetLabel());
+            EXPECT_EQ(std::u16string(u"Ring"), page.GetItem(1)->GetLabel());
+        }
+        clouds.Execute(true);
+        EXPECT_EQ(0, clouds.GetItemCount()) << "no dust cloud file was read";
+
+        g_Selection.SelectOnly(nullptr);
+        page.GetItem(0)->Execute(true);
+        EXPECT_EQ((std::vector<std::string>{"No planet selected."}), Chat());
+
+        Entity& planet = mini.Planet(u"West1");
+        g_Selection.SelectOnly(&planet);
+        ASSERT_EQ(&planet, g_Selection.GetSubSelectedEntity());
+        page.GetItem(0)->Execute(true);
+        ASSERT_NE(nullptr, planet.GetIPlanetPtr()->GetLayers());
+        AsteroidField& field = planet.GetIPlanetPtr()->GetLayers()->asteroidField;
+        EXPECT_EQ(7, field.Size());
+        page.GetItem(1)->Execute(true);
+        EXPECT_EQ(3, field.Size()) << "the field is built again, not added to";
+        EXPECT_EQ(1u, Chat().size());
+
+        // The planet gives its asteroids back before the pool goes.
+        Asteroids::ClearField(field);
+        g_Selection.SelectOnly(nullptr);
+        mini.World().SetViewData(nullptr);
+        layers.ShutDownDefinitions();
         capture.ExpectNone();
     }
 }

@@ -8,15 +8,21 @@
 #include "Engine/Debug/DebugMemorySystem.h"
 #include "Engine/DirectX/DeviceSettings.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim2D.h"
 #include "Game/Debug/EntityDebugDrawings.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/HUD/BottomWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Network/SyncErrorInfo.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameProgram.h"
 #include "Support/DebugTextCapture.h"
+#include "Support/HUDDriver.h"
+#include "Support/RecordingDeviceScope.h"
 #include "Support/RecordingGraphicsDevice.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
@@ -32,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -303,8 +310,74 @@ namespace Kvar
         EXPECT_EQ(without.first, with.first);
         EXPECT_EQ(without.second, with.second);
         EXPECT_FALSE(text.Blocks().empty());
-        // The window overlay's brush is not in an empty data folder.
-        capture.Expect({u"Failed to find brush: DebugOverlay\n"});
+        // The window overlay's brush is not in an empty data folder; the
+        // glow's targets are listed once for the hundred frames of "Show
+        // Bloom Composition Steps", unless an earlier test already saw it on.
+        int brushMisses = 0;
+        int targetLists = 0;
+        for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+        {
+            if (report.text == u"Failed to find brush: DebugOverlay\n")
+            {
+                ++brushMisses;
+            }
+            else if (report.text.rfind(u"Total MB: ", 0) == 0)
+            {
+                ++targetLists;
+            }
+            else
+            {
+                EXPECT_TRUE(report.text.find(u" MB - m_") != std::u16string::npos ||
+                            report.text == u"----------------------------------\n")
+                    << Kvar::Test::ToUtf8(report.text);
+            }
+        }
+        EXPECT_EQ(1, brushMisses);
+        EXPECT_LE(targetLists, 1);
+    }
+
+    // The client update strip starts 10 pixels right of and 20 above the
+    // bottom bar's top-left corner, one pixel further right per entry, each
+    // in the colour of its count.
+    TEST(GameDebugOverlaysStripTest, TheClientUpdateStripSitsAboveTheBottomBar)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::HUDDriver driver(1024, 768);
+        const BottomWindow* bar = g_HUD.GetBottomWindow();
+        ASSERT_NE(nullptr, bar);
+        ASSERT_LT(0, bar->area.top) << "the bar stands clear of the screen's top";
+        Kvar::Test::RecordingDeviceSetup setup;
+        setup.effects[u"Prim2D.fx"] =
+            Kvar::Test::RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {"g_TextureDiffuse0"});
+        Kvar::Test::RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim2D}, setup);
+        auto& history = g_Game.multiPlayerUpdate.m_TicksRunHistory;
+        const auto saved = history;
+        history.Reset(1000);
+        history.PushBack(1);
+        history.PushBack(3);
+        capture.TakeAll();
+        device.Device().ClearLog();
+        g_Game.debugOverlays.RenderClientUpdateStatusOverlay();
+        Prim2DVertex vertices[8];
+        ASSERT_LE(sizeof(vertices), device.Device().VertexBytes().size());
+        std::memcpy(vertices, device.Device().VertexBytes().data(), sizeof(vertices));
+        const auto corner = [&](int first) {
+            float x = vertices[first].x;
+            float y = vertices[first].y;
+            for (int i = first; i < first + 4; ++i)
+            {
+                x = std::min(x, vertices[i].x);
+                y = std::min(y, vertices[i].y);
+            }
+            return std::make_pair(x, y);
+        };
+        EXPECT_NEAR(float(bar->area.left + 10), corner(0).first, 0.5f);
+        EXPECT_NEAR(float(bar->area.top - 20), corner(0).second, 0.5f);
+        EXPECT_NEAR(corner(0).first + 1.0f, corner(4).first, 0.01f);
+        EXPECT_EQ(Color::GetNamedColor(112).GetPacked(), vertices[0].diffuse);
+        EXPECT_EQ(Color::GetNamedColor(50).GetPacked(), vertices[4].diffuse);
+        history = saved;
+        capture.ExpectNone();
     }
 
     TEST(GameDebugOverlaysCountsTest, CreateCountsListTheCreatedDefinitionsMostFirstAndTiesInManifestOrder)

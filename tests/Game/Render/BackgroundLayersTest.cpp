@@ -17,12 +17,14 @@
 #include "Game/Render/PlanetElevatorSet.h"
 #include "Game/Render/PlanetElevators.h"
 #include "Game/Render/PlanetLayers.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Render/Starscape.h"
 #include "Support/FakeClock.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/SoundDataFolder.h"
 #include "Support/TestEntity.h"
+#include "Support/TestGalaxyView.h"
 #include "Support/TestWorld.h"
 #include "Support/TextBody.h"
 #include "Support/TextureFolder.h"
@@ -659,5 +661,52 @@ namespace Kvar::Test
         EXPECT_EQ(299.5f, vertices[4].y);
         flare.Release();
         capture.TakeAll();
+    }
+
+    // A planet's dust takes the current sky's dust colour, its opacity from
+    // the camera's distance; without sky properties it is white.
+    TEST_F(BackgroundLayersTest, DustCloudsTakeTheSkysDustColourAndTheirDistancesOpacity)
+    {
+        RecordingDeviceSetup setup;
+        setup.effects[u"Particle_Additive.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {});
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, setup);
+        TestCamera camera;
+        camera.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 0.0f));
+        TestWorld world;
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.radius = 100.0f;
+        planet.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 1000.0f));
+        BackgroundLayers layers;
+        PlanetDustCloud cloud;
+        Pool pool(sizeof(DustParticle), 2);
+        const int texture = cloud.FindOrAddTexture(u"DustA");
+        ASSERT_LE(0, texture);
+        DustParticle* particle = cloud.Take(texture, pool);
+        ASSERT_NE(nullptr, particle);
+        particle->width = 10.0f;
+        capture.TakeAll();
+
+        const auto drawnColor = [&]() {
+            device.Device().ClearLog();
+            layers.RenderPlanetCloud(planet, cloud, camera);
+            Prim3DVertex vertex{};
+            EXPECT_LE(sizeof(vertex), device.Device().VertexBytes().size());
+            std::memcpy(&vertex, device.Device().VertexBytes().data(), sizeof(vertex));
+            return vertex.diffuse;
+        };
+        const uint32_t white = drawnColor();
+        SkyboxRenderer::Properties record;
+        record.skyboxName = u"SkyDust";
+        record.dustCloudColor = Color(0.5f, 0.25f, 1.0f, 0.75f);
+        g_SkyboxRenderer.AddProperties(record);
+        g_SkyboxRenderer.SetBackdropProperties(&g_SkyboxRenderer.GetProperties()[0]);
+        const uint32_t tinted = drawnColor();
+        g_SkyboxRenderer.ClearProperties();
+
+        EXPECT_EQ(Color(1.0f, 1.0f, 1.0f, 1.0f).GetPacked() & 0x00ffffffu, white & 0x00ffffffu);
+        EXPECT_EQ(Color(0.5f, 0.25f, 1.0f, 1.0f).GetPacked() & 0x00ffffffu, tinted & 0x00ffffffu);
+        EXPECT_EQ(white & 0xff000000u, tinted & 0xff000000u) << "the sky's alpha gives way to the distance's";
+        cloud.Clear();
+        capture.ExpectNone();
     }
 }

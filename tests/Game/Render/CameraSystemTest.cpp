@@ -11,7 +11,13 @@
 #include "Game/Entity/LocalState.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim3D.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/GalaxyViewDebugOptions.h"
+#include "Game/Render/PlanetLayers.h"
 #include "Game/Render/MainViewIconQueue.h"
 #include "Game/Window/WindowDataFolder.h"
 #include "Game/Window/WindowDefs.h"
@@ -19,7 +25,9 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/FakeClock.h"
 #include "Support/MiniGalaxy.h"
+#include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +278,76 @@ namespace Kvar
             g_IsWritingLocalState = true;
             EXPECT_NE(saved, snapshots[0]);
             cameras.ShutDown(defs);
+            capture.ExpectNone();
+        }
+    
+        // The near-planet pass hands each near planet to its render hooks,
+        // which draw its asteroid field with camera 0's mesh renderer: one
+        // lit asteroid batch per planet, one placement per asteroid.
+        TEST_F(CameraSystemTest, TheNearPlanetPassDrawsEachNearPlanetsAsteroidField)
+        {
+            ForcedMeshes forced;
+            Kvar::Test::RecordingDeviceSetup setup;
+            setup.effects[u"GS_Asteroid.fx"] = Kvar::Test::RecordingDeviceScope::Effect(
+                {"RenderWithPixelShader"}, {"g_World", "g_WorldViewProjection", "g_MinShadow", "g_Light0_Position"});
+            Kvar::Test::RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, setup);
+            BackgroundLayers layers;
+            layers.StartUpDefinitions();
+            class Defs final : public Archivable
+            {
+            public:
+                explicit Defs(Asteroids& asteroids) : m_Asteroids(asteroids) {}
+                void Read(Archive& archive) override { m_Asteroids.ReadDefs(archive); }
+                void Write(Archive&) override {}
+
+            private:
+                Asteroids& m_Asteroids;
+            } asteroidDefs(layers.asteroids);
+            ASSERT_TRUE(Kvar::Test::ReadTextBody(
+                asteroidDefs, "meshGroupCount 1\r\nmeshGroup\r\n\tname \"Rocks\"\r\n\tmeshNameCount 0\r\n"
+                      "templateCount 1\r\ntemplate\r\n\tname \"Pair\"\r\n\tclusterCount 1\r\n"
+                      "\tcluster\r\n\t\tmeshGroupName \"Rocks\"\r\n\t\tasteroidCount 2\r\n\t\tminDistance 0.1\r\n"
+                      "\t\tmaxDistance 0.2\r\n\t\tmaxZOffset 0.1\r\n\t\tminAngle 0.0\r\n\t\tmaxAngle 360.0\r\n"
+                      "\t\tminAngularSpeed 0.1\r\n\t\tmaxAngularSpeed 0.5\r\n"));
+            mini.World().SetViewData(&layers);
+            StartUp();
+            layers.SetMeshRenderer(&cameras.GetCameraInfo(0).meshRenderer);
+            Frame();
+            std::vector<Entity*> planets;
+            RandomStream stream;
+            stream.Seed(3);
+            for (Entity* entity : cameras.GetCameraInfo(0).visibility.GetNearPlanets())
+            {
+                if (entity->GetIPlanetPtr() != nullptr)
+                {
+                    layers.RebuildPlanetLayer(*entity, GalaxyViewData::PlanetLayer::AsteroidField, u"Pair", stream);
+                    planets.push_back(entity);
+                }
+            }
+            ASSERT_EQ(6u, planets.size());
+            capture.TakeAll();
+
+            device.Device().ClearLog();
+            cameras.RenderNearPlanets();
+            EXPECT_EQ(6, device.Device().Count("GS_Asteroid.fx.Begin"));
+            EXPECT_EQ(6, device.Device().Count("GS_Asteroid.fx.SetRawValue g_Light0_Position"));
+            EXPECT_EQ(12, device.Device().Count("GS_Asteroid.fx.SetMatrix g_WorldViewProjection"));
+            EXPECT_EQ(6, device.Device().Count("GS_Asteroid.fx.End"));
+
+            // Without the renderer the fields still turn but nothing is drawn.
+            layers.SetMeshRenderer(nullptr);
+            device.Device().ClearLog();
+            cameras.RenderNearPlanets();
+            EXPECT_EQ(0, device.Device().Count("GS_Asteroid.fx."));
+
+            cameras.EndFrame();
+            cameras.ShutDown(defs);
+            for (Entity* planet : planets)
+            {
+                Asteroids::ClearField(planet->GetIPlanetPtr()->GetLayers()->asteroidField);
+            }
+            mini.World().SetViewData(nullptr);
+            layers.ShutDownDefinitions();
             capture.ExpectNone();
         }
     }

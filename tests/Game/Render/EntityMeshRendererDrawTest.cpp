@@ -12,9 +12,13 @@
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Engine/DataStructures/Pool.h"
+#include "Engine/Math/RandomStream.h"
+#include "Game/Render/AsteroidField.h"
 #include "Game/Render/CoronaSystem.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Render/Particle/GameParticleServices.h"
+#include "Game/Render/PlanetElevatorSet.h"
 #include "Game/Render/PostProcess.h"
 #include "Game/Render/SkyboxRenderer.h"
 
@@ -350,6 +354,87 @@ namespace Kvar::Test
         renderer.EmptyCaches();
         mesh.ReleaseRenderData();
         TakeAllButErrors(capture);
+    }
+
+    // A near planet's asteroids and stations share the planet's light, set
+    // once; each is placed and committed, and only those with a mesh draw.
+    TEST_F(EntityMeshRendererDrawTest, APlanetsAsteroidsAndStationsAreLitOnceAndOnlyTheirMeshesDraw)
+    {
+        Mesh mesh{Mesh::TextureOptions()};
+        MakeDrawable(mesh);
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, MeshEffectsDeclared());
+        g_Settings.SetBool(Settings::Index::IsShipBrighteningEnabled, false);
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.radius = 100.0f;
+        planet.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 1000.0f));
+        world.Tick();
+        Stamp(planet);
+        capture.TakeAll();
+
+        Pool pool(sizeof(Asteroid), 4);
+        AsteroidField field;
+        for (Mesh* asteroidMesh : {&mesh, static_cast<Mesh*>(nullptr), &mesh})
+        {
+            Asteroid* asteroid = field.Take(pool);
+            ASSERT_NE(nullptr, asteroid);
+            asteroid->x = 150.0f;
+            asteroid->mesh = asteroidMesh;
+        }
+        device.Device().ClearLog();
+        renderer.RenderAsteroidField(planet, field);
+        std::vector<std::string> expected = {"Begin",
+                                             "SetRawValue g_Light0_Position 0 12",
+                                             "SetVector g_Light0_DiffuseLite 1 1 1 1",
+                                             "SetVector g_Light0_DiffuseDark 1 1 1 1",
+                                             "SetVector g_Light_AmbientLite 1 1 1 1",
+                                             "SetVector g_Light_AmbientDark 1 1 1 1",
+                                             "SetVector g_Light0_Specular 1 1 1 1",
+                                             "SetTexture g_TextureEnvironmentCube NULL"};
+        for (bool isDrawn : {true, false, true})
+        {
+            for (const char* line : {"SetMatrix g_World", "SetMatrix g_WorldViewProjection", "SetFloat g_MinShadow 0",
+                                     "CommitChanges"})
+            {
+                expected.push_back(line);
+            }
+            if (isDrawn)
+            {
+                for (const char* line : {"BeginPass 0", "CommitChanges", "Mesh.DrawSubset 0", "EndPass"})
+                {
+                    expected.push_back(line);
+                }
+            }
+        }
+        expected.push_back("End");
+        EXPECT_EQ(expected, EffectLines(device.Device(), "GS_Asteroid.fx"));
+        // The field does not own these meshes.
+        for (int i = 0; i < field.Size(); ++i)
+        {
+            field[i].mesh = nullptr;
+        }
+        field.Clear();
+        TakeAllButErrors(capture);
+
+        // Two stations of a kind whose race named no mesh: placed, not drawn.
+        PlanetElevatorSet set;
+        RandomStream stream;
+        stream.Seed(5);
+        int counts[PlanetElevatorSet::KIND_COUNT] = {2};
+        set.Update(counts, 1.0f, 100.0f, stream);
+        ASSERT_EQ(2, set.GetStationCount());
+        device.Device().ClearLog();
+        renderer.RenderElevatorStations(planet, set);
+        const std::vector<std::string> stations = EffectLines(device.Device(), "GS_Ship.fx");
+        ASSERT_FALSE(stations.empty());
+        EXPECT_EQ("Begin", stations.front());
+        EXPECT_EQ("End", stations.back());
+        EXPECT_EQ(1, std::count(stations.begin(), stations.end(), "SetRawValue g_Light0_Position 0 12"));
+        EXPECT_EQ(1, std::count(stations.begin(), stations.end(), "SetFloat g_MinShadow 0"));
+        EXPECT_EQ(2, std::count(stations.begin(), stations.end(), "SetMatrix g_World"));
+        EXPECT_EQ(2, std::count(stations.begin(), stations.end(), "CommitChanges"));
+        EXPECT_EQ(0, device.Device().Count("Mesh.DrawSubset"));
+        mesh.ReleaseRenderData();
+        capture.ExpectNone();
     }
 }
 

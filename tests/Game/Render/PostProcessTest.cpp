@@ -4,9 +4,12 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Math/Rectangle.h"
+#include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/FileTexture.h"
 #include "Game/Render/CoronaSystem.h"
 
+#include "Support/DebugTextCapture.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedSettings.h"
@@ -193,6 +196,103 @@ namespace Kvar::Test
             EXPECT_FALSE(post.IsEnabled()) << "the device lost: no targets";
         }
         capture.ExpectNone();
+    }
+
+    // The glow's four steps as thumbnails side by side, each black behind
+    // its target with a red edge, labelled with its size; without targets
+    // (no device) the frames still show but no label does.
+    TEST(PostProcess, TheBloomStepsShowAsFourLabelledThumbnails)
+    {
+        ReportCapture capture;
+        DebugTextCapture text;
+        PostProcess post;
+        RecordingDeviceSetup setup;
+        setup.effects[u"Prim2D.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {"g_TextureDiffuse0"});
+        {
+            RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim2D, &post}, setup);
+            device.Device().ClearLog();
+            post.DebugRenderTextures();
+            std::vector<std::string> labels;
+            std::vector<Point> places;
+            for (const DebugTextCapture::Block& block : text.Blocks())
+            {
+                ASSERT_EQ(1u, block.lines.size());
+                labels.push_back(ToUtf8(block.lines[0].text));
+                places.push_back(block.position);
+            }
+            EXPECT_EQ((std::vector<std::string>{"Bloom:SceneSrc [800 x 600]", "Bloom:DownSample [200 x 150]",
+                                                "Bloom:HBlur [100 x 75]", "Bloom:VBlur [100 x 75]"}),
+                      labels);
+            ASSERT_EQ(4u, places.size());
+            for (int slot = 0; slot < 4; ++slot)
+            {
+                EXPECT_EQ(PostProcess::GetThumbnailCorner(slot), places[size_t(slot)]);
+                if (slot > 0)
+                {
+                    EXPECT_GE(places[size_t(slot)].x - places[size_t(slot) - 1].x, PostProcess::THUMBNAIL_WIDTH)
+                        << "thumbnails do not overlap";
+                }
+            }
+            // Per thumbnail: the backdrop, the target drawn through its own
+            // texture, then the four edges.
+            std::vector<std::string> draws;
+            for (int slot = 0; slot < 4; ++slot)
+            {
+                draws.insert(draws.end(), {"DrawIndexedPrimitive TriangleList 0 0 4 0 2",
+                                           "DrawIndexedPrimitive TriangleList 0 0 4 0 2",
+                                           "DrawIndexedPrimitive TriangleList 0 0 16 0 8"});
+            }
+            EXPECT_EQ(draws, device.Device().Matching("DrawIndexedPrimitive"));
+            EXPECT_EQ(4, device.Device().Count("Prim2D.fx.SetTexture g_TextureDiffuse0 RenderTarget"));
+        }
+        // The device is gone: the targets with it.
+        const size_t before = text.Blocks().size();
+        post.DebugRenderTextures();
+        EXPECT_EQ(before, text.Blocks().size());
+        capture.ExpectNone();
+    }
+
+    // The band box draws the scene's copy through its effect inside the box
+    // alone, puts the whole view back, then outlines the box; asked while
+    // the glow is off it reports and still draws.
+    TEST(PostProcess, TheBandBoxDrawsInsideItsBoxThenItsOutline)
+    {
+        ReportCapture capture;
+        ScopedSettings settings{Settings::Index::IsPostProcessSceneEnabled};
+        g_Settings.SetBool(Settings::Index::IsPostProcessSceneEnabled, true);
+        PostProcess post;
+        RecordingDeviceSetup setup;
+        setup.effects[u"PostProcessFinal.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {});
+        setup.effects[u"GS_BandBox.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {});
+        setup.effects[u"Prim2D.fx"] = RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {"g_TextureDiffuse0"});
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim2D, &post}, setup);
+        ASSERT_TRUE(post.IsBandBoxEnabled());
+
+        device.Device().ClearLog();
+        post.RenderBandBox(Rectangle(10, 20, 110, 70));
+        std::vector<std::string> steps;
+        for (const std::string& line : device.Device().Log())
+        {
+            if (line.rfind("SetViewport", 0) == 0 || line.rfind("GS_BandBox.fx.", 0) == 0 ||
+                line.rfind("DrawIndexedPrimitive", 0) == 0)
+            {
+                steps.push_back(line);
+            }
+        }
+        EXPECT_EQ((std::vector<std::string>{"SetViewport 10 20 100 50 0 1", "GS_BandBox.fx.Begin",
+                                            "GS_BandBox.fx.BeginPass 0", "GS_BandBox.fx.CommitChanges",
+                                            "GS_BandBox.fx.EndPass", "GS_BandBox.fx.End",
+                                            "SetViewport 0 0 800 600 0 1",
+                                            "DrawIndexedPrimitive TriangleList 0 0 16 0 8"}),
+                  steps);
+        capture.ExpectNone();
+
+        g_Settings.SetBool(Settings::Index::IsPostProcessSceneEnabled, false);
+        EXPECT_FALSE(post.IsBandBoxEnabled());
+        device.Device().ClearLog();
+        post.RenderBandBox(Rectangle(10, 20, 110, 70));
+        capture.Expect({u"IsBandBoxEnabled()"});
+        EXPECT_EQ(1, device.Device().Count("GS_BandBox.fx.BeginPass"));
     }
 
     TEST(CoronaSystem, TheFileIsReadInItsKeyOrderAndNoFileLeavesZerosAndNoTextures)
