@@ -5,7 +5,9 @@
 #include "Engine/Render/Font/Font.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Engine/Window/WindowTextColour.h"
+#include "Game/Window/WidgetPaint.h"
 
 #include <algorithm>
 #include <memory>
@@ -121,6 +123,7 @@ namespace Kvar
             const std::u16string_view whole(text.Get());
             bool isToken = !whole.empty() && whole.front() == u'*';
             bool isPieceCut = false;
+            bool isAfterSpacing = false;
             // A run of stars is one separator, so every piece is not empty.
             size_t start = whole.find_first_not_of(u'*');
             while (start != std::u16string_view::npos)
@@ -129,7 +132,14 @@ namespace Kvar
                 const size_t end = star == std::u16string_view::npos ? whole.size() : star;
                 const std::u16string_view pieceText = whole.substr(start, end - start);
                 Piece piece;
+                // A tab stop may lead straight into a value: the piece after
+                // one is a token when it reads as one.
+                if (!isToken && isAfterSpacing && ParseToken(pieceText, piece))
+                {
+                    isToken = true;
+                }
                 const bool isKept = !isToken || ParseToken(pieceText, piece);
+                isAfterSpacing = isToken && isKept && piece.kind == PieceKind::Spacing;
                 if (!isKept)
                 {
                     ReportError(u"The info card line %s holds an unknown token, which is dropped.\n", stringID);
@@ -243,12 +253,30 @@ namespace Kvar
         return m_MeasuredSize;
     }
 
-    const InfoCardStringInfo::Line& InfoCardStringInfo::GetLine(const char16_t* stringID)
+    void InfoCardStringInfo::Draw(int fontID, const Rectangle& box, float alpha) const
+    {
+        if (m_Type == Type::Text)
+        {
+            Color colour = m_Colour;
+            colour.a *= alpha;
+            // Single line, no drop shadow.
+            const Font::TextFormat format{0, 2, 1, 0, 1};
+            g_WindowPainter.AddFontText(WidgetPaint::MakeText(m_Text.Get(), box, fontID, format, colour));
+        }
+        else if (m_Type == Type::Icon && m_pBrush != nullptr)
+        {
+            Color colour = GetPlainColour();
+            colour.a *= alpha;
+            g_WindowPainter.AddBrush(m_pBrush, box, colour);
+        }
+    }
+
+    InfoCardStringInfo::Line& InfoCardStringInfo::GetLine(const char16_t* stringID)
     {
         return GetLine(stringID, GetPlainColour());
     }
 
-    const InfoCardStringInfo::Line& InfoCardStringInfo::GetLine(const char16_t* stringID, const Color& colour,
+    InfoCardStringInfo::Line& InfoCardStringInfo::GetLine(const char16_t* stringID, const Color& colour,
                                                                 const InfoCardStringInfo& value0,
                                                                 const InfoCardStringInfo& value1,
                                                                 const InfoCardStringInfo& value2,

@@ -2,7 +2,9 @@
 // One piece of an info card line (a text, an icon, a tab stop) and the line
 // builder: a card line is a string-table text whose '*'-separated pieces are
 // literal text and tokens ("VALUE0" to "VALUE4" for the caller's values,
-// "SPACING<n>" for a tab stop n pixels from the line's start).
+// "SPACING<n>" for a tab stop n pixels from the line's start). Pieces
+// alternate between literal and token, a run of stars being one separator;
+// only after a tab stop may a token follow a token ("*SPACING80*VALUE0").
 //
 // GetLine parses a text once and keeps the parsed line for the rest of the
 // run, keyed by the ID's text; later requests only fill in the values again.
@@ -16,6 +18,7 @@
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Math/Point.h"
+#include "Engine/Math/Rectangle.h"
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 
@@ -53,6 +56,9 @@ namespace Kvar
 
         // Width and height; the first call's answer for every later call.
         Point Measure(const Font& font, int x);
+        // Queues the item into the box: a text in the font (a FontID) and its
+        // colour, an icon's brush in white, each with the card's alpha.
+        void Draw(int fontID, const Rectangle& box, float alpha) const;
 
         Type GetType() const { return m_Type; }
         const FixedString<256>& GetText() const { return m_Text; }
@@ -63,14 +69,14 @@ namespace Kvar
         // The line of a string ID with the caller's values (missing ones
         // blank), its literal text in the colour. A null ID or an empty text
         // gives an empty line.
-        static const Line& GetLine(const char16_t* stringID, const Color& colour,
+        static Line& GetLine(const char16_t* stringID, const Color& colour,
                                    const InfoCardStringInfo& value0 = InfoCardStringInfo(),
                                    const InfoCardStringInfo& value1 = InfoCardStringInfo(),
                                    const InfoCardStringInfo& value2 = InfoCardStringInfo(),
                                    const InfoCardStringInfo& value3 = InfoCardStringInfo(),
                                    const InfoCardStringInfo& value4 = InfoCardStringInfo());
         // The same with the literal text in plain white.
-        static const Line& GetLine(const char16_t* stringID);
+        static Line& GetLine(const char16_t* stringID);
         static void ClearCache();
 
         // White at full alpha: literal text without a colour of its own.

@@ -61,6 +61,7 @@ namespace Kvar
         Kvar::Test::TestStringTable strings({
             {"IDS_TWO_VALUES", "Hull: *VALUE0* / *VALUE1"},
             {"IDS_TAB", "*SPACING120*Label"},
+            {"IDS_TAB_VALUE", "*SPACING120*VALUE1*after"},
             {"IDS_DOUBLE_STAR", "A**VALUE0"},
             {"IDS_BLANKS", "   "},
             {"IDS_EMPTY", ""},
@@ -77,6 +78,8 @@ namespace Kvar
             {u"IDS_TWO_VALUES",
              {{ItemType::Text, u"Hull: "}, {ItemType::Text, u"12"}, {ItemType::Text, u" / "}, {ItemType::Text, u"40"}}},
             {u"IDS_TAB", {{ItemType::Spacing, u"", 120}, {ItemType::Text, u"Label"}}},
+            // A tab stop may lead straight into a value.
+            {u"IDS_TAB_VALUE", {{ItemType::Spacing, u"", 120}, {ItemType::Text, u"40"}, {ItemType::Text, u"after"}}},
             // A run of stars is one separator: no empty piece between them.
             {u"IDS_DOUBLE_STAR", {{ItemType::Text, u"A"}, {ItemType::Text, u"12"}}},
             {u"IDS_BLANKS", {{ItemType::Blank, u"   "}}},
