@@ -10,6 +10,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Game/Entity/EntityList.h"
 #include "Game/HUD/EntityGroupItem.h"
 
 namespace Kvar
@@ -23,6 +24,13 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        // The living entities of the list that are not debris, by definition
+        // and owner when grouping (a planet always alone), then sorted by owner.
+        void Build(const EntityList& entities, bool groupByDefinition);
+        // Adds to the item of the entity's definition and owner when grouping
+        // (not for a planet), else to a new item that keeps the entity; a
+        // 26th item is not made and the group remembers it overflowed.
+        void AddEntity(Entity& entity, bool groupByDefinition);
         void Clear();
         const Items& GetItems() const { return m_Items; }
         Items& GetItems() { return m_Items; }
@@ -35,6 +43,7 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        static void AddSums(Entity& entity, EntityGroupItem& item);
 
         Items m_Items;
         bool m_HasOverflowed = false;

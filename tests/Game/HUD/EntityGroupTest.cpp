@@ -1,6 +1,7 @@
 // The entity group record: both archive forms give back what was written,
 // an owner of -1 included, reading drops this machine's view, and a stored
-// group of more items than a group holds is refused.
+// group of more items than a group holds is refused. Building groups the
+// living entities by definition and owner, planets always alone.
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
@@ -8,6 +9,8 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
+#include "Support/TestEntity.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -108,5 +111,52 @@ namespace Kvar
         {
             EXPECT_EQ(std::u16string(group.GetItems()[i].defType.GetText()), order[i]);
         }
+    }
+
+    TEST(EntityGroupTest, BuildingGroupsByOwnerAndLeavesPlanetsDeadAndDebrisOut)
+    {
+        namespace TestKind = Kvar::Test::TestKind;
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(3);
+        EntityList entities;
+        const auto add = [&](unsigned kinds, int player) -> Entity& {
+            Kvar::Test::TestEntity& entity = world.Create(kinds);
+            entity.GetIPlayerOwnedPtr()->SetPlayerIndex(player, 0);
+            entities.PushBack(&entity);
+            return entity;
+        };
+        for (int i = 0; i < 40; ++i)
+        {
+            add(TestKind::Frigate, 2);
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            add(TestKind::Frigate, 1);
+        }
+        Entity& first = add(TestKind::Planet, 2);
+        Entity& second = add(TestKind::Planet, 2);
+        add(TestKind::Frigate, 1).GetIDamagePtr()->SetIsDead(false);
+        add(TestKind::Frigate | TestKind::Debris, 1);
+
+        EntityGroup group;
+        group.Build(entities, true);
+        const EntityGroup::Items& items = group.GetItems();
+        ASSERT_EQ(items.Size(), 4);
+        EXPECT_EQ(items[0].playerIndex, 1);
+        EXPECT_EQ(items[0].count, 3);
+        EXPECT_EQ(items[0].entity, nullptr);
+        // The sort keeps the order within an owner: the frigates, then each planet alone.
+        EXPECT_EQ(items[1].count, 40);
+        EXPECT_EQ(items[2].entity, &first);
+        EXPECT_EQ(items[3].entity, &second);
+        EXPECT_EQ(items[3].count, 1);
+        EXPECT_FALSE(group.HasOverflowed());
+
+        // Without grouping every entity is an item of its own: the 26th overflows.
+        EntityGroup ungrouped;
+        ungrouped.Build(entities, false);
+        EXPECT_EQ(ungrouped.GetItems().Size(), EntityGroup::MAX_ITEMS);
+        EXPECT_TRUE(ungrouped.HasOverflowed());
+        capture.ExpectNone();
     }
 }
