@@ -5,15 +5,21 @@
 //    Target (Release): under 50 microseconds. The counter "allocations" is
 //    the heap allocations of all the frames after the first: it must stay 0
 //    (lines come from the cache, values are filled in place).
+//  - BM_EntityGroupBuild: EntityGroup::Build over a band-box selection of
+//    1,000 frigates of four owners, which the group card rebuilds every
+//    frame. Target (Release): under 100 microseconds.
 
 #include "Engine/Render/Font/FontID.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/EntityGroup.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Support/AllocationCount.h"
+#include "Support/TestEntity.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestTextMeasurer.h"
+#include "Support/TestWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,6 +89,28 @@ namespace Kvar
             InfoCardStringInfo::ClearCache();
         }
         BENCHMARK(BM_InfoCardBothPasses)->Unit(benchmark::kMicrosecond);
+
+        void BM_EntityGroupBuild(benchmark::State& state)
+        {
+            Test::TestWorld world(4);
+            EntityList selection;
+            for (int i = 0; i < 1000; ++i)
+            {
+                Test::TestEntity& ship = world.Create(Test::TestKind::Frigate);
+                ship.GetIPlayerOwnedPtr()->SetPlayerIndex(i % 4, 0);
+                selection.PushBack(&ship);
+            }
+            EntityGroup group;
+            for (auto _ : state)
+            {
+                group.Clear();
+                group.Build(selection, true);
+                benchmark::DoNotOptimize(group.GetItems().Size());
+            }
+            state.counters["items"] = double(group.GetItems().Size());
+            selection.Clear();
+        }
+        BENCHMARK(BM_EntityGroupBuild)->Unit(benchmark::kMicrosecond);
     }
 }
 
