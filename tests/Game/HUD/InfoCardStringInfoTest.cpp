@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -76,15 +77,15 @@ namespace Kvar
         };
         const Case cases[] = {
             {u"IDS_TWO_VALUES",
-             {{ItemType::Text, u"Hull: "}, {ItemType::Text, u"12"}, {ItemType::Text, u" / "}, {ItemType::Text, u"40"}}},
-            {u"IDS_TAB", {{ItemType::Spacing, u"", 120}, {ItemType::Text, u"Label"}}},
+             {{ItemType::Text, u"Hull: ", 0}, {ItemType::Text, u"12", 0}, {ItemType::Text, u" / ", 0}, {ItemType::Text, u"40", 0}}},
+            {u"IDS_TAB", {{ItemType::Spacing, u"", 120}, {ItemType::Text, u"Label", 0}}},
             // A tab stop may lead straight into a value.
-            {u"IDS_TAB_VALUE", {{ItemType::Spacing, u"", 120}, {ItemType::Text, u"40"}, {ItemType::Text, u"after"}}},
+            {u"IDS_TAB_VALUE", {{ItemType::Spacing, u"", 120}, {ItemType::Text, u"40", 0}, {ItemType::Text, u"after", 0}}},
             // A run of stars is one separator: no empty piece between them.
-            {u"IDS_DOUBLE_STAR", {{ItemType::Text, u"A"}, {ItemType::Text, u"12"}}},
-            {u"IDS_BLANKS", {{ItemType::Blank, u"   "}}},
+            {u"IDS_DOUBLE_STAR", {{ItemType::Text, u"A", 0}, {ItemType::Text, u"12", 0}}},
+            {u"IDS_BLANKS", {{ItemType::Blank, u"   ", 0}}},
             {u"IDS_EMPTY", {}},
-            {u"IDS_TRAILING_STAR", {{ItemType::Text, u"Label"}}},
+            {u"IDS_TRAILING_STAR", {{ItemType::Text, u"Label", 0}}},
             {nullptr, {}},
         };
         for (const Case& c : cases)
@@ -130,7 +131,7 @@ namespace Kvar
         // The tokens after "VALUE4", "SPACING" with no number and one with a
         // tail are dropped; the literals between them stay.
         EXPECT_EQ(Describe(InfoCardStringInfo::GetLine(u"IDS_UNKNOWN_TOKEN")),
-                  (std::vector<Shown>{{ItemType::Text, u"A"}, {ItemType::Text, u"B"}, {ItemType::Text, u"C"}}));
+                  (std::vector<Shown>{{ItemType::Text, u"A", 0}, {ItemType::Text, u"B", 0}, {ItemType::Text, u"C", 0}}));
         const std::u16string unknown = u"The info card line IDS_UNKNOWN_TOKEN holds an unknown token, which is dropped.\n";
         capture.Expect({unknown, unknown, unknown});
 
@@ -144,7 +145,7 @@ namespace Kvar
     {
         Kvar::Test::TestTextMeasurer measurer(10, 16);
         const Font font;
-        Kvar::Test::TestStringTable strings({{"IDS_CREW", "Crew *VALUE0"}});
+        Kvar::Test::TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_CREW", "Crew *VALUE0"}});
 
         // A copy of the ID in other storage finds the same line: the text decides.
         const std::u16string copy = u"IDS_CREW";
@@ -169,14 +170,14 @@ namespace Kvar
     TEST_F(InfoCardStringInfoTest, ClearingTheCacheReadsTheTableAgain)
     {
         {
-            Kvar::Test::TestStringTable strings({{"IDS_RELOADED", "Old"}});
+            Kvar::Test::TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_RELOADED", "Old"}});
             EXPECT_EQ(std::u16string(InfoCardStringInfo::GetLine(u"IDS_RELOADED")[0].GetText().Get()), u"Old");
         }
-        Kvar::Test::TestStringTable strings({{"IDS_RELOADED", "New*VALUE0"}});
+        Kvar::Test::TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_RELOADED", "New*VALUE0"}});
         EXPECT_EQ(InfoCardStringInfo::GetLine(u"IDS_RELOADED").Size(), 1);
         InfoCardStringInfo::ClearCache();
         EXPECT_EQ(Describe(InfoCardStringInfo::GetLine(u"IDS_RELOADED")),
-                  (std::vector<Shown>{{ItemType::Text, u"New"}, {ItemType::Blank, u""}}));
+                  (std::vector<Shown>{{ItemType::Text, u"New", 0}, {ItemType::Blank, u"", 0}}));
         capture.ExpectNone();
     }
 

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -149,7 +150,7 @@ namespace Kvar
 
     TEST_F(InfoCardTest, TheDrawingPassPlacesEachTextBelowTheLastInItsColour)
     {
-        Kvar::Test::TestStringTable strings({{"IDS_TABBED", "Hull*SPACING80*VALUE0"}});
+        Kvar::Test::TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_TABBED", "Hull*SPACING80*VALUE0"}});
         g_HUDColor.positive = Color(0.0f, 1.0f, 0.0f, 1.0f);
         Build([](InfoCard& c) {
             c.AddStringLine(u"IDS_TABBED", InfoCardStringInfo(u"250", Color(1, 0, 0, 1)));
