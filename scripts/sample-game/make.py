@@ -990,8 +990,21 @@ write('Window/ChatWindow.window', 'TXT\nmessageVisibleTime 8.000000\nmessageFade
       'textListTopOffset 24\n' + chat_areas('lowResFloatingAreasDef', 60, 480, 180) +
       chat_areas('highResFloatingAreasDef', 80, 600, 260) + chat_areas('embeddedAreasDef', 520, 600, 160))
 write('Window/ChangeNameWindow.window', 'TXT\nsize [ 240 , 24 ]\noffsetFromBottomCenter [ 0 , 220 ]\n')
-write('Window/InfoCard.window', 'TXT\nminWidth 260\noffsetFromTopCenterWhenFullScreenDialogOpen [ -130 , 300 ]\n'
-      'offsetFromBottomBarBottomRight [ 4 , 0 ]\n')
+INFO_CARD_OVERLAYS = ['homePlanet', 'artifactPlanet', 'resourceAsteroidMetal', 'resourceAsteroidCrystal',
+                      'unspentAbilityPointsAndUnassignedSquads', 'unspentAbilityPoints', 'unassignedSquads',
+                      'partiallyStacked', 'almostFullyStacked', 'fullyStacked', 'fleetLeader']
+write('Window/InfoCard.window', 'TXT\nfontDefault "InfoCardStandard"\nfontEntityName "EntityName"\n'
+      'fontPlayerName "PlayerName"\nfontPlayerRace "RaceName"\noffsetFromBottomBarBottomRight [ 4 , 0 ]\n'
+      'offsetFromTopCenterWhenFullScreenDialogOpen [ -130 , 300 ]\ncategoryGapHeight 6\nminWidth 260\n'
+      'minWidthForMultiLineString 240\nentityIconOffsetFromLeft 4\nentityIconOffsetFromTopAndBottom 4\n'
+      'entityIconSize [ 40 , 40 ]\nentityNameOffsetFromIcon 6\nentityNameTopTextOffsetFromCenter -8\n'
+      'entityNameBottomTextOffsetFromCenter 8\nbigNumberOffset [ 120 , 4 ]\n' +
+      ''.join('textPosition-%s\n\toffset %d\n\twidth %d\n' % (n, o, w)
+              for n, o, w in [('Label', 0, 120), ('SubLabel', 12, 108), ('DefaultStatistic', 120, 80)]) +
+      'iconOverlayDef\n' + ''.join('\t%s "IconOverlay%s"\n' % (o, o[0].upper() + o[1:]) for o in INFO_CARD_OVERLAYS) +
+      'stringInfoIconSizeDefault [ 16 , 16 ]\nstringInfoTextSizeCredits [ 48 , 16 ]\n'
+      'stringInfoTextSizeResource [ 40 , 16 ]\nmaxIndividualPlanetIncomeItems 8\nmaxIndividualOrderItems 4\n'
+      'maxIndividualCapitalShips 6\nnextResearchValueIcon ""\n')
 
 # ---------------------------------------------------------------- the bars and the game event line
 # Rectangles are position and size. The content set ships no brush sets, so

@@ -3,14 +3,16 @@
 #include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/String/StringSystem.h"
 #include "Game/Debug/HotReloadContext.h"
+#include "Game/HUD/InfoCardStringInfo.h"
 
 namespace Kvar
 {
     void StringsChangedCallback::OnFileChanged(const WatchedFileInfo& info)
     {
+        // The cached card lines were parsed from the old texts.
+        InfoCardStringInfo::ClearCache();
         g_StringSystem.Unload();
         g_StringSystem.Load();
-        // Neutral until S1: no info card keeps a string cache to empty.
         m_Context.PostReloadLine(u"Strings", info.GetFileName(), true);
     }
 }

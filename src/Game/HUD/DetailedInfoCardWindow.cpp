@@ -14,6 +14,8 @@
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/InfoCard.h"
+#include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/WindowInfoCard.h"
@@ -199,10 +201,35 @@ namespace Kvar
         return placement;
     }
 
+    void DetailedInfoCardWindow::FillCard(InfoCard& card)
+    {
+        switch (m_Context.m_Kind)
+        {
+        case DetailedInfoCardContext::Callback:
+            if (m_Context.m_pCallback != nullptr)
+            {
+                m_Context.m_pCallback->FillDetailedInfoCard(card);
+            }
+            break;
+        case DetailedInfoCardContext::Text:
+            if (m_Context.m_pText != nullptr)
+            {
+                card.AddStringLine(m_Context.m_pText, InfoCardStringInfo::GetPlainColour());
+            }
+            break;
+        default:
+            // Neutral until S1: the entity, action, statistic, group and player cards have no builder yet, so they fill no line.
+            break;
+        }
+    }
+
     void DetailedInfoCardWindow::Paint(const Point& /*cursorPosition*/)
     {
-        // Neutral until S1: no card builder fills or measures the card, so it is empty at its narrowest.
-        const Point cardSize(def.minWidth, 0);
+        Point measured;
+        InfoCard measuring(def, Point(), alpha, false, measured);
+        FillCard(measuring);
+        const Point cardSize(std::max(measured.x, def.minWidth), measured.y);
+
         const Anchor anchor = GetCardAnchor(GetPlacement(), def);
         Brush* backdrop = GetHUDSkinBrush(anchor.kind == 1 ? HUDSkinBrushID::InfoCardAttachedToScreenEdgeBackdrop
                                                            : HUDSkinBrushID::InfoCardAttachedToBottomBackdrop);
@@ -217,5 +244,8 @@ namespace Kvar
                                                text.bottom + m.bottom),
                                      colour);
         }
+        Point drawn;
+        InfoCard drawing(def, Point(text.left, text.top), alpha, true, drawn);
+        FillCard(drawing);
     }
 }

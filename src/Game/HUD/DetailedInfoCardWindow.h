@@ -25,6 +25,7 @@
 namespace Kvar
 {
     class Brush;
+    class InfoCard;
     class PlayerSetup;
 
     class DetailedInfoCardWindow final : public Window, public InfoCardWindow, public DetailedInfoCardDisplay
@@ -97,6 +98,9 @@ namespace Kvar
         InfoCardDef def;
 
     private:
+        // The card's lines, in either pass.
+        void FillCard(InfoCard& card);
+
         DetailedInfoCardContext m_Context;
     };
 

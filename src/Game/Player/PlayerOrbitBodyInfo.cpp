@@ -30,6 +30,7 @@
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Player/HasPlayerSide.h"
+#include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
@@ -45,8 +46,10 @@ namespace Kvar
         constexpr int PLANETS_EXPLORED_STAT = 10;
         constexpr int MAX_NORMAL_PLAYER_COUNT = 10;
 
-        // The saved form of the entity group the local player last saw.
-        // Neutral until S1: no entity group, so an empty object is saved.
+        // The saved form of the entity group the local player last saw: every
+        // machine writes the same save, so a machine's own view never enters
+        // it and the object is written empty; the group is rebuilt at the
+        // body's next detection.
         class EmptyEntityGroup final : public Archivable
         {
         public:
@@ -370,6 +373,20 @@ namespace Kvar
         }
         UpdateFleetInfo();
         UpdateEntityGroup();
+    }
+
+    void PlayerOrbitBodyInfo::UpdateEntityGroup()
+    {
+        m_LastDetectedEntityGroup.Clear();
+        const Galaxy* galaxy = m_pOrbitBody != nullptr ? m_pOrbitBody->GetGalaxy() : nullptr;
+        const int local = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
+        const IParent* parent = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIParentPtr() : nullptr;
+        if (local == -1 || local != GetPlayerIndex() || parent == nullptr)
+        {
+            return;
+        }
+        m_LastDetectedEntityGroup.Build(parent->GetShips(), true);
+        m_LastDetectedEntityGroup.Build(parent->GetPlanetModules(), true);
     }
 
     void PlayerOrbitBodyInfo::UpdateFleetInfo()

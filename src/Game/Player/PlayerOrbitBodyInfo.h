@@ -27,6 +27,7 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
 #include "Game/Entity/PooledNodeLists.h"
+#include "Game/HUD/EntityGroup.h"
 #include "Game/Player/FleetInfo.h"
 
 #include <cstdint>
@@ -102,8 +103,8 @@ namespace Kvar
         void Explore();
         void UpdateDetectedInfo();
         void UpdateFleetInfo();
-        // Neutral until S1: no entity group to bring up to date.
-        void UpdateEntityGroup() {}
+        // The local player's own view: the body's ships and modules as last seen.
+        void UpdateEntityGroup();
         // Detected in the sensor system's current frame.
         bool IsDetected() const;
         float GetTimeSinceDetected() const;
@@ -126,6 +127,10 @@ namespace Kvar
         const FleetInfo& GetLastDetectedFleetInfoOfOwnedEntities() const { return m_OwnedFleetInfo; }
         const FleetInfo& GetLastDetectedFleetInfoOfAlliedEntities() const { return m_AlliedFleetInfo; }
         const FleetInfo& GetLastDetectedFleetInfoOfEnemyEntities() const { return m_EnemyFleetInfo; }
+        // What the local player last saw at the body; empty for every other
+        // player, and after a load until the body is seen again. This
+        // machine's alone: never saved, summed or logged.
+        const EntityGroup& GetLastDetectedEntityGroup() const { return m_LastDetectedEntityGroup; }
         unsigned int GetSensorSystemLastDetectedFrame() const { return m_SensorSystemLastDetectedFrame; }
         // The sensors' pass: the body was seen in that frame.
         void SetSensorSystemLastDetectedFrame(unsigned int frame) { m_SensorSystemLastDetectedFrame = frame; }
@@ -196,6 +201,7 @@ namespace Kvar
         FleetInfo m_OwnedFleetInfo;
         FleetInfo m_AlliedFleetInfo;
         FleetInfo m_EnemyFleetInfo;
+        EntityGroup m_LastDetectedEntityGroup;
         unsigned int m_StarShipCount = 0;
         unsigned int m_SpaceMineCount = 0;
         OrbitBodyFindPathCache m_FindPathCache;

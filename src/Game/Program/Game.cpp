@@ -38,6 +38,7 @@
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDFogOfWar.h"
 #include "Game/HUD/HUDIcon.h"
+#include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
@@ -541,6 +542,8 @@ namespace Kvar
             hud->ShutDown();
             frontEnd->DestroyScreens();
         }
+        // Nothing draws a card from here on; the cached lines go with the windows.
+        InfoCardStringInfo::ClearCache();
         if (WasStartUpStepRun(11))
         {
             GameEffectServices::Uninstall();

@@ -365,6 +365,37 @@ namespace Kvar::Test
         s.capture.ExpectNone();
     }
 
+    TEST(OrbitBodyKnowledge, OnlyTheLocalPlayersDetectionKeepsTheBodysGroup)
+    {
+        Sides s;
+        s.world.localPlayerIndex = 0;
+        s.Unit(TestKind::Frigate, 2, &s.planet);
+        s.Unit(TestKind::Frigate, 2, &s.planet);
+        s.Unit(TestKind::Frigate, 1, &s.planet);
+        PlayerOrbitBodyInfo& local = s.world.Knowledge(s.planet).Get(0);
+        PlayerOrbitBodyInfo& other = s.world.Knowledge(s.planet).Get(1);
+        local.MarkDetected();
+        other.MarkDetected();
+        const EntityGroup::Items& items = local.GetLastDetectedEntityGroup().GetItems();
+        ASSERT_EQ(items.Size(), 2);
+        EXPECT_EQ(items[0].playerIndex, 1);
+        EXPECT_EQ(items[0].count, 1);
+        EXPECT_EQ(items[1].playerIndex, 2);
+        EXPECT_EQ(items[1].count, 2);
+        EXPECT_TRUE(other.GetLastDetectedEntityGroup().GetItems().IsEmpty());
+
+        // Every machine saves the same: the group is written empty, and a
+        // loaded entry shows none until the body is seen again.
+        const std::string saved = WriteArchiveFile(s.world, u"world", ArchiveForm::Text, true);
+        EXPECT_EQ(saved.find("entityGroupItem"), std::string::npos);
+        TestWorld loaded(3);
+        ReadArchiveFile(saved, loaded, u"world", true);
+        Entity* planet = loaded.Find(s.planet.GetEntityID());
+        ASSERT_NE(planet, nullptr);
+        EXPECT_TRUE(loaded.Knowledge(*planet).Get(0).GetLastDetectedEntityGroup().GetItems().IsEmpty());
+        s.capture.ExpectNone();
+    }
+
     TEST(OrbitBodyKnowledge, FirstExplorationPostsTheDiscoveryToTheLocalPlayer)
     {
         ReportCapture capture;
