@@ -85,6 +85,7 @@ namespace Kvar
         m_pHoverWindow = nullptr;
         m_pLastHoverWindow = nullptr;
         m_ForcePlay = false;
+        m_IsStressTestOn = false;
         for (float& volume : m_GroupVolume)
         {
             volume = 0.0f;
@@ -109,6 +110,10 @@ namespace Kvar
         {
             m_pDebugOptions->ClearStopAllSoundsRequest();
             StopAll();
+        }
+        if (m_IsStressTestOn)
+        {
+            DebugPlayRandomSounds();
         }
         ApproachGroupVolumes();
 

@@ -132,6 +132,10 @@ namespace Kvar
         bool IsAudible() const;
         // The debug tools' stress test: run once per frame while it is on.
         void DebugPlayRandomSounds();
+        // The stress test's switch: while on, each update runs it. A shut-down
+        // turns it off.
+        void SetStressTestOn(bool isOn) { m_IsStressTestOn = isOn; }
+        bool IsStressTestOn() const { return m_IsStressTestOn; }
 
         // The hover sound: windows name themselves while the cursor is over
         // them, and the game's frame plays "BUTTONHOVER" when that changes.
@@ -213,6 +217,7 @@ namespace Kvar
         const Window* m_pHoverWindow = nullptr;
         const Window* m_pLastHoverWindow = nullptr;
         bool m_ForcePlay = false;
+        bool m_IsStressTestOn = false;
         float m_GroupScale[SoundType::EnumSize] = {0.8f, 1.0f, 1.0f, 1.0f};
         float m_GroupVolume[SoundType::EnumSize] = {0.0f, 0.0f, 0.0f, 0.0f};
         // Real time of the last update that stepped the fades; -1 before the first.

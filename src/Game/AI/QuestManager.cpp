@@ -787,23 +787,27 @@ namespace Kvar
                 --info->missionOfferDelayCount;
                 continue;
             }
-            Entity* quest = CreateRandomQuest(i, false);
-            const IQuest* part = QuestOf(quest);
-            if (part == nullptr)
-            {
-                continue;
-            }
-            if (GetCanOfferQuestStatusForTarget(i, part->GetTargetPlayerIndex(), part->GetQuestType(), false) ==
-                QuestOfferStatus::OK)
-            {
-                Append(*quest);
-                AddSentQuest(*quest);
-            }
-            else
-            {
-                ReleaseQuest(*quest);
-            }
+            OfferRandomQuest(i);
         }
+    }
+
+    Entity* QuestManager::OfferRandomQuest(int receiverIndex)
+    {
+        Entity* quest = CreateRandomQuest(receiverIndex, false);
+        const IQuest* part = QuestOf(quest);
+        if (part == nullptr)
+        {
+            return nullptr;
+        }
+        if (GetCanOfferQuestStatusForTarget(receiverIndex, part->GetTargetPlayerIndex(), part->GetQuestType(), false) !=
+            QuestOfferStatus::OK)
+        {
+            ReleaseQuest(*quest);
+            return nullptr;
+        }
+        Append(*quest);
+        AddSentQuest(*quest);
+        return quest;
     }
 
     Entity* QuestManager::PickWeightedQuest(const EntityList& candidates) const

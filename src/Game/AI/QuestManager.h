@@ -99,6 +99,10 @@ namespace Kvar
         // A computer sender's offers (the diplomacy AI's steps).
         void UpdateAIQuests();
         void UpdateAIPirateQuest();
+        // One random quest to the receiver, kept and recorded as sent when it
+        // may be offered (released otherwise); the quest or NULL. The
+        // sender's own status is the caller's to check.
+        Entity* OfferRandomQuest(int receiverIndex);
         Entity* CreateRandomQuest(int receiverIndex, bool isPirate);
         Entity* PickWeightedQuest(const EntityList& candidates) const;
         int ChooseQuestTarget(int receiverIndex, const IQuestDefinition& definition, bool isPirate) const;

@@ -168,14 +168,12 @@ namespace Kvar
                            {u"Change Research Speed", ChangeGameSpeedDebugMenuItem::Option::Research},
                            {u"Change Ship Physics Speed", ChangeGameSpeedDebugMenuItem::Option::ShipPhysics},
                            {u"Change Fleet Supply Scalar", ChangeGameSpeedDebugMenuItem::Option::FleetSupplyScalar}}
-        , m_ChangeAIItems{LaterItem(u"Give Relationship"), LaterItem(u"Take Relationship"), LaterItem(u"Give Quest")}
+        , m_ChangeAIItems{LaterItem(u"Give Relationship"), LaterItem(u"Take Relationship")}
         , m_SetupQuickPlay({&m_Switches[Switch::InstantBuildTimes], &m_Switches[Switch::InfiniteAntiMatter],
                             &m_Switches[Switch::InstantAbilityCooldowns], &m_Switches[Switch::NoSlotRestrictions]},
                            {&m_GiveAllResearch, &m_GiveResources, &m_GiveCredits})
         , m_ChangePlayerItems{LaterItem(u"Change Race")}
         , m_ChangeEntityItems{LaterItem(u"Physics Drifting testbed")}
-        , m_OverlayItems{LaterItem(u"Reset Entity Create Counts")}
-        , m_SoundItems{LaterItem(u"Play Stress Test")}
         , m_Switches{BoolDebugMenuItem(GAME_DEBUG_SWITCH_NAMES[I])...}
         , m_LagToServer(u"Fake Lag to Server", 100)
         , m_LagToClients(u"Fake Lag to Clients", 100)
@@ -226,7 +224,7 @@ namespace Kvar
         m_Overrides.AddItem(&m_AllEntitiesDetected);
         range(m_Overrides, MenuSwitch::DamageDisabled, MenuSwitch::WeaponsDisabled);
         range(m_ChangeAI, MenuSwitch::AIDisabled, MenuSwitch::AIAlwaysAcceptAlliances);
-        add(m_ChangeAI, {&m_ChangeAIItems[0], &m_ChangeAIItems[1], &m_GiveEnvoyBonus, &m_ChangeAIItems[2], &m_SendTaunt});
+        add(m_ChangeAI, {&m_ChangeAIItems[0], &m_ChangeAIItems[1], &m_GiveEnvoyBonus, &m_GiveQuest, &m_SendTaunt});
         add(m_ChangePlayer, {&m_ChangeActivePlayer, &m_ChangeActivePlayerIsAI, &m_ChangePlayerItems[0], &m_ChangeColor,
                              &m_ChangeTheme, &m_ChangePicture, &m_GiveResources, &m_GiveCredits, &m_GiveAllResearch});
         LaterDebugMenuItem* entity = m_ChangeEntityItems;
@@ -234,7 +232,7 @@ namespace Kvar
                              &m_GiveExperience, &m_GiveAllPlanetUpgrades, &m_RemoveAllBuffs, &entity[0],
                              &m_ChangeAsteroids, &m_ChangeDustClouds, &m_RotateEntity});
         range(m_Overlays, MenuSwitch::ShowFPS, MenuSwitch::ShowEntityCreateCounts);
-        add(m_Overlays, {&m_OverlayItems[0], sw(MenuSwitch::ShowMarketStatus)});
+        add(m_Overlays, {&m_ResetEntityCreateCounts, sw(MenuSwitch::ShowMarketStatus)});
         range(m_Windows, MenuSwitch::ShowWindowAreas, MenuSwitch::ShowFrontEndStatus);
         add(m_Windows, {&m_ForceEscapeMenuNetworkStatus, &m_ShowLoadScreen});
         range(m_UserInput, MenuSwitch::ShowCursorHotSpot, MenuSwitch::AlternateZInterface);
@@ -252,7 +250,7 @@ namespace Kvar
         add(m_Sound, {sw(MenuSwitch::ShowSounds), sw(MenuSwitch::ShowMusic), sw(MenuSwitch::ShowValidMusicTracks), &m_PlayEffectSound,
                       &m_PlayWeaponSound, &m_PlayDialogueSound, &m_PlayUISound, &m_PlayMusic, sw(MenuSwitch::SkipToNextTrack),
                       sw(MenuSwitch::PlayActivePlayerAnnouncement), &m_ChangeActivePlayer, sw(MenuSwitch::StopAllSounds),
-                      &m_SoundItems[0]});
+                      &m_PlayStressTest});
         add(m_Network, {&m_LagToServer, &m_LagToClients, &m_LagOfCPU, sw(MenuSwitch::ServerMigrationBlockNewClients),
                         sw(MenuSwitch::ServerMigrationUseOldServer), sw(MenuSwitch::ForceShowSimulationValues)});
     }

@@ -29,6 +29,7 @@
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Game/Debug/AIForceSendHostileFleetArrivedTauntDebugMenuItem.h"
 #include "Game/Debug/AIGiveEnvoyBonusDebugMenuItem.h"
+#include "Game/Debug/AIGiveQuestDebugMenuItem.h"
 #include "Game/Debug/AutoSingleStepDebugMenuItem.h"
 #include "Game/Debug/ChangeActivePlayerDebugMenuItem.h"
 #include "Game/Debug/ChangeActivePlayerIsAIDebugMenuItem.h"
@@ -56,8 +57,10 @@
 #include "Game/Debug/LaterDebugMenuItem.h"
 #include "Game/Debug/NetworkFakeLag.h"
 #include "Game/Debug/PlaySoundDebugMenuPage.h"
+#include "Game/Debug/PlaySoundStressTestDebugMenuItem.h"
 #include "Game/Debug/RemoveAllBuffsDebugMenuItem.h"
 #include "Game/Debug/ResetCameraAnglesDebugMenuItem.h"
+#include "Game/Debug/ResetEntityCreateCountsDebugMenuItem.h"
 #include "Game/Debug/RotateEntityDebugMenuItem.h"
 #include "Game/Debug/SelectPlanetLayerDebugMenuPage.h"
 #include "Game/Debug/SetupQuickPlayDebugMenuItem.h"
@@ -356,8 +359,9 @@ namespace Kvar
         SingleStepDebugMenuItem m_SingleStep;
         AutoSingleStepDebugMenuItem m_AutoSingleStep;
         ChangeGameSpeedDebugMenuItem m_GameSpeedItems[6];
-        // "Give Relationship", "Take Relationship", then "Give Quest".
-        LaterDebugMenuItem m_ChangeAIItems[3];
+        // "Give Relationship", then "Take Relationship".
+        LaterDebugMenuItem m_ChangeAIItems[2];
+        AIGiveQuestDebugMenuItem m_GiveQuest;
         AIGiveEnvoyBonusDebugMenuItem m_GiveEnvoyBonus;
         AIForceSendHostileFleetArrivedTauntDebugMenuItem m_SendTaunt;
         ChangeActivePlayerDebugMenuItem m_ChangeActivePlayer;
@@ -383,13 +387,13 @@ namespace Kvar
         ColonizePlanetDebugMenuItem m_ColonizePlanet;
         // "Physics Drifting testbed".
         LaterDebugMenuItem m_ChangeEntityItems[1];
-        LaterDebugMenuItem m_OverlayItems[1];
+        ResetEntityCreateCountsDebugMenuItem m_ResetEntityCreateCounts;
         ForceEscapeMenuNetworkStatusActionDebugMenuItem m_ForceEscapeMenuNetworkStatus;
         ShowLoadScreenDebugMenuItem m_ShowLoadScreen;
         StoreCameraPosDebugMenuItem m_StoreCameraPosition;
         ResetCameraAnglesDebugMenuItem m_ResetCameraAngles;
         ShakeCameraDebugMenuItem m_ShakeCamera;
-        LaterDebugMenuItem m_SoundItems[1];
+        PlaySoundStressTestDebugMenuItem m_PlayStressTest;
         ForceAllEntitiesDetectedDebugMenuItem m_AllEntitiesDetected;
         BoolDebugMenuItem m_Switches[Switch::EnumSize];
         LagTimeDebugMenuItem m_LagToServer;

@@ -15,7 +15,7 @@ namespace Kvar
         {
         }
 
-        // Neutral until V10: diplomacy gifts, "Change Race", drifting testbed, count reset, stress test do nothing.
+        // Neutral until V10: the relationship gifts, "Change Race" and the drifting testbed do nothing.
         void Execute(bool /*forward*/) override {}
     };
 }

@@ -511,6 +511,23 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    TEST_F(SoundSystemTest, TheStressTestSwitchRunsItFromEachUpdateUntilTheShutDown)
+    {
+        UpdateUntilAudible();
+        AdvanceTickToMultipleOf(30);
+        g_SoundSystem.Update();
+        EXPECT_EQ(0, g_SoundSystem.GetPlayingCount()) << "off: the update plays nothing";
+
+        g_SoundSystem.SetStressTestOn(true);
+        AdvanceTickToMultipleOf(30);
+        g_SoundSystem.Update();
+        EXPECT_GT(g_SoundSystem.GetPlayingCount(), 0);
+
+        g_SoundSystem.ShutDown();
+        EXPECT_FALSE(g_SoundSystem.IsStressTestOn());
+        capture.ExpectNone();
+    }
+
     TEST_F(SoundSystemTest, ListenerRelativeVectorsTurnIntoTheCameraFrame)
     {
         // A camera turned a quarter about y: its rows are right, up, forward.

@@ -5,10 +5,13 @@
 
 #include "Engine/Debug/DebugMenu.h"
 #include "Engine/Debug/DebugMenuPage.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameOptions.h"
 #include "Game/Debug/DebugMenuGame.h"
 #include "Game/Debug/GameDebugMenu.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -533,6 +536,50 @@ namespace Kvar::Test
         g_Selection.SelectOnly(nullptr);
         mini.World().SetViewData(nullptr);
         layers.ShutDownDefinitions();
+        capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST_F(GameDebugMenuItemsTest, ResetEntityCreateCountsZeroesEveryDefinitionsCount)
+    {
+        ASSERT_TRUE(started);
+        ASSERT_NE(nullptr, g_EntitySystem);
+        ReportCapture capture;
+        // The mini galaxy builds its bodies outside the counting path: give
+        // every definition a count of its own.
+        int defs = 0;
+        for (int i = 0; i < g_EntitySystem->GetManifestCount(); ++i)
+        {
+            if (EntityDef* def = g_EntitySystem->GetManifest(i).def)
+            {
+                def->instanceCount = i + 1;
+                ++defs;
+            }
+        }
+        ASSERT_GT(defs, 1);
+
+        auto* overlays = static_cast<DebugMenuPage*>(FindEntry(menu.GetRoot(), u"Overlays"));
+        ASSERT_NE(nullptr, overlays);
+        FindEntry(*overlays, u"Reset Entity Create Counts")->Execute(true);
+        for (int i = 0; i < g_EntitySystem->GetManifestCount(); ++i)
+        {
+            const EntityDef* def = g_EntitySystem->GetManifest(i).def;
+            EXPECT_EQ(0, def != nullptr ? def->instanceCount : 0) << i;
+        }
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameDebugMenuItemsTest, PlayStressTestSwitchesTheSoundSystemsStressTestOn)
+    {
+        ReportCapture capture;
+        auto* sound = static_cast<DebugMenuPage*>(FindEntry(menu.GetRoot(), u"Sound"));
+        ASSERT_NE(nullptr, sound);
+        ASSERT_FALSE(g_SoundSystem.IsStressTestOn());
+        FindEntry(*sound, u"Play Stress Test")->Execute(true);
+        EXPECT_TRUE(g_SoundSystem.IsStressTestOn());
+        g_SoundSystem.SetStressTestOn(false);
         capture.ExpectNone();
     }
 }
