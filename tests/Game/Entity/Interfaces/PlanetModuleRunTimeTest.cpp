@@ -1,30 +1,55 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/HUD/InfoCard.h"
+#include "Game/Window/HUDColor.h"
+#include "Support/InfoCardTexts.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
 {
     namespace
     {
-        // Keeps every line as "<label> | <value> | <style>".
-        class RecordingInfoCard final : public InfoCard
+        // The texts a real card queues, as "<label> | <value> | <value colour>"
+        // (the interface colour's name).
+        std::vector<std::string> CardTexts(const std::function<void(InfoCard&)>& fill)
         {
-        public:
-            void AddLine(const char16_t* label, const char16_t* value, ValueStyle style) override
-            {
-                lines.push_back(Narrow(label) + " | " + Narrow(value) + " | " + std::to_string(int(style)));
-            }
-
+            // Colours of their own, so each value's style shows.
+            const HUDColor before = g_HUDColor;
+            g_HUDColor.positive = Color(0.0f, 1.0f, 0.0f, 1.0f);
+            g_HUDColor.highlight = Color(1.0f, 1.0f, 0.0f, 1.0f);
+            g_HUDColor.subValue = Color(0.5f, 0.5f, 0.5f, 1.0f);
+            g_HUDColor.normal = Color(1.0f, 1.0f, 1.0f, 1.0f);
+            const std::vector<DrawnCardText> drawn = DrawnCardTexts(fill);
+            const std::pair<const char*, Color> names[] = {{"positive", g_HUDColor.positive},
+                                                           {"highlight", g_HUDColor.highlight},
+                                                           {"subValue", g_HUDColor.subValue},
+                                                           {"normal", g_HUDColor.normal}};
             std::vector<std::string> lines;
-        };
+            for (size_t i = 0; i + 1 < drawn.size(); i += 2)
+            {
+                std::string name = "?";
+                for (const auto& [colourName, colour] : names)
+                {
+                    if (drawn[i + 1].colour == colour)
+                    {
+                        name = colourName;
+                        break;
+                    }
+                }
+                lines.push_back(Narrow(drawn[i].text) + " | " + Narrow(drawn[i + 1].text) + " | " + name);
+            }
+            g_HUDColor = before;
+            return lines;
+        }
 
         // A metal extractor of player 0 on an asteroid of its planet.
         struct Extractor
@@ -45,9 +70,7 @@ namespace Kvar::Test
             }
             std::vector<std::string> CardLines()
             {
-                RecordingInfoCard card;
-                module.AddInfoCardLines(card);
-                return card.lines;
+                return CardTexts([this](InfoCard& card) { module.AddInfoCardLines(card); });
             }
 
             ReportCapture capture;
@@ -133,8 +156,8 @@ namespace Kvar::Test
             bool attached;
             std::vector<std::string> lines;
         };
-        const std::vector<std::string> owned = {RATE + " | 3.00 | 1", USAGE + " | 1 / 2 | 4"};
-        const std::vector<std::string> ownedPlaceholder = {RATE + " | 0.00 | 1", USAGE + " | 1 / 2 | 4"};
+        const std::vector<std::string> owned = {RATE + " | 3.00 | positive", USAGE + " | 1 / 2 | positive"};
+        const std::vector<std::string> ownedPlaceholder = {RATE + " | 0.00 | positive", USAGE + " | 1 / 2 | positive"};
         const Row rows[] = {
             {"the owner's", 0, true, false, true, owned},
             {"the owner's placeholder", 0, false, false, true, ownedPlaceholder},
@@ -173,7 +196,7 @@ namespace Kvar::Test
         e.asteroid.SetRefineryCount(2);
         // Research without a focused module at the planet adds nothing.
         e.world.Player(0).research[ResearchFloatModifierType::ExtractionRateFromResourceFocus] = 25.0f;
-        EXPECT_EQ(e.CardLines(), (std::vector<std::string>{RATE + " | 3.00 | 1", USAGE + " | 2 / 2 | 3"}));
+        EXPECT_EQ(e.CardLines(), (std::vector<std::string>{RATE + " | 3.00 | positive", USAGE + " | 2 / 2 | highlight"}));
         e.capture.ExpectNone();
     }
 

@@ -10,6 +10,7 @@
 #include "Game/Entity/Types/BuffDef.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Support/InfoCardTexts.h"
 #include "Support/ReportCapture.h"
 #include "Support/StreamDraws.h"
 #include "Support/TestBuff.h"
@@ -611,14 +612,6 @@ namespace Kvar::Test
 
     TEST(PlanetModules, AFocusedExtractorShowsItsResourceFocusRate)
     {
-        struct Card final : InfoCard
-        {
-            void AddLine(const char16_t* label, const char16_t* value, ValueStyle) override
-            {
-                lines.push_back(Narrow(label) + " " + Narrow(value));
-            }
-            std::vector<std::string> lines;
-        };
         Colony colony;
         colony.world.localPlayerIndex = 0;
         // The rate is the whole one at full allegiance.
@@ -634,9 +627,14 @@ namespace Kvar::Test
         colony.world.Tick();
         colony.Modules().UpdateResourceFocus();
         colony.world.Player(0).research[ResearchFloatModifierType::ExtractionRateFromResourceFocus] = 25.0f;
-        Card card;
-        drill->GetIPlanetModulePtr()->AddInfoCardLines(card);
-        EXPECT_EQ(card.lines, (std::vector<std::string>{"Rate 2.00", "Refineries 0 / 0", "Focus 25%"}));
+        const std::vector<DrawnCardText> drawn =
+            DrawnCardTexts([drill](InfoCard& card) { drill->GetIPlanetModulePtr()->AddInfoCardLines(card); });
+        std::vector<std::string> lines;
+        for (size_t i = 0; i + 1 < drawn.size(); i += 2)
+        {
+            lines.push_back(Narrow(drawn[i].text) + " " + Narrow(drawn[i + 1].text));
+        }
+        EXPECT_EQ(lines, (std::vector<std::string>{"Rate 2.00", "Refineries 0 / 0", "Focus 25%"}));
         asteroid.AttachExtractor(nullptr);
         colony.capture.ExpectNone();
     }
