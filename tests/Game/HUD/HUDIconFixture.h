@@ -151,6 +151,8 @@ namespace Kvar::Test
         TestStringTable strings{{
             {"IDS_HUDICON_NUMENTITIES_FORMAT", "x%d"},
             {"IDS_HUDICON_NUMENTITIESWITHMAX_FORMAT", "%d of %d"},
+            // A capital ship raised a level posts its message.
+            {"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP", "%s reached level %d"},
         }};
 
     private:
