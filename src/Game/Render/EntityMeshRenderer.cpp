@@ -8,6 +8,7 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Mesh/DataMesh.h"
 #include "Engine/Render/Mesh/MeshData.h"
+#include "Engine/Render/Mesh/MeshRecords.h"
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
@@ -17,6 +18,7 @@
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Render/TextureQuad.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/Brush.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -35,7 +37,10 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IStarDefinition.h"
+#include "Game/Entity/Support/BuffActionEffects.h"
+#include "Game/Entity/Support/BuffEffectAttachInfo.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/HUDIcon.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerDataDef.h"
 #include "Game/Render/AsteroidField.h"
@@ -978,6 +983,40 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until V6: no HUD icon gives the owner's icon and colour, so no flash is drawn.
+        const CoronaSystem::ColonizePlanetInfo& info = m_Sources.coronas->colonizePlanetInfo;
+        for (const Entity* entity : m_Caches[ColonizedPlanets])
+        {
+            const IPlanet* planet = entity->GetIPlanetPtr();
+            if (planet == nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == -1)
+            {
+                continue;
+            }
+            const float alpha = GetColonizeFlashAlpha(planet->GetColonizedEffectTime(), info.fadeInDuration,
+                                                      info.solidDuration, info.fadeOutDuration);
+            Brush* icon = nullptr;
+            Color colour;
+            if (!(alpha > 0.0f) || !HUDIcon::GetIconColor(*entity, COLONIZE_FLASH_ICON_KIND, alpha, icon, colour) ||
+                icon == nullptr)
+            {
+                continue;
+            }
+            const Brush::StateInfo& state = icon->states[0];
+            const TextureQuad rect = state.GetCoordinates(state.pixelBox);
+            DrawEntityBillboard(*entity, info.size, GetColonizeFlashOffset(*entity, info.distanceOffset),
+                                PipelineEffectID::PARTICLE_NOT_ADDITIVE, state.texture, &rect, colour);
+        }
+    }
+
+    Vector3 EntityMeshRenderer::GetColonizeFlashOffset(const Entity& entity, float distanceOffset)
+    {
+        BuffEffectAttachInfo above;
+        above.attachType = BuffEffectAttachType::Above;
+        const MeshPoint* point = GetFirstAttachPoint(entity, above);
+        if (point == nullptr || point->m_Position.GetLength() == 0.0f)
+        {
+            return Vector3();
+        }
+        const Vector3& at = point->m_Position;
+        return at + at.GetNormalized() * distanceOffset;
     }
 }

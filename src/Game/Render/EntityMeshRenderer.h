@@ -90,6 +90,8 @@ namespace Kvar
         static constexpr Mesh::TextureOptions ELEVATOR_STATION_MESH_OPTIONS{true, true, 21, 22, 23};
         // The light of a planet sits this far (30 degrees) above its star's plane.
         static constexpr float PLANET_LIGHT_ANGLE = 0.52359879f;
+        // The owner's theme icon size the colonise flash shows.
+        static constexpr int COLONIZE_FLASH_ICON_KIND = 2;
         static constexpr float RING_TILT = 0.17453294f;
         static constexpr float BRIGHTENING_FAR_DISTANCE = 20000.0f;
 
@@ -156,6 +158,9 @@ namespace Kvar
         static Color GetShieldColor(const Entity& entity);
         // The flash's opacity t seconds into it; 0 or less: not drawn.
         static float GetColonizeFlashAlpha(float t, float fadeIn, float solid, float fadeOut);
+        // The entity's first "Above" attach point lengthened by the distance
+        // (a zero offset stays zero, as does an entity without one).
+        static Vector3 GetColonizeFlashOffset(const Entity& entity, float distanceOffset);
 
         const std::vector<const Entity*>& GetCache(Cache cache) const { return m_Caches[cache]; }
         FileTexture* GetRingTexture() const { return m_ringTexture; }

@@ -356,6 +356,55 @@ namespace Kvar::Test
         TakeAllButErrors(capture);
     }
 
+    // The colonise flash shows the owner's theme icon: an owned planet
+    // whose owner has no theme, and an unowned one, draw no billboard while
+    // the flash is up; a planet mesh without an "Above" point is not moved.
+    TEST_F(EntityMeshRendererDrawTest, NoColoniseFlashIsDrawnWithoutAnOwnerOrItsThemeIcon)
+    {
+        Mesh mesh{Mesh::TextureOptions()};
+        MakeDrawable(mesh);
+        mesh.GetData().SetBoundingRadius(10.0f);
+        RecordingDeviceSetup setup = MeshEffectsDeclared();
+        for (const char16_t* name : {u"GS_Planet.fx", u"GS_PlanetCorona.fx", u"Particle_NotAdditive.fx"})
+        {
+            setup.effects[name] = RecordingDeviceScope::Effect(
+                {"RenderWithPixelShader"}, With(LIGHT_PARAMETERS, {"g_World", "g_WorldViewProjection", "g_Time"}));
+        }
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, setup);
+        std::vector<Entity*> planets;
+        for (int owner : {0, -1})
+        {
+            TestEntity& planet = world.Create(TestKind::Planet | TestKind::Mesh);
+            planet.hasMesh = true;
+            planet.currentMesh = &mesh;
+            planet.meshCategory = 3;
+            planet.SetPlayerIndex(owner, 0);
+            planets.push_back(&planet);
+        }
+        world.Tick();
+        for (Entity* planet : planets)
+        {
+            Stamp(static_cast<TestEntity&>(*planet));
+        }
+        capture.TakeAll();
+        CoronaSystem coronas;
+        // Up from the first instant for a minute.
+        coronas.colonizePlanetInfo.solidDuration = 60.0f;
+        coronas.colonizePlanetInfo.size = 50.0f;
+        coronas.colonizePlanetInfo.distanceOffset = 5.0f;
+        const bool isRunning = true;
+        renderer.SetSources({&coronas, nullptr, &isRunning});
+        renderer.UpdateCaches(planets, {}, 0);
+        ASSERT_EQ(2u, renderer.GetCache(EntityMeshRenderer::ColonizedPlanets).size());
+        device.Device().ClearLog();
+        renderer.Render(false);
+        EXPECT_EQ(0, device.Device().Count("Particle_NotAdditive.fx.Begin"));
+        EXPECT_EQ(Vector3(), EntityMeshRenderer::GetColonizeFlashOffset(*planets[0], 5.0f));
+        renderer.EmptyCaches();
+        mesh.ReleaseRenderData();
+        TakeAllButErrors(capture);
+    }
+
     // A near planet's asteroids and stations share the planet's light, set
     // once; each is placed and committed, and only those with a mesh draw.
     TEST_F(EntityMeshRendererDrawTest, APlanetsAsteroidsAndStationsAreLitOnceAndOnlyTheirMeshesDraw)

@@ -121,6 +121,8 @@ namespace Kvar
         // a resource kind, the tax income per second (below 0 an upkeep),
         // the population and the extraction income of a resource.
         virtual float GetMaxPopulation() const;
+        // Real seconds since the planet was made or last colonised (its colonise flash).
+        float GetColonizedEffectTime() const { return m_ColonizedEffectTimer.GetElapsedTime(); }
         virtual const EntityList& GetPlanetModules() const;
         virtual const EntityList& GetResourceAsteroids() const;
         virtual bool HasCaptureableResourceAsteroid(int playerIndex) const;
