@@ -115,8 +115,12 @@ namespace Kvar
 
     bool GalaxyCamera::IsBeyondNearPlane(const GalaxyPosition& position) const
     {
-        const Vector3 vector = m_Basis.m_Position.GetVectorToPrecise(position);
-        return Vector3::Dot(m_Basis.m_Orientation.GetRow(2), vector) > m_NearPlane;
+        return IsBeyondNearPlane(m_Basis.m_Position.GetVectorToPrecise(position));
+    }
+
+    bool GalaxyCamera::IsBeyondNearPlane(const Vector3& fromCamera) const
+    {
+        return Vector3::Dot(m_Basis.m_Orientation.GetRow(2), fromCamera) > m_NearPlane;
     }
 
     bool GalaxyCamera::ProjectToViewport(const Vector3& vector, Vector3& out) const

@@ -84,6 +84,9 @@ namespace Kvar
         // Vectors are from the camera's position.
         bool IsInFront(const Vector3& vector) const;
         bool IsBeyondNearPlane(const GalaxyPosition& position) const;
+        // The same for a vector from the camera, for callers that test many
+        // points around one position.
+        bool IsBeyondNearPlane(const Vector3& fromCamera) const;
         // Viewport x, y and depth; false (out untouched) when not in front.
         bool ProjectToViewport(const Vector3& vector, Vector3& out) const;
         // Floored and snapped to the centre; false when behind the camera.

@@ -1605,7 +1605,10 @@ namespace Kvar
                                                 PointBuffer& buffer, bool addFirst) const
     {
         const GalaxyCamera& camera = *m_View.camera;
-        if (!camera.IsBeyondNearPlane(origin + a) || !camera.IsBeyondNearPlane(origin + b))
+        // Every point of a segment lies near its origin: one precise vector
+        // from the camera serves them all.
+        const Vector3 toOrigin = camera.GetPosition().GetVectorToPrecise(origin);
+        if (!camera.IsBeyondNearPlane(toOrigin + a) || !camera.IsBeyondNearPlane(toOrigin + b))
         {
             const Vector3 step = (b - a) * (1.0f / float(samples));
             int inFront = 0;
@@ -1614,7 +1617,7 @@ namespace Kvar
             for (int k = 0; k <= samples; ++k)
             {
                 const Vector3 sample = a + step * float(k);
-                if (camera.IsBeyondNearPlane(origin + sample))
+                if (camera.IsBeyondNearPlane(toOrigin + sample))
                 {
                     (inFront == 0 ? first : last) = sample;
                     ++inFront;
@@ -1752,10 +1755,14 @@ namespace Kvar
         const Matrix44 transform = ComputeLineTransform(basis.m_Position);
         PointBuffer buffer;
         g_Prim2D.StartLines();
+        Vector3 next = corner(0);
         for (int k = 0; k < pointCount; ++k)
         {
-            Vector3 a = corner(k);
-            Vector3 b = corner(k + 1);
+            // The clip may move the ends it is given: each side starts from
+            // its own copy of the shared corner.
+            Vector3 a = next;
+            next = corner(k + 1);
+            Vector3 b = next;
             if (!ClipSegmentToNearPlane(basis.m_Position, a, b, CLIP_SAMPLES, buffer, buffer.IsEmpty()))
             {
                 // The outline breaks where it leaves the view.

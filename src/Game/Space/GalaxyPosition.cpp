@@ -30,21 +30,20 @@ namespace Kvar
             return 0.0f;
         }
 
-        // Whether the coordinate can be normalised into the index i.
-        bool CanMove(float p, int i)
+        // Whether the index i can take the whole sectors moved out of p.
+        bool CanMove(float p, float sectors, int i)
         {
             if (!std::isfinite(p))
             {
                 return false;
             }
-            const double moved = double(i) + double(SectorsToMove(p));
+            const double moved = double(i) + double(sectors);
             return moved >= double(std::numeric_limits<int32_t>::min()) &&
                    moved <= double(std::numeric_limits<int32_t>::max());
         }
 
-        void Move(float& p, int& i)
+        void Move(float& p, float sectors, int& i)
         {
-            const float sectors = SectorsToMove(p);
             if (sectors == 0.0f)
             {
                 return;
@@ -67,15 +66,27 @@ namespace Kvar
 
     void GalaxyPosition::Normalize()
     {
-        const bool canMove = CanMove(m_SectorPosition.x, m_SectorIndexX) &&
-                             CanMove(m_SectorPosition.y, m_SectorIndexY) && CanMove(m_SectorPosition.z, m_SectorIndexZ);
+        // Most positions are already inside their sector: the hot paths
+        // (every line and icon of a frame) pay only these comparisons. A NaN
+        // fails them and goes on to the checks below.
+        const auto inside = [](float p) { return p >= 0.0f && p <= SECTOR_SIZE; };
+        Vector3& p = m_SectorPosition;
+        if (inside(p.x) && inside(p.y) && inside(p.z))
+        {
+            return;
+        }
+        const float sx = SectorsToMove(p.x);
+        const float sy = SectorsToMove(p.y);
+        const float sz = SectorsToMove(p.z);
+        const bool canMove =
+            CanMove(p.x, sx, m_SectorIndexX) && CanMove(p.y, sy, m_SectorIndexY) && CanMove(p.z, sz, m_SectorIndexZ);
         if (!VerifyText(canMove, u"finite sector position within the sector index range"))
         {
             return;
         }
-        Move(m_SectorPosition.x, m_SectorIndexX);
-        Move(m_SectorPosition.y, m_SectorIndexY);
-        Move(m_SectorPosition.z, m_SectorIndexZ);
+        Move(p.x, sx, m_SectorIndexX);
+        Move(p.y, sy, m_SectorIndexY);
+        Move(p.z, sz, m_SectorIndexZ);
     }
 
     GalaxyPosition GalaxyPosition::operator+(const Vector3& v) const

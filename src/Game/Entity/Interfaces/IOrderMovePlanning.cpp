@@ -193,7 +193,9 @@ namespace Kvar
         Entity* effectiveTarget = targetBody != fromBody && targetBody != nullptr ? targetBody : target;
         const Entity* owner = order.m_owner != nullptr ? order.m_owner : m_owner;
         EntityList route;
-        if (owner->GetISquadPtr() == nullptr && owner->GetIPlanetModulePtr() == nullptr &&
+        // A move within one gravity well plans no route (the branch below
+        // takes it before the route is read): no search for it.
+        if (fromBody != targetBody && owner->GetISquadPtr() == nullptr && owner->GetIPlanetModulePtr() == nullptr &&
             owner->GetIStarBasePtr() == nullptr)
         {
             Galaxy* galaxy = owner->GetGalaxy() != nullptr ? owner->GetGalaxy() : Galaxy::GetRunningGalaxy();
