@@ -150,7 +150,7 @@ namespace Kvar
 
         // A single ownership colours the sentence by how the viewer stands to
         // it, with the card's alpha in place of the colour's own.
-        Color TargetFilterSentenceColour(const TargetFilter& filter, const InfoCard& card)
+        Color TargetFilterSentenceColour(const TargetFilter& filter)
         {
             if (filter.ownerships.Size() == 1)
             {
@@ -173,11 +173,12 @@ namespace Kvar
                 if (colour != nullptr)
                 {
                     Color replaced = *colour;
-                    replaced.a = card.GetAlpha();
+                    // The card multiplies its alpha in as it draws.
+                    replaced.a = 1.0f;
                     return replaced;
                 }
             }
-            return card.GetNormalColor();
+            return g_HUDColor.GetNormal(1.0f);
         }
     }
 
@@ -244,7 +245,7 @@ namespace Kvar
         }
         shown = true;
         const InfoCardDef& def = card.GetDef();
-        const InfoCardStringInfo label(g_StringSystem.GetString(labelID), card.GetNormalColor());
+        const InfoCardStringInfo label(g_StringSystem.GetString(labelID), g_HUDColor.GetNormal(1.0f));
         const InfoCardStringInfo current = values.hasCurrent
                                                ? InfoCardStringInfo(String::FormatValue(displayKind, values.current),
                                                                     valueColour)
@@ -301,7 +302,7 @@ namespace Kvar
             }
             String::Append(text, g_StringSystem.GetString(u"IDS_SENTENCEEND"));
         }
-        m_pCard->AddMultiLineText(text.Get(), TargetFilterSentenceColour(filter, *m_pCard));
+        m_pCard->AddMultiLineText(text.Get(), TargetFilterSentenceColour(filter));
         m_pCard->AddCategoryGap();
     }
 
@@ -315,7 +316,7 @@ namespace Kvar
         const IAbilityDef& def = *ability->GetAbilityDef();
         InfoCard& card = *m_pCard;
         const int activePlayerIndex = ActivePlayerIndexOf(*m_pAbility);
-        const Color highlight = card.GetHighlightColor();
+        const Color highlight = g_HUDColor.GetHighlight(1.0f);
         bool statsShown = false;
 
         AddTargetFilterSentence();

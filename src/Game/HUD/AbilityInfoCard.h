@@ -6,7 +6,8 @@
 //
 // Every statistic comes from definitions: the ability's and those of the
 // buffs' reference entities for the active player. Buff walks keep a visited
-// list per search, so cycles and buffs applied twice end there.
+// list per search, so cycles and buffs applied twice end there. Colours go
+// to the card at full alpha: the card multiplies its own in as it draws.
 
 #include "Game/Entity/Support/BuffLevelFloatTable.h"
 

@@ -10,7 +10,6 @@
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerSystem.h"
 #include "Game/Window/HUDColor.h"
 
 #include <algorithm>
@@ -257,7 +256,7 @@ namespace Kvar
                 {
                     if (IsBoolModifierShown(rows[i].modifier))
                     {
-                        const Color colour = rows[i].isPositive ? m_Card.GetPositiveColor() : m_Card.GetNegativeColor();
+                        const Color colour = rows[i].isPositive ? g_HUDColor.GetPositive(1.0f) : g_HUDColor.GetNegative(1.0f);
                         m_Card.AddLine(InfoCardStringInfo::GetLine(rows[i].key, colour), m_Card.GetDef().fontDefault);
                         m_Shown = true;
                     }
@@ -276,9 +275,9 @@ namespace Kvar
                 {
                     // The favourable part first.
                     const bool first = row.isIncreaseFavourable;
-                    AddLevelValuesLine(m_Card, m_Shown, row.key, m_Card.GetPositiveColor(), BUFF_KIND_PERCENT,
+                    AddLevelValuesLine(m_Card, m_Shown, row.key, g_HUDColor.GetPositive(1.0f), BUFF_KIND_PERCENT,
                                        PartValues(row, first));
-                    AddLevelValuesLine(m_Card, m_Shown, row.key, m_Card.GetNegativeColor(), BUFF_KIND_PERCENT,
+                    AddLevelValuesLine(m_Card, m_Shown, row.key, g_HUDColor.GetNegative(1.0f), BUFF_KIND_PERCENT,
                                        PartValues(row, !first));
                 }
                 Gap();
@@ -292,10 +291,9 @@ namespace Kvar
                     return;
                 }
                 const Galaxy* galaxy = m_Context.m_pEntity->GetGalaxy();
-                const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
-                for (int slot = 0; players != nullptr && slot < BUFF_CARD_PLAYER_SLOTS; ++slot)
+                for (int slot = 0; galaxy != nullptr && slot < BUFF_CARD_PLAYER_SLOTS; ++slot)
                 {
-                    const Entity* player = players->GetNormalPlayer(slot);
+                    const Entity* player = galaxy->GetPlayer(slot);
                     if (player == nullptr)
                     {
                         continue;
@@ -308,8 +306,8 @@ namespace Kvar
                     }
                     const IPlayer* iPlayer = player->GetIPlayerPtr();
                     const InfoCardStringInfo name(iPlayer != nullptr ? iPlayer->GetName().Get() : u"",
-                                                  g_HUDColor.GetPlayerColor(slot, m_Context.m_Alpha));
-                    const InfoCardStringInfo value(String::FormatValue(BUFF_KIND_PERCENT, share), m_Card.GetNegativeColor());
+                                                  g_HUDColor.GetPlayerColor(slot, 1.0f));
+                    const InfoCardStringInfo value(String::FormatValue(BUFF_KIND_PERCENT, share), g_HUDColor.GetNegative(1.0f));
                     m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_BUFFPLANETPRODUCTIONSTOLEN",
                                                                InfoCardStringInfo::GetPlainColour(), name, value),
                                    m_Card.GetDef().fontDefault);
@@ -321,9 +319,9 @@ namespace Kvar
             void AddProxySensorLine()
             {
                 const Galaxy* galaxy = m_Context.m_pEntity->GetGalaxy();
-                const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
-                const int active = players != nullptr ? players->GetActivePlayerIndex() : -1;
-                const Entity* player = active >= 0 && active < BUFF_CARD_PLAYER_SLOTS ? players->GetNormalPlayer(active) : nullptr;
+                const int active = galaxy != nullptr ? galaxy->GetActivePlayerIndex() : -1;
+                const Entity* player =
+                    active >= 0 && active < BUFF_CARD_PLAYER_SLOTS ? galaxy->GetPlayer(active) : nullptr;
                 if (player == nullptr || m_pBuffs == nullptr)
                 {
                     return;
@@ -333,7 +331,7 @@ namespace Kvar
                     if (seeing == player)
                     {
                         m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_BUFFPROXYSENSOR",
-                                                                   m_Card.GetPositiveColor()),
+                                                                   g_HUDColor.GetPositive(1.0f)),
                                        m_Card.GetDef().fontDefault);
                         m_Card.AddCategoryGap();
                         return;
@@ -353,7 +351,7 @@ namespace Kvar
 
             Color ValueColour(bool isPositive) const
             {
-                return isPositive ? m_Card.GetPositiveColor() : m_Card.GetNegativeColor();
+                return isPositive ? g_HUDColor.GetPositive(1.0f) : g_HUDColor.GetNegative(1.0f);
             }
 
             bool IsBoolModifierShown(BuffBool::Enum type) const

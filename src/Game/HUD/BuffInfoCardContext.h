@@ -19,6 +19,7 @@ namespace Kvar
     struct BuffInfoCardContext
     {
         InfoCard* m_pCard = nullptr;
+        // The card's alpha; the card multiplies it into what it draws.
         float m_Alpha = 1.0f;
         // Live mode: the entity whose buffs are read.
         Entity* m_pEntity = nullptr;

@@ -10,12 +10,14 @@
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/Core/GameEventDef.h"
 #include "Game/Entity/Entity.h"
+#include "Game/HUD/AbilityInfoCard.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/HUD/StarBaseUpgradeInfoCard.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/WindowInfoCard.h"
@@ -39,7 +41,7 @@ namespace Kvar
 
         constinit WindowEntryCard s_WindowEntryCard;
 
-        // Neutral until S3: the ability card's pairs are all 0 until its builder brings their values.
+        // The ability card's pairs: no data gives them values, so every pair is 0.
         constexpr float ABILITY_CARD_VALUES[DetailedInfoCardWindow::ABILITY_CARD_ENTRY_COUNT][2] = {};
     }
 
@@ -201,6 +203,20 @@ namespace Kvar
         return placement;
     }
 
+    void DetailedInfoCardWindow::FillEntityPartCard(InfoCard& card, Entity& target, bool isUpgradeView)
+    {
+        // The upgrade view asks for next-level values.
+        // Neutral until S5: no entity card frame (title, identity lines) yet, so only these parts fill lines.
+        if (target.GetIAbilityPtr() != nullptr)
+        {
+            AbilityInfoCard(card, target, isUpgradeView).Fill();
+        }
+        else if (target.GetIStarBaseUpgradePtr() != nullptr)
+        {
+            StarBaseUpgradeInfoCard(card, target).Fill();
+        }
+    }
+
     void DetailedInfoCardWindow::FillCard(InfoCard& card)
     {
         switch (m_Context.m_Kind)
@@ -215,6 +231,12 @@ namespace Kvar
             if (m_Context.m_pText != nullptr)
             {
                 card.AddStringLine(m_Context.m_pText, InfoCardStringInfo::GetPlainColour());
+            }
+            break;
+        case DetailedInfoCardContext::EntityCard:
+            if (m_Context.m_pTarget != nullptr)
+            {
+                FillEntityPartCard(card, *m_Context.m_pTarget, m_Context.m_IsUpgradeView);
             }
             break;
         default:

@@ -100,6 +100,8 @@ namespace Kvar
     private:
         // The card's lines, in either pass.
         void FillCard(InfoCard& card);
+        // The cards of an entity's parts that stand alone: an ability, a star base upgrade.
+        static void FillEntityPartCard(InfoCard& card, Entity& target, bool isUpgradeView);
 
         DetailedInfoCardContext m_Context;
     };

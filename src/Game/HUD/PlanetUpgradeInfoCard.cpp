@@ -10,6 +10,7 @@
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/Window/HUDColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,11 +110,11 @@ namespace Kvar
     {
         InfoCard& card = *m_pCard;
         const char16_t* name = UpgradePathType::GetDisplayName(path.GetPathType());
-        const InfoCardStringInfo label(name != nullptr ? g_StringSystem.GetString(name) : u"", card.GetNormalColor());
+        const InfoCardStringInfo label(name != nullptr ? g_StringSystem.GetString(name) : u"", g_HUDColor.GetNormal(1.0f));
         const int stage = path.GetCurrentStage();
         const int last = LastPathStage(path);
         const InfoCardStringInfo value(String::FormatTemp(u"%d / %d", stage, last),
-                                       stage == last ? card.GetHighlightColor() : card.GetNormalColor());
+                                       stage == last ? g_HUDColor.GetHighlight(1.0f) : g_HUDColor.GetNormal(1.0f));
         card.AddStringLine(u"IDS_PLANETUPGRADEINFOCARD_STAGE", label, value);
     }
 
@@ -123,8 +124,8 @@ namespace Kvar
         const int status = path.GetCanQueueNextStageStatus(false, PLANET_CARD_VIEW);
         const char16_t* key = PlanetUpgradePath::GetCanQueueNextStageStatusStringID(status);
         const InfoCardStringInfo value(key != nullptr ? g_StringSystem.GetString(key) : u"",
-                                       status == PlanetUpgradePath::CanQueue ? card.GetPositiveColor()
-                                                                             : card.GetNegativeColor());
+                                       status == PlanetUpgradePath::CanQueue ? g_HUDColor.GetPositive(1.0f)
+                                                                             : g_HUDColor.GetNegative(1.0f));
         card.AddStringLine(u"IDS_PLANETUPGRADEINFOCARD_CANQUEUENEXTSTAGESTATUS", value);
         card.AddCategoryGap();
     }
@@ -147,7 +148,7 @@ namespace Kvar
             return;
         }
         const InfoCardStringInfo value(String::FormatTemp(u"%.0f", path.GetStageUpgradeTime(NextPathStage(path))),
-                                       m_pCard->GetHighlightColor());
+                                       g_HUDColor.GetHighlight(1.0f));
         m_pCard->AddStringLine(u"IDS_INFOCARD_STRINGINFO_BUILDTIME", value);
         m_pCard->AddCategoryGap();
     }
@@ -157,14 +158,14 @@ namespace Kvar
                                                  bool higherIsBetter) const
     {
         InfoCard& card = *m_pCard;
-        const InfoCardStringInfo label(g_StringSystem.GetString(labelID), card.GetNormalColor());
+        const InfoCardStringInfo label(g_StringSystem.GetString(labelID), g_HUDColor.GetNormal(1.0f));
         if (IsPathAtLastStage(path))
         {
-            const InfoCardStringInfo value(next, card.GetHighlightColor());
+            const InfoCardStringInfo value(next, g_HUDColor.GetHighlight(1.0f));
             card.AddStringLine(u"IDS_PLANETUPGRADEINFOCARD_PATHVALUEITEM_MAXSTAGE", label, value);
             return;
         }
-        const Color colour = higherIsBetter ? card.GetPositiveColor() : card.GetNegativeColor();
+        const Color colour = higherIsBetter ? g_HUDColor.GetPositive(1.0f) : g_HUDColor.GetNegative(1.0f);
         Brush* arrow = const_cast<BrushRef&>(card.GetDef().nextResearchValueIcon).GetBrush();
         card.AddLine(InfoCardStringInfo::GetLine(u"IDS_PLANETUPGRADEINFOCARD_PATHVALUEITEM_NEXTSTAGE",
                                                  InfoCardStringInfo::GetPlainColour(),

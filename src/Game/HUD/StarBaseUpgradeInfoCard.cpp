@@ -13,6 +13,7 @@
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/Window/HUDColor.h"
 
 #include <algorithm>
 
@@ -58,8 +59,8 @@ namespace Kvar
         const int status = StarBaseUpgradeOf(m_pUpgrade)->GetCanQueueNextStageStatus(STAR_BASE_CARD_VIEW);
         const char16_t* key = CanQueueNextStageStatusToStringID(status);
         const InfoCardStringInfo value(key != nullptr ? g_StringSystem.GetString(key) : u"",
-                                       status == CanQueueNextStageStatus::CanQueue ? m_pCard->GetPositiveColor()
-                                                                                  : m_pCard->GetNegativeColor());
+                                       status == CanQueueNextStageStatus::CanQueue ? g_HUDColor.GetPositive(1.0f)
+                                                                                  : g_HUDColor.GetNegative(1.0f));
         m_pCard->AddStringLine(u"IDS_ISTARBASEUPGRADEINFOCARD_CANQUEUENEXTSTAGESTATUS", value);
         m_pCard->AddCategoryGap();
     }
@@ -84,7 +85,7 @@ namespace Kvar
         const IStarBaseUpgrade& upgrade = *StarBaseUpgradeOf(m_pUpgrade);
         const int next = std::min(upgrade.GetStageCount() - 1, upgrade.GetCurrentStage() + upgrade.GetQueuedStageCount(STAR_BASE_CARD_VIEW) + 1);
         const InfoCardStringInfo value(String::FormatTemp(u"%.0f", upgrade.GetStageUpgradeTime(next)),
-                                       m_pCard->GetHighlightColor());
+                                       g_HUDColor.GetHighlight(1.0f));
         m_pCard->AddStringLine(u"IDS_INFOCARD_STRINGINFO_BUILDTIME", value);
         m_pCard->AddCategoryGap();
     }
@@ -105,7 +106,7 @@ namespace Kvar
             return;
         }
         const InfoCardStringInfo value(String::FormatTemp(u"%d / %d", available, total),
-                                       used == total ? card.GetNegativeColor() : card.GetPositiveColor());
+                                       used == total ? g_HUDColor.GetNegative(1.0f) : g_HUDColor.GetPositive(1.0f));
         card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_STARBASEUPGRADE_UPGRADELEVELCOUNTS", value);
         card.AddCategoryGap();
     }
@@ -139,17 +140,17 @@ namespace Kvar
         InfoCard& card = *m_pCard;
         const int kind = StarBaseUpgradePropertyTypeDisplayKind(property);
         const InfoCardStringInfo label(g_StringSystem.GetString(StarBaseUpgradePropertyTypeDisplayName(property)),
-                                       card.GetNormalColor());
+                                       g_HUDColor.GetNormal(1.0f));
         if (IsAtLastStage())
         {
-            const InfoCardStringInfo value(String::FormatValue(kind, next), card.GetHighlightColor());
+            const InfoCardStringInfo value(String::FormatValue(kind, next), g_HUDColor.GetHighlight(1.0f));
             card.AddStringLine(u"IDS_STARBASEUPGRADEINFOCARD_PROPERTYVALUEITEM_MAXSTAGE", label, value);
             return;
         }
-        const InfoCardStringInfo now(String::FormatValue(kind, current), card.GetPositiveColor());
+        const InfoCardStringInfo now(String::FormatValue(kind, current), g_HUDColor.GetPositive(1.0f));
         Brush* arrow = const_cast<BrushRef&>(card.GetDef().nextResearchValueIcon).GetBrush();
         const InfoCardStringInfo icon(arrow, card.GetDef().stringInfoIconSizeDefault);
-        const InfoCardStringInfo then(String::FormatValue(kind, next), card.GetPositiveColor());
+        const InfoCardStringInfo then(String::FormatValue(kind, next), g_HUDColor.GetPositive(1.0f));
         card.AddLine(InfoCardStringInfo::GetLine(u"IDS_STARBASEUPGRADEINFOCARD_PROPERTYVALUEITEM_NEXTSTAGE",
                                                  InfoCardStringInfo::GetPlainColour(), label, now, icon, then),
                      card.GetDef().fontDefault);
