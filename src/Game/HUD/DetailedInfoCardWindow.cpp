@@ -10,6 +10,8 @@
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/Core/GameEventDef.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/AbilityInfoCard.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/BottomWindow.h"
@@ -17,6 +19,7 @@
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/HUD/PlanetDetailsInfoCardContext.h"
 #include "Game/HUD/StarBaseUpgradeInfoCard.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
@@ -203,6 +206,18 @@ namespace Kvar
         return placement;
     }
 
+    PlanetKnowledge::Enum DetailedInfoCardWindow::GetPlanetKnowledge(const Entity& planet)
+    {
+        const Galaxy* galaxy = planet.GetGalaxy();
+        if (galaxy != nullptr && (galaxy->IsFullVisibilityEnabled() || galaxy->IsVisibleToActivePlayer(planet)))
+        {
+            return PlanetKnowledge::Full;
+        }
+        const IOrbitBody* orbitBody = planet.GetIOrbitBodyPtr();
+        return orbitBody != nullptr && orbitBody->IsExploredByLocalPlayer() ? PlanetKnowledge::Explored
+                                                                            : PlanetKnowledge::Unexplored;
+    }
+
     void DetailedInfoCardWindow::FillEntityPartCard(InfoCard& card, Entity& target, bool isUpgradeView)
     {
         // The upgrade view asks for next-level values.
@@ -214,6 +229,14 @@ namespace Kvar
         else if (target.GetIStarBaseUpgradePtr() != nullptr)
         {
             StarBaseUpgradeInfoCard(card, target).Fill();
+        }
+        else if (target.GetIPlanetPtr() != nullptr)
+        {
+            PlanetDetailsInfoCardContext context;
+            context.m_pCard = &card;
+            context.m_pPlanet = &target;
+            context.m_Alpha = card.GetAlpha();
+            FillPlanetDetailsLines(context, GetPlanetKnowledge(target));
         }
     }
 
