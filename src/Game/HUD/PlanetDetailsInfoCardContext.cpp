@@ -181,14 +181,16 @@ namespace Kvar
             return false;
         }
 
-        void AddColonizationStatus(PlanetCardView& view)
+        // A planet in sight is judged as it is; one only explored, by what
+        // the player's record of it says.
+        void AddColonizationStatus(PlanetCardView& view, PlanetKnowledge::Enum knowledge)
         {
             if (view.activeIndex == -1 || view.ownerIndex == view.activeIndex)
             {
                 return;
             }
             FixedString<512> text;
-            switch (view.iPlanet.CanColonize(view.activeIndex, true))
+            switch (view.iPlanet.CanColonize(view.activeIndex, knowledge != PlanetKnowledge::Full))
             {
             case CanColonizeStatus::NotColonizable:
                 String::FormatWithOneText(text, view.Text(u"IDS_PLANETDETAILSINFOCARD_CANNOTCOLONIZEASPLANETISNOTCOLONIZABLE"),
@@ -502,7 +504,7 @@ namespace Kvar
         const bool blocked = full && AddLossBlockedParagraph(view);
         if (!blocked && known)
         {
-            AddColonizationStatus(view);
+            AddColonizationStatus(view, knowledge);
         }
         if (full)
         {
