@@ -872,7 +872,7 @@ S('IDS_GAMESERVERGALAXYSETUPNOTVALID', 'The galaxy could not be set up.')
 S('IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT', '%s events')
 
 
-# The lines of the ability, buff, planet upgrade and star base upgrade cards:
+# The lines of the ability, buff, planet, planet upgrade and star base upgrade cards:
 # each value is a "*VALUEn*" token.
 def info_card_lines_abilities_and_upgrades():
     S('IDS_INFOCARD_STRINGINFO_BUFFVALUES', '*VALUE0*: *VALUE1* *VALUE2* *VALUE3*')
@@ -899,6 +899,31 @@ def info_card_lines_abilities_and_upgrades():
     S('IDS_PLANETUPGRADEINFOCARD_STAGE', '*VALUE0*: *VALUE1*')
     S('IDS_PLANETUPGRADEINFOCARD_PATHVALUEITEM_NEXTSTAGE', '*VALUE0*: *VALUE1* *VALUE2* *VALUE3*')
     S('IDS_PLANETUPGRADEINFOCARD_PATHVALUEITEM_MAXSTAGE', '*VALUE0*: *VALUE1*')
+    # The planet details.
+    S('IDSPlanetInfoCardPlanetLossBlockedByStarBase', '%s keeps this planet from being lost.')
+    S('IDS_PLANETDETAILSINFOCARD_CANNOTCOLONIZEASPLANETISNOTCOLONIZABLE', 'A %s planet cannot be colonized.')
+    S('IDS_PLANETDETAILSINFOCARD_CANNOTCOLONIZEASREQUIRESRESEARCH', 'Colonizing it needs %s.')
+    S('IDSPlanetInfoCardAllegianceStatus', 'Allegiance: *VALUE0*')
+    S('IDS_PLANETDETAILSINFOCARD_PLANETHEALTH', 'Health: *VALUE0* / *VALUE1*')
+    S('IDS_PLANETDETAILSINFOCARD_PLANETPOPULATION', 'Population: *VALUE0* / *VALUE1*')
+    S('IDS_PLANETDETAILSINFOCARD_CULTURE', 'Culture: *VALUE0*')
+    S('IDS_PLANETDETAILSINFOCARD_TAXRATE', 'Tax: *VALUE0*')
+    S('IDS_PLANETDETAILSINFOCARD_MODULESLOTS', '*VALUE0*: *VALUE1* / *VALUE2*')
+    S('IDS_PLANETUPGRADEINFOCARD_ARTIFACTLEVEL', 'Artifact level: *VALUE0*')
+    S('IDS_PLANETDETAILSINFOCARD_RESOURCEASTEROID', '*VALUE0* *VALUE1*: *VALUE2*')
+    S('IDS_PLANETDETAILSINFOCARD_ASTEROIDNAME', 'Asteroid')
+    S('IDS_PLANETDETAILSINFOCARD_PLANETBONUS', '*VALUE0* *VALUE1*')
+    S('IDS_PLANETDETAILSINFOCARD_PLANETBONUSVALUE', '*VALUE0*: *VALUE1*')
+    S('IDS_PLANETDETAILSINFOCARD_RELATIONSHIPBONUS', 'Relationship bonus: *VALUE0*')
+    for key, text in [('AdditiveCultureSpreadPerc', 'Culture spread'), ('AdditivePopulation', 'Population'),
+                      ('AdditivePlanetHealth', 'Planet health'), ('AdditiveSlotsCivilian', 'Civilian slots'),
+                      ('AdditiveSlotsTactical', 'Tactical slots'), ('AdditiveTaxIncome', 'Tax income'),
+                      ('AdditiveTradeIncomePerc', 'Trade income'), ('MetalIncomePerc', 'Metal income'),
+                      ('CrystalIncomePerc', 'Crystal income'), ('GravityWellRadiusPerc', 'Gravity well radius'),
+                      ('ModuleBuildCostPerc', 'Module cost'), ('ModuleBuildRatePerc', 'Module build rate'),
+                      ('PlanetUpgradeBuildCostPerc', 'Upgrade cost'), ('PlanetUpgradeBuildRatePerc', 'Upgrade build rate'),
+                      ('PopulationGrowthPerc', 'Population growth'), ('ModuleConstructors', 'Module constructors')]:
+        S('IDSPlanetBonusValue' + key, text)
 info_card_lines_abilities_and_upgrades()
 
 # ---------------------------------------------------------------- meshes

@@ -148,6 +148,7 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_BUFFVALUE_DAMAGE", "Damage"},
                 {"IDS_INFOCARD_BUFFVALUE_DAMAGERETALIATIONPERC", "Retaliation"},
                 {"IDS_INFOCARD_STRINGINFO_BUFFPROXYSENSOR", "Proxy"},
+                {"IDS_INFOCARD_STRINGINFO_BUFFPLANETPRODUCTIONSTOLEN", "Stolen*VALUE0* *VALUE1*"},
             });
         }
 
@@ -516,6 +517,9 @@ namespace Kvar::Test
         damage.damage.SetAllLevels(50.0f);
         strike.instantActions.Add(damage);
         AddBuff("Buff_Strike", strike);
+        IBuffDef theft = PlainBuff();
+        theft.entityModifiers.Add(Modifier(Float::PlanetProductionStolen, 0.2f));
+        AddBuff("Buff_Theft", theft);
         Load();
 
         TestEntity& ship = world->Create(TestKind::Frigate | TestKind::Buffs);
@@ -524,6 +528,9 @@ namespace Kvar::Test
             ship.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"Buff_Strike"), nullptr, nullptr, nullptr, nullptr, 0,
                                                    0.0f, 0.0f);
         }
+        // Player 1 steals from the ship's planet production; player 0 does not.
+        ship.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"Buff_Theft"), nullptr, world->GetPlayer(1), nullptr,
+                                               nullptr, 0, 0.0f, 0.0f);
         world->Tick();
         const CardRun run = RunCard([&](InfoCard& card) {
             BuffInfoCardContext context;
@@ -533,6 +540,10 @@ namespace Kvar::Test
         });
         EXPECT_EQ(0, run.Count(u"Damage"));
         EXPECT_EQ(1, run.Count(u"Retaliation"));
+        EXPECT_EQ(1, run.Count(u"Stolen"));
+        const Drawn* share = run.Find(u"20%");
+        ASSERT_NE(share, nullptr);
+        EXPECT_EQ(g_HUDColor.negative, share->colour);
         EXPECT_EQ(0, run.Count(u"Proxy"));
         capture.TakeAll();
     }
