@@ -3,6 +3,7 @@
 // (cycles, shared buffs, duration against expiry), the target filter's
 // sentence and colour, and the buff lines in definition and live mode.
 
+#include "Engine/Window/MainWindow.h"
 #include "Engine/Window/PaintItems.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
@@ -11,6 +12,7 @@
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/HUD/AbilityInfoCard.h"
 #include "Game/HUD/BuffInfoCardContext.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
@@ -546,5 +548,41 @@ namespace Kvar::Test
         EXPECT_EQ(g_HUDColor.negative, share->colour);
         EXPECT_EQ(0, run.Count(u"Proxy"));
         capture.TakeAll();
+    }
+
+    TEST_F(AbilityCardFixture, TheDetailWindowDrawsTheCardOfTheAbilityItShowsWithTheNextLevelInTheUpgradeView)
+    {
+        AddBuff("Buff_Nothing", PlainBuff());
+        IAbilityDef def = Ability(u"Buff_Nothing");
+        def.m_levelSourceType = LevelSourceType::Intrinsic;
+        def.m_cooldownTime = Levels(10.0f, 8.0f, 6.0f);
+        AddAbility("Ability_Upgradable", def);
+        Load();
+        TestAbility& ability = Make(u"Ability_Upgradable");
+        ability.IncreaseLevel();
+
+        g_MainWindow.SetArea(Rectangle(0, 0, 1024, 768));
+        DetailedInfoCardWindow window;
+        for (const bool upgradeView : {false, true})
+        {
+            window.Show(DetailedInfoCardContext(&ability, nullptr, upgradeView, -1, -1));
+            window.Paint(Point());
+            std::vector<std::u16string> texts;
+            const PaintItem* items = g_WindowPainter.GetPaintItems();
+            for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
+            {
+                if (items[i].kind == PaintItemKind::FontText)
+                {
+                    texts.push_back(g_WindowPainter.GetFontTextInfo(items[i].index)->text.Get());
+                }
+            }
+            g_WindowPainter.Flush();
+            const std::vector<std::u16string> expected =
+                upgradeView ? std::vector<std::u16string>{u"Cooldown", u"10", u"8"}
+                            : std::vector<std::u16string>{u"Cooldown", u"10"};
+            EXPECT_EQ(expected, texts) << upgradeView;
+        }
+        window.Hide();
+        capture.ExpectNone();
     }
 }
