@@ -8,11 +8,14 @@
 #include "Game/Entity/Interfaces/IPlanetBonusDefinition.h"
 #include "Game/Entity/Support/PlanetBonuses.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
+#include "Game/Entity/Types/StarBaseUpgradeDef.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/PlanetDetailsInfoCardContext.h"
 #include "Game/Window/HUDColor.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestBuffFile.h"
+#include "Support/TestDefinitions.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -50,6 +53,7 @@ namespace Kvar::Test
                 {"IDSPlanetBonusValueModuleBuildCostPerc", "ModuleCost"},
                 {"IDS_BONUS_SOIL", "Soil"},
                 {"IDS_BONUS_RUINS", "Ruins"},
+                {"IDSPlanetInfoCardPlanetLossBlockedByStarBase", "Guarded by %s"},
             });
         }
 
@@ -127,6 +131,8 @@ namespace Kvar::Test
             HUDColor m_SavedColours = g_HUDColor;
             TestStringTable strings = PlanetCardStrings();
             ReportCapture capture;
+            // Outlives the world, whose entities keep its definitions.
+            TestDefinitions definitions;
             TestWorld world{2};
             TestEntity& planet;
             PlanetUpgrade upgrade{&planet, &planet.planetDefinition.planetUpgradeDef};
@@ -231,6 +237,39 @@ namespace Kvar::Test
         // The ruins' name and nothing else: its only value is 0.
         ASSERT_EQ(6u, all.size());
         EXPECT_EQ(u"Ruins", all[5].text);
+        capture.TakeAll();
+    }
+
+    TEST_F(PlanetDetailsCard, AStarBaseKeepingThePlanetReplacesTheColonisationStatus)
+    {
+        definitions.Register<TestEntity, StarBaseUpgradeDef>(EntityType::StarBaseUpgrade);
+        IStarBaseUpgradeDef guard;
+        StarBaseUpgradeStageDef& stage = guard.stages.AddEmpty();
+        stage = StarBaseUpgradeStageDef();
+        stage.boolPropertyValues[StarBaseUpgradeBoolPropertyType::CanPreventPlanetLossByBombing] = true;
+        definitions.Add("Upgrade_Guard", RecordFileBody(guard, "StarBaseUpgrade"));
+        definitions.Load();
+        // Nobody may colonise it: without the guard the status would show.
+        planet.planetDefinition.isColonizable = false;
+        SetOwner(1);
+        EXPECT_TRUE(Has(Card(PlanetKnowledge::Full), u"NotColonizable"));
+
+        TestEntity& constructor = world.Create(TestKind::Frigate);
+        constructor.SetPlayerIndex(1, 0);
+        constructor.SetParent(&planet);
+        TestEntity& starBase = world.Create(TestKind::StarBase | TestKind::Damage | TestKind::Buffs);
+        starBase.starBaseDefinition.maxUpgradeLevelCount = 1;
+        starBase.starBaseDefinition.upgradeTypes.Add(EntityDefName(u"Upgrade_Guard"));
+        starBase.OnCreated(&constructor);
+        starBase.FinishConstruction(nullptr);
+        ASSERT_EQ(starBase.GetParent(), &planet);
+
+        const std::vector<PlanetCardText> drawn = Card(PlanetKnowledge::Full);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(u"Guarded by ", drawn[0].text.substr(0, 11));
+        EXPECT_EQ(g_HUDColor.negative, drawn[0].colour);
+        EXPECT_FALSE(Has(drawn, u"NotColonizable"));
+        EXPECT_TRUE(Has(drawn, u"Allegiance"));
         capture.TakeAll();
     }
 }
