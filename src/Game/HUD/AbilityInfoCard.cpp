@@ -25,6 +25,7 @@ namespace Kvar
     namespace
     {
         constexpr int ABILITY_KIND_VALUE = 2;
+        constexpr int ABILITY_CARD_PLAYER_SLOTS = 10;
         constexpr UISimulationContext::Enum ABILITY_CARD_VIEW = UISimulationContext::UserInterface;
 
         // The buff walk from one action: each buff a search has not seen is
@@ -316,6 +317,11 @@ namespace Kvar
         const IAbilityDef& def = *ability->GetAbilityDef();
         InfoCard& card = *m_pCard;
         const int activePlayerIndex = ActivePlayerIndexOf(*m_pAbility);
+        // The card tells the local player's view: without one it tells nothing.
+        if (activePlayerIndex < 0 || activePlayerIndex >= ABILITY_CARD_PLAYER_SLOTS)
+        {
+            return;
+        }
         const Color highlight = g_HUDColor.GetHighlight(1.0f);
         bool statsShown = false;
 

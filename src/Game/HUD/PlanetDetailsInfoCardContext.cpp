@@ -499,6 +499,11 @@ namespace Kvar
             return;
         }
         PlanetCardView view(context);
+        // The card tells the local player's view: without one it tells nothing.
+        if (view.activeIndex == -1)
+        {
+            return;
+        }
         const bool full = knowledge == PlanetKnowledge::Full;
         const bool known = full || knowledge == PlanetKnowledge::Explored;
         const bool blocked = full && AddLossBlockedParagraph(view);

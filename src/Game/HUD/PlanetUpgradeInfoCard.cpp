@@ -7,6 +7,7 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Entity/Support/PlanetUpgradePath.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
@@ -82,6 +83,13 @@ namespace Kvar
     {
         const PlanetUpgrade* upgrade = PlanetUpgradeOf(m_pPlanet);
         if (upgrade == nullptr || m_PathIndex < -1 || m_PathIndex >= UpgradePathType::EnumSize)
+        {
+            return;
+        }
+        // The card tells the local player's view: without one it tells nothing.
+        const Galaxy* galaxy = m_pPlanet->GetGalaxy();
+        const int active = galaxy != nullptr ? galaxy->GetActivePlayerIndex() : -1;
+        if (active < 0 || active >= 10)
         {
             return;
         }

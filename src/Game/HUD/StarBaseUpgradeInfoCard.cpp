@@ -10,6 +10,7 @@
 #include "Game/Entity/Support/CanQueueNextStageStatus.h"
 #include "Game/Entity/Support/StarBaseUpgradePropertyType.h"
 #include "Game/Entity/Support/StarBaseUpgradeStageDef.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
@@ -22,6 +23,14 @@ namespace Kvar
     namespace
     {
         constexpr UISimulationContext::Enum STAR_BASE_CARD_VIEW = UISimulationContext::UserInterface;
+
+        // The card tells the local player's view: without one it tells nothing.
+        bool HasLocalPlayer(const Entity& entity)
+        {
+            const Galaxy* galaxy = entity.GetGalaxy();
+            const int active = galaxy != nullptr ? galaxy->GetActivePlayerIndex() : -1;
+            return active >= 0 && active < 10;
+        }
 
         const IStarBaseUpgrade* StarBaseUpgradeOf(const Entity* entity)
         {
@@ -39,7 +48,7 @@ namespace Kvar
     void StarBaseUpgradeInfoCard::Fill() const
     {
         const IStarBaseUpgrade* upgrade = StarBaseUpgradeOf(m_pUpgrade);
-        if (upgrade == nullptr || upgrade->GetStageCount() < 1)
+        if (upgrade == nullptr || upgrade->GetStageCount() < 1 || !HasLocalPlayer(*m_pUpgrade))
         {
             return;
         }

@@ -373,6 +373,9 @@ namespace Kvar::Test
         const CardRun bought = Card(Make(u"Ability_Resources"));
         EXPECT_EQ(std::vector<std::u16string>{u"Cost "}, bought.Texts());
         EXPECT_EQ(0, bought.Gaps());
+        // No local player: nobody to tell.
+        world->localPlayerIndex = -1;
+        EXPECT_TRUE(Card(Make(u"Ability_AntiMatter")).drawn.empty());
         capture.ExpectNone();
     }
 
