@@ -550,6 +550,16 @@ namespace Kvar::Test
         ASSERT_NE(share, nullptr);
         EXPECT_EQ(g_HUDColor.negative, share->colour);
         EXPECT_EQ(0, run.Count(u"Proxy"));
+
+        // A viewer outside the ten player slots sees no live line at all.
+        world->localPlayerIndex = 10;
+        const CardRun outside = RunCard([&](InfoCard& card) {
+            BuffInfoCardContext context;
+            context.m_pCard = &card;
+            context.m_pEntity = &ship;
+            AddBuffInfoCardLines(context);
+        });
+        EXPECT_TRUE(outside.drawn.empty());
         capture.TakeAll();
     }
 
