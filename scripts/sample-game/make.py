@@ -871,6 +871,61 @@ for k, v in codestrings.code_strings().items():
 S('IDS_GAMESERVERGALAXYSETUPNOTVALID', 'The galaxy could not be set up.')
 S('IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT', '%s events')
 
+
+# The lines of the ability, buff, planet, planet upgrade and star base upgrade cards:
+# each value is a "*VALUEn*" token.
+def info_card_lines_abilities_and_upgrades():
+    S('IDS_INFOCARD_STRINGINFO_BUFFVALUES', '*VALUE0*: *VALUE1* *VALUE2* *VALUE3*')
+    S('IDS_INFOCARD_STRINGINFO_COST', 'Cost: *VALUE0*')
+    S('IDS_INFOCARD_STRINGINFO_BUILDTIME', 'Build time: *VALUE0* s')
+    S('IDS_INFOCARD_STRINGINFO_BUFFPLANETPRODUCTIONSTOLEN', 'Production stolen by *VALUE0*: *VALUE1*')
+    S('IDS_INFOCARD_STRINGINFO_BUFFPROXYSENSOR', 'Seen by your sensors')
+    S('IDS_INFOCARD_STRINGINFO_STARBASEUPGRADE_UPGRADELEVELCOUNTS', 'Upgrade points: *VALUE0*')
+    S('IDS_INFOCARD_LABEL_ABILITYANTIMATTERCOST', 'Antimatter cost')
+    S('IDS_INFOCARD_LABEL_ABILITYCOOLDOWN', 'Cooldown')
+    S('IDS_INFOCARD_LABEL_ABILITYRANGE', 'Range')
+    S('IDS_INFOCARD_LABEL_MAXTARGETS', 'Maximum targets')
+    S('IDS_INFOCARD_LABEL_ABILITYDURATION', 'Duration')
+    S('IDS_INFOCARD_LABEL_PERIODICACTIONCOUNT', 'Repetitions')
+    S('IDS_TARGETFILTER_START', 'Can be used on ')
+    S('IDS_TARGETFILTER_CONSTRAINTSSTART', ' Only when ')
+    S('IDS_SENTENCEEND', '.')
+    S('IDS_ITEMSEPERATOR_MIDDLE', ', ')
+    S('IDS_ITEMSEPERATOR_LAST', ' and ')
+    S('IDS_ISTARBASEUPGRADEINFOCARD_CANQUEUENEXTSTAGESTATUS', '*VALUE0*')
+    S('IDS_STARBASEUPGRADEINFOCARD_PROPERTYVALUEITEM_NEXTSTAGE', '*VALUE0*: *VALUE1* *VALUE2* *VALUE3*')
+    S('IDS_STARBASEUPGRADEINFOCARD_PROPERTYVALUEITEM_MAXSTAGE', '*VALUE0*: *VALUE1*')
+    S('IDS_PLANETUPGRADEINFOCARD_CANQUEUENEXTSTAGESTATUS', '*VALUE0*')
+    S('IDS_PLANETUPGRADEINFOCARD_STAGE', '*VALUE0*: *VALUE1*')
+    S('IDS_PLANETUPGRADEINFOCARD_PATHVALUEITEM_NEXTSTAGE', '*VALUE0*: *VALUE1* *VALUE2* *VALUE3*')
+    S('IDS_PLANETUPGRADEINFOCARD_PATHVALUEITEM_MAXSTAGE', '*VALUE0*: *VALUE1*')
+    # The planet details.
+    S('IDSPlanetInfoCardPlanetLossBlockedByStarBase', '%s keeps this planet from being lost.')
+    S('IDS_PLANETDETAILSINFOCARD_CANNOTCOLONIZEASPLANETISNOTCOLONIZABLE', 'A %s planet cannot be colonized.')
+    S('IDS_PLANETDETAILSINFOCARD_CANNOTCOLONIZEASREQUIRESRESEARCH', 'Colonizing it needs %s.')
+    S('IDSPlanetInfoCardAllegianceStatus', 'Allegiance: *VALUE0*')
+    S('IDS_PLANETDETAILSINFOCARD_PLANETHEALTH', 'Health: *VALUE0* / *VALUE1*')
+    S('IDS_PLANETDETAILSINFOCARD_PLANETPOPULATION', 'Population: *VALUE0* / *VALUE1*')
+    S('IDS_PLANETDETAILSINFOCARD_CULTURE', 'Culture: *VALUE0*')
+    S('IDS_PLANETDETAILSINFOCARD_TAXRATE', 'Tax: *VALUE0*')
+    S('IDS_PLANETDETAILSINFOCARD_MODULESLOTS', '*VALUE0*: *VALUE1* / *VALUE2*')
+    S('IDS_PLANETUPGRADEINFOCARD_ARTIFACTLEVEL', 'Artifact level: *VALUE0*')
+    S('IDS_PLANETDETAILSINFOCARD_RESOURCEASTEROID', '*VALUE0* *VALUE1*: *VALUE2*')
+    S('IDS_PLANETDETAILSINFOCARD_ASTEROIDNAME', 'Asteroid')
+    S('IDS_PLANETDETAILSINFOCARD_PLANETBONUS', '*VALUE0* *VALUE1*')
+    S('IDS_PLANETDETAILSINFOCARD_PLANETBONUSVALUE', '*VALUE0*: *VALUE1*')
+    S('IDS_PLANETDETAILSINFOCARD_RELATIONSHIPBONUS', 'Relationship bonus: *VALUE0*')
+    for key, text in [('AdditiveCultureSpreadPerc', 'Culture spread'), ('AdditivePopulation', 'Population'),
+                      ('AdditivePlanetHealth', 'Planet health'), ('AdditiveSlotsCivilian', 'Civilian slots'),
+                      ('AdditiveSlotsTactical', 'Tactical slots'), ('AdditiveTaxIncome', 'Tax income'),
+                      ('AdditiveTradeIncomePerc', 'Trade income'), ('MetalIncomePerc', 'Metal income'),
+                      ('CrystalIncomePerc', 'Crystal income'), ('GravityWellRadiusPerc', 'Gravity well radius'),
+                      ('ModuleBuildCostPerc', 'Module cost'), ('ModuleBuildRatePerc', 'Module build rate'),
+                      ('PlanetUpgradeBuildCostPerc', 'Upgrade cost'), ('PlanetUpgradeBuildRatePerc', 'Upgrade build rate'),
+                      ('PopulationGrowthPerc', 'Population growth'), ('ModuleConstructors', 'Module constructors')]:
+        S('IDSPlanetBonusValue' + key, text)
+info_card_lines_abilities_and_upgrades()
+
 # ---------------------------------------------------------------- meshes
 POINTS = ['Weapon-0', 'Weapon-1', 'Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2',
           'ShipBuild']

@@ -15,6 +15,7 @@
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/HUD/InfoCard.h"
+#include "Game/HUD/PlanetDetailsInfoCardContext.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Window/HUDColor.h"
@@ -383,6 +384,17 @@ namespace Kvar
                 card.AddLine(line.label.Get(), line.value.Get(), InfoCard::ValueStyle::Normal);
             }
         }
-        // Neutral until S5: no card builder writes the ability, planet bonus and ranking lines.
+        Entity* planet = g_Selection.GetSubSelectedEntity();
+        if (m_HoveredType == Type::PlanetBonus && planet != nullptr && planet->GetIPlanetPtr() != nullptr)
+        {
+            PlanetDetailsInfoCardContext context;
+            context.m_pCard = &card;
+            context.m_pPlanet = planet;
+            context.m_Alpha = card.GetAlpha();
+            AddPlanetBonusBlocks(context, true);
+            AddArtifactBlock(context);
+            card.AddCategoryGap();
+        }
+        // Neutral until S5: no card builder writes the ability and ranking lines.
     }
 }

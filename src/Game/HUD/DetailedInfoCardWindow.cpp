@@ -10,12 +10,17 @@
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/Core/GameEventDef.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/AbilityInfoCard.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/HUD/PlanetDetailsInfoCardContext.h"
+#include "Game/HUD/StarBaseUpgradeInfoCard.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/WindowInfoCard.h"
@@ -39,7 +44,7 @@ namespace Kvar
 
         constinit WindowEntryCard s_WindowEntryCard;
 
-        // Neutral until S3: the ability card's pairs are all 0 until its builder brings their values.
+        // The ability card's pairs: no data gives them values, so every pair is 0.
         constexpr float ABILITY_CARD_VALUES[DetailedInfoCardWindow::ABILITY_CARD_ENTRY_COUNT][2] = {};
     }
 
@@ -201,6 +206,40 @@ namespace Kvar
         return placement;
     }
 
+    PlanetKnowledge::Enum DetailedInfoCardWindow::GetPlanetKnowledge(const Entity& planet)
+    {
+        const Galaxy* galaxy = planet.GetGalaxy();
+        if (galaxy != nullptr && (galaxy->IsFullVisibilityEnabled() || galaxy->IsVisibleToActivePlayer(planet)))
+        {
+            return PlanetKnowledge::Full;
+        }
+        const IOrbitBody* orbitBody = planet.GetIOrbitBodyPtr();
+        return orbitBody != nullptr && orbitBody->IsExploredByLocalPlayer() ? PlanetKnowledge::Explored
+                                                                            : PlanetKnowledge::Unexplored;
+    }
+
+    void DetailedInfoCardWindow::FillEntityPartCard(InfoCard& card, Entity& target, bool isUpgradeView)
+    {
+        // The upgrade view asks for next-level values.
+        // Neutral until S5: no entity card frame (title, identity lines) yet, so only these parts fill lines.
+        if (target.GetIAbilityPtr() != nullptr)
+        {
+            AbilityInfoCard(card, target, isUpgradeView).Fill();
+        }
+        else if (target.GetIStarBaseUpgradePtr() != nullptr)
+        {
+            StarBaseUpgradeInfoCard(card, target).Fill();
+        }
+        else if (target.GetIPlanetPtr() != nullptr)
+        {
+            PlanetDetailsInfoCardContext context;
+            context.m_pCard = &card;
+            context.m_pPlanet = &target;
+            context.m_Alpha = card.GetAlpha();
+            FillPlanetDetailsLines(context, GetPlanetKnowledge(target));
+        }
+    }
+
     void DetailedInfoCardWindow::FillCard(InfoCard& card)
     {
         switch (m_Context.m_Kind)
@@ -215,6 +254,12 @@ namespace Kvar
             if (m_Context.m_pText != nullptr)
             {
                 card.AddStringLine(m_Context.m_pText, InfoCardStringInfo::GetPlainColour());
+            }
+            break;
+        case DetailedInfoCardContext::EntityCard:
+            if (m_Context.m_pTarget != nullptr)
+            {
+                FillEntityPartCard(card, *m_Context.m_pTarget, m_Context.m_IsUpgradeView);
             }
             break;
         default:

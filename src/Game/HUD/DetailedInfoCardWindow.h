@@ -20,6 +20,7 @@
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardWindow.h"
+#include "Game/HUD/PlanetDetailsInfoCardContext.h"
 #include "Game/Window/DetailedInfoCardDisplay.h"
 
 namespace Kvar
@@ -74,6 +75,9 @@ namespace Kvar
         // name as its one text argument; a conversion that does not take a
         // text shows the placeholder.
         static FixedString<256> FormatGameEventCategoryTitle(int category);
+        // What the local player knows of a planet: everything while it is seen
+        // (or everything is), what exploring showed, or nothing.
+        static PlanetKnowledge::Enum GetPlanetKnowledge(const Entity& planet);
         // One of the two values (0 or 1) of entry 0 to 53 of the ability
         // card's table; anything else is reported and gives 0.
         static constexpr int ABILITY_CARD_ENTRY_COUNT = 54;
@@ -100,6 +104,8 @@ namespace Kvar
     private:
         // The card's lines, in either pass.
         void FillCard(InfoCard& card);
+        // The cards of an entity's parts that stand alone: an ability, a star base upgrade, a planet's details.
+        static void FillEntityPartCard(InfoCard& card, Entity& target, bool isUpgradeView);
 
         DetailedInfoCardContext m_Context;
     };

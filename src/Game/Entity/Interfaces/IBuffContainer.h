@@ -201,6 +201,16 @@ namespace Kvar
             }
             return m_FloatModifiers[type][0] + m_FloatModifiers[type][1];
         }
+        // For the info cards: one of the two entries of the sum, 0 the
+        // started buffs' increases, 1 their decreases; 0 for another part.
+        float GetFloatModifierPart(BuffEntityModifierType::Enum type, int part) const
+        {
+            if (type < 0 || type >= BuffEntityModifierType::EnumSize || part < 0 || part > 1) [[unlikely]]
+            {
+                return ReportUnknownFloatModifierType();
+            }
+            return m_FloatModifiers[type][part];
+        }
         // x the summed value: 1 + x for x >= 0, 1 / (1 - x) below; never 0.
         float GetFloatModifierAsMultiplier(BuffEntityModifierType::Enum type) const
         {
