@@ -1336,6 +1336,76 @@ def background_layers():
           'carPathMaxTravelTimeOffset %s\nexplosionEffectName ""\nmaxTravelTime %s\n' % (f(2.0), f(1.0), f(0.2), f(0.8), f(5.0), f(6.0)))
 background_layers()
 
+# ---------------------------------------------------------------- the game setup panels and the chat formats
+def setup_panels():
+    for key, text in [
+            ('OrvixSentChannelMessage', '%s: %s'), ('OrvixReceivedChannelMessage', '%s: %s'),
+            ('OrvixSentFriendMessage', '[To friends] %s'), ('OrvixReceivedFriendMessage', '[Friend] %s: %s'),
+            ('OrvixSentWhisper', '[To %s] %s'), ('OrvixSentWhisperFailed', '%s is not online.'),
+            ('OrvixReceivedWhisper', '[From %s] %s'), ('OrvixReceivedServerMessage', '[Server] %s'),
+            ('OrvixJoinedChannel', 'Joined channel %s as %s.'), ('OrvixChannelAddPlayer', '%s joined the channel.'),
+            ('OrvixChannelRemovePlayer', '%s left the channel.'), ('OrvixFriendLoggedIn', '%s is online.'),
+            ('OrvixFriendLoggedOut', '%s went offline.'), ('OrvixFriendChangedChannel', '%s joined channel %s.'),
+            # In game the context colours tell the audiences apart.
+            ('GameMessageSentSendToAll', '%s'), ('GameMessageSentSendToAllies', '%s'),
+            ('GameMessageSentSendToOne', '%s'), ('GameMessageSentSendToOneAlly', '%s'),
+            ('GameMessageReceivedSendToAll', '%s: %s'), ('GameMessageReceivedSendToAllies', '%s: %s'),
+            ('GameMessageReceivedSendToOne', '%s: %s'), ('GameMessageReceivedSendToOneAlly', '%s: %s'),
+            ('GameSetupChanged', 'The game setup has changed.'), ('IgnoreNameAdded', 'Ignoring %s.'),
+            ('IgnoreNameRemoved', 'No longer ignoring %s.')]:
+        S('IDSChatFormat' + key, text)
+    def button(label, x, y, states, indent='', w=200, h=26):
+        i = indent
+        t = ('%s%s\n' % (i, label) + rect('area', x, y, w, h, i + '\t') +
+             ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0',
+                                                     'textOffsetFromLeft 8', 'underlay ""', 'overlay ""']))
+        for name, text in states:
+            t += '%s\t%s\n%s\t\ticon ""\n%s\t\ttext "%s"\n' % (i, name, i, i, S(text, text_of[text]))
+        return t
+    text_of = {}
+    def states(prefix, names):
+        out = []
+        for n in names:
+            sid = 'IDS_GAMEOPTION_%s_%s' % (prefix, n.upper())
+            text_of[sid] = n
+            out.append((n, sid))
+        return out
+    on_off = states('TOGGLE', ['true', 'false'])
+    text_of['IDS_GAMEOPTION_TOGGLE_TRUE'] = 'On'
+    text_of['IDS_GAMEOPTION_TOGGLE_FALSE'] = 'Off'
+    speeds = ['Slow', 'Normal', 'Fast', 'Faster']
+    # Left column: the switches; right column: the speeds and counts.
+    options = [('areTeamsLockedButton', 0, 0, on_off), ('arePiratesActiveButton', 0, 1, on_off),
+               ('useQuickStartButton', 0, 2, on_off), ('diplomaticVictoryEnabledButton', 0, 3, on_off),
+               ('buildSpeedButton', 1, 0, states('BUILDSPEED', speeds)),
+               ('cultureSpeedButton', 1, 1, states('CULTURESPEED', speeds)),
+               ('researchSpeedButton', 1, 2, states('RESEARCHSPEED', speeds)),
+               ('incomeSpeedButton', 1, 3, states('INCOMESPEED', speeds)),
+               ('shipPhysicsSpeedButton', 1, 4, states('SHIPPHYSICSSPEED', speeds)),
+               ('fleetSupplyScalarButton', 1, 5, states('FLEETSUPPLY', ['Small', 'Normal', 'Large'])),
+               ('numberOfVictorsButton', 0, 4, states('VICTORS', ['One', 'Two', 'Three', 'Four', 'Five', 'Six',
+                                                                  'Seven', 'Eight', 'Nine', 'Locked'])),
+               ('diplomaticPointsSpeedButton', 0, 5, states('DIPLOMATICPOINTSSPEED', speeds))]
+    write('Window/GameOptionsDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 480 , 300 ]\n' + rect('contentRefArea', 10, 40, 460, 200, '') +
+          rect('titleRefArea', 0, 0, 480, 30, '') + rect('titleOverlayRefArea', 0, 0, 480, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_GAMEOPTIONSDIALOG_CANCEL', 'Cancel')).replace('330', '260') +
+          dialog_button('acceptButton', 360, S('IDS_GAMEOPTIONSDIALOG_ACCEPT', 'OK')).replace('330', '260') +
+          'titleStringId "%s"\n' % S('IDS_GAMEOPTIONSDIALOG_TITLE', 'Game options') +
+          ''.join(button(label, 20 + 230 * col, 44 + 32 * row, st)
+                  for label, col, row, st in sorted(options, key=lambda o: [
+                      'areTeamsLockedButton', 'arePiratesActiveButton', 'useQuickStartButton',
+                      'diplomaticVictoryEnabledButton', 'buildSpeedButton', 'cultureSpeedButton',
+                      'researchSpeedButton', 'incomeSpeedButton', 'shipPhysicsSpeedButton',
+                      'fleetSupplyScalarButton', 'numberOfVictorsButton', 'diplomaticPointsSpeedButton'].index(o[0]))))
+    def entry(label, y, text):
+        return label + '\n' + rect('area', 0, y, 300, 24) + '\tlabelWidth 100\n\tlabelText "%s"\n' % text
+    write('Window/GameNameAndPasswordEntry.window', 'TXT\n' +
+          entry('gameNameTextEntry', 0, S('IDS_GAMENAMEENTRY_NAME', 'Game name')) +
+          entry('gamePasswordTextEntry', 30, S('IDS_GAMENAMEENTRY_PASSWORD', 'Password')) +
+          'gameNameFormat "%s"\n' % S('IDS_GAMENAMEENTRY_DEFAULTNAME', "%s's game"))
+setup_panels()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):
