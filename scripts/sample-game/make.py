@@ -1404,6 +1404,30 @@ def setup_panels():
           entry('gameNameTextEntry', 0, S('IDS_GAMENAMEENTRY_NAME', 'Game name')) +
           entry('gamePasswordTextEntry', 30, S('IDS_GAMENAMEENTRY_PASSWORD', 'Password')) +
           'gameNameFormat "%s"\n' % S('IDS_GAMENAMEENTRY_DEFAULTNAME', "%s's game"))
+    # The player table: one row per slot, its items left to right.
+    def item(label, x, w, extra=''):
+        return (label + '\n' + rect('area', x, 2, w, 24) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 2\n'
+                '\ttextOffsetFromLeft 4\n\tunderlay ""\n\toverlay ""\n' + extra)
+    def icons(fmt, names):
+        return ''.join('\t%s ""\n' % (fmt % n) for n in names)
+    write('Window/PlayerSetup.window', 'TXT\n' + rect('area', 0, 0, 760, 300, '') + 'rowSize [ 760 , 28 ]\n'
+          'startTopLeft [ 0 , 0 ]\nnameLabelDef\n' + rect('area', 0, 2, 200, 24) + '\tfontId "Label"\n'
+          '\tactiveHumanColor ffffd700\n\thumanColor ffffffff\n\tnonHumanColor ffa0a0a0\n'
+          '\taiNameFormat "%s"\n' % S('IDS_PLAYERSETUP_AINAME', '%s %s computer') +
+          item('themeButtonDef', 204, 28) +
+          item('raceButtonDef', 236, 140, '\trandomRaceNameStringId "%s"\n\trandomRacePictureIcon ""\n'
+               % S('IDS_PLAYERSETUP_RANDOMRACE', 'Random')) +
+          item('statusButtonDef', 380, 28, icons('slotStatusIcon-%s', ['Available', 'AvailableForFriend', 'Human',
+                                                                      'AI', 'Closed'])) +
+          item('readyToStartButtonDef', 412, 28, '\treadyToStartBrushAnimationTrue ""\n'
+               '\treadyToStartBrushAnimationFalse ""\n') +
+          item('teamButtonDef', 444, 80, '\tteamTextFormatId "%s"\n' % S('IDS_PLAYERSETUP_TEAM', 'Team %d') +
+               icons('teamIcon-%d', range(10))) +
+          item('aiDifficultyButtonDef', 528, 28, icons('aiDifficultyIcon-%s', ['Easy', 'Medium', 'Hard', 'Unfair',
+                                                                               'Nightmare', 'Impossible'])) +
+          item('aiStyleButtonDef', 560, 28, icons('aiStyleIcon-%s', ['Random', 'Aggressive', 'Defensive',
+                                                                      'Research', 'Economic'])) +
+          item('orvixPlayerInfoButtonDef', 592, 28, '\ticon ""\n'))
 setup_panels()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it

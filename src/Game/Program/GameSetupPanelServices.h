@@ -15,6 +15,7 @@ namespace Kvar
 
         const char16_t* GetLocalPlayerName() const override;
         GameSetupNetwork& GetNetwork() const override;
+        bool IsHostingOnLobbyProxy() const override;
 
     private:
         GameSetup& m_Setup;

@@ -15,5 +15,7 @@ namespace Kvar
         // The lobby character's name while logged in, else "PlayerName".
         virtual const char16_t* GetLocalPlayerName() const = 0;
         virtual GameSetupNetwork& GetNetwork() const = 0;
+        // A game hosted through the lobby service's proxy.
+        virtual bool IsHostingOnLobbyProxy() const = 0;
     };
 }

@@ -50,6 +50,7 @@ namespace Kvar
             const IgnoreSystem& GetIgnoreSystem() const override { return ignored; }
 
             const char16_t* GetLocalPlayerName() const override { return playerName.c_str(); }
+            bool IsHostingOnLobbyProxy() const override { return false; }
             GameSetupNetwork& GetNetwork() const override
             {
                 return const_cast<NetworkSystem&>(network).GetSetupNetwork();
