@@ -1428,6 +1428,18 @@ def setup_panels():
           item('aiStyleButtonDef', 560, 28, icons('aiStyleIcon-%s', ['Random', 'Aggressive', 'Defensive',
                                                                       'Research', 'Economic'])) +
           item('orvixPlayerInfoButtonDef', 592, 28, '\ticon ""\n'))
+    # The theme picker: eight emblems to a row over the ten colours in two rows of five.
+    write('Window/PlayerThemePickerDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 400 , 300 ]\n' + rect('contentRefArea', 10, 40, 380, 210, '') +
+          rect('titleRefArea', 0, 0, 400, 30, '') + rect('titleOverlayRefArea', 0, 0, 400, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_THEMEPICKER_CANCEL', 'Cancel')).replace('330', '260') +
+          dialog_button('acceptButton', 280, S('IDS_THEMEPICKER_ACCEPT', 'OK')).replace('330', '260') +
+          'titleTextId "%s"\n' % S('IDS_THEMEPICKER_TITLE', 'Choose your emblem') +
+          'themeButtonSize [ 40 , 40 ]\nthemeButtonStride [ 44 , 44 ]\nthemeButtonTopLeftOffset [ 8 , 8 ]\n'
+          'themeButtonMaxRowCount 8\ncolorButtonSize [ 40 , 40 ]\ncolorButtonStride [ 44 , 44 ]\n'
+          'colorButtonTopLeftOffset [ 8 , 110 ]\ncolorButtonMaxRowCount 5\n')
+    write('Window/PlayerThemeButton.window', 'TXT\nunderlayOn ""\nunderlayOff ""\noverlayOn ""\noverlayOff ""\n'
+          'themeOffset [ 4 , 4 ]\nthemeOffsetWhenButtonDown [ 1 , 1 ]\n')
 setup_panels()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it

@@ -14,6 +14,9 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/Screens/SetupPanelServices.h"
+#include "Game/Window/WindowDefs.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Player/PlayerThemeSystem.h"
 
 namespace Kvar
 {
@@ -180,9 +183,66 @@ namespace Kvar
             return IconOf(m_Def, slot.aiStyle, PlayerAIStyle::EnumSize);
         case ItemKind::PlayerInfo:
             return m_Def.icon.GetBrush();
+        case ItemKind::Theme:
+        {
+            const PlayerThemeSystem* themes = PlayerThemeSystem::GetGameSystem();
+            if (themes == nullptr || slot.colorIndex < 0 || slot.colorIndex >= PlayerThemePickerWindow::COLOR_COUNT)
+            {
+                return nullptr;
+            }
+            // A random race shows the default group's emblems.
+            int group = themes->GetDefaultGroupIndex();
+            if (!slot.isRaceRandom)
+            {
+                const IPlayerDef* race = PlayerRaceCatalog::Get().FindRace(slot.raceIfNotRandom);
+                group = race != nullptr ? themes->FindGroupIndex(race->playerThemeGroupName.Get()) : -1;
+            }
+            const PlayerThemeGroup* themeGroup = themes->GetGroup(group);
+            return themeGroup != nullptr && slot.themeIndex >= 0 && slot.themeIndex < themeGroup->GetCount()
+                       ? themeGroup->GetTheme(PlayerThemePickerWindow::THEME_PICTURE_KIND, slot.themeIndex)
+                       : nullptr;
+        }
         default:
             return nullptr;
         }
+    }
+
+    Color PlayerSetupWindow::PlayerItemButton::GetIconColor()
+    {
+        if (m_Def.kind != ItemKind::Theme)
+        {
+            return ScreenButton::GetIconColor();
+        }
+        return PlayerThemePickerWindow::GetPlayerColor(m_Owner.GetSetup().GetSlot(slotIndex).colorIndex, alpha);
+    }
+
+    void PlayerSetupWindow::PlayerItemButton::GetCurrentThemeAndColor(int& themeIndex, int& colorIndex)
+    {
+        const PlayerSetupSlot& slot = m_Owner.GetSetup().GetSlot(slotIndex);
+        themeIndex = slot.themeIndex;
+        colorIndex = slot.colorIndex;
+    }
+
+    void PlayerSetupWindow::PlayerItemButton::OnThemeAndColorChosen(int themeIndex, int colorIndex)
+    {
+        PlayerSetupSlot slot = m_Owner.GetSetup().GetSlot(slotIndex);
+        slot.themeIndex = themeIndex;
+        slot.colorIndex = colorIndex;
+        m_Owner.GetSetup().RequestSlotChange(slotIndex, slot);
+    }
+
+    bool PlayerSetupWindow::PlayerItemButton::IsColorAvailable(int colorIndex)
+    {
+        const PlayerSetup& setup = m_Owner.GetSetup();
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            const PlayerSetupSlot& slot = setup.GetSlot(i);
+            if (slot.colorIndex == colorIndex)
+            {
+                return slot.status != PlayerSetupSlotStatus::Human || setup.IsLocalSlot(slot);
+            }
+        }
+        return true;
     }
 
     void PlayerSetupWindow::PlayerItemButton::OnButtonPressed(ScreenButton* screenButton, int source)
@@ -398,6 +458,20 @@ namespace Kvar
         }
     }
 
+    void PlayerSetupWindow::RegisterDefs(WindowDefs& defs)
+    {
+        defs.Register(this, this, u"PlayerSetup");
+        defs.Register(&themePicker, &themePicker, u"PlayerThemePickerDialog");
+        defs.Register(&themePicker.buttonDef, nullptr, u"PlayerThemeButton");
+    }
+
+    void PlayerSetupWindow::UnregisterDefs(WindowDefs& defs)
+    {
+        defs.Unregister(&themePicker.buttonDef);
+        defs.Unregister(&themePicker);
+        defs.Unregister(this);
+    }
+
     void PlayerSetupWindow::OnParentAreaChanged()
     {
         if (parent != nullptr)
@@ -430,7 +504,8 @@ namespace Kvar
         switch (kind)
         {
         case ItemKind::Theme:
-            // Neutral until S6: the theme picker is not built yet; the press changes nothing.
+            themePicker.callback = &m_Rows[slotIndex]->themeButton;
+            themePicker.Open();
             return;
         case ItemKind::PlayerInfo:
             // Neutral until S8: the lobby player information dialog.

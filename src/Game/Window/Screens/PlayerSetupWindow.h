@@ -25,6 +25,8 @@
 #include "Game/Window/ScreenLabel.h"
 #include "Game/Window/ScreenLabelCallback.h"
 #include "Game/Window/WindowDef.h"
+#include "Game/Window/Screens/PlayerThemePickerWindow.h"
+#include "Game/Window/Screens/PlayerThemePickerWindowCallback.h"
 
 #include <memory>
 
@@ -33,6 +35,7 @@ namespace Kvar
     class PlayerSetup;
     class PlayerSetupSlot;
     class SetupPanelServices;
+    class WindowDefs;
 
     class PlayerSetupWindow : public Window, public WindowDef
     {
@@ -91,10 +94,18 @@ namespace Kvar
             FixedString<256> aiNameFormat;
         };
 
-        class PlayerItemButton : public ScreenButton, public ScreenButtonCallback
+        class PlayerItemButton : public ScreenButton,
+                                 public ScreenButtonCallback,
+                                 public PlayerThemePickerWindowCallback
         {
         public:
             PlayerItemButton(const char16_t* windowName, PlayerSetupWindow& owner, ButtonItemDef& def);
+            Color GetIconColor() override;
+
+            // The theme button while the picker edits its slot.
+            void GetCurrentThemeAndColor(int& themeIndex, int& colorIndex) override;
+            void OnThemeAndColorChosen(int themeIndex, int colorIndex) override;
+            bool IsColorAvailable(int colorIndex) override;
 
             const char16_t* GetText() override;
             Brush* GetIconBrush() override;
@@ -158,6 +169,11 @@ namespace Kvar
         ~PlayerSetupWindow() override;
 
         void Read(Archive& archive) override;
+        // The window's definition ("PlayerSetup"), the theme picker's
+        // ("PlayerThemePickerDialog") and its buttons' ("PlayerThemeButton").
+        // Neutral until S8: the lobby player information dialog ("OrvixPlayerInfoDialog") is not registered.
+        void RegisterDefs(WindowDefs& defs);
+        void UnregisterDefs(WindowDefs& defs);
         void OnAreaChanged() override;
         // Placed by its definition's "area" within its parent.
         void OnParentAreaChanged() override;
@@ -181,6 +197,8 @@ namespace Kvar
         ButtonItemDef aiDifficultyButtonDef{ItemKind::AIDifficulty};
         ButtonItemDef aiStyleButtonDef{ItemKind::AIStyle};
         ButtonItemDef orvixPlayerInfoButtonDef{ItemKind::PlayerInfo};
+        // One for the table; its owner adds it to the screen last, so it covers it.
+        PlayerThemePickerWindow themePicker{nullptr};
 
     private:
         void RemovePlayer(const PlayerSetupSlot& slot);

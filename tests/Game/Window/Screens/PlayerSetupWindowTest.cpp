@@ -10,6 +10,7 @@
 #include "Support/LoopbackSetupNetwork.h"
 #include "Support/TestRaceCatalog.h"
 #include "../ContentSetWindows.h"
+#include "../KitSoundWorld.h"
 #include "../KitTestWorld.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ namespace Kvar
                 }
             }
 
+            Kvar::Test::KitSoundWorld sounds;
             Kvar::Test::TestRaceCatalog races;
             Kvar::Test::LoopbackSetupNetwork network{1};
             Kvar::Test::CommandSetupNetwork commands{network};
@@ -237,5 +239,37 @@ namespace Kvar
         EXPECT_EQ(u"Saved 50%s", std::u16string(label.GetLabelText(&label)));
         EXPECT_EQ(u"Hosty", std::u16string(Row(HOST, 0).nameLabel.GetLabelText(&Row(HOST, 0).nameLabel)));
         capture.ExpectNone();
+    }
+}
+
+namespace Kvar
+{
+    // The theme button hands its slot to the table's picker: a computer's
+    // colour may be taken, another human's not; the choice travels as one
+    // request like every other change.
+    TEST_F(PlayerSetupWindowTest, TheThemeButtonChoosesThroughThePicker)
+    {
+        windows[HOST]->OnItemPressed(Kind::Status, 2, FORWARD);
+        capture.TakeAll(); // each machine's line of the executed change
+        PlayerSetupWindow::PlayerItemButton& own = Row(HOST, 0).themeButton;
+        const int computerColour = Slot(HOST, 2).colorIndex;
+        EXPECT_TRUE(own.IsColorAvailable(computerColour));
+        EXPECT_FALSE(own.IsColorAvailable(Slot(HOST, 1).colorIndex));
+        EXPECT_TRUE(own.IsColorAvailable(Slot(HOST, 0).colorIndex));
+
+        PlayerThemePickerWindow& picker = windows[HOST]->themePicker;
+        windows[HOST]->OnItemPressed(Kind::Theme, 0, FORWARD);
+        ASSERT_TRUE(picker.IsOpen());
+        EXPECT_EQ(Slot(HOST, 0).colorIndex, picker.selectedColorIndex);
+        EXPECT_FALSE(picker.GetColorButton(Slot(HOST, 1).colorIndex).IsEnabled());
+        picker.selectedColorIndex = computerColour;
+        picker.selectedThemeIndex = 4;
+        picker.Accept();
+        for (int machine : {HOST, CLIENT})
+        {
+            EXPECT_EQ(computerColour, Slot(machine, 0).colorIndex) << machine;
+            EXPECT_EQ(4, Slot(machine, 0).themeIndex) << machine;
+        }
+        capture.TakeAll();
     }
 }
