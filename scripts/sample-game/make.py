@@ -1362,7 +1362,9 @@ def setup_panels():
         for name, text in states:
             t += '%s\t%s\n%s\t\ticon ""\n%s\t\ttext "%s"\n' % (i, name, i, i, S(text, text_of[text]))
         return t
-    text_of = {}
+    text_of = {'IDS_GALAXYSETUP_LOCATION_' + n.upper(): t for n, t in
+               [('BuiltInSmall', 'Small'), ('BuiltInMedium', 'Medium'), ('BuiltInLarge', 'Large'),
+                ('UserGenerated', 'Random'), ('Skelder', 'Editor')]}
     def states(prefix, names):
         out = []
         for n in names:
@@ -1440,6 +1442,19 @@ def setup_panels():
           'colorButtonTopLeftOffset [ 8 , 110 ]\ncolorButtonMaxRowCount 5\n')
     write('Window/PlayerThemeButton.window', 'TXT\nunderlayOn ""\nunderlayOff ""\noverlayOn ""\noverlayOff ""\n'
           'themeOffset [ 4 , 4 ]\nthemeOffsetWhenButtonDown [ 1 , 1 ]\n')
+    # The galaxy panel: the location over the list, the options button below.
+    locations = ['BuiltInSmall', 'BuiltInMedium', 'BuiltInLarge', 'UserGenerated', 'Skelder']
+    location_texts = ['Small galaxies', 'Medium galaxies', 'Large galaxies', 'Random galaxies', 'Editor galaxies']
+    write('Window/GalaxySetup.window', 'TXT\n' + rect('area', 0, 0, 360, 420, '') +
+          'scenarioListLabel\n' + rect('area', 0, 36, 360, 20) + '\tfontId "Label"\n' +
+          ''.join('scenarioListLabelTextId-%s "%s"\n' % (n, S('IDS_GALAXYSETUP_LIST_' + n.upper(), t))
+                  for n, t in zip(locations, location_texts)) +
+          'scenarioList\n' + rect('area', 0, 60, 360, 300) + '\titemGap 2\n' +
+          button('scenarioFileLocationButton', 0, 0, [(n, 'IDS_GALAXYSETUP_LOCATION_' + n.upper()) for n in locations],
+                 w=360, h=30) +
+          'openGameOptionsDialogButton\n' + rect('area', 0, 380, 200, 30) + '\tfontId "ButtonLabel"\n'
+          '\ticonOffsetFromLeft 0\n\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n'
+          '\ttext "%s"\n' % S('IDS_GALAXYSETUP_OPTIONS', 'Game options'))
 setup_panels()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it

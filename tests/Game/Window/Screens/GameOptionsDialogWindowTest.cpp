@@ -18,8 +18,8 @@ namespace Kvar
     namespace
     {
         using I = Settings::Index;
-        constexpr int FORWARD = ButtonPressSource::CURSOR_BUTTON_0;
-        constexpr int BACK = ButtonPressSource::CURSOR_BUTTON_1;
+        constexpr int OPTION_FORWARD = ButtonPressSource::CURSOR_BUTTON_0;
+        constexpr int OPTION_BACK = ButtonPressSource::CURSOR_BUTTON_1;
 
         struct OptionsOwner final : GameOptionsDialogWindowCallback
         {
@@ -94,23 +94,23 @@ namespace Kvar
         dialog.Open();
         ASSERT_EQ(NumberOfVictors::One, dialog.numberOfVictorsButton.value);
 
-        Press(dialog.diplomaticVictoryEnabledButton, FORWARD);
+        Press(dialog.diplomaticVictoryEnabledButton, OPTION_FORWARD);
         EXPECT_TRUE(dialog.diplomaticVictoryEnabledButton.value) << "allowed while teams are free";
-        Press(dialog.areTeamsLockedButton, FORWARD);
+        Press(dialog.areTeamsLockedButton, OPTION_FORWARD);
         EXPECT_EQ(NumberOfVictors::Locked, dialog.numberOfVictorsButton.value);
         EXPECT_FALSE(dialog.diplomaticVictoryEnabledButton.value);
-        Press(dialog.diplomaticVictoryEnabledButton, FORWARD);
+        Press(dialog.diplomaticVictoryEnabledButton, OPTION_FORWARD);
         EXPECT_FALSE(dialog.diplomaticVictoryEnabledButton.value) << "falls back while locked";
-        Press(dialog.numberOfVictorsButton, FORWARD);
+        Press(dialog.numberOfVictorsButton, OPTION_FORWARD);
         EXPECT_EQ(NumberOfVictors::Locked, dialog.numberOfVictorsButton.value);
 
-        Press(dialog.areTeamsLockedButton, FORWARD);
+        Press(dialog.areTeamsLockedButton, OPTION_FORWARD);
         EXPECT_EQ(NumberOfVictors::One, dialog.numberOfVictorsButton.value);
-        Press(dialog.numberOfVictorsButton, BACK);
+        Press(dialog.numberOfVictorsButton, OPTION_BACK);
         EXPECT_EQ(NumberOfVictors::Nine, dialog.numberOfVictorsButton.value) << "back from One skips Locked";
-        Press(dialog.numberOfVictorsButton, FORWARD);
+        Press(dialog.numberOfVictorsButton, OPTION_FORWARD);
         EXPECT_EQ(NumberOfVictors::One, dialog.numberOfVictorsButton.value) << "forward from Nine skips Locked";
-        Press(dialog.numberOfVictorsButton, FORWARD);
+        Press(dialog.numberOfVictorsButton, OPTION_FORWARD);
         EXPECT_EQ(NumberOfVictors::Two, dialog.numberOfVictorsButton.value);
 
         const GameOptions options = dialog.GetGameOptions();
@@ -136,8 +136,8 @@ namespace Kvar
         EXPECT_EQ(FleetSupplyScalar::Large, dialog.fleetSupplyScalarButton.value);
         EXPECT_FALSE(dialog.arePiratesActiveButton.value);
 
-        Press(dialog.researchSpeedButton, FORWARD);
-        Press(dialog.areTeamsLockedButton, FORWARD);
+        Press(dialog.researchSpeedButton, OPTION_FORWARD);
+        Press(dialog.areTeamsLockedButton, OPTION_FORWARD);
         dialog.OnCancel();
         dialog.Close();
         EXPECT_EQ(3, g_Settings.GetInt(I::LastSelectedResearchSpeed));
@@ -149,8 +149,8 @@ namespace Kvar
         dialog.Open();
         EXPECT_EQ(ResearchSpeed::Faster, dialog.researchSpeedButton.value) << "the cancelled choice is gone";
         EXPECT_FALSE(dialog.areTeamsLockedButton.value);
-        Press(dialog.cultureSpeedButton, FORWARD);
-        Press(dialog.areTeamsLockedButton, FORWARD);
+        Press(dialog.cultureSpeedButton, OPTION_FORWARD);
+        Press(dialog.areTeamsLockedButton, OPTION_FORWARD);
         // Every setting holds something else now, so each write shows.
         g_Settings.SetBool(I::LastSelectedAreTeamsLocked, false);
         g_Settings.SetBool(I::LastSelectedArePiratesActive, true);

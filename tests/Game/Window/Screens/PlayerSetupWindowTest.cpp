@@ -24,8 +24,8 @@ namespace Kvar
     {
         using Status = PlayerSetupSlotStatus;
         using Kind = PlayerSetupWindow::ItemKind;
-        constexpr int FORWARD = ButtonPressSource::CURSOR_BUTTON_0;
-        constexpr int BACK = ButtonPressSource::CURSOR_BUTTON_1;
+        constexpr int STEP_FORWARD = ButtonPressSource::CURSOR_BUTTON_0;
+        constexpr int STEP_BACK = ButtonPressSource::CURSOR_BUTTON_1;
         constexpr int HOST = 0;
         constexpr int CLIENT = 1;
 
@@ -116,7 +116,7 @@ namespace Kvar
         EXPECT_EQ(Rectangle(444, 30, 524, 54), Row(HOST, 1).teamButton.area);
 
         // The host makes slot 2 a computer player.
-        windows[HOST]->OnItemPressed(Kind::Status, 2, FORWARD);
+        windows[HOST]->OnItemPressed(Kind::Status, 2, STEP_FORWARD);
         ASSERT_EQ(Status::AI, Slot(CLIENT, 2).status);
         capture.TakeAll(); // each machine's line of the executed change
         for (int machine : {HOST, CLIENT})
@@ -169,39 +169,39 @@ namespace Kvar
     TEST_F(PlayerSetupWindowTest, EachPressStepsOneFieldThroughTheHostWithWrapping)
     {
         // The client's own row.
-        PressAndExpect(CLIENT, Kind::Team, 1, BACK, &PlayerSetupSlot::teamIndex, 0);
-        PressAndExpect(CLIENT, Kind::Team, 1, BACK, &PlayerSetupSlot::teamIndex, 9);
+        PressAndExpect(CLIENT, Kind::Team, 1, STEP_BACK, &PlayerSetupSlot::teamIndex, 0);
+        PressAndExpect(CLIENT, Kind::Team, 1, STEP_BACK, &PlayerSetupSlot::teamIndex, 9);
         PressAndExpect(CLIENT, Kind::Team, 1, ButtonPressSource::ENTER_KEY, &PlayerSetupSlot::teamIndex, 0);
-        PressAndExpect(CLIENT, Kind::ReadyToStart, 1, FORWARD, &PlayerSetupSlot::isReadyToStart, true);
-        PressAndExpect(CLIENT, Kind::ReadyToStart, 1, FORWARD, &PlayerSetupSlot::isReadyToStart, false);
+        PressAndExpect(CLIENT, Kind::ReadyToStart, 1, STEP_FORWARD, &PlayerSetupSlot::isReadyToStart, true);
+        PressAndExpect(CLIENT, Kind::ReadyToStart, 1, STEP_FORWARD, &PlayerSetupSlot::isReadyToStart, false);
 
         // Races: forward from the last gives Random, then the first.
         ASSERT_TRUE(Slot(HOST, 1).isRaceRandom);
-        PressAndExpect(CLIENT, Kind::Race, 1, BACK, &PlayerSetupSlot::isRaceRandom, false);
+        PressAndExpect(CLIENT, Kind::Race, 1, STEP_BACK, &PlayerSetupSlot::isRaceRandom, false);
         EXPECT_EQ(std::u16string(u"RaceC"), Slot(HOST, 1).raceIfNotRandom.GetText());
-        PressAndExpect(CLIENT, Kind::Race, 1, FORWARD, &PlayerSetupSlot::isRaceRandom, true);
-        PressAndExpect(CLIENT, Kind::Race, 1, FORWARD, &PlayerSetupSlot::isRaceRandom, false);
+        PressAndExpect(CLIENT, Kind::Race, 1, STEP_FORWARD, &PlayerSetupSlot::isRaceRandom, true);
+        PressAndExpect(CLIENT, Kind::Race, 1, STEP_FORWARD, &PlayerSetupSlot::isRaceRandom, false);
         EXPECT_EQ(std::u16string(u"RaceA"), Slot(CLIENT, 1).raceIfNotRandom.GetText());
         EXPECT_EQ(std::u16string(u"RaceA"), std::u16string(Row(CLIENT, 1).raceButton.GetText()));
 
         // A computer player's settings, by the host.
-        windows[HOST]->OnItemPressed(Kind::Status, 2, FORWARD);
+        windows[HOST]->OnItemPressed(Kind::Status, 2, STEP_FORWARD);
         ASSERT_EQ(Status::AI, Slot(CLIENT, 2).status);
-        PressAndExpect(HOST, Kind::AIDifficulty, 2, BACK, &PlayerSetupSlot::aiDifficulty,
+        PressAndExpect(HOST, Kind::AIDifficulty, 2, STEP_BACK, &PlayerSetupSlot::aiDifficulty,
                        int(PlayerAIDifficulty::Easy));
-        PressAndExpect(HOST, Kind::AIDifficulty, 2, BACK, &PlayerSetupSlot::aiDifficulty,
+        PressAndExpect(HOST, Kind::AIDifficulty, 2, STEP_BACK, &PlayerSetupSlot::aiDifficulty,
                        int(PlayerAIDifficulty::Impossible));
-        PressAndExpect(HOST, Kind::AIStyle, 2, BACK, &PlayerSetupSlot::aiStyle, int(PlayerAIStyle::Economic));
-        PressAndExpect(HOST, Kind::AIStyle, 2, FORWARD, &PlayerSetupSlot::aiStyle, int(PlayerAIStyle::Random));
+        PressAndExpect(HOST, Kind::AIStyle, 2, STEP_BACK, &PlayerSetupSlot::aiStyle, int(PlayerAIStyle::Economic));
+        PressAndExpect(HOST, Kind::AIStyle, 2, STEP_FORWARD, &PlayerSetupSlot::aiStyle, int(PlayerAIStyle::Random));
         // The status cycles through the host's selectable statuses: AI, Closed, Available.
-        PressAndExpect(HOST, Kind::Status, 2, FORWARD, &PlayerSetupSlot::status, int(Status::Closed));
+        PressAndExpect(HOST, Kind::Status, 2, STEP_FORWARD, &PlayerSetupSlot::status, int(Status::Closed));
         // Back to a computer: with the defaults of a new one.
-        windows[HOST]->OnItemPressed(Kind::Status, 2, BACK);
+        windows[HOST]->OnItemPressed(Kind::Status, 2, STEP_BACK);
         EXPECT_EQ(int(Status::AI), Slot(CLIENT, 2).status);
         EXPECT_EQ(int(PlayerAIDifficulty::Medium), Slot(CLIENT, 2).aiDifficulty);
 
         // A client's press outside its rules is refused by the host.
-        windows[CLIENT]->OnItemPressed(Kind::Team, 0, FORWARD);
+        windows[CLIENT]->OnItemPressed(Kind::Team, 0, STEP_FORWARD);
         EXPECT_EQ(0, Slot(HOST, 0).teamIndex);
         capture.TakeAll(); // the host's refusal
     }
@@ -212,13 +212,13 @@ namespace Kvar
     TEST_F(PlayerSetupWindowTest, StatusPressesThatSendNothing)
     {
         const PlayerSetupSlot client = Slot(HOST, 1);
-        windows[HOST]->OnItemPressed(Kind::Status, 1, FORWARD);
+        windows[HOST]->OnItemPressed(Kind::Status, 1, STEP_FORWARD);
         EXPECT_EQ(Status::Human, Slot(HOST, 1).status);
         EXPECT_EQ(client.networkPlayerID, Slot(CLIENT, 1).networkPlayerID);
         capture.ExpectNone();
 
         network.Host().GetSlot(5).status = Status::AvailableForFriend;
-        windows[HOST]->OnItemPressed(Kind::Status, 5, FORWARD);
+        windows[HOST]->OnItemPressed(Kind::Status, 5, STEP_FORWARD);
         capture.Expect({u"currentStatusIndex != -1"});
         EXPECT_EQ(Status::Available, Slot(CLIENT, 5).status) << "nothing was sent";
     }
@@ -230,7 +230,7 @@ namespace Kvar
         Kvar::Test::TestStringTable strings({{"IDS_PLAYERSETUP_AINAME", "%s %s computer"},
                                              {"IDS_PLAYERAIDIFFICULTY_MEDIUM", "Medium"},
                                              {"IDS_PLAYERAISTYLE_RANDOM", "Random"}});
-        windows[HOST]->OnItemPressed(Kind::Status, 2, FORWARD);
+        windows[HOST]->OnItemPressed(Kind::Status, 2, STEP_FORWARD);
         capture.TakeAll(); // each machine's line of the executed change
         network.Host().GetSlot(2).name = u"Saved 50%s";
         PlayerSetupWindow::NameLabel& label = Row(HOST, 2).nameLabel;
@@ -249,7 +249,7 @@ namespace Kvar
     // request like every other change.
     TEST_F(PlayerSetupWindowTest, TheThemeButtonChoosesThroughThePicker)
     {
-        windows[HOST]->OnItemPressed(Kind::Status, 2, FORWARD);
+        windows[HOST]->OnItemPressed(Kind::Status, 2, STEP_FORWARD);
         capture.TakeAll(); // each machine's line of the executed change
         PlayerSetupWindow::PlayerItemButton& own = Row(HOST, 0).themeButton;
         const int computerColour = Slot(HOST, 2).colorIndex;
@@ -258,7 +258,7 @@ namespace Kvar
         EXPECT_TRUE(own.IsColorAvailable(Slot(HOST, 0).colorIndex));
 
         PlayerThemePickerWindow& picker = windows[HOST]->themePicker;
-        windows[HOST]->OnItemPressed(Kind::Theme, 0, FORWARD);
+        windows[HOST]->OnItemPressed(Kind::Theme, 0, STEP_FORWARD);
         ASSERT_TRUE(picker.IsOpen());
         EXPECT_EQ(Slot(HOST, 0).colorIndex, picker.selectedColorIndex);
         EXPECT_FALSE(picker.GetColorButton(Slot(HOST, 1).colorIndex).IsEnabled());
