@@ -1455,6 +1455,23 @@ def setup_panels():
           'openGameOptionsDialogButton\n' + rect('area', 0, 380, 200, 30) + '\tfontId "ButtonLabel"\n'
           '\ticonOffsetFromLeft 0\n\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n'
           '\ttext "%s"\n' % S('IDS_GALAXYSETUP_OPTIONS', 'Game options'))
+    # The profile page's buttons and its name dialog.
+    def page_button(label, y, text):
+        return (label + '\n' + rect('area', 20, y, 200, 30) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+                '\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+    write('Window/PlayerSetupContentWindow.window', 'TXT\n' +
+          page_button('changeNameButton', 300, S('IDS_PROFILE_CHANGENAME', 'Change name')) +
+          page_button('changeThemeButton', 340, S('IDS_PROFILE_CHANGETHEME', 'Change emblem')) +
+          page_button('changePictureButton', 380, S('IDS_PROFILE_CHANGEPICTURE', 'Next portrait')))
+    write('Window/ChangePlayerNameDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_PROFILE_NAMEDIALOG_CANCEL', 'Cancel')).replace('330', '120') +
+          dialog_button('acceptButton', 240, S('IDS_PROFILE_NAMEDIALOG_ACCEPT', 'OK')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_PROFILE_NAMEDIALOG_TITLE', 'Your name') +
+          'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+          'nameTextEntry\n' + rect('area', 0, 10, 340, 24) + '\tlabelWidth 80\n\tlabelText "%s"\n'
+          % S('IDS_PROFILE_NAMEDIALOG_NAME', 'Name'))
 setup_panels()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
