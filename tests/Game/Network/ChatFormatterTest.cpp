@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -179,7 +181,7 @@ namespace Kvar::Test
     TEST(ChatFormatterTest, AFormatTextWithAWrongConversionShowsThePlaceholder)
     {
         ReportCapture reports;
-        TestStringTable strings({{"IDSChatFormatIgnoreNameAdded", "Ignoring %d"}});
+        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDSChatFormatIgnoreNameAdded", "Ignoring %d"}});
         const ChatFormatter::FormattedText line = ChatFormatter::FormatIgnoreNameChange(u"Cy", true);
         EXPECT_EQ(std::u16string(u"Ignoring (?)"), line.text.Get());
         EXPECT_FALSE(reports.TakeAll().empty());

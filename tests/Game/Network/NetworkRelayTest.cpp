@@ -334,7 +334,7 @@ namespace Kvar::Test
     // A whisper reaches the HUD's chat in its own format and context.
     TEST_F(RelayedGameTest, ALobbyWhisperDuringAGameReachesTheHudChatInTheWhisperContext)
     {
-        TestStringTable strings({{"IDSChatFormatOrvixReceivedWhisper", "<%s> %s"}});
+        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDSChatFormatOrvixReceivedWhisper", "<%s> %s"}});
         RelayMachine& a = AddMachine(LOBBY_JOIN, u"AccountA", u"PasswordA", u"PilotA");
         RelayMachine& b = AddMachine(LOBBY_JOIN, u"AccountB", u"PasswordB", u"PilotB");
         RelayHudChat hud;
