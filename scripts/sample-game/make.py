@@ -1462,7 +1462,13 @@ def setup_panels():
     write('Window/PlayerSetupContentWindow.window', 'TXT\n' +
           page_button('changeNameButton', 300, S('IDS_PROFILE_CHANGENAME', 'Change name')) +
           page_button('changeThemeButton', 340, S('IDS_PROFILE_CHANGETHEME', 'Change emblem')) +
-          page_button('changePictureButton', 380, S('IDS_PROFILE_CHANGEPICTURE', 'Next portrait')))
+          page_button('changePictureButton', 380, S('IDS_PROFILE_CHANGEPICTURE', 'Next portrait')) +
+          # Two backdrops: the later one for the emblems 4 to 7.
+          'bigNameAndIconWindow\n' + rect('area', 260, 20, 300, 260) + rect('iconBackdropArea', 50, 0, 200, 200) +
+          rect('iconArea', 70, 20, 160, 160) + rect('nameArea', 0, 210, 300, 40) + '\tnameFont "Label"\n'
+          '\ticonBackdropDefCount 2\n' +
+          ''.join('\ticonBackdropDef\n\t\tbackdropBrush ""\n\t\tthemeIndexStart %d\n\t\tthemeIndexStop %d\n' % r
+                  for r in [(0, 7), (4, 7)]))
     write('Window/ChangePlayerNameDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
           'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
           rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +

@@ -74,20 +74,23 @@ namespace Kvar
         io.Object(u"changeNameButton", m_Page.changeNameButton);
         io.Object(u"changeThemeButton", m_Page.changeThemeButton);
         io.Object(u"changePictureButton", m_Page.changePictureButton);
+        io.Object(u"bigNameAndIconWindow", m_Page.bigNameAndIconWindow);
     }
 
     PlayerSetupContentWindow::PlayerSetupContentWindow(const SetupPanelServices& services)
         : FixedIconAndTextTabContentWindow(u"PlayerSetupContentWindow"), nameDialog(services),
           changeNameButton(u"changeNameButton", this), changeThemeButton(u"changeThemeButton", this),
-          changePictureButton(u"changePictureButton", this)
+          changePictureButton(u"changePictureButton", this), bigNameAndIconWindow(services)
     {
         AddChild(&changeNameButton);
         AddChild(&changeThemeButton);
         AddChild(&changePictureButton);
+        AddChild(&bigNameAndIconWindow);
     }
 
     PlayerSetupContentWindow::~PlayerSetupContentWindow()
     {
+        RemoveChild(&bigNameAndIconWindow);
         RemoveChild(&changePictureButton);
         RemoveChild(&changeThemeButton);
         RemoveChild(&changeNameButton);

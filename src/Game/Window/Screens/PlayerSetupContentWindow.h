@@ -17,6 +17,7 @@
 #include "Game/Window/ScreenTextEntry.h"
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/WindowDef.h"
+#include "Game/Window/Screens/PlayerBigNameAndIconWindow.h"
 #include "Game/Window/Screens/PlayerThemePickerWindow.h"
 #include "Game/Window/Screens/PlayerThemePickerWindowCallback.h"
 
@@ -52,7 +53,7 @@ namespace Kvar
         };
 
         // The page's own definition ("PlayerSetupContentWindow"): its buttons.
-        // Neutral until S6: the picture preview and the big name and emblem windows are not built; the page paints only its buttons.
+        // Neutral until S6: the picture preview window is not built; the page shows no portraits.
         class Def : public WindowDef
         {
         public:
@@ -82,5 +83,6 @@ namespace Kvar
         FixedIconAndTextScreenButton changeNameButton;
         FixedIconAndTextScreenButton changeThemeButton;
         FixedIconAndTextScreenButton changePictureButton;
+        PlayerBigNameAndIconWindow bigNameAndIconWindow;
     };
 }

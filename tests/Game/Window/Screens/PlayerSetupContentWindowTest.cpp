@@ -166,3 +166,37 @@ namespace Kvar
         EXPECT_EQ(1, SavedCount());
     }
 }
+
+namespace Kvar
+{
+    // The content set's two backdrops overlap on the emblems 4 to 7: the
+    // later one wins there, and the first stands for every emblem outside
+    // both. The name is the local one, white until a colour is chosen.
+    TEST_F(PlayerSetupContentWindowTest, TheBigEmblemTakesTheLastMatchingBackdropAndTheLocalName)
+    {
+        PlayerBigNameAndIconWindow& big = page.bigNameAndIconWindow;
+        ASSERT_EQ(2, big.iconBackdropDefs.Size());
+        const struct
+        {
+            int theme;
+            int backdrop;
+        } CASES[] = {{0, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 0}, {-1, 0}};
+        for (const auto& c : CASES)
+        {
+            EXPECT_EQ(&big.iconBackdropDefs[c.backdrop], big.FindBackdrop(c.theme)) << c.theme;
+        }
+
+        page.SetArea(Rectangle(100, 50, 900, 650));
+        g_Settings.SetInt(I::PlayerThemeIndex, -1);
+        g_Settings.SetInt(I::PlayerColorIndex, -1);
+        g_WindowPainter.Flush();
+        big.Paint(Point());
+        const std::vector<const FontTextInfo*> texts = QueuedTexts();
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_EQ(u"Pilot Mid", std::u16string(texts[0]->text.Get()));
+        EXPECT_EQ(Color::GetNamedColor(135), texts[0]->colour);
+        EXPECT_EQ(Rectangle(360, 280, 660, 320), texts[0]->area);
+        g_WindowPainter.Flush();
+        capture.TakeAll();
+    }
+}
