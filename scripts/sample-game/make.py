@@ -1460,6 +1460,8 @@ def setup_panels():
         return (label + '\n' + rect('area', 20, y, 200, 30) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
                 '\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
     write('Window/PlayerSetupContentWindow.window', 'TXT\n' +
+          'picturePreviewWindow\n' + rect('area', 20, 20, 230, 260) + '\tbackdrop ""\n\toverlay ""\n' +
+          ''.join(rect('racePictureArea-%d' % i, 10, 10 + 82 * i, 72, 72) for i in range(3)) +
           page_button('changeNameButton', 300, S('IDS_PROFILE_CHANGENAME', 'Change name')) +
           page_button('changeThemeButton', 340, S('IDS_PROFILE_CHANGETHEME', 'Change emblem')) +
           page_button('changePictureButton', 380, S('IDS_PROFILE_CHANGEPICTURE', 'Next portrait')) +

@@ -71,6 +71,7 @@ namespace Kvar
     void PlayerSetupContentWindow::Def::Read(Archive& archive)
     {
         ArchiveReader io{archive};
+        io.Object(u"picturePreviewWindow", m_Page.picturePreviewWindow);
         io.Object(u"changeNameButton", m_Page.changeNameButton);
         io.Object(u"changeThemeButton", m_Page.changeThemeButton);
         io.Object(u"changePictureButton", m_Page.changePictureButton);
@@ -82,6 +83,7 @@ namespace Kvar
           changeNameButton(u"changeNameButton", this), changeThemeButton(u"changeThemeButton", this),
           changePictureButton(u"changePictureButton", this), bigNameAndIconWindow(services)
     {
+        AddChild(&picturePreviewWindow);
         AddChild(&changeNameButton);
         AddChild(&changeThemeButton);
         AddChild(&changePictureButton);
@@ -94,6 +96,7 @@ namespace Kvar
         RemoveChild(&changePictureButton);
         RemoveChild(&changeThemeButton);
         RemoveChild(&changeNameButton);
+        RemoveChild(&picturePreviewWindow);
     }
 
     void PlayerSetupContentWindow::RegisterDefs(WindowDefs& defs)

@@ -18,6 +18,7 @@
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/WindowDef.h"
 #include "Game/Window/Screens/PlayerBigNameAndIconWindow.h"
+#include "Game/Window/Screens/PlayerPicturePreviewWindow.h"
 #include "Game/Window/Screens/PlayerThemePickerWindow.h"
 #include "Game/Window/Screens/PlayerThemePickerWindowCallback.h"
 
@@ -52,8 +53,7 @@ namespace Kvar
             const SetupPanelServices& m_Services;
         };
 
-        // The page's own definition ("PlayerSetupContentWindow"): its buttons.
-        // Neutral until S6: the picture preview window is not built; the page shows no portraits.
+        // The page's own definition ("PlayerSetupContentWindow"): its windows.
         class Def : public WindowDef
         {
         public:
@@ -78,6 +78,7 @@ namespace Kvar
         void OnButtonPressed(ScreenButton* screenButton, int source) override;
 
         Def def{*this};
+        PlayerPicturePreviewWindow picturePreviewWindow;
         PlayerThemePickerWindow themePicker{this};
         ChangePlayerNameDialogWindow nameDialog;
         FixedIconAndTextScreenButton changeNameButton;

@@ -50,9 +50,7 @@ namespace Kvar
         protected:
             PlayerSetupWindowTest()
             {
-                races.AddRace(u"RaceA", 3);
-                races.AddRace(u"RaceB", 2);
-                races.AddRace(u"RaceC", 1);
+                races.AddRace(u"RaceC", 0); // after the catalog's RaceA and RaceB
                 g_Core.GetDeterministicRandomStream().Seed(5);
                 network.HostSkirmishWithEveryMachine();
                 Kvar::Test::AddContentSetWindowFile(data, "PlayerSetup.window");
