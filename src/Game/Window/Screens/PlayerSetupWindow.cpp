@@ -156,8 +156,13 @@ namespace Kvar
             {
                 return g_StringSystem.GetString(m_Def.textId.Get());
             }
-            // Neutral until S6: the race's display name from its player definition; its definition name stands in.
-            return slot.raceIfNotRandom.GetText();
+        {
+            // A race without a name in the string table shows its definition's name.
+            const IPlayerDef* race = PlayerRaceCatalog::Get().FindRace(slot.raceIfNotRandom);
+            return race != nullptr && !race->raceNameStringID.IsEmpty()
+                       ? g_StringSystem.GetString(race->raceNameStringID.Get())
+                       : slot.raceIfNotRandom.GetText();
+        }
         case ItemKind::Team:
             String::Format(m_Text, g_StringSystem.GetString(m_Def.textId.Get()), slot.teamIndex + 1);
             return m_Text.Get();

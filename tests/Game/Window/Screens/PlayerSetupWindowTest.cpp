@@ -180,7 +180,11 @@ namespace Kvar
         PressAndExpect(CLIENT, Kind::Race, 1, STEP_FORWARD, &PlayerSetupSlot::isRaceRandom, true);
         PressAndExpect(CLIENT, Kind::Race, 1, STEP_FORWARD, &PlayerSetupSlot::isRaceRandom, false);
         EXPECT_EQ(std::u16string(u"RaceA"), Slot(CLIENT, 1).raceIfNotRandom.GetText());
-        EXPECT_EQ(std::u16string(u"RaceA"), std::u16string(Row(CLIENT, 1).raceButton.GetText()));
+        {
+            // The button shows the race's name from the string table.
+            Kvar::Test::TestStringTable raceNames({{"RaceA", "People of A"}, {"RaceB", "People of B"}});
+            EXPECT_EQ(std::u16string(u"People of A"), std::u16string(Row(CLIENT, 1).raceButton.GetText()));
+        }
 
         // A computer player's settings, by the host.
         windows[HOST]->OnItemPressed(Kind::Status, 2, STEP_FORWARD);
