@@ -1391,6 +1391,152 @@ def background_layers():
           'carPathMaxTravelTimeOffset %s\nexplosionEffectName ""\nmaxTravelTime %s\n' % (f(2.0), f(1.0), f(0.2), f(0.8), f(5.0), f(6.0)))
 background_layers()
 
+# ---------------------------------------------------------------- the game setup panels and the chat formats
+def setup_panels():
+    for key, text in [
+            ('OrvixSentChannelMessage', '%s: %s'), ('OrvixReceivedChannelMessage', '%s: %s'),
+            ('OrvixSentFriendMessage', '[To friends] %s'), ('OrvixReceivedFriendMessage', '[Friend] %s: %s'),
+            ('OrvixSentWhisper', '[To %s] %s'), ('OrvixSentWhisperFailed', '%s is not online.'),
+            ('OrvixReceivedWhisper', '[From %s] %s'), ('OrvixReceivedServerMessage', '[Server] %s'),
+            ('OrvixJoinedChannel', 'Joined channel %s as %s.'), ('OrvixChannelAddPlayer', '%s joined the channel.'),
+            ('OrvixChannelRemovePlayer', '%s left the channel.'), ('OrvixFriendLoggedIn', '%s is online.'),
+            ('OrvixFriendLoggedOut', '%s went offline.'), ('OrvixFriendChangedChannel', '%s joined channel %s.'),
+            # In game the context colours tell the audiences apart.
+            ('GameMessageSentSendToAll', '%s'), ('GameMessageSentSendToAllies', '%s'),
+            ('GameMessageSentSendToOne', '%s'), ('GameMessageSentSendToOneAlly', '%s'),
+            ('GameMessageReceivedSendToAll', '%s: %s'), ('GameMessageReceivedSendToAllies', '%s: %s'),
+            ('GameMessageReceivedSendToOne', '%s: %s'), ('GameMessageReceivedSendToOneAlly', '%s: %s'),
+            ('GameSetupChanged', 'The game setup has changed.'), ('IgnoreNameAdded', 'Ignoring %s.'),
+            ('IgnoreNameRemoved', 'No longer ignoring %s.')]:
+        S('IDSChatFormat' + key, text)
+    def button(label, x, y, states, indent='', w=200, h=26):
+        i = indent
+        t = ('%s%s\n' % (i, label) + rect('area', x, y, w, h, i + '\t') +
+             ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0',
+                                                     'textOffsetFromLeft 8', 'underlay ""', 'overlay ""']))
+        for name, text in states:
+            t += '%s\t%s\n%s\t\ticon ""\n%s\t\ttext "%s"\n' % (i, name, i, i, S(text, text_of[text]))
+        return t
+    text_of = {'IDS_GALAXYSETUP_LOCATION_' + n.upper(): t for n, t in
+               [('BuiltInSmall', 'Small'), ('BuiltInMedium', 'Medium'), ('BuiltInLarge', 'Large'),
+                ('UserGenerated', 'Random'), ('Skelder', 'Editor')]}
+    def states(prefix, names):
+        out = []
+        for n in names:
+            sid = 'IDS_GAMEOPTION_%s_%s' % (prefix, n.upper())
+            text_of[sid] = n
+            out.append((n, sid))
+        return out
+    on_off = states('TOGGLE', ['true', 'false'])
+    text_of['IDS_GAMEOPTION_TOGGLE_TRUE'] = 'On'
+    text_of['IDS_GAMEOPTION_TOGGLE_FALSE'] = 'Off'
+    speeds = ['Slow', 'Normal', 'Fast', 'Faster']
+    # Left column: the switches; right column: the speeds and counts.
+    options = [('areTeamsLockedButton', 0, 0, on_off), ('arePiratesActiveButton', 0, 1, on_off),
+               ('useQuickStartButton', 0, 2, on_off), ('diplomaticVictoryEnabledButton', 0, 3, on_off),
+               ('buildSpeedButton', 1, 0, states('BUILDSPEED', speeds)),
+               ('cultureSpeedButton', 1, 1, states('CULTURESPEED', speeds)),
+               ('researchSpeedButton', 1, 2, states('RESEARCHSPEED', speeds)),
+               ('incomeSpeedButton', 1, 3, states('INCOMESPEED', speeds)),
+               ('shipPhysicsSpeedButton', 1, 4, states('SHIPPHYSICSSPEED', speeds)),
+               ('fleetSupplyScalarButton', 1, 5, states('FLEETSUPPLY', ['Small', 'Normal', 'Large'])),
+               ('numberOfVictorsButton', 0, 4, states('VICTORS', ['One', 'Two', 'Three', 'Four', 'Five', 'Six',
+                                                                  'Seven', 'Eight', 'Nine', 'Locked'])),
+               ('diplomaticPointsSpeedButton', 0, 5, states('DIPLOMATICPOINTSSPEED', speeds))]
+    write('Window/GameOptionsDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 480 , 300 ]\n' + rect('contentRefArea', 10, 40, 460, 200, '') +
+          rect('titleRefArea', 0, 0, 480, 30, '') + rect('titleOverlayRefArea', 0, 0, 480, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_GAMEOPTIONSDIALOG_CANCEL', 'Cancel')).replace('330', '260') +
+          dialog_button('acceptButton', 360, S('IDS_GAMEOPTIONSDIALOG_ACCEPT', 'OK')).replace('330', '260') +
+          'titleStringId "%s"\n' % S('IDS_GAMEOPTIONSDIALOG_TITLE', 'Game options') +
+          ''.join(button(label, 20 + 230 * col, 44 + 32 * row, st)
+                  for label, col, row, st in sorted(options, key=lambda o: [
+                      'areTeamsLockedButton', 'arePiratesActiveButton', 'useQuickStartButton',
+                      'diplomaticVictoryEnabledButton', 'buildSpeedButton', 'cultureSpeedButton',
+                      'researchSpeedButton', 'incomeSpeedButton', 'shipPhysicsSpeedButton',
+                      'fleetSupplyScalarButton', 'numberOfVictorsButton', 'diplomaticPointsSpeedButton'].index(o[0]))))
+    def entry(label, y, text):
+        return label + '\n' + rect('area', 0, y, 300, 24) + '\tlabelWidth 100\n\tlabelText "%s"\n' % text
+    write('Window/GameNameAndPasswordEntry.window', 'TXT\n' +
+          entry('gameNameTextEntry', 0, S('IDS_GAMENAMEENTRY_NAME', 'Game name')) +
+          entry('gamePasswordTextEntry', 30, S('IDS_GAMENAMEENTRY_PASSWORD', 'Password')) +
+          'gameNameFormat "%s"\n' % S('IDS_GAMENAMEENTRY_DEFAULTNAME', "%s's game"))
+    # The player table: one row per slot, its items left to right.
+    def item(label, x, w, extra=''):
+        return (label + '\n' + rect('area', x, 2, w, 24) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 2\n'
+                '\ttextOffsetFromLeft 4\n\tunderlay ""\n\toverlay ""\n' + extra)
+    def icons(fmt, names):
+        return ''.join('\t%s ""\n' % (fmt % n) for n in names)
+    write('Window/PlayerSetup.window', 'TXT\n' + rect('area', 0, 0, 760, 300, '') + 'rowSize [ 760 , 28 ]\n'
+          'startTopLeft [ 0 , 0 ]\nnameLabelDef\n' + rect('area', 0, 2, 200, 24) + '\tfontId "Label"\n'
+          '\tactiveHumanColor ffffd700\n\thumanColor ffffffff\n\tnonHumanColor ffa0a0a0\n'
+          '\taiNameFormat "%s"\n' % S('IDS_PLAYERSETUP_AINAME', '%s %s computer') +
+          item('themeButtonDef', 204, 28) +
+          item('raceButtonDef', 236, 140, '\trandomRaceNameStringId "%s"\n\trandomRacePictureIcon ""\n'
+               % S('IDS_PLAYERSETUP_RANDOMRACE', 'Random')) +
+          item('statusButtonDef', 380, 28, icons('slotStatusIcon-%s', ['Available', 'AvailableForFriend', 'Human',
+                                                                      'AI', 'Closed'])) +
+          item('readyToStartButtonDef', 412, 28, '\treadyToStartBrushAnimationTrue ""\n'
+               '\treadyToStartBrushAnimationFalse ""\n') +
+          item('teamButtonDef', 444, 80, '\tteamTextFormatId "%s"\n' % S('IDS_PLAYERSETUP_TEAM', 'Team %d') +
+               icons('teamIcon-%d', range(10))) +
+          item('aiDifficultyButtonDef', 528, 28, icons('aiDifficultyIcon-%s', ['Easy', 'Medium', 'Hard', 'Unfair',
+                                                                               'Nightmare', 'Impossible'])) +
+          item('aiStyleButtonDef', 560, 28, icons('aiStyleIcon-%s', ['Random', 'Aggressive', 'Defensive',
+                                                                      'Research', 'Economic'])) +
+          item('orvixPlayerInfoButtonDef', 592, 28, '\ticon ""\n'))
+    # The theme picker: eight emblems to a row over the ten colours in two rows of five.
+    write('Window/PlayerThemePickerDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 400 , 300 ]\n' + rect('contentRefArea', 10, 40, 380, 210, '') +
+          rect('titleRefArea', 0, 0, 400, 30, '') + rect('titleOverlayRefArea', 0, 0, 400, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_THEMEPICKER_CANCEL', 'Cancel')).replace('330', '260') +
+          dialog_button('acceptButton', 280, S('IDS_THEMEPICKER_ACCEPT', 'OK')).replace('330', '260') +
+          'titleTextId "%s"\n' % S('IDS_THEMEPICKER_TITLE', 'Choose your emblem') +
+          'themeButtonSize [ 40 , 40 ]\nthemeButtonStride [ 44 , 44 ]\nthemeButtonTopLeftOffset [ 8 , 8 ]\n'
+          'themeButtonMaxRowCount 8\ncolorButtonSize [ 40 , 40 ]\ncolorButtonStride [ 44 , 44 ]\n'
+          'colorButtonTopLeftOffset [ 8 , 110 ]\ncolorButtonMaxRowCount 5\n')
+    write('Window/PlayerThemeButton.window', 'TXT\nunderlayOn ""\nunderlayOff ""\noverlayOn ""\noverlayOff ""\n'
+          'themeOffset [ 4 , 4 ]\nthemeOffsetWhenButtonDown [ 1 , 1 ]\n')
+    # The galaxy panel: the location over the list, the options button below.
+    locations = ['BuiltInSmall', 'BuiltInMedium', 'BuiltInLarge', 'UserGenerated', 'Skelder']
+    location_texts = ['Small galaxies', 'Medium galaxies', 'Large galaxies', 'Random galaxies', 'Editor galaxies']
+    write('Window/GalaxySetup.window', 'TXT\n' + rect('area', 0, 0, 360, 420, '') +
+          'scenarioListLabel\n' + rect('area', 0, 36, 360, 20) + '\tfontId "Label"\n' +
+          ''.join('scenarioListLabelTextId-%s "%s"\n' % (n, S('IDS_GALAXYSETUP_LIST_' + n.upper(), t))
+                  for n, t in zip(locations, location_texts)) +
+          'scenarioList\n' + rect('area', 0, 60, 360, 300) + '\titemGap 2\n' +
+          button('scenarioFileLocationButton', 0, 0, [(n, 'IDS_GALAXYSETUP_LOCATION_' + n.upper()) for n in locations],
+                 w=360, h=30) +
+          'openGameOptionsDialogButton\n' + rect('area', 0, 380, 200, 30) + '\tfontId "ButtonLabel"\n'
+          '\ticonOffsetFromLeft 0\n\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n'
+          '\ttext "%s"\n' % S('IDS_GALAXYSETUP_OPTIONS', 'Game options'))
+    # The profile page's buttons and its name dialog.
+    def page_button(label, y, text):
+        return (label + '\n' + rect('area', 20, y, 200, 30) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+                '\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+    write('Window/PlayerSetupContentWindow.window', 'TXT\n' +
+          'picturePreviewWindow\n' + rect('area', 20, 20, 230, 260) + '\tbackdrop ""\n\toverlay ""\n' +
+          ''.join(rect('racePictureArea-%d' % i, 10, 10 + 82 * i, 72, 72) for i in range(3)) +
+          page_button('changeNameButton', 300, S('IDS_PROFILE_CHANGENAME', 'Change name')) +
+          page_button('changeThemeButton', 340, S('IDS_PROFILE_CHANGETHEME', 'Change emblem')) +
+          page_button('changePictureButton', 380, S('IDS_PROFILE_CHANGEPICTURE', 'Next portrait')) +
+          # Two backdrops: the later one for the emblems 4 to 7.
+          'bigNameAndIconWindow\n' + rect('area', 260, 20, 300, 260) + rect('iconBackdropArea', 50, 0, 200, 200) +
+          rect('iconArea', 70, 20, 160, 160) + rect('nameArea', 0, 210, 300, 40) + '\tnameFont "Label"\n'
+          '\ticonBackdropDefCount 2\n' +
+          ''.join('\ticonBackdropDef\n\t\tbackdropBrush ""\n\t\tthemeIndexStart %d\n\t\tthemeIndexStop %d\n' % r
+                  for r in [(0, 7), (4, 7)]))
+    write('Window/ChangePlayerNameDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_PROFILE_NAMEDIALOG_CANCEL', 'Cancel')).replace('330', '120') +
+          dialog_button('acceptButton', 240, S('IDS_PROFILE_NAMEDIALOG_ACCEPT', 'OK')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_PROFILE_NAMEDIALOG_TITLE', 'Your name') +
+          'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+          'nameTextEntry\n' + rect('area', 0, 10, 340, 24) + '\tlabelWidth 80\n\tlabelText "%s"\n'
+          % S('IDS_PROFILE_NAMEDIALOG_NAME', 'Name'))
+setup_panels()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

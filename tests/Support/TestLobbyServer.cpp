@@ -17,6 +17,9 @@ namespace Kvar::Test
         // The host of a relayed game plays as 1, its relayed players from 2.
         constexpr int LOBBY_HOST_PLAYER_ID = 1;
         constexpr int LOBBY_FIRST_PROXY_PLAYER_ID = 2;
+        // The client's kind of a whispered line, and the kind its target receives.
+        constexpr int WHISPER_KIND = 2;
+        constexpr int RECEIVED_WHISPER_KIND = 6;
 
         std::u16string LobbyText(const char16_t* text) { return text != NULL ? std::u16string(text) : std::u16string(); }
 
@@ -606,7 +609,12 @@ namespace Kvar::Test
         {
             if (Session* target = FindSessionByCharacter(LobbyText(chat.targetName.Get())))
             {
-                Send(*target, packet);
+                // A whisper reaches its target as a received whisper.
+                if (chat.kind == WHISPER_KIND)
+                {
+                    message.kind = RECEIVED_WHISPER_KIND;
+                }
+                Send(*target, LobbyPacket(OrvixServerPacketID::ChatMessage, message));
             }
             return;
         }

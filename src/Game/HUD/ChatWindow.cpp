@@ -22,16 +22,13 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/HUDColor.h"
-#include "Game/Window/Screens/ChatFormatter.h"
+#include "Game/Network/ChatFormatter.h"
 
 namespace Kvar
 {
     namespace
     {
         constexpr const char16_t* CHAT_NOTICE_SOUND = u"UI_COMMON_DEFAULTNOTICE";
-        // The lobby's kinds of sent message.
-        constexpr int CHAT_LOBBY_FRIENDS = 1;
-        constexpr int CHAT_LOBBY_WHISPER = 2;
         // The lobby line kind whose sender "r" replies to.
         constexpr int CHAT_LOBBY_RECEIVED_WHISPER = 6;
         constexpr int CHAT_VICTORY_STATUS_LOST = 2;
@@ -137,8 +134,11 @@ namespace Kvar
             }
             break;
         case ChatParser::NAMES_WHISPER_FRIEND:
-            ChatFormatter::GetOrvixNames(names);
+        {
+            HUDServices* services = m_Chat.m_HUD.GetServices();
+            ChatFormatter::GetOrvixNames(services != nullptr ? services->GetLobbyClient() : nullptr, names);
             return;
+        }
         default:
             VerifyText(false, u"false");
             return;
@@ -355,34 +355,15 @@ namespace Kvar
         {
             return;
         }
-        if (command.type == ChatCommandType::Ignore)
-        {
-            IgnoreSystem& ignored = services->GetIgnoreSystem();
-            const bool added = !ignored.IsIgnored(command.name.Get());
-            if (added)
-            {
-                ignored.AddIgnoredName(command.name.Get());
-            }
-            else
-            {
-                ignored.RemoveIgnoredName(command.name.Get());
-            }
-            const ChatFormatter::FormattedText line = ChatFormatter::FormatIgnoreNameChange(command.name.Get(), added);
-            AddMessage(line.text.Get(), line.color);
-            return;
-        }
+        // Only a logged-in lobby account sends from a game.
         OrvixClient* lobby = services->GetLobbyClient();
-        if (!IsLoggedIn(lobby) || command.message.IsEmpty())
+        bool handled = false;
+        ChatFormatter::FormattedText line;
+        ChatFormatter::ProcessOrvixChatCommand(handled, line, command, services->GetIgnoreSystem(),
+                                               IsLoggedIn(lobby) ? lobby : nullptr);
+        if (handled)
         {
-            return;
-        }
-        if (command.type == ChatCommandType::Friends)
-        {
-            lobby->SendChatMessage(command.message.Get(), command.name.Get(), CHAT_LOBBY_FRIENDS);
-        }
-        else if (command.type == ChatCommandType::Whisper || command.type == ChatCommandType::WhisperFriend)
-        {
-            lobby->SendChatMessage(command.message.Get(), command.name.Get(), CHAT_LOBBY_WHISPER);
+            AddMessage(line.text.Get(), line.color);
         }
     }
 

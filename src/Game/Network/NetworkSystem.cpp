@@ -8,6 +8,7 @@
 #include "Engine/String/String.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Game/Network/ChatFormatter.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/GameSetupEvents.h"
 #include "Game/Network/IgnoreSystem.h"
@@ -339,9 +340,11 @@ namespace Kvar
             return;
         }
         m_Owner.m_pLobbyScreens->AddChatLine(sender, text, kind);
-        FixedString<512> line;
-        String::Format(line, u"%s: %s", sender, text);
-        m_Owner.m_pHudChat->AddMessage(line.Get(), ChatTextContext::OrvixReceivedChannelMessage);
+        const ChatFormatter::FormattedText line = ChatFormatter::FormatOrvixChatMessage(kind, sender, text);
+        if (!line.text.IsEmpty())
+        {
+            m_Owner.m_pHudChat->AddMessage(line.text.Get(), line.context);
+        }
     }
 
     void NetworkSystem::CustomOrvixClientImpl::OnCustomGameCancelled() {}
@@ -376,7 +379,18 @@ namespace Kvar
     }
 
     void NetworkSystem::CustomOrvixClientImpl::OnPlayerInfo(const OrvixPlayerInfo&) {}
-    void NetworkSystem::CustomOrvixClientImpl::OnPlayerStatus(const OrvixPlayerInfo&, const OrvixPlayerInfo&, bool) {}
+    void NetworkSystem::CustomOrvixClientImpl::OnPlayerStatus(const OrvixPlayerInfo& previous,
+                                                              const OrvixPlayerInfo& current, bool isNewEntry)
+    {
+        const ChatFormatter::FormattedText line =
+            ChatFormatter::FormatOrvixFriendStatusChange(previous, current, isNewEntry);
+        if (line.text.IsEmpty())
+        {
+            return;
+        }
+        m_Owner.m_pHudChat->AddMessage(line.text.Get(), line.context);
+        m_Owner.m_pLobbyScreens->AddNoticeLine(line.text.Get(), line.color);
+    }
 
     void NetworkSystem::CustomOrvixClientImpl::OnHostGameRequest(bool* accept, int requestId, const char16_t* text,
                                                                  bool flag, int value1, int value2, int value3)

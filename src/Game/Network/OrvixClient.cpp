@@ -12,6 +12,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Game/Network/ChatFormatter.h"
 #include "Game/Network/OrvixClientImpl.h"
 #include "Game/Window/Screens/OrvixLobbyScreens.h"
 
@@ -350,9 +351,9 @@ namespace Kvar
             m_pLobbyScreens->AddChatLine(u"", warning, FLOOD_WARNING_CHAT_KIND);
             return;
         }
-        FixedString<512> line;
-        String::FormatWithOneText(line, g_StringSystem.GetString(u"IDSChatFormatOrvixReceivedServerMessage"), warning);
-        m_pHudChat->AddMessage(line.Get(), ChatTextContext::OrvixServerMessage);
+        const ChatFormatter::FormattedText line =
+            ChatFormatter::FormatOrvixChatMessage(OrvixChatMessageKind::ReceivedServerMessage, u"", warning);
+        m_pHudChat->AddMessage(line.text.Get(), line.context);
         g_SoundSystem.PlayStereo(u"UI_COMMON_DEFAULTNOTICE");
     }
 

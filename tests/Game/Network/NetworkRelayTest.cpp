@@ -1,4 +1,5 @@
 #include "Engine/Core/Settings.h"
+#include "Game/HUD/HudChatLines.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameCommands.h"
@@ -16,6 +17,7 @@
 #include "Support/TempFolder.h"
 #include "Support/TestLobbyServer.h"
 #include "Support/TestPlayerGame.h"
+#include "Support/TestStringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +312,37 @@ namespace Kvar::Test
         EXPECT_EQ(0, PlayerB().commands.GetReceivedCount(CommandID::InGamePlayerDisconnected));
         EXPECT_EQ(0, Host().commands.GetReceivedCount(CommandID::UpdateGameServerMigration));
         EXPECT_EQ(1, PlayerA().commands.GetReceivedCount(CommandID::UpdateGameServerMigration));
+        TakeLogLinesExpectingNoFault(reports);
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        class RelayHudChat final : public HudChatLines
+        {
+        public:
+            void AddMessage(const char16_t* text, ChatTextContext::Enum context) override
+            {
+                lines.push_back(std::u16string(text) + u"|" + ChatTextContext::ToName(context));
+            }
+            std::vector<std::u16string> lines;
+        };
+    }
+
+    // A whisper reaches the HUD's chat in its own format and context.
+    TEST_F(RelayedGameTest, ALobbyWhisperDuringAGameReachesTheHudChatInTheWhisperContext)
+    {
+        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDSChatFormatOrvixReceivedWhisper", "<%s> %s"}});
+        RelayMachine& a = AddMachine(LOBBY_JOIN, u"AccountA", u"PasswordA", u"PilotA");
+        RelayMachine& b = AddMachine(LOBBY_JOIN, u"AccountB", u"PasswordB", u"PilotB");
+        RelayHudChat hud;
+        b.network.SetHudChat(&hud);
+        a.Lobby().SendChatMessage(u"psst 50%", u"PilotB", 2);
+        ASSERT_TRUE(PumpUntil([&] { return !hud.lines.empty(); }));
+        EXPECT_EQ(std::vector<std::u16string>{u"<PilotA> psst 50%|OrvixReceivedWhisper"}, hud.lines);
+        b.network.SetHudChat(nullptr);
         TakeLogLinesExpectingNoFault(reports);
     }
 }

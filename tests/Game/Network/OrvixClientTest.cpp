@@ -2,6 +2,8 @@
 #include "Engine/Network/Socket.h"
 #include "Engine/Network/UPnP.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Game/Network/ChatFormatter.h"
+#include "Game/Network/IgnoreSystem.h"
 #include "Game/Network/GameClient.h"
 #include "Game/Network/GameClientImpl.h"
 #include "Game/Network/OrvixClient.h"
@@ -741,5 +743,50 @@ namespace Kvar::Test
                 EXPECT_EQ(std::u16string::npos, line.find(secret)) << Narrow(line);
             }
         }
+    }
+}
+
+namespace Kvar::Test
+{
+    // The lobby side of a typed line: the ignore command toggles the name
+    // with one local line each time and sends nothing; a message goes to the
+    // server only while the client is connected, and shows nothing locally.
+    TEST_F(OrvixClientTest, ATypedLobbyLineIgnoresLocallyAndSendsOnlyWhileConnected)
+    {
+        TestStringTable strings({{"IDSChatFormatIgnoreNameAdded", "Ignoring %s"},
+                                 {"IDSChatFormatIgnoreNameRemoved", "Hearing %s"}});
+        AddPlayer();
+        LogIn(0, u"AccountA", u"PasswordA", u"Mid");
+        JoinChannel(0, u"Lobby");
+        IgnoreSystem ignored;
+        auto process = [&](ChatCommandType::Enum type, const char16_t* name, const char16_t* message) {
+            ChatCommand line;
+            line.type = type;
+            line.name = name;
+            line.message = message;
+            bool handled = true;
+            ChatFormatter::FormattedText formatted;
+            ChatFormatter::ProcessOrvixChatCommand(handled, formatted, line, ignored, &Client(0));
+            return handled ? std::u16string(formatted.text.Get()) : std::u16string(u"(not handled)");
+        };
+        const int chat = int(OrvixClientPacketID::ChatMessage);
+
+        EXPECT_EQ(u"Ignoring Pest", process(ChatCommandType::Ignore, u"Pest", u""));
+        EXPECT_TRUE(ignored.IsIgnored(u"Pest"));
+        EXPECT_EQ(u"Hearing Pest", process(ChatCommandType::Ignore, u"Pest", u""));
+        EXPECT_EQ(0, ignored.GetIgnoredNameCount());
+
+        EXPECT_EQ(u"(not handled)", process(ChatCommandType::Message, u"", u"hello"));
+        EXPECT_EQ(u"(not handled)", process(ChatCommandType::Whisper, u"Other", u""));
+        ASSERT_TRUE(PumpUntil([&] { return Impl(0).Has(u"OnChatMessage Mid hello 0"); }));
+        net.PumpFor(5, [&] { Poll(); });
+        EXPECT_EQ(1, ReceivedCount(chat));
+
+        Client(0).Disconnect(SocketError::None, u"");
+        EXPECT_EQ(u"(not handled)", process(ChatCommandType::Message, u"", u"lost"));
+        EXPECT_EQ(u"(not handled)", process(ChatCommandType::Friends, u"", u"lost"));
+        net.PumpFor(5, [&] { Poll(); });
+        EXPECT_EQ(1, ReceivedCount(chat));
+        TakeLogLinesExpectingNoFault(reports);
     }
 }

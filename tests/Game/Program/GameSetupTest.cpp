@@ -26,6 +26,9 @@
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
 #include "Game/Program/GameSetup.h"
+#include "Game/Program/GameSetupPanelServices.h"
+#include "Game/Window/Screens/PlayerSetupWindow.h"
+#include "Engine/Window/ButtonPressSource.h"
 #include "Game/Tutorial/GalaxyTutorialView.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
@@ -796,6 +799,42 @@ namespace Kvar::Test
         EXPECT_EQ(1, g_Game.m_PauseCount);
         EXPECT_TRUE(frontEnd.screens.empty());
         EXPECT_EQ(1, hud.hides);
+        capture.TakeAll();
+    }
+}
+
+namespace Kvar::Test
+{
+    // The setup panels see the game setup through its adapter: the local
+    // name, and the network through which the host's status press on
+    // another human's slot disconnects that player, which frees the slot.
+    TEST_F(GameSetupTest, TheHostsStatusPressOnAnotherHumanDisconnectsThatPlayer)
+    {
+        g_Settings.SetInt(Settings::Index::GameHostPort, 0);
+        setup.HostGame(GalaxySetup(), HostSetup(), u"secret", GAME_NAME, GameConnectionType::LANHostNewGame, false,
+                       false);
+        ASSERT_TRUE(PumpUntil([&] { return network->client.GetPlayerId() > 0; }));
+        JoiningClientImpl answers;
+        GameClient& joining = AddJoiningClient(answers, network->server.GetListenPort());
+        joining.JoinGame(GAME_NAME, u"secret", u"WingmanA", 0, false, 0, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !answers.results.empty(); }));
+        net.PumpFor(4, [&] { network->Poll(); });
+        const int slot = setup.playerSetup.GetSlotIndexOfNetworkPlayer(joining.GetPlayerId());
+        ASSERT_NE(-1, slot);
+
+        GameSetupPanelServices services(setup);
+        EXPECT_EQ(std::u16string(setup.GetLocalPlayerName()), services.GetLocalPlayerName());
+        EXPECT_EQ(&setup.GetNetwork(), &services.GetNetwork());
+        PlayerSetupWindow table(setup.playerSetup, services);
+        table.OnItemPressed(PlayerSetupWindow::ItemKind::Status, slot, ButtonPressSource::CURSOR_BUTTON_0);
+        EXPECT_EQ(PlayerSetupSlotStatus::Available, setup.playerSetup.GetSlot(slot).status) << "the player left";
+        EXPECT_EQ(-1, setup.playerSetup.GetSlotIndexOfNetworkPlayer(joining.GetPlayerId()));
+        EXPECT_TRUE(PumpUntil([&] { return joining.GetConnectStatus() == ClientConnectStatus::Disconnected; }));
+
+        joiningClients.clear();
+        network->client.Disconnect();
+        network->server.Shutdown();
+        net.PumpFor(2);
         capture.TakeAll();
     }
 }

@@ -3,6 +3,8 @@
 // lobby screen and the lobby game screen). Each call acts on the screens
 // that exist at that moment.
 
+#include "Engine/Render/Color.h"
+
 namespace Kvar
 {
     // Neutral until S2: no screen shows anything.
@@ -17,6 +19,8 @@ namespace Kvar
         virtual void ShowJoinTooSoonMessage(int /*seconds*/) {}
         // A chat line on the lobby screen and on the lobby game screen.
         virtual void AddChatLine(const char16_t* /*sender*/, const char16_t* /*text*/, int /*kind*/) {}
+        // A formatted notice (a friend's status change) in the lobby chats.
+        virtual void AddNoticeLine(const char16_t* /*text*/, const Color& /*colour*/) {}
 
         static OrvixLobbyScreens& GetNeutral();
     };

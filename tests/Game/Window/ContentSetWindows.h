@@ -1,0 +1,21 @@
+#pragma once
+// The content set's window definition files (samples/Game/Window), for the
+// panels whose definitions ship there: copied into a test's window data
+// folder, so the test reads what the program reads.
+
+#include "WindowDataFolder.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <string>
+
+namespace Kvar::Test
+{
+    inline void AddContentSetWindowFile(const WindowDataFolder& data, const std::string& fileName)
+    {
+        std::ifstream in(std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game/Window/" + fileName, std::ios::binary);
+        EXPECT_TRUE(in.good()) << "content set file " << fileName;
+        data.AddWindowFile(fileName, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+}
