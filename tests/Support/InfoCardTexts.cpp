@@ -5,6 +5,8 @@
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 
+#include <algorithm>
+
 namespace Kvar::Test
 {
     std::vector<DrawnCardText> DrawnCardTexts(const std::function<void(InfoCard&)>& fill)
@@ -25,5 +27,51 @@ namespace Kvar::Test
         }
         g_WindowPainter.Flush();
         return texts;
+    }
+
+    std::u16string CardRow::Joined() const
+    {
+        std::u16string joined;
+        for (const PaintedText& text : texts)
+        {
+            joined += text.text;
+        }
+        return joined;
+    }
+
+    BuiltCard BuildCard(const InfoCardDef& def, const std::function<void(InfoCard&)>& fill, const Point& origin,
+                        float alpha)
+    {
+        BuiltCard built;
+        g_WindowPainter.Flush();
+        {
+            InfoCard measuring(def, Point(), alpha, false, built.measuredSize);
+            fill(measuring);
+        }
+        {
+            InfoCard drawing(def, origin, alpha, true, built.drawnSize);
+            fill(drawing);
+        }
+        built.texts = PaintedTexts();
+        built.brushes = PaintedBrushes();
+        g_WindowPainter.Flush();
+        const auto rowAt = [&built](int top) -> CardRow& {
+            auto at = std::lower_bound(built.rows.begin(), built.rows.end(), top,
+                                       [](const CardRow& row, int value) { return row.top < value; });
+            if (at == built.rows.end() || at->top != top)
+            {
+                at = built.rows.insert(at, CardRow{top, {}, {}});
+            }
+            return *at;
+        };
+        for (const PaintedText& text : built.texts)
+        {
+            rowAt(text.area.top).texts.push_back(text);
+        }
+        for (const PaintedBrush& brush : built.brushes)
+        {
+            rowAt(brush.area.top).brushes.push_back(brush);
+        }
+        return built;
     }
 }
