@@ -3,7 +3,13 @@
 #include "Engine/Window/PaintItems.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/InfoCard.h"
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
 #include "Game/HUD/InfoCardDef.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 
@@ -29,12 +35,24 @@ namespace Kvar::Test
         return texts;
     }
 
+    void ReadContentSetInfoCardDef(InfoCardDef& def)
+    {
+        const std::filesystem::path file =
+            std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game/Window/InfoCard.window";
+        FileArchiveSystem archives;
+        FileArchive* archive = archives.OpenForRead(file.u16string().c_str(), false);
+        ASSERT_NE(archive, nullptr);
+        def.Read(*archive);
+        EXPECT_FALSE(archive->HasReadFailed());
+        archives.CloseArchive(archive);
+    }
+
     std::u16string CardRow::Joined() const
     {
         std::u16string joined;
         for (const PaintedText& text : texts)
         {
-            joined += text.text;
+            joined += (joined.empty() ? u"" : u"|") + text.text;
         }
         return joined;
     }

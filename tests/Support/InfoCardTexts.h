@@ -40,7 +40,7 @@ namespace Kvar::Test
         int top = 0;
         std::vector<PaintedText> texts;
         std::vector<PaintedBrush> brushes;
-        // The row's texts joined, for short assertions.
+        // The row's texts joined by '|', for short assertions (blank items draw no text).
         std::u16string Joined() const;
     };
 
@@ -55,6 +55,9 @@ namespace Kvar::Test
         std::vector<PaintedText> texts;
         std::vector<PaintedBrush> brushes;
     };
+
+    // The content set's "InfoCard" definition (samples/Game/Window/InfoCard.window), read into def.
+    void ReadContentSetInfoCardDef(InfoCardDef& def);
 
     // Builds the card twice over the filler, measuring then drawing at the
     // origin with the alpha, and reads what the drawing pass queued; the

@@ -10,6 +10,8 @@
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/Core/GameEventDef.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IFleet.h"
+#include "Game/Entity/Interfaces/IPipCloud.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
@@ -92,7 +94,21 @@ namespace Kvar
         {
             // The group card lists what the pip cloud or fleet holds.
             EntityList group;
-            group.PushBack(&entity);
+            if (const IFleet* fleet = entity.GetIFleetPtr())
+            {
+                group = fleet->GetShips();
+            }
+            else if (const IPipCloud* cloud = entity.GetIPipCloudPtr())
+            {
+                for (int i = 0; i < cloud->GetEntityCount(); ++i)
+                {
+                    group.PushBack(cloud->GetEntity(i));
+                }
+            }
+            else
+            {
+                group.PushBack(&entity);
+            }
             Show(DetailedInfoCardContext(group));
             return;
         }
@@ -217,14 +233,35 @@ namespace Kvar
                 card.AddStringLine(m_Context.m_pText, InfoCardStringInfo::GetPlainColour());
             }
             break;
+        case DetailedInfoCardContext::EntityGroup:
+            m_Group.AddHeaderLine(card);
+            m_Group.AddItemLines(card, EntityGroup::CONTENT_HEALTH, true, true);
+            break;
+        case DetailedInfoCardContext::EntityCard:
+            // Neutral until S5: no entity card builder, so the entity's card fills no line.
+            break;
+        case DetailedInfoCardContext::UserActions:
+            // Neutral until S4: no user action card builder, so the actions' card fills no line.
+            break;
+        case DetailedInfoCardContext::Statistic:
+            // Neutral until S9: no statistics card builder, so a sample's card fills no line.
+            break;
+        case DetailedInfoCardContext::PlayerCard:
+            // Neutral until S12: no player card builder, so a player's card fills no line.
+            break;
         default:
-            // Neutral until S1: the entity, action, statistic, group and player cards have no builder yet, so they fill no line.
             break;
         }
     }
 
     void DetailedInfoCardWindow::Paint(const Point& /*cursorPosition*/)
     {
+        // The list's group is built once a frame for both passes.
+        m_Group.Clear();
+        if (m_Context.m_Kind == DetailedInfoCardContext::EntityGroup)
+        {
+            m_Group.Build(m_Context.m_Entities, true);
+        }
         Point measured;
         InfoCard measuring(def, Point(), alpha, false, measured);
         FillCard(measuring);

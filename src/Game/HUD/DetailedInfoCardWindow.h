@@ -18,6 +18,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/Window.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
+#include "Game/HUD/EntityGroup.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/Window/DetailedInfoCardDisplay.h"
@@ -102,6 +103,8 @@ namespace Kvar
         void FillCard(InfoCard& card);
 
         DetailedInfoCardContext m_Context;
+        // The group of a list's card (kind 5), built at each paint.
+        EntityGroup m_Group;
     };
 
     extern DetailedInfoCardWindow g_DetailedInfoCardWindow;
