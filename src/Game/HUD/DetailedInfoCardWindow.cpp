@@ -29,7 +29,7 @@ namespace Kvar
     namespace
     {
         // The card of a screen's entry: it describes itself.
-        // Neutral until S1: the entry's card has no builder, so it fills no line.
+        // Neutral until S2: no screen registers an entry yet, and the screens give its three values their meaning, so it fills no line.
         class WindowEntryCard final : public DetailedInfoCardContextCallback
         {
         public:
