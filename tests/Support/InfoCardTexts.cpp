@@ -72,6 +72,7 @@ namespace Kvar::Test
         }
         built.texts = PaintedTexts();
         built.brushes = PaintedBrushes();
+        built.borders = PaintedBorders();
         g_WindowPainter.Flush();
         const auto rowAt = [&built](int top) -> CardRow& {
             auto at = std::lower_bound(built.rows.begin(), built.rows.end(), top,

@@ -54,6 +54,8 @@ namespace Kvar::Test
         // Everything the drawing pass queued, in order.
         std::vector<PaintedText> texts;
         std::vector<PaintedBrush> brushes;
+        // The "Show Window Areas" outlines.
+        std::vector<PaintedBorder> borders;
     };
 
     // The content set's "InfoCard" definition (samples/Game/Window/InfoCard.window), read into def.

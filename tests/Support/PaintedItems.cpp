@@ -76,6 +76,21 @@ namespace Kvar::Test
         return brushes;
     }
 
+    std::vector<PaintedBorder> PaintedBorders()
+    {
+        std::vector<PaintedBorder> borders;
+        const PaintItem* queued = g_WindowPainter.GetPaintItems();
+        for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
+        {
+            if (queued[i].kind == PaintItemKind::RectangleBorder)
+            {
+                const Prim2DRectangleBorder* border = g_WindowPainter.GetRectangleBorder(queued[i].index);
+                borders.push_back(PaintedBorder{border->area, border->colour, border->width});
+            }
+        }
+        return borders;
+    }
+
     const PaintedText* FindPaintedText(const std::vector<PaintedText>& texts, const std::u16string& text)
     {
         for (const PaintedText& painted : texts)

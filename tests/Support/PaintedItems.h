@@ -40,7 +40,16 @@ namespace Kvar::Test
         bool isHighlighted = false;
     };
 
+    struct PaintedBorder
+    {
+        Rectangle area;
+        Color colour;
+        int width = 0;
+    };
+
     std::vector<PaintedText> PaintedTexts();
+    // The rectangle outlines queued directly, in order.
+    std::vector<PaintedBorder> PaintedBorders();
     std::vector<PaintedBrush> PaintedBrushes();
     // The first text with exactly these characters; NULL when none was painted.
     const PaintedText* FindPaintedText(const std::vector<PaintedText>& texts, const std::u16string& text);

@@ -6,10 +6,13 @@
 
 #include "Engine/Render/Font/FontID.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/EntityGroup.h"
@@ -27,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -47,15 +52,20 @@ namespace Kvar
         }
 
         // Three players; 0 is this machine's and at peace with 1; 2 is an enemy.
-        class EntityGroupCardTest : public ::testing::Test
+        class GameCardsTest : public ::testing::Test
         {
         protected:
-            EntityGroupCardTest()
+            GameCardsTest()
             {
                 Kvar::Test::RecordDefinitions& records = game.Records();
                 records.Register<Frigate, FrigateDef>(EntityType::Frigate);
                 records.Register<Planet, PlanetDef>(EntityType::Planet);
-                records.Add<FrigateDef>(EntityType::Frigate, u"FrigateScout").frigateDef.NameStringID = SCOUT_NAME_ID;
+                FrigateDef& scout = records.Add<FrigateDef>(EntityType::Frigate, u"FrigateScout");
+                scout.frigateDef.NameStringID = SCOUT_NAME_ID;
+                records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+                CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
+                capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+                capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
                 records.Add<FrigateDef>(EntityType::Frigate, u"FrigateHeavy").frigateDef.NameStringID = HEAVY_NAME_ID;
                 records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").planetDef.meshInfos[0].nullMeshRadius = 5.0f;
                 game.Start(3);
@@ -78,7 +88,7 @@ namespace Kvar
                 g_HUDColor.maxAllianceEnemy = Color(1.0f, 0.0f, 1.0f, 1.0f);
                 capture.TakeAll();
             }
-            ~EntityGroupCardTest() override
+            ~GameCardsTest() override
             {
                 g_HUDColor = savedColours;
                 InfoCardStringInfo::ClearCache();
@@ -102,7 +112,7 @@ namespace Kvar
         };
     }
 
-    TEST_F(EntityGroupCardTest, TheHeaderSaysWhoseAndWhatTheItemsAre)
+    TEST_F(GameCardsTest, TheHeaderSaysWhoseAndWhatTheItemsAre)
     {
         struct Case
         {
@@ -164,7 +174,7 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST_F(EntityGroupCardTest, ItemLinesShowNameCountAndTheValuesOfTheContentKind)
+    TEST_F(GameCardsTest, ItemLinesShowNameCountAndTheValuesOfTheContentKind)
     {
         EntityGroup group;
         EntityGroupItem scouts = Item(u"FrigateScout", 1, 3);
@@ -213,7 +223,7 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST_F(EntityGroupCardTest, AGroupThatOverflowedSaysSoOnItsLastLine)
+    TEST_F(GameCardsTest, AGroupThatOverflowedSaysSoOnItsLastLine)
     {
         Planet& planet = game.World().Create<Planet>(u"PlanetA");
         planet.SetName(u"Vessa");
@@ -231,7 +241,7 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST_F(EntityGroupCardTest, TheDetailedInfoCardWindowDrawsAListsGroupCard)
+    TEST_F(GameCardsTest, TheDetailedInfoCardWindowDrawsAListsGroupCard)
     {
         EntityList list;
         for (int i = 0; i < 3; ++i)
@@ -252,6 +262,37 @@ namespace Kvar
         g_WindowPainter.Flush();
         const std::vector<std::u16string> expected = {u"Corvane", u"Ships", u"Kestari Envoy", u" x", u"3"};
         EXPECT_EQ(texts, expected);
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameCardsTest, TheEntityTitleShowsTheOwnerOverTheNameAndTheLevelNeverOverTheName)
+    {
+        game.World().isFullVisibilityEnabled = true;
+        CapitalShip& scout = game.World().Create<CapitalShip>(u"CapitalA");
+        scout.SetPlayerIndex(2, 0);
+        // The content set's title: icon 40 x 40 at (4, 4), the name 6 pixels after it, the level at 120 at least.
+        const int nameLeft = 4 + 40 + 6;
+        for (const auto& [shipName, levelLeft] : {std::pair{u"Ab", nameLeft + 120}, std::pair{u"A very long ship name", nameLeft + 210 + 5}})
+        {
+            const char16_t* name = shipName;
+            const Kvar::Test::BuiltCard card = Kvar::Test::BuildCard(def, [&](InfoCard& c) { c.AddEntityTitle(scout, name, u"7"); });
+            EXPECT_EQ(card.measuredSize, card.drawnSize);
+            EXPECT_EQ(card.drawnSize, Point(std::max(nameLeft + 10 * int(std::u16string(name).size()), 44), 44));
+            ASSERT_EQ(card.texts.size(), 3u);
+            EXPECT_EQ(card.texts[0].text, u"Corvane");
+            EXPECT_EQ(card.texts[0].area.top, 4 - 8);
+            EXPECT_EQ(card.texts[1].text, name);
+            EXPECT_EQ(card.texts[1].area.top, 4 + 8);
+            EXPECT_EQ(card.texts[2].text, u"7");
+            EXPECT_EQ(card.texts[2].area.left, levelLeft) << Kvar::Test::Narrow(name);
+            EXPECT_EQ(card.texts[2].colour, g_HUDColor.highlight);
+        }
+        // A reference entity shows no owner; no level text, no level.
+        Entity* reference = g_EntitySystem->GetEntityRef(EntityDefName(u"CapitalA"));
+        ASSERT_NE(reference, nullptr);
+        const Kvar::Test::BuiltCard card = Kvar::Test::BuildCard(def, [&](InfoCard& c) { c.AddEntityTitle(*reference, u"Scout", nullptr); });
+        ASSERT_EQ(card.texts.size(), 1u);
+        EXPECT_EQ(card.texts[0].area.top, 4);
         capture.ExpectNone();
     }
 }
