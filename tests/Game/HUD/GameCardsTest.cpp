@@ -13,6 +13,7 @@
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/HUD/CreditsValueInfo.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/EntityGroup.h"
@@ -20,6 +21,8 @@
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/Player/AllianceType.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/Price.h"
 #include "Game/Window/HUDColor.h"
 #include "Support/InfoCardTexts.h"
 #include "Support/PaintedItems.h"
@@ -293,6 +296,69 @@ namespace Kvar
         const Kvar::Test::BuiltCard card = Kvar::Test::BuildCard(def, [&](InfoCard& c) { c.AddEntityTitle(*reference, u"Scout", nullptr); });
         ASSERT_EQ(card.texts.size(), 1u);
         EXPECT_EQ(card.texts[0].area.top, 4);
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameCardsTest, PricesShowTheUnaffordablePartsInNegative)
+    {
+        InfoCardDef& shared = g_DetailedInfoCardWindow.def;
+        const Point saved[3] = {shared.stringInfoIconSizeDefault, shared.stringInfoTextSizeCredits,
+                                shared.stringInfoTextSizeResource};
+        shared.stringInfoIconSizeDefault = Point(16, 16);
+        shared.stringInfoTextSizeCredits = Point(50, 14);
+        shared.stringInfoTextSizeResource = Point(40, 18);
+        IPlayer& local = game.Player(0);
+        for (const auto& [resource, amount] : {std::pair{Resource::Credits, 100.0f}, std::pair{Resource::Metal, 50.0f},
+                                               std::pair{Resource::Crystal, 10.0f}})
+        {
+            local.AddResourceAmount(resource, amount - local.GetResourceAmount(resource), ResourceChangeContext::Invalid);
+        }
+
+        // Credits are floored, metal and crystal rounded; each text follows its icon's box.
+        struct Case
+        {
+            bool skip;
+            Color credits, metal, crystal;
+        };
+        const Color high = g_HUDColor.highlight;
+        const Color low = g_HUDColor.negative;
+        for (const Case& c : {Case{false, low, high, low}, Case{true, low, high, high}})
+        {
+            const Kvar::Test::BuiltCard card = Kvar::Test::BuildCard(def, [&](InfoCard& built) {
+                InfoCardStringInfo::Line line;
+                line.Add(InfoCardStringInfo::MakePrice(Price(150.7f, 40.4f, 12.6f), c.skip));
+                built.AddLine(line);
+            });
+            EXPECT_EQ(card.drawnSize, Point(16 + 50 + 2 * (16 + 40), 18));
+            EXPECT_EQ(card.measuredSize, card.drawnSize);
+            ASSERT_EQ(card.texts.size(), 3u);
+            EXPECT_EQ(card.texts[0].text, u"150");
+            EXPECT_EQ(card.texts[0].colour, c.credits);
+            EXPECT_EQ(card.texts[1].text, u"40");
+            EXPECT_EQ(card.texts[1].area, Rectangle(16 + 50 + 16, 0, 16 + 50 + 16 + 40, 18));
+            EXPECT_EQ(card.texts[1].colour, c.metal) << c.skip;
+            EXPECT_EQ(card.texts[2].text, u"13");
+            EXPECT_EQ(card.texts[2].area.left, 16 + 50 + 16 + 40 + 16);
+            EXPECT_EQ(card.texts[2].colour, c.crystal) << c.skip;
+        }
+
+        // A credits amount within reach, and one just over it.
+        const CreditsValueInfo affordable = CreditsValueInfo::Create(99.9f, true);
+        EXPECT_EQ(affordable.colour, high);
+        EXPECT_EQ(CreditsValueInfo::Create(100.5f, true).colour, low);
+        EXPECT_EQ(CreditsValueInfo::Create(100.5f, false).colour, high);
+        const Kvar::Test::BuiltCard credits = Kvar::Test::BuildCard(def, [&](InfoCard& built) {
+            InfoCardStringInfo::Line line;
+            line.Add(InfoCardStringInfo::MakeCreditsValue(affordable));
+            built.AddLine(line);
+        });
+        EXPECT_EQ(credits.drawnSize, Point(16 + 50, 16));
+        ASSERT_EQ(credits.texts.size(), 1u);
+        EXPECT_EQ(credits.texts[0].text, u"99");
+
+        shared.stringInfoIconSizeDefault = saved[0];
+        shared.stringInfoTextSizeCredits = saved[1];
+        shared.stringInfoTextSizeResource = saved[2];
         capture.ExpectNone();
     }
 }
