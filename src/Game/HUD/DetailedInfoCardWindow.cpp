@@ -16,6 +16,10 @@
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/HUDServices.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/Core/LocalGameEventSystem.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/Player/PlayerSetup.h"
@@ -40,6 +44,9 @@ namespace Kvar
         };
 
         constinit WindowEntryCard s_WindowEntryCard;
+
+        // A current event's details sit this far right of its title.
+        constexpr int EVENT_DETAILS_INDENT = 16;
 
         // Neutral until S3: the ability card's pairs are all 0 until its builder brings their values.
         constexpr float ABILITY_CARD_VALUES[DetailedInfoCardWindow::ABILITY_CARD_ENTRY_COUNT][2] = {};
@@ -249,8 +256,49 @@ namespace Kvar
         case DetailedInfoCardContext::PlayerCard:
             // Neutral until S12: no player card builder, so a player's card fills no line.
             break;
+        case DetailedInfoCardContext::GameEventCategory:
+            FillGameEventCategoryCard(card);
+            break;
         default:
             break;
+        }
+    }
+
+    void DetailedInfoCardWindow::FillGameEventCategoryCard(InfoCard& card) const
+    {
+        const MainViewInterface& ui = MainViewInterface::Get();
+        const Entity* mouseOver = ui.GetMouseOverEntity();
+        if (ui.IsModifierKeyHeld() && mouseOver != nullptr && mouseOver == ui.GetSubSelectedEntity())
+        {
+            // Neutral until S5: no entity card builder, so the sub-selected entity's card fills no line.
+            return;
+        }
+        const int category = m_Context.m_GameEventCategory;
+        card.AddText(GetGameEventCategoryHUDSkinBrush(category), FormatGameEventCategoryTitle(category).Get());
+        HUDServices* services = g_HUD.GetServices();
+        const LocalGameEventSystem* events = services != nullptr ? services->GetGameEventSystem() : nullptr;
+        if (events == nullptr || category < 0 || category >= GameEventCategory::EnumSize)
+        {
+            return;
+        }
+        const auto shown = GameEventCategory::Enum(category);
+        const GameEvent* current = events->GetSelectedOrNewestEvent(shown);
+        const auto& list = events->GetCategory(shown).gameEvents.events;
+        for (int i = list.Size() - 1; i >= 0; --i)
+        {
+            const GameEvent& event = list[i];
+            const bool isCurrent = &event == current;
+            InfoCardStringInfo::Line line;
+            line.Add(InfoCardStringInfo(event.contextString.Get(),
+                                        isCurrent ? g_HUDColor.GetHighlight(1.0f) : g_HUDColor.GetSubValue(1.0f)));
+            card.AddLine(line);
+            if (isCurrent && !event.detailsString.IsEmpty())
+            {
+                InfoCardStringInfo::Line details;
+                details.Add(InfoCardStringInfo::MakeSpacing(EVENT_DETAILS_INDENT));
+                details.Add(InfoCardStringInfo(event.detailsString.Get(), g_HUDColor.GetNormal(1.0f)));
+                card.AddLine(details);
+            }
         }
     }
 

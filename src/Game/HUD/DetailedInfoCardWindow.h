@@ -101,6 +101,9 @@ namespace Kvar
     private:
         // The card's lines, in either pass.
         void FillCard(InfoCard& card);
+        // A game event category's title and its events, newest first, the
+        // current one highlighted with its details under it.
+        void FillGameEventCategoryCard(InfoCard& card) const;
 
         DetailedInfoCardContext m_Context;
         // The group of a list's card (kind 5), built at each paint.
