@@ -1537,6 +1537,21 @@ def setup_panels():
           % S('IDS_PROFILE_NAMEDIALOG_NAME', 'Name'))
 setup_panels()
 
+def entity_group_card_strings():
+    # The group card's header and item lines: VALUE0 is the icon, VALUE1 the
+    # name; a grouped item's count comes third; the values start at a tab stop.
+    S('IDS_ENTITYGROUPINFOCARD_HEADER', '*VALUE0* *VALUE1*')
+    S('IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ALLIED', 'Allied')
+    S('IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ENEMY', 'Enemy')
+    S('IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_SHIPS', 'Ships')
+    S('IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETS', 'Planets')
+    S('IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETMODULES', 'Planet Modules')
+    S('IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT', '*VALUE0* *VALUE1* x*VALUE2* *SPACING220*VALUE3* *VALUE4*')
+    S('IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT', '*VALUE0* *VALUE1* *SPACING220*VALUE2* *VALUE3*')
+    S('IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT', 'More kinds than the card can list')
+    S('IDS_UNDETECTED_ENTITY_NAME', 'Unknown')
+entity_group_card_strings()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -1,6 +1,7 @@
 #include "Support/HUDDriver.h"
 
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/KeyEvent.h"
@@ -9,11 +10,16 @@
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/Program/Game.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
 
 namespace Kvar::Test
 {
@@ -91,6 +97,20 @@ namespace Kvar::Test
 
     HUD& HUDDriver::Hud() { return g_HUD; }
 
+    void HUDDriver::SetRealTime(uint32_t milliseconds)
+    {
+        m_RealTime = milliseconds;
+        m_Clock.SetRealTime(milliseconds);
+    }
+
+    void HUDDriver::Advance(uint32_t milliseconds) { SetRealTime(m_RealTime + milliseconds); }
+
+    void HUDDriver::Frame(uint32_t milliseconds, const Point& cursor)
+    {
+        Advance(milliseconds);
+        Frame(cursor);
+    }
+
     void HUDDriver::Frame(const Point& cursor)
     {
         g_WindowPainter.Flush();
@@ -126,11 +146,66 @@ namespace Kvar::Test
 
     bool HUDDriver::Click(const Point& position, int button)
     {
+        m_Input.cursor = position;
+        m_Input.isButton0Down = button == 0;
         const bool taken = g_MainWindow.DispatchEvent(WindowEventType::CursorDown, u"CursorDown", &position, button,
                                                       0.0f, nullptr, nullptr);
+        m_Input.isButton0Down = false;
         g_MainWindow.DispatchEvent(WindowEventType::CursorUp, u"CursorUp", &position, button, 0.0f, nullptr, nullptr);
         return taken;
     }
 
-    bool HUDDriver::Hover(const Point& position) { return g_MainWindow.QueryCursor(position); }
+    bool HUDDriver::Hover(const Point& position)
+    {
+        m_Input.cursor = position;
+        return g_MainWindow.QueryCursor(position);
+    }
+
+    namespace
+    {
+        const Window* FoundOrFail(const std::u16string& path)
+        {
+            const Window* window = HUDDriver::Find(path);
+            if (window == nullptr)
+            {
+                ADD_FAILURE() << "no window at " << Narrow(path) << " in\n" << DescribeWindowTree(g_MainWindow);
+            }
+            return window;
+        }
+    }
+
+    bool HUDDriver::Click(const std::u16string& path, int button)
+    {
+        const Window* window = FoundOrFail(path);
+        return window != nullptr && Click(window->area.GetCenter(), button);
+    }
+
+    bool HUDDriver::Hover(const std::u16string& path)
+    {
+        const Window* window = FoundOrFail(path);
+        return window != nullptr && Hover(window->area.GetCenter());
+    }
+
+    Window* HUDDriver::Find(const std::u16string& path) { return FindWindow(g_MainWindow, path); }
+
+    std::vector<WindowNode> HUDDriver::Tree() { return ListWindowTree(g_MainWindow); }
+
+    const CommandVector& HUDDriver::PendingCommands() { return g_Game.commandSystem.GetPendingCommands(); }
+
+    void HUDDriver::UseUserFolder()
+    {
+        if (m_pUserFolder == nullptr)
+        {
+            m_pUserFolder = std::make_unique<UserFolder>();
+        }
+    }
+
+    std::string HUDDriver::SettingsFile() const
+    {
+        std::u16string path = g_Settings.GetUserSettingsPath().Get();
+        std::replace(path.begin(), path.end(), u'\\', u'/');
+        std::ifstream in(Narrow(path), std::ios::binary);
+        return in.good() ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())
+                         : std::string();
+    }
 }

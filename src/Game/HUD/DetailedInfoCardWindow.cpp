@@ -13,10 +13,16 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/AbilityInfoCard.h"
+#include "Game/Entity/Interfaces/IFleet.h"
+#include "Game/Entity/Interfaces/IPipCloud.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/HUDServices.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/Core/LocalGameEventSystem.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/HUD/PlanetDetailsInfoCardContext.h"
@@ -32,7 +38,7 @@ namespace Kvar
     namespace
     {
         // The card of a screen's entry: it describes itself.
-        // Neutral until S1: the entry's card has no builder, so it fills no line.
+        // Neutral until S2: no screen registers an entry yet, and the screens give its three values their meaning, so it fills no line.
         class WindowEntryCard final : public DetailedInfoCardContextCallback
         {
         public:
@@ -43,6 +49,9 @@ namespace Kvar
         };
 
         constinit WindowEntryCard s_WindowEntryCard;
+
+        // A current event's details sit this far right of its title.
+        constexpr int EVENT_DETAILS_INDENT = 16;
 
         // The ability card's pairs: no data gives them values, so every pair is 0.
         constexpr float ABILITY_CARD_VALUES[DetailedInfoCardWindow::ABILITY_CARD_ENTRY_COUNT][2] = {};
@@ -97,7 +106,21 @@ namespace Kvar
         {
             // The group card lists what the pip cloud or fleet holds.
             EntityList group;
-            group.PushBack(&entity);
+            if (const IFleet* fleet = entity.GetIFleetPtr())
+            {
+                group = fleet->GetShips();
+            }
+            else if (const IPipCloud* cloud = entity.GetIPipCloudPtr())
+            {
+                for (int i = 0; i < cloud->GetEntityCount(); ++i)
+                {
+                    group.PushBack(cloud->GetEntity(i));
+                }
+            }
+            else
+            {
+                group.PushBack(&entity);
+            }
             Show(DetailedInfoCardContext(group));
             return;
         }
@@ -262,14 +285,73 @@ namespace Kvar
                 FillEntityPartCard(card, *m_Context.m_pTarget, m_Context.m_IsUpgradeView);
             }
             break;
-        default:
-            // Neutral until S1: the entity, action, statistic, group and player cards have no builder yet, so they fill no line.
+        case DetailedInfoCardContext::EntityGroup:
+            m_Group.AddHeaderLine(card);
+            m_Group.AddItemLines(card, EntityGroup::CONTENT_HEALTH, true, true);
             break;
+        case DetailedInfoCardContext::UserActions:
+            // Neutral until S4: no user action card builder, so the actions' card fills no line.
+            break;
+        case DetailedInfoCardContext::Statistic:
+            // Neutral until S9: no statistics card builder, so a sample's card fills no line.
+            break;
+        case DetailedInfoCardContext::PlayerCard:
+            // Neutral until S12: no player card builder, so a player's card fills no line.
+            break;
+        case DetailedInfoCardContext::GameEventCategory:
+            FillGameEventCategoryCard(card);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void DetailedInfoCardWindow::FillGameEventCategoryCard(InfoCard& card) const
+    {
+        const MainViewInterface& ui = MainViewInterface::Get();
+        const Entity* mouseOver = ui.GetMouseOverEntity();
+        if (ui.IsModifierKeyHeld() && mouseOver != nullptr && mouseOver == ui.GetSubSelectedEntity())
+        {
+            // Neutral until S5: no entity card builder, so the sub-selected entity's card fills no line.
+            return;
+        }
+        const int category = m_Context.m_GameEventCategory;
+        card.AddText(GetGameEventCategoryHUDSkinBrush(category), FormatGameEventCategoryTitle(category).Get());
+        HUDServices* services = g_HUD.GetServices();
+        const LocalGameEventSystem* events = services != nullptr ? services->GetGameEventSystem() : nullptr;
+        if (events == nullptr || category < 0 || category >= GameEventCategory::EnumSize)
+        {
+            return;
+        }
+        const auto shown = GameEventCategory::Enum(category);
+        const GameEvent* current = events->GetSelectedOrNewestEvent(shown);
+        const auto& list = events->GetCategory(shown).gameEvents.events;
+        for (int i = list.Size() - 1; i >= 0; --i)
+        {
+            const GameEvent& event = list[i];
+            const bool isCurrent = &event == current;
+            InfoCardStringInfo::Line line;
+            line.Add(InfoCardStringInfo(event.contextString.Get(),
+                                        isCurrent ? g_HUDColor.GetHighlight(1.0f) : g_HUDColor.GetSubValue(1.0f)));
+            card.AddLine(line);
+            if (isCurrent && !event.detailsString.IsEmpty())
+            {
+                InfoCardStringInfo::Line details;
+                details.Add(InfoCardStringInfo::MakeSpacing(EVENT_DETAILS_INDENT));
+                details.Add(InfoCardStringInfo(event.detailsString.Get(), g_HUDColor.GetNormal(1.0f)));
+                card.AddLine(details);
+            }
         }
     }
 
     void DetailedInfoCardWindow::Paint(const Point& /*cursorPosition*/)
     {
+        // The list's group is built once a frame for both passes.
+        m_Group.Clear();
+        if (m_Context.m_Kind == DetailedInfoCardContext::EntityGroup)
+        {
+            m_Group.Build(m_Context.m_Entities, true);
+        }
         Point measured;
         InfoCard measuring(def, Point(), alpha, false, measured);
         FillCard(measuring);

@@ -18,6 +18,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/Window.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
+#include "Game/HUD/EntityGroup.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/PlanetDetailsInfoCardContext.h"
@@ -106,8 +107,13 @@ namespace Kvar
         void FillCard(InfoCard& card);
         // The cards of an entity's parts that stand alone: an ability, a star base upgrade, a planet's details.
         static void FillEntityPartCard(InfoCard& card, Entity& target, bool isUpgradeView);
+        // A game event category's title and its events, newest first, the
+        // current one highlighted with its details under it.
+        void FillGameEventCategoryCard(InfoCard& card) const;
 
         DetailedInfoCardContext m_Context;
+        // The group of a list's card (kind 5), built at each paint.
+        EntityGroup m_Group;
     };
 
     extern DetailedInfoCardWindow g_DetailedInfoCardWindow;

@@ -14,7 +14,18 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IHUD.h"
+#include "Game/HUD/EntityDisplayName.h"
+#include "Game/HUD/HUDWindowPaint.h"
+#include "Game/HUD/InfoCard.h"
+#include "Game/HUD/InfoCardDef.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Window/HUDColor.h"
+#include "Engine/Render/Font/FontID.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 
 #include <algorithm>
 
@@ -144,5 +155,152 @@ namespace Kvar
     {
         std::stable_sort(m_Items.begin(), m_Items.end(),
                          [](const EntityGroupItem& a, const EntityGroupItem& b) { return a.playerIndex < b.playerIndex; });
+    }
+
+    namespace
+    {
+        InfoCardStringInfo TextItem(const char16_t* text, const Color& colour) { return InfoCardStringInfo(text, colour); }
+
+        template <class... Args>
+        InfoCardStringInfo FormattedItem(const Color& colour, const char16_t* format, Args... args)
+        {
+            FixedString<64> text;
+            String::Format(text, format, args...);
+            return InfoCardStringInfo(text.Get(), colour);
+        }
+
+        Entity* ReferenceFor(const EntityDefName& defType, int playerIndex)
+        {
+            return g_EntitySystem != nullptr ? g_EntitySystem->GetEntityRefForPlayer(defType, playerIndex) : nullptr;
+        }
+
+        // Values a and b of an item line by content kind.
+        void ItemValues(const EntityGroupItem& item, int contentKind, InfoCardStringInfo& a, InfoCardStringInfo& b)
+        {
+            const Color negative = g_HUDColor.GetNegative(1.0f);
+            switch (contentKind)
+            {
+            case EntityGroup::CONTENT_SHIP_SLOTS: a = FormattedItem(negative, u"%.0f", item.shipSlots); break;
+            case EntityGroup::CONTENT_COUNT: a = FormattedItem(negative, u"%d", item.count); break;
+            case EntityGroup::CONTENT_CIVILIAN_SLOTS: a = FormattedItem(negative, u"%.0f", item.civilianModuleSlots); break;
+            case EntityGroup::CONTENT_TACTICAL_SLOTS: a = FormattedItem(negative, u"%.0f", item.tacticalModuleSlots); break;
+            case EntityGroup::CONTENT_HEALTH:
+                if (item.maxHull > 0.0f)
+                {
+                    const float fraction = item.hull / item.maxHull;
+                    a = FormattedItem(g_HUDColor.GetHullColor(fraction, 1.0f), u"%.0f%%", fraction * 100.0f);
+                }
+                if (item.maxShield > 0.0f)
+                {
+                    const float fraction = item.shield / item.maxShield;
+                    b = FormattedItem(g_HUDColor.GetShieldsColor(fraction, 1.0f), u"%.0f%%", fraction * 100.0f);
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+
+    void EntityGroup::AddHeaderLine(InfoCard& card) const
+    {
+        if (m_Items.IsEmpty())
+        {
+            return;
+        }
+        const int local = HUDWindowPaint::LocalPlayerIndex();
+        const IPlayer* localPlayer = HUDWindowPaint::LocalPlayer();
+        bool allModules = true;
+        bool allPlanets = true;
+        bool oneOwner = true;
+        bool allAllied = true;
+        bool allEnemy = true;
+        for (const EntityGroupItem& item : m_Items)
+        {
+            const Entity* reference = ReferenceFor(item.defType, local);
+            allModules = allModules && reference != nullptr && reference->GetIPlanetModulePtr() != nullptr;
+            allPlanets = allPlanets && reference != nullptr && reference->GetIPlanetPtr() != nullptr;
+            oneOwner = oneOwner && item.playerIndex == m_Items[0].playerIndex;
+            const bool isFriendly =
+                localPlayer != nullptr && item.playerIndex != -1 && localPlayer->IsFriendlyPlayer(item.playerIndex);
+            allAllied = allAllied && item.playerIndex != local && isFriendly;
+            allEnemy = allEnemy && item.playerIndex != -1 && !isFriendly;
+        }
+
+        InfoCardStringInfo ownership;
+        const IPlayer* owner = oneOwner ? HUDWindowPaint::Player(m_Items[0].playerIndex) : nullptr;
+        if (owner != nullptr)
+        {
+            ownership = TextItem(owner->GetName().Get(), g_HUDColor.GetPlayerDisplayColor(m_Items[0].playerIndex, 1.0f));
+        }
+        else if (allAllied)
+        {
+            ownership = TextItem(g_StringSystem.GetString(u"IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ALLIED"),
+                                 g_HUDColor.maxAllianceFriendly);
+        }
+        else if (allEnemy)
+        {
+            ownership = TextItem(g_StringSystem.GetString(u"IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ENEMY"),
+                                 g_HUDColor.maxAllianceEnemy);
+        }
+        const char16_t* contentID = allModules   ? u"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETMODULES"
+                                    : allPlanets ? u"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETS"
+                                                 : u"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_SHIPS";
+        const InfoCardStringInfo content = TextItem(g_StringSystem.GetString(contentID), g_HUDColor.GetNormal(1.0f));
+
+        card.AddCategoryGap();
+        card.AddCategoryGap();
+        card.AddLine(InfoCardStringInfo::GetLine(u"IDS_ENTITYGROUPINFOCARD_HEADER", InfoCardStringInfo::GetPlainColour(),
+                                                 ownership, content),
+                     FontID::EntityGroupHeader);
+        card.AddCategoryGap();
+        card.AddCategoryGap();
+    }
+
+    void EntityGroup::AddItemLines(InfoCard& card, int contentKind, bool useOwnerColor, bool includeLocalPlayer) const
+    {
+        const int local = HUDWindowPaint::LocalPlayerIndex();
+        bool isAnyLine = false;
+        for (const EntityGroupItem& item : m_Items)
+        {
+            if ((contentKind == CONTENT_SHIP_SLOTS && item.shipSlots == 0.0f) ||
+                (!includeLocalPlayer && item.playerIndex == local))
+            {
+                continue;
+            }
+            const EntityDisplayName name =
+                item.entity != nullptr ? GetEntityDisplayName(item.entity) : GetEntityDefDisplayName(item.defType);
+            const InfoCardStringInfo nameItem = TextItem(name.Get(), item.GetNameColor(useOwnerColor));
+            InfoCardStringInfo icon;
+            const Entity* reference = ReferenceFor(item.defType, -1);
+            const IHUD* hud = reference != nullptr ? reference->GetIHUDPtr() : nullptr;
+            if (Brush* brush = hud != nullptr ? hud->GetInfoCardIcon() : nullptr)
+            {
+                icon = InfoCardStringInfo(brush, card.GetDef().stringInfoIconSizeDefault);
+            }
+            InfoCardStringInfo a;
+            InfoCardStringInfo b;
+            ItemValues(item, contentKind, a, b);
+            if (item.entity != nullptr)
+            {
+                card.AddLine(InfoCardStringInfo::GetLine(u"IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT",
+                                                         InfoCardStringInfo::GetPlainColour(), icon, nameItem, a, b));
+            }
+            else
+            {
+                const InfoCardStringInfo count = FormattedItem(g_HUDColor.GetHighlight(1.0f), u"%d", item.count);
+                card.AddLine(InfoCardStringInfo::GetLine(u"IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT",
+                                                         InfoCardStringInfo::GetPlainColour(), icon, nameItem, count, a,
+                                                         b));
+            }
+            isAnyLine = true;
+        }
+        if (m_HasOverflowed)
+        {
+            card.AddStringLine(u"IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT", g_HUDColor.GetNormal(1.0f));
+        }
+        if (isAnyLine)
+        {
+            card.AddCategoryGap();
+        }
     }
 }

@@ -15,6 +15,8 @@
 
 namespace Kvar
 {
+    class InfoCard;
+
     class EntityGroup final : public Archivable
     {
     public:
@@ -39,6 +41,22 @@ namespace Kvar
         void SetOverflowed() { m_HasOverflowed = true; }
         // Items by owner index, lowest first; items of one owner keep their order.
         void SortByPlayer();
+
+        // The group card. Content kinds of the item lines' values: 1 ship
+        // slots (items that take none are left out), 2 the count, 3 civilian
+        // and 4 tactical module slots, 5 hull and shields in percent; any
+        // other kind shows no value.
+        static constexpr int CONTENT_SHIP_SLOTS = 1;
+        static constexpr int CONTENT_COUNT = 2;
+        static constexpr int CONTENT_CIVILIAN_SLOTS = 3;
+        static constexpr int CONTENT_TACTICAL_SLOTS = 4;
+        static constexpr int CONTENT_HEALTH = 5;
+        // Whose and what the items are, between two category gaps each side;
+        // nothing for an empty group.
+        void AddHeaderLine(InfoCard& card) const;
+        // One line per item (icon, name, count of a grouped item, values),
+        // the overflow line, and a category gap after any item line.
+        void AddItemLines(InfoCard& card, int contentKind, bool useOwnerColor, bool includeLocalPlayer) const;
 
     private:
         template <class IO>

@@ -1,5 +1,7 @@
 #include "Game/HUD/EntityGroupItem.h"
 
+#include "Game/Window/HUDColor.h"
+
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Window/UnsignedIntField.h"
@@ -35,5 +37,11 @@ namespace Kvar
     {
         ArchiveWriter io{archive};
         Transfer(io);
+    }
+
+    Color EntityGroupItem::GetNameColor(bool useOwnerColor) const
+    {
+        return !useOwnerColor || containsSelected ? g_HUDColor.GetNormal(1.0f)
+                                                  : g_HUDColor.GetPlayerDisplayColor(playerIndex, 1.0f);
     }
 }

@@ -6,6 +6,7 @@
 // not saved.
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Render/Color.h"
 #include "Game/Entity/EntityDefName.h"
 
 namespace Kvar
@@ -17,6 +18,11 @@ namespace Kvar
     public:
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
+
+        // The colour of the item's name on a card, at full alpha (the card
+        // applies its own): "normal" without the owner's colour or when the
+        // item holds a selected entity, else the owner's display colour.
+        Color GetNameColor(bool useOwnerColor) const;
 
         // The one entity an item added without grouping stands for; NULL for a grouped item.
         Entity* entity = nullptr;

@@ -14,12 +14,14 @@
 // caller: width is the widest line so far, height the pen position.
 
 #include "Engine/Math/Point.h"
+#include "Engine/Math/Rectangle.h"
 #include "Engine/Render/Color.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 
 namespace Kvar
 {
     class Brush;
+    class Entity;
     class InfoCardDef;
 
     class InfoCard
@@ -54,6 +56,11 @@ namespace Kvar
         // it belongs at the top of a card); the icon in white or the colour.
         void AddText(Brush* brush, const char16_t* text);
         void AddTextWithIconColor(Brush* brush, const char16_t* text, const Color& iconColour);
+        // The entity card's title: the entity's HUD icon with its bars and
+        // overlays, its name (under its owner's name when the local player
+        // sees an owner of a unit in the galaxy) in "fontEntityName", and the
+        // level text (none: NULL) in "highlight" after the name, never over it.
+        void AddEntityTitle(Entity& entity, const char16_t* name, const char16_t* levelText);
         // The line of a string ID with its values (missing ones blank); the
         // literal text in the colour, or in "normal" with values alone.
         void AddStringLine(const char16_t* stringID, const Color& colour);
@@ -85,6 +92,11 @@ namespace Kvar
 
     private:
         void AddTitle(Brush* brush, const char16_t* text, const Color& iconColour);
+        // The title's icon and text boxes for a text of the width.
+        void GetTitleBoxes(int textWidth, Rectangle& icon, Rectangle& text) const;
+        void GrowByTitle(const Rectangle& icon, const Rectangle& text);
+        void DrawEntityTitle(Entity& entity, const char16_t* name, const char16_t* levelText, const Rectangle& icon,
+                             const Rectangle& text) const;
         // White (named colour 135) with the card's alpha.
         Color GetPlainColor() const;
 

@@ -7,6 +7,12 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Engine/Window/WindowTextColour.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/HUDSkinBrushID.h"
+#include "Game/HUD/HUDWindowPaint.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Window/WidgetPaint.h"
 
 #include <algorithm>
@@ -208,6 +214,28 @@ namespace Kvar
         return item;
     }
 
+    InfoCardStringInfo InfoCardStringInfo::MakePrice(const Price& price, bool skipResourceAffordability)
+    {
+        InfoCardStringInfo item;
+        item.m_Type = Type::Price;
+        item.m_Price = price;
+        item.m_SkipResourceAffordability = skipResourceAffordability;
+        return item;
+    }
+
+    InfoCardStringInfo InfoCardStringInfo::MakeCreditsValue(float amount, bool checkAffordability)
+    {
+        return MakeCreditsValue(CreditsValueInfo::Create(amount, checkAffordability));
+    }
+
+    InfoCardStringInfo InfoCardStringInfo::MakeCreditsValue(const CreditsValueInfo& value)
+    {
+        InfoCardStringInfo item;
+        item.m_Type = Type::CreditsValue;
+        item.m_CreditsValue = value;
+        return item;
+    }
+
     void InfoCardStringInfo::Reset()
     {
         m_Type = Type::Invalid;
@@ -216,6 +244,7 @@ namespace Kvar
         m_pBrush = nullptr;
         m_IconSize = Point();
         m_SpacingPosition = 0;
+        m_SkipResourceAffordability = false;
         m_IsMeasured = false;
         m_MeasuredSize = Point();
     }
@@ -245,6 +274,19 @@ namespace Kvar
         case Type::Spacing:
             m_MeasuredSize = Point(std::max(0, m_SpacingPosition - x), 0);
             break;
+        case Type::Price:
+        case Type::CreditsValue:
+        {
+            const InfoCardDef& def = g_DetailedInfoCardWindow.def;
+            const Point& icon = def.stringInfoIconSizeDefault;
+            const Point& credits = def.stringInfoTextSizeCredits;
+            const Point& resource = def.stringInfoTextSizeResource;
+            m_MeasuredSize = m_Type == Type::Price
+                                 ? Point(icon.x + credits.x + 2 * (icon.x + resource.x),
+                                         std::max({icon.y, credits.y, resource.y}))
+                                 : Point(icon.x + credits.x, std::max(icon.y, credits.y));
+            break;
+        }
         default:
             Verify(false);
             break;
@@ -269,6 +311,76 @@ namespace Kvar
             colour.a *= alpha;
             g_WindowPainter.AddBrush(m_pBrush, box, colour);
         }
+        else if (m_Type == Type::CreditsValue)
+        {
+            DrawCreditsValue(box, fontID, alpha, m_CreditsValue);
+        }
+        else if (m_Type == Type::Price)
+        {
+            DrawCreditsValue(box, fontID, alpha, CreditsValueInfo::Create(m_Price.m_Credits, true));
+            const InfoCardDef& def = g_DetailedInfoCardWindow.def;
+            Rectangle rest = box;
+            rest.left += def.stringInfoIconSizeDefault.x + def.stringInfoTextSizeCredits.x;
+            rest.right += def.stringInfoIconSizeDefault.x + def.stringInfoTextSizeCredits.x;
+            // -1: shown without comparing.
+            const int metal = m_SkipResourceAffordability ? -1 : int(Resource::Metal);
+            const int crystal = m_SkipResourceAffordability ? -1 : int(Resource::Crystal);
+            DrawResourceValue(rest, GetHUDSkinBrush(HUDSkinBrushID::ResourceInfoCardIconMetal), fontID, alpha, 0,
+                              m_Price.m_Metal, metal);
+            DrawResourceValue(rest, GetHUDSkinBrush(HUDSkinBrushID::ResourceInfoCardIconCrystal), fontID, alpha, 1,
+                              m_Price.m_Crystal, crystal);
+        }
+    }
+
+    void InfoCardStringInfo::DrawCreditsValue(const Rectangle& box, int fontID, float alpha,
+                                              const CreditsValueInfo& value)
+    {
+        const Point& iconSize = g_DetailedInfoCardWindow.def.stringInfoIconSizeDefault;
+        const Rectangle icon(box.left, box.top, box.left + iconSize.x, box.top + iconSize.y);
+        if (value.brush != nullptr)
+        {
+            Color white = GetPlainColour();
+            white.a *= alpha;
+            g_WindowPainter.AddBrush(value.brush, icon, white);
+        }
+        const Rectangle text(icon.right, icon.top, icon.right + (box.right - box.left), icon.top + iconSize.y);
+        const Font::TextFormat format{0, 2, 1, 0, 1};
+        g_WindowPainter.AddFontText(
+            WidgetPaint::MakeText(String::FormatValue(value.displayKind, value.amount), text, fontID, format, value.colour));
+    }
+
+    void InfoCardStringInfo::DrawResourceValue(const Rectangle& box, Brush* brush, int fontID, float alpha, int slot,
+                                               float amount, int resource)
+    {
+        const InfoCardDef& def = g_DetailedInfoCardWindow.def;
+        const Point& iconSize = def.stringInfoIconSizeDefault;
+        const Point& textSize = def.stringInfoTextSizeResource;
+        const int left = box.left + slot * (iconSize.x + textSize.x);
+        const Rectangle icon(left, box.top, left + iconSize.x, box.top + iconSize.y);
+        if (brush != nullptr)
+        {
+            Color white = GetPlainColour();
+            white.a *= alpha;
+            g_WindowPainter.AddBrush(brush, icon, white);
+        }
+        const Rectangle text(icon.right, icon.top, icon.right + textSize.x, icon.top + textSize.y);
+        Color colour = g_HUDColor.GetHighlight(1.0f);
+        if (resource != -1)
+        {
+            const IPlayer* local = HUDWindowPaint::LocalPlayer();
+            const float held = local != nullptr ? local->GetResourceAmountInContext(Resource::Enum(resource),
+                                                                                    UISimulationContext::UserInterface)
+                                                : 0.0f;
+            if (!(held >= amount))
+            {
+                colour = g_HUDColor.GetNegative(1.0f);
+            }
+        }
+        colour.a *= alpha;
+        FixedString<64> shown;
+        String::Format(shown, u"%.0f", amount);
+        const Font::TextFormat format{0, 2, 1, 0, 1};
+        g_WindowPainter.AddFontText(WidgetPaint::MakeText(shown.Get(), text, fontID, format, colour));
     }
 
     InfoCardStringInfo::Line& InfoCardStringInfo::GetLine(const char16_t* stringID)

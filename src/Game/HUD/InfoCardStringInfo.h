@@ -21,6 +21,8 @@
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
+#include "Game/HUD/CreditsValueInfo.h"
+#include "Game/Player/Price.h"
 
 namespace Kvar
 {
@@ -53,6 +55,14 @@ namespace Kvar
         InfoCardStringInfo(Brush* brush, const Point& iconSize);
         // A tab stop at the position, in pixels from the line's start.
         static InfoCardStringInfo MakeSpacing(int position);
+        // A price: credits, metal and crystal, each after its icon, in
+        // "negative" where the local player cannot pay the part; with
+        // skipResourceAffordability metal and crystal stay "highlight"
+        // (credits are still compared).
+        static InfoCardStringInfo MakePrice(const Price& price, bool skipResourceAffordability);
+        // A credits amount after the credits icon (CreditsValueInfo::Create).
+        static InfoCardStringInfo MakeCreditsValue(float amount, bool checkAffordability);
+        static InfoCardStringInfo MakeCreditsValue(const CreditsValueInfo& value);
 
         // Width and height; the first call's answer for every later call.
         Point Measure(const Font& font, int x);
@@ -65,6 +75,8 @@ namespace Kvar
         const Color& GetColour() const { return m_Colour; }
         Brush* GetBrush() const { return m_pBrush; }
         int GetSpacingPosition() const { return m_SpacingPosition; }
+        const Price& GetPrice() const { return m_Price; }
+        const CreditsValueInfo& GetCreditsValue() const { return m_CreditsValue; }
 
         // The line of a string ID with the caller's values (missing ones
         // blank), its literal text in the colour. A null ID or an empty text
@@ -84,6 +96,9 @@ namespace Kvar
 
     private:
         void Reset();
+        static void DrawCreditsValue(const Rectangle& box, int fontID, float alpha, const CreditsValueInfo& value);
+        static void DrawResourceValue(const Rectangle& box, Brush* brush, int fontID, float alpha, int slot,
+                                      float amount, int resource);
 
         Type m_Type = Type::Invalid;
         FixedString<256> m_Text;
@@ -91,6 +106,9 @@ namespace Kvar
         Brush* m_pBrush = nullptr;
         Point m_IconSize;
         int m_SpacingPosition = 0;
+        Price m_Price;
+        bool m_SkipResourceAffordability = false;
+        CreditsValueInfo m_CreditsValue;
         bool m_IsMeasured = false;
         Point m_MeasuredSize;
     };

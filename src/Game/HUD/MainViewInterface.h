@@ -91,8 +91,9 @@ namespace Kvar
         virtual Color GetBadgeColor(float /*alpha*/) const { return Color(); }
         // The entity whose name the change-name window is changing.
         virtual const Entity* GetRenamedEntity() const { return nullptr; }
-        // The name as the HUD shows it: here the definition's name.
-        // Neutral until S1: the definition's name, whatever the entity.
+        // The name as the local player may see it. Without a game (the tool,
+        // tests of one class): the entity's own name, else its definition's;
+        // the game's answers give the card code's GetEntityDisplayName.
         virtual DisplayName GetEntityDisplayName(const Entity& entity) const;
 
         // Debug tools.

@@ -2,6 +2,7 @@
 
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/HUD/ChangeNameWindow.h"
+#include "Game/HUD/EntityDisplayName.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/HUDIconDef.h"
@@ -131,5 +132,10 @@ namespace Kvar
         // The overlay references only cache their brushes.
         HUDIcon::RenderOverlay(false, list, iconArea, alpha, entity, 0,
                                const_cast<HUDIconOverlayDef&>(MainViewOverlaySystemDef::Get().iconOverlayDef));
+    }
+
+    MainViewInterface::DisplayName GameMainViewAnswers::GetEntityDisplayName(const Entity& entity) const
+    {
+        return Kvar::GetEntityDisplayName(&entity);
     }
 }

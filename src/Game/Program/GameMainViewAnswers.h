@@ -4,7 +4,8 @@
 // the sub-selected entity, the debug menu's main-view switches, and the
 // HUD's answers (whether it is shown, its skin brushes, the badge colour,
 // the entity being renamed, the icon layers, bars, owner icons and overlays
-// of HUDIcon) from the HUD the game installed. Every other
+// of HUDIcon) from the HUD the game installed, and entities' display names
+// as the local player may see them. Every other
 // answer is MainViewInterface's, whose neutral answers carry the keys of
 // their owners.
 
@@ -43,6 +44,9 @@ namespace Kvar
         bool GetOwnerIcon(const Entity& entity, float alpha, Brush*& brush, Color& colour) const override;
         void AddIconOverlays(LayeredItem& list, Entity& entity, const Rectangle& iconArea, float alpha,
                              bool isIconShown) const override;
+
+        // The card code's display name (GetEntityDisplayName).
+        DisplayName GetEntityDisplayName(const Entity& entity) const override;
 
         void SetHUD(const HUD* hud) { m_pHUD = hud; }
 

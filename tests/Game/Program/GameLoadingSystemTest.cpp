@@ -6,7 +6,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/EntityDefName.h"
-#include "Game/Window/WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 #include "Game/Window/WindowDefs.h"
 #include "Support/FakeClock.h"
 #include "Support/RecordingDeviceScope.h"

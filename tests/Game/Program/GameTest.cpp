@@ -62,7 +62,7 @@
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/HUDColorGameState.h"
-#include "Game/Window/WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 #include "Game/Window/WindowDef.h"
 #include "Support/EntityFixtures.h"
 #include "Support/RecordingDeviceScope.h"

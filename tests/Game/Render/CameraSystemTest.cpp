@@ -19,7 +19,7 @@
 #include "Game/Render/GalaxyViewDebugOptions.h"
 #include "Game/Render/PlanetLayers.h"
 #include "Game/Render/MainViewIconQueue.h"
-#include "Game/Window/WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 #include "Game/Window/WindowDefs.h"
 
 #include "Support/ArchiveRoundTrip.h"

@@ -9,7 +9,7 @@
 #include "Game/Window/FixedTitleDialogWindow.h"
 #include "Game/Window/MessageWindow.h"
 #include "Game/Window/ScreenTextEntryDef.h"
-#include "KitSoundWorld.h"
+#include "Support/KitSoundWorld.h"
 #include "KitTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -55,7 +55,7 @@
 #include "Support/ScopedSettings.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
-#include "Game/Window/WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "Support/TestEntity.h"
 #include "Support/TestHUDColorGameState.h"
 #include "Support/TextBody.h"
-#include "WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 

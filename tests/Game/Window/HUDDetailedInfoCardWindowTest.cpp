@@ -8,6 +8,14 @@
 #include "Game/Core/GameEventDef.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/Core/GameEvent.h"
+#include "Game/Core/LocalGameEventSystem.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Support/GameEventDataFixture.h"
+#include "Support/HUDDriver.h"
+#include "Support/PaintedItems.h"
+#include "Support/TestWorld.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/DetailedInfoCardDisplay.h"
@@ -187,5 +195,49 @@ namespace Kvar
         EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(0, 2));
         EXPECT_EQ(0.0f, DetailedInfoCardWindow::GetAbilityCardValue(-1, 0));
         EXPECT_EQ(3u, capture.TakeAll().size());
+    }
+
+    TEST(DetailedInfoCardWindowTest, AnEventCategorysCardListsItsEventsNewestFirstWithTheCurrentOnesDetails)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(2);
+        Kvar::Test::HUDDriver driver(1024, 768);
+        LocalGameEventSystem& events = driver.Services().gameEvents;
+        Kvar::Test::ReadGameEventDataFixture(events);
+        capture.TakeAll();
+        world.localPlayerIndex = 0;
+        events.SetGalaxy(&world);
+        const HUDColor saved = g_HUDColor;
+        g_HUDColor.highlight = Color(1.0f, 1.0f, 0.0f, 1.0f);
+        g_HUDColor.subValue = Color(0.0f, 0.5f, 0.5f, 1.0f);
+        Kvar::Test::SetGameTimeQuietly(1000, 10.0);
+        Kvar::Test::TestEntity& ship = world.Create(Kvar::Test::TestKind::Frigate);
+        Kvar::Test::TestEntity& other = world.Create(Kvar::Test::TestKind::Frigate);
+        events.AddGameEvent(GameEvent(GameEventType::Ping, u"First look", &ship));
+        Kvar::Test::SetGameTimeQuietly(1100, 11.0);
+        GameEvent newest(GameEventType::Ping, u"Second look", &other);
+        newest.detailsString = u"Over there";
+        events.AddGameEvent(newest);
+
+        ASSERT_EQ(events.GetCategory(GameEventCategory::Ping).gameEvents.events.Size(), 2);
+        g_WindowPainter.Flush();
+        g_DetailedInfoCardWindow.Show(DetailedInfoCardContext::ForGameEventCategory(GameEventCategory::Ping));
+        g_DetailedInfoCardWindow.Paint(Point());
+        const std::vector<Kvar::Test::PaintedText> texts = Kvar::Test::PaintedTexts();
+        g_DetailedInfoCardWindow.Hide();
+        g_WindowPainter.Flush();
+        g_HUDColor = saved;
+        events.OnEntityReleased(ship);
+        events.OnEntityReleased(other);
+
+        ASSERT_EQ(texts.size(), 4u);
+        EXPECT_EQ(texts[0].text, u"Ping events");
+        EXPECT_EQ(texts[1].text, u"Second look");
+        EXPECT_EQ(texts[1].colour, Color(1.0f, 1.0f, 0.0f, 1.0f));
+        EXPECT_EQ(texts[2].text, u"Over there");
+        EXPECT_EQ(texts[2].area.left, texts[1].area.left + 16);
+        EXPECT_EQ(texts[3].text, u"First look");
+        EXPECT_EQ(texts[3].colour, Color(0.0f, 0.5f, 0.5f, 1.0f));
+        capture.ExpectNone();
     }
 }

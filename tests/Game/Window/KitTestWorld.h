@@ -14,15 +14,16 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Render/Font/FontID.h"
 #include "Engine/Window/BrushSystem.h"
-#include "Engine/Window/InputState.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Window/WindowDef.h"
 #include "Game/Window/WindowDefs.h"
 #include "Game/Window/WindowImplForGS.h"
+#include "Support/PaintedItems.h"
 #include "Support/ReportCapture.h"
+#include "Support/ScriptedInput.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestTextMeasurer.h"
-#include "WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,26 +50,6 @@ namespace Kvar::Test
 
     private:
         std::vector<std::pair<const char16_t*, Archivable*>> m_Objects;
-    };
-
-    // The cursor and its primary button, as the input layer would report them.
-    class ScriptedInput final : public InputState
-    {
-    public:
-        ScriptedInput() : m_pPrevious(InputState::Install(this)) {}
-        ~ScriptedInput() { InputState::Install(m_pPrevious); }
-        ScriptedInput(const ScriptedInput&) = delete;
-        ScriptedInput& operator=(const ScriptedInput&) = delete;
-
-        Point GetCursorPosition() const override { return cursor; }
-        bool IsCursorButtonDown(int button) const override { return button == 0 && isButton0Down; }
-        bool IsShiftHeld() const override { return false; }
-
-        Point cursor{-1, -1};
-        bool isButton0Down = false;
-
-    private:
-        const InputState* m_pPrevious;
     };
 
     class KitTestWorld : public ::testing::Test
@@ -120,34 +101,9 @@ namespace Kvar::Test
         static Brush* FindBrush(const char16_t* name) { return g_Core.GetBrushSystem()->FindBrush(name); }
 
         // The layered items queued, in order.
-        static std::vector<const LayeredItem*> LayeredItems()
-        {
-            std::vector<const LayeredItem*> items;
-            const PaintItem* queued = g_WindowPainter.GetPaintItems();
-            for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
-            {
-                if (queued[i].kind == PaintItemKind::LayeredItem)
-                {
-                    items.push_back(g_WindowPainter.GetLayeredItem(queued[i].index));
-                }
-            }
-            return items;
-        }
-
+        static std::vector<const LayeredItem*> LayeredItems() { return QueuedLayeredItems(); }
         // The font texts queued directly (outside layered items), in order.
-        static std::vector<const FontTextInfo*> QueuedTexts()
-        {
-            std::vector<const FontTextInfo*> texts;
-            const PaintItem* queued = g_WindowPainter.GetPaintItems();
-            for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
-            {
-                if (queued[i].kind == PaintItemKind::FontText)
-                {
-                    texts.push_back(g_WindowPainter.GetFontTextInfo(queued[i].index));
-                }
-            }
-            return texts;
-        }
+        static std::vector<const FontTextInfo*> QueuedTexts() { return QueuedFontTexts(); }
 
         ReportCapture capture;
         WindowDataFolder data;

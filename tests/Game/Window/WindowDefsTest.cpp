@@ -9,7 +9,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TextBody.h"
 #include "Support/TraceArchive.h"
-#include "WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 

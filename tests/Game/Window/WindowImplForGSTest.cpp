@@ -13,7 +13,7 @@
 #include "Game/Window/WindowDefs.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestTextMeasurer.h"
-#include "WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "Game/Entity/Support/TargetConstraintTests.h"
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/ResearchSubjectDef.h"
+#include "Game/HUD/EntityDisplayName.h"
 #include "Support/DefinitionPartsEntity.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestAbility.h"
@@ -15,6 +16,7 @@
 #include "Support/TestDefinitions.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
+
 
 #include <gtest/gtest.h>
 
@@ -520,6 +522,27 @@ namespace Kvar::Test
         ability.UseAbility();
         world.Tick();
         EXPECT_FALSE(ability.IsToggleBuffApplied());
+        capture.ExpectNone();
+    }
+
+    TEST(Ability, AToggledAbilityIsNamedByItsToggleState)
+    {
+        ReportCapture capture;
+        Kvar::Test::TestStringTable strings({{"IDS_ABILITY_SCREEN", "Screen"}, {"IDS_ABILITY_SCREEN_ON", "Screen (raised)"}});
+        AbilityDefinitions definitions;
+        IAbilityDef def = PlainAbility();
+        def.m_nameStringID = u"IDS_ABILITY_SCREEN";
+        def.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::ApplyOrRemoveBuffToSelf;
+        def.m_buffApplyAction.toggleStateOnNameStringID = u"IDS_ABILITY_SCREEN_ON";
+        definitions.Add("Ability_A", def);
+        definitions.Load();
+        TestWorld world(1);
+        TestEntity& ship = Ship(world, {u"Ability_A"});
+        Entity& entity = *ship.GetAbility(0);
+        EXPECT_EQ(std::u16string(GetEntityDisplayName(&entity).Get()), u"Screen");
+        AbilityOf(ship).UseAbility();
+        world.Tick();
+        EXPECT_EQ(std::u16string(GetEntityDisplayName(&entity).Get()), u"Screen (raised)");
         capture.ExpectNone();
     }
 

@@ -5,7 +5,7 @@
 // tests beside them) and every group brought to its volume.
 
 #include "Support/AudibleSoundWorld.h"
-#include "WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 // A data folder for the window kit's tests: a fresh temporary folder, added
 // to the core's data file search, with "Window" (definition files, colours,
 // brush animations) and "Textures" (the texture system looks there while
-// the object lives). Fixtures come from tests/Game/Window/Fixtures.
+// the object lives). Fixtures come from tests/Game/Window/Fixtures (the
+// window kit's damaged and small variants; the content set holds the rest).
 
 #include "Support/TextureFolder.h"
 
