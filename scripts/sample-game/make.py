@@ -871,6 +871,62 @@ for k, v in codestrings.code_strings().items():
 S('IDS_GAMESERVERGALAXYSETUPNOTVALID', 'The galaxy could not be set up.')
 S('IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT', '%s events')
 
+# ---------------------------------------------------------------- research, user-input and player-screen cards
+def research_and_user_input_card_strings():
+    # Card lines: '*'-separated literal text and VALUE tokens.
+    for sid, text in [
+            ('IDSResearchInfoCardModifierValue', '*VALUE0*: *VALUE1* *VALUE2* *VALUE3*'),
+            ('IDSResearchInfoCardModifierValueAtMaxLevel', '*VALUE0*: *VALUE1* (max)'),
+            ('IDSResearchInfoCardUnlock', 'Unlocks *VALUE0* *VALUE1*'),
+            ('IDS_RESEARCHINFOCARD_CAPITALSHIPSIMPROVED', 'Capital ships improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_FRIGATESIMPROVED', 'Frigates improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_MODULESIMPROVED', 'Modules improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_FIGHTERSIMPROVED', 'Fighters improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_STARBASESIMPROVED', 'Star bases improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_PLANETSIMPROVED', 'Planets improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_ALLENTITIES', 'All'),
+            ('IDS_RESEARCHINFOCARD_ENTITIESSEPERATOR', ', '),
+            ('IDS_RESEARCHINFOCARD_QUEUEDRESEARCHSUBJECTSTATUS', '*VALUE0* *VALUE1*'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT0_MAPPING', '*VALUE0*: *VALUE1*'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT1_MAPPING', '*VALUE0*: *VALUE1*'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT_MAPPINGWITHNOLABEL', 'Key: *VALUE0*'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT0_EMPTYMAPPING', '*VALUE0*: not bound'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT1_EMPTYMAPPING', '*VALUE0*: not bound'),
+            ('IDS_INFOCARD_CAMERA_ZOOMTOCURSOR', 'Zoom to cursor: *VALUE0*'),
+            ('IDS_INFOCARD_SCREENSHOTMODESTATUSSTRING', 'Screenshot mode: *VALUE0*'),
+            ('IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACK', 'Auto-attack: *VALUE0*'),
+            ('IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACKRANGE', 'Auto-attack range: *VALUE0*'),
+            ('IDS_INFOCARD_CAPITALSHIPATTACK_COHESIONRANGE', 'Cohesion range: *VALUE0*'),
+            ('IDS_INFOCARD_CAPITALSHIPMOVE_GROUPHYPERSPACESTATUS', 'Group jump: *VALUE0*'),
+            ('IDS_INFOCARD_STRINGINFO_SETTINGVALUE', 'Currently: *VALUE0*'),
+            ('IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS', '*VALUE0*: *VALUE1*'),
+            ('IDS_INFOCARD_SQUADOWNER_SQUADHEALTHSTATUS', '*VALUE0*: *VALUE1*'),
+            ('IDSEconomyInfoCardIndividualPlanetIncomeOverflow', 'and more'),
+            ('IDS_INFOCARD_CAPITALSHIPCURRENTLEVEL', 'Level *VALUE0*'),
+            ('IDS_INFOCARD_CURRENTLYUPGRADING_STATUS', 'Training: *VALUE0*'),
+            ('IDS_INFOCARD_UPGRADECOST', 'Cost: *VALUE0*'),
+            ('IDS_INFOCARD_UPGRADETIME', 'Time: *VALUE0* s'),
+            ('IDS_INFOCARD_STRINGINFO_CAPITALSHIPMAXLEVELREACHED', 'Highest level reached'),
+            ('IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT0', 'Zoom to the ship: *VALUE0*'),
+            ('IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT1', 'Zoom to the star: *VALUE0*'),
+            ('IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT2', 'Zoom to the galaxy: *VALUE0*'),
+            ('IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT', 'Refund: *VALUE0*'),
+            ('IDS_INFOCARD_RESEARCHLABCOUNT', '*VALUE0*: *VALUE1*'),
+            ('IDS_INFOCARD_CURRENTRALLYPOINT', 'Rally point: *VALUE0*'),
+            ('IDS_INFOCARD_NORALLYPOINT', 'No rally point'),
+            ('IDS_INFOCARD_NEEDCAPITALSHIPFACTORIES', 'Needs a capital ship factory here.'),
+            ('IDS_INFOCARD_NEEDFRIGATEFACTORIES', 'Needs a frigate factory here.')]:
+        S(sid, text)
+    for sid, text in [
+            ('IDS_InfoCardCreateFleetName', 'Create fleet'),
+            ('IDS_InfoCardCreateFleetDescription', 'Makes a fleet of the selected ships.'),
+            ('IDS_InfoCardDisbandFleetName', 'Disband fleet'),
+            ('IDS_InfoCardDisbandFleetDescription', 'Breaks up the selected fleet.'),
+            ('IDS_InfoCardRetreatName', 'Retreat'),
+            ('IDS_InfoCardRetreatDescription', 'Sends the selected ships to the nearest friendly planet.')]:
+        S(sid, text)
+research_and_user_input_card_strings()
+
 # ---------------------------------------------------------------- meshes
 POINTS = ['Weapon-0', 'Weapon-1', 'Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2',
           'ShipBuild']

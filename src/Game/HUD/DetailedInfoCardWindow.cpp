@@ -16,6 +16,7 @@
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/HUD/UserInputInfoCard.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/WindowInfoCard.h"
@@ -211,6 +212,12 @@ namespace Kvar
                 m_Context.m_pCallback->FillDetailedInfoCard(card);
             }
             break;
+        case DetailedInfoCardContext::UserActions:
+        {
+            UserInputInfoCard record(card, card.GetAlpha(), m_Context.m_Action0, m_Context.m_Action1);
+            UserInputInfoCard::Fill(record);
+            break;
+        }
         case DetailedInfoCardContext::Text:
             if (m_Context.m_pText != nullptr)
             {
@@ -218,7 +225,7 @@ namespace Kvar
             }
             break;
         default:
-            // Neutral until S1: the entity, action, statistic, group and player cards have no builder yet, so they fill no line.
+            // Neutral until S1: the entity, statistic, group and player cards have no builder yet, so they fill no line.
             break;
         }
     }

@@ -1,0 +1,279 @@
+// The user-input card over the game's selection, settings and key mappings:
+// the table's frame (title, description, mapping lines), the status lines
+// that read the real players, and the card the program's detailed info card
+// window fills for an action button.
+
+#include "Game/HUD/UserInputInfoCard.h"
+
+#include "Engine/Core/Settings.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/HUD/UserInputStatusLines.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInputID.h"
+#include "Game/Interaction/UserInputSystem.h"
+#include "Game/Window/HUDColor.h"
+
+#include "CardLines.h"
+#include "Support/ReportCapture.h"
+#include "Support/ScopedSettings.h"
+#include "Support/TestPlayerGame.h"
+#include "Support/TestStringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar::UserInputInfoCardTests
+{
+    namespace
+    {
+        using Kvar::Test::CardLines;
+        using Kvar::Test::Narrow;
+        using Kvar::Test::ReportCapture;
+        using Kvar::Test::ScopedSettings;
+        using Kvar::Test::TestPlayerGame;
+        using Kvar::Test::TestStringTable;
+        using ID = UserInputID;
+
+        std::vector<std::pair<std::string, std::string>> Texts()
+        {
+            return {{"IDS_INFOCARD_SQUADOWNERLAUNCHALL_NAME", "Launch all"},
+                    {"IDS_INFOCARD_SQUADOWNERLAUNCHALL_DESC", "Launches the squads."},
+                    {"IDS_INFOCARD_SQUADDOCK_NAME", "Dock"},
+                    {"IDS_INFOCARD_SQUADDOCK_DESC", "Docks the squad."},
+                    {"IDS_INFOCARD_TOGGLESCUTTLE_NAME", "Scuttle"},
+                    {"IDS_INFOCARD_TOGGLESCUTTLE_DESC", "Scuttles the ship."},
+                    {"IDS_USERINPUTID_MAPPINGLABEL_LAUNCHALLSQUADS", "LaunchLabel"},
+                    {"IDS_USERINPUTID_MAPPINGLABEL_ATTACK", "AttackLabel"},
+                    {"IDS_USERINPUTID_MAPPINGLABEL_TOGGLEAUTOATTACK", "AutoLabel"},
+                    {"IDS_INFOCARD_STRINGINFO_USERINPUT0_MAPPING", "P*VALUE0*=*VALUE1*"},
+                    {"IDS_INFOCARD_STRINGINFO_USERINPUT1_MAPPING", "S*VALUE0*=*VALUE1*"},
+                    {"IDS_INFOCARD_STRINGINFO_USERINPUT_MAPPINGWITHNOLABEL", "Key*VALUE0*"},
+                    {"IDS_INFOCARD_STRINGINFO_USERINPUT0_EMPTYMAPPING", "P*VALUE0*=none"},
+                    {"IDS_INFOCARD_STRINGINFO_USERINPUT1_EMPTYMAPPING", "S*VALUE0*=none"},
+                    {"IDS_INFOCARD_STRINGINFO_SETTINGVALUE", "Now*VALUE0*"},
+                    {"IDS_INFOCARD_STRINGINFO_SETTINGON", "on"},
+                    {"IDS_INFOCARD_STRINGINFO_SETTINGOFF", "off"},
+                    {"IDS_RESEARCHINFOCARD_QUEUEDRESEARCHSUBJECTSTATUS", "Queued*VALUE0*:*VALUE1*"},
+                    {"IDS_INFOCARD_RESEARCHLABCOUNT", "Labs*VALUE0*:*VALUE1*"}};
+        }
+
+        // The key bindings of the inputs a test binds, put back afterwards.
+        class Bindings
+        {
+        public:
+            Bindings(std::initializer_list<int> ids)
+            {
+                for (int id : ids)
+                {
+                    m_Saved.emplace_back(id, *g_UserInputSystem.GetMappings(id));
+                    g_UserInputSystem.GetMappings(id)->m_Mappings.Clear();
+                }
+            }
+            ~Bindings()
+            {
+                for (auto& [id, mappings] : m_Saved)
+                {
+                    *g_UserInputSystem.GetMappings(id) = mappings;
+                }
+            }
+            static void Bind(int id, unsigned int key)
+            {
+                UserInputSystem::AddMapping(*g_UserInputSystem.GetMappings(id), UserInputDevice::KEYBOARD, key, false,
+                                            false, false);
+            }
+            static std::string Text(int id)
+            {
+                FixedString<256> text;
+                g_UserInputSystem.GetMappingsText(id, text);
+                return Narrow(text.Get());
+            }
+
+        private:
+            std::vector<std::pair<int, UserInputSystem::UserInputMappings>> m_Saved;
+        };
+
+        CardLines Fill(int primary, int secondary)
+        {
+            return CardLines::Draw([&](InfoCard& card) {
+                UserInputInfoCard record(card, 1.0f, primary, secondary);
+                UserInputInfoCard::Fill(record);
+            });
+        }
+
+        CardLines MappingLines(int primary, int secondary)
+        {
+            return CardLines::Draw([&](InfoCard& card) {
+                UserInputInfoCard record(card, 1.0f, primary, secondary);
+                UserInputInfoCard::AddMappingLines(record);
+            });
+        }
+    }
+
+    TEST(UserInputInfoCard, MappingLinesByLabelAndBinding)
+    {
+        ReportCapture capture;
+        TestStringTable strings(Texts());
+        ScopedSettings settings({Settings::Index::ShowUserInputOnInfoCards});
+        g_Settings.SetBool(Settings::Index::ShowUserInputOnInfoCards, true);
+        // Attack and auto-attack have labels; launch-all of slot 2 has none.
+        Bindings bindings({ID::ACTION_CAPITALSHIP_ATTACK, ID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK,
+                           ID::ActionSquadOwnerLaunchAll2, ID::ActionSquadOwnerLaunchAll3});
+        Bindings::Bind(ID::ACTION_CAPITALSHIP_ATTACK, 30);
+        Bindings::Bind(ID::ActionSquadOwnerLaunchAll2, 31);
+        Bindings::Bind(ID::ActionSquadOwnerLaunchAll3, 32);
+        const std::string attackKey = Bindings::Text(ID::ACTION_CAPITALSHIP_ATTACK);
+        const std::string launchKey = Bindings::Text(ID::ActionSquadOwnerLaunchAll2);
+        ASSERT_FALSE(attackKey.empty());
+
+        struct Case
+        {
+            int primary;
+            int secondary;
+            std::vector<std::string> lines;
+        };
+        const Case cases[] = {
+            // Labelled and bound; a labelled unbound secondary says so.
+            {ID::ACTION_CAPITALSHIP_ATTACK, ID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK,
+             {"P AttackLabel = " + attackKey, "S AutoLabel =none", "--"}},
+            // Labelled, unbound; a labelled bound secondary.
+            {ID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK, ID::ACTION_CAPITALSHIP_ATTACK,
+             {"P AutoLabel =none", "S AttackLabel = " + attackKey, "--"}},
+            // No label, bound; a bound secondary without a label adds nothing.
+            {ID::ActionSquadOwnerLaunchAll2, ID::ActionSquadOwnerLaunchAll3, {"Key " + launchKey, "--"}},
+            // No label, unbound: only the gap.
+            {ID::ActionSquadOwnerLaunchAll1, -1, {"--"}},
+            // An input outside the table, unbound.
+            {21, -1, {"--"}},
+            // No input: nothing at all.
+            {-1, ID::ACTION_CAPITALSHIP_ATTACK, {}},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.primary);
+            EXPECT_EQ(MappingLines(c.primary, c.secondary).texts, c.lines);
+        }
+
+        // The setting off: nothing, whatever the bindings.
+        g_Settings.SetBool(Settings::Index::ShowUserInputOnInfoCards, false);
+        EXPECT_TRUE(MappingLines(ID::ACTION_CAPITALSHIP_ATTACK, ID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK).texts.empty());
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, TitleDescriptionAndTable)
+    {
+        ReportCapture capture;
+        TestStringTable strings(Texts());
+        ScopedSettings settings({Settings::Index::ShowUserInputOnInfoCards});
+        g_Settings.SetBool(Settings::Index::ShowUserInputOnInfoCards, false);
+        g_Selection.SelectOnly(nullptr);
+
+        // Launch-all of slots 0 and 2 share the title and description; only
+        // slot 0 carries the label.
+        const UserInputInfoCard::Entry first = UserInputInfoCard::GetEntry(ID::ActionSquadOwnerLaunchAll0);
+        const UserInputInfoCard::Entry third = UserInputInfoCard::GetEntry(ID::ActionSquadOwnerLaunchAll2);
+        EXPECT_EQ(Narrow(first.nameKey), Narrow(third.nameKey));
+        EXPECT_EQ(Narrow(first.descriptionKey), Narrow(third.descriptionKey));
+        EXPECT_EQ(Narrow(first.mappingLabelKey), "IDS_USERINPUTID_MAPPINGLABEL_LAUNCHALLSQUADS");
+        EXPECT_EQ(third.mappingLabelKey, nullptr);
+
+        // Without a squad owner selected there is no icon, so no title, but
+        // the description stays; the same for a dock without a commanded squad.
+        EXPECT_EQ(Fill(ID::ActionSquadOwnerLaunchAll2, -1).texts,
+                  (std::vector<std::string>{"--", "Launches the squads.", "--"}));
+        EXPECT_EQ(Fill(ID::ActionSquadDock, -1).texts, (std::vector<std::string>{"Docks the squad.", "--"}));
+
+        // Ids outside the table: the empty entry, and no line.
+        for (int id : {-1, 0, 21, 245, 294, 317, 330})
+        {
+            SCOPED_TRACE(id);
+            const UserInputInfoCard::Entry entry = UserInputInfoCard::GetEntry(id);
+            EXPECT_EQ(entry.icon, nullptr);
+            EXPECT_EQ(entry.nameKey, nullptr);
+            EXPECT_EQ(entry.descriptionKey, nullptr);
+            EXPECT_EQ(entry.mappingLabelKey, nullptr);
+            EXPECT_EQ(Fill(id, -1).height, 0);
+        }
+
+        // Without a sub-selected planet of the local player, scuttling takes the ship form.
+        EXPECT_EQ(Narrow(UserInputInfoCard::GetEntry(ID::ActionToggleScuttle).nameKey), "IDS_INFOCARD_TOGGLESCUTTLE_NAME");
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, EveryRowOfTheTableNamesAKnownInput)
+    {
+        // Ranges of rows the table spells out one by one.
+        struct Range
+        {
+            int first;
+            int count;
+            const char* label;
+        };
+        for (const Range& range : {Range{82, 10, "IDS_USERINPUTID_MAPPINGLABEL_ABILITY"},
+                                   Range{97, 8, nullptr}, Range{129, 40, nullptr}, Range{169, 40, nullptr},
+                                   Range{297, 20, nullptr}})
+        {
+            for (int id = range.first; id < range.first + range.count; ++id)
+            {
+                SCOPED_TRACE(id);
+                const UserInputInfoCard::Row* row = UserInputInfoCard::FindRow(id);
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->nameKey, nullptr);
+                EXPECT_NE(row->mappingLabelKey, nullptr);
+            }
+        }
+        for (int i = 0; i < UserInputInfoCard::GetRowCount(); ++i)
+        {
+            const UserInputInfoCard::Row& row = UserInputInfoCard::GetRow(i);
+            EXPECT_NE(UserInputID::ToString(row.userInput), nullptr);
+            EXPECT_EQ(UserInputInfoCard::FindRow(row.userInput), &row);
+            // A title needs a name and an icon, and every row with a name has both kinds of text.
+            EXPECT_EQ(row.nameKey == nullptr, row.descriptionKey == nullptr) << row.userInput;
+        }
+    }
+
+    TEST(UserInputInfoCard, SettingStateAndQueuedResearch)
+    {
+        ReportCapture capture;
+        TestStringTable strings(Texts());
+        ScopedSettings settings({Settings::Index::ShowNames, Settings::Index::ShowUserInputOnInfoCards});
+        g_Settings.SetBool(Settings::Index::ShowUserInputOnInfoCards, false);
+        TestPlayerGame game;
+        game.AddSubject(u"Armor", ResearchField::Combat, 3);
+        game.AddSubject(u"Hulls", ResearchField::Combat, 3);
+        game.AddSubject(u"Trade", ResearchField::NonCombat, 3);
+        game.Start(1);
+        game.World().localPlayerIndex = 0;
+        capture.TakeAll();
+
+        g_Settings.SetBool(Settings::Index::ShowNames, true);
+        EXPECT_EQ(Fill(ID::ActionToggleShowNames, -1).texts, (std::vector<std::string>{"Now on", "--"}));
+        g_Settings.SetBool(Settings::Index::ShowNames, false);
+        EXPECT_EQ(Fill(ID::ActionToggleShowNames, -1).texts, (std::vector<std::string>{"Now off", "--"}));
+
+        // The subject under research first with its progress, then the rest
+        // of its field's queue (skipping it once), field by field.
+        IPlayer& player = game.Player(0);
+        for (const char16_t* name : {u"Armor", u"Hulls", u"Trade"})
+        {
+            player.AddToUpgradeQueue(game.SubjectEntity(0, name));
+        }
+        const CardLines lines = CardLines::Draw([&](InfoCard& card) {
+            UserInputInfoCard record(card, 1.0f, ID::ActionOpenResearchScreen, -1);
+            UserInputStatusLines::AddQueuedResearchLines(record);
+        });
+        Entity* current = player.GetFirstRunnableQueuedSubject(ResearchField::Combat);
+        ASSERT_NE(current, nullptr);
+        const std::string first = current == &game.SubjectEntity(0, u"Armor") ? "Armor" : "Hulls";
+        const std::string second = first == "Armor" ? "Hulls" : "Armor";
+        EXPECT_EQ(lines.texts, (std::vector<std::string>{"Queued " + first + " : 0%", "Queued " + second + " :", "--",
+                                                         "Queued Trade : 0%", "--"}));
+        // Any other input writes no queue.
+        EXPECT_TRUE(CardLines::Draw([&](InfoCard& card) {
+                        UserInputInfoCard record(card, 1.0f, ID::ActionOpenPlayerScreen, -1);
+                        UserInputStatusLines::AddQueuedResearchLines(record);
+                    }).texts.empty());
+        capture.TakeAll();
+    }
+}
