@@ -13,7 +13,13 @@
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Window/HUDColor.h"
 
+#include "Engine/Window/PaintItems.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/DetailedInfoCardContext.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+
 #include "CardLines.h"
+#include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedSettings.h"
 #include "Support/TestPlayerGame.h"
@@ -274,6 +280,39 @@ namespace Kvar::UserInputInfoCardTests
                         UserInputInfoCard record(card, 1.0f, ID::ActionOpenPlayerScreen, -1);
                         UserInputStatusLines::AddQueuedResearchLines(record);
                     }).texts.empty());
-        capture.TakeAll();
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, TheProgramsCardWindowFillsAnActionsCardEveryFrame)
+    {
+        ReportCapture capture;
+        ScopedSettings settings({Settings::Index::ShowUserInputOnInfoCards});
+        g_Settings.SetBool(Settings::Index::ShowUserInputOnInfoCards, false);
+        Kvar::Test::HUDDriver driver(1024, 768);
+        auto drawnTexts = [] {
+            std::vector<std::string> texts;
+            const PaintItem* items = g_WindowPainter.GetPaintItems();
+            for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
+            {
+                if (items[i].kind == PaintItemKind::FontText)
+                {
+                    texts.push_back(Narrow(g_WindowPainter.GetFontTextInfo(items[i].index)->text.Get()));
+                }
+            }
+            return texts;
+        };
+        // An action button's context, as the grid and the bars give it on hover:
+        // the content set's description of the input, each frame.
+        g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(ID::ActionPing, -1));
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            g_WindowPainter.Flush();
+            g_DetailedInfoCardWindow.Paint(Point());
+            const std::vector<std::string> texts = drawnTexts();
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "Ping desc"), texts.end()) << frame;
+        }
+        g_WindowPainter.Flush();
+        g_DetailedInfoCardWindow.Close();
+        capture.ExpectNone();
     }
 }
