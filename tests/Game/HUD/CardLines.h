@@ -39,6 +39,8 @@ namespace Kvar::Test
             InfoCardDef def;
             def.categoryGapHeight = GAP_HEIGHT;
             def.minWidthForMultiLineString = 100000;
+            // A title is one line high.
+            def.entityIconSize = Point(LINE_HEIGHT, LINE_HEIGHT);
             Point size;
             InfoCard card(def, Point(), 1.0f, true, size);
             fill(card);
