@@ -1,0 +1,195 @@
+// The player screen card over real players: the openers, each from the
+// reset state, the show sequence into the program's detailed info card
+// window, the alliance and pact lines, and the small formats.
+
+#include "Game/HUD/PlayerScreenInfoCard.h"
+
+#include "Engine/Window/WindowPainter.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/HUD/DetailedInfoCardContext.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Research/ResearchModifierTable.h"
+#include "Game/Window/HUDColor.h"
+
+#include "CardLines.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestPlayerGame.h"
+#include "Support/TestStringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Kvar::PlayerScreenInfoCardTests
+{
+    namespace
+    {
+        using Kvar::Test::CardLines;
+        using Kvar::Test::Narrow;
+        using Kvar::Test::ReportCapture;
+        using Kvar::Test::TestPlayerGame;
+        using Kvar::Test::TestStringTable;
+
+        std::vector<std::pair<std::string, std::string>> Texts()
+        {
+            return {{Narrow(AllianceType::GetNameStringID(AllianceType::ArmorPact)), "Armor pact"},
+                    {Narrow(AllianceType::GetDescStringID(AllianceType::ArmorPact)), "Shares armor."},
+                    {"IDSPlayerScreenInfoCardAllianceStatusString", "Status*VALUE0*"},
+                    {"IDSPlayerScreenInfoCardAllianceStatusNoAlliance", "none"},
+                    {"IDSPlayerScreenInfoCardAllianceStatusAllianceOfferedByActiveOnly", "offered"},
+                    {"IDSPlayerScreenInfoCardAllianceStatusMutualAlliance", "mutual"},
+                    {"IDSResearchInfoCardModifierValue", "*VALUE0*:*VALUE1*>*VALUE2*>*VALUE3*"},
+                    {"IDSResearchInfoCardModifierValueAtMaxLevel", "*VALUE0*=*VALUE1*"},
+                    {Narrow(ResearchFloatModifierType::GetNameStringID(ResearchFloatModifierType::ArmorBaseAdjustment)),
+                     "Armor"},
+                    {"IDSPlayerScreenInfoCardRejectMissionTitle", "Reject"},
+                    {"IDSPlayerScreenInfoCardRejectMissionDesc", "Rejects the mission."}};
+        }
+
+        // Two players of "RaceA", the local one 0; "Plating" gives armor and
+        // "ArmorPactBonus" is the subject the armor pact grants.
+        class PactGame
+        {
+        public:
+            PactGame() : strings(Texts())
+            {
+                ResearchSubjectDef& plating = game.AddSubject(u"Plating", ResearchField::Combat, 2);
+                ResearchFloatModifierTable& armor = plating.researchSubjectDef.floatModifierTables.AddNew();
+                armor.modifierType = ResearchFloatModifierType::ArmorBaseAdjustment;
+                armor.baseValue = 0.0f;
+                armor.perLevelValue = 1.0f;
+                ResearchSubjectDef& bonus = game.AddSubject(u"ArmorPactBonus", ResearchField::PactBonus, 1);
+                ResearchFloatModifierTable& pactArmor = bonus.researchSubjectDef.floatModifierTables.AddNew();
+                pactArmor.modifierType = ResearchFloatModifierType::ArmorBaseAdjustment;
+                pactArmor.baseValue = 0.5f;
+                pactArmor.perLevelValue = 0.0f;
+                ResearchBoolModifierTable& unlock = plating.researchSubjectDef.boolModifierTables.AddNew();
+                unlock.modifierType = ResearchBoolModifierType::UnlockPact;
+                unlock.allianceType = AllianceType::ArmorPact;
+                unlock.pactUnlockEntityDefName = EntityDefName(u"ArmorPactBonus");
+                game.Start(2);
+                game.World().localPlayerIndex = 0;
+                game.World().playerSystem.SetActivePlayerIndex(0);
+                capture.TakeAll();
+            }
+
+            ~PactGame()
+            {
+                g_WindowPainter.Flush();
+                g_DetailedInfoCardWindow.Close();
+            }
+
+            CardLines Lines(PlayerScreenInfoCard& card)
+            {
+                return CardLines::Draw([&](InfoCard& infoCard) { card.FillDetailedInfoCard(infoCard); });
+            }
+
+            ReportCapture capture;
+            TestStringTable strings;
+            TestPlayerGame game;
+        };
+    }
+
+    TEST(PlayerScreenInfoCard, FormatsOfTheGraceTimeAndTheFactors)
+    {
+        struct Case
+        {
+            float seconds;
+            const char* text;
+        };
+        for (const Case& c : {Case{3725.0f, "02:05"}, Case{59.0f, "00:59"}, Case{0.0f, "00:00"}, Case{600.0f, "10:00"}})
+        {
+            char16_t text[16];
+            PlayerScreenInfoCard::FormatGraceTime(c.seconds, text);
+            EXPECT_EQ(Narrow(text), c.text) << c.seconds;
+        }
+        EXPECT_EQ(PlayerScreenInfoCard::GetFactorColourIndex(0.0f), 137);
+        EXPECT_EQ(PlayerScreenInfoCard::GetFactorColourIndex(-0.01f), 112);
+        EXPECT_EQ(PlayerScreenInfoCard::GetFactorColourIndex(0.01f), 50);
+    }
+
+    TEST(PlayerScreenInfoCard, EachOpenerStartsFromTheResetStateAndShowsAtTheTopCentre)
+    {
+        PactGame fixture;
+        PlayerScreenInfoCard card;
+        card.ShowPact(fixture.game.Player(1).GetEntity(), AllianceType::ArmorPact, false);
+        EXPECT_EQ(card.mode, PlayerScreenInfoCard::Pact);
+        EXPECT_FALSE(card.isProposingAllowed);
+        EXPECT_NE(card.pactResearchSubject, nullptr);
+        // The window holds the card as its callback, and places it top-centre.
+        const DetailedInfoCardContext& context = g_DetailedInfoCardWindow.GetContext();
+        EXPECT_EQ(context.m_Kind, DetailedInfoCardContext::Callback);
+        EXPECT_EQ(context.m_pCallback, static_cast<DetailedInfoCardContextCallback*>(&card));
+        EXPECT_TRUE(g_DetailedInfoCardWindow.isVisible);
+        EXPECT_TRUE(DetailedInfoCardWindow::PrefersTopCentre(context));
+
+        card.ShowRejectMission();
+        EXPECT_EQ(card.mode, PlayerScreenInfoCard::RejectMission);
+        EXPECT_EQ(card.player, nullptr);
+        EXPECT_EQ(card.allianceType, -1);
+        EXPECT_TRUE(card.isProposingAllowed);
+        EXPECT_EQ(card.pactResearchSubject, nullptr);
+        EXPECT_EQ(fixture.Lines(card).texts, (std::vector<std::string>{"Reject", "--", "Rejects the mission."}));
+        fixture.capture.ExpectNone();
+    }
+
+    TEST(PlayerScreenInfoCard, APactShowsItsBonusFromThePlayersTotals)
+    {
+        PactGame fixture;
+        PlayerScreenInfoCard card;
+        Entity* other = fixture.game.Player(1).GetEntity();
+        // The current value is the local player's total of the type (no
+        // prerequisite bonus here); the next adds the subject's first level.
+        fixture.game.Subject(0, u"Plating").SetResearchedLevel(1);
+        fixture.game.Player(0).RecalculateModifiers(false);
+        const float total = fixture.game.Player(0).GetFloatModifier(ResearchFloatModifierType::ArmorBaseAdjustment, false);
+        ASSERT_GE(total, 1.0f);
+        auto oneDecimal = [](float value) {
+            char text[32];
+            std::snprintf(text, sizeof(text), "%.1f", double(value));
+            return std::string(text);
+        };
+        card.ShowPact(other, AllianceType::ArmorPact, true);
+        CardLines lines = fixture.Lines(card);
+        EXPECT_EQ(lines.texts, (std::vector<std::string>{"Armor pact", "Status none", "--",
+                                                         "Armor : " + oneDecimal(total) + " > > " + oneDecimal(total + 0.5f),
+                                                         "--", "Shares armor."}));
+
+        // Once the subject has a level, only the value it gives now.
+        fixture.game.Subject(0, u"ArmorPactBonus").SetResearchedLevel(1);
+        lines = fixture.Lines(card);
+        EXPECT_EQ(lines.texts[3], "Armor = " + oneDecimal(total));
+
+        // An alliance type no subject unlocks: the alliance lines alone.
+        card.ShowPact(other, AllianceType::ShieldPact, true);
+        EXPECT_EQ(card.pactResearchSubject, nullptr);
+        fixture.capture.ExpectNone();
+    }
+
+    TEST(PlayerScreenInfoCard, TheWindowRefillsTheCardEveryFrame)
+    {
+        PactGame fixture;
+        PlayerScreenInfoCard card;
+        card.ShowAlliance(fixture.game.Player(1).GetEntity(), AllianceType::ArmorPact);
+        auto statusLine = [&] {
+            for (const std::string& line : fixture.Lines(card).texts)
+            {
+                if (line.rfind("Status", 0) == 0)
+                {
+                    return line;
+                }
+            }
+            return std::string();
+        };
+        EXPECT_EQ(statusLine(), "Status none");
+        // The local player offers the pact: the next fill shows it.
+        fixture.game.Player(0).ChangeAlliance(1, AllianceType::ArmorPact, true);
+        EXPECT_EQ(statusLine(), "Status offered");
+        // The diplomacy's own trace of the offer.
+        EXPECT_EQ(fixture.capture.TakeTexts().size(), 1u);
+        fixture.capture.ExpectNone();
+    }
+}
