@@ -915,7 +915,40 @@ def research_and_user_input_card_strings():
             ('IDS_INFOCARD_CURRENTRALLYPOINT', 'Rally point: *VALUE0*'),
             ('IDS_INFOCARD_NORALLYPOINT', 'No rally point'),
             ('IDS_INFOCARD_NEEDCAPITALSHIPFACTORIES', 'Needs a capital ship factory here.'),
-            ('IDS_INFOCARD_NEEDFRIGATEFACTORIES', 'Needs a frigate factory here.')]:
+            ('IDS_INFOCARD_NEEDFRIGATEFACTORIES', 'Needs a frigate factory here.'),
+            ('IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS', '*VALUE0*: *VALUE1**VALUE2* / *VALUE3*'),
+            ('IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT', '*VALUE0* slots: *VALUE1*'),
+            ('IDS_PLAYERSCREENINFOCARD_DIPLOMACYRATE', 'Diplomacy rate: *VALUE0*'),
+            ('IDS_PLAYERSCREENINFOCARD_TOTALRELATIONSHIP', 'Total relationship: *VALUE0*')]:
+        S(sid, text)
+    # The player screen card.
+    for sid, text in [
+            ('IDSPlayerScreenInfoCardRelationshipWindowName', 'Relationship'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowBonusRelationshipStatus', '*VALUE0* feels:'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowBonsuRelationshipStatusNumbers', '*VALUE0* (*VALUE2* of *VALUE1*)'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowHuman', 'A human player decides for themselves.'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowDesc', 'What the relationship is made of:'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowRelationshipFactorStatus', '*VALUE0*: *VALUE1*'),
+            ('IDSPlayerScreenInfoCardQuestWindowName', 'Mission'),
+            ('IDSPlayerScreenInfoCardQuestWindowNoQuestDesc', 'No mission is offered.'),
+            ('IDSPlayerScreenInfoCardOtherPlayersAlliance', 'Only the two players of a pact may change it.'),
+            ('IDSPlayerScreenInfoCardRequiredRelationship', 'Needs a relationship of *VALUE0*'),
+            ('IDSPlayerScreenInfoCardAllianceStatusString', 'Status: *VALUE0*'),
+            ('IDSPlayerScreenInfoCardAllianceStatusMutualAlliance', 'agreed by both'),
+            ('IDSPlayerScreenInfoCardAllianceStatusAllianceOfferedByActiveOnly', 'offered by you'),
+            ('IDSPlayerScreenInfoCardAllianceStatusAllianceOfferedToActiveOnly', 'offered to you'),
+            ('IDSPlayerScreenInfoCardAllianceStatusNoAlliance', 'none'),
+            ('IDSPlayerScreenInfoCardPeaceTreatyCooldownStatusString', 'Treaty cooldown: *VALUE0*'),
+            ('IDSPlayerScreenInfoCardGoToWarButtonDesc', 'Ends every treaty with this player.'),
+            ('IDSPlayerScreenInfoCardGiveResourcesButtonNameFormat', 'Give %s'),
+            ('IDSPlayerScreenNeedMoreResearchToGiveResources', 'Needs more research to give resources.'),
+            ('IDSPlayerScreenInfoCardGiveResourcesButtonNameDesc', 'Gives resources to this player.'),
+            ('IDSPlayerScreenInfoCardRejectMissionTitle', 'Reject mission'),
+            ('IDSPlayerScreenInfoCardRejectMissionDesc', 'Turns the mission down.'),
+            ('IDSPlayerScreenManagePactsButton', 'Manage pacts'),
+            ('IDSPlayerScreenManagePactsDesc', 'Shows the pacts with this player.'),
+            ('IDSPlayerScreenDiplomaticPoints', 'Diplomatic points'),
+            ('IDSPlayerScreenDiplomaticPointsDesc', 'Points earned by relationships.')]:
         S(sid, text)
     for sid, text in [
             ('IDS_InfoCardCreateFleetName', 'Create fleet'),

@@ -12,6 +12,10 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Support/PlanetUpgrade.h"
+#include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
+#include "Game/Entity/Support/PlanetUpgradePathType.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
@@ -339,6 +343,70 @@ namespace Kvar::UserInputStatusLines
         }
     }
 
+    void AddPlanetUpgradePathLines(UserInputInfoCard& record)
+    {
+        if (record.userInput != ID::ActionPlanetOpenUpgradeManagement)
+        {
+            return;
+        }
+        Entity* entity = SubSelected();
+        const IPlanet* planet = entity != nullptr ? entity->GetIPlanetPtr() : nullptr;
+        const PlanetUpgrade* upgrade = planet != nullptr ? planet->GetPlanetUpgrade() : nullptr;
+        if (upgrade == nullptr || !UserInputInfoCard::IsUnderLocalCommand(entity))
+        {
+            return;
+        }
+        for (int type = 0; type < PlanetUpgradePathType::EnumSize; ++type)
+        {
+            const PlanetUpgradePath& path = upgrade->GetPath(PlanetUpgradePathType::Enum(type));
+            const int queued = path.GetQueuedStageCount(UISimulationContext::UserInterface);
+            const int current = path.GetCurrentStage();
+            const int last = path.GetStageCount() - 1;
+            FixedString<32> queuedText;
+            if (queued > 0)
+            {
+                String::Format(queuedText, u"%d + ", queued);
+            }
+            const Color stageColour = current == last ? Highlight(record) : Normal(record);
+            record.card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS", Normal(record),
+                Text(PlanetUpgradePathType::GetDisplayName(type), Normal(record)),
+                InfoCardStringInfo(queuedText.Get(), Positive(record)),
+                InfoCardStringInfo(String::IntToString(current), stageColour),
+                InfoCardStringInfo(String::IntToString(last), stageColour)));
+        }
+        record.card.AddCategoryGap();
+    }
+
+    void AddModuleSlotLines(UserInputInfoCard& record)
+    {
+        PlanetUpgradeModuleSlotType::Enum slotType;
+        if (record.userInput == ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0)
+        {
+            slotType = PlanetUpgradeModuleSlotType::Civilian;
+        }
+        else if (record.userInput == ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1)
+        {
+            slotType = PlanetUpgradeModuleSlotType::Tactical;
+        }
+        else
+        {
+            return;
+        }
+        Entity* entity = SubSelected();
+        const IPlanet* planet = entity != nullptr ? entity->GetIPlanetPtr() : nullptr;
+        if (planet == nullptr || !UserInputInfoCard::IsUnderLocalCommand(entity))
+        {
+            return;
+        }
+        record.card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT", Normal(record),
+            Text(PlanetUpgradeModuleSlotType::GetDisplayName(slotType), Normal(record)),
+            InfoCardStringInfo(String::FormatValue(2, planet->GetModuleSlotCount(slotType, false)), Positive(record))));
+        record.card.AddCategoryGap();
+        // Neutral until S1: the entity group card draws no item lines yet, so the slot type's modules are not listed.
+    }
+
     void AddSettingLine(UserInputInfoCard& record)
     {
         struct Toggle
@@ -507,7 +575,9 @@ namespace Kvar::UserInputStatusLines
         AddGroupMoveLine(record);
         AddCapitalShipLevelLines(record);
         AddFactoryLines(record);
-        // Neutral until S3: the planet upgrade path, module slot and star base upgrade lines read the planet and star base upgrade cards, which are not built yet.
+        AddPlanetUpgradePathLines(record);
+        AddModuleSlotLines(record);
+        // Neutral until S3: the planet upgrade path card and the star base upgrade lines read the planet and star base upgrade cards, which are not built yet.
         AddSettingLine(record);
     }
 
