@@ -24,6 +24,7 @@
 #include "Support/ScopedSettings.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,13 @@ namespace Kvar::UserInputInfoCardTests
                     {"IDS_INFOCARD_STRINGINFO_SETTINGON", "on"},
                     {"IDS_INFOCARD_STRINGINFO_SETTINGOFF", "off"},
                     {"IDS_RESEARCHINFOCARD_QUEUEDRESEARCHSUBJECTSTATUS", "Queued*VALUE0*:*VALUE1*"},
-                    {"IDS_INFOCARD_RESEARCHLABCOUNT", "Labs*VALUE0*:*VALUE1*"}};
+                    {"IDS_INFOCARD_RESEARCHLABCOUNT", "Labs*VALUE0*:*VALUE1*"},
+                    {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPMAXLEVELREACHED", "Max"},
+                    {"IDS_INFOCARD_CAPITALSHIPCURRENTLEVEL", "Level*VALUE0*"},
+                    {"IDS_INFOCARD_CURRENTLYUPGRADING_STATUS", "Buying*VALUE0*"},
+                    {"IDS_INFOCARD_UPGRADECOST", "Cost*VALUE0*"},
+                    {"IDS_INFOCARD_UPGRADETIME", "Time*VALUE0*"},
+                    {"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP", "Up %s"}};
         }
 
         // The key bindings of the inputs a test binds, put back afterwards.
@@ -313,6 +320,50 @@ namespace Kvar::UserInputInfoCardTests
         }
         g_WindowPainter.Flush();
         g_DetailedInfoCardWindow.Close();
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, CapitalShipLevelLines)
+    {
+        ReportCapture capture;
+        TestStringTable strings(Texts());
+        Kvar::Test::TestWorld world(2);
+        world.localPlayerIndex = 0;
+        world.constants.purchaseNextLevelTime = 30.0f;
+        for (int level = 0; level < 10; ++level)
+        {
+            world.constants.capitalShipLevels[size_t(level)].upgradePriceForNextLevel = 100.0f * float(level + 1);
+        }
+        Kvar::Test::TestEntity& ship = world.Create(Kvar::Test::TestKind::CapitalShip);
+        ship.SetPlayerIndex(0, 0);
+        ship.hasUserInterface = true;
+        g_Selection.SelectOnly(&ship);
+        ASSERT_EQ(g_Selection.GetSubSelectedEntity(), &ship);
+        auto lines = [] {
+            return CardLines::Draw([](InfoCard& card) {
+                UserInputInfoCard record(card, 1.0f, ID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL, -1);
+                UserInputStatusLines::AddCapitalShipLevelLines(record);
+            }).texts;
+        };
+        using Lines = std::vector<std::string>;
+
+        // Level 3 (shown as 4) with nothing bought: the price of level 3 and the time.
+        ship.SetExperienceLevel(3, false);
+        EXPECT_EQ(lines(), (Lines{"Level 4", "--", "Cost 400", "Time 30", "--"}));
+        // Another player's ship: only the gap.
+        ship.SetPlayerIndex(1, 0);
+        EXPECT_EQ(lines(), (Lines{"--"}));
+        ship.SetPlayerIndex(0, 0);
+        // Two levels bought and waiting: the progress, then the price after them.
+        ship.AddPendingLevelPurchase(2);
+        EXPECT_EQ(lines(), (Lines{"Level 4", "--", "Buying 0%", "--", "Cost 600", "Time 30", "--"}));
+        // Level 8 with two bought reaches past the last level: nothing to price.
+        ship.SetExperienceLevel(8, false);
+        EXPECT_EQ(lines(), (Lines{"Level 9", "--", "Buying 0%", "--", "--"}));
+        // The last level: only that.
+        ship.SetExperienceLevel(9, false);
+        EXPECT_EQ(lines(), (Lines{"Max", "--"}));
+        g_Selection.SelectOnly(nullptr);
         capture.ExpectNone();
     }
 }
