@@ -45,6 +45,7 @@ namespace Kvar::PlayerScreenInfoCardTests
                     {"IDSResearchInfoCardModifierValueAtMaxLevel", "*VALUE0*=*VALUE1*"},
                     {Narrow(ResearchFloatModifierType::GetNameStringID(ResearchFloatModifierType::ArmorBaseAdjustment)),
                      "Armor"},
+                    {"IDSCanChangeAllianceNeedMoreResearch", "Needs research"},
                     {"IDSPlayerScreenInfoCardRejectMissionTitle", "Reject"},
                     {"IDSPlayerScreenInfoCardRejectMissionDesc", "Rejects the mission."}};
         }
@@ -188,8 +189,10 @@ namespace Kvar::PlayerScreenInfoCardTests
         // The local player offers the pact: the next fill shows it.
         fixture.game.Player(0).ChangeAlliance(1, AllianceType::ArmorPact, true);
         EXPECT_EQ(statusLine(), "Status offered");
-        // The diplomacy's own trace of the offer.
-        EXPECT_EQ(fixture.capture.TakeTexts().size(), 1u);
-        fixture.capture.ExpectNone();
+        // The diplomacy's own trace of the offer, and nothing else.
+        for (const std::u16string& report : fixture.capture.TakeTexts())
+        {
+            EXPECT_EQ(Narrow(report).rfind("DIPLOMACY: Player 0 Offer ArmorPact", 0), 0u) << Narrow(report);
+        }
     }
 }

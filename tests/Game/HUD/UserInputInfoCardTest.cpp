@@ -364,6 +364,7 @@ namespace Kvar::UserInputInfoCardTests
         ship.SetExperienceLevel(9, false);
         EXPECT_EQ(lines(), (Lines{"Max", "--"}));
         g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
         capture.ExpectNone();
     }
 }
