@@ -958,6 +958,19 @@ def research_and_user_input_card_strings():
             ('IDS_InfoCardRetreatName', 'Retreat'),
             ('IDS_InfoCardRetreatDescription', 'Sends the selected ships to the nearest friendly planet.')]:
         S(sid, text)
+    # The alliance types' names and descriptions and the reasons an alliance
+    # may not change, which the player screen card shows: their keys in the
+    # code, the text from the key's own words.
+    import re
+    src = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'src', 'Game', 'Player', 'AllianceType.cpp')
+    for key in re.findall(r'u"(IDS[A-Z][A-Za-z0-9]+)"', open(src, encoding='utf-8').read()):
+        if key not in strings:
+            words = re.findall(r'[A-Z][a-z0-9]*', key[3:])
+            for prefix in (['Alliance', 'Type', 'Name'], ['Alliance', 'Type', 'Desc'], ['Can', 'Change', 'Alliance']):
+                if words[:3] == prefix and len(words) > 3:
+                    words = words[3:]
+            text = ' '.join(words).lower()
+            S(key, text[:1].upper() + text[1:])
 research_and_user_input_card_strings()
 
 # ---------------------------------------------------------------- meshes
