@@ -24,6 +24,7 @@
 #include "Support/ScopedSettings.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
+#include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,11 @@ namespace Kvar::UserInputInfoCardTests
                     {"IDS_INFOCARD_CURRENTLYUPGRADING_STATUS", "Buying*VALUE0*"},
                     {"IDS_INFOCARD_UPGRADECOST", "Cost*VALUE0*"},
                     {"IDS_INFOCARD_UPGRADETIME", "Time*VALUE0*"},
-                    {"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP", "Up %s"}};
+                    {"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP", "Up %s"},
+                    {"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS", "*VALUE0*:*VALUE1*"},
+                    {"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKED", "docked"},
+                    {"IDS_INFOCARD_SQUADOWNER_SQUADISLAUNCHED", "out"},
+                    {"IDSEconomyInfoCardIndividualPlanetIncomeOverflow", "more"}};
         }
 
         // The key bindings of the inputs a test binds, put back afterwards.
@@ -363,6 +368,60 @@ namespace Kvar::UserInputInfoCardTests
         // The last level: only that.
         ship.SetExperienceLevel(9, false);
         EXPECT_EQ(lines(), (Lines{"Max", "--"}));
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, SquadLinesStopAtTwentyFourAndSayThereIsMore)
+    {
+        ReportCapture capture;
+        TestStringTable strings(Texts());
+        Kvar::Test::TestDefinitions definitions;
+        definitions.UseTestEntity(EntityType::Squad);
+        definitions.Add("Squad_Wasp", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
+        definitions.Load();
+        Kvar::Test::TestWorld world(2);
+        world.localPlayerIndex = 0;
+        Kvar::Test::TestEntity& carrier = world.Create(Kvar::Test::TestKind::CapitalShip);
+        carrier.SetPlayerIndex(0, 0);
+        carrier.hasUserInterface = true;
+        carrier.isSquadOwner = true;
+        carrier.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_Wasp";
+        auto addSquads = [&](int count) {
+            for (int i = 0; i < count; ++i)
+            {
+                Kvar::Test::TestEntity& squad = world.Create<Kvar::Test::TestEntity>(u"Squad_Wasp");
+                squad.SetPlayerIndex(0, 0);
+                carrier.AddSquad(&squad);
+            }
+        };
+        g_Selection.SelectOnly(&carrier);
+        auto lines = [] {
+            return CardLines::Draw([](InfoCard& card) {
+                UserInputInfoCard record(card, 1.0f, ID::ActionSquadOwnerLaunchAll0, -1);
+                UserInputStatusLines::AddSquadLaunchStateLines(record);
+            }).texts;
+        };
+        addSquads(24);
+        std::vector<std::string> shown = lines();
+        // 24 squads, one line each (the carrier, made from kinds, has no name).
+        ASSERT_EQ(shown.size(), 25u);
+        EXPECT_EQ(shown[0], ": out");
+        EXPECT_EQ(shown[24], "--");
+        addSquads(6);
+        shown = lines();
+        ASSERT_EQ(shown.size(), 26u);
+        // 30: the first 24 and the overflow line.
+        EXPECT_EQ(shown[23], ": out");
+        EXPECT_EQ(shown[24], "more");
+        EXPECT_EQ(shown[25], "--");
+        // Another slot's input lists none of them.
+        EXPECT_EQ(CardLines::Draw([](InfoCard& card) {
+                      UserInputInfoCard record(card, 1.0f, ID::ActionSquadOwnerLaunchAll1, -1);
+                      UserInputStatusLines::AddSquadLaunchStateLines(record);
+                  }).texts,
+                  (std::vector<std::string>{"--"}));
         g_Selection.SelectOnly(nullptr);
         g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
         capture.ExpectNone();
