@@ -426,4 +426,37 @@ namespace Kvar::UserInputInfoCardTests
         g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
         capture.ExpectNone();
     }
+
+    TEST(UserInputInfoCard, TheScuttleRowTakesItsPlanetFormForTheLocalPlayersPlanet)
+    {
+        ReportCapture capture;
+        Kvar::Test::TestWorld world(2);
+        world.localPlayerIndex = 0;
+        namespace TestKind = Kvar::Test::TestKind;
+        Kvar::Test::TestEntity& planet = world.Create(TestKind::Planet | TestKind::Damage);
+        Kvar::Test::TestEntity& ship = world.Create(TestKind::CapitalShip | TestKind::Damage);
+        for (Kvar::Test::TestEntity* entity : {&planet, &ship})
+        {
+            entity->SetPlayerIndex(0, 0);
+            entity->hasUserInterface = true;
+        }
+        ASSERT_NE(planet.GetIScuttlePtr(), nullptr);
+        // A planet changing hands tells the player systems this world does not start.
+        capture.TakeAll();
+        auto nameKey = [](Entity* selected) {
+            g_Selection.SelectOnly(selected);
+            return Narrow(UserInputInfoCard::GetEntry(ID::ActionToggleScuttle).nameKey);
+        };
+        EXPECT_EQ(nameKey(&planet), "IDS_INFOCARD_TOGGLESCUTTLEPLANET_NAME");
+        EXPECT_EQ(Narrow(UserInputInfoCard::GetEntry(ID::ActionToggleScuttle).mappingLabelKey),
+                  "IDS_USERINPUTID_MAPPINGLABEL_TOGGLESCUTTLEPLANET");
+        EXPECT_EQ(nameKey(&ship), "IDS_INFOCARD_TOGGLESCUTTLE_NAME");
+        // Another player's planet is not the local player's to scuttle.
+        planet.SetPlayerIndex(1, 0);
+        capture.TakeAll();
+        EXPECT_EQ(nameKey(&planet), "IDS_INFOCARD_TOGGLESCUTTLE_NAME");
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+        capture.ExpectNone();
+    }
 }
