@@ -24,6 +24,7 @@
 #include "Support/ScopedSettings.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
 
@@ -261,9 +262,25 @@ namespace Kvar::UserInputInfoCardTests
         game.AddSubject(u"Armor", ResearchField::Combat, 3);
         game.AddSubject(u"Hulls", ResearchField::Combat, 3);
         game.AddSubject(u"Trade", ResearchField::NonCombat, 3);
+        for (const auto& [name, role] : {std::pair{u"CombatLab", PlanetModuleRoleType::RESEARCHCOMBAT},
+                                         std::pair{u"CivilLab", PlanetModuleRoleType::RESEARCHNONCOMBAT}})
+        {
+            game.Records()
+                .Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, name)
+                .planetModuleDef.planetModuleRoleType = role;
+            game.Race().playerDef.entities.planetModuleInfo.pages[0].Add(EntityDefName(name));
+        }
         game.Start(1);
         game.World().localPlayerIndex = 0;
         capture.TakeAll();
+
+        // The research screen's labs: the first lab of each field's kind and
+        // the player's count of them, one gap after both.
+        EXPECT_EQ(CardLines::Draw([](InfoCard& card) {
+                      UserInputInfoCard record(card, 1.0f, ID::ActionOpenResearchScreen, -1);
+                      UserInputStatusLines::AddAfterDescription(record);
+                  }).texts,
+                  (std::vector<std::string>{"Labs CombatLab : 0", "Labs CivilLab : 0", "--"}));
 
         g_Settings.SetBool(Settings::Index::ShowNames, true);
         EXPECT_EQ(Fill(ID::ActionToggleShowNames, -1).texts, (std::vector<std::string>{"Now on", "--"}));
