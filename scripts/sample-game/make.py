@@ -916,7 +916,8 @@ def research_and_user_input_card_strings():
             ('IDS_INFOCARD_NORALLYPOINT', 'No rally point'),
             ('IDS_INFOCARD_NEEDCAPITALSHIPFACTORIES', 'Needs a capital ship factory here.'),
             ('IDS_INFOCARD_NEEDFRIGATEFACTORIES', 'Needs a frigate factory here.'),
-            ('IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS', '*VALUE0*: *VALUE1**VALUE2* / *VALUE3*'),
+            ('IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS', '*VALUE0*: *VALUE1* stage *VALUE2* of *VALUE3*'),
+            ('IDS_USERINPUTINFOCARD_STARBASEUPGRADESTAGESTATUS', '*VALUE0*: *VALUE1* stage *VALUE2* of *VALUE3*'),
             ('IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT', '*VALUE0* slots: *VALUE1*'),
             ('IDS_PLAYERSCREENINFOCARD_DIPLOMACYRATE', 'Diplomacy rate: *VALUE0*'),
             ('IDS_PLAYERSCREENINFOCARD_TOTALRELATIONSHIP', 'Total relationship: *VALUE0*')]:

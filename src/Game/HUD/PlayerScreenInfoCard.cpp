@@ -29,6 +29,7 @@
 #include "Game/Research/ResearchModifierTable.h"
 #include "Game/Window/HUDColor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kvar

@@ -22,6 +22,8 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgradeDef.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/HUDWindowPaint.h"
@@ -407,6 +409,49 @@ namespace Kvar::UserInputStatusLines
         // Neutral until S1: the entity group card draws no item lines yet, so the slot type's modules are not listed.
     }
 
+    void AddStarBaseUpgradeLines(UserInputInfoCard& record)
+    {
+        if (record.userInput != ID::ActionStarBaseOpenUpgradeManagement)
+        {
+            return;
+        }
+        Entity* entity = SubSelected();
+        const IStarBase* starBase = entity != nullptr ? entity->GetIStarBasePtr() : nullptr;
+        if (starBase == nullptr || !UserInputInfoCard::IsUnderLocalCommand(entity))
+        {
+            return;
+        }
+        // Neutral until S3: the upgrade-point counts line of the star base upgrade card comes first once that card is built.
+        for (int i = 0; i < starBase->GetStarBaseUpgradeCount(); ++i)
+        {
+            const Entity* upgradeEntity = starBase->GetStarBaseUpgrade(i);
+            const IStarBaseUpgrade* upgrade = upgradeEntity != nullptr ? upgradeEntity->GetIStarBaseUpgradePtr() : nullptr;
+            const IStarBaseUpgradeDef* def = upgrade != nullptr ? upgrade->GetStarBaseUpgradeDef() : nullptr;
+            if (def == nullptr)
+            {
+                continue;
+            }
+            const int current = upgrade->GetCurrentStage();
+            const int last = upgrade->GetStageCount() - 1;
+            const int queued = upgrade->GetQueuedStageCount(UISimulationContext::UserInterface);
+            FixedString<32> queuedText;
+            if (queued > 0)
+            {
+                String::Format(queuedText, u"%d + ", queued);
+            }
+            const char16_t* nameID =
+                current >= 0 && current < def->stages.Size() ? def->stages[current].nameStringID.Get() : nullptr;
+            const Color stageColour = current == last ? Highlight(record) : Normal(record);
+            record.card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_USERINPUTINFOCARD_STARBASEUPGRADESTAGESTATUS", Normal(record),
+                nameID != nullptr ? Text(nameID, Normal(record)) : InfoCardStringInfo(),
+                InfoCardStringInfo(queuedText.Get(), Positive(record)),
+                InfoCardStringInfo(String::IntToString(current), stageColour),
+                InfoCardStringInfo(String::IntToString(last), stageColour)));
+        }
+        record.card.AddCategoryGap();
+    }
+
     void AddSettingLine(UserInputInfoCard& record)
     {
         struct Toggle
@@ -577,8 +622,9 @@ namespace Kvar::UserInputStatusLines
         AddFactoryLines(record);
         AddPlanetUpgradePathLines(record);
         AddModuleSlotLines(record);
-        // Neutral until S3: the planet upgrade path card and the star base upgrade lines read the planet and star base upgrade cards, which are not built yet.
         AddSettingLine(record);
+        // Neutral until S3: the planet upgrade path inputs show the planet upgrade card, which is not built yet.
+        AddStarBaseUpgradeLines(record);
     }
 
     void AddAfterDescription(UserInputInfoCard& record)

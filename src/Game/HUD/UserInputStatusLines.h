@@ -29,7 +29,10 @@ namespace Kvar
         void AddGroupMoveLine(UserInputInfoCard& record);
         void AddCapitalShipLevelLines(UserInputInfoCard& record);
         void AddFactoryLines(UserInputInfoCard& record);
+        void AddPlanetUpgradePathLines(UserInputInfoCard& record);
+        void AddModuleSlotLines(UserInputInfoCard& record);
         void AddSettingLine(UserInputInfoCard& record);
+        void AddStarBaseUpgradeLines(UserInputInfoCard& record);
         void AddCameraZoomTips(UserInputInfoCard& record);
         void AddScuttleRefundLine(UserInputInfoCard& record);
         void AddResearchLabLine(UserInputInfoCard& record, int field);

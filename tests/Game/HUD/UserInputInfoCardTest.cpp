@@ -24,6 +24,7 @@
 #include "Support/ScopedSettings.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
+#include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
@@ -75,7 +76,14 @@ namespace Kvar::UserInputInfoCardTests
                     {"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS", "*VALUE0*:*VALUE1*"},
                     {"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKED", "docked"},
                     {"IDS_INFOCARD_SQUADOWNER_SQUADISLAUNCHED", "out"},
-                    {"IDSEconomyInfoCardIndividualPlanetIncomeOverflow", "more"}};
+                    {"IDSEconomyInfoCardIndividualPlanetIncomeOverflow", "more"},
+                    {"IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS", "*VALUE0*:*VALUE1*|*VALUE2*/*VALUE3*"},
+                    {"IDS_PLANETUPGRADEPATHTYPE_POPULATION", "Pop"},
+                    {"IDS_PLANETUPGRADEPATHTYPE_CIVILIANMODULES", "Civ"},
+                    {"IDS_PLANETUPGRADEPATHTYPE_TACTICALMODULES", "Tac"},
+                    {"IDS_PLANETUPGRADEPATHTYPE_HOME", "Home"},
+                    {"IDS_PLANETUPGRADEPATHTYPE_ARTIFACTLEVEL", "Art"},
+                    {"IDS_PLANETUPGRADEPATHTYPE_INFRASTRUCTURE", "Inf"}};
         }
 
         // The key bindings of the inputs a test binds, put back afterwards.
@@ -474,6 +482,49 @@ namespace Kvar::UserInputInfoCardTests
         EXPECT_EQ(nameKey(&planet), "IDS_INFOCARD_TOGGLESCUTTLE_NAME");
         g_Selection.SelectOnly(nullptr);
         g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, PlanetUpgradePathLines)
+    {
+        ReportCapture capture;
+        TestStringTable strings(Texts());
+        Kvar::Test::TestWorld world(2);
+        world.localPlayerIndex = 0;
+        Kvar::Test::TestEntity& planet = world.Create(Kvar::Test::TestKind::Planet);
+        // Every path has four stages (0 to 3).
+        PlanetUpgradeDef& def = planet.planetDefinition.planetUpgradeDef;
+        for (int type = 0; type < PlanetUpgradePathType::EnumSize; ++type)
+        {
+            PlanetUpgradePathDef& path = def.GetPath(PlanetUpgradePathType::Enum(type));
+            path.pathType = PlanetUpgradePathType::Enum(type);
+            for (int stage = 0; stage < 4; ++stage)
+            {
+                path.stages.AddEmpty() = PlanetUpgradePathStageDef(path.pathType);
+            }
+        }
+        PlanetUpgrade upgrade(&planet, &def);
+        planet.givenPlanetUpgrade = &upgrade;
+        planet.SetPlayerIndex(0, 0);
+        planet.hasUserInterface = true;
+        capture.TakeAll();
+        // Population has two stages queued; the artifact path is at its last stage.
+        upgrade.GetPath(PlanetUpgradePathType::Population).AddPendingQueueChange(1);
+        upgrade.GetPath(PlanetUpgradePathType::Population).AddPendingQueueChange(1);
+        upgrade.GetPath(PlanetUpgradePathType::ArtifactLevel).AdvanceStages(3);
+        g_Selection.SelectOnly(&planet);
+        const CardLines lines = CardLines::Draw([](InfoCard& card) {
+            UserInputInfoCard record(card, 1.0f, ID::ActionPlanetOpenUpgradeManagement, -1);
+            UserInputStatusLines::AddPlanetUpgradePathLines(record);
+        });
+        // "2 + " keeps its own trailing space.
+        EXPECT_EQ(lines.texts, (std::vector<std::string>{"Pop : 2 +  | 0 / 3", "Civ : | 0 / 3", "Tac : | 0 / 3",
+                                                         "Home : | 0 / 3", "Art : | 3 / 3", "Inf : | 0 / 3", "--"}));
+        EXPECT_EQ(lines.ColourOf("3"), g_HUDColor.GetHighlight(1.0f));
+        EXPECT_EQ(lines.ColourOf("0"), g_HUDColor.GetNormal(1.0f));
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+        planet.givenPlanetUpgrade = nullptr;
         capture.ExpectNone();
     }
 }
