@@ -17,6 +17,7 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/InfoCardStringInfo.h"
 
 #include "CardLines.h"
 #include "Support/HUDDriver.h"
@@ -525,6 +526,37 @@ namespace Kvar::UserInputInfoCardTests
         g_Selection.SelectOnly(nullptr);
         g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
         planet.givenPlanetUpgrade = nullptr;
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, TheContentSetsCardLinesParse)
+    {
+        ReportCapture capture;
+        Kvar::Test::HUDDriver driver(1024, 768);
+        // Every line the research, user-input and player screen cards build
+        // from the content set's string table: its text exists and parses
+        // (a token right after a token is refused, for one).
+        for (const char16_t* key :
+             {u"IDSResearchInfoCardModifierValue", u"IDSResearchInfoCardModifierValueAtMaxLevel",
+              u"IDSResearchInfoCardUnlock", u"IDS_RESEARCHINFOCARD_CAPITALSHIPSIMPROVED",
+              u"IDS_RESEARCHINFOCARD_PLANETSIMPROVED", u"IDS_RESEARCHINFOCARD_QUEUEDRESEARCHSUBJECTSTATUS",
+              u"IDS_INFOCARD_STRINGINFO_USERINPUT0_MAPPING", u"IDS_INFOCARD_STRINGINFO_USERINPUT1_MAPPING",
+              u"IDS_INFOCARD_STRINGINFO_USERINPUT_MAPPINGWITHNOLABEL", u"IDS_INFOCARD_STRINGINFO_USERINPUT0_EMPTYMAPPING",
+              u"IDS_INFOCARD_STRINGINFO_USERINPUT1_EMPTYMAPPING", u"IDS_INFOCARD_CAMERA_ZOOMTOCURSOR",
+              u"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS", u"IDS_INFOCARD_SQUADOWNER_SQUADHEALTHSTATUS",
+              u"IDS_INFOCARD_CAPITALSHIPCURRENTLEVEL", u"IDS_INFOCARD_UPGRADECOST", u"IDS_INFOCARD_UPGRADETIME",
+              u"IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS", u"IDS_USERINPUTINFOCARD_STARBASEUPGRADESTAGESTATUS",
+              u"IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT", u"IDS_INFOCARD_RESEARCHLABCOUNT",
+              u"IDS_INFOCARD_CURRENTRALLYPOINT", u"IDS_INFOCARD_STRINGINFO_SETTINGVALUE",
+              u"IDSPlayerScreenInfoCardRelationshipWindowBonsuRelationshipStatusNumbers",
+              u"IDSPlayerScreenInfoCardRelationshipWindowRelationshipFactorStatus",
+              u"IDSPlayerScreenInfoCardAllianceStatusString", u"IDSPlayerScreenInfoCardPeaceTreatyCooldownStatusString",
+              u"IDS_PLAYERSCREENINFOCARD_DIPLOMACYRATE", u"IDS_PLAYERSCREENINFOCARD_TOTALRELATIONSHIP"})
+        {
+            SCOPED_TRACE(Narrow(key));
+            EXPECT_GT(InfoCardStringInfo::GetLine(key).Size(), 0);
+        }
+        InfoCardStringInfo::ClearCache();
         capture.ExpectNone();
     }
 }
