@@ -4,6 +4,7 @@
 
 #include "Game/HUD/PlayerScreenInfoCard.h"
 
+#include "Engine/Window/PaintItems.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
@@ -175,15 +176,26 @@ namespace Kvar::PlayerScreenInfoCardTests
         PactGame fixture;
         PlayerScreenInfoCard card;
         card.ShowAlliance(fixture.game.Player(1).GetEntity(), AllianceType::ArmorPact);
-        auto statusLine = [&] {
-            for (const std::string& line : fixture.Lines(card).texts)
+        // What the program's window draws in a frame: the status value.
+        auto statusLine = [] {
+            g_WindowPainter.Flush();
+            g_DetailedInfoCardWindow.Paint(Point());
+            std::string status;
+            const PaintItem* items = g_WindowPainter.GetPaintItems();
+            for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
             {
-                if (line.rfind("Status", 0) == 0)
+                if (items[i].kind != PaintItemKind::FontText)
                 {
-                    return line;
+                    continue;
+                }
+                const std::string text = Narrow(g_WindowPainter.GetFontTextInfo(items[i].index)->text.Get());
+                if (text == "none" || text == "offered" || text == "mutual")
+                {
+                    status = "Status " + text;
                 }
             }
-            return std::string();
+            g_WindowPainter.Flush();
+            return status;
         };
         EXPECT_EQ(statusLine(), "Status none");
         // The local player offers the pact: the next fill shows it.
