@@ -9,6 +9,7 @@
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Research/ResearchModifierTable.h"
 #include "Game/Window/HUDColor.h"
@@ -206,5 +207,71 @@ namespace Kvar::PlayerScreenInfoCardTests
         {
             EXPECT_EQ(Narrow(report).rfind("DIPLOMACY: Player 0 Offer ArmorPact", 0), 0u) << Narrow(report);
         }
+    }
+
+    TEST(PlayerScreenInfoCard, RelationshipFactorsTakeTheirColourBySign)
+    {
+        ReportCapture capture;
+        std::vector<std::pair<std::string, std::string>> texts = {
+            {"IDSPlayerScreenInfoCardRelationshipWindowName", "Relationship"},
+            {"IDSPlayerScreenInfoCardRelationshipWindowBonusRelationshipStatus", "From*VALUE0*"},
+            {"IDSPlayerScreenInfoCardRelationshipWindowBonsuRelationshipStatusNumbers", "*VALUE0*:*VALUE2*/*VALUE1*"},
+            {"IDSPlayerScreenInfoCardRelationshipWindowHuman", "Human"},
+            {"IDSPlayerScreenInfoCardRelationshipWindowDesc", "Factors:"},
+            {"IDSPlayerScreenInfoCardRelationshipWindowRelationshipFactorStatus", "*VALUE0*=*VALUE1*"}};
+        for (const char* level : {"HATEFUL", "ABYSMAL", "WARMING", "NEUTRAL", "FRIENDLY", "PEACEFUL", "COOPERATIVE",
+                                  "BENEFICIAL", "SYMBIOTIC", "DEVOTED"})
+        {
+            texts.emplace_back(std::string("IDS_RELATIONSHIPINFOCARD_") + level, level);
+        }
+        for (const char* label : {"AGGRESSIVENESSLABEL", "RACERELATIONSLABEL", "ADJACENTERRITORYLABEL", "MISSIONSLABEL",
+                                  "MISSIONREJECTIONS", "MILITARYPRESENCELABEL", "MILITARYACTIONSLABEL",
+                                  "DIPLOMATICACTIONSLABEL", "RESOURCEGIVENLABEL", "TRADEBONUSLABEL", "ENVOYBONUSLABEL",
+                                  "RESEARCHBONUS", "ISHUMAN"})
+        {
+            texts.emplace_back(std::string("IDS_RELATIONSHIPINFOCARD_") + label, label);
+        }
+        TestStringTable strings(texts);
+        // The diplomacy keeps one record per player of a full game.
+        TestPlayerGame game;
+        game.Start(PlayerDiplomacyAI::NORMAL_PLAYER_COUNT);
+        game.World().localPlayerIndex = 0;
+        PlayerDiplomacyAI& diplomacy = game.Player(1).GetDiplomacyAI();
+        diplomacy.InitPlayerInfo(*game.World().GetPlayerEntities());
+        capture.TakeAll();
+        PlayerDiplomacyAI::PlayerInfo* towardLocal = diplomacy.GetPlayerInfo(0);
+        ASSERT_NE(towardLocal, nullptr);
+        for (int i = 0; i < RelationshipModifier::EnumSize; ++i)
+        {
+            towardLocal->relationshipMod[i] = 0.0f;
+        }
+        towardLocal->relationshipMod[RelationshipModifier::Aggressiveness] = -0.01f;
+        towardLocal->relationshipMod[RelationshipModifier::RaceRelations] = 0.5f;
+        PlayerScreenInfoCard card;
+        card.ShowRelationship(game.Player(1).GetEntity(), -1);
+        auto fill = [&card] {
+            return CardLines::Draw([&card](InfoCard& infoCard) { card.FillDetailedInfoCard(infoCard); });
+        };
+        const CardLines lines = fill();
+        auto colourOfLine = [&](const std::string& label) {
+            for (size_t i = 0; i + 2 < lines.items.size(); ++i)
+            {
+                if (lines.items[i].first == label)
+                {
+                    return lines.items[i + 2].second;
+                }
+            }
+            return Color();
+        };
+        EXPECT_NE(std::find(lines.texts.begin(), lines.texts.end(), "AGGRESSIVENESSLABEL = -0.01"), lines.texts.end());
+        EXPECT_NE(std::find(lines.texts.begin(), lines.texts.end(), "RACERELATIONSLABEL = 0.50"), lines.texts.end());
+        EXPECT_EQ(colourOfLine("AGGRESSIVENESSLABEL"), Color::GetNamedColor(112));
+        EXPECT_EQ(colourOfLine("RACERELATIONSLABEL"), Color::GetNamedColor(50));
+        EXPECT_EQ(colourOfLine("MISSIONSLABEL"), Color::GetNamedColor(137));
+        // A relationship card needs its player.
+        card.ShowRelationship(nullptr, -1);
+        EXPECT_TRUE(fill().texts.empty());
+        capture.ExpectWhat({u"GetPlayer() != 0"});
+        g_DetailedInfoCardWindow.Close();
     }
 }
