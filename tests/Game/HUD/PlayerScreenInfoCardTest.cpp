@@ -274,4 +274,64 @@ namespace Kvar::PlayerScreenInfoCardTests
         capture.ExpectWhat({u"GetPlayer() != 0"});
         g_DetailedInfoCardWindow.Close();
     }
+
+    TEST(PlayerScreenInfoCard, APactBonusOfALinkedTypeStartsFromThePlayersTotalForItsLink)
+    {
+        ReportCapture capture;
+        const WeaponClassType::Enum beams = WeaponClassType::Enum(1);
+        TestStringTable strings(
+            {{Narrow(AllianceType::GetNameStringID(AllianceType::BeamWeaponPact)), "Beam pact"},
+             {Narrow(AllianceType::GetDescStringID(AllianceType::BeamWeaponPact)), "Shares beams."},
+             {"IDSPlayerScreenInfoCardAllianceStatusString", "Status*VALUE0*"},
+             {"IDSPlayerScreenInfoCardAllianceStatusNoAlliance", "none"},
+             {"IDSResearchInfoCardModifierValue", "*VALUE0*:*VALUE1*>*VALUE2*>*VALUE3*"},
+             {Narrow(ResearchFloatModifierType::GetNameStringID(ResearchFloatModifierType::WeaponDamageAdjustment)),
+              "Damage"}});
+        TestPlayerGame game;
+        auto addDamage = [&](ResearchSubjectDef& subject, WeaponClassType::Enum weaponClass, float base, float perLevel) {
+            ResearchFloatModifierTable& table = subject.researchSubjectDef.floatModifierTables.AddNew();
+            table.modifierType = ResearchFloatModifierType::WeaponDamageAdjustment;
+            table.linkedWeaponClass = weaponClass;
+            table.baseValue = base;
+            table.perLevelValue = perLevel;
+        };
+        // The player's beams are 20% stronger, its other class 50%.
+        ResearchSubjectDef& lenses = game.AddSubject(u"Lenses", ResearchField::Combat, 1);
+        addDamage(lenses, beams, 0.0f, 0.2f);
+        ResearchSubjectDef& shells = game.AddSubject(u"Shells", ResearchField::Combat, 1);
+        addDamage(shells, WeaponClassType::Enum(0), 0.0f, 0.5f);
+        ResearchSubjectDef& bonus = game.AddSubject(u"BeamPactBonus", ResearchField::PactBonus, 1);
+        addDamage(bonus, beams, 0.1f, 0.0f);
+        ResearchBoolModifierTable& unlock = lenses.researchSubjectDef.boolModifierTables.AddNew();
+        unlock.modifierType = ResearchBoolModifierType::UnlockPact;
+        unlock.allianceType = AllianceType::BeamWeaponPact;
+        unlock.pactUnlockEntityDefName = EntityDefName(u"BeamPactBonus");
+        game.Start(2);
+        game.World().localPlayerIndex = 0;
+        game.World().playerSystem.SetActivePlayerIndex(0);
+        game.Subject(0, u"Lenses").SetResearchedLevel(1);
+        game.Subject(0, u"Shells").SetResearchedLevel(1);
+        game.Player(0).RecalculateModifiers(false);
+        capture.TakeAll();
+        const float linked = game.Player(0).GetWeaponClassAdjustment(beams, ResearchFloatModifierType::WeaponDamageAdjustment);
+        // The classes' totals differ, so the line shows which one it read.
+        ASSERT_NE(linked, game.Player(0).GetWeaponClassAdjustment(WeaponClassType::Enum(0),
+                                                                  ResearchFloatModifierType::WeaponDamageAdjustment));
+
+        PlayerScreenInfoCard card;
+        card.ShowPact(game.Player(1).GetEntity(), AllianceType::BeamWeaponPact, true);
+        ASSERT_NE(card.pactResearchSubject, nullptr);
+        const CardLines lines = CardLines::Draw([&card](InfoCard& infoCard) { card.FillDetailedInfoCard(infoCard); });
+        auto percent = [](float value) {
+            char text[32];
+            std::snprintf(text, sizeof(text), "%.0f%%", double(value * 100.0f));
+            return std::string(text);
+        };
+        EXPECT_NE(std::find(lines.texts.begin(), lines.texts.end(),
+                            "Damage : " + percent(linked) + " > > " + percent(linked + 0.1f)),
+                  lines.texts.end())
+            << ::testing::PrintToString(lines.texts);
+        g_DetailedInfoCardWindow.Close();
+        capture.ExpectNone();
+    }
 }
