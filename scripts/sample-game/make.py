@@ -925,6 +925,108 @@ def info_card_lines_abilities_and_upgrades():
                       ('PopulationGrowthPerc', 'Population growth'), ('ModuleConstructors', 'Module constructors')]:
         S('IDSPlanetBonusValue' + key, text)
 info_card_lines_abilities_and_upgrades()
+# ---------------------------------------------------------------- research, user-input and player-screen cards
+def research_and_user_input_card_strings():
+    # Card lines: '*'-separated literal text and VALUE tokens.
+    for sid, text in [
+            ('IDSResearchInfoCardModifierValue', '*VALUE0*: *VALUE1* *VALUE2* *VALUE3*'),
+            ('IDSResearchInfoCardModifierValueAtMaxLevel', '*VALUE0*: *VALUE1* (max)'),
+            ('IDSResearchInfoCardUnlock', 'Unlocks *VALUE0* *VALUE1*'),
+            ('IDS_RESEARCHINFOCARD_CAPITALSHIPSIMPROVED', 'Capital ships improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_FRIGATESIMPROVED', 'Frigates improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_MODULESIMPROVED', 'Modules improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_FIGHTERSIMPROVED', 'Fighters improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_STARBASESIMPROVED', 'Star bases improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_PLANETSIMPROVED', 'Planets improved: *VALUE0*'),
+            ('IDS_RESEARCHINFOCARD_ALLENTITIES', 'All'),
+            ('IDS_RESEARCHINFOCARD_ENTITIESSEPERATOR', ', '),
+            ('IDS_RESEARCHINFOCARD_QUEUEDRESEARCHSUBJECTSTATUS', '*VALUE0* *VALUE1*'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT0_MAPPING', '*VALUE0*: *VALUE1*'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT1_MAPPING', '*VALUE0*: *VALUE1*'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT_MAPPINGWITHNOLABEL', 'Key: *VALUE0*'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT0_EMPTYMAPPING', '*VALUE0*: not bound'),
+            ('IDS_INFOCARD_STRINGINFO_USERINPUT1_EMPTYMAPPING', '*VALUE0*: not bound'),
+            ('IDS_INFOCARD_CAMERA_ZOOMTOCURSOR', 'Zoom to cursor: *VALUE0*'),
+            ('IDS_INFOCARD_SCREENSHOTMODESTATUSSTRING', 'Screenshot mode: *VALUE0*'),
+            ('IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACK', 'Auto-attack: *VALUE0*'),
+            ('IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACKRANGE', 'Auto-attack range: *VALUE0*'),
+            ('IDS_INFOCARD_CAPITALSHIPATTACK_COHESIONRANGE', 'Cohesion range: *VALUE0*'),
+            ('IDS_INFOCARD_CAPITALSHIPMOVE_GROUPHYPERSPACESTATUS', 'Group jump: *VALUE0*'),
+            ('IDS_INFOCARD_STRINGINFO_SETTINGVALUE', 'Currently: *VALUE0*'),
+            ('IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS', '*VALUE0*: *VALUE1*'),
+            ('IDS_INFOCARD_SQUADOWNER_SQUADHEALTHSTATUS', '*VALUE0*: *VALUE1*'),
+            ('IDSEconomyInfoCardIndividualPlanetIncomeOverflow', 'and more'),
+            ('IDS_INFOCARD_CAPITALSHIPCURRENTLEVEL', 'Level *VALUE0*'),
+            ('IDS_INFOCARD_CURRENTLYUPGRADING_STATUS', 'Training: *VALUE0*'),
+            ('IDS_INFOCARD_UPGRADECOST', 'Cost: *VALUE0*'),
+            ('IDS_INFOCARD_UPGRADETIME', 'Time: *VALUE0* s'),
+            ('IDS_INFOCARD_STRINGINFO_CAPITALSHIPMAXLEVELREACHED', 'Highest level reached'),
+            ('IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT0', 'Zoom to the ship: *VALUE0*'),
+            ('IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT1', 'Zoom to the star: *VALUE0*'),
+            ('IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT2', 'Zoom to the galaxy: *VALUE0*'),
+            ('IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT', 'Refund: *VALUE0*'),
+            ('IDS_INFOCARD_RESEARCHLABCOUNT', '*VALUE0*: *VALUE1*'),
+            ('IDS_INFOCARD_CURRENTRALLYPOINT', 'Rally point: *VALUE0*'),
+            ('IDS_INFOCARD_NORALLYPOINT', 'No rally point'),
+            ('IDS_INFOCARD_NEEDCAPITALSHIPFACTORIES', 'Needs a capital ship factory here.'),
+            ('IDS_INFOCARD_NEEDFRIGATEFACTORIES', 'Needs a frigate factory here.'),
+            ('IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS', '*VALUE0*: *VALUE1* stage *VALUE2* of *VALUE3*'),
+            ('IDS_USERINPUTINFOCARD_STARBASEUPGRADESTAGESTATUS', '*VALUE0*: *VALUE1* stage *VALUE2* of *VALUE3*'),
+            ('IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT', '*VALUE0* slots: *VALUE1*'),
+            ('IDS_PLAYERSCREENINFOCARD_DIPLOMACYRATE', 'Diplomacy rate: *VALUE0*'),
+            ('IDS_PLAYERSCREENINFOCARD_TOTALRELATIONSHIP', 'Total relationship: *VALUE0*')]:
+        S(sid, text)
+    # The player screen card.
+    for sid, text in [
+            ('IDSPlayerScreenInfoCardRelationshipWindowName', 'Relationship'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowBonusRelationshipStatus', '*VALUE0* feels:'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowBonsuRelationshipStatusNumbers', '*VALUE0* (*VALUE2* of *VALUE1*)'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowHuman', 'A human player decides for themselves.'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowDesc', 'What the relationship is made of:'),
+            ('IDSPlayerScreenInfoCardRelationshipWindowRelationshipFactorStatus', '*VALUE0*: *VALUE1*'),
+            ('IDSPlayerScreenInfoCardQuestWindowName', 'Mission'),
+            ('IDSPlayerScreenInfoCardQuestWindowNoQuestDesc', 'No mission is offered.'),
+            ('IDSPlayerScreenInfoCardOtherPlayersAlliance', 'Only the two players of a pact may change it.'),
+            ('IDSPlayerScreenInfoCardRequiredRelationship', 'Needs a relationship of *VALUE0*'),
+            ('IDSPlayerScreenInfoCardAllianceStatusString', 'Status: *VALUE0*'),
+            ('IDSPlayerScreenInfoCardAllianceStatusMutualAlliance', 'agreed by both'),
+            ('IDSPlayerScreenInfoCardAllianceStatusAllianceOfferedByActiveOnly', 'offered by you'),
+            ('IDSPlayerScreenInfoCardAllianceStatusAllianceOfferedToActiveOnly', 'offered to you'),
+            ('IDSPlayerScreenInfoCardAllianceStatusNoAlliance', 'none'),
+            ('IDSPlayerScreenInfoCardPeaceTreatyCooldownStatusString', 'Treaty cooldown: *VALUE0*'),
+            ('IDSPlayerScreenInfoCardGoToWarButtonDesc', 'Ends every treaty with this player.'),
+            ('IDSPlayerScreenInfoCardGiveResourcesButtonNameFormat', 'Give %s'),
+            ('IDSPlayerScreenNeedMoreResearchToGiveResources', 'Needs more research to give resources.'),
+            ('IDSPlayerScreenInfoCardGiveResourcesButtonNameDesc', 'Gives resources to this player.'),
+            ('IDSPlayerScreenInfoCardRejectMissionTitle', 'Reject mission'),
+            ('IDSPlayerScreenInfoCardRejectMissionDesc', 'Turns the mission down.'),
+            ('IDSPlayerScreenManagePactsButton', 'Manage pacts'),
+            ('IDSPlayerScreenManagePactsDesc', 'Shows the pacts with this player.'),
+            ('IDSPlayerScreenDiplomaticPoints', 'Diplomatic points'),
+            ('IDSPlayerScreenDiplomaticPointsDesc', 'Points earned by relationships.')]:
+        S(sid, text)
+    for sid, text in [
+            ('IDS_InfoCardCreateFleetName', 'Create fleet'),
+            ('IDS_InfoCardCreateFleetDescription', 'Makes a fleet of the selected ships.'),
+            ('IDS_InfoCardDisbandFleetName', 'Disband fleet'),
+            ('IDS_InfoCardDisbandFleetDescription', 'Breaks up the selected fleet.'),
+            ('IDS_InfoCardRetreatName', 'Retreat'),
+            ('IDS_InfoCardRetreatDescription', 'Sends the selected ships to the nearest friendly planet.')]:
+        S(sid, text)
+    # The alliance types' names and descriptions and the reasons an alliance
+    # may not change, which the player screen card shows: their keys in the
+    # code, the text from the key's own words.
+    import re
+    src = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'src', 'Game', 'Player', 'AllianceType.cpp')
+    for key in re.findall(r'u"(IDS[A-Z][A-Za-z0-9]+)"', open(src, encoding='utf-8').read()):
+        if key not in strings:
+            words = re.findall(r'[A-Z][a-z0-9]*', key[3:])
+            for prefix in (['Alliance', 'Type', 'Name'], ['Alliance', 'Type', 'Desc'], ['Can', 'Change', 'Alliance']):
+                if words[:3] == prefix and len(words) > 3:
+                    words = words[3:]
+            text = ' '.join(words).lower()
+            S(key, text[:1].upper() + text[1:])
+research_and_user_input_card_strings()
 
 # ---------------------------------------------------------------- meshes
 POINTS = ['Weapon-0', 'Weapon-1', 'Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2',

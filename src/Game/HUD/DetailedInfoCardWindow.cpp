@@ -27,6 +27,7 @@
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/HUD/PlanetDetailsInfoCardContext.h"
 #include "Game/HUD/StarBaseUpgradeInfoCard.h"
+#include "Game/HUD/UserInputInfoCard.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/WindowInfoCard.h"
@@ -273,6 +274,12 @@ namespace Kvar
                 m_Context.m_pCallback->FillDetailedInfoCard(card);
             }
             break;
+        case DetailedInfoCardContext::UserActions:
+        {
+            UserInputInfoCard record(card, card.GetAlpha(), m_Context.m_Action0, m_Context.m_Action1);
+            UserInputInfoCard::Fill(record);
+            break;
+        }
         case DetailedInfoCardContext::Text:
             if (m_Context.m_pText != nullptr)
             {
@@ -288,9 +295,6 @@ namespace Kvar
         case DetailedInfoCardContext::EntityGroup:
             m_Group.AddHeaderLine(card);
             m_Group.AddItemLines(card, EntityGroup::CONTENT_HEALTH, true, true);
-            break;
-        case DetailedInfoCardContext::UserActions:
-            // Neutral until S4: no user action card builder, so the actions' card fills no line.
             break;
         case DetailedInfoCardContext::Statistic:
             // Neutral until S9: no statistics card builder, so a sample's card fills no line.

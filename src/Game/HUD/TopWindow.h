@@ -35,6 +35,8 @@ namespace Kvar
         Rectangle GetEscapeMenuButtonArea() const;
         // Game menu, research, players, relationships, NPC, zoom to cursor, screenshot mode.
         UserInputActionButton& GetActionButton(int index) { return *m_ActionButtons[index]; }
+        // The user-input card shows its brush as the screenshot action's icon.
+        UserInputActionButton& GetScreenShotButton() { return m_ScreenShotButton; }
         const TopBarCapWindow& GetRightCap() const { return m_RightCap; }
         TopBarCapWindow& GetRightCap() { return m_RightCap; }
         const TopBarCapWindow& GetLeftCap() const { return m_LeftCap; }

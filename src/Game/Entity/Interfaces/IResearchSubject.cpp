@@ -559,8 +559,10 @@ namespace Kvar
             return 0.0f;
         }
         // Breadth first over the reference subjects; each counted once, and
-        // a chain that leads back here does not count this subject.
-        DynamicVector<const IResearchSubject*, 1> visited;
+        // a chain that leads back here does not count this subject. The
+        // research cards ask this every frame: the list keeps its block.
+        static DynamicVector<const IResearchSubject*, 1> visited;
+        visited.Clear();
         visited.Add(this);
         float sum = 0.0f;
         for (int next = 0; next < visited.Size(); ++next)
