@@ -1336,6 +1336,88 @@ def background_layers():
           'carPathMaxTravelTimeOffset %s\nexplosionEffectName ""\nmaxTravelTime %s\n' % (f(2.0), f(1.0), f(0.2), f(0.8), f(5.0), f(6.0)))
 background_layers()
 
+
+# ---------------------------------------------------------------- the entity card and the empire window card
+def entity_and_empire_cards():
+    S('IDS_CLASSDESCRIPTOR', 'class')
+    S('IDS_ITEMSEPERATOR_MIDDLE', ', ')
+    S('IDS_ITEMSEPERATOR_LAST', ' and ')
+    S('IDS_INFOCARD_ENTITYLEVEL', 'Level %d')
+    card = 'IDS_INFOCARD_STRINGINFO_'
+    for key, text in [
+            ('PLANETMODULECONSTRUCTIONPERCENTAGE', 'Construction: *VALUE0*'),
+            ('CAPITALSHIPTYPE', 'Capital ship: *VALUE0*'),
+            ('CAPITALSHIPTYPEASKING', 'Flagship: *VALUE0*'),
+            ('STARBASETYPE', 'Star base: *VALUE0*'),
+            ('ABANDONPERCENTAGE', 'Abandoning: *VALUE0*'),
+            ('SCUTTLEPERCENTAGE', 'Scuttling: *VALUE0*'),
+            ('HYPERPSACEMOVE_CLEARINGORBIT', '*VALUE0* Clearing orbit for *VALUE1* *VALUE2*'),
+            ('HYPERPSACEMOVE_WAITINGFORFORMATION', '*VALUE0* Waiting for the formation'),
+            ('HYPERPSACEMOVE_HYPERSPACECHARGING', '*VALUE0* Charging for *VALUE1* *VALUE2*'),
+            ('HYPERPSACEMOVE_HYPERSPACEINTRANSIT', '*VALUE0* Jumping to *VALUE1* *VALUE2*'),
+            ('ORDERATTACK', '*VALUE0* Attacking *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERATTACK', 'Then attack *VALUE0* *VALUE1*'),
+            ('ORDERATTACKAUTO', '*VALUE0* Engaging *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERATTACKAUTO', 'Then engage *VALUE0* *VALUE1*'),
+            ('ORDERBOMB', '*VALUE0* Bombing *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERBOMB', 'Then bomb *VALUE0* *VALUE1*'),
+            ('ORDERBOMBAUTO', '*VALUE0* Bombarding *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERBOMBAUTO', 'Then bombard *VALUE0* *VALUE1*'),
+            ('ORDERMOVETOLERANCE', '*VALUE0* Moving to *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERMOVETOLERANCE', 'Then move to *VALUE0* *VALUE1*'),
+            ('ORDERMOVEARBITRARY', '*VALUE0* Moving'),
+            ('QUEUEDORDERMOVEARBITRARY', 'Then move'),
+            ('ORDERMOVEARBITRARYAUTO', '*VALUE0* Moving on its own'),
+            ('QUEUEDORDERMOVEARBITRARYAUTO', 'Then move on its own'),
+            ('ORDERMOVEARBITRARYAUTOINFLEET', '*VALUE0* Keeping to the fleet'),
+            ('QUEUEDORDERMOVEARBITRARYAUTOINFLEET', 'Then keep to the fleet'),
+            ('ORDERUSETARGETABILITY', '*VALUE0* Using *VALUE1*'),
+            ('QUEUEDORDERUSETARGETABILITY', 'Then use *VALUE0*'),
+            ('ORDERUSETARGETABILITYAUTO', '*VALUE0* Casting *VALUE1*'),
+            ('QUEUEDORDERUSETARGETABILITYAUTO', 'Then cast *VALUE0*'),
+            ('ORDERDOCK', '*VALUE0* Docking'),
+            ('QUEUEDORDERDOCK', 'Then dock'),
+            ('ORDERLAUNCH', '*VALUE0* Launching'),
+            ('QUEUEDORDERLAUNCH', 'Then launch'),
+            ('ORDEREXPLORE', '*VALUE0* Exploring'),
+            ('ORDERITEMOVERFLOW', 'More orders follow'),
+            ('COST', 'Cost: *VALUE0*'),
+            ('BUILDTIME', 'Build time: *VALUE0* s'),
+            ('PLANETMODULESLOTDETAILS', 'Slots: *VALUE0* *VALUE1*'),
+            ('SHIPSLOTDETAILS', 'Supply: *VALUE0*'),
+            ('HULL', 'Hull: *VALUE0* / *VALUE1*'),
+            ('SHIELDS', 'Shields: *VALUE0* / *VALUE1*'),
+            ('ANTIMATTER', 'Antimatter: *VALUE0* / *VALUE1*'),
+            ('ARMOR', 'Armor: *VALUE0*'),
+            ('SHIELDBONUS', 'Shield mitigation: *VALUE0*'),
+            ('MAXHULL', 'Hull: *VALUE0*'),
+            ('MAXARMOR', 'Armor: *VALUE0*'),
+            ('MAXSHIELDS', 'Shields: *VALUE0*'),
+            ('MAXANTIMATTER', 'Antimatter: *VALUE0*'),
+            ('CAPITALSHIPEXPERIENCE', 'Experience: *VALUE0* / *VALUE1*'),
+            ('CAPITALSHIPCULTUREPROTECTRATE', 'Culture protection: *VALUE0*'),
+            ('BOMBINGDAMAGE', 'Bombing damage: *VALUE0*')]:
+        S(card + key, text)
+    S('IDS_INFOCARD_WEAPONNAMEANDDPS', '*VALUE0*: *VALUE1* damage per second')
+    S('IDS_PLANETUPGRADEMODULESLOTTYPE_CIVILIAN', 'civilian')
+    S('IDS_PLANETUPGRADEMODULESLOTTYPE_TACTICAL', 'tactical')
+    for name in ['AUTOCANNON', 'BEAM', 'CAPITALABILITY', 'CHAOSBOLT', 'DART', 'FLASHBEAM', 'GAUSS', 'ION', 'LASERTECH',
+                 'LASERPSI', 'MISSILE', 'PHASEMISSILE', 'PLANETBOMBARDMENT', 'PLASMA', 'PULSEGUN', 'SPIRITBLADE', 'WAVE']:
+        S('IDS_WEAPONCLASSTYPE_' + name, name.capitalize())
+    for key, text in [
+            ('IsStackedButtonName', 'Stack ships'), ('IsStackedStatus', 'Stacking: *VALUE0*'),
+            ('IsStackedTrue', 'on'), ('IsStackedFalse', 'off'),
+            ('IsStackedButtonDesc', 'Stacks ships of one kind into one row.'),
+            ('FinderButtonName', 'Finder'), ('FinderButtonDesc', 'Opens the finder to select groups of your empire.'),
+            ('IsPinnedButtonName', 'Pin'), ('IsPinnedButtonDesc', 'Pins the selected entities to the top of the list.'),
+            ('HotKeyButtonFormat', 'Group %d'), ('HotKeyButtonNoEntities', 'Group %d holds nothing.'),
+            ('SelectEntitiesButtonNoEntities', 'Nothing of this kind.'),
+            ('ToggleShowChildrenButton', 'Show contents'), ('ShowChildrenStatus', 'Contents: *VALUE0*'),
+            ('AreChildrenVisibleTrue', 'shown'), ('AreChildrenVisibleFalse', 'hidden'),
+            ('ToggleShowChildrenButtonDesc', 'Shows or hides what this row holds.')]:
+        S('IDSEmpireWindowInfoCard' + key, text)
+entity_and_empire_cards()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -11,6 +11,7 @@
 #include "Game/Core/GameEventDef.h"
 #include "Game/Entity/Entity.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
+#include "Game/HUD/EntityInfoCard.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDSkinBrush.h"
@@ -211,6 +212,14 @@ namespace Kvar
                 m_Context.m_pCallback->FillDetailedInfoCard(card);
             }
             break;
+        case DetailedInfoCardContext::EntityCard:
+            if (m_Context.m_pTarget != nullptr)
+            {
+                EntityInfoCard(card, m_Context.m_pBuilder, *m_Context.m_pTarget, m_Context.m_IsUpgradeView,
+                               m_Context.m_Action0, m_Context.m_Action1)
+                    .Fill();
+            }
+            break;
         case DetailedInfoCardContext::Text:
             if (m_Context.m_pText != nullptr)
             {
@@ -218,7 +227,7 @@ namespace Kvar
             }
             break;
         default:
-            // Neutral until S1: the entity, action, statistic, group and player cards have no builder yet, so they fill no line.
+            // Neutral until S1: the action, statistic, group and player cards have no builder yet, so they fill no line.
             break;
         }
     }

@@ -1,0 +1,804 @@
+#include "Game/HUD/EntityInfoCard.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Window/WindowTextColour.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IAbilityDef.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
+#include "Game/Entity/Interfaces/ICultureRepel.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/Interfaces/IHUD.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/ICargoShip.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Interfaces/IStarBase.h"
+#include "Game/Entity/Interfaces/IStarBaseDef.h"
+#include "Game/Entity/Interfaces/IWeapon.h"
+#include "Game/Entity/Interfaces/IWeaponDefinition.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/WeaponClassType.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/HUDWindowPaint.h"
+#include "Game/HUD/InfoCard.h"
+#include "Game/HUD/InfoCardDef.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/Window/HUDColor.h"
+
+#include <cmath>
+
+namespace Kvar
+{
+    namespace
+    {
+        // Clamped, so an unbounded figure (a level with no next total) still prints.
+        const char16_t* EntityCardFloorText(float value)
+        {
+            const double floored = std::floor(double(value));
+            const int shown = floored >= 2147483647.0 ? 2147483647 : floored <= -2147483648.0 ? -2147483647 - 1 : int(floored);
+            return String::FormatTemp(u"%d", shown);
+        }
+
+        const IDamage* EntityCardDamageOf(const Entity& entity) { return entity.GetIDamagePtr(); }
+
+        Brush* EntityCardOrderIcon(int order)
+        {
+            switch (order)
+            {
+            case Order::NONE:
+                return GetHUDSkinBrush(HUDSkinBrushID::OrderInfoCardIconNone);
+            case Order::ATTACK:
+            case Order::ATTACKAUTO:
+            case Order::BOMB:
+            case Order::BOMBAUTO:
+                return GetHUDSkinBrush(HUDSkinBrushID::OrderInfoCardIconAttack);
+            case Order::USETARGETABILITY:
+            case Order::USETARGETABILITYAUTO:
+                return GetHUDSkinBrush(HUDSkinBrushID::OrderInfoCardIconAbility);
+            case Order::Retreat:
+                return GetHUDSkinBrush(HUDSkinBrushID::OrderInfoCardIconRetreat);
+            default:
+                break;
+            }
+            if (!VerifyText(order >= 0 && order <= Order::ENVOYESPIONAGE, u"false"))
+            {
+                return nullptr;
+            }
+            return GetHUDSkinBrush(HUDSkinBrushID::OrderInfoCardIconMove);
+        }
+
+        bool EntityCardIsMoveOrder(int order)
+        {
+            return order == Order::MOVETOLERANCE || order == Order::MOVEARBITRARY || order == Order::MOVEARBITRARYAUTO;
+        }
+    }
+
+    EntityInfoCard::EntityInfoCard(InfoCard& card, Entity* builder, Entity& entity, bool showNextLevel, int userInput,
+                                   int secondaryUserInput)
+        : m_Card(card), m_Entity(entity), m_pBuilder(builder), m_ShowNextLevel(showNextLevel),
+          m_IsReference(entity.GetGalaxy() == nullptr),
+          m_IsOwnedByLocalPlayer(IPlayerOwned::IsEntityOwnedByActivePlayer(&entity)),
+          m_IsVisibleToLocalPlayer(entity.GetGalaxy() != nullptr && entity.GetGalaxy()->IsVisibleToActivePlayer(entity)),
+          m_Alpha(card.GetAlpha()), m_UserInput(userInput), m_SecondaryUserInput(secondaryUserInput)
+    {
+    }
+
+    void EntityInfoCard::Fill()
+    {
+        AddTitle();
+        // Neutral until S4: research subjects, artifacts and prerequisites add no research lines.
+        // Neutral until S3: a planet's details, last observation and exploration state add no lines.
+        AddConstructionLine();
+        AddCapitalShipTypeLine();
+        AddStarBaseTypeLine();
+        // Neutral until S3: abilities and star base upgrades add no ability card, use or autocast lines.
+        AddScuttleLine();
+        AddMovementAndOrderLines();
+        AddCostLine();
+        AddBuildTimeLine();
+        AddModuleSlotLine();
+        AddShipSlotLine();
+
+        // The statistics block shares one gap.
+        bool wroteStatistics = AddHealthLines();
+        wroteStatistics |= AddMaxHealthLines();
+        wroteStatistics |= AddCapitalShipExperienceLine();
+        wroteStatistics |= AddCultureProtectLine();
+        if (wroteStatistics)
+        {
+            m_Card.AddCategoryGap();
+        }
+
+        AddPlanetModuleLines();
+        AddSquadOwnerLines();
+        if (AddWeaponLines())
+        {
+            m_Card.AddCategoryGap();
+        }
+        if (AddBombingDamageLine())
+        {
+            m_Card.AddCategoryGap();
+        }
+        // Neutral until S3: an entity's active buffs add no lines.
+        AddUnitDescription();
+        AddDescription();
+        // Neutral until S4: the build button's user inputs add no key-mapping lines.
+        (void)m_UserInput;
+        (void)m_SecondaryUserInput;
+        (void)m_ShowNextLevel;
+    }
+
+    FixedString<256> EntityInfoCard::AppendClassDescriptor(const char16_t* name)
+    {
+        FixedString<256> out;
+        const char16_t* descriptor = Text(u"IDS_CLASSDESCRIPTOR");
+        const char16_t* text = name != nullptr ? name : u"";
+        const char16_t* blank = text;
+        while (*blank != 0 && *blank != u' ')
+        {
+            ++blank;
+        }
+        FixedString<256> first;
+        String::CopySubString(0, first, int(blank - text), text);
+        String::Format(out, u"%s %s%s", first.Get(), descriptor, blank);
+        return out;
+    }
+
+    const char16_t* EntityInfoCard::GetItemSeparator(int index, int count)
+    {
+        if (index == 0)
+        {
+            return u"";
+        }
+        return Text(index == count - 1 ? u"IDS_ITEMSEPERATOR_LAST" : u"IDS_ITEMSEPERATOR_MIDDLE");
+    }
+
+    InfoCardStringInfo EntityInfoCard::GetHullValueItem(const Entity& entity, float alpha)
+    {
+        const IDamage* damage = EntityCardDamageOf(entity);
+        return damage != nullptr ? InfoCardStringInfo(EntityCardFloorText(damage->GetCurrentHullPoints()),
+                                                      g_HUDColor.GetHullColor(damage->GetHullPointsPerc(), alpha))
+                                 : InfoCardStringInfo();
+    }
+
+    InfoCardStringInfo EntityInfoCard::GetMaxHullValueItem(const Entity& entity, float alpha)
+    {
+        const IDamage* damage = EntityCardDamageOf(entity);
+        return damage != nullptr ? InfoCardStringInfo(EntityCardFloorText(damage->GetMaxHullPoints(GalaxyOf(&entity))),
+                                                      g_HUDColor.GetNormal(alpha))
+                                 : InfoCardStringInfo();
+    }
+
+    InfoCardStringInfo EntityInfoCard::GetShieldsValueItem(const Entity& entity, float alpha)
+    {
+        const IDamage* damage = EntityCardDamageOf(entity);
+        return damage != nullptr ? InfoCardStringInfo(EntityCardFloorText(damage->GetCurrentShieldPoints()),
+                                                      g_HUDColor.GetShieldsColor(damage->GetShieldPointsPerc(), alpha))
+                                 : InfoCardStringInfo();
+    }
+
+    InfoCardStringInfo EntityInfoCard::GetMaxShieldsValueItem(const Entity& entity, float alpha)
+    {
+        const IDamage* damage = EntityCardDamageOf(entity);
+        return damage != nullptr ? InfoCardStringInfo(EntityCardFloorText(damage->GetMaxShieldPoints(GalaxyOf(&entity))),
+                                                      g_HUDColor.GetNormal(alpha))
+                                 : InfoCardStringInfo();
+    }
+
+    InfoCardStringInfo EntityInfoCard::GetAntiMatterValueItem(const Entity& entity, float alpha)
+    {
+        const IAntiMatterPool* pool = entity.GetIAntiMatterPoolPtr();
+        return pool != nullptr ? InfoCardStringInfo(EntityCardFloorText(pool->GetAntiMatter()),
+                                                    g_HUDColor.GetAntiMatterColor(pool->GetAntiMatterPerc(), alpha))
+                               : InfoCardStringInfo();
+    }
+
+    InfoCardStringInfo EntityInfoCard::GetMaxAntiMatterValueItem(const Entity& entity, float alpha)
+    {
+        const IAntiMatterPool* pool = entity.GetIAntiMatterPoolPtr();
+        return pool != nullptr
+                   ? InfoCardStringInfo(EntityCardFloorText(pool->GetMaxAntiMatter(GalaxyOf(&entity))), g_HUDColor.GetNormal(alpha))
+                   : InfoCardStringInfo();
+    }
+
+    Color EntityInfoCard::Plain() { return InfoCardStringInfo::GetPlainColour(); }
+
+    const char16_t* EntityInfoCard::Text(const char16_t* stringID)
+    {
+        return stringID != nullptr && stringID[0] != 0 ? g_StringSystem.GetString(stringID) : u"";
+    }
+
+    InfoCardStringInfo EntityInfoCard::Item(const char16_t* text, const Color& colour) const
+    {
+        return InfoCardStringInfo(text, colour);
+    }
+
+    InfoCardStringInfo EntityInfoCard::Icon(Brush* brush) const
+    {
+        return brush != nullptr ? InfoCardStringInfo(brush, m_Card.GetDef().stringInfoIconSizeDefault)
+                                : InfoCardStringInfo();
+    }
+
+    bool EntityInfoCard::IsShip() const
+    {
+        return m_Entity.GetICapitalShipPtr() != nullptr || m_Entity.GetIFrigatePtr() != nullptr;
+    }
+
+    void EntityInfoCard::AddTitle()
+    {
+        const IHUD* hud = m_Entity.GetIHUDPtr();
+        if (hud == nullptr)
+        {
+            return;
+        }
+        int level = -1;
+        if (!m_IsReference)
+        {
+            if (const ICapitalShip* ship = m_Entity.GetICapitalShipPtr())
+            {
+                level = ship->GetExperienceLevel() + 1;
+            }
+            else if (const IAbility* ability = m_Entity.GetIAbilityPtr())
+            {
+                const IAbilityDef* def = ability->GetAbilityDef();
+                if (def != nullptr && (def->m_levelSourceType == LevelSourceType::Intrinsic ||
+                                       def->m_levelSourceType == LevelSourceType::StarBaseUpgradeLevel))
+                {
+                    level = ability->GetLevel(UISimulationContext::UserInterface) + 1;
+                }
+            }
+        }
+        const MainViewInterface::DisplayName name = MainViewInterface::Get().GetEntityDisplayName(m_Entity);
+        FixedString<256> title;
+        if (level >= 0)
+        {
+            FixedString<64> levelText;
+            String::Format(levelText, Text(u"IDS_INFOCARD_ENTITYLEVEL"), level);
+            String::Format(title, u"%s %s", name.Get(), levelText.Get());
+        }
+        else
+        {
+            title = name.Get();
+        }
+        // Neutral until S1: the title is the icon and text title until the card lays out an entity title.
+        m_Card.AddText(hud->GetInfoCardIcon(), title.Get());
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddConstructionLine()
+    {
+        const IBuildOverTime* build = m_Entity.GetIBuildOverTimePtr();
+        if (m_IsReference || build == nullptr || build->IsConstructionFinished())
+        {
+            return;
+        }
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_PLANETMODULECONSTRUCTIONPERCENTAGE",
+                             Item(String::FormatTemp(u"%.0f%%", double(build->GetConstructionPerc() * 100.0f)),
+                                  m_Card.GetHighlightColor()));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddCapitalShipTypeLine()
+    {
+        const ICapitalShip* ship = m_Entity.GetICapitalShipPtr();
+        if (m_IsReference || ship == nullptr)
+        {
+            return;
+        }
+        VerifyText(IPlayerOwned::GetEntityPlayerOwner(&m_Entity) != nullptr,
+                   u"m_entity->GetIPlayerOwnedPtr()->GetPlayer() != 0");
+        // Neutral until S1: the "asking" key of the highest-level ship needs the owner's ship list query.
+        const ICapitalShipDefinition* def = ship->GetCapitalShipDef();
+        const FixedString<256> name = AppendClassDescriptor(def != nullptr ? Text(def->NameStringID.Get()) : u"");
+        InfoCardStringInfo::Line& line = InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPE", Plain(),
+                                                                     Item(name.Get(), m_Card.GetNormalColor()));
+        m_Card.AddLine(line);
+    }
+
+    void EntityInfoCard::AddStarBaseTypeLine()
+    {
+        const IStarBase* base = m_Entity.GetIStarBasePtr();
+        if (m_IsReference || base == nullptr)
+        {
+            return;
+        }
+        const IStarBaseDef* def = base->GetStarBaseDef();
+        const FixedString<256> name = AppendClassDescriptor(def != nullptr ? Text(def->nameStringID.Get()) : u"");
+        m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_STARBASETYPE", Plain(),
+                                                   Item(name.Get(), m_Card.GetNormalColor())));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddScuttleLine()
+    {
+        const IScuttle* scuttle = m_Entity.GetIScuttlePtr();
+        if (m_IsReference || !m_IsOwnedByLocalPlayer || scuttle == nullptr || !scuttle->IsScuttled())
+        {
+            return;
+        }
+        // The progress is shown at full strength whatever the card's fade.
+        Color negative = g_HUDColor.GetNegative(1.0f);
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            m_Entity.GetIPlanetPtr() != nullptr ? u"IDS_INFOCARD_STRINGINFO_ABANDONPERCENTAGE"
+                                                : u"IDS_INFOCARD_STRINGINFO_SCUTTLEPERCENTAGE",
+            Plain(), Item(String::FormatTemp(u"%.0f%%", double(scuttle->GetScuttleProgress() * 100.0f)), negative)));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddMovementAndOrderLines()
+    {
+        const IOrder* order = m_Entity.GetIOrderPtr();
+        if (m_IsReference || order == nullptr)
+        {
+            return;
+        }
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&m_Entity);
+        const int local = HUDWindowPaint::LocalPlayerIndex();
+        const IPlayer* localPlayer = HUDWindowPaint::LocalPlayer();
+        if (owner == -1 || local == -1 ||
+            (owner != local && (localPlayer == nullptr ||
+                                !localPlayer->HasAllianceFlagInContext(owner, AllianceType::InternalVision,
+                                                                       UISimulationContext::UserInterface))))
+        {
+            return;
+        }
+
+        // Neutral until S1: the jump line needs the destination's display icon and the formation's readiness.
+        const IMove* move = m_Entity.GetIMovePtr();
+        const bool isJumping = move != nullptr && order->GetCurrentOrderType() != Order::EXPLORE &&
+                               move->GetHyperspaceMoveSegment() != nullptr;
+        if (isJumping)
+        {
+            const char16_t* id = nullptr;
+            switch (IHyperspace::GetEntityHyperspaceState(&m_Entity))
+            {
+            case HyperspaceState::Charging:
+                id = u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_HYPERSPACECHARGING";
+                break;
+            case HyperspaceState::Hyperspace:
+                id = u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_HYPERSPACEINTRANSIT";
+                break;
+            default:
+                break;
+            }
+            if (move->GetFirstExitGravityWellSegment() != nullptr)
+            {
+                id = u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_CLEARINGORBIT";
+            }
+            if (id != nullptr)
+            {
+                m_Card.AddLine(InfoCardStringInfo::GetLine(id, m_Card.GetNormalColor(),
+                                                           Icon(EntityCardOrderIcon(order->GetCurrentOrderType()))));
+            }
+        }
+
+        const IOrder::SegmentList& segments = order->GetOrderSegments();
+        const IOrder::OrderSegment* first = order->GetFirstOrderSegment();
+        if (first != nullptr && (!isJumping || !EntityCardIsMoveOrder(first->m_order)))
+        {
+            m_Card.AddLine(GetOrderLine(*first, false));
+        }
+        const int maxItems = m_Card.GetDef().maxIndividualOrderItems;
+        int listed = 0;
+        bool overflowed = false;
+        bool isFirst = true;
+        for (const IOrder::OrderSegment& segment : segments)
+        {
+            if (isFirst)
+            {
+                isFirst = false;
+                continue;
+            }
+            if (listed == maxItems)
+            {
+                overflowed = true;
+                break;
+            }
+            m_Card.AddLine(GetOrderLine(segment, true));
+            ++listed;
+        }
+        if (overflowed)
+        {
+            m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_ORDERITEMOVERFLOW", m_Card.GetSubValueColor());
+        }
+        if (isJumping || first != nullptr)
+        {
+            m_Card.AddCategoryGap();
+        }
+    }
+
+    InfoCardStringInfo::Line& EntityInfoCard::GetOrderLine(const IOrder::OrderSegment& segment, bool isQueued) const
+    {
+        const Color literal = isQueued ? m_Card.GetSubValueColor() : m_Card.GetNormalColor();
+        InfoCardStringInfo targetName;
+        InfoCardStringInfo targetIcon;
+        if (segment.m_target != nullptr)
+        {
+            targetName = Item(MainViewInterface::Get().GetEntityDisplayName(*segment.m_target).Get(),
+                              g_HUDColor.GetEntityDisplayColor(segment.m_target, m_Alpha));
+            if (const IHUD* hud = segment.m_target->GetIHUDPtr())
+            {
+                targetIcon = Icon(hud->GetSmallHUDIcon());
+            }
+        }
+        const int type = segment.m_order;
+        // The current order leads with its icon, a queued one has none.
+        const InfoCardStringInfo icon = isQueued ? InfoCardStringInfo() : Icon(EntityCardOrderIcon(type));
+        auto withTarget = [&](const char16_t* current, const char16_t* queued) -> InfoCardStringInfo::Line& {
+            return isQueued ? InfoCardStringInfo::GetLine(queued, literal, targetIcon, targetName)
+                            : InfoCardStringInfo::GetLine(current, literal, icon, targetIcon, targetName);
+        };
+        auto plain = [&](const char16_t* current, const char16_t* queued) -> InfoCardStringInfo::Line& {
+            return isQueued ? InfoCardStringInfo::GetLine(queued, literal) : InfoCardStringInfo::GetLine(current, literal, icon);
+        };
+        switch (type)
+        {
+        case Order::ATTACK:
+            return withTarget(u"IDS_INFOCARD_STRINGINFO_ORDERATTACK", u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERATTACK");
+        case Order::ATTACKAUTO:
+            return withTarget(u"IDS_INFOCARD_STRINGINFO_ORDERATTACKAUTO", u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERATTACKAUTO");
+        case Order::BOMB:
+            return withTarget(u"IDS_INFOCARD_STRINGINFO_ORDERBOMB", u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERBOMB");
+        case Order::BOMBAUTO:
+            return withTarget(u"IDS_INFOCARD_STRINGINFO_ORDERBOMBAUTO", u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERBOMBAUTO");
+        case Order::MOVETOLERANCE:
+            return withTarget(u"IDS_INFOCARD_STRINGINFO_ORDERMOVETOLERANCE",
+                              u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERMOVETOLERANCE");
+        case Order::MOVEARBITRARY:
+            return plain(u"IDS_INFOCARD_STRINGINFO_ORDERMOVEARBITRARY", u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERMOVEARBITRARY");
+        case Order::MOVEARBITRARYAUTO:
+        {
+            const IFleetMember* member = m_Entity.GetIFleetMemberPtr();
+            if (member != nullptr && member->GetFleet() != nullptr && !member->IsFleetLeader())
+            {
+                return plain(u"IDS_INFOCARD_STRINGINFO_ORDERMOVEARBITRARYAUTOINFLEET",
+                             u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERMOVEARBITRARYAUTOINFLEET");
+            }
+            return plain(u"IDS_INFOCARD_STRINGINFO_ORDERMOVEARBITRARYAUTO",
+                         u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERMOVEARBITRARYAUTO");
+        }
+        case Order::USETARGETABILITY:
+        case Order::USETARGETABILITYAUTO:
+        {
+            const IAbilityContainer* container = m_Entity.GetIAbilityContainerPtr();
+            const Entity* ability = container != nullptr ? container->GetAbility(segment.m_abilityIndex) : nullptr;
+            const IAbility* part = ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
+            const IAbilityDef* def = part != nullptr ? part->GetAbilityDef() : nullptr;
+            if (def == nullptr)
+            {
+                return InfoCardStringInfo::GetLine(nullptr, literal);
+            }
+            const InfoCardStringInfo name = Item(Text(def->m_nameStringID.Get()), m_Card.GetNegativeColor());
+            const bool isAuto = type == Order::USETARGETABILITYAUTO;
+            if (isQueued)
+            {
+                return InfoCardStringInfo::GetLine(isAuto ? u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERUSETARGETABILITYAUTO"
+                                                          : u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERUSETARGETABILITY",
+                                                   literal, name);
+            }
+            return InfoCardStringInfo::GetLine(isAuto ? u"IDS_INFOCARD_STRINGINFO_ORDERUSETARGETABILITYAUTO"
+                                                      : u"IDS_INFOCARD_STRINGINFO_ORDERUSETARGETABILITY",
+                                               literal, icon, name);
+        }
+        case Order::DOCK:
+        case Order::AUTODOCK:
+            return plain(u"IDS_INFOCARD_STRINGINFO_ORDERDOCK", u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERDOCK");
+        case Order::LAUNCH:
+            return plain(u"IDS_INFOCARD_STRINGINFO_ORDERLAUNCH", u"IDS_INFOCARD_STRINGINFO_QUEUEDORDERLAUNCH");
+        case Order::EXPLORE:
+            return InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_ORDEREXPLORE", literal, Icon(EntityCardOrderIcon(type)));
+        default:
+            return InfoCardStringInfo::GetLine(nullptr, literal);
+        }
+    }
+
+    bool EntityInfoCard::GetBuildValues(float* time, Price* price) const
+    {
+        // A missing builder is never followed: the card of a definition
+        // alone has no price or time.
+        if (!m_IsReference || m_pBuilder == nullptr || m_Entity.GetDef() == nullptr)
+        {
+            return false;
+        }
+        const EntityDefName& name = m_Entity.GetDef()->name;
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pBuilder);
+        if (m_Entity.GetIPlanetModulePtr() != nullptr)
+        {
+            const IPlanet* planet = m_pBuilder->GetIPlanetPtr();
+            const PlanetModules* modules = planet != nullptr ? planet->GetModules() : nullptr;
+            if (modules == nullptr)
+            {
+                return false;
+            }
+            *time = modules->GetModuleBuildTime(name);
+            *price = modules->GetModuleBuildCost(name);
+            return true;
+        }
+        const IShipBuilder* builder = m_pBuilder->GetIShipBuilderPtr();
+        if (builder == nullptr || !IsShip())
+        {
+            return false;
+        }
+        const bool isCapital = m_Entity.GetICapitalShipPtr() != nullptr;
+        const EntityDefName none;
+        *price = builder->GetShipPrice(owner, isCapital ? name : none, isCapital ? none : name, false,
+                                       UISimulationContext::UserInterface);
+        *time = isCapital ? builder->GetCapitalShipBuildTime(owner, name) : builder->GetFrigateBuildTime(owner, name);
+        return true;
+    }
+
+    void EntityInfoCard::AddCostLine()
+    {
+        float time = 0.0f;
+        Price price;
+        if (!GetBuildValues(&time, &price))
+        {
+            return;
+        }
+        // Neutral until S1: the cost shows its three amounts as text until the card has a price item.
+        const char16_t* amounts = String::FormatTemp(u"%.0f / %.0f / %.0f", double(price.GetAmount(0)),
+                                                     double(price.GetAmount(1)), double(price.GetAmount(2)));
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST", Item(amounts, m_Card.GetHighlightColor()));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddBuildTimeLine()
+    {
+        float time = 0.0f;
+        Price price;
+        if (!GetBuildValues(&time, &price))
+        {
+            return;
+        }
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_BUILDTIME",
+                             Item(String::FormatTemp(u"%.0f", double(time)), m_Card.GetHighlightColor()));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddModuleSlotLine()
+    {
+        const IPlanetModule* module = m_Entity.GetIPlanetModulePtr();
+        const IPlanetModuleDefinition* def = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+        if (!m_IsReference || def == nullptr)
+        {
+            return;
+        }
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_PLANETMODULESLOTDETAILS",
+                             Item(Text(PlanetUpgradeModuleSlotType::GetDisplayName(def->planetUpgradeSlotType)),
+                                  m_Card.GetNormalColor()),
+                             Item(String::FormatTemp(u"%.0f", double(def->planetUpgradeSlotCount)),
+                                  m_Card.GetHighlightColor()));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddShipSlotLine()
+    {
+        if (!m_IsReference || !IsShip())
+        {
+            return;
+        }
+        float slots = 0.0f;
+        if (const ICapitalShip* ship = m_Entity.GetICapitalShipPtr(); ship != nullptr && ship->GetCapitalShipDef())
+        {
+            slots = ship->GetCapitalShipDef()->slotCount;
+        }
+        else if (const IFrigate* frigate = m_Entity.GetIFrigatePtr(); frigate != nullptr && frigate->GetFrigateDef())
+        {
+            slots = frigate->GetFrigateDef()->slotCount;
+        }
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_SHIPSLOTDETAILS",
+                             Item(String::FormatTemp(u"%.0f", double(slots)), m_Card.GetHighlightColor()));
+        m_Card.AddCategoryGap();
+    }
+
+    bool EntityInfoCard::AddHealthLines()
+    {
+        const IDamage* damage = EntityCardDamageOf(m_Entity);
+        if (m_IsReference || damage == nullptr)
+        {
+            return false;
+        }
+        if (m_Entity.GetICapitalShipPtr() != nullptr)
+        {
+            m_Card.AddCategoryGap();
+        }
+        const Galaxy* galaxy = GalaxyOf(&m_Entity);
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_HULL", GetHullValueItem(m_Entity, m_Alpha),
+                             GetMaxHullValueItem(m_Entity, m_Alpha));
+        const float maxShields = damage->GetMaxShieldPoints(galaxy);
+        if (maxShields > 0.0f)
+        {
+            m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_SHIELDS", GetShieldsValueItem(m_Entity, m_Alpha),
+                                 GetMaxShieldsValueItem(m_Entity, m_Alpha));
+        }
+        if (const IAntiMatterPool* pool = m_Entity.GetIAntiMatterPoolPtr(); pool != nullptr && pool->HasAntiMatterPool())
+        {
+            m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_ANTIMATTER", GetAntiMatterValueItem(m_Entity, m_Alpha),
+                                 GetMaxAntiMatterValueItem(m_Entity, m_Alpha));
+        }
+        m_Card.AddCategoryGap();
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_ARMOR",
+                             Item(EntityCardFloorText(damage->GetArmorPoints(galaxy)), m_Card.GetHighlightColor()));
+        const float mitigation = damage->GetShieldMitigation();
+        if (mitigation > 0.0f && maxShields > 0.0f)
+        {
+            m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_SHIELDBONUS",
+                                 Item(String::FormatTemp(u"%.0f%%", double(mitigation * 100.0f)),
+                                      m_Card.GetHighlightColor()));
+        }
+        return true;
+    }
+
+    bool EntityInfoCard::AddMaxHealthLines()
+    {
+        const IDamage* damage = EntityCardDamageOf(m_Entity);
+        if (!m_IsReference || damage == nullptr)
+        {
+            return false;
+        }
+        const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
+        const Color highlight = m_Card.GetHighlightColor();
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_MAXHULL", Item(EntityCardFloorText(damage->GetMaxHullPoints(galaxy)), highlight));
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_MAXARMOR", Item(EntityCardFloorText(damage->GetArmorPoints(galaxy)), highlight));
+        if (const float shields = damage->GetMaxShieldPoints(galaxy); shields > 0.0f)
+        {
+            m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_MAXSHIELDS", Item(EntityCardFloorText(shields), highlight));
+        }
+        if (const IAntiMatterPool* pool = m_Entity.GetIAntiMatterPoolPtr(); pool != nullptr && pool->HasAntiMatterPool())
+        {
+            if (const float most = pool->GetMaxAntiMatter(galaxy); most > 0.0f)
+            {
+                m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_MAXANTIMATTER", Item(EntityCardFloorText(most), highlight));
+            }
+        }
+        return true;
+    }
+
+    bool EntityInfoCard::AddCapitalShipExperienceLine()
+    {
+        const ICapitalShip* ship = m_Entity.GetICapitalShipPtr();
+        if (m_IsReference || !m_IsOwnedByLocalPlayer || ship == nullptr)
+        {
+            return false;
+        }
+        // The last of the ten levels has no next total to show, but the
+        // ship still counts for the statistics block.
+        if (ship->GetExperienceLevel() != 9)
+        {
+            m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPEXPERIENCE",
+                                 Item(EntityCardFloorText(ship->GetExperiencePoints()), m_Card.GetHighlightColor()),
+                                 Item(EntityCardFloorText(ship->GetExperienceNeededForNextLevel()), m_Card.GetNormalColor()));
+        }
+        return true;
+    }
+
+    bool EntityInfoCard::AddCultureProtectLine()
+    {
+        const ICultureRepel* repel = m_Entity.GetICultureRepelPtr();
+        if (m_IsReference || repel == nullptr)
+        {
+            return false;
+        }
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPCULTUREPROTECTRATE",
+                             Item(String::FormatTemp(u"%.2f", double(repel->GetCultureRepelRate())),
+                                  m_Card.GetHighlightColor()));
+        return true;
+    }
+
+    void EntityInfoCard::AddPlanetModuleLines()
+    {
+        if (const IPlanetModule* module = m_Entity.GetIPlanetModulePtr(); module != nullptr && !m_IsReference)
+        {
+            module->AddInfoCardLines(m_Card);
+        }
+    }
+
+    void EntityInfoCard::AddSquadOwnerLines()
+    {
+        // Neutral until S1: squads, their fighters and the carrier's command points add no lines until the squad group lines exist.
+    }
+
+    bool EntityInfoCard::AddWeaponLines()
+    {
+        const IWeaponOwner* owner = m_Entity.GetIWeaponOwnerPtr();
+        if (owner == nullptr)
+        {
+            return false;
+        }
+        bool wrote = false;
+        for (int i = 0; i < owner->GetWeaponCount(); ++i)
+        {
+            const IWeapon* weapon = owner->GetIWeapon(i);
+            if (weapon == nullptr || weapon->GetDefinition() == nullptr || weapon->IsFireConstrained())
+            {
+                continue;
+            }
+            const int weaponClass = weapon->GetDefinition()->m_DamageEnums.m_WeaponClassType;
+            m_Card.AddStringLine(u"IDS_INFOCARD_WEAPONNAMEANDDPS",
+                                 Item(Text(WeaponClassTypeDisplayName(weaponClass)), m_Card.GetNormalColor()),
+                                 Item(String::FormatTemp(u"%d", int(weapon->GetDamagePerSecond())),
+                                      m_Card.GetHighlightColor()));
+            wrote = true;
+        }
+        return wrote;
+    }
+
+    bool EntityInfoCard::AddBombingDamageLine()
+    {
+        const IBombPlanet* bomber = m_Entity.GetIBombPlanetPtr();
+        if (!m_IsReference || bomber == nullptr || !IBombPlanet::HasBombingCapability(&m_Entity))
+        {
+            return false;
+        }
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_BOMBINGDAMAGE",
+                             Item(String::FormatTemp(u"%.0f", double(bomber->GetBombingDamage())),
+                                  m_Card.GetHighlightColor()));
+        return true;
+    }
+
+    void EntityInfoCard::AddUnitDescription()
+    {
+        if (!m_IsReference)
+        {
+            return;
+        }
+        const IFrigate* frigate = m_Entity.GetIFrigatePtr();
+        const IFrigateDefinition* def = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
+        if (def == nullptr || m_Entity.GetICargoShipPtr() != nullptr || m_Entity.GetIModuleConstructorPtr() != nullptr)
+        {
+            return;
+        }
+        m_Card.AddMultiLineText(Text(def->DescriptionStringID.Get()), m_Card.GetPositiveColor());
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddDescription()
+    {
+        const char16_t* id = nullptr;
+        if (m_IsReference)
+        {
+            if (const ICapitalShip* ship = m_Entity.GetICapitalShipPtr(); ship != nullptr && ship->GetCapitalShipDef())
+            {
+                id = ship->GetCapitalShipDef()->DescriptionStringID.Get();
+            }
+            else if (const IFrigate* frigate = m_Entity.GetIFrigatePtr(); frigate != nullptr && frigate->GetFrigateDef())
+            {
+                id = frigate->GetFrigateDef()->DescriptionStringID.Get();
+            }
+            else if (const IPlanetModule* module = m_Entity.GetIPlanetModulePtr();
+                     module != nullptr && module->GetPlanetModuleDefinition())
+            {
+                id = module->GetPlanetModuleDefinition()->descriptionStringID.Get();
+            }
+        }
+        // Neutral until S3: abilities, research subjects, asteroids, shells and upgrades add no description.
+        if (id == nullptr || id[0] == 0)
+        {
+            return;
+        }
+        m_Card.AddMultiLineText(Text(id), m_Card.GetHighlightColor());
+        m_Card.AddCategoryGap();
+    }
+}

@@ -1,0 +1,375 @@
+// The entity card over the game's own capital ships in a test galaxy: the
+// order of its line groups and the gaps between them, the live and the
+// reference (build button) forms, and the order lines. A card is read back
+// as the lines the painter got, with "--" for each category gap.
+
+#include "Game/HUD/EntityInfoCard.h"
+
+#include "Engine/Render/Font/FontID.h"
+#include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/CombatTestSetup.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IWeapon.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Weapon.h"
+#include "Game/Entity/Types/WeaponDef.h"
+#include "Game/HUD/DetailedInfoCardContext.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/InfoCard.h"
+#include "Game/HUD/InfoCardDef.h"
+#include "Game/HUD/InfoCardStringInfo.h"
+#include "Support/PointMeshFolder.h"
+#include "Support/RecordDefinitions.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestStringTable.h"
+#include "Support/TestTextMeasurer.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        constexpr int LINE_HEIGHT = 16;
+        constexpr int GAP = 6;
+
+        std::string CardNarrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+        InfoCardDef CardDef()
+        {
+            InfoCardDef def;
+            def.fontDefault = FontID::InfoCardStandard;
+            def.fontEntityName = FontID::EntityName;
+            def.categoryGapHeight = GAP;
+            def.minWidthForMultiLineString = 400;
+            def.entityIconOffsetFromLeft = 0;
+            def.entityIconOffsetFromTopAndBottom = 0;
+            def.entityIconSize = Point(LINE_HEIGHT, LINE_HEIGHT);
+            def.stringInfoIconSizeDefault = Point(16, 16);
+            def.maxIndividualOrderItems = 3;
+            return def;
+        }
+
+        // The card's lines in order: the texts that share a top joined into
+        // one line, and "--" for each category gap between two lines and
+        // after the last.
+        std::vector<std::string> Lines(const InfoCardDef& def, const std::function<void(InfoCard&)>& fill)
+        {
+            Point measured;
+            InfoCard measuring(def, Point(), 1.0f, false, measured);
+            fill(measuring);
+            EXPECT_EQ(g_WindowPainter.GetFontTextCount(), 0) << "the measuring pass queues nothing";
+            Point size;
+            InfoCard card(def, Point(), 1.0f, true, size);
+            fill(card);
+            EXPECT_EQ(size.y, measured.y) << "both passes grow the card alike";
+            struct Row
+            {
+                int top;
+                int bottom;
+                std::string text;
+            };
+            std::vector<Row> rows;
+            const PaintItem* items = g_WindowPainter.GetPaintItems();
+            for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
+            {
+                if (items[i].kind != PaintItemKind::FontText)
+                {
+                    continue;
+                }
+                const FontTextInfo* info = g_WindowPainter.GetFontTextInfo(items[i].index);
+                if (!rows.empty() && rows.back().top == info->area.top)
+                {
+                    rows.back().text += CardNarrow(info->text.Get());
+                    rows.back().bottom = std::max(rows.back().bottom, int(info->area.bottom));
+                }
+                else
+                {
+                    rows.push_back({info->area.top, info->area.bottom, CardNarrow(info->text.Get())});
+                }
+            }
+            g_WindowPainter.Flush();
+            std::vector<std::string> lines;
+            int pen = 0;
+            auto gaps = [&](int next) {
+                for (int y = pen; y + GAP <= next; y += GAP)
+                {
+                    lines.push_back("--");
+                }
+            };
+            for (const Row& row : rows)
+            {
+                gaps(row.top);
+                lines.push_back(row.text);
+                pen = row.bottom;
+            }
+            gaps(size.y);
+            return lines;
+        }
+
+        // Capital ships "CapitalA" (one gun of 40 a second, hull 500,
+        // shields 100, price 1000 / 200 / 50, two slots, 60 seconds to build)
+        // of players 0 (the local player) and 1 in a test galaxy, and a planet
+        // of player 0 that builds them.
+        struct ShipCards
+        {
+            ShipCards()
+            {
+                records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+                records.Register<Weapon, WeaponDef>(EntityType::Weapon);
+                records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
+                meshes.Add("HullA", {u"Weapon-0"}, 40.0f);
+                CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
+                def.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f, 5000.0f));
+                def.weaponOwnerDef.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
+                def.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+                def.capitalShipDef.MaxShieldPoints.StartValue = 100.0f;
+                def.capitalShipDef.ArmorPointsFromExperience.StartValue = 3.0f;
+                def.capitalShipDef.CultureProtectRate.StartValue = 0.25f;
+                def.capitalShipDef.basePrice = Price(1000.0f, 200.0f, 50.0f);
+                def.capitalShipDef.slotCount = 2.0f;
+                def.capitalShipDef.BuildTime = 60.0f;
+                def.capitalShipDef.NameStringID = u"IDS_CAPITAL_A";
+                def.capitalShipDef.DescriptionStringID = u"IDS_CAPITAL_A_DESC";
+                def.shipPhysicsDef.maxSpeedLinear = 500.0f;
+                def.shipPhysicsDef.maxAccelerationLinear = 50.0f;
+                MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
+                mesh.meshName = u"HullA";
+                mesh.criteriaType = MeshLevelSourceType::None;
+                records.Load();
+                world = std::make_unique<TestWorld>(2);
+                world->localPlayerIndex = 0;
+                world->constants.capitalShipLevels[0].experienceNeededForNextLevel = 100.0f;
+                // Past its first ship a player pays for the next.
+                world->Player(0).hasHadCapitalShip = true;
+                planet = &world->Create(TestKind::Planet);
+                planet->radius = 500.0f;
+                planet->SetPlayerIndex(0, 0);
+                world->Player(0).enemies = {1};
+                world->Player(1).enemies = {0};
+                capture.TakeAll();
+            }
+
+            ~ShipCards()
+            {
+                world.reset();
+                InfoCardStringInfo::ClearCache();
+                capture.TakeAll();
+            }
+
+            CapitalShip& MakeShip(int player = 0)
+            {
+                CapitalShip& ship = world->Create<CapitalShip>(u"CapitalA");
+                ship.SetPlayerIndex(player, 0);
+                ship.SetParent(planet);
+                ship.FinishNewShip();
+                ship.GetIDamagePtr()->SetCurrentHullPoints(320.5f);
+                ship.GetIDamagePtr()->SetCurrentShieldPoints(80.0f);
+                return ship;
+            }
+
+            static void Queue(Entity& ship, int order, Entity* target, bool queue)
+            {
+                IOrder::OrderSegment segment;
+                segment.m_owner = &ship;
+                segment.m_order = order;
+                segment.m_target = target;
+                // Queuing keeps the orders before (clear mode 2).
+                ship.GetIOrderPtr()->PushNewOrder(segment, queue, queue ? 2 : 0);
+            }
+
+            // The weapon line of the entity's one gun, at the damage it deals.
+            static std::string WeaponLine(Entity& entity)
+            {
+                const IWeapon* gun = entity.GetIWeaponOwnerPtr()->GetIWeapon(0);
+                return "Gauss: " + std::to_string(int(gun->GetDamagePerSecond()));
+            }
+
+            std::vector<std::string> Card(Entity& entity, Entity* builder = nullptr)
+            {
+                return Lines(def, [&](InfoCard& card) { EntityInfoCard(card, builder, entity, false, -1, -1).Fill(); });
+            }
+
+            ReportCapture capture;
+            TestTextMeasurer measurer{10, LINE_HEIGHT};
+            TestStringTable strings{{
+                {"IDS_CLASSDESCRIPTOR", "class"},
+                {"IDS_INFOCARD_ENTITYLEVEL", "Level %d"},
+                {"IDS_CAPITAL_A", "Vanguard Cruiser"},
+                {"IDS_CAPITAL_A_DESC", "A ship."},
+                {"IDS_WEAPONCLASSTYPE_GAUSS", "Gauss"},
+                {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPE", "Type *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_HULL", "Hull *VALUE0* / *VALUE1"},
+                {"IDS_INFOCARD_STRINGINFO_SHIELDS", "Shields *VALUE0* / *VALUE1"},
+                {"IDS_INFOCARD_STRINGINFO_ARMOR", "Armor *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_SHIELDBONUS", "Bonus *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_MAXHULL", "Max hull *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_MAXARMOR", "Max armor *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_MAXSHIELDS", "Max shields *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPEXPERIENCE", "Experience *VALUE0* / *VALUE1"},
+                {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPCULTUREPROTECTRATE", "Culture *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_COST", "Cost *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_BUILDTIME", "Time *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_SHIPSLOTDETAILS", "Slots *VALUE0"},
+                {"IDS_INFOCARD_WEAPONNAMEANDDPS", "*VALUE0*: *VALUE1"},
+                {"IDS_INFOCARD_STRINGINFO_ORDERATTACK", "*VALUE0*Attack *VALUE1* *VALUE2"},
+                {"IDS_INFOCARD_STRINGINFO_QUEUEDORDERATTACK", "then attack *VALUE0* *VALUE1"},
+                {"IDS_INFOCARD_STRINGINFO_ORDERITEMOVERFLOW", "more"},
+                {"IDS_INFOCARD_STRINGINFO_ORDERUSETARGETABILITY", "*VALUE0*Use *VALUE1"},
+            }};
+            const InfoCardDef def = CardDef();
+            PointMeshFolder meshes;
+            RecordDefinitions records;
+            std::unique_ptr<TestWorld> world;
+            TestEntity* planet = nullptr;
+        };
+    }
+
+    TEST(EntityInfoCard, AppendClassDescriptorPutsTheDescriptorAfterTheFirstWord)
+    {
+        ReportCapture capture;
+        TestStringTable strings({{"IDS_CLASSDESCRIPTOR", "class"}});
+        const struct
+        {
+            const char16_t* name;
+            const char16_t* expected;
+        } cases[] = {
+            {u"Cruiser", u"Cruiser class"},
+            {u"Vanguard Heavy Cruiser", u"Vanguard class Heavy Cruiser"},
+            {u"", u" class"},
+        };
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(std::u16string(EntityInfoCard::AppendClassDescriptor(c.name).Get()), c.expected);
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, ALiveCapitalShipShowsItsGroupsInOrderWithOneStatisticsGap)
+    {
+        ShipCards cards;
+        CapitalShip& ship = cards.MakeShip();
+        const std::vector<std::string> lines = cards.Card(ship);
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "CapitalA Level 1", "--", "Type Vanguard class Cruiser",
+                             // The capital ship's own gap before its health lines.
+                             "--", "Hull 320 / 500", "Shields 80 / 100", "--", "Armor 3",
+                             "Experience 0 / 100", "Culture 0.25",
+                             // One gap closes the whole statistics block.
+                             "--", cards.WeaponLine(ship), "--"}));
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, AReferenceCapitalShipWithABuilderShowsBuildValuesAndMaximaButNoLiveLines)
+    {
+        ShipCards cards;
+        Entity* reference = g_EntitySystem->GetEntityRefForPlayer(EntityDefName(u"CapitalA"), 0);
+        ASSERT_NE(reference, nullptr);
+        ASSERT_EQ(reference->GetGalaxy(), nullptr);
+        const std::vector<std::string> lines = cards.Card(*reference, cards.planet);
+        // A reference entity's title has no level.
+        EXPECT_EQ(lines, (std::vector<std::string>{"CapitalA", "--", "Cost 1000 / 200 / 50", "--", "Time 60", "--",
+                                                   "Slots 2", "--", "Max hull 500", "Max armor 3", "Max shields 100",
+                                                   "--", cards.WeaponLine(*reference), "--", "A ship.", "--"}));
+        // Without a builder there is no price or time to show, and no slot
+        // line stands in for them alone.
+        const std::vector<std::string> alone = cards.Card(*reference);
+        EXPECT_EQ(std::count(alone.begin(), alone.end(), "Cost 1000 / 200 / 50"), 0);
+        EXPECT_EQ(std::count(alone.begin(), alone.end(), "Time 60"), 0);
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, QueuedOrdersAreListedUpToTheDefinitionsCountThenOneOverflowLine)
+    {
+        ShipCards cards;
+        std::vector<CapitalShip*> enemies;
+        for (int i = 0; i < 5; ++i)
+        {
+            enemies.push_back(&cards.MakeShip(1));
+        }
+        const struct
+        {
+            int queued;
+            std::vector<std::string> orderLines;
+        } cases[] = {
+            {0, {"Attack CapitalA"}},
+            {3, {"Attack CapitalA", "then attack CapitalA", "then attack CapitalA", "then attack CapitalA"}},
+            {4, {"Attack CapitalA", "then attack CapitalA", "then attack CapitalA", "then attack CapitalA", "more"}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.queued);
+            CapitalShip& ship = cards.MakeShip();
+            for (int i = 0; i <= c.queued; ++i)
+            {
+                ShipCards::Queue(ship, Order::ATTACK, enemies[size_t(i)], i > 0);
+            }
+            ASSERT_EQ(ship.GetIOrderPtr()->GetOrderCount(), c.queued + 1);
+            const std::vector<std::string> lines = cards.Card(ship);
+            // The order lines follow the type line and its gap, and one gap closes them.
+            std::vector<std::string> expected = c.orderLines;
+            expected.push_back("--");
+            ASSERT_GE(lines.size(), 4 + expected.size());
+            EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 3 + long(expected.size())), expected);
+        }
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, AnOrderTheCardDoesNotDescribeWritesNothing)
+    {
+        ShipCards cards;
+        CapitalShip& ship = cards.MakeShip();
+        IOrder::OrderSegment segment;
+        segment.m_owner = &ship;
+        // A use-ability order naming a slot that holds no ability.
+        segment.m_order = Order::USETARGETABILITY;
+        segment.m_abilityIndex = 4;
+        Point size;
+        InfoCard card(cards.def, Point(), 1.0f, false, size);
+        const EntityInfoCard entityCard(card, nullptr, ship, false, -1, -1);
+        EXPECT_EQ(entityCard.GetOrderLine(segment, false).Size(), 0);
+        EXPECT_EQ(entityCard.GetOrderLine(segment, true).Size(), 0);
+        cards.capture.ExpectNone();
+        // A value past the last order reports and gets no line at all.
+        segment.m_order = Order::ENVOYESPIONAGE + 1;
+        EXPECT_EQ(entityCard.GetOrderLine(segment, false).Size(), 0);
+        cards.capture.Expect({u"false"});
+    }
+
+    TEST(EntityInfoCard, TheDetailedInfoCardWindowFillsTheHoveredEntitysCard)
+    {
+        ShipCards cards;
+        CapitalShip& ship = cards.MakeShip();
+        g_MainWindow.SetArea(Rectangle(0, 0, 1024, 768));
+        DetailedInfoCardWindow window;
+        window.def = cards.def;
+        window.ShowHoverCard(ship, DetailedInfoCardContext::EntityCard);
+        window.Paint(Point());
+        std::vector<std::string> texts;
+        const PaintItem* items = g_WindowPainter.GetPaintItems();
+        for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
+        {
+            if (items[i].kind == PaintItemKind::FontText)
+            {
+                texts.push_back(CardNarrow(g_WindowPainter.GetFontTextInfo(items[i].index)->text.Get()));
+            }
+        }
+        g_WindowPainter.Flush();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), "CapitalA Level 1");
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Gauss"), texts.end());
+        window.Hide();
+        cards.capture.ExpectNone();
+    }
+}
