@@ -10,9 +10,7 @@
 #include "Game/Entity/Interfaces/IHUD.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
-#include "Game/Entity/Support/PlanetResources.h"
 #include "Game/Entity/Support/Resource.h"
-#include "Game/Entity/Support/TaxIncomeFactors.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUDSkinBrush.h"
@@ -93,13 +91,16 @@ namespace Kvar
         switch (source)
         {
         case IncomeSource::PlanetTax:
-            return entity.GetIPlanetPtr() != nullptr ? TaxIncomeFactors::OfPlanet(entity).GetTotal() : 0.0f;
+            {
+            const IPlanet* planet = entity.GetIPlanetPtr();
+            return planet != nullptr ? planet->GetTaxIncome() : 0.0f;
+        }
         case IncomeSource::TradePort:
             return player.GetTradeIncomeAt(entity);
         case IncomeSource::ResourceExtraction:
         {
             const IPlanet* planet = entity.GetIPlanetPtr();
-            return planet != nullptr ? planet->resources.GetExtractionIncome(resource, player.GetPlayerIndex()) : 0.0f;
+            return planet != nullptr ? planet->GetExtractionIncome(resource, player.GetPlayerIndex()) : 0.0f;
         }
         case IncomeSource::Refinery:
             return player.GetRefineryIncomeAt(entity, Resource::Enum(resource));

@@ -22,6 +22,7 @@
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/HUD/CardLines.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
@@ -41,82 +42,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr int LINE_HEIGHT = 16;
-        constexpr int GAP = 6;
-
-        std::string CardNarrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
-        InfoCardDef CardDef()
-        {
-            InfoCardDef def;
-            def.fontDefault = FontID::InfoCardStandard;
-            def.fontEntityName = FontID::EntityName;
-            def.categoryGapHeight = GAP;
-            def.minWidthForMultiLineString = 400;
-            def.entityIconOffsetFromLeft = 0;
-            def.entityIconOffsetFromTopAndBottom = 0;
-            def.entityIconSize = Point(LINE_HEIGHT, LINE_HEIGHT);
-            def.stringInfoIconSizeDefault = Point(16, 16);
-            def.maxIndividualOrderItems = 3;
-            return def;
-        }
-
-        // The card's lines in order: the texts that share a top joined into
-        // one line, and "--" for each category gap between two lines and
-        // after the last.
-        std::vector<std::string> Lines(const InfoCardDef& def, const std::function<void(InfoCard&)>& fill)
-        {
-            Point measured;
-            InfoCard measuring(def, Point(), 1.0f, false, measured);
-            fill(measuring);
-            EXPECT_EQ(g_WindowPainter.GetFontTextCount(), 0) << "the measuring pass queues nothing";
-            Point size;
-            InfoCard card(def, Point(), 1.0f, true, size);
-            fill(card);
-            EXPECT_EQ(size.y, measured.y) << "both passes grow the card alike";
-            struct Row
-            {
-                int top;
-                int bottom;
-                std::string text;
-            };
-            std::vector<Row> rows;
-            const PaintItem* items = g_WindowPainter.GetPaintItems();
-            for (int i = 0; i < g_WindowPainter.GetPaintItemCount(); ++i)
-            {
-                if (items[i].kind != PaintItemKind::FontText)
-                {
-                    continue;
-                }
-                const FontTextInfo* info = g_WindowPainter.GetFontTextInfo(items[i].index);
-                if (!rows.empty() && rows.back().top == info->area.top)
-                {
-                    rows.back().text += CardNarrow(info->text.Get());
-                    rows.back().bottom = std::max(rows.back().bottom, int(info->area.bottom));
-                }
-                else
-                {
-                    rows.push_back({info->area.top, info->area.bottom, CardNarrow(info->text.Get())});
-                }
-            }
-            g_WindowPainter.Flush();
-            std::vector<std::string> lines;
-            int pen = 0;
-            auto gaps = [&](int next) {
-                for (int y = pen; y + GAP <= next; y += GAP)
-                {
-                    lines.push_back("--");
-                }
-            };
-            for (const Row& row : rows)
-            {
-                gaps(row.top);
-                lines.push_back(row.text);
-                pen = row.bottom;
-            }
-            gaps(size.y);
-            return lines;
-        }
+        constexpr int LINE_HEIGHT = CARD_LINE_HEIGHT;
 
         // Capital ships "CapitalA" (one gun of 40 a second, hull 500,
         // shields 100, price 1000 / 200 / 50, two slots, 60 seconds to build)
@@ -198,7 +124,7 @@ namespace Kvar::Test
 
             std::vector<std::string> Card(Entity& entity, Entity* builder = nullptr)
             {
-                return Lines(def, [&](InfoCard& card) { EntityInfoCard(card, builder, entity, false, -1, -1).Fill(); });
+                return CardLines(def, [&](InfoCard& card) { EntityInfoCard(card, builder, entity, false, -1, -1).Fill(); });
             }
 
             ReportCapture capture;
