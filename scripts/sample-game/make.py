@@ -1416,6 +1416,32 @@ def entity_and_empire_cards():
             ('AreChildrenVisibleTrue', 'shown'), ('AreChildrenVisibleFalse', 'hidden'),
             ('ToggleShowChildrenButtonDesc', 'Shows or hides what this row holds.')]:
         S('IDSEmpireWindowInfoCard' + key, text)
+    S('IDS_INFOCARD_TITLE_CREDITS', 'Credits')
+    S('IDS_INFOCARD_TITLE_METAL', 'Metal')
+    S('IDS_INFOCARD_TITLE_CRYSTAL', 'Crystal')
+    for key, text in [
+            ('TotalPlanetIncome', '*VALUE0* Planets: *VALUE1*'),
+            ('TotalTradeNetworkIncome', '*VALUE0* Trade: *VALUE1*'),
+            ('TotalStarBaseIncome', '*VALUE0* Star bases: *VALUE1*'),
+            ('TotalResourceExtractionIncome', '*VALUE0* Extraction: *VALUE1*'),
+            ('TotalResourceRefineryIncome', '*VALUE0* Refineries: *VALUE1*'),
+            ('IndividualPlanetIncome', '*SPACING16*VALUE0* *VALUE1*: *VALUE2*'),
+            ('IndividualPlanetIncomeOverflow', '*SPACING16*and more'),
+            ('FleetUpkeep', '*VALUE0* Fleet upkeep (*VALUE1*): *VALUE2*'),
+            ('AbilityIncome', 'From abilities: *VALUE0*'),
+            ('TotalIncomeRate', 'Income per second: *VALUE0*'),
+            ('ShipSlots', 'Fleet supply'),
+            ('AvailableShipSlots', 'Available: *VALUE0*'),
+            ('UsedShipSlots', 'Used: *VALUE0*'),
+            ('ShipSlotsLostToCapitalShipConstruction', 'Capital ships under construction'),
+            ('ShipSlotsLostToFrigateConstruction', 'Frigates under construction'),
+            ('CapitalShipSlots', 'Capital ship slots'),
+            ('AvailableCapitalShipSlots', 'Available: *VALUE0*'),
+            ('CapitalShipListHeader', 'Capital ships'),
+            ('CapitalShipListItem', '*VALUE0* *VALUE1* (*VALUE2*) *VALUE3*'),
+            ('CapitalShipListOverflowItem', 'and more')]:
+        S('IDSEconomyInfoCard' + key, text)
+    S('IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT', '*VALUE0* *VALUE1* x*VALUE2* *VALUE3*')
 entity_and_empire_cards()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
