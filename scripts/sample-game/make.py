@@ -1399,6 +1399,31 @@ def entity_and_empire_cards():
             ('BOMBINGDAMAGE', 'Bombing damage: *VALUE0*')]:
         S(card + key, text)
     S('IDS_INFOCARD_WEAPONNAMEANDDPS', '*VALUE0*: *VALUE1* damage per second')
+    for key, text in [
+            ('CANUSEABILITYSTATUS', 'Cannot use: *VALUE0*'),
+            ('ABILITYAUTOCASTSTATUS', '*VALUE0* Autocast: *VALUE1*'),
+            ('STARBASEPOPULATION', 'Population: *VALUE0*'),
+            ('STARBASETAXINCOMERATE', 'Tax income: *VALUE0*'),
+            ('STARBASETRADEINCOMERATE', 'Trade income: *VALUE0*'),
+            ('CAPITALSHIPABILITYPOINTDETAILSHEADER', 'Abilities *VALUE0*'),
+            ('CAPITALSHIPABILITYLEVEL', '*SPACING8*VALUE0*: level *VALUE1*'),
+            ('CAPITALSHIPUNSPENTABILITYONEPOINT', '(1 point to spend)'),
+            ('CAPITALSHIPUNSPENTABILITYMANYPOINTS', '(%d points to spend)')]:
+        S(card + key, text)
+    S('IDS_INFOCARD_AUTOCAST_ENABLED', 'on')
+    S('IDS_INFOCARD_AUTOCAST_DISABLED', 'off')
+    S('IDS_INFOCARD_SQUADOWNER_COMMANDPOINTS', 'Command points *VALUE0*')
+    S('IDS_INFOCARD_SQUADOWNER_COMMANDPOINTSUNSPENDONEPOINT', '(1 free)')
+    S('IDS_INFOCARD_SQUADOWNER_COMMANDPOINTSUNSPENDMANYPOINTS', '(%d free)')
+    S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONSLOWEDAMOUNT', 'Fighter construction rate: *VALUE0*')
+    S('IDS_ENTITYINFOCARD_RESOURCEASTEROID_RATE', 'Extraction rate: *VALUE0*')
+    for key, text in [('CANUSE', 'ready'), ('ISPASSIVE', 'passive'), ('INVALIDLEVEL', 'not learned'),
+                      ('DISABLEDBYBUFFS', 'disabled'), ('NOTENOUGHANTIMATTER', 'not enough antimatter'),
+                      ('NOTENOUGHRESOURCES', 'not enough resources'), ('OWNERNOTBUILT', 'still being built'),
+                      ('COOLDOWNNOTEXPIRED', 'cooling down'), ('RESEARCHPREQUISITESNOTMET', 'research needed'),
+                      ('ISSQUADNOTIN3DSPACE', 'squad docked'), ('MINEISNOTACTIVATED', 'mine not active'),
+                      ('MINELIMITREACHED', 'mine limit reached')]:
+        S('IDS_CANUSEABILITYSTATUS_' + key, text)
     S('IDS_PLANETUPGRADEMODULESLOTTYPE_CIVILIAN', 'civilian')
     S('IDS_PLANETUPGRADEMODULESLOTTYPE_TACTICAL', 'tactical')
     for name in ['AUTOCANNON', 'BEAM', 'CAPITALABILITY', 'CHAOSBOLT', 'DART', 'FLASHBEAM', 'GAUSS', 'ION', 'LASERTECH',

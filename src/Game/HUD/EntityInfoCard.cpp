@@ -30,7 +30,11 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/ITradePort.h"
+#include "Game/Entity/Support/StarBaseUpgradePropertyType.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/IStarBaseDef.h"
@@ -113,7 +117,9 @@ namespace Kvar
         AddConstructionLine();
         AddCapitalShipTypeLine();
         AddStarBaseTypeLine();
-        // Neutral until S3: abilities and star base upgrades add no ability card, use or autocast lines.
+        AddCanUseAbilityLine();
+        AddAutoCastLine();
+        // Neutral until S3: an ability adds no ability card and a star base upgrade no upgrade card.
         AddScuttleLine();
         AddMovementAndOrderLines();
         AddCostLine();
@@ -125,6 +131,7 @@ namespace Kvar
         bool wroteStatistics = AddHealthLines();
         wroteStatistics |= AddMaxHealthLines();
         wroteStatistics |= AddCapitalShipExperienceLine();
+        AddStarBaseIncomeLines();
         wroteStatistics |= AddCultureProtectLine();
         if (wroteStatistics)
         {
@@ -133,6 +140,7 @@ namespace Kvar
 
         AddPlanetModuleLines();
         AddSquadOwnerLines();
+        AddCapitalShipAbilityPointLines();
         if (AddWeaponLines())
         {
             m_Card.AddCategoryGap();
@@ -142,6 +150,7 @@ namespace Kvar
             m_Card.AddCategoryGap();
         }
         // Neutral until S3: an entity's active buffs add no lines.
+        AddResourceAsteroidLine();
         AddUnitDescription();
         AddDescription();
         // Neutral until S4: the build button's user inputs add no key-mapping lines.
@@ -717,7 +726,162 @@ namespace Kvar
 
     void EntityInfoCard::AddSquadOwnerLines()
     {
-        // Neutral until S1: squads, their fighters and the carrier's command points add no lines until the squad group lines exist.
+        const ISquadOwner* owner = m_Entity.GetISquadOwnerPtr();
+        if (m_IsReference || !m_IsOwnedByLocalPlayer || owner == nullptr || !ISquadOwner::EntityHasSquads(&m_Entity))
+        {
+            return;
+        }
+        InfoCardStringInfo unspent;
+        const int open = owner->GetMaxNumSquads() - owner->GetTotalSquadCount(UISimulationContext::UserInterface);
+        if (open > 0)
+        {
+            FixedString<256> text;
+            String::Format(text,
+                           Text(open == 1 ? u"IDS_INFOCARD_SQUADOWNER_COMMANDPOINTSUNSPENDONEPOINT"
+                                          : u"IDS_INFOCARD_SQUADOWNER_COMMANDPOINTSUNSPENDMANYPOINTS"),
+                           open);
+            unspent = Item(text.Get(), m_Card.GetPositiveColor());
+        }
+        m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_SQUADOWNER_COMMANDPOINTS", Plain(), unspent));
+        AddFighterConstructionRateLine(m_Entity, true);
+    }
+
+    void EntityInfoCard::AddFighterConstructionRateLine(const Entity& carrier, bool gapFirst)
+    {
+        const ISquadOwner* owner = carrier.GetISquadOwnerPtr();
+        const float factor = owner != nullptr ? owner->GetFighterBuildRateScalar() : 1.0f;
+        if (factor == 1.0f)
+        {
+            return;
+        }
+        if (gapFirst)
+        {
+            m_Card.AddCategoryGap();
+        }
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONSLOWEDAMOUNT", Plain(),
+            Item(String::FormatTemp(u"%.0f%%", double(factor * 100.0f)),
+                 factor > 1.0f ? m_Card.GetPositiveColor() : m_Card.GetNegativeColor())));
+    }
+
+    void EntityInfoCard::AddCanUseAbilityLine()
+    {
+        const IAbility* ability = m_Entity.GetIAbilityPtr();
+        if (m_IsReference || m_ShowNextLevel || ability == nullptr)
+        {
+            return;
+        }
+        const CanUseAbilityStatus::Enum status =
+            ability->CanUseAbility(false, false, UISimulationContext::UserInterface);
+        if (status == CanUseAbilityStatus::CanUse || status == CanUseAbilityStatus::IsPassive)
+        {
+            return;
+        }
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_INFOCARD_STRINGINFO_CANUSEABILITYSTATUS", Plain(),
+            Item(Text(CanUseAbilityStatusToStringID(status)), m_Card.GetNegativeColor())));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddAutoCastLine()
+    {
+        const IAbility* ability = m_Entity.GetIAbilityPtr();
+        const IAbilityDef* def = ability != nullptr ? ability->GetAbilityDef() : nullptr;
+        if (m_IsReference || m_ShowNextLevel || def == nullptr || !def->m_isAutoCastAvailable)
+        {
+            return;
+        }
+        const bool isOn = ability->IsAutoCastEnabled(UISimulationContext::UserInterface);
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_INFOCARD_STRINGINFO_ABILITYAUTOCASTSTATUS", Plain(),
+            Icon(GetHUDSkinBrush(HUDSkinBrushID::InfoCardIconAutoCast)),
+            Item(Text(isOn ? u"IDS_INFOCARD_AUTOCAST_ENABLED" : u"IDS_INFOCARD_AUTOCAST_DISABLED"),
+                 isOn ? m_Card.GetPositiveColor() : m_Card.GetNegativeColor())));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddStarBaseIncomeLines()
+    {
+        const IStarBase* base = m_Entity.GetIStarBasePtr();
+        const IPlayer* owner = OwnerPlayerOf(&m_Entity);
+        if (m_IsReference || base == nullptr || owner == nullptr ||
+            IPlayerOwned::GetEntityPlayerOwnerIndex(&m_Entity) != HUDWindowPaint::LocalPlayerIndex())
+        {
+            return;
+        }
+        const float population = base->GetUpgradePropertyValue(StarBaseUpgradePropertyType::Population, false);
+        if (population > 0.0f)
+        {
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_INFOCARD_STRINGINFO_STARBASEPOPULATION", Plain(),
+                Item(String::FormatTemp(u"%d", int(std::lround(population))), m_Card.GetPositiveColor())));
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_INFOCARD_STRINGINFO_STARBASETAXINCOMERATE", Plain(),
+                Item(String::FormatTemp(u"%.1f", double(owner->GetStarBaseTaxIncome(m_Entity))),
+                     m_Card.GetPositiveColor())));
+        }
+        if (const ITradePort* port = m_Entity.GetITradePortPtr(); port != nullptr && port->GetTradeIncome() > 0.0f)
+        {
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_INFOCARD_STRINGINFO_STARBASETRADEINCOMERATE", Plain(),
+                Item(String::FormatTemp(u"%.1f", double(port->GetTradeIncome())), m_Card.GetPositiveColor())));
+        }
+    }
+
+    void EntityInfoCard::AddCapitalShipAbilityPointLines()
+    {
+        const ICapitalShip* ship = m_Entity.GetICapitalShipPtr();
+        if (m_IsReference || !m_IsOwnedByLocalPlayer || ship == nullptr)
+        {
+            return;
+        }
+        InfoCardStringInfo unspent;
+        const int points = ship->GetUnspentAbilityPoints(UISimulationContext::UserInterface);
+        if (points > 0)
+        {
+            FixedString<256> text;
+            String::Format(text,
+                           Text(points == 1 ? u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPUNSPENTABILITYONEPOINT"
+                                            : u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPUNSPENTABILITYMANYPOINTS"),
+                           points);
+            unspent = Item(text.Get(), m_Card.GetPositiveColor());
+        }
+        m_Card.AddLine(
+            InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPABILITYPOINTDETAILSHEADER", Plain(), unspent));
+        if (const IAbilityContainer* container = m_Entity.GetIAbilityContainerPtr())
+        {
+            for (int slot = 0; slot < 5; ++slot)
+            {
+                const Entity* entity = container->GetAbility(slot);
+                const IAbility* ability = entity != nullptr ? entity->GetIAbilityPtr() : nullptr;
+                const IAbilityDef* def = ability != nullptr ? ability->GetAbilityDef() : nullptr;
+                const int level = ability != nullptr ? ability->GetLevel(UISimulationContext::UserInterface) : -1;
+                if (def == nullptr || level < 0)
+                {
+                    continue;
+                }
+                m_Card.AddLine(InfoCardStringInfo::GetLine(
+                    u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPABILITYLEVEL", m_Card.GetSubValueColor(),
+                    Item(Text(def->m_nameStringID.Get()), m_Card.GetSubValueColor()),
+                    Item(String::FormatTemp(u"%d", level + 1), m_Card.GetHighlightColor())));
+            }
+        }
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddResourceAsteroidLine()
+    {
+        if (m_Entity.GetIResourceAsteroidPtr() == nullptr)
+        {
+            return;
+        }
+        const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
+        const Entity* local = galaxy != nullptr ? galaxy->GetPlayer(HUDWindowPaint::LocalPlayerIndex()) : nullptr;
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_ENTITYINFOCARD_RESOURCEASTEROID_RATE", Plain(),
+            Item(String::FormatTemp(u"%.2f", double(IResourceAsteroid::GetExtractionRate(&m_Entity, local))),
+                 m_Card.GetSubValueColor())));
+        m_Card.AddCategoryGap();
     }
 
     bool EntityInfoCard::AddWeaponLines()

@@ -54,6 +54,8 @@ namespace Kvar
         void AddConstructionLine();
         void AddCapitalShipTypeLine();
         void AddStarBaseTypeLine();
+        void AddCanUseAbilityLine();
+        void AddAutoCastLine();
         void AddScuttleLine();
         void AddMovementAndOrderLines();
         void AddCostLine();
@@ -64,6 +66,10 @@ namespace Kvar
         bool AddMaxHealthLines();
         bool AddCapitalShipExperienceLine();
         bool AddCultureProtectLine();
+        void AddStarBaseIncomeLines();
+        void AddCapitalShipAbilityPointLines();
+        void AddFighterConstructionRateLine(const Entity& carrier, bool gapFirst);
+        void AddResourceAsteroidLine();
         void AddPlanetModuleLines();
         void AddSquadOwnerLines();
         bool AddWeaponLines();

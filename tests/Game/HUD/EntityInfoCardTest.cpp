@@ -149,6 +149,8 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_STRINGINFO_BUILDTIME", "Time *VALUE0"},
                 {"IDS_INFOCARD_STRINGINFO_SHIPSLOTDETAILS", "Slots *VALUE0"},
                 {"IDS_INFOCARD_WEAPONNAMEANDDPS", "*VALUE0*: *VALUE1"},
+                {"IDS_INFOCARD_SQUADOWNER_COMMANDPOINTS", "Squads:*VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPABILITYPOINTDETAILSHEADER", "Abilities:*VALUE0"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERATTACK", "*VALUE0*Attack *VALUE1* *VALUE2"},
                 {"IDS_INFOCARD_STRINGINFO_QUEUEDORDERATTACK", "then attack *VALUE0* *VALUE1"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERITEMOVERFLOW", "more"},
@@ -193,7 +195,9 @@ namespace Kvar::Test
                              "--", "Hull 320 / 500", "Shields 80 / 100", "--", "Armor 3",
                              "Experience 0 / 100", "Culture 0.25",
                              // One gap closes the whole statistics block.
-                             "--", cards.WeaponLine(ship), "--"}));
+                             "--",
+                             // No squad to build and no point to spend leave both values empty.
+                             "Squads:", "Abilities:", "--", cards.WeaponLine(ship), "--"}));
         cards.capture.ExpectNone();
     }
 
