@@ -31,7 +31,16 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Interfaces/IResearchSubjectDefinition.h"
+#include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Support/CanBuildPlanetModuleStatus.h"
+#include "Game/Entity/Support/CanRequestShipStatus.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/SelectionActionType.h"
+#include "Game/Research/ResearchField.h"
+#include "Game/Research/ResearchPrerequisites.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/ITradePort.h"
 #include "Game/Entity/Support/StarBaseUpgradePropertyType.h"
@@ -112,8 +121,11 @@ namespace Kvar
     void EntityInfoCard::Fill()
     {
         AddTitle();
-        // Neutral until S4: research subjects, artifacts and prerequisites add no research lines.
-        // Neutral until S3: a planet's details, last observation and exploration state add no lines.
+        AddPrerequisiteLines();
+        AddResearchSubjectLines();
+        // Neutral until S3: a planet's details add no lines.
+        AddCanBuildModuleLine();
+        AddCanRequestShipLine();
         AddConstructionLine();
         AddCapitalShipTypeLine();
         AddStarBaseTypeLine();
@@ -130,6 +142,7 @@ namespace Kvar
         // The statistics block shares one gap.
         bool wroteStatistics = AddHealthLines();
         wroteStatistics |= AddMaxHealthLines();
+        wroteStatistics |= AddDestroyRewardLine();
         wroteStatistics |= AddCapitalShipExperienceLine();
         AddStarBaseIncomeLines();
         wroteStatistics |= AddCultureProtectLine();
@@ -294,6 +307,219 @@ namespace Kvar
         // Neutral until S1: the title is the icon and text title until the card lays out an entity title.
         m_Card.AddText(hud->GetInfoCardIcon(), title.Get());
         m_Card.AddCategoryGap();
+    }
+
+    bool EntityInfoCard::IsActingBuilderReady(const Entity* acting, bool forFrigate)
+    {
+        const IPlayer* local = HUDWindowPaint::LocalPlayer();
+        if (acting == nullptr || local == nullptr || local->GetVictoryStatus() == IPlayer::VICTORY_LOST ||
+            IPlayerOwned::GetEntityPlayerOwnerIndex(acting) != HUDWindowPaint::LocalPlayerIndex() ||
+            acting->GetIFighterPtr() != nullptr)
+        {
+            return false;
+        }
+        if (const IBuildOverTime* build = acting->GetIBuildOverTimePtr(); build != nullptr && !build->IsConstructionFinished())
+        {
+            return false;
+        }
+        if (const IOrder* order = acting->GetIOrderPtr(); order != nullptr && order->GetCurrentOrderType() == Order::AUTODOCK)
+        {
+            return false;
+        }
+        if (const IStarBase* base = acting->GetIStarBasePtr(); base != nullptr && forFrigate)
+        {
+            return base->GetUpgradePropertyValue(StarBaseUpgradePropertyType::FrigateBuildRate, false) > 0.0f;
+        }
+        return true;
+    }
+
+    void EntityInfoCard::AddPrerequisiteLines()
+    {
+        const IResearchSubject* subject = m_Entity.GetIResearchSubjectPtr();
+        if (!m_IsReference && subject == nullptr)
+        {
+            return;
+        }
+        const ResearchPrerequisites* prerequisites = nullptr;
+        if (subject != nullptr && subject->GetResearchSubjectDef() != nullptr)
+        {
+            prerequisites = &subject->GetResearchSubjectDef()->prerequisites;
+        }
+        else if (const IPlanetModule* module = m_Entity.GetIPlanetModulePtr();
+                 module != nullptr && module->GetPlanetModuleDefinition() != nullptr)
+        {
+            prerequisites = &module->GetPlanetModuleDefinition()->prerequisites;
+        }
+        else if (const IFrigate* frigate = m_Entity.GetIFrigatePtr(); frigate != nullptr && frigate->GetFrigateDef())
+        {
+            prerequisites = &frigate->GetFrigateDef()->prerequisites;
+        }
+        else if (const ICapitalShip* ship = m_Entity.GetICapitalShipPtr(); ship != nullptr && ship->GetCapitalShipDef())
+        {
+            prerequisites = &ship->GetCapitalShipDef()->prerequisites;
+        }
+        if (prerequisites == nullptr || prerequisites->prerequisites.IsEmpty())
+        {
+            return;
+        }
+        const IPlayer* local = HUDWindowPaint::LocalPlayer();
+        for (const ResearchPrerequisite& needed : prerequisites->prerequisites)
+        {
+            const int level = local != nullptr ? local->GetResearchSubjectLevel(needed.subject) : -1;
+            if (level >= 0 && level >= needed.level)
+            {
+                continue;
+            }
+            const Entity* neededEntity = local != nullptr ? local->GetResearchSubject(needed.subject) : nullptr;
+            const IResearchSubject* neededSubject =
+                neededEntity != nullptr ? neededEntity->GetIResearchSubjectPtr() : nullptr;
+            const char16_t* name = neededSubject != nullptr && neededSubject->GetResearchSubjectDef() != nullptr
+                                       ? Text(neededSubject->GetResearchSubjectDef()->nameStringID.Get())
+                                       : u"";
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                needed.level == 1 ? u"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETONEPOINT"
+                                  : u"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETMANYPOINTS",
+                m_Card.GetNegativeColor(), Item(String::FormatTemp(u"%d", needed.level), m_Card.GetHighlightColor()),
+                Item(name, m_Card.GetHighlightColor())));
+        }
+        // The gap follows even when every prerequisite is met.
+        if (subject == nullptr)
+        {
+            m_Card.AddCategoryGap();
+        }
+    }
+
+    void EntityInfoCard::AddResearchSubjectLines()
+    {
+        const IResearchSubject* subject = m_Entity.GetIResearchSubjectPtr();
+        const IResearchSubjectDefinition* def = subject != nullptr ? subject->GetResearchSubjectDef() : nullptr;
+        if (def == nullptr)
+        {
+            return;
+        }
+        // Neutral until S4: artifacts, the lab line and the research card's modifier and unlock lines add nothing.
+        if (def->researchField == ResearchField::Artifact)
+        {
+            return;
+        }
+        m_Card.AddCategoryGap();
+        if (subject->IsMaxLevel())
+        {
+            return;
+        }
+        const int current = subject->GetCurrentLevel();
+        const int levels = def->maxNumResearchLevels;
+        m_Card.AddStringLine(u"IDS_INFOCARD_LABEL_RESEARCHSUBJECTLEVEL",
+                             Item(String::FormatTemp(u"%d", current), m_Card.GetNormalColor()),
+                             Item(String::FormatTemp(u"%d", levels), m_Card.GetNormalColor()));
+        m_Card.AddCategoryGap();
+
+        const int queued = subject->GetQueuedLevels(UISimulationContext::UserInterface);
+        if (current + queued < levels)
+        {
+            // Neutral until S1: the upgrade cost shows its three amounts as text until the card has a price item.
+            const Price price = subject->GetUpgradePrice(current + queued);
+            m_Card.AddStringLine(u"IDS_INFOCARD_RESEARCHSUBJECT_UPGRADECOST",
+                                 Item(String::FormatTemp(u"%.0f / %.0f / %.0f", double(price.GetAmount(0)),
+                                                         double(price.GetAmount(1)), double(price.GetAmount(2))),
+                                      m_Card.GetHighlightColor()));
+            m_Card.AddStringLine(u"IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADETIME",
+                                 Item(String::FormatTemp(u"%.0f", double(subject->GetUpgradeTime(current + queued))),
+                                      m_Card.GetHighlightColor()));
+            m_Card.AddCategoryGap();
+        }
+        if (queued > 0 && subject->GetQueuedLevels(UISimulationContext::Simulation) > 0)
+        {
+            m_Card.AddStringLine(u"IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADEPERC",
+                                 Item(String::FormatTemp(u"%.0f%%", double(subject->GetUpgradeProgress() * 100.0f)),
+                                      m_Card.GetHighlightColor()));
+            m_Card.AddCategoryGap();
+        }
+    }
+
+    void EntityInfoCard::AddCanBuildModuleLine()
+    {
+        if (!m_IsReference || m_Entity.GetIPlanetModulePtr() == nullptr || m_pBuilder == nullptr ||
+            m_Entity.GetDef() == nullptr)
+        {
+            return;
+        }
+        const IPlanet* planet = m_pBuilder->GetIPlanetPtr();
+        const PlanetModules* modules = planet != nullptr ? planet->GetModules() : nullptr;
+        if (modules == nullptr ||
+            !IsActingBuilderReady(g_Selection.GetActingEntityForSelection(SelectionActionType::BuildPlanetModules), false))
+        {
+            return;
+        }
+        const int status =
+            modules->GetCanBuildModuleStatus(m_Entity.GetDef()->name, false, false, false, false, nullptr);
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_INFOCARD_STRINGINFO_CANBUILDPLANETMODULESTATUS", Plain(),
+            Item(Text(CanBuildPlanetModuleStatusToStringID(status)),
+                 status == 0 ? m_Card.GetPositiveColor() : m_Card.GetNegativeColor())));
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddCanRequestShipLine()
+    {
+        if (!m_IsReference || !IsShip() || m_Entity.GetDef() == nullptr)
+        {
+            return;
+        }
+        const bool isCapital = m_Entity.GetICapitalShipPtr() != nullptr;
+        Entity* acting = g_Selection.GetActingEntityForSelection(isCapital ? SelectionActionType::BuildCapitalShips
+                                                                           : SelectionActionType::BuildFrigates);
+        const IShipBuilder* builder = acting != nullptr ? acting->GetIShipBuilderPtr() : nullptr;
+        if (builder == nullptr || !IsActingBuilderReady(acting, !isCapital))
+        {
+            return;
+        }
+        const int local = HUDWindowPaint::LocalPlayerIndex();
+        const EntityDefName& name = m_Entity.GetDef()->name;
+        const int status =
+            isCapital ? builder->GetCanRequestShipStatusForCapitalShip(name, local, false, false, false,
+                                                                        UISimulationContext::UserInterface)
+                      : builder->GetCanRequestShipStatusForFrigate(name, local, false, false, false,
+                                                                   UISimulationContext::UserInterface);
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_INFOCARD_STRINGINFO_CANREQUESTSHIPSTATUS", Plain(),
+            Item(Text(CanRequestShipStatusToStringID(status)),
+                 status == 0 ? m_Card.GetPositiveColor() : m_Card.GetNegativeColor())));
+        m_Card.AddCategoryGap();
+    }
+
+    bool EntityInfoCard::AddDestroyRewardLine()
+    {
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&m_Entity);
+        const IPlayer* local = HUDWindowPaint::LocalPlayer();
+        if (m_IsReference || owner == -1 || local == nullptr || m_Entity.GetIResourceAsteroidPtr() != nullptr ||
+            !local->IsEnemy(owner) || !local->IsDetected(m_Entity))
+        {
+            return false;
+        }
+        if (const IDamage* damage = EntityCardDamageOf(m_Entity))
+        {
+            const float experience = damage->GetExperienceForDestroying();
+            if (experience <= 0.0f)
+            {
+                return false;
+            }
+            m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_EXPERIENCEFORDESTROYING",
+                                 Item(EntityCardFloorText(experience), m_Card.GetHighlightColor()));
+            return true;
+        }
+        if (m_Entity.GetIPlanetPtr() != nullptr)
+        {
+            const float bounty = local->GetBountyForDestroying(m_Entity, owner);
+            if (bounty <= 0.0f)
+            {
+                return false;
+            }
+            m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_BOUNTYREWARDFORDESTROYING",
+                                 Item(EntityCardFloorText(bounty), m_Card.GetHighlightColor()));
+            return true;
+        }
+        return false;
     }
 
     void EntityInfoCard::AddConstructionLine()

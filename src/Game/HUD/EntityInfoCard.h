@@ -51,6 +51,10 @@ namespace Kvar
 
     private:
         void AddTitle();
+        void AddPrerequisiteLines();
+        void AddResearchSubjectLines();
+        void AddCanBuildModuleLine();
+        void AddCanRequestShipLine();
         void AddConstructionLine();
         void AddCapitalShipTypeLine();
         void AddStarBaseTypeLine();
@@ -64,6 +68,7 @@ namespace Kvar
         void AddShipSlotLine();
         bool AddHealthLines();
         bool AddMaxHealthLines();
+        bool AddDestroyRewardLine();
         bool AddCapitalShipExperienceLine();
         bool AddCultureProtectLine();
         void AddStarBaseIncomeLines();
@@ -84,6 +89,11 @@ namespace Kvar
         InfoCardStringInfo Item(const char16_t* text, const Color& colour) const;
         InfoCardStringInfo Icon(Brush* brush) const;
         bool IsShip() const;
+        // Whether the acting entity may build for the local player now:
+        // owned by it, the player still in the game, the entity finished,
+        // not a fighter, not docking on its own; a star base builds
+        // frigates only with a frigate build rate.
+        static bool IsActingBuilderReady(const Entity* acting, bool forFrigate);
         // The build time and price of the entity at the builder; false
         // without a builder that builds it.
         bool GetBuildValues(float* time, Price* price) const;

@@ -17,6 +17,7 @@
 #include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
+#include "Game/Research/ResearchPrerequisites.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/InfoCard.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,23 +58,32 @@ namespace Kvar::Test
                 records.Register<Weapon, WeaponDef>(EntityType::Weapon);
                 records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
                 meshes.Add("HullA", {u"Weapon-0"}, 40.0f);
-                CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
-                def.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f, 5000.0f));
-                def.weaponOwnerDef.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
-                def.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
-                def.capitalShipDef.MaxShieldPoints.StartValue = 100.0f;
-                def.capitalShipDef.ArmorPointsFromExperience.StartValue = 3.0f;
-                def.capitalShipDef.CultureProtectRate.StartValue = 0.25f;
-                def.capitalShipDef.basePrice = Price(1000.0f, 200.0f, 50.0f);
-                def.capitalShipDef.slotCount = 2.0f;
-                def.capitalShipDef.BuildTime = 60.0f;
-                def.capitalShipDef.NameStringID = u"IDS_CAPITAL_A";
-                def.capitalShipDef.DescriptionStringID = u"IDS_CAPITAL_A_DESC";
-                def.shipPhysicsDef.maxSpeedLinear = 500.0f;
-                def.shipPhysicsDef.maxAccelerationLinear = 50.0f;
-                MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
-                mesh.meshName = u"HullA";
-                mesh.criteriaType = MeshLevelSourceType::None;
+                // "CapitalGated" is the same ship behind research of level 1 and of level 3.
+                for (const char16_t* name : {u"CapitalA", u"CapitalGated"})
+                {
+                    CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, name);
+                    def.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f, 5000.0f));
+                    def.weaponOwnerDef.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
+                    def.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+                    def.capitalShipDef.MaxShieldPoints.StartValue = 100.0f;
+                    def.capitalShipDef.ArmorPointsFromExperience.StartValue = 3.0f;
+                    def.capitalShipDef.CultureProtectRate.StartValue = 0.25f;
+                    def.capitalShipDef.basePrice = Price(1000.0f, 200.0f, 50.0f);
+                    def.capitalShipDef.slotCount = 2.0f;
+                    def.capitalShipDef.BuildTime = 60.0f;
+                    def.capitalShipDef.NameStringID = u"IDS_CAPITAL_A";
+                    def.capitalShipDef.DescriptionStringID = u"IDS_CAPITAL_A_DESC";
+                    def.shipPhysicsDef.maxSpeedLinear = 500.0f;
+                    def.shipPhysicsDef.maxAccelerationLinear = 50.0f;
+                    MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
+                    mesh.meshName = u"HullA";
+                    mesh.criteriaType = MeshLevelSourceType::None;
+                    if (name[7] == u'G')
+                    {
+                        def.capitalShipDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResA"), 1));
+                        def.capitalShipDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResB"), 3));
+                    }
+                }
                 records.Load();
                 world = std::make_unique<TestWorld>(2);
                 world->localPlayerIndex = 0;
@@ -155,6 +166,8 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_STRINGINFO_QUEUEDORDERATTACK", "then attack *VALUE0* *VALUE1"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERITEMOVERFLOW", "more"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERUSETARGETABILITY", "*VALUE0*Use *VALUE1"},
+                {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETONEPOINT", "Needs level *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETMANYPOINTS", "Needs levels *VALUE0"},
             }};
             const InfoCardDef def = CardDef();
             PointMeshFolder meshes;
@@ -301,5 +314,31 @@ namespace Kvar::Test
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Gauss"), texts.end());
         window.Hide();
         cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, MissingPrerequisitesTakeTheSingularOrPluralKeyAndTheGapStaysWhenAllAreMet)
+    {
+        const struct
+        {
+            const char* name;
+            std::map<std::u16string, int> levels;
+            std::vector<std::string> head;
+        } cases[] = {
+            {"none researched", {}, {"CapitalGated", "--", "Needs level 1", "Needs levels 3", "--", "Cost 1000 / 200 / 50"}},
+            {"one short", {{u"ResA", 1}, {u"ResB", 2}}, {"CapitalGated", "--", "Needs levels 3", "--", "Cost 1000 / 200 / 50"}},
+            {"all met", {{u"ResA", 1}, {u"ResB", 3}}, {"CapitalGated", "--", "--", "Cost 1000 / 200 / 50"}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ShipCards cards;
+            cards.world->Player(0).researchLevels = c.levels;
+            Entity* reference = g_EntitySystem->GetEntityRefForPlayer(EntityDefName(u"CapitalGated"), 0);
+            ASSERT_NE(reference, nullptr);
+            const std::vector<std::string> lines = cards.Card(*reference, cards.planet);
+            ASSERT_GE(lines.size(), c.head.size());
+            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(c.head.size())), c.head);
+            cards.capture.ExpectNone();
+        }
     }
 }
