@@ -1421,6 +1421,15 @@ def entity_and_empire_cards():
             ('BOUNTYREWARDFORDESTROYING', 'Bounty for destroying: *VALUE0*')]:
         S(card + key, text)
     S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTLEVEL', 'Level *VALUE0* of *VALUE1*')
+    for key, text in [
+            ('PLANETTYPE', 'Planet: *VALUE0*'),
+            ('HOMEPLANETTYPE', 'Planet: *VALUE0* *VALUE1*'),
+            ('HOMEPLANETTYPE_HOMESTRING', '(home world)'),
+            ('PLANETUNEXPLORED', 'Unexplored planet'),
+            ('STARUNEXPLORED', 'Unexplored star')]:
+        S(card + key, text)
+    S('IDS_INFOCARD_SQUADOWNER_SQUADDETAILS', '*SPACING8*VALUE0*: *VALUE1*')
+    S('IDS_INFOCARD_SQUAD_FIGHTERDETAILS', '*VALUE0*: *VALUE1*')
     S('IDS_INFOCARD_RESEARCHSUBJECT_UPGRADECOST', 'Next level: *VALUE0*')
     S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADETIME', 'Research time: *VALUE0* s')
     S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADEPERC', 'Researched: *VALUE0*')

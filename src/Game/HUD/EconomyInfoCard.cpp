@@ -262,7 +262,7 @@ namespace Kvar
         const float byFrigates = slots.pendingSupplySlotsUsedByFrigates.InContext(slots.supplySlotsUsedByFrigates, ui);
         const float byCapitalShips =
             slots.pendingSupplySlotsUsedByCapitalShips.InContext(slots.supplySlotsUsedByCapitalShips, ui);
-        // Neutral until S1: the slot level icon of the title waits for the race's slot pictures on the card.
+        // Neutral until S5: the title shows no slot level icon.
         card.AddText(nullptr, EconomyText(u"IDSEconomyInfoCardShipSlots"));
         card.AddCategoryGap();
 
@@ -311,7 +311,7 @@ namespace Kvar
         const PlayerEconomyShipSlots& slots = player.GetShipSlotRecord();
         const int used = slots.pendingUsedCapitalShipSlots.InContext(int(slots.usedCapitalShipSlots),
                                                                      UISimulationContext::UserInterface);
-        // Neutral until S1: the slot level icon of the title waits for the race's slot pictures on the card.
+        // Neutral until S5: the title shows no slot level icon.
         card.AddText(nullptr, EconomyText(u"IDSEconomyInfoCardCapitalShipSlots"));
         card.AddCategoryGap();
         const int available = std::max(int(slots.maxCapitalShipSlots) - used, 0);

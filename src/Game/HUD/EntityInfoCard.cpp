@@ -34,6 +34,11 @@
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Entity/Interfaces/IResearchSubjectDefinition.h"
 #include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IFighterDef.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
+#include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Support/CanBuildPlanetModuleStatus.h"
 #include "Game/Entity/Support/CanRequestShipStatus.h"
@@ -123,6 +128,8 @@ namespace Kvar
         AddTitle();
         AddPrerequisiteLines();
         AddResearchSubjectLines();
+        AddPlanetTypeLine();
+        AddUnexploredLine();
         // Neutral until S3: a planet's details add no lines.
         AddCanBuildModuleLine();
         AddCanRequestShipLine();
@@ -152,6 +159,11 @@ namespace Kvar
         }
 
         AddPlanetModuleLines();
+        if (m_Entity.GetISquadPtr() != nullptr && !m_IsReference)
+        {
+            // Neutral until S5: a live squad adds no carrier or construction lines before its fighters.
+            AddFighterLines();
+        }
         AddSquadOwnerLines();
         AddCapitalShipAbilityPointLines();
         if (AddWeaponLines())
@@ -397,7 +409,8 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until S4: artifacts, the lab line and the research card's modifier and unlock lines add nothing.
+        // Neutral until S5: artifacts and the lab line add no lines.
+        // Neutral until S4: the research card adds no modifier or unlock lines.
         if (def->researchField == ResearchField::Artifact)
         {
             return;
@@ -542,14 +555,16 @@ namespace Kvar
         {
             return;
         }
-        VerifyText(IPlayerOwned::GetEntityPlayerOwner(&m_Entity) != nullptr,
-                   u"m_entity->GetIPlayerOwnedPtr()->GetPlayer() != 0");
-        // Neutral until S1: the "asking" key of the highest-level ship needs the owner's ship list query.
+        const Entity* owner = IPlayerOwned::GetEntityPlayerOwner(&m_Entity);
+        VerifyText(owner != nullptr, u"m_entity->GetIPlayerOwnedPtr()->GetPlayer() != 0");
+        const IPlayer* player = owner != nullptr ? owner->GetIPlayerPtr() : nullptr;
+        // Only a ship strictly above every other of its player leads it.
+        const bool leads = player != nullptr && ship->IsHighestLevelAmong(player->GetOwnedCapitalShips());
         const ICapitalShipDefinition* def = ship->GetCapitalShipDef();
         const FixedString<256> name = AppendClassDescriptor(def != nullptr ? Text(def->NameStringID.Get()) : u"");
-        InfoCardStringInfo::Line& line = InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPE", Plain(),
-                                                                     Item(name.Get(), m_Card.GetNormalColor()));
-        m_Card.AddLine(line);
+        m_Card.AddLine(InfoCardStringInfo::GetLine(leads ? u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPEASKING"
+                                                         : u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPE",
+                                                   Plain(), Item(name.Get(), m_Card.GetNormalColor())));
     }
 
     void EntityInfoCard::AddStarBaseTypeLine()
@@ -600,7 +615,7 @@ namespace Kvar
             return;
         }
 
-        // Neutral until S1: the jump line needs the destination's display icon and the formation's readiness.
+        // Neutral until S5: the jump line shows no destination and no wait for the formation.
         const IMove* move = m_Entity.GetIMovePtr();
         const bool isJumping = move != nullptr && order->GetCurrentOrderType() != Order::EXPLORE &&
                                move->GetHyperspaceMoveSegment() != nullptr;
@@ -969,7 +984,94 @@ namespace Kvar
             unspent = Item(text.Get(), m_Card.GetPositiveColor());
         }
         m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_SQUADOWNER_COMMANDPOINTS", Plain(), unspent));
+        for (int type = 0; type < 4; ++type)
+        {
+            AddSquadTypeLines(*owner, type);
+        }
         AddFighterConstructionRateLine(m_Entity, true);
+    }
+
+    void EntityInfoCard::AddSquadTypeLines(const ISquadOwner& owner, int type)
+    {
+        int number = 0;
+        for (const Entity* squad : owner.GetSquads())
+        {
+            const ISquad* part = squad != nullptr ? squad->GetISquadPtr() : nullptr;
+            if (part == nullptr || owner.GetSquadTypeIndexOfSquad(squad) != type)
+            {
+                continue;
+            }
+            ++number;
+            const ISquadDef* def = part->GetSquadDef();
+            const int most = part->GetMaxNumFighters();
+            const float fraction = most > 0 ? float(part->GetFighters().Size()) / float(most) : 0.0f;
+            FixedString<256> name;
+            String::Format(name, u"%s %d", def != nullptr ? Text(def->nameStringID.Get()) : u"", number);
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_INFOCARD_SQUADOWNER_SQUADDETAILS", Plain(), Item(name.Get(), m_Card.GetSubValueColor()),
+                Item(String::FormatTemp(u"%.0f%%", double(fraction * 100.0f)), g_HUDColor.GetHullColor(fraction, m_Alpha))));
+        }
+    }
+
+    void EntityInfoCard::AddFighterLines()
+    {
+        const ISquad* squad = m_Entity.GetISquadPtr();
+        int number = 0;
+        for (const Entity* fighter : squad->GetFighters())
+        {
+            const IFighter* part = fighter != nullptr ? fighter->GetIFighterPtr() : nullptr;
+            const IFighterDef* def = part != nullptr ? part->GetFighterDef() : nullptr;
+            const IDamage* damage = fighter != nullptr ? fighter->GetIDamagePtr() : nullptr;
+            const float fraction = damage != nullptr ? damage->GetHullPointsPerc() : 0.0f;
+            FixedString<256> name;
+            String::Format(name, u"%s %d", def != nullptr ? Text(def->nameStringID.Get()) : u"", ++number);
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_INFOCARD_SQUAD_FIGHTERDETAILS", Plain(), Item(name.Get(), m_Card.GetNormalColor()),
+                Item(String::FormatTemp(u"%.0f%%", double(fraction * 100.0f)), g_HUDColor.GetHullColor(fraction, m_Alpha))));
+        }
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddPlanetTypeLine()
+    {
+        const IPlanet* planet = m_Entity.GetIPlanetPtr();
+        const IOrbitBody* body = m_Entity.GetIOrbitBodyPtr();
+        if (m_IsReference || planet == nullptr || body == nullptr || !body->IsExploredByLocalPlayer())
+        {
+            return;
+        }
+        const Entity* owner = IPlayerOwned::GetEntityPlayerOwner(&m_Entity);
+        const IPlayer* ownerPlayer = owner != nullptr ? owner->GetIPlayerPtr() : nullptr;
+        const InfoCardStringInfo type = Item(Text(planet->GetTypeNameStringID()), m_Card.GetNormalColor());
+        if (ownerPlayer != nullptr && ownerPlayer->GetHomePlanet() == &m_Entity && m_IsVisibleToLocalPlayer)
+        {
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_INFOCARD_STRINGINFO_HOMEPLANETTYPE", m_Card.GetNormalColor(), type,
+                Item(Text(u"IDS_INFOCARD_STRINGINFO_HOMEPLANETTYPE_HOMESTRING"), m_Card.GetHighlightColor())));
+        }
+        else
+        {
+            m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_PLANETTYPE", Plain(), type));
+        }
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddUnexploredLine()
+    {
+        const IOrbitBody* body = m_Entity.GetIOrbitBodyPtr();
+        if (m_IsReference || body == nullptr || body->IsExploredByLocalPlayer())
+        {
+            return;
+        }
+        const char16_t* id = m_Entity.GetIPlanetPtr() != nullptr ? u"IDS_INFOCARD_STRINGINFO_PLANETUNEXPLORED"
+                             : m_Entity.GetIStarPtr() != nullptr ? u"IDS_INFOCARD_STRINGINFO_STARUNEXPLORED"
+                                                                 : nullptr;
+        if (!VerifyText(id != nullptr, u"false"))
+        {
+            return;
+        }
+        m_Card.AddStringLine(id, m_Card.GetHighlightColor());
+        m_Card.AddCategoryGap();
     }
 
     void EntityInfoCard::AddFighterConstructionRateLine(const Entity& carrier, bool gapFirst)
@@ -1183,7 +1285,7 @@ namespace Kvar
                 id = module->GetPlanetModuleDefinition()->descriptionStringID.Get();
             }
         }
-        // Neutral until S3: abilities, research subjects, asteroids, shells and upgrades add no description.
+        // Neutral until S5: abilities, research subjects, asteroids, shells and upgrades add no description.
         if (id == nullptr || id[0] == 0)
         {
             return;

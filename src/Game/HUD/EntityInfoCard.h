@@ -20,6 +20,7 @@ namespace Kvar
     class Brush;
     class Entity;
     class InfoCard;
+    class ISquadOwner;
 
     class EntityInfoCard
     {
@@ -53,6 +54,8 @@ namespace Kvar
         void AddTitle();
         void AddPrerequisiteLines();
         void AddResearchSubjectLines();
+        void AddPlanetTypeLine();
+        void AddUnexploredLine();
         void AddCanBuildModuleLine();
         void AddCanRequestShipLine();
         void AddConstructionLine();
@@ -77,6 +80,8 @@ namespace Kvar
         void AddResourceAsteroidLine();
         void AddPlanetModuleLines();
         void AddSquadOwnerLines();
+        void AddSquadTypeLines(const ISquadOwner& owner, int type);
+        void AddFighterLines();
         bool AddWeaponLines();
         bool AddBombingDamageLine();
         void AddUnitDescription();

@@ -147,6 +147,7 @@ namespace Kvar::Test
                 {"IDS_CAPITAL_A_DESC", "A ship."},
                 {"IDS_WEAPONCLASSTYPE_GAUSS", "Gauss"},
                 {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPE", "Type *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPEASKING", "Flagship *VALUE0"},
                 {"IDS_INFOCARD_STRINGINFO_HULL", "Hull *VALUE0* / *VALUE1"},
                 {"IDS_INFOCARD_STRINGINFO_SHIELDS", "Shields *VALUE0* / *VALUE1"},
                 {"IDS_INFOCARD_STRINGINFO_ARMOR", "Armor *VALUE0"},
@@ -203,7 +204,8 @@ namespace Kvar::Test
         CapitalShip& ship = cards.MakeShip();
         const std::vector<std::string> lines = cards.Card(ship);
         EXPECT_EQ(lines, (std::vector<std::string>{
-                             "CapitalA Level 1", "--", "Type Vanguard class Cruiser",
+                             // The player's only capital ship leads it.
+                             "CapitalA Level 1", "--", "Flagship Vanguard class Cruiser",
                              // The capital ship's own gap before its health lines.
                              "--", "Hull 320 / 500", "Shields 80 / 100", "--", "Armor 3",
                              "Experience 0 / 100", "Culture 0.25",
@@ -211,6 +213,20 @@ namespace Kvar::Test
                              "--",
                              // No squad to build and no point to spend leave both values empty.
                              "Squads:", "Abilities:", "--", cards.WeaponLine(ship), "--"}));
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, TwoCapitalShipsOfOneLevelBothTakeThePlainTypeKey)
+    {
+        ShipCards cards;
+        CapitalShip& first = cards.MakeShip();
+        CapitalShip& second = cards.MakeShip();
+        for (CapitalShip* ship : {&first, &second})
+        {
+            const std::vector<std::string> lines = cards.Card(*ship);
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[2], "Type Vanguard class Cruiser");
+        }
         cards.capture.ExpectNone();
     }
 
