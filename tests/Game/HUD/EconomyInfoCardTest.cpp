@@ -70,6 +70,17 @@ namespace Kvar::Test
                 {"IDSEconomyInfoCardShipSlots", "Supply"},
                 {"IDSEconomyInfoCardAvailableShipSlots", "Available *VALUE0"},
                 {"IDSEconomyInfoCardUsedShipSlots", "Used *VALUE0"},
+                {"IDSEconomyInfoCardCapitalShipSlots", "Capital ships"},
+                {"IDSEconomyInfoCardAvailableCapitalShipSlots", "Free *VALUE0"},
+                {"IDSEconomyInfoCardCapitalShipListHeader", "Fleet"},
+                {"IDSEconomyInfoCardCapitalShipListItem", "*VALUE0*ship *VALUE1*level *VALUE2*, *VALUE3"},
+                {"IDSEconomyInfoCardCapitalShipListOverflowItem", "more ships"},
+                {"IDS_A", "A"},
+                {"IDS_B", "B"},
+                {"IDS_C", "C"},
+                {"IDS_D", "D"},
+                {"IDS_E", "E"},
+                {"IDS_F", "F"},
             }};
             const InfoCardDef def = CardDef();
             EconomyTestGame game{2};
@@ -181,5 +192,43 @@ namespace Kvar::Test
         cards.game.world->localPlayerIndex = -1;
         EXPECT_TRUE(cards.Lines(EconomyInfoCard::ResourceMode, Resource::Credits).empty());
         cards.capture.ExpectNone();
+    }
+
+    TEST(EconomyInfoCard, CapitalShipsAreListedHighestLevelFirstWithinTheCap)
+    {
+        const struct
+        {
+            std::vector<int> levels;
+            std::vector<std::string> list;
+        } cases[] = {
+            // Equal levels keep the list order.
+            {{3, 7, 7, 1}, {"ship level 8, B", "ship level 8, C", "ship level 4, A", "ship level 2, D"}},
+            {{0, 0, 0, 0, 0}, {"ship level 1, A", "ship level 1, B", "ship level 1, C", "ship level 1, D", "ship level 1, E"}},
+            // One more than the cap: four ships and the overflow line.
+            {{0, 0, 0, 0, 0, 0}, {"ship level 1, A", "ship level 1, B", "ship level 1, C", "ship level 1, D", "more ships"}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.levels.size());
+            EconomyCards cards;
+            PlayerEconomyShipSlots& slots = cards.game.Player(0).GetShipSlotRecord();
+            slots.maxCapitalShipSlots = 8;
+            slots.usedCapitalShipSlots = 3;
+            static constexpr const char16_t* NAMES[] = {u"IDS_A", u"IDS_B", u"IDS_C", u"IDS_D", u"IDS_E", u"IDS_F"};
+            for (size_t i = 0; i < c.levels.size(); ++i)
+            {
+                TestEntity& ship = cards.game.world->Create(TestKind::CapitalShip);
+                ship.capitalShipDefinition.NameStringID = NAMES[i];
+                ship.SetPlayerIndex(0, 0);
+                ship.SetExperienceLevel(c.levels[i], false);
+            }
+            cards.capture.TakeAll();
+            std::vector<std::string> expected = {"Capital ships", "--", "Free 5",
+                                                 "--", "Fleet", "--"};
+            expected.insert(expected.end(), c.list.begin(), c.list.end());
+            expected.push_back("--");
+            EXPECT_EQ(cards.Lines(EconomyInfoCard::CapitalShipSlotsMode), expected);
+            cards.capture.ExpectNone();
+        }
     }
 }
