@@ -58,8 +58,9 @@ namespace Kvar::Test
                 records.Register<Weapon, WeaponDef>(EntityType::Weapon);
                 records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
                 meshes.Add("HullA", {u"Weapon-0"}, 40.0f);
-                // "CapitalGated" is the same ship behind research of level 1 and of level 3.
-                for (const char16_t* name : {u"CapitalA", u"CapitalGated"})
+                // "CapitalGated" is the same ship behind research of level 1 and of
+                // level 3; the gun of "CapitalLocked" fires only after research.
+                for (const char16_t* name : {u"CapitalA", u"CapitalGated", u"CapitalLocked"})
                 {
                     CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, name);
                     def.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f, 5000.0f));
@@ -78,6 +79,12 @@ namespace Kvar::Test
                     MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
                     mesh.meshName = u"HullA";
                     mesh.criteriaType = MeshLevelSourceType::None;
+                    if (name[7] == u'L')
+                    {
+                        IWeaponDefinition& gun = def.weaponOwnerDef.m_weaponDefs[0];
+                        gun.m_FireConstraintType = WeaponAvailabilityType::Research;
+                        gun.m_ResearchPrerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResGun"), 1));
+                    }
                     if (name[7] == u'G')
                     {
                         def.capitalShipDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResA"), 1));
@@ -105,9 +112,9 @@ namespace Kvar::Test
                 capture.TakeAll();
             }
 
-            CapitalShip& MakeShip(int player = 0)
+            CapitalShip& MakeShip(int player = 0, const char16_t* name = u"CapitalA")
             {
-                CapitalShip& ship = world->Create<CapitalShip>(u"CapitalA");
+                CapitalShip& ship = world->Create<CapitalShip>(name);
                 ship.SetPlayerIndex(player, 0);
                 ship.SetParent(planet);
                 ship.FinishNewShip();
@@ -356,5 +363,23 @@ namespace Kvar::Test
             EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(c.head.size())), c.head);
             cards.capture.ExpectNone();
         }
+    }
+
+    TEST(EntityInfoCard, LinesThatDoNotApplyLeaveNoTraceNotEvenAGap)
+    {
+        ShipCards cards;
+        // No HUD part: no title and no leading gap; no shields: no shield
+        // or bonus line, but the armor line stays.
+        TestEntity& hulk = cards.world->Create(TestKind::Damage);
+        hulk.baseMaxHullPoints = 80.0f;
+        hulk.baseArmorPoints = 2.0f;
+        hulk.GetIDamagePtr()->SetCurrentHullPoints(40.0f);
+        EXPECT_EQ(cards.Card(hulk), (std::vector<std::string>{"Hull 40 / 80", "--", "Armor 2", "--"}));
+        // A gun still locked behind research writes no weapon line and no gap.
+        CapitalShip& locked = cards.MakeShip(0, u"CapitalLocked");
+        const std::vector<std::string> lines = cards.Card(locked);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{"Abilities:", "--"}));
+        cards.capture.ExpectNone();
     }
 }
