@@ -1430,6 +1430,16 @@ def entity_and_empire_cards():
         S(card + key, text)
     S('IDS_INFOCARD_SQUADOWNER_SQUADDETAILS', '*SPACING8*VALUE0*: *VALUE1*')
     S('IDS_INFOCARD_SQUAD_FIGHTERDETAILS', '*VALUE0*: *VALUE1*')
+    # The entity panel's ranking and antimatter card lines.
+    S('IDSPlayerRankingString', '*VALUE0*: *VALUE1*')
+    S('IDSBottomEntityInfoWindowInfoCardAbilityStatus', '*VALUE0* s until *VALUE1*')
+    for sid, text in [('Combined', 'Overall'), ('Diplomacy', 'Diplomacy'), ('CapitalShip', 'Capital ships'),
+                      ('Fleet', 'Fleet'), ('TacticalModule', 'Defences'), ('Culture', 'Culture'),
+                      ('PlanetsOwned', 'Planets'), ('Research', 'Research'), ('CreditIncome', 'Credit income'),
+                      ('MetalIncome', 'Metal income'), ('CrystalIncome', 'Crystal income'),
+                      ('Relationship', 'Relations'), ('DiplomaticPoints', 'Diplomatic points'),
+                      ('EnvoyBonuses', 'Envoys')]:
+        S('IDSPlayerRankingName' + sid, text)
     S('IDS_INFOCARD_RESEARCHSUBJECT_UPGRADECOST', 'Next level: *VALUE0*')
     S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADETIME', 'Research time: *VALUE0* s')
     S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADEPERC', 'Researched: *VALUE0*')
