@@ -8,6 +8,8 @@
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IAbilityContainerDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IAbilityDef.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBombPlanet.h"
@@ -39,6 +41,9 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadDef.h"
 #include "Game/Entity/Interfaces/IStar.h"
+#include "Game/Entity/Interfaces/ICannonShell.h"
+#include "Game/Entity/Interfaces/ICannonShellDefinition.h"
+#include "Game/Entity/Interfaces/IResourceAsteroidDef.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Support/CanBuildPlanetModuleStatus.h"
 #include "Game/Entity/Support/CanRequestShipStatus.h"
@@ -175,6 +180,7 @@ namespace Kvar
             m_Card.AddCategoryGap();
         }
         // Neutral until S3: an entity's active buffs add no lines.
+        AddCapitalShipAbilityDescriptionLines();
         AddResourceAsteroidLine();
         AddUnitDescription();
         AddDescription();
@@ -1197,6 +1203,38 @@ namespace Kvar
         m_Card.AddCategoryGap();
     }
 
+    void EntityInfoCard::AddCapitalShipAbilityDescriptionLines()
+    {
+        const IAbilityContainer* container = m_Entity.GetIAbilityContainerPtr();
+        const IAbilityContainerDef* def = container != nullptr ? container->GetAbilityContainerDef() : nullptr;
+        if (!m_IsReference || m_Entity.GetICapitalShipPtr() == nullptr || def == nullptr || g_EntitySystem == nullptr)
+        {
+            return;
+        }
+        bool wrote = false;
+        for (const EntityDefName& name : def->abilities)
+        {
+            if (!name.IsValid())
+            {
+                continue;
+            }
+            const Entity* reference = g_EntitySystem->GetEntityRefForPlayer(name, -1);
+            const IAbility* ability = reference != nullptr ? reference->GetIAbilityPtr() : nullptr;
+            if (ability == nullptr || ability->GetAbilityDef() == nullptr)
+            {
+                continue;
+            }
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_INFOCARD_STRINGINFO_CAPITALSHIPABILITYDESCRIPTION", m_Card.GetSubValueColor(),
+                Item(Text(ability->GetAbilityDef()->m_nameStringID.Get()), m_Card.GetPositiveColor())));
+            wrote = true;
+        }
+        if (wrote)
+        {
+            m_Card.AddCategoryGap();
+        }
+    }
+
     void EntityInfoCard::AddResourceAsteroidLine()
     {
         if (m_Entity.GetIResourceAsteroidPtr() == nullptr)
@@ -1268,24 +1306,54 @@ namespace Kvar
 
     void EntityInfoCard::AddDescription()
     {
-        const char16_t* id = nullptr;
-        if (m_IsReference)
+        const IAbility* ability = m_Entity.GetIAbilityPtr();
+        const IResearchSubject* subject = m_Entity.GetIResearchSubjectPtr();
+        const IResourceAsteroid* asteroid = m_Entity.GetIResourceAsteroidPtr();
+        const ICannonShell* shell = m_Entity.GetICannonShellPtr();
+        if (!m_IsReference && ability == nullptr && subject == nullptr && asteroid == nullptr && shell == nullptr)
         {
-            if (const ICapitalShip* ship = m_Entity.GetICapitalShipPtr(); ship != nullptr && ship->GetCapitalShipDef())
+            return;
+        }
+        const char16_t* id = nullptr;
+        if (const ICapitalShip* ship = m_Entity.GetICapitalShipPtr(); ship != nullptr && ship->GetCapitalShipDef())
+        {
+            id = ship->GetCapitalShipDef()->DescriptionStringID.Get();
+        }
+        else if (const IFrigate* frigate = m_Entity.GetIFrigatePtr(); frigate != nullptr && frigate->GetFrigateDef())
+        {
+            id = frigate->GetFrigateDef()->DescriptionStringID.Get();
+        }
+        else if (const IPlanetModule* module = m_Entity.GetIPlanetModulePtr();
+                 module != nullptr && module->GetPlanetModuleDefinition())
+        {
+            id = module->GetPlanetModuleDefinition()->descriptionStringID.Get();
+        }
+        else if (const ISquad* squad = m_Entity.GetISquadPtr(); squad != nullptr && squad->GetSquadDef())
+        {
+            id = squad->GetSquadDef()->descriptionStringID.Get();
+        }
+        else if (ability != nullptr && ability->GetAbilityDef() != nullptr)
+        {
+            // Neutral until S5: an applied toggle buff does not switch to the toggle-on description.
+            id = ability->GetAbilityDef()->m_descStringID.Get();
+        }
+        else if (subject != nullptr && subject->GetResearchSubjectDef() != nullptr)
+        {
+            // Neutral until S5: an artifact shows no description until its discovery is told apart.
+            if (subject->GetResearchSubjectDef()->researchField != ResearchField::Artifact)
             {
-                id = ship->GetCapitalShipDef()->DescriptionStringID.Get();
-            }
-            else if (const IFrigate* frigate = m_Entity.GetIFrigatePtr(); frigate != nullptr && frigate->GetFrigateDef())
-            {
-                id = frigate->GetFrigateDef()->DescriptionStringID.Get();
-            }
-            else if (const IPlanetModule* module = m_Entity.GetIPlanetModulePtr();
-                     module != nullptr && module->GetPlanetModuleDefinition())
-            {
-                id = module->GetPlanetModuleDefinition()->descriptionStringID.Get();
+                id = subject->GetResearchSubjectDef()->descriptionStringID.Get();
             }
         }
-        // Neutral until S5: abilities, research subjects, asteroids, shells and upgrades add no description.
+        else if (shell != nullptr && shell->GetCannonShellDefinition() != nullptr)
+        {
+            id = shell->GetCannonShellDefinition()->descStringID.Get();
+        }
+        else if (asteroid != nullptr && asteroid->GetResourceAsteroidDef() != nullptr)
+        {
+            id = asteroid->GetResourceAsteroidDef()->descStringID.Get();
+        }
+        // Neutral until S5: a star base upgrade shows no next stage description.
         if (id == nullptr || id[0] == 0)
         {
             return;

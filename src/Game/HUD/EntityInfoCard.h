@@ -78,6 +78,7 @@ namespace Kvar
         void AddCapitalShipAbilityPointLines();
         void AddFighterConstructionRateLine(const Entity& carrier, bool gapFirst);
         void AddResourceAsteroidLine();
+        void AddCapitalShipAbilityDescriptionLines();
         void AddPlanetModuleLines();
         void AddSquadOwnerLines();
         void AddSquadTypeLines(const ISquadOwner& owner, int type);
