@@ -136,6 +136,7 @@ namespace Kvar
         AddPlanetTypeLine();
         AddUnexploredLine();
         // Neutral until S3: a planet's details add no lines.
+        // Neutral until S1: a planet seen before adds no last-observed lines until the entity group card draws them.
         AddCanBuildModuleLine();
         AddCanRequestShipLine();
         AddConstructionLine();
@@ -169,6 +170,7 @@ namespace Kvar
             // Neutral until S5: a live squad adds no carrier or construction lines before its fighters.
             AddFighterLines();
         }
+        // Neutral until S5: a reference squad adds no can-request line.
         AddSquadOwnerLines();
         AddCapitalShipAbilityPointLines();
         if (AddWeaponLines())
@@ -183,11 +185,11 @@ namespace Kvar
         AddCapitalShipAbilityDescriptionLines();
         AddResourceAsteroidLine();
         AddUnitDescription();
+        // Neutral until S5: a star adds no space mine count line.
         AddDescription();
         // Neutral until S4: the build button's user inputs add no key-mapping lines.
         (void)m_UserInput;
         (void)m_SecondaryUserInput;
-        (void)m_ShowNextLevel;
     }
 
     FixedString<256> EntityInfoCard::AppendClassDescriptor(const char16_t* name)

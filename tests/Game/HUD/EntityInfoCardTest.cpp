@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -188,7 +189,7 @@ namespace Kvar::Test
     TEST(EntityInfoCard, AppendClassDescriptorPutsTheDescriptorAfterTheFirstWord)
     {
         ReportCapture capture;
-        TestStringTable strings({{"IDS_CLASSDESCRIPTOR", "class"}});
+        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_CLASSDESCRIPTOR", "class"}});
         const struct
         {
             const char16_t* name;
