@@ -19,6 +19,7 @@
 #include "Game/Entity/Interfaces/ICultureRepel.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IHUD.h"
@@ -623,32 +624,52 @@ namespace Kvar
             return;
         }
 
-        // Neutral until S5: the jump line shows no destination and no wait for the formation.
         const IMove* move = m_Entity.GetIMovePtr();
-        const bool isJumping = move != nullptr && order->GetCurrentOrderType() != Order::EXPLORE &&
-                               move->GetHyperspaceMoveSegment() != nullptr;
+        const IMove::MoveSegment* jump = move != nullptr && order->GetCurrentOrderType() != Order::EXPLORE
+                                             ? move->GetHyperspaceMoveSegment()
+                                             : nullptr;
+        const bool isJumping = jump != nullptr;
         if (isJumping)
         {
-            const char16_t* id = nullptr;
-            switch (IHyperspace::GetEntityHyperspaceState(&m_Entity))
+            const InfoCardStringInfo orderIcon = Icon(EntityCardOrderIcon(order->GetCurrentOrderType()));
+            const Entity* destination = jump->m_hyperspaceTarget != nullptr ? jump->m_hyperspaceTarget : jump->m_target;
+            InfoCardStringInfo destinationIcon;
+            InfoCardStringInfo destinationName;
+            if (destination != nullptr)
             {
-            case HyperspaceState::Charging:
-                id = u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_HYPERSPACECHARGING";
-                break;
-            case HyperspaceState::Hyperspace:
-                id = u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_HYPERSPACEINTRANSIT";
-                break;
-            default:
-                break;
+                if (const IHUD* hud = destination->GetIHUDPtr())
+                {
+                    destinationIcon = Icon(hud->GetHUDIcon());
+                }
+                destinationName = Item(MainViewInterface::Get().GetEntityDisplayName(*destination).Get(),
+                                       g_HUDColor.GetEntityDisplayColor(destination, m_Alpha));
             }
+            const IMove::MoveSegment* first = move->GetFirstMoveSegment();
+            const IFormationMember* member = m_Entity.GetIFormationMemberPtr();
+            const bool waitsForFormation = first != nullptr && member != nullptr && member->GetFormation() != nullptr &&
+                                           !first->IsFormationReadyToJump();
+            const Color literal = m_Card.GetNormalColor();
             if (move->GetFirstExitGravityWellSegment() != nullptr)
             {
-                id = u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_CLEARINGORBIT";
+                m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_CLEARINGORBIT", literal,
+                                                           orderIcon, destinationIcon, destinationName));
             }
-            if (id != nullptr)
+            else if (waitsForFormation)
             {
-                m_Card.AddLine(InfoCardStringInfo::GetLine(id, m_Card.GetNormalColor(),
-                                                           Icon(EntityCardOrderIcon(order->GetCurrentOrderType()))));
+                m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_WAITINGFORFORMATION",
+                                                           literal, orderIcon));
+            }
+            else
+            {
+                const HyperspaceState::Enum state = IHyperspace::GetEntityHyperspaceState(&m_Entity);
+                const char16_t* id = state == HyperspaceState::Charging ? u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_HYPERSPACECHARGING"
+                                     : state == HyperspaceState::Hyperspace
+                                         ? u"IDS_INFOCARD_STRINGINFO_HYPERPSACEMOVE_HYPERSPACEINTRANSIT"
+                                         : nullptr;
+                if (id != nullptr)
+                {
+                    m_Card.AddLine(InfoCardStringInfo::GetLine(id, literal, orderIcon, destinationIcon, destinationName));
+                }
             }
         }
 

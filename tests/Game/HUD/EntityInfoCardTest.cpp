@@ -174,6 +174,7 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_STRINGINFO_ORDERATTACK", "*VALUE0*Attack *VALUE1* *VALUE2"},
                 {"IDS_INFOCARD_STRINGINFO_QUEUEDORDERATTACK", "then attack *VALUE0* *VALUE1"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERITEMOVERFLOW", "more"},
+                {"IDS_INFOCARD_STRINGINFO_ORDERMOVETOLERANCE", "*VALUE0*Move to*VALUE1* *VALUE2"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERUSETARGETABILITY", "*VALUE0*Use *VALUE1"},
                 {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETONEPOINT", "Needs level *VALUE0"},
                 {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETMANYPOINTS", "Needs levels *VALUE0"},
@@ -381,6 +382,28 @@ namespace Kvar::Test
         const std::vector<std::string> lines = cards.Card(locked);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{"Abilities:", "--"}));
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, AJumpHidesTheMoveOrderButNotTheOrdersQueuedBehindIt)
+    {
+        ShipCards cards;
+        CapitalShip& enemy = cards.MakeShip(1);
+        CapitalShip& ship = cards.MakeShip();
+        TestEntity& far = cards.world->Create(TestKind::Planet);
+        ShipCards::Queue(ship, Order::MOVETOLERANCE, &far, false);
+        ShipCards::Queue(ship, Order::ATTACK, &enemy, true);
+        const std::vector<std::string> before = cards.Card(ship);
+        ASSERT_GE(before.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(before.begin() + 3, before.begin() + 6),
+                  (std::vector<std::string>{"Move to", "then attack CapitalA", "--"}));
+        // The drive is not charging yet: the jump writes no line of its own.
+        ship.GetIMovePtr()->PushHyperspaceToPosition(&far, cards.planet, false, false);
+        ASSERT_NE(ship.GetIMovePtr()->GetHyperspaceMoveSegment(), nullptr);
+        const std::vector<std::string> jumping = cards.Card(ship);
+        ASSERT_GE(jumping.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(jumping.begin() + 3, jumping.begin() + 5),
+                  (std::vector<std::string>{"then attack CapitalA", "--"}));
         cards.capture.ExpectNone();
     }
 }
