@@ -1430,6 +1430,10 @@ def entity_and_empire_cards():
         S(card + key, text)
     S('IDS_INFOCARD_SQUADOWNER_SQUADDETAILS', '*SPACING8*VALUE0*: *VALUE1*')
     S('IDS_INFOCARD_SQUAD_FIGHTERDETAILS', '*VALUE0*: *VALUE1*')
+    S(card + 'CANREQUESTSQUADSTATUS', 'Can build: *VALUE0*')
+    for key, text in [('CANADD', 'ready'), ('SQUADTYPEUNAVAILABLE', 'not available'),
+                      ('NOTENOUGHCOMMANDPOINTS', 'no command points left'), ('RESEARCHPREREQUISITESNOTMET', 'research needed')]:
+        S('IDS_CANADDSQUADREQUEST_' + key, text)
     S('IDS_INFOCARD_STRINGINFO_CAPITALSHIPABILITYDESCRIPTION', '*SPACING8*Ability: *VALUE0*')
     # The entity panel's ranking and antimatter card lines.
     S('IDSPlayerRankingString', '*VALUE0*: *VALUE1*')

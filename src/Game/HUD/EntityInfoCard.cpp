@@ -171,7 +171,7 @@ namespace Kvar
             // Neutral until S5: a live squad adds no carrier or construction lines before its fighters.
             AddFighterLines();
         }
-        // Neutral until S5: a reference squad adds no can-request line.
+        AddCanRequestSquadLine();
         AddSquadOwnerLines();
         AddCapitalShipAbilityPointLines();
         if (AddWeaponLines())
@@ -1058,6 +1058,27 @@ namespace Kvar
                 u"IDS_INFOCARD_SQUAD_FIGHTERDETAILS", Plain(), Item(name.Get(), m_Card.GetNormalColor()),
                 Item(String::FormatTemp(u"%.0f%%", double(fraction * 100.0f)), g_HUDColor.GetHullColor(fraction, m_Alpha))));
         }
+        m_Card.AddCategoryGap();
+    }
+
+    void EntityInfoCard::AddCanRequestSquadLine()
+    {
+        if (!m_IsReference || m_Entity.GetISquadPtr() == nullptr || m_Entity.GetDef() == nullptr)
+        {
+            return;
+        }
+        const Entity* carrier = g_Selection.GetSubSelectedEntity();
+        const ISquadOwner* owner = carrier != nullptr ? carrier->GetISquadOwnerPtr() : nullptr;
+        if (owner == nullptr || !ISquadOwner::EntityHasSquads(carrier) || !IsActingBuilderReady(carrier, false))
+        {
+            return;
+        }
+        const CanAddSquadRequest::Enum status = owner->GetCanAddSquadRequest(
+            owner->GetSquadTypeIndex(m_Entity.GetDef()->name), false, UISimulationContext::UserInterface);
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_INFOCARD_STRINGINFO_CANREQUESTSQUADSTATUS", Plain(),
+            Item(Text(CanAddSquadRequest::GetStringID(status)),
+                 status == CanAddSquadRequest::CanAdd ? m_Card.GetPositiveColor() : m_Card.GetNegativeColor())));
         m_Card.AddCategoryGap();
     }
 

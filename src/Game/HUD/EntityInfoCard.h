@@ -83,6 +83,7 @@ namespace Kvar
         void AddSquadOwnerLines();
         void AddSquadTypeLines(const ISquadOwner& owner, int type);
         void AddFighterLines();
+        void AddCanRequestSquadLine();
         bool AddWeaponLines();
         bool AddBombingDamageLine();
         void AddUnitDescription();
