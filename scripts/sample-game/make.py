@@ -1431,6 +1431,7 @@ def entity_and_empire_cards():
     S('IDS_INFOCARD_SQUADOWNER_SQUADDETAILS', '*SPACING8*VALUE0*: *VALUE1*')
     S('IDS_INFOCARD_SQUAD_FIGHTERDETAILS', '*VALUE0*: *VALUE1*')
     S(card + 'CANREQUESTSQUADSTATUS', 'Can build: *VALUE0*')
+    S(card + 'SPACEMINECOUNT', 'Your mines here: *VALUE0* of *VALUE1*')
     for key, text in [('CANADD', 'ready'), ('SQUADTYPEUNAVAILABLE', 'not available'),
                       ('NOTENOUGHCOMMANDPOINTS', 'no command points left'), ('RESEARCHPREREQUISITESNOTMET', 'research needed')]:
         S('IDS_CANADDSQUADREQUEST_' + key, text)

@@ -39,6 +39,9 @@
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IFighterDef.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadDef.h"
 #include "Game/Entity/Interfaces/IStar.h"
@@ -186,7 +189,7 @@ namespace Kvar
         AddCapitalShipAbilityDescriptionLines();
         AddResourceAsteroidLine();
         AddUnitDescription();
-        // Neutral until S5: a star adds no space mine count line.
+        AddSpaceMineCountLine();
         AddDescription();
         // Neutral until S4: the build button's user inputs add no key-mapping lines.
         (void)m_UserInput;
@@ -1277,6 +1280,31 @@ namespace Kvar
         {
             m_Card.AddCategoryGap();
         }
+    }
+
+    void EntityInfoCard::AddSpaceMineCountLine()
+    {
+        const IOrbitBody* body = m_Entity.GetIOrbitBodyPtr();
+        if (m_IsReference || m_Entity.GetIStarPtr() == nullptr || body == nullptr)
+        {
+            return;
+        }
+        const int local = HUDWindowPaint::LocalPlayerIndex();
+        const AllPlayerOrbitBodyInfo* infos = body->GetAllPlayerOrbitBodyInfo();
+        if (local < 0 || infos == nullptr || local >= infos->Size())
+        {
+            return;
+        }
+        const PlayerOrbitBodyInfo* info = body->GetConstPlayerOrbitBodyInfo(local);
+        const int count = info != nullptr ? info->GetSpaceMineCount() : 0;
+        if (count <= 0)
+        {
+            return;
+        }
+        const int limit = body->GetDefinition() != nullptr ? int(body->GetDefinition()->maxSpaceMineCountPerPlayer) : 0;
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_SPACEMINECOUNT",
+                             Item(String::FormatTemp(u"%d", count), m_Card.GetHighlightColor()),
+                             Item(String::FormatTemp(u"%d", limit), m_Card.GetNormalColor()));
     }
 
     void EntityInfoCard::AddResourceAsteroidLine()

@@ -79,6 +79,7 @@ namespace Kvar
         void AddFighterConstructionRateLine(const Entity& carrier, bool gapFirst);
         void AddResourceAsteroidLine();
         void AddCapitalShipAbilityDescriptionLines();
+        void AddSpaceMineCountLine();
         void AddPlanetModuleLines();
         void AddSquadOwnerLines();
         void AddSquadTypeLines(const ISquadOwner& owner, int type);
