@@ -1,6 +1,7 @@
 #include "Game/HUD/EconomyInfoCard.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Engine/Window/BrushRef.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Game/Entity/Entity.h"
@@ -19,6 +20,7 @@
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Research/ResearchFloatModifierType.h"
 #include "Game/Window/HUDColor.h"
@@ -63,6 +65,21 @@ namespace Kvar
         void EconomyAddTotalLine(InfoCard& card, const char16_t* stringID, int brush, float rate)
         {
             card.AddStringLine(stringID, EconomyIconItem(card, GetHUDSkinBrush(brush)), EconomyRate(rate, card.GetAlpha()));
+        }
+
+        // The race's picture of the player's slot level; none outside its nine levels.
+        Brush* EconomySlotLevelIcon(const IPlayer& player, bool isCapital)
+        {
+            const IPlayerDef* def = player.GetDefinition();
+            const int level = isCapital ? player.GetCapitalShipSlotLevel() : player.GetShipSlotLevel();
+            if (def == nullptr || level < 0 || level >= PlayerResearchScreenData::SLOT_LEVEL_PICTURES)
+            {
+                return nullptr;
+            }
+            const PlayerResearchScreenData& data = def->researchScreenData;
+            // A reference resolves its brush on first use.
+            const BrushRef& picture = isCapital ? data.capitalShipSlotLevelPictures[level] : data.shipSlotLevelPictures[level];
+            return const_cast<BrushRef&>(picture).GetBrush();
         }
 
         struct EconomyEarner
@@ -262,8 +279,7 @@ namespace Kvar
         const float byFrigates = slots.pendingSupplySlotsUsedByFrigates.InContext(slots.supplySlotsUsedByFrigates, ui);
         const float byCapitalShips =
             slots.pendingSupplySlotsUsedByCapitalShips.InContext(slots.supplySlotsUsedByCapitalShips, ui);
-        // Neutral until S5: the title shows no slot level icon.
-        card.AddText(nullptr, EconomyText(u"IDSEconomyInfoCardShipSlots"));
+        card.AddText(EconomySlotLevelIcon(player, false), EconomyText(u"IDSEconomyInfoCardShipSlots"));
         card.AddCategoryGap();
 
         const float used = byCapitalShips + byFrigates;
@@ -311,8 +327,7 @@ namespace Kvar
         const PlayerEconomyShipSlots& slots = player.GetShipSlotRecord();
         const int used = slots.pendingUsedCapitalShipSlots.InContext(int(slots.usedCapitalShipSlots),
                                                                      UISimulationContext::UserInterface);
-        // Neutral until S5: the title shows no slot level icon.
-        card.AddText(nullptr, EconomyText(u"IDSEconomyInfoCardCapitalShipSlots"));
+        card.AddText(EconomySlotLevelIcon(player, true), EconomyText(u"IDSEconomyInfoCardCapitalShipSlots"));
         card.AddCategoryGap();
         const int available = std::max(int(slots.maxCapitalShipSlots) - used, 0);
         card.AddStringLine(u"IDSEconomyInfoCardAvailableCapitalShipSlots",
