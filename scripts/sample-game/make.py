@@ -1431,6 +1431,10 @@ def entity_and_empire_cards():
     S('IDS_INFOCARD_SQUADOWNER_SQUADDETAILS', '*SPACING8*VALUE0*: *VALUE1*')
     S('IDS_INFOCARD_SQUAD_FIGHTERDETAILS', '*VALUE0*: *VALUE1*')
     S(card + 'CANREQUESTSQUADSTATUS', 'Can build: *VALUE0*')
+    S('IDS_INFOCARD_SQUAD_OWNER', 'Carrier: *VALUE0*')
+    S('IDS_INFOCARD_SQUAD_NOOWNER', 'This squad has no carrier.')
+    S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONSLOWEDDUETOCOMBAT', 'Fighter construction slowed by combat.')
+    S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONPERC', 'Building *VALUE0*: *VALUE1*')
     S(card + 'SPACEMINECOUNT', 'Your mines here: *VALUE0* of *VALUE1*')
     for key, text in [('CANADD', 'ready'), ('SQUADTYPEUNAVAILABLE', 'not available'),
                       ('NOTENOUGHCOMMANDPOINTS', 'no command points left'), ('RESEARCHPREREQUISITESNOTMET', 'research needed')]:

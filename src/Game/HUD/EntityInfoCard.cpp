@@ -171,7 +171,7 @@ namespace Kvar
         AddPlanetModuleLines();
         if (m_Entity.GetISquadPtr() != nullptr && !m_IsReference)
         {
-            // Neutral until S5: a live squad adds no carrier or construction lines before its fighters.
+            AddSquadLines();
             AddFighterLines();
         }
         AddCanRequestSquadLine();
@@ -1042,6 +1042,47 @@ namespace Kvar
             m_Card.AddLine(InfoCardStringInfo::GetLine(
                 u"IDS_INFOCARD_SQUADOWNER_SQUADDETAILS", Plain(), Item(name.Get(), m_Card.GetSubValueColor()),
                 Item(String::FormatTemp(u"%.0f%%", double(fraction * 100.0f)), g_HUDColor.GetHullColor(fraction, m_Alpha))));
+        }
+    }
+
+    void EntityInfoCard::AddSquadLines()
+    {
+        const ISquad* squad = m_Entity.GetISquadPtr();
+        const Entity* carrier = squad->GetOwner();
+        if (carrier == nullptr)
+        {
+            m_Card.AddSingleLineText(Text(u"IDS_INFOCARD_SQUAD_NOOWNER"), m_Card.GetNegativeColor());
+            m_Card.AddCategoryGap();
+            return;
+        }
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_INFOCARD_SQUAD_OWNER", Plain(),
+            Item(MainViewInterface::Get().GetEntityDisplayName(*carrier).Get(),
+                 g_HUDColor.GetEntityDisplayColor(carrier, m_Alpha))));
+        const IDamage* damage = carrier->GetIDamagePtr();
+        const bool isInCombat = damage != nullptr && damage->WasRecentlyDamaged();
+        if (isInCombat)
+        {
+            m_Card.AddCategoryGap();
+            m_Card.AddSingleLineText(Text(u"IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONSLOWEDDUETOCOMBAT"),
+                                     m_Card.GetNegativeColor());
+        }
+        AddFighterConstructionRateLine(*carrier, !isInCombat);
+        if (squad->GetFighters().Size() < squad->GetMaxNumFighters())
+        {
+            const ISquadDef* def = squad->GetSquadDef();
+            const Entity* fighter = def != nullptr && g_EntitySystem != nullptr
+                                        ? g_EntitySystem->GetEntityRefForPlayer(def->fighterEntityDef,
+                                                                                HUDWindowPaint::LocalPlayerIndex())
+                                        : nullptr;
+            const IFighter* part = fighter != nullptr ? fighter->GetIFighterPtr() : nullptr;
+            const IFighterDef* fighterDef = part != nullptr ? part->GetFighterDef() : nullptr;
+            m_Card.AddCategoryGap();
+            m_Card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONPERC", Plain(),
+                Item(fighterDef != nullptr ? Text(fighterDef->nameStringID.Get()) : u"", m_Card.GetNormalColor()),
+                Item(String::FormatTemp(u"%.0f%%", double(squad->GetFighterConstructionPerc() * 100.0f)),
+                     m_Card.GetHighlightColor())));
         }
     }
 

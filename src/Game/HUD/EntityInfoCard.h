@@ -83,6 +83,7 @@ namespace Kvar
         void AddPlanetModuleLines();
         void AddSquadOwnerLines();
         void AddSquadTypeLines(const ISquadOwner& owner, int type);
+        void AddSquadLines();
         void AddFighterLines();
         void AddCanRequestSquadLine();
         bool AddWeaponLines();

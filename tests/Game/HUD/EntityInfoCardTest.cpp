@@ -177,6 +177,7 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_STRINGINFO_ORDERMOVETOLERANCE", "*VALUE0*Move to*VALUE1* *VALUE2"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERUSETARGETABILITY", "*VALUE0*Use *VALUE1"},
                 {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETONEPOINT", "Needs level *VALUE0"},
+                {"IDS_INFOCARD_SQUAD_NOOWNER", "No carrier."},
                 {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETMANYPOINTS", "Needs levels *VALUE0"},
             }};
             const InfoCardDef def = CardDef();
@@ -404,6 +405,18 @@ namespace Kvar::Test
         ASSERT_GE(jumping.size(), 5u);
         EXPECT_EQ(std::vector<std::string>(jumping.begin() + 3, jumping.begin() + 5),
                   (std::vector<std::string>{"then attack CapitalA", "--"}));
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, ASquadWithoutACarrierSaysSoBeforeItsFighterList)
+    {
+        ShipCards cards;
+        TestEntity& squad = cards.world->Create(TestKind::Squad);
+        const std::vector<std::string> lines = cards.Card(squad);
+        // The fighter list is empty, but still closes with its gap.
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+                  (std::vector<std::string>{"No carrier.", "--", "--"}));
         cards.capture.ExpectNone();
     }
 }
