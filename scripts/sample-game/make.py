@@ -1432,6 +1432,8 @@ def entity_and_empire_cards():
     S('IDS_INFOCARD_SQUAD_FIGHTERDETAILS', '*VALUE0*: *VALUE1*')
     S(card + 'CANREQUESTSQUADSTATUS', 'Can build: *VALUE0*')
     S('IDS_INFOCARD_SQUAD_OWNER', 'Carrier: *VALUE0*')
+    S('IDSInfoCardArtifactUndiscoveredDesc', 'An artifact lies somewhere in the galaxy. Explore to find it.')
+    S('IDSInfoCardArtifactUnownedStatus', 'You do not hold this artifact.')
     S('IDS_INFOCARD_SQUAD_NOOWNER', 'This squad has no carrier.')
     S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONSLOWEDDUETOCOMBAT', 'Fighter construction slowed by combat.')
     S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONPERC', 'Building *VALUE0*: *VALUE1*')

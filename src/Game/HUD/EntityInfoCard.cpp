@@ -135,6 +135,8 @@ namespace Kvar
     void EntityInfoCard::Fill()
     {
         AddTitle();
+        // Neutral until S5: a research subject adds no line of the labs its next level needs.
+        AddArtifactLines();
         AddPrerequisiteLines();
         AddResearchSubjectLines();
         AddPlanetTypeLine();
@@ -357,6 +359,27 @@ namespace Kvar
         return true;
     }
 
+    void EntityInfoCard::AddArtifactLines()
+    {
+        const IResearchSubject* subject = m_Entity.GetIResearchSubjectPtr();
+        const IResearchSubjectDefinition* def = subject != nullptr ? subject->GetResearchSubjectDef() : nullptr;
+        if (def == nullptr || def->researchField != ResearchField::Artifact)
+        {
+            return;
+        }
+        // An artifact is discovered once it has been owned.
+        if (subject->IsArtifactNeverOwned())
+        {
+            m_Card.AddMultiLineText(Text(u"IDSInfoCardArtifactUndiscoveredDesc"), m_Card.GetHighlightColor());
+            return;
+        }
+        if (subject->IsArtifactNotOwned())
+        {
+            m_Card.AddSingleLineText(Text(u"IDSInfoCardArtifactUnownedStatus"), m_Card.GetNegativeColor());
+            m_Card.AddCategoryGap();
+        }
+    }
+
     void EntityInfoCard::AddPrerequisiteLines()
     {
         const IResearchSubject* subject = m_Entity.GetIResearchSubjectPtr();
@@ -421,7 +444,7 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until S5: artifacts and the lab line add no lines.
+        // An artifact has no levels to buy: a discovered one shows only the research card.
         // Neutral until S4: the research card adds no modifier or unlock lines.
         if (def->researchField == ResearchField::Artifact)
         {
@@ -1452,8 +1475,7 @@ namespace Kvar
         }
         else if (subject != nullptr && subject->GetResearchSubjectDef() != nullptr)
         {
-            // Neutral until S5: an artifact shows no description until its discovery is told apart.
-            if (subject->GetResearchSubjectDef()->researchField != ResearchField::Artifact)
+            if (!subject->IsArtifactNeverOwned())
             {
                 id = subject->GetResearchSubjectDef()->descriptionStringID.Get();
             }

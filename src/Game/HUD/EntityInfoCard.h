@@ -52,6 +52,7 @@ namespace Kvar
 
     private:
         void AddTitle();
+        void AddArtifactLines();
         void AddPrerequisiteLines();
         void AddResearchSubjectLines();
         void AddPlanetTypeLine();
