@@ -61,6 +61,8 @@
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/IStarBaseDef.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Support/StarBaseUpgradeStageDef.h"
 #include "Game/Entity/Interfaces/IWeapon.h"
 #include "Game/Entity/Interfaces/IWeaponDefinition.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
@@ -1446,7 +1448,8 @@ namespace Kvar
         const IResearchSubject* subject = m_Entity.GetIResearchSubjectPtr();
         const IResourceAsteroid* asteroid = m_Entity.GetIResourceAsteroidPtr();
         const ICannonShell* shell = m_Entity.GetICannonShellPtr();
-        if (!m_IsReference && ability == nullptr && subject == nullptr && asteroid == nullptr && shell == nullptr)
+        if (!m_IsReference && ability == nullptr && subject == nullptr && asteroid == nullptr && shell == nullptr &&
+            m_Entity.GetIStarBaseUpgradePtr() == nullptr)
         {
             return;
         }
@@ -1488,7 +1491,11 @@ namespace Kvar
         {
             id = asteroid->GetResourceAsteroidDef()->descStringID.Get();
         }
-        // Neutral until S5: a star base upgrade shows no next stage description.
+        else if (const IStarBaseUpgrade* upgrade = m_Entity.GetIStarBaseUpgradePtr())
+        {
+            const StarBaseUpgradeStageDef* next = upgrade->GetNextStageDef(UISimulationContext::UserInterface);
+            id = next != nullptr ? next->descStringID.Get() : nullptr;
+        }
         if (id == nullptr || id[0] == 0)
         {
             return;
