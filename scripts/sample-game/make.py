@@ -1654,6 +1654,183 @@ def entity_group_card_strings():
     S('IDS_UNDETECTED_ENTITY_NAME', 'Unknown')
 entity_group_card_strings()
 
+# ---------------------------------------------------------------- the entity card and the empire window card
+def entity_and_empire_cards():
+    S('IDS_CLASSDESCRIPTOR', 'class')
+    S('IDS_ITEMSEPERATOR_MIDDLE', ', ')
+    S('IDS_ITEMSEPERATOR_LAST', ' and ')
+    S('IDS_INFOCARD_ENTITYLEVEL', 'Level %d')
+    card = 'IDS_INFOCARD_STRINGINFO_'
+    for key, text in [
+            ('PLANETMODULECONSTRUCTIONPERCENTAGE', 'Construction: *VALUE0*'),
+            ('CAPITALSHIPTYPE', 'Capital ship: *VALUE0*'),
+            ('CAPITALSHIPTYPEASKING', 'Flagship: *VALUE0*'),
+            ('STARBASETYPE', 'Star base: *VALUE0*'),
+            ('ABANDONPERCENTAGE', 'Abandoning: *VALUE0*'),
+            ('SCUTTLEPERCENTAGE', 'Scuttling: *VALUE0*'),
+            ('HYPERPSACEMOVE_CLEARINGORBIT', '*VALUE0* Clearing orbit for *VALUE1* *VALUE2*'),
+            ('HYPERPSACEMOVE_WAITINGFORFORMATION', '*VALUE0* Waiting for the formation'),
+            ('HYPERPSACEMOVE_HYPERSPACECHARGING', '*VALUE0* Charging for *VALUE1* *VALUE2*'),
+            ('HYPERPSACEMOVE_HYPERSPACEINTRANSIT', '*VALUE0* Jumping to *VALUE1* *VALUE2*'),
+            ('ORDERATTACK', '*VALUE0* Attacking *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERATTACK', 'Then attack *VALUE0* *VALUE1*'),
+            ('ORDERATTACKAUTO', '*VALUE0* Engaging *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERATTACKAUTO', 'Then engage *VALUE0* *VALUE1*'),
+            ('ORDERBOMB', '*VALUE0* Bombing *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERBOMB', 'Then bomb *VALUE0* *VALUE1*'),
+            ('ORDERBOMBAUTO', '*VALUE0* Bombarding *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERBOMBAUTO', 'Then bombard *VALUE0* *VALUE1*'),
+            ('ORDERMOVETOLERANCE', '*VALUE0* Moving to *VALUE1* *VALUE2*'),
+            ('QUEUEDORDERMOVETOLERANCE', 'Then move to *VALUE0* *VALUE1*'),
+            ('ORDERMOVEARBITRARY', '*VALUE0* Moving'),
+            ('QUEUEDORDERMOVEARBITRARY', 'Then move'),
+            ('ORDERMOVEARBITRARYAUTO', '*VALUE0* Moving on its own'),
+            ('QUEUEDORDERMOVEARBITRARYAUTO', 'Then move on its own'),
+            ('ORDERMOVEARBITRARYAUTOINFLEET', '*VALUE0* Keeping to the fleet'),
+            ('QUEUEDORDERMOVEARBITRARYAUTOINFLEET', 'Then keep to the fleet'),
+            ('ORDERUSETARGETABILITY', '*VALUE0* Using *VALUE1*'),
+            ('QUEUEDORDERUSETARGETABILITY', 'Then use *VALUE0*'),
+            ('ORDERUSETARGETABILITYAUTO', '*VALUE0* Casting *VALUE1*'),
+            ('QUEUEDORDERUSETARGETABILITYAUTO', 'Then cast *VALUE0*'),
+            ('ORDERDOCK', '*VALUE0* Docking'),
+            ('QUEUEDORDERDOCK', 'Then dock'),
+            ('ORDERLAUNCH', '*VALUE0* Launching'),
+            ('QUEUEDORDERLAUNCH', 'Then launch'),
+            ('ORDEREXPLORE', '*VALUE0* Exploring'),
+            ('ORDERITEMOVERFLOW', 'More orders follow'),
+            ('COST', 'Cost: *VALUE0*'),
+            ('BUILDTIME', 'Build time: *VALUE0* s'),
+            ('PLANETMODULESLOTDETAILS', 'Slots: *VALUE0* *VALUE1*'),
+            ('SHIPSLOTDETAILS', 'Supply: *VALUE0*'),
+            ('HULL', 'Hull: *VALUE0* / *VALUE1*'),
+            ('SHIELDS', 'Shields: *VALUE0* / *VALUE1*'),
+            ('ANTIMATTER', 'Antimatter: *VALUE0* / *VALUE1*'),
+            ('ARMOR', 'Armor: *VALUE0*'),
+            ('SHIELDBONUS', 'Shield mitigation: *VALUE0*'),
+            ('MAXHULL', 'Hull: *VALUE0*'),
+            ('MAXARMOR', 'Armor: *VALUE0*'),
+            ('MAXSHIELDS', 'Shields: *VALUE0*'),
+            ('MAXANTIMATTER', 'Antimatter: *VALUE0*'),
+            ('CAPITALSHIPEXPERIENCE', 'Experience: *VALUE0* / *VALUE1*'),
+            ('CAPITALSHIPCULTUREPROTECTRATE', 'Culture protection: *VALUE0*'),
+            ('BOMBINGDAMAGE', 'Bombing damage: *VALUE0*')]:
+        S(card + key, text)
+    S('IDS_INFOCARD_WEAPONNAMEANDDPS', '*VALUE0*: *VALUE1* damage per second')
+    for key, text in [
+            ('CANUSEABILITYSTATUS', 'Cannot use: *VALUE0*'),
+            ('ABILITYAUTOCASTSTATUS', '*VALUE0* Autocast: *VALUE1*'),
+            ('STARBASEPOPULATION', 'Population: *VALUE0*'),
+            ('STARBASETAXINCOMERATE', 'Tax income: *VALUE0*'),
+            ('STARBASETRADEINCOMERATE', 'Trade income: *VALUE0*'),
+            ('CAPITALSHIPABILITYPOINTDETAILSHEADER', 'Abilities *VALUE0*'),
+            ('CAPITALSHIPABILITYLEVEL', '*SPACING8*VALUE0*: level *VALUE1*'),
+            ('CAPITALSHIPUNSPENTABILITYONEPOINT', '(1 point to spend)'),
+            ('CAPITALSHIPUNSPENTABILITYMANYPOINTS', '(%d points to spend)')]:
+        S(card + key, text)
+    for key in ['IDS_CANBUILDPLANETMODULESTATUS_CAN_BUILD', 'IDS_CANBUILDPLANETMODULESTATUS_NOTENOUGHCREDITS', 'IDS_CANBUILDPLANETMODULESTATUS_NOTENOUGHMETAL', 'IDS_CANBUILDPLANETMODULESTATUS_NOTENOUGHCRYSTAL', 'IDS_CANBUILDPLANETMODULESTATUS_NOT_RESEARCHED', 'IDS_CANBUILDPLANETMODULESTATUS_NOT_OWNED_BY_PLAYER', 'IDS_CANBUILDPLANETMODULESTATUS_NO_SPACE_AVAILABLE', 'IDS_CANBUILDPLANETMODULESTATUS_NOAVAILABLERESOURCEASTEROIDS', 'IDS_CANBUILDPLANETMODULESTATUS_NOTACTICALSLOTAVAILABLE', 'IDS_CANBUILDPLANETMODULESTATUS_NOCIVILIANSLOTAVAILABLE', 'IDS_CANBUILDPLANETMODULESTATUS_NOSPACEMINESLOTAVAILABLE', 'IDS_CANREQUESTSHIPSTATUS_CANREQUEST', 'IDS_CANREQUESTSHIPSTATUS_NOFRIGATEFACTORIES', 'IDS_CANREQUESTSHIPSTATUS_NOCAPITALSHIPFACTORIES', 'IDS_CANREQUESTSHIPSTATUS_RESEARCHNEEDED', 'IDS_CANREQUESTSHIPSTATUS_NOTENOUGHCREDITS', 'IDS_CANREQUESTSHIPSTATUS_NOTENOUGHMETAL', 'IDS_CANREQUESTSHIPSTATUS_NOTENOUGHCRYSTAL', 'IDS_CANREQUESTSHIPSTATUS_NOTENOUGHSHIPSLOTS', 'IDS_CANREQUESTSHIPSTATUS_NOTENOUGHCAPITALSHIPSLOTS', 'IDS_CANREQUESTSHIPSTATUS_NOPLAYEROWNER']:
+        S(key, key.split('STATUS_', 1)[1].replace('_', ' ').lower())
+    for key, text in [
+            ('PREREQUISITENOTMETONEPOINT', 'Needs level *VALUE0* of *VALUE1*'),
+            ('PREREQUISITENOTMETMANYPOINTS', 'Needs level *VALUE0* of *VALUE1*'),
+            ('CANBUILDPLANETMODULESTATUS', 'Can build: *VALUE0*'),
+            ('CANREQUESTSHIPSTATUS', 'Can build: *VALUE0*'),
+            ('EXPERIENCEFORDESTROYING', 'Experience for destroying: *VALUE0*'),
+            ('BOUNTYREWARDFORDESTROYING', 'Bounty for destroying: *VALUE0*')]:
+        S(card + key, text)
+    S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTLEVEL', 'Level *VALUE0* of *VALUE1*')
+    for key, text in [
+            ('PLANETTYPE', 'Planet: *VALUE0*'),
+            ('HOMEPLANETTYPE', 'Planet: *VALUE0* *VALUE1*'),
+            ('HOMEPLANETTYPE_HOMESTRING', '(home world)'),
+            ('PLANETUNEXPLORED', 'Unexplored planet'),
+            ('STARUNEXPLORED', 'Unexplored star')]:
+        S(card + key, text)
+    S('IDS_INFOCARD_SQUADOWNER_SQUADDETAILS', '*SPACING8*VALUE0*: *VALUE1*')
+    S('IDS_INFOCARD_SQUAD_FIGHTERDETAILS', '*VALUE0*: *VALUE1*')
+    S(card + 'CANREQUESTSQUADSTATUS', 'Can build: *VALUE0*')
+    S('IDS_INFOCARD_SQUAD_OWNER', 'Carrier: *VALUE0*')
+    S('IDSInfoCardArtifactUndiscoveredDesc', 'An artifact lies somewhere in the galaxy. Explore to find it.')
+    S('IDSInfoCardArtifactUnownedStatus', 'You do not hold this artifact.')
+    S('IDS_INFOCARD_SQUAD_NOOWNER', 'This squad has no carrier.')
+    S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONSLOWEDDUETOCOMBAT', 'Fighter construction slowed by combat.')
+    S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONPERC', 'Building *VALUE0*: *VALUE1*')
+    S(card + 'SPACEMINECOUNT', 'Your mines here: *VALUE0* of *VALUE1*')
+    for key, text in [('CANADD', 'ready'), ('SQUADTYPEUNAVAILABLE', 'not available'),
+                      ('NOTENOUGHCOMMANDPOINTS', 'no command points left'), ('RESEARCHPREREQUISITESNOTMET', 'research needed')]:
+        S('IDS_CANADDSQUADREQUEST_' + key, text)
+    S('IDS_INFOCARD_STRINGINFO_CAPITALSHIPABILITYDESCRIPTION', '*SPACING8*Ability: *VALUE0*')
+    # The entity panel's ranking and antimatter card lines.
+    S('IDSPlayerRankingString', '*VALUE0*: *VALUE1*')
+    S('IDSBottomEntityInfoWindowInfoCardAbilityStatus', '*VALUE0* s until *VALUE1*')
+    for sid, text in [('Combined', 'Overall'), ('Diplomacy', 'Diplomacy'), ('CapitalShip', 'Capital ships'),
+                      ('Fleet', 'Fleet'), ('TacticalModule', 'Defences'), ('Culture', 'Culture'),
+                      ('PlanetsOwned', 'Planets'), ('Research', 'Research'), ('CreditIncome', 'Credit income'),
+                      ('MetalIncome', 'Metal income'), ('CrystalIncome', 'Crystal income'),
+                      ('Relationship', 'Relations'), ('DiplomaticPoints', 'Diplomatic points'),
+                      ('EnvoyBonuses', 'Envoys')]:
+        S('IDSPlayerRankingName' + sid, text)
+    S('IDS_INFOCARD_RESEARCHSUBJECT_UPGRADECOST', 'Next level: *VALUE0*')
+    S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADETIME', 'Research time: *VALUE0* s')
+    S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADEPERC', 'Researched: *VALUE0*')
+    S('IDS_INFOCARD_AUTOCAST_ENABLED', 'on')
+    S('IDS_INFOCARD_AUTOCAST_DISABLED', 'off')
+    S('IDS_INFOCARD_SQUADOWNER_COMMANDPOINTS', 'Command points *VALUE0*')
+    S('IDS_INFOCARD_SQUADOWNER_COMMANDPOINTSUNSPENDONEPOINT', '(1 free)')
+    S('IDS_INFOCARD_SQUADOWNER_COMMANDPOINTSUNSPENDMANYPOINTS', '(%d free)')
+    S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONSLOWEDAMOUNT', 'Fighter construction rate: *VALUE0*')
+    S('IDS_ENTITYINFOCARD_RESOURCEASTEROID_RATE', 'Extraction rate: *VALUE0*')
+    for key, text in [('CANUSE', 'ready'), ('ISPASSIVE', 'passive'), ('INVALIDLEVEL', 'not learned'),
+                      ('DISABLEDBYBUFFS', 'disabled'), ('NOTENOUGHANTIMATTER', 'not enough antimatter'),
+                      ('NOTENOUGHRESOURCES', 'not enough resources'), ('OWNERNOTBUILT', 'still being built'),
+                      ('COOLDOWNNOTEXPIRED', 'cooling down'), ('RESEARCHPREQUISITESNOTMET', 'research needed'),
+                      ('ISSQUADNOTIN3DSPACE', 'squad docked'), ('MINEISNOTACTIVATED', 'mine not active'),
+                      ('MINELIMITREACHED', 'mine limit reached')]:
+        S('IDS_CANUSEABILITYSTATUS_' + key, text)
+    S('IDS_PLANETUPGRADEMODULESLOTTYPE_CIVILIAN', 'civilian')
+    S('IDS_PLANETUPGRADEMODULESLOTTYPE_TACTICAL', 'tactical')
+    for name in ['AUTOCANNON', 'BEAM', 'CAPITALABILITY', 'CHAOSBOLT', 'DART', 'FLASHBEAM', 'GAUSS', 'ION', 'LASERTECH',
+                 'LASERPSI', 'MISSILE', 'PHASEMISSILE', 'PLANETBOMBARDMENT', 'PLASMA', 'PULSEGUN', 'SPIRITBLADE', 'WAVE']:
+        S('IDS_WEAPONCLASSTYPE_' + name, name.capitalize())
+    for key, text in [
+            ('IsStackedButtonName', 'Stack ships'), ('IsStackedStatus', 'Stacking: *VALUE0*'),
+            ('IsStackedTrue', 'on'), ('IsStackedFalse', 'off'),
+            ('IsStackedButtonDesc', 'Stacks ships of one kind into one row.'),
+            ('FinderButtonName', 'Finder'), ('FinderButtonDesc', 'Opens the finder to select groups of your empire.'),
+            ('IsPinnedButtonName', 'Pin'), ('IsPinnedButtonDesc', 'Pins the selected entities to the top of the list.'),
+            ('HotKeyButtonFormat', 'Group %d'), ('HotKeyButtonNoEntities', 'Group %d holds nothing.'),
+            ('SelectEntitiesButtonNoEntities', 'Nothing of this kind.'),
+            ('ToggleShowChildrenButton', 'Show contents'), ('ShowChildrenStatus', 'Contents: *VALUE0*'),
+            ('AreChildrenVisibleTrue', 'shown'), ('AreChildrenVisibleFalse', 'hidden'),
+            ('ToggleShowChildrenButtonDesc', 'Shows or hides what this row holds.')]:
+        S('IDSEmpireWindowInfoCard' + key, text)
+    S('IDS_INFOCARD_TITLE_CREDITS', 'Credits')
+    S('IDS_INFOCARD_TITLE_METAL', 'Metal')
+    S('IDS_INFOCARD_TITLE_CRYSTAL', 'Crystal')
+    for key, text in [
+            ('TotalPlanetIncome', '*VALUE0* Planets: *VALUE1*'),
+            ('TotalTradeNetworkIncome', '*VALUE0* Trade: *VALUE1*'),
+            ('TotalStarBaseIncome', '*VALUE0* Star bases: *VALUE1*'),
+            ('TotalResourceExtractionIncome', '*VALUE0* Extraction: *VALUE1*'),
+            ('TotalResourceRefineryIncome', '*VALUE0* Refineries: *VALUE1*'),
+            ('IndividualPlanetIncome', '*SPACING16*VALUE0* *VALUE1*: *VALUE2*'),
+            ('IndividualPlanetIncomeOverflow', '*SPACING16*and more'),
+            ('FleetUpkeep', '*VALUE0* Fleet upkeep (*VALUE1*): *VALUE2*'),
+            ('AbilityIncome', 'From abilities: *VALUE0*'),
+            ('TotalIncomeRate', 'Income per second: *VALUE0*'),
+            ('ShipSlots', 'Fleet supply'),
+            ('AvailableShipSlots', 'Available: *VALUE0*'),
+            ('UsedShipSlots', 'Used: *VALUE0*'),
+            ('ShipSlotsLostToCapitalShipConstruction', 'Capital ships under construction'),
+            ('ShipSlotsLostToFrigateConstruction', 'Frigates under construction'),
+            ('CapitalShipSlots', 'Capital ship slots'),
+            ('AvailableCapitalShipSlots', 'Available: *VALUE0*'),
+            ('CapitalShipListHeader', 'Capital ships'),
+            ('CapitalShipListItem', '*VALUE0* *VALUE1* (*VALUE2*) *VALUE3*'),
+            ('CapitalShipListOverflowItem', 'and more')]:
+        S('IDSEconomyInfoCard' + key, text)
+    S('IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT', '*VALUE0* *VALUE1* x*VALUE2* *VALUE3*')
+entity_and_empire_cards()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -5,6 +5,8 @@
 #include "Engine/String/String.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -16,6 +18,9 @@
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/PlanetDetailsInfoCardContext.h"
+#include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/Player/PlayerRankingType.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Window/HUDColor.h"
@@ -395,6 +400,60 @@ namespace Kvar
             AddArtifactBlock(context);
             card.AddCategoryGap();
         }
-        // Neutral until S5: no card builder writes the ability and ranking lines.
+        if (m_HoveredType == Type::ShipAntimatter && subSelected != nullptr)
+        {
+            AddAntiMatterWaitLines(card, *subSelected);
+        }
+        if (local != nullptr && m_HoveredType >= Type::MilitaryPlayerRanking &&
+            m_HoveredType <= Type::EconomyPlayerRanking)
+        {
+            AddRankingLines(card, *local, RankingOf(m_HoveredType));
+        }
+    }
+
+    void BottomEntityInfoWindow::AddAntiMatterWaitLines(InfoCard& card, const Entity& entity)
+    {
+        const IAbilityContainer* container = entity.GetIAbilityContainerPtr();
+        const IAntiMatterPool* pool = entity.GetIAntiMatterPoolPtr();
+        if (container == nullptr || pool == nullptr)
+        {
+            return;
+        }
+        for (int slot = 0; slot < 5; ++slot)
+        {
+            const Entity* ability = container->GetAbility(slot);
+            const IAbility* part = ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
+            if (part == nullptr || part->CanUseAbility(false, false, UISimulationContext::UserInterface) !=
+                                       CanUseAbilityStatus::NotEnoughAntiMatter)
+            {
+                continue;
+            }
+            const float rate = pool->GetAntiMatterRestoreRate();
+            const float missing = part->GetAntiMatterCost(UISimulationContext::UserInterface) - pool->GetAntiMatter();
+            const float wait = rate > 0.0f ? missing / rate : 0.0f;
+            card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDSBottomEntityInfoWindowInfoCardAbilityStatus", InfoCardStringInfo::GetPlainColour(),
+                InfoCardStringInfo(String::FormatTemp(u"%d", int(std::lround(wait))), card.GetNegativeColor()),
+                InfoCardStringInfo(MainViewInterface::Get().GetEntityDisplayName(*ability).Get(),
+                                   card.GetNormalColor())));
+        }
+    }
+
+    void BottomEntityInfoWindow::AddRankingLines(InfoCard& card, const IPlayer& local, int group)
+    {
+        const auto addLine = [&](const char16_t* labelID, int category) {
+            const unsigned int number = local.GetRankingInfo(category).number;
+            card.AddLine(InfoCardStringInfo::GetLine(
+                u"IDSPlayerRankingString", InfoCardStringInfo::GetPlainColour(),
+                InfoCardStringInfo(HUDWindowPaint::Text(labelID), card.GetNormalColor()),
+                InfoCardStringInfo(number == 0 ? HUDWindowPaint::Text(RANK_INVALID_ID)
+                                               : String::FormatTemp(u"%d", int(number)),
+                                   local.GetRankColor(category, card.GetAlpha()))));
+        };
+        addLine(u"IDSPlayerRankingNameCombined", group);
+        for (PlayerRankingType::Enum part : PlayerRankingType::GetSubTypes(group))
+        {
+            addLine(PlayerRankingType::GetNameStringID(part), part);
+        }
     }
 }

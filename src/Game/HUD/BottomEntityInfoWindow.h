@@ -32,6 +32,7 @@ namespace Kvar
 {
     class Entity;
     class IPlayer;
+    class InfoCard;
 
     KVAR_NAMED_ENUM(BottomEntityInfoType, KVAR_BOTTOM_ENTITY_INFO_TYPE)
 
@@ -89,6 +90,10 @@ namespace Kvar
         BrushRef economyPlayerRankingLargeIcon;
 
     private:
+        // The wait for antimatter of each ability the entity cannot afford yet.
+        static void AddAntiMatterWaitLines(InfoCard& card, const Entity& entity);
+        // The local player's rank in the ranking group and in each of its parts.
+        static void AddRankingLines(InfoCard& card, const IPlayer& local, int group);
         BrushRef& GetIcon(int type);
         Rectangle GetInfoArea(int type) const;
 

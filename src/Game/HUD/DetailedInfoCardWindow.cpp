@@ -16,6 +16,7 @@
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IPipCloud.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
+#include "Game/HUD/EntityInfoCard.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDSkinBrush.h"
@@ -242,28 +243,6 @@ namespace Kvar
                                                                             : PlanetKnowledge::Unexplored;
     }
 
-    void DetailedInfoCardWindow::FillEntityPartCard(InfoCard& card, Entity& target, bool isUpgradeView)
-    {
-        // The upgrade view asks for next-level values.
-        // Neutral until S5: no entity card frame (title, identity lines) yet, so only these parts fill lines.
-        if (target.GetIAbilityPtr() != nullptr)
-        {
-            AbilityInfoCard(card, target, isUpgradeView).Fill();
-        }
-        else if (target.GetIStarBaseUpgradePtr() != nullptr)
-        {
-            StarBaseUpgradeInfoCard(card, target).Fill();
-        }
-        else if (target.GetIPlanetPtr() != nullptr)
-        {
-            PlanetDetailsInfoCardContext context;
-            context.m_pCard = &card;
-            context.m_pPlanet = &target;
-            context.m_Alpha = card.GetAlpha();
-            FillPlanetDetailsLines(context, GetPlanetKnowledge(target));
-        }
-    }
-
     void DetailedInfoCardWindow::FillCard(InfoCard& card)
     {
         switch (m_Context.m_Kind)
@@ -280,16 +259,18 @@ namespace Kvar
             UserInputInfoCard::Fill(record);
             break;
         }
+        case DetailedInfoCardContext::EntityCard:
+            if (m_Context.m_pTarget != nullptr)
+            {
+                EntityInfoCard(card, m_Context.m_pBuilder, *m_Context.m_pTarget, m_Context.m_IsUpgradeView,
+                               m_Context.m_Action0, m_Context.m_Action1)
+                    .Fill();
+            }
+            break;
         case DetailedInfoCardContext::Text:
             if (m_Context.m_pText != nullptr)
             {
                 card.AddStringLine(m_Context.m_pText, InfoCardStringInfo::GetPlainColour());
-            }
-            break;
-        case DetailedInfoCardContext::EntityCard:
-            if (m_Context.m_pTarget != nullptr)
-            {
-                FillEntityPartCard(card, *m_Context.m_pTarget, m_Context.m_IsUpgradeView);
             }
             break;
         case DetailedInfoCardContext::EntityGroup:

@@ -105,8 +105,6 @@ namespace Kvar
     private:
         // The card's lines, in either pass.
         void FillCard(InfoCard& card);
-        // The cards of an entity's parts that stand alone: an ability, a star base upgrade, a planet's details.
-        static void FillEntityPartCard(InfoCard& card, Entity& target, bool isUpgradeView);
         // A game event category's title and its events, newest first, the
         // current one highlighted with its details under it.
         void FillGameEventCategoryCard(InfoCard& card) const;

@@ -1260,7 +1260,11 @@ namespace Kvar
                 info.areChildrenVisible = !info.areChildrenVisible;
                 m_IsRefreshRequested = true;
             }
-            // Neutral until S5: no expand-button info card to show on hover.
+            if (event == Event::Over)
+            {
+                BrushRef& brush = info.areChildrenVisible ? m_Def.toggleButtonIconOn : m_Def.toggleButtonIconOff;
+                g_HUD.GetEmpireWindowInfoCard().ShowChildrenButton(brush.GetBrush(), &entity, index);
+            }
             return true;
         }
         if (Contains(GetRecordArea(info, ICON_AREA), position))

@@ -47,7 +47,7 @@ namespace Kvar
     bool EmpireWindowOptionsWindow::ToggleSelectionMenuButton::OnCursorOver(const Point& position)
     {
         ScreenButton::OnCursorOver(position);
-        // Neutral until S5: no empire window info card to show for the button.
+        g_HUD.GetEmpireWindowInfoCard().ShowFinderButton(GetIconBrush());
         return true;
     }
 
@@ -75,7 +75,7 @@ namespace Kvar
     bool EmpireWindowOptionsWindow::ToggleIsPinnedButton::OnCursorOver(const Point& position)
     {
         ScreenButton::OnCursorOver(position);
-        // Neutral until S5: no empire window info card to show for the button.
+        g_HUD.GetEmpireWindowInfoCard().ShowPinnedButton(GetIconBrush());
         return true;
     }
 
@@ -104,7 +104,7 @@ namespace Kvar
     bool EmpireWindowOptionsWindow::ToggleIsStackedButton::OnCursorOver(const Point& position)
     {
         ScreenButton::OnCursorOver(position);
-        // Neutral until S5: no empire window info card to show for the button.
+        g_HUD.GetEmpireWindowInfoCard().ShowStackedButton(GetIconBrush());
         return true;
     }
 

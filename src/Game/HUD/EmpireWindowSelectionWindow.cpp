@@ -6,6 +6,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/EmpireWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/HUDSkinBrushID.h"
@@ -41,7 +42,7 @@ namespace Kvar
     bool EmpireWindowHotKeyButton::OnCursorOver(const Point& position)
     {
         ScreenButton::OnCursorOver(position);
-        // Neutral until S5: no empire window info card to show for the button.
+        g_HUD.GetEmpireWindowInfoCard().ShowHotKeyButton(GetIconBrush(), index);
         return true;
     }
 
@@ -85,7 +86,7 @@ namespace Kvar
     bool EmpireWindowSelectionButton::OnCursorOver(const Point& position)
     {
         ScreenButton::OnCursorOver(position);
-        // Neutral until S5: no empire window info card to show for the button.
+        g_HUD.GetEmpireWindowInfoCard().ShowSelectEntitiesButton(GetIconBrush(), GetText(), infoCardDescStringId.Get(), kind);
         return true;
     }
 

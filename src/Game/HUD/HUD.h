@@ -43,6 +43,7 @@
 #include "Engine/Window/FocusWindowCallback.h"
 #include "Engine/Window/Window.h"
 #include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/EmpireWindowInfoCard.h"
 #include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HudChatLines.h"
@@ -122,6 +123,7 @@ namespace Kvar
         QuickMarketWindow* GetQuickMarketWindow() const { return m_pQuickMarketWindow; }
         BottomUserInputGridWindow* GetActionGridWindow() const { return m_pActionGridWindow; }
         EmpireWindow* GetEmpireWindow() const { return m_pEmpireWindow; }
+        EmpireWindowInfoCard& GetEmpireWindowInfoCard() { return m_EmpireWindowInfoCard; }
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -287,7 +289,8 @@ namespace Kvar
         TopWindow* m_pTopWindow = nullptr;
         GameEventWindow* m_pGameEventWindow = nullptr;
         EmpireWindow* m_pEmpireWindow = nullptr;
-        // Neutral until S5: no empire window info card for its buttons.
+        // The one card of the empire window's buttons.
+        EmpireWindowInfoCard m_EmpireWindowInfoCard;
         Fader m_FogFader;
         FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
         WindowDefs* m_pWindowDefs = nullptr;

@@ -16,14 +16,17 @@
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDScreen.h"
+#include "Game/HUD/InfoCard.h"
 #include "Game/HUD/PlaybackWindow.h"
 #include "Game/HUD/QuickMarketWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
 #include "Game/HUD/TopWindow.h"
 #include "Game/HUD/TutorialWindow.h"
+#include "Game/Player/PlayerRankingType.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Support/GameEventDataFixture.h"
 #include "Support/HUDDriver.h"
+#include "Support/InfoCardTexts.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
 #include "Support/TestPlayer.h"
@@ -408,6 +411,27 @@ namespace Kvar
             EXPECT_EQ(row.hovered,
                       panel.FindHoveredType(Point(topLeft.x + row.offset.x, topLeft.y + row.offset.y), row.items));
         }
+    }
+
+    // The ranking card lists the group's overall rank and then its three parts.
+    TEST_F(HUDBarsTest, TheEntityPanelsRankingCardListsTheGroupAndItsParts)
+    {
+        Kvar::Test::HUDDriver driver(1024, 768);
+        BottomEntityInfoWindow& panel = Bottom().GetEntityInfoWindow();
+        world.Player(0).GetRankingInfo(PlayerRankingType::Military).number = 2;
+        world.Player(0).GetRankingInfo(PlayerRankingType::Fleet).number = 1;
+        Rectangle military = panel.infoAreas[BottomEntityInfoType::MilitaryPlayerRanking];
+        military.Offset(panel.area.GetTopLeft());
+        panel.OnCursorOver(military.GetCenter());
+        std::vector<std::u16string> texts;
+        for (const Kvar::Test::DrawnCardText& text :
+             Kvar::Test::DrawnCardTexts([&](InfoCard& card) { panel.FillDetailedInfoCard(card); }))
+        {
+            texts.push_back(text.text);
+        }
+        // A part not ranked yet shows the "no rank" text.
+        EXPECT_EQ(texts, (std::vector<std::u16string>{u"Military", u"Overall", u": ", u"2", u"Fleet", u": ", u"1",
+                                                      u"Defences", u": ", u"-", u"Capital ships", u": ", u"-"}));
     }
 
     TEST_F(HUDBarsTest, TheEntityPanelShowsWhatTheSubSelectedUnitHas)
