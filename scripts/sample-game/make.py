@@ -1336,6 +1336,52 @@ def background_layers():
           'carPathMaxTravelTimeOffset %s\nexplosionEffectName ""\nmaxTravelTime %s\n' % (f(2.0), f(1.0), f(0.2), f(0.8), f(5.0), f(6.0)))
 background_layers()
 
+# ---------------------------------------------------------------- the options screen and its pages, the statistics screen
+def options_and_stats_screens():
+    import re
+    def button(label, area, text, icon='', indent='\t'):
+        return ('%s%s\n%s\tarea [ %d , %d , %d , %d ]\n%s\tfontId "ButtonLabel"\n%s\ticonOffsetFromLeft 4\n'
+                '%s\ttextOffsetFromLeft 8\n%s\tunderlay ""\n%s\toverlay ""\n%s\ticon "%s"\n%s\ttext "%s"\n'
+                % (indent[1:], label, indent, *area, indent, indent, indent, indent, indent, indent, icon, indent, text))
+    def tab_window(title, close):
+        t = 'tabWindow\n\ttopLeftOffset [ 32 , 24 ]\n\tbuttonTopLeftOffset [ 8 , 48 ]\n\tbuttonSize [ 150 , 32 ]\n'
+        t += '\tbuttonIndicatorArea [ 132 , 10 , 12 , 12 ]\n\tbuttonIndicatorBackdrop ""\n\ttitleStringId "%s"\n' % title
+        t += '\ttitleFontId "TabbedScreenTitle"\n\ttitleArea [ 170 , 4 , 600 , 36 ]\n\ttitleOverlayArea [ 170 , 4 , 600 , 36 ]\n'
+        t += '\ttitleOverlay ""\n\tbuttonsBackdropArea [ 0 , 40 , 166 , 680 ]\n\tbuttonsBackdropDetailArea [ 0 , 40 , 166 , 32 ]\n'
+        t += '\tcontentArea [ 170 , 44 , 780 , 676 ]\n\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+        for internals, font in (('nonActiveButtonInternals', 'ButtonLabel'), ('activeButtonInternals', 'WindowTitle')):
+            t += ('\t%s\n\t\tfontId "%s"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 28\n\t\tunderlay ""\n'
+                  '\t\toverlay ""\n' % (internals, font))
+        return t + button('closeButton', (920, 0, 40, 36), close, indent='\t\t')
+
+    # The statistics screen: one page per display group of the game statistics.
+    pages = [('credits', 'Credits'), ('metal', 'Metal'), ('crystal', 'Crystal'), ('ships', 'Ships'),
+             ('capitalShips', 'Capital Ships'), ('modules', 'Modules'), ('planets', 'Planets'),
+             ('combat', 'Combat'), ('empire', 'Empire')]
+    t = 'TXT\n' + tab_window(S('IDS_STATSSCREEN_TITLE', 'Game Statistics'), S('IDS_STATSSCREEN_CLOSE', 'Close'))
+    t += 'statsContentWindowSharedDef\n\tgameStatTypeListArea [ 8 , 8 , 250 , 660 ]\n\tgameStatTypeListItemGap 2\n'
+    t += '\tminValueArea [ 266 , 560 , 80 , 20 ]\n\tmaxValueArea [ 266 , 8 , 80 , 20 ]\n\tmaxTimeArea [ 680 , 584 , 90 , 20 ]\n'
+    t += '\tgraphArea [ 350 , 40 , 420 , 540 ]\n\tgraphBackdropArea [ 346 , 8 , 428 , 600 ]\n'
+    t += '\tshowPlayerButtonTopLeft [ 350 , 620 ]\n\tshowPlayerButtonSize [ 38 , 38 ]\n\tshowPlayerButtonStride [ 42 , 0 ]\n'
+    t += '\tspacingBetweenGraphLines 1\n'
+    for key in ('minValueUnderlay', 'minValueOverlay', 'maxValueUnderlay', 'maxValueOverlay', 'maxTimeUnderlay',
+                'maxTimeOverlay', 'graphUnderlay', 'graphOverlay'):
+        t += '\t%s ""\n' % key
+    for key, text in pages:
+        t += '%sStatsContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % (
+            key, S('IDS_STATSSCREEN_TAB_%s' % key.upper(), text))
+    write('Window/StatsScreen.window', t)
+    write('Window/PlayerThemeButton.window', 'TXT\nfontId "ButtonLabel"\niconOffsetFromLeft 2\ntextOffsetFromLeft 2\n'
+          'underlay ""\noverlay ""')
+    # The statistics' own names, as the lists show them (the envoy count has none).
+    header = open(os.path.join(ROOT, 'src/Game/Core/GameStatType.h')).read()
+    block = header[header.index('#define KVAR_GAME_STAT_TYPE'):]
+    block = block[:block.index('\n\n')]
+    for name in re.findall(r'X\((\w+)\)', block):
+        if name != 'FrigateEnvoyBuilt':
+            S('IDS_GameStat_' + name, re.sub(r'(?<=[a-z])(?=[A-Z])', ' ', name))
+options_and_stats_screens()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):
