@@ -213,9 +213,9 @@ namespace Kvar
         }
         FixedIconAndTextTabContentWindow::Paint(cursorPosition);
         const GameStats* stats = m_Game.GetGameStats();
+        LayOutPlayerButtons();
         if (stats != nullptr)
         {
-            LayOutPlayerButtons();
             PaintGraph(*stats);
         }
     }
