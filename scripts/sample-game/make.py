@@ -1339,10 +1339,10 @@ background_layers()
 # ---------------------------------------------------------------- the options screen and its pages, the statistics screen
 def options_and_stats_screens():
     import re
-    def button(label, area, text, icon='', indent='\t'):
-        return ('%s%s\n%s\tarea [ %d , %d , %d , %d ]\n%s\tfontId "ButtonLabel"\n%s\ticonOffsetFromLeft 4\n'
-                '%s\ttextOffsetFromLeft 8\n%s\tunderlay ""\n%s\toverlay ""\n%s\ticon "%s"\n%s\ttext "%s"\n'
-                % (indent[1:], label, indent, *area, indent, indent, indent, indent, indent, indent, icon, indent, text))
+    def button(label, area, text, icon='', indent=''):
+        keys = ('area [ %d , %d , %d , %d ]' % area, 'fontId "ButtonLabel"', 'iconOffsetFromLeft 4',
+                'textOffsetFromLeft 8', 'underlay ""', 'overlay ""', 'icon "%s"' % icon, 'text "%s"' % text)
+        return indent + label + '\n' + ''.join('%s\t%s\n' % (indent, k) for k in keys)
     def tab_window(title, close):
         t = 'tabWindow\n\ttopLeftOffset [ 32 , 24 ]\n\tbuttonTopLeftOffset [ 8 , 48 ]\n\tbuttonSize [ 150 , 32 ]\n'
         t += '\tbuttonIndicatorArea [ 132 , 10 , 12 , 12 ]\n\tbuttonIndicatorBackdrop ""\n\ttitleStringId "%s"\n' % title
@@ -1352,7 +1352,7 @@ def options_and_stats_screens():
         for internals, font in (('nonActiveButtonInternals', 'ButtonLabel'), ('activeButtonInternals', 'WindowTitle')):
             t += ('\t%s\n\t\tfontId "%s"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 28\n\t\tunderlay ""\n'
                   '\t\toverlay ""\n' % (internals, font))
-        return t + button('closeButton', (920, 0, 40, 36), close, indent='\t\t')
+        return t + button('closeButton', (920, 0, 40, 36), close, indent='\t')
 
     # The statistics screen: one page per display group of the game statistics.
     pages = [('credits', 'Credits'), ('metal', 'Metal'), ('crystal', 'Crystal'), ('ships', 'Ships'),
@@ -1373,6 +1373,84 @@ def options_and_stats_screens():
     write('Window/StatsScreen.window', t)
     write('Window/PlayerThemeButton.window', 'TXT\nfontId "ButtonLabel"\niconOffsetFromLeft 2\ntextOffsetFromLeft 2\n'
           'underlay ""\noverlay ""')
+    # The options screen and its pages: every control one row of a column.
+    def rows():
+        y = 40
+        while True:
+            yield y
+            y += 26
+    def check_boxes(entries, row):
+        return ''.join('%s\n\tarea [ 8 , %d , 360 , 22 ]\n\ttext "%s"\n' % (key, next(row), S(sid, text))
+                       for key, sid, text in entries)
+    def scroll_bars(entries, row):
+        return ''.join('%s\n\tarea [ 8 , %d , 360 , 22 ]\n\ttext "%s"\n' % (key, next(row), S(sid, text))
+                       for key, sid, text in entries)
+    def page(name, tab_id, tab_text, body):
+        write('Window/%s.window' % name, 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n%s' % (S(tab_id, tab_text), body))
+    t = 'TXT\n' + tab_window(S('IDS_OPTIONSSCREEN_TITLE', 'Options'), S('IDS_OPTIONSSCREEN_CLOSE', 'Close'))
+    t += ('sharedDef\n\tscreenCheckBoxDef\n\t\tboxWidth 18\n\t\ttextFontId "Label"\n\t\ttextLeftOffset 24\n'
+          '\t\tboxBackdrop ""\n\t\tboxOverlayWhenOn ""\n\t\tboxOverlayWhenOff ""\n'
+          '\tscreenScrollBarDef\n\t\tlabelFontId "Label"\n\t\tlabelWidth 160\n\tanchorOffset [ 16 , 16 ]')
+    write('Window/OptionsScreen.window', t)
+    reset = button('resetButton', (8, 4, 160, 28), S('IDS_OPTIONS_RESET', 'Restore Defaults'))
+    row = rows()
+    body = reset + check_boxes([
+        ('stopSoundsWhenWindowLosesFocusCheckBox', 'IDS_OPTIONS_STOPSOUNDSWHENWINDOWLOSESFOCUS', 'Mute in the background'),
+        ('changeMusicVolumeInBattleCheckBox', 'IDS_OPTIONS_CHANGEMUSICVOLUMEINBATTLE', 'Battle music')], row)
+    body += scroll_bars([
+        ('musicVolumeScrollBar', 'IDS_OPTIONS_MUSICVOLUME', 'Music'),
+        ('effectVolumeScrollBar', 'IDS_OPTIONS_EFFECTVOLUME', 'Effects'),
+        ('dialogueVolumeScrollBar', 'IDS_OPTIONS_DIALOGUEVOLUME', 'Voices'),
+        ('uiVolumeScrollBar', 'IDS_OPTIONS_UIVOLUME', 'Interface')], row)
+    page('SoundOptionsTabContent', 'IDS_OPTIONS_TAB_SOUND', 'Sound', body)
+    ui = [('showInfoCards', 'Info cards'), ('showGavWell', 'Gravity wells'), ('showConnections', 'Phase lanes'),
+          ('showNames', 'Names'), ('showTeamColors', 'Team colours'), ('showMainViewIcons', 'Icons'),
+          ('showMeshPlayerOwnerIconAlways', 'Owner icons'), ('showEmpireWindowAllies', 'Allies in the empire list'),
+          ('showEmpireWindowBackdrop', 'Empire list backdrop'), ('showEmpireWindowFleets', 'Fleets in the empire list'),
+          ('alwaysShowEmpireWindowFleets', 'Always list fleets'), ('autoPinPlanets', 'Pin planets'),
+          ('autoPinCapitalShips', 'Pin capital ships'), ('autoPinFrigates', 'Pin frigates'),
+          ('showCargoShipMainViewIcons', 'Cargo ship icons'), ('showTacticalGrid', 'Tactical grid'),
+          ('alwaysAutoPlaceExtractors', 'Place extractors'),
+          ('invertCameraHorizontalRotation', 'Invert horizontal rotation'),
+          ('invertCameraVerticalRotation', 'Invert vertical rotation'), ('isCameraZoomToCursor', 'Zoom to cursor'),
+          ('isCameraFreeRotateEnabled', 'Free rotation'), ('enableAutoStrafe', 'Auto strafe'),
+          ('showQuickNPCWindow', 'Quick NPC window')]
+    row = rows()
+    body = reset + button('toggleScreenShotModeButton', (180, 4, 160, 28), '')[:-len('\ticon ""\n\ttext ""\n')]
+    body += '\tonIcon ""\n\toffIcon ""\n\tonText "%s"\n\toffText "%s"\n' % (
+        S('IDS_OPTIONS_SCREENSHOTMODE_ON', 'Show Overlays'), S('IDS_OPTIONS_SCREENSHOTMODE_OFF', 'Hide Overlays'))
+    body += check_boxes([(k + 'CheckBox', 'IDS_OPTIONS_' + k.upper(), text) for k, text in ui], row)
+    body += scroll_bars([('zoomSensitivityScrollBar', 'IDS_OPTIONS_ZOOMSENSITIVITY', 'Zoom speed')], row)
+    page('UserInterfaceOptionsTabContent', 'IDS_OPTIONS_TAB_USERINTERFACE', 'Interface', body)
+    effects = [('showAsteroids', 'Asteroids'), ('showDustClouds', 'Dust clouds'), ('showElevators', 'Elevators'),
+               ('showPlanetRings', 'Planet rings'), ('showDebris', 'Debris'), ('useColoredSkyboxes', 'Coloured skies'),
+               ('useDeepSpaceSkyboxes', 'Deep space skies'), ('shakeCamera', 'Camera shake'),
+               ('isPostProcessSceneEnabled', 'Bloom'), ('isShipBrighteningEnabled', 'Ship brightening'),
+               ('showMeshTeamColor', 'Team colour on hulls')]
+    row = rows()
+    body = reset + button('applyChangesButton', (180, 4, 160, 28), S('IDS_OPTIONS_APPLY', 'Apply'))
+    body += check_boxes([(k + 'CheckBox', 'IDS_OPTIONS_' + k.upper(), text) for k, text in effects], row)
+    body += scroll_bars([('exhaustTrailDetailScrollBar', 'IDS_OPTIONS_EXHAUSTTRAILDETAIL', 'Exhaust trails')], row)
+    levels = [(level, S('IDS_OPTIONS_TEXTUREQUALITY_' + level.upper(), level)) for level in ('Low', 'Medium', 'High', 'Highest')]
+    for key in ('planetColor', 'shipColor', 'shipData', 'shipBump', 'moduleColor', 'moduleData', 'moduleBump'):
+        body += button(key + 'TextureQualityButton', (8, next(row), 360, 22), '')[:-len('\ticon ""\n\ttext ""\n')]
+        body += ''.join('\ttextureQualityInfo-%s\n\t\ttext "%s"\n\t\ticon ""\n' % level for level in levels)
+    page('EffectOptionsTabContent', 'IDS_OPTIONS_TAB_EFFECTS', 'Effects', body)
+    page('CinematicOptionsTabContent', 'IDS_OPTIONS_TAB_CINEMATIC', 'Cinematic', check_boxes(
+        [('showOpeningCinematicCheckBox', 'IDS_OPTIONS_SHOWOPENINGCINEMATIC', 'Play the opening cinematic')], rows()))
+    body = ''.join('%s\n\tarea [ %d , 40 , 300 , 500 ]\n\titemGap 2\n' % (key, x)
+                   for key, x in (('availableModNameList', 8), ('enabledModNameList', 330)))
+    for i, (key, text) in enumerate([('enableModButton', 'Enable'), ('disableModButton', 'Disable'),
+                                     ('increaseModPriorityButton', 'Raise'), ('decreaseModPriorityButton', 'Lower'),
+                                     ('showModPathButton', 'Mods Folder'), ('applyModChangesButton', 'Apply')]):
+        body += button(key, (8 + i * 106, 552, 100, 28), S('IDS_MODS_' + key.upper(), text))
+    for key, x, text in (('availableModNameListLabel', 8, 'Available'), ('enabledModNameListLabel', 330, 'Enabled'),
+                         ('enabledModChecksumHeaderLabel', 8, 'Checksum')):
+        body += '%s\n\tarea [ %d , %d , 300 , 24 ]\n\tfontId "Label"\n\ttext "%s"\n' % (
+            key, x, 590 if 'Checksum' in key else 8, S('IDS_MODS_' + key.upper(), text))
+    body += 'enabledModChecksumValueLabel\n\tarea [ 330 , 590 , 300 , 24 ]\n\tfontId "Label"\n'
+    body += 'showModPathDialogTitleStringId "%s"\nshowModPathDialogContentFontId "Label"' % S('IDS_MODS_PATHTITLE', 'Mods Folder')
+    page('ManageMods', 'IDS_OPTIONS_TAB_MODS', 'Mods', body)
     # The statistics' own names, as the lists show them (the envoy count has none).
     header = open(os.path.join(ROOT, 'src/Game/Core/GameStatType.h')).read()
     block = header[header.index('#define KVAR_GAME_STAT_TYPE'):]
