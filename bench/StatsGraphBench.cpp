@@ -43,18 +43,39 @@ namespace Kvar
             const PlayerSetup* setup = nullptr;
         };
 
+        // The group of the quests failed, the statistic drawn, and its row.
+        std::pair<int, int> FindGraphedStat()
+        {
+            for (int group = 0; group < GameStats::GROUP_COUNT; ++group)
+            {
+                const GameStats::StatGroup list = GameStats::GetStatGroup(group);
+                for (int row = 0; row < list.Size(); ++row)
+                {
+                    if (list[row] == GameStatType::QuestsFailed)
+                    {
+                        return {group, row};
+                    }
+                }
+            }
+            return {0, 0};
+        }
+
         // The group's statistic names, so the page's list fills.
-        std::vector<std::pair<std::string, std::string>> StatNames()
+        std::vector<std::pair<std::string, std::string>> StatNames(int group)
         {
             std::vector<std::pair<std::string, std::string>> entries;
-            for (const GameStatType::Enum stat : GameStats::GetStatGroup(0))
+            for (const GameStatType::Enum stat : GameStats::GetStatGroup(group))
             {
                 std::string id;
-                for (const char16_t* c = GameStatType::GetTextId(stat); *c != 0; ++c)
+                const char16_t* textId = GameStatType::GetTextId(stat);
+                for (const char16_t* c = textId != nullptr ? textId : u""; *c != 0; ++c)
                 {
                     id += char(*c);
                 }
-                entries.emplace_back(id, id);
+                if (!id.empty())
+                {
+                    entries.emplace_back(id, id);
+                }
             }
             return entries;
         }
@@ -71,7 +92,7 @@ namespace Kvar
             BenchStatsGame game;
             game.setup = &world.World().playerSetup;
             game.stats.Reset();
-            const GameStatType::Enum stat = GameStats::GetStatGroup(0)[0];
+            const auto [group, row] = FindGraphedStat();
             for (int sample = 0; sample < GameStats::MAX_SAMPLES; ++sample)
             {
                 for (int player = 0; player < PLAYERS; ++player)
@@ -84,7 +105,7 @@ namespace Kvar
                 game.stats.Sample(world.World());
             }
 
-            const Test::TestStringTable strings(StatNames());
+            const Test::TestStringTable strings(StatNames(group));
             Prim2DBenchDevice device("kvar-stats-graph-bench");
             StatsContentWindowSharedDef shared;
             shared.graphArea = Rectangle(350, 40, 770, 580);
@@ -94,21 +115,24 @@ namespace Kvar
             shared.maxTimeArea = Rectangle(680, 584, 770, 604);
             shared.spacingBetweenGraphLines = 1;
             ScreenButtonInternals look(false);
-            StatsContentWindow page(u"creditsStatsContentWindow", look, shared, 0, game);
+            StatsContentWindow page(u"StatsContentWindow", look, shared, group, game);
             page.SetArea(Rectangle(200, 68, 980, 744));
             page.list.ClearSelection();
-            page.list.SetItemSelected(0, true);
-            if (page.GetSelectedStat() != int(stat))
+            page.list.SetItemSelected(row, true);
+            if (page.GetSelectedStat() != int(GameStatType::QuestsFailed))
             {
                 state.SkipWithError("the page selects no statistic");
                 return;
             }
+            int lines = 0;
             for (auto _ : state)
             {
                 page.Paint(Point(-1, -1));
+                lines = g_WindowPainter.GetLineCount();
                 g_WindowPainter.Flush();
             }
-            state.counters["lines"] = PLAYERS;
+            // Lines queued a paint: one per player.
+            state.counters["lines"] = lines;
         }
     }
 
