@@ -1436,6 +1436,27 @@ def options_and_stats_screens():
         body += button(key + 'TextureQualityButton', (8, next(row), 360, 22), '')[:-len('\ticon ""\n\ttext ""\n')]
         body += ''.join('\ttextureQualityInfo-%s\n\t\ttext "%s"\n\t\ticon ""\n' % level for level in levels)
     page('EffectOptionsTabContent', 'IDS_OPTIONS_TAB_EFFECTS', 'Effects', body)
+    row = rows()
+    body = ''.join('%sListArea [ %d , 72 , 200 , 240 ]\n' % (key, x)
+                   for key, x in (('resolution', 8), ('refreshRate', 216), ('multiSampleType', 424)))
+    body += reset + button('applyChangesButton', (180, 4, 160, 28), S('IDS_OPTIONS_APPLY', 'Apply'))
+    for key, x, text in (('resolutionListLabel', 8, 'Resolution'), ('refreshRateListLabel', 216, 'Refresh Rate'),
+                         ('multiSampleTypeListLabel', 424, 'Antialiasing')):
+        body += '%s\n\tarea [ %d , 44 , 200 , 24 ]\n\tfontId "Label"\n\ttext "%s"\n' % (key, x, S('IDS_OPTIONS_' + key.upper(), text))
+    for y in range(12):
+        next(row)
+    body += check_boxes([('isWindowedCheckBox', 'IDS_OPTIONS_ISWINDOWED', 'Windowed')], row)
+    body += scroll_bars([('gammaScrollBar', 'IDS_OPTIONS_GAMMA', 'Brightness')], row)
+    body += check_boxes([('useSystemCursorCheckBox', 'IDS_OPTIONS_USESYSTEMCURSOR', 'System cursor')], row)
+    page('VideoOptionsTabContent', 'IDS_OPTIONS_TAB_VIDEO', 'Video', body)
+    t = ('TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\nsize [ 360 , 180 ]\n'
+         'contentRefArea [ 10 , 40 , 340 , 90 ]\ntitleRefArea [ 0 , 0 , 360 , 30 ]\ntitleOverlayRefArea [ 0 , 0 , 360 , 30 ]\n')
+    t += button('cancelButton', (20, 140, 120, 30), S('IDS_OPTIONS_VIDEO_REVERT', 'Revert'))
+    t += button('acceptButton', (220, 140, 120, 30), S('IDS_OPTIONS_VIDEO_KEEP', 'Keep'))
+    t += 'titleTextId "%s"\nlabel\n\tarea [ 10 , 40 , 340 , 90 ]\n\tfontId "Label"\n\ttext "%s"' % (
+        S('IDS_OPTIONS_VIDEO_CONFIRMTITLE', 'Keep This Mode?'),
+        S('IDS_OPTIONS_VIDEO_CONFIRMTEXT', 'The previous mode comes back in 15 seconds.'))
+    write('Window/ConfirmVideoChangesDialog.window', t)
     page('CinematicOptionsTabContent', 'IDS_OPTIONS_TAB_CINEMATIC', 'Cinematic', check_boxes(
         [('showOpeningCinematicCheckBox', 'IDS_OPTIONS_SHOWOPENINGCINEMATIC', 'Play the opening cinematic')], rows()))
     body = ''.join('%s\n\tarea [ %d , 40 , 300 , 500 ]\n\titemGap 2\n' % (key, x)

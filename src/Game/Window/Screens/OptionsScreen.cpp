@@ -7,15 +7,14 @@
 
 namespace Kvar
 {
-    OptionsScreen::OptionsScreen(OptionsScreenOwner& owner)
-        : Window(u"OptionsScreen"), tabWindow(this, TAB_COUNT), m_Owner(owner)
+    OptionsScreen::OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists)
+        : Window(u"OptionsScreen"), tabWindow(this, TAB_COUNT), videoPage(sharedDef, deviceLists), m_Owner(owner)
     {
         this->owner = this;
         focusWindow = this;
         AddChild(&tabWindow);
         tabWindow.AddTab(&userInterfacePage);
-        // Neutral until S9: the video page is not built yet; its tab keeps its place and shows nothing.
-        tabWindow.AddTab(nullptr);
+        tabWindow.AddTab(&videoPage);
         tabWindow.AddTab(&soundPage);
         tabWindow.AddTab(&effectPage);
         // Neutral until S9: the key bindings page is not built yet; its tab keeps its place and shows nothing.
@@ -24,11 +23,14 @@ namespace Kvar
         tabWindow.AddTab(nullptr);
         tabWindow.AddTab(&cinematicPage);
         tabWindow.AddTab(&modsPage);
+        // Over the pages.
+        AddChild(&videoPage.confirmDialog);
     }
 
     OptionsScreen::~OptionsScreen()
     {
         tabWindow.RemoveAllTabs();
+        RemoveChild(&videoPage.confirmDialog);
         RemoveChild(&tabWindow);
     }
 
@@ -44,6 +46,9 @@ namespace Kvar
         defs.Register(this, this, DEF_NAME);
         defs.Register(&userInterfacePage.windowDef, &userInterfacePage,
                       UserInterfaceOptionsTabContentWindow::DEF_NAME);
+        defs.Register(&videoPage.windowDef, &videoPage, VideoOptionsTabContentWindow::DEF_NAME);
+        defs.Register(&videoPage.confirmDialog, &videoPage.confirmDialog,
+                      VideoOptionsTabContentWindow::ConfirmVideoChangesDialogWindow::DEF_NAME);
         defs.Register(&soundPage.windowDef, &soundPage, SoundOptionsTabContentWindow::DEF_NAME);
         defs.Register(&effectPage.windowDef, &effectPage, EffectOptionsTabContentWindow::DEF_NAME);
         defs.Register(&cinematicPage.windowDef, &cinematicPage, CinematicOptionsTabContentWindow::DEF_NAME);
@@ -54,6 +59,8 @@ namespace Kvar
     {
         defs.Unregister(this);
         defs.Unregister(&userInterfacePage.windowDef);
+        defs.Unregister(&videoPage.windowDef);
+        defs.Unregister(&videoPage.confirmDialog);
         defs.Unregister(&soundPage.windowDef);
         defs.Unregister(&effectPage.windowDef);
         defs.Unregister(&cinematicPage.windowDef);

@@ -6,7 +6,8 @@
 // share the screen's OptionsScreenSharedDef ("sharedDef"); the escape menu
 // builds the same page classes with its own.
 //
-// The screen stands alone: its owner gives it where its close goes, hangs it
+// The screen stands alone: its owner gives it where its close goes and the
+// program's device lists, calls UpdateFrame every frame, hangs it
 // in the window tree, registers its definitions (RegisterWindowDefs, in a
 // fixed order, and UnregisterWindowDefs in the same order) and tells it when
 // it is shown and left (OnScreenOpened, OnScreenClosed).
@@ -19,6 +20,7 @@
 #include "Game/Window/Screens/OptionsScreenSharedDef.h"
 #include "Game/Window/Screens/SoundOptionsTabContentWindow.h"
 #include "Game/Window/Screens/UserInterfaceOptionsTabContentWindow.h"
+#include "Game/Window/Screens/VideoOptionsTabContentWindow.h"
 #include "Game/Window/TabWindow.h"
 #include "Game/Window/TabWindowCallback.h"
 #include "Game/Window/WindowDef.h"
@@ -34,7 +36,8 @@ namespace Kvar
         static constexpr int TAB_COUNT = 8;
         static constexpr const char16_t* DEF_NAME = u"OptionsScreen";
 
-        explicit OptionsScreen(OptionsScreenOwner& owner);
+        // The device lists are the program's; the video page shows them.
+        OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists);
         ~OptionsScreen() override;
 
         // "tabWindow", "sharedDef".
@@ -45,6 +48,8 @@ namespace Kvar
         void OnScreenOpened();
         // Saves the settings file.
         void OnScreenClosed();
+        // Every frame, shown or not: an unanswered video mode runs out.
+        void UpdateFrame() { videoPage.UpdateFrame(); }
 
         void OnParentAreaChanged() override;
         void OnTabWindowClosed() override;
@@ -52,6 +57,7 @@ namespace Kvar
         TabWindow tabWindow;
         OptionsScreenSharedDef sharedDef;
         UserInterfaceOptionsTabContentWindow userInterfacePage{sharedDef};
+        VideoOptionsTabContentWindow videoPage;
         SoundOptionsTabContentWindow soundPage{sharedDef};
         EffectOptionsTabContentWindow effectPage{sharedDef};
         CinematicOptionsTabContentWindow cinematicPage{sharedDef};

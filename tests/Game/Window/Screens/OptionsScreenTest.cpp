@@ -8,6 +8,10 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/DirectX/MultiSampleTypeList.h"
+#include "Engine/DirectX/RefreshRateList.h"
+#include "Engine/DirectX/ResolutionList.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Window/ButtonPressSource.h"
 #include "Game/Window/MessageWindow.h"
@@ -100,9 +104,15 @@ namespace Kvar::Test
             const Settings defaults;
             ScreensDataFolder folder{{"OptionsScreen.window", "UserInterfaceOptionsTabContent.window",
                                       "SoundOptionsTabContent.window", "EffectOptionsTabContent.window",
-                                      "CinematicOptionsTabContent.window", "ManageMods.window"}};
+                                      "CinematicOptionsTabContent.window", "ManageMods.window",
+                                      "VideoOptionsTabContent.window", "ConfirmVideoChangesDialog.window"}};
             RecordingOptionsOwner owner;
-            OptionsScreen screen{owner};
+            // The program's lists over a device layer without a device.
+            D3D9 layer;
+            ResolutionList resolutions{layer};
+            RefreshRateList refreshRates{layer};
+            MultiSampleTypeList multiSampleTypes{layer};
+            OptionsScreen screen{owner, {resolutions, refreshRates, multiSampleTypes}};
         };
     }
 
