@@ -1457,6 +1457,15 @@ def options_and_stats_screens():
         S('IDS_OPTIONS_VIDEO_CONFIRMTITLE', 'Keep This Mode?'),
         S('IDS_OPTIONS_VIDEO_CONFIRMTEXT', 'The previous mode comes back in 15 seconds.'))
     write('Window/ConfirmVideoChangesDialog.window', t)
+    body = ('uiMappingList\n\tarea [ 8 , 40 , 740 , 520 ]\n\tfontId "ListItem"\n\titemHeight 20\n'
+            '\titemTextOffsetFromLeft 6\n\tnameWidth 300\n\tscrollBarWidth 14\n\tscrollWheelDelta 20\n'
+            '\tscrollBarDelta 20\n\tselectedItemBackdrop ""\n')
+    for i, (key, text) in enumerate([('resetAllMappingsButton', 'Restore Defaults'), ('addMappingButton', 'Add Binding'),
+                                     ('clearMappingButton', 'Clear Bindings')]):
+        body += button(key, (8 + i * 168, 4, 160, 28), S('IDS_OPTIONS_' + key.upper(), text))
+    body += check_boxes([('showMappingsOnInfoCardsCheckBox', 'IDS_OPTIONS_SHOWMAPPINGSONINFOCARDS',
+                          'Show bindings on cards')], iter([570]))
+    page('KeyBindingsTabContent', 'IDS_OPTIONS_TAB_KEYBINDINGS', 'Key Bindings', body)
     page('CinematicOptionsTabContent', 'IDS_OPTIONS_TAB_CINEMATIC', 'Cinematic', check_boxes(
         [('showOpeningCinematicCheckBox', 'IDS_OPTIONS_SHOWOPENINGCINEMATIC', 'Play the opening cinematic')], rows()))
     body = ''.join('%s\n\tarea [ %d , 40 , 300 , 500 ]\n\titemGap 2\n' % (key, x)

@@ -7,8 +7,10 @@
 
 namespace Kvar
 {
-    OptionsScreen::OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists)
-        : Window(u"OptionsScreen"), tabWindow(this, TAB_COUNT), videoPage(sharedDef, deviceLists), m_Owner(owner)
+    OptionsScreen::OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists,
+                                 const UserInputCatalog& catalog, KeyBindingsEditor& keyBindings)
+        : Window(u"OptionsScreen"), tabWindow(this, TAB_COUNT), videoPage(sharedDef, deviceLists),
+          keyBindingsPage(sharedDef, catalog, keyBindings), m_Owner(owner)
     {
         this->owner = this;
         focusWindow = this;
@@ -17,8 +19,7 @@ namespace Kvar
         tabWindow.AddTab(&videoPage);
         tabWindow.AddTab(&soundPage);
         tabWindow.AddTab(&effectPage);
-        // Neutral until S9: the key bindings page is not built yet; its tab keeps its place and shows nothing.
-        tabWindow.AddTab(nullptr);
+        tabWindow.AddTab(&keyBindingsPage);
         // Neutral until S2: the saved-games page is the front end's saved-game window; its tab keeps its place.
         tabWindow.AddTab(nullptr);
         tabWindow.AddTab(&cinematicPage);
@@ -51,6 +52,7 @@ namespace Kvar
                       VideoOptionsTabContentWindow::ConfirmVideoChangesDialogWindow::DEF_NAME);
         defs.Register(&soundPage.windowDef, &soundPage, SoundOptionsTabContentWindow::DEF_NAME);
         defs.Register(&effectPage.windowDef, &effectPage, EffectOptionsTabContentWindow::DEF_NAME);
+        defs.Register(&keyBindingsPage.windowDef, &keyBindingsPage, KeyBindingsTabContentWindow::DEF_NAME);
         defs.Register(&cinematicPage.windowDef, &cinematicPage, CinematicOptionsTabContentWindow::DEF_NAME);
         defs.Register(&modsPage.windowDef, &modsPage, ManageModsWindow::DEF_NAME);
     }
@@ -63,6 +65,7 @@ namespace Kvar
         defs.Unregister(&videoPage.confirmDialog);
         defs.Unregister(&soundPage.windowDef);
         defs.Unregister(&effectPage.windowDef);
+        defs.Unregister(&keyBindingsPage.windowDef);
         defs.Unregister(&cinematicPage.windowDef);
         defs.Unregister(&modsPage.windowDef);
     }

@@ -6,8 +6,8 @@
 // share the screen's OptionsScreenSharedDef ("sharedDef"); the escape menu
 // builds the same page classes with its own.
 //
-// The screen stands alone: its owner gives it where its close goes and the
-// program's device lists, calls UpdateFrame every frame, hangs it
+// The screen stands alone: its owner gives it where its close goes, the
+// program's device lists and its user inputs, calls UpdateFrame every frame, hangs it
 // in the window tree, registers its definitions (RegisterWindowDefs, in a
 // fixed order, and UnregisterWindowDefs in the same order) and tells it when
 // it is shown and left (OnScreenOpened, OnScreenClosed).
@@ -16,6 +16,7 @@
 #include "Engine/Window/Window.h"
 #include "Game/Window/Screens/CinematicOptionsTabContentWindow.h"
 #include "Game/Window/Screens/EffectOptionsTabContentWindow.h"
+#include "Game/Window/Screens/KeyBindingsTabContentWindow.h"
 #include "Game/Window/Screens/ManageModsWindow.h"
 #include "Game/Window/Screens/OptionsScreenSharedDef.h"
 #include "Game/Window/Screens/SoundOptionsTabContentWindow.h"
@@ -36,8 +37,11 @@ namespace Kvar
         static constexpr int TAB_COUNT = 8;
         static constexpr const char16_t* DEF_NAME = u"OptionsScreen";
 
-        // The device lists are the program's; the video page shows them.
-        OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists);
+        // The device lists are the program's; the video page shows them. The
+        // key bindings page lists the catalog's inputs and changes their
+        // bindings through the editor.
+        OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists, const UserInputCatalog& catalog,
+                      KeyBindingsEditor& keyBindings);
         ~OptionsScreen() override;
 
         // "tabWindow", "sharedDef".
@@ -60,6 +64,7 @@ namespace Kvar
         VideoOptionsTabContentWindow videoPage;
         SoundOptionsTabContentWindow soundPage{sharedDef};
         EffectOptionsTabContentWindow effectPage{sharedDef};
+        KeyBindingsTabContentWindow keyBindingsPage;
         CinematicOptionsTabContentWindow cinematicPage{sharedDef};
         ManageModsWindow modsPage;
 

@@ -16,6 +16,8 @@
 #include "Engine/Window/ButtonPressSource.h"
 #include "Game/Window/MessageWindow.h"
 #include "Game/Window/Screens/OptionsScreenOwner.h"
+#include "Support/RecordingKeyBindings.h"
+#include "Support/TestUserInputCatalog.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -105,14 +107,17 @@ namespace Kvar::Test
             ScreensDataFolder folder{{"OptionsScreen.window", "UserInterfaceOptionsTabContent.window",
                                       "SoundOptionsTabContent.window", "EffectOptionsTabContent.window",
                                       "CinematicOptionsTabContent.window", "ManageMods.window",
-                                      "VideoOptionsTabContent.window", "ConfirmVideoChangesDialog.window"}};
+                                      "VideoOptionsTabContent.window", "ConfirmVideoChangesDialog.window",
+                                      "KeyBindingsTabContent.window"}};
             RecordingOptionsOwner owner;
             // The program's lists over a device layer without a device.
             D3D9 layer;
             ResolutionList resolutions{layer};
             RefreshRateList refreshRates{layer};
             MultiSampleTypeList multiSampleTypes{layer};
-            OptionsScreen screen{owner, {resolutions, refreshRates, multiSampleTypes}};
+            TestUserInputCatalog catalog;
+            RecordingKeyBindings keyBindings;
+            OptionsScreen screen{owner, {resolutions, refreshRates, multiSampleTypes}, catalog, keyBindings};
         };
     }
 
@@ -266,6 +271,42 @@ namespace Kvar::Test
         EXPECT_EQ(1, owner.closes);
         EXPECT_EQ(OptionsScreen::TAB_COUNT, screen.tabWindow.GetTabCount());
         EXPECT_EQ(&screen.userInterfacePage, screen.tabWindow.GetActiveContent());
+    }
+
+    // Add and clear act on an input row only; a header row or none leaves
+    // them disabled. The list is rebuilt whenever its tab is shown.
+    TEST_F(OptionsScreenTest, TheKeyBindingButtonsActOnTheSelectedInputOnly)
+    {
+        catalog.displayNameIds[12] = u"IDS_INPUT_12";
+        KeyBindingsTabContentWindow& page = screen.keyBindingsPage;
+        page.OnTabActivated();
+        int inputRow = -1;
+        for (int row = 0; row < page.uiMappingList.GetItemCount(); ++row)
+        {
+            inputRow = page.uiMappingList.GetItem(row).userInputId == 12 ? row : inputRow;
+        }
+        ASSERT_EQ(1, inputRow) << "under its category's header";
+        const struct
+        {
+            int row;
+            bool isEnabled;
+        } ROWS[] = {{-1, false}, {0, false}, {inputRow, true}, {inputRow + 1, false}};
+        for (const auto& r : ROWS)
+        {
+            page.uiMappingList.selectedItem = r.row;
+            EXPECT_EQ(r.isEnabled, page.addMappingButton.IsEnabled()) << r.row;
+            EXPECT_EQ(r.isEnabled, page.clearMappingButton.IsEnabled()) << r.row;
+            Press(page.addMappingButton);
+            Press(page.clearMappingButton);
+        }
+        EXPECT_EQ((std::vector<std::string>{"await 12", "clear 12", "save"}), keyBindings.calls);
+
+        keyBindings.calls.clear();
+        Press(page.resetAllMappingsButton);
+        EXPECT_EQ((std::vector<std::string>{"defaults", "save"}), keyBindings.calls);
+        page.OnTabActivated();
+        EXPECT_EQ(-1, page.uiMappingList.selectedItem);
+        EXPECT_EQ(0, TakeSaves());
     }
 
     // The controls sit below the page's anchor window, placed by the

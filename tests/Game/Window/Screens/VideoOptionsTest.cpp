@@ -14,6 +14,8 @@
 #include "Engine/DirectX/ResolutionList.h"
 #include "Engine/Window/ButtonPressSource.h"
 #include "Game/Window/Screens/OptionsScreenOwner.h"
+#include "Support/RecordingKeyBindings.h"
+#include "Support/TestUserInputCatalog.h"
 #include "Support/FakeClock.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
@@ -80,7 +82,7 @@ namespace Kvar::Test
                 g_Settings.SetInt(I::VideoMultiSampleType, scope.Layer().GetCurrentSettings().multiSampleType);
                 g_Settings.SetBool(I::UseSystemCursor, !scope.Layer().UsesDeviceCursor());
                 g_Settings.SetBool(I::VideoIsWindowed, scope.Layer().IsWindowed());
-                screen.emplace(owner, DeviceOptionLists{resolutions, refreshRates, multiSampleTypes});
+                screen.emplace(owner, DeviceOptionLists{resolutions, refreshRates, multiSampleTypes}, catalog, keyBindings);
                 screen->RegisterWindowDefs(folder.registry);
                 screen->SetArea(Rectangle(0, 0, 1024, 768));
                 screen->tabWindow.SelectTabOfContent(&Page());
@@ -135,12 +137,15 @@ namespace Kvar::Test
             ScreensDataFolder folder{{"OptionsScreen.window", "UserInterfaceOptionsTabContent.window",
                                       "SoundOptionsTabContent.window", "EffectOptionsTabContent.window",
                                       "CinematicOptionsTabContent.window", "ManageMods.window",
-                                      "VideoOptionsTabContent.window", "ConfirmVideoChangesDialog.window"}};
+                                      "VideoOptionsTabContent.window", "ConfirmVideoChangesDialog.window",
+                                      "KeyBindingsTabContent.window"}};
             RecordingDeviceScope scope{{}, DesktopSetup()};
             ResolutionList resolutions{scope.Layer()};
             RefreshRateList refreshRates{scope.Layer()};
             MultiSampleTypeList multiSampleTypes{scope.Layer()};
             NoOwner owner;
+            TestUserInputCatalog catalog;
+            RecordingKeyBindings keyBindings;
             std::optional<OptionsScreen> screen;
         };
     }
