@@ -8,6 +8,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Font/FontID.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameStats.h"
@@ -18,12 +19,11 @@
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TestPlayerGame.h"
-#include "Support/TestTextMeasurer.h"
-#include "../WindowDataFolder.h"
+#include "ScreensDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,22 +80,6 @@ namespace Kvar::Test
         protected:
             StatsScreenTest()
             {
-                const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game";
-                data.AddFixture("Common.window");
-                for (const char* name : {"StatsScreen.window", "PlayerThemeButton.window"})
-                {
-                    std::filesystem::copy_file(set / "Window" / name, data.Folder().Native(std::string("Window/") + name));
-                }
-                std::filesystem::create_directories(data.Folder().Native("String"));
-                std::filesystem::copy_file(set / "String/English.str", data.Folder().Native("String/English.str"));
-                {
-                    ScopedEnvironmentVariable language("KVAR_LANGUAGE", nullptr);
-                    g_StringSystem.Unload();
-                    g_StringSystem.Load();
-                }
-                impl.SetWindowDefs(&registry);
-                impl.RegisterDefs();
-
                 world.Start(3);
                 world.World().playerSetup.GetSlot(1).status = PlayerSetupSlotStatus::Human;
                 world.World().playerSetup.GetSlot(2).status = PlayerSetupSlotStatus::Closed;
@@ -122,17 +106,14 @@ namespace Kvar::Test
                 registry.Unregister(&screen->playerButtonDef);
                 registry.Unregister(&*screen);
                 screen.reset();
-                impl.UnregisterDefs();
-                WindowImpl::Install(m_pPrevious);
-                g_WindowPainter.Flush();
-                g_StringSystem.Unload();
             }
 
             void Sample(int count)
             {
                 for (int sample = 0; sample < count; ++sample)
                 {
-                    world.Player(0).GetPlayerMiscStats().Set(PlayerStats::MISC_QUESTS_FAILED, 617.0f * float(sample + 1));
+                    const float value = 617.0f * float(sample + 1);
+                    world.Player(0).GetPlayerMiscStats().Set(PlayerStats::MISC_QUESTS_FAILED, value);
                     const int tick = sample * GameStats::SAMPLE_INTERVAL_TICKS;
                     SetGameTimeQuietly(tick, tick / 100.0);
                     game.stats.Sample(world.World());
@@ -168,11 +149,8 @@ namespace Kvar::Test
             Rectangle Graph() const { return page->GetGraphArea(); }
 
             ReportCapture capture;
-            WindowDataFolder data;
-            TestTextMeasurer measurer{10, 16};
-            WindowDefs registry;
-            WindowImplForGS impl;
-            WindowImpl* m_pPrevious = WindowImpl::Install(&impl);
+            ScreensDataFolder folder{{"StatsScreen.window", "PlayerThemeButton.window"}};
+            WindowDefs& registry = folder.registry;
             TestPlayerGame world;
             RecordingStatsGame game;
             std::optional<StatsScreen> screen;

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace Kvar::Test
@@ -82,7 +83,8 @@ namespace Kvar::Test
                 g_Settings.SetInt(I::VideoMultiSampleType, scope.Layer().GetCurrentSettings().multiSampleType);
                 g_Settings.SetBool(I::UseSystemCursor, !scope.Layer().UsesDeviceCursor());
                 g_Settings.SetBool(I::VideoIsWindowed, scope.Layer().IsWindowed());
-                screen.emplace(owner, DeviceOptionLists{resolutions, refreshRates, multiSampleTypes}, catalog, keyBindings);
+                screen.emplace(owner, DeviceOptionLists{resolutions, refreshRates, multiSampleTypes}, catalog,
+                               keyBindings);
                 screen->RegisterWindowDefs(folder.registry);
                 screen->SetArea(Rectangle(0, 0, 1024, 768));
                 screen->tabWindow.SelectTabOfContent(&Page());
