@@ -1481,6 +1481,22 @@ def options_and_stats_screens():
     body += 'enabledModChecksumValueLabel\n\tarea [ 330 , 590 , 300 , 24 ]\n\tfontId "Label"\n'
     body += 'showModPathDialogTitleStringId "%s"\nshowModPathDialogContentFontId "Label"' % S('IDS_MODS_PATHTITLE', 'Mods Folder')
     page('ManageMods', 'IDS_OPTIONS_TAB_MODS', 'Mods', body)
+    # The achievements page of the single-player screen.
+    t = 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\nachievementsWindow\n' % S('IDS_ACHIEVEMENTS_TAB', 'Achievements')
+    t += '\tachievementsList\n\t\tarea [ 8 , 40 , 360 , 560 ]\n\t\titemGap 2\n'
+    t += '\tpercCompleteLabel\n\t\tarea [ 8 , 8 , 200 , 24 ]\n\t\tfontId "Label"\n\t\ttext "%s"\n' % S(
+        'IDS_ACHIEVEMENTS_PERCENTCOMPLETE', 'Completed')
+    for key, y in (('percCompleteValue', 8), ('selectedName', 40), ('selectedIsCompletedLabel', 72),
+                   ('selectedIsCompletedValue', 72)):
+        x = 216 if key == 'percCompleteValue' else (560 if key == 'selectedIsCompletedValue' else 380)
+        t += '\t%s\n\t\tarea [ %d , %d , 180 , 24 ]\n\t\tfontId "Label"\n' % (key, x, y)
+    t += '\tselectedDesc\n\t\tarea [ 380 , 180 , 360 , 200 ]\n\t\tfont "Label"\n'
+    t += '\tselectedIsCompletedLabelString "%s"\n\tisCompletedString "%s"\n\tisNotCompletedString "%s"\n' % (
+        S('IDS_ACHIEVEMENTS_STATE', 'State'), S('IDS_ACHIEVEMENTS_COMPLETED', 'Completed'),
+        S('IDS_ACHIEVEMENTS_NOTCOMPLETED', 'Not completed'))
+    t += '\ticonBackdrop ""\n\tnotCompletedIcon ""\n\ticonArea [ 384 , 104 , 64 , 64 ]\n'
+    t += '\ticonBackdropArea [ 380 , 100 , 72 , 72 ]'
+    write('Window/AchievementsTabContent.window', t)
     # The statistics' own names, as the lists show them (the envoy count has none).
     header = open(os.path.join(ROOT, 'src/Game/Core/GameStatType.h')).read()
     block = header[header.index('#define KVAR_GAME_STAT_TYPE'):]
