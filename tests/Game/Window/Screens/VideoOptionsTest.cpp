@@ -226,6 +226,8 @@ namespace Kvar::Test
         EXPECT_EQ(1280, g_Settings.GetInt(I::VideoFullScreenWidth));
         EXPECT_EQ(1024, g_Settings.GetInt(I::VideoFullScreenHeight));
         EXPECT_EQ(60, g_Settings.GetInt(I::VideoRefreshRate));
+        EXPECT_EQ(multiSampleTypes.GetSelectedMultiSampleType(), g_Settings.GetInt(I::VideoMultiSampleType));
+        EXPECT_TRUE(g_Settings.GetBool(I::VideoIsWindowed));
         EXPECT_EQ(1, TakeSaves());
     }
 
