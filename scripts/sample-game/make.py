@@ -1830,6 +1830,173 @@ def entity_and_empire_cards():
         S('IDSEconomyInfoCard' + key, text)
     S('IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT', '*VALUE0* *VALUE1* x*VALUE2* *VALUE3*')
 entity_and_empire_cards()
+# ---------------------------------------------------------------- the options screen and its pages, the statistics screen
+def options_and_stats_screens():
+    import re
+    def button(label, area, text, icon='', indent=''):
+        keys = ('area [ %d , %d , %d , %d ]' % area, 'fontId "ButtonLabel"', 'iconOffsetFromLeft 4',
+                'textOffsetFromLeft 8', 'underlay ""', 'overlay ""', 'icon "%s"' % icon, 'text "%s"' % text)
+        return indent + label + '\n' + ''.join('%s\t%s\n' % (indent, k) for k in keys)
+    def tab_window(title, close):
+        t = 'tabWindow\n\ttopLeftOffset [ 32 , 24 ]\n\tbuttonTopLeftOffset [ 8 , 48 ]\n\tbuttonSize [ 150 , 32 ]\n'
+        t += '\tbuttonIndicatorArea [ 132 , 10 , 12 , 12 ]\n\tbuttonIndicatorBackdrop ""\n\ttitleStringId "%s"\n' % title
+        t += '\ttitleFontId "TabbedScreenTitle"\n\ttitleArea [ 170 , 4 , 600 , 36 ]\n\ttitleOverlayArea [ 170 , 4 , 600 , 36 ]\n'
+        t += '\ttitleOverlay ""\n\tbuttonsBackdropArea [ 0 , 40 , 166 , 680 ]\n\tbuttonsBackdropDetailArea [ 0 , 40 , 166 , 32 ]\n'
+        t += '\tcontentArea [ 170 , 44 , 780 , 676 ]\n\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+        for internals, font in (('nonActiveButtonInternals', 'ButtonLabel'), ('activeButtonInternals', 'WindowTitle')):
+            t += ('\t%s\n\t\tfontId "%s"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 28\n\t\tunderlay ""\n'
+                  '\t\toverlay ""\n' % (internals, font))
+        return t + button('closeButton', (920, 0, 40, 36), close, indent='\t')
+
+    # The statistics screen: one page per display group of the game statistics.
+    pages = [('credits', 'Credits'), ('metal', 'Metal'), ('crystal', 'Crystal'), ('ships', 'Ships'),
+             ('capitalShips', 'Capital Ships'), ('modules', 'Modules'), ('planets', 'Planets'),
+             ('combat', 'Combat'), ('empire', 'Empire')]
+    t = 'TXT\n' + tab_window(S('IDS_STATSSCREEN_TITLE', 'Game Statistics'), S('IDS_STATSSCREEN_CLOSE', 'Close'))
+    t += 'statsContentWindowSharedDef\n\tgameStatTypeListArea [ 8 , 8 , 250 , 660 ]\n\tgameStatTypeListItemGap 2\n'
+    t += '\tminValueArea [ 266 , 560 , 80 , 20 ]\n\tmaxValueArea [ 266 , 8 , 80 , 20 ]\n\tmaxTimeArea [ 680 , 584 , 90 , 20 ]\n'
+    t += '\tgraphArea [ 350 , 40 , 420 , 540 ]\n\tgraphBackdropArea [ 346 , 8 , 428 , 600 ]\n'
+    t += '\tshowPlayerButtonTopLeft [ 350 , 620 ]\n\tshowPlayerButtonSize [ 38 , 38 ]\n\tshowPlayerButtonStride [ 42 , 0 ]\n'
+    t += '\tspacingBetweenGraphLines 1\n'
+    for key in ('minValueUnderlay', 'minValueOverlay', 'maxValueUnderlay', 'maxValueOverlay', 'maxTimeUnderlay',
+                'maxTimeOverlay', 'graphUnderlay', 'graphOverlay'):
+        t += '\t%s ""\n' % key
+    for key, text in pages:
+        t += '%sStatsContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % (
+            key, S('IDS_STATSSCREEN_TAB_%s' % key.upper(), text))
+    write('Window/StatsScreen.window', t)
+    # The options screen and its pages: every control one row of a column.
+    def rows():
+        y = 40
+        while True:
+            yield y
+            y += 26
+    def check_boxes(entries, row):
+        return ''.join('%s\n\tarea [ 8 , %d , 360 , 22 ]\n\ttext "%s"\n' % (key, next(row), S(sid, text))
+                       for key, sid, text in entries)
+    def scroll_bars(entries, row):
+        return ''.join('%s\n\tarea [ 8 , %d , 360 , 22 ]\n\ttext "%s"\n' % (key, next(row), S(sid, text))
+                       for key, sid, text in entries)
+    def page(name, tab_id, tab_text, body):
+        write('Window/%s.window' % name, 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n%s' % (S(tab_id, tab_text), body))
+    t = 'TXT\n' + tab_window(S('IDS_OPTIONSSCREEN_TITLE', 'Options'), S('IDS_OPTIONSSCREEN_CLOSE', 'Close'))
+    t += ('sharedDef\n\tscreenCheckBoxDef\n\t\tboxWidth 18\n\t\ttextFontId "Label"\n\t\ttextLeftOffset 24\n'
+          '\t\tboxBackdrop ""\n\t\tboxOverlayWhenOn ""\n\t\tboxOverlayWhenOff ""\n'
+          '\tscreenScrollBarDef\n\t\tlabelFontId "Label"\n\t\tlabelWidth 160\n\tanchorOffset [ 16 , 16 ]')
+    write('Window/OptionsScreen.window', t)
+    reset = button('resetButton', (8, 4, 160, 28), S('IDS_OPTIONS_RESET', 'Restore Defaults'))
+    row = rows()
+    body = reset + check_boxes([
+        ('stopSoundsWhenWindowLosesFocusCheckBox', 'IDS_OPTIONS_STOPSOUNDSWHENWINDOWLOSESFOCUS', 'Mute in the background'),
+        ('changeMusicVolumeInBattleCheckBox', 'IDS_OPTIONS_CHANGEMUSICVOLUMEINBATTLE', 'Battle music')], row)
+    body += scroll_bars([
+        ('musicVolumeScrollBar', 'IDS_OPTIONS_MUSICVOLUME', 'Music'),
+        ('effectVolumeScrollBar', 'IDS_OPTIONS_EFFECTVOLUME', 'Effects'),
+        ('dialogueVolumeScrollBar', 'IDS_OPTIONS_DIALOGUEVOLUME', 'Voices'),
+        ('uiVolumeScrollBar', 'IDS_OPTIONS_UIVOLUME', 'Interface')], row)
+    page('SoundOptionsTabContent', 'IDS_OPTIONS_TAB_SOUND', 'Sound', body)
+    ui = [('showInfoCards', 'Info cards'), ('showGavWell', 'Gravity wells'), ('showConnections', 'Phase lanes'),
+          ('showNames', 'Names'), ('showTeamColors', 'Team colours'), ('showMainViewIcons', 'Icons'),
+          ('showMeshPlayerOwnerIconAlways', 'Owner icons'), ('showEmpireWindowAllies', 'Allies in the empire list'),
+          ('showEmpireWindowBackdrop', 'Empire list backdrop'), ('showEmpireWindowFleets', 'Fleets in the empire list'),
+          ('alwaysShowEmpireWindowFleets', 'Always list fleets'), ('autoPinPlanets', 'Pin planets'),
+          ('autoPinCapitalShips', 'Pin capital ships'), ('autoPinFrigates', 'Pin frigates'),
+          ('showCargoShipMainViewIcons', 'Cargo ship icons'), ('showTacticalGrid', 'Tactical grid'),
+          ('alwaysAutoPlaceExtractors', 'Place extractors'),
+          ('invertCameraHorizontalRotation', 'Invert horizontal rotation'),
+          ('invertCameraVerticalRotation', 'Invert vertical rotation'), ('isCameraZoomToCursor', 'Zoom to cursor'),
+          ('isCameraFreeRotateEnabled', 'Free rotation'), ('enableAutoStrafe', 'Auto strafe'),
+          ('showQuickNPCWindow', 'Quick NPC window')]
+    row = rows()
+    body = reset + button('toggleScreenShotModeButton', (180, 4, 160, 28), '')[:-len('\ticon ""\n\ttext ""\n')]
+    body += '\tonIcon ""\n\toffIcon ""\n\tonText "%s"\n\toffText "%s"\n' % (
+        S('IDS_OPTIONS_SCREENSHOTMODE_ON', 'Show Overlays'), S('IDS_OPTIONS_SCREENSHOTMODE_OFF', 'Hide Overlays'))
+    body += check_boxes([(k + 'CheckBox', 'IDS_OPTIONS_' + k.upper(), text) for k, text in ui], row)
+    body += scroll_bars([('zoomSensitivityScrollBar', 'IDS_OPTIONS_ZOOMSENSITIVITY', 'Zoom speed')], row)
+    page('UserInterfaceOptionsTabContent', 'IDS_OPTIONS_TAB_USERINTERFACE', 'Interface', body)
+    effects = [('showAsteroids', 'Asteroids'), ('showDustClouds', 'Dust clouds'), ('showElevators', 'Elevators'),
+               ('showPlanetRings', 'Planet rings'), ('showDebris', 'Debris'), ('useColoredSkyboxes', 'Coloured skies'),
+               ('useDeepSpaceSkyboxes', 'Deep space skies'), ('shakeCamera', 'Camera shake'),
+               ('isPostProcessSceneEnabled', 'Bloom'), ('isShipBrighteningEnabled', 'Ship brightening'),
+               ('showMeshTeamColor', 'Team colour on hulls')]
+    row = rows()
+    body = reset + button('applyChangesButton', (180, 4, 160, 28), S('IDS_OPTIONS_APPLY', 'Apply'))
+    body += check_boxes([(k + 'CheckBox', 'IDS_OPTIONS_' + k.upper(), text) for k, text in effects], row)
+    body += scroll_bars([('exhaustTrailDetailScrollBar', 'IDS_OPTIONS_EXHAUSTTRAILDETAIL', 'Exhaust trails')], row)
+    levels = [(level, S('IDS_OPTIONS_TEXTUREQUALITY_' + level.upper(), level)) for level in ('Low', 'Medium', 'High', 'Highest')]
+    for key in ('planetColor', 'shipColor', 'shipData', 'shipBump', 'moduleColor', 'moduleData', 'moduleBump'):
+        body += button(key + 'TextureQualityButton', (8, next(row), 360, 22), '')[:-len('\ticon ""\n\ttext ""\n')]
+        body += ''.join('\ttextureQualityInfo-%s\n\t\ttext "%s"\n\t\ticon ""\n' % level for level in levels)
+    page('EffectOptionsTabContent', 'IDS_OPTIONS_TAB_EFFECTS', 'Effects', body)
+    row = rows()
+    body = ''.join('%sListArea [ %d , 72 , 200 , 240 ]\n' % (key, x)
+                   for key, x in (('resolution', 8), ('refreshRate', 216), ('multiSampleType', 424)))
+    body += reset + button('applyChangesButton', (180, 4, 160, 28), S('IDS_OPTIONS_APPLY', 'Apply'))
+    for key, x, text in (('resolutionListLabel', 8, 'Resolution'), ('refreshRateListLabel', 216, 'Refresh Rate'),
+                         ('multiSampleTypeListLabel', 424, 'Antialiasing')):
+        body += '%s\n\tarea [ %d , 44 , 200 , 24 ]\n\tfontId "Label"\n\ttext "%s"\n' % (key, x, S('IDS_OPTIONS_' + key.upper(), text))
+    for y in range(12):
+        next(row)
+    body += check_boxes([('isWindowedCheckBox', 'IDS_OPTIONS_ISWINDOWED', 'Windowed')], row)
+    body += scroll_bars([('gammaScrollBar', 'IDS_OPTIONS_GAMMA', 'Brightness')], row)
+    body += check_boxes([('useSystemCursorCheckBox', 'IDS_OPTIONS_USESYSTEMCURSOR', 'System cursor')], row)
+    page('VideoOptionsTabContent', 'IDS_OPTIONS_TAB_VIDEO', 'Video', body)
+    t = ('TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\nsize [ 360 , 180 ]\n'
+         'contentRefArea [ 10 , 40 , 340 , 90 ]\ntitleRefArea [ 0 , 0 , 360 , 30 ]\ntitleOverlayRefArea [ 0 , 0 , 360 , 30 ]\n')
+    t += button('cancelButton', (20, 140, 120, 30), S('IDS_OPTIONS_VIDEO_REVERT', 'Revert'))
+    t += button('acceptButton', (220, 140, 120, 30), S('IDS_OPTIONS_VIDEO_KEEP', 'Keep'))
+    t += 'titleTextId "%s"\nlabel\n\tarea [ 10 , 40 , 340 , 90 ]\n\tfontId "Label"\n\ttext "%s"' % (
+        S('IDS_OPTIONS_VIDEO_CONFIRMTITLE', 'Keep This Mode?'),
+        S('IDS_OPTIONS_VIDEO_CONFIRMTEXT', 'The previous mode comes back in 15 seconds.'))
+    write('Window/ConfirmVideoChangesDialog.window', t)
+    body = ('uiMappingList\n\tarea [ 8 , 40 , 740 , 520 ]\n\tfontId "ListItem"\n\titemHeight 20\n'
+            '\titemTextOffsetFromLeft 6\n\tnameWidth 300\n\tscrollBarWidth 14\n\tscrollWheelDelta 20\n'
+            '\tscrollBarDelta 20\n\tselectedItemBackdrop ""\n')
+    for i, (key, text) in enumerate([('resetAllMappingsButton', 'Restore Defaults'), ('addMappingButton', 'Add Binding'),
+                                     ('clearMappingButton', 'Clear Bindings')]):
+        body += button(key, (8 + i * 168, 4, 160, 28), S('IDS_OPTIONS_' + key.upper(), text))
+    body += check_boxes([('showMappingsOnInfoCardsCheckBox', 'IDS_OPTIONS_SHOWMAPPINGSONINFOCARDS',
+                          'Show bindings on cards')], iter([570]))
+    page('KeyBindingsTabContent', 'IDS_OPTIONS_TAB_KEYBINDINGS', 'Key Bindings', body)
+    page('CinematicOptionsTabContent', 'IDS_OPTIONS_TAB_CINEMATIC', 'Cinematic', check_boxes(
+        [('showOpeningCinematicCheckBox', 'IDS_OPTIONS_SHOWOPENINGCINEMATIC', 'Play the opening cinematic')], rows()))
+    body = ''.join('%s\n\tarea [ %d , 40 , 300 , 500 ]\n\titemGap 2\n' % (key, x)
+                   for key, x in (('availableModNameList', 8), ('enabledModNameList', 330)))
+    for i, (key, text) in enumerate([('enableModButton', 'Enable'), ('disableModButton', 'Disable'),
+                                     ('increaseModPriorityButton', 'Raise'), ('decreaseModPriorityButton', 'Lower'),
+                                     ('showModPathButton', 'Mods Folder'), ('applyModChangesButton', 'Apply')]):
+        body += button(key, (8 + i * 106, 552, 100, 28), S('IDS_MODS_' + key.upper(), text))
+    for key, x, text in (('availableModNameListLabel', 8, 'Available'), ('enabledModNameListLabel', 330, 'Enabled'),
+                         ('enabledModChecksumHeaderLabel', 8, 'Checksum')):
+        body += '%s\n\tarea [ %d , %d , 300 , 24 ]\n\tfontId "Label"\n\ttext "%s"\n' % (
+            key, x, 590 if 'Checksum' in key else 8, S('IDS_MODS_' + key.upper(), text))
+    body += 'enabledModChecksumValueLabel\n\tarea [ 330 , 590 , 300 , 24 ]\n\tfontId "Label"\n'
+    body += 'showModPathDialogTitleStringId "%s"\nshowModPathDialogContentFontId "Label"' % S('IDS_MODS_PATHTITLE', 'Mods Folder')
+    page('ManageMods', 'IDS_OPTIONS_TAB_MODS', 'Mods', body)
+    # The achievements page of the single-player screen.
+    t = 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\nachievementsWindow\n' % S('IDS_ACHIEVEMENTS_TAB', 'Achievements')
+    t += '\tachievementsList\n\t\tarea [ 8 , 40 , 360 , 560 ]\n\t\titemGap 2\n'
+    t += '\tpercCompleteLabel\n\t\tarea [ 8 , 8 , 200 , 24 ]\n\t\tfontId "Label"\n\t\ttext "%s"\n' % S(
+        'IDS_ACHIEVEMENTS_PERCENTCOMPLETE', 'Completed')
+    for key, y in (('percCompleteValue', 8), ('selectedName', 40), ('selectedIsCompletedLabel', 72),
+                   ('selectedIsCompletedValue', 72)):
+        x = 216 if key == 'percCompleteValue' else (560 if key == 'selectedIsCompletedValue' else 380)
+        t += '\t%s\n\t\tarea [ %d , %d , 180 , 24 ]\n\t\tfontId "Label"\n' % (key, x, y)
+    t += '\tselectedDesc\n\t\tarea [ 380 , 180 , 360 , 200 ]\n\t\tfont "Label"\n'
+    t += '\tselectedIsCompletedLabelString "%s"\n\tisCompletedString "%s"\n\tisNotCompletedString "%s"\n' % (
+        S('IDS_ACHIEVEMENTS_STATE', 'State'), S('IDS_ACHIEVEMENTS_COMPLETED', 'Completed'),
+        S('IDS_ACHIEVEMENTS_NOTCOMPLETED', 'Not completed'))
+    t += '\ticonBackdrop ""\n\tnotCompletedIcon ""\n\ticonArea [ 384 , 104 , 64 , 64 ]\n'
+    t += '\ticonBackdropArea [ 380 , 100 , 72 , 72 ]'
+    write('Window/AchievementsTabContent.window', t)
+    # The statistics' own names, as the lists show them (the envoy count has none).
+    header = open(os.path.join(ROOT, 'src/Game/Core/GameStatType.h')).read()
+    block = header[header.index('#define KVAR_GAME_STAT_TYPE'):]
+    block = block[:block.index('\n\n')]
+    for name in re.findall(r'X\((\w+)\)', block):
+        if name != 'FrigateEnvoyBuilt':
+            S('IDS_GameStat_' + name, re.sub(r'(?<=[a-z])(?=[A-Z])', ' ', name))
+options_and_stats_screens()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)

@@ -327,9 +327,9 @@ namespace Kvar
         m_IsScenarioDefLoaded = galaxyScenarioDef.LoadFile();
 
         Step(list, 28);
-        // Neutral until S9: no statistics screen; a bare window stands in,
-        // registered under no definition.
-        m_statsScreen = std::make_unique<Window>(u"StatsScreen");
+        m_statsScreen = std::make_unique<StatsScreen>(m_StatsScreenAnswers);
+        windowDefs.Register(m_statsScreen.get(), m_statsScreen.get(), StatsScreen::DEF_NAME);
+        windowDefs.Register(&m_statsScreen->playerButtonDef, nullptr, StatsScreen::PLAYER_BUTTON_DEF_NAME);
 
         Step(list, 29);
         windowDefs.Register(&hudIconDef, nullptr, u"HUDIcon");
@@ -344,8 +344,9 @@ namespace Kvar
             Window& root = g_MainWindow.GetProxyChild();
             m_RootChildren = {};
             int count = 0;
-            for (Window* child : {frontEnd->GetWindow(), hud->GetWindow(), m_statsScreen.get(),
-                                  infoCardWindow->GetWindow(), static_cast<Window*>(&g_MessageWindow)})
+            Window* const statsScreen = m_statsScreen.get();
+            for (Window* child : {frontEnd->GetWindow(), hud->GetWindow(), statsScreen, infoCardWindow->GetWindow(),
+                                  static_cast<Window*>(&g_MessageWindow)})
             {
                 if (child != nullptr)
                 {
@@ -456,7 +457,12 @@ namespace Kvar
         }
 
         Step(list, 3);
-        m_statsScreen.reset();
+        if (m_statsScreen != nullptr)
+        {
+            windowDefs.Unregister(&m_statsScreen->playerButtonDef);
+            windowDefs.Unregister(m_statsScreen.get());
+            m_statsScreen.reset();
+        }
 
         Step(list, 4);
         if (WasStartUpStepRun(31))

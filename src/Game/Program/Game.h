@@ -127,6 +127,7 @@
 #include "Game/Program/GameSetup.h"
 #include "Game/Program/GameSoundPauseState.h"
 #include "Game/Program/GameStateServices.h"
+#include "Game/Program/GameStatsScreenAnswers.h"
 #include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
@@ -138,6 +139,7 @@
 #include "Game/Render/PostProcess.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/WindowAreaLayout.h"
+#include "Game/Window/Screens/StatsScreen.h"
 #include "Game/HUD/HUDIconDef.h"
 #include "Game/Window/WindowDefs.h"
 
@@ -253,7 +255,8 @@ namespace Kvar
         // NULL stops hearing.
         void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
         bool IsStartedUp() const { return m_IsStartedUp; }
-        Window* GetStatsScreen() const { return m_statsScreen.get(); }
+        StatsScreen* GetStatsScreen() const { return m_statsScreen.get(); }
+        GameStatsScreenAnswers& GetStatsScreenAnswers() { return m_StatsScreenAnswers; }
         // The simulation steps the last Update ran.
         int GetLastSimulationStepCount() const { return m_LastSimulationStepCount; }
 
@@ -438,7 +441,8 @@ namespace Kvar
         bool m_IsStartedUp = false;
         std::bitset<START_UP_STEP_COUNT + 1> m_StartUpStepsRun;
         int m_LastSimulationStepCount = 0;
-        std::unique_ptr<Window> m_statsScreen;
+        std::unique_ptr<StatsScreen> m_statsScreen;
+        GameStatsScreenAnswers m_StatsScreenAnswers{*this};
         // The windows step 30 hung under the root, in order.
         std::array<Window*, 5> m_RootChildren{};
         bool m_IsWatchingFiles = false;

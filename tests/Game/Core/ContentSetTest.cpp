@@ -140,6 +140,8 @@ namespace Kvar
         // The icon layout comes from the set's "HUDIcon".
         EXPECT_EQ(24, g_Game.hudIconDef.smallIconWidth);
         EXPECT_EQ(std::u16string(u"HUDIconIsBusyDefHudIconUnderlay"), g_Game.hudIconDef.isBusyDef.hudIconUnderlay.GetName());
+        // The statistics screen is laid out from the set's "StatsScreen".
+        EXPECT_EQ(Rectangle(350, 40, 770, 580), g_Game.GetStatsScreen()->sharedDef.graphArea);
         // Every scenario of the manifest reads whole, each listed by its size.
         std::set<std::u16string> listed;
         for (int location : {int(GalaxyScenarioFileLocation::BuiltInSmall), int(GalaxyScenarioFileLocation::BuiltInMedium),

@@ -1,4 +1,5 @@
 #include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInputKeyBindings.h"
 
 #include "Engine/Input/DirectInput.h"
 #include "Engine/Input/KeyCode.h"
@@ -205,6 +206,30 @@ namespace Kvar
         // The defaults button brings every binding back.
         system->SetDefaultMappings();
         EXPECT_TRUE(system->SaveMappings());
+        capture.Expect({Saved()});
+        EXPECT_EQ(DefaultsFile(), folder.ReadBytes(MAPPINGS_FILE));
+    }
+
+    // The key bindings page's changes reach the system and its file: a
+    // cleared input is saved without bindings, the defaults bring it back.
+    TEST_F(UserInputMappingsFile, TheKeyBindingsPageClearsSavesAndRestoresThroughTheSystem)
+    {
+        system->LoadMappings();
+        capture.Expect({NotFound()});
+        UserInputKeyBindings bindings(*system);
+        bindings.ClearMappings(UserInputID::ActionPing);
+        bindings.ClearMappings(-1);
+        EXPECT_EQ(0, system->GetMappings(UserInputID::ActionPing)->m_Mappings.Size());
+        bindings.SaveMappings();
+        capture.Expect({Saved()});
+        const std::string ping = MappingText(UserInputDevice::KEYBOARD, KeyCode::V);
+        EXPECT_EQ(Replace(DefaultsFile(), "ActionPing\r\n\tNumMappings 1\r\n" + ping, "ActionPing\r\n\tNumMappings 0\r\n"),
+                  folder.ReadBytes(MAPPINGS_FILE));
+
+        bindings.AwaitMapping(UserInputID::ActionPing);
+        EXPECT_EQ(UserInputID::ActionPing, bindings.awaitingUserInputId);
+        bindings.SetDefaultMappings();
+        bindings.SaveMappings();
         capture.Expect({Saved()});
         EXPECT_EQ(DefaultsFile(), folder.ReadBytes(MAPPINGS_FILE));
     }

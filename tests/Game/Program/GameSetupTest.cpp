@@ -18,6 +18,9 @@
 #include "Game/Network/GameCommands.h"
 #include "Game/Network/GameServer.h"
 #include "Game/Network/GameServerImpl.h"
+#include "Game/Network/OrvixClient.h"
+#include "Game/Network/OrvixClientImpl.h"
+#include "Game/Network/OrvixPackets.h"
 #include "Game/Network/OrvixStatisticsBlock.h"
 #include "Game/Network/PacketFields.h"
 #include "Game/Player/PlayerSetupSlot.h"
@@ -30,6 +33,7 @@
 #include "Game/Window/Screens/PlayerSetupWindow.h"
 #include "Engine/Window/ButtonPressSource.h"
 #include "Game/Tutorial/GalaxyTutorialView.h"
+#include "Game/Window/Screens/StatsScreen.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
 #include "Support/LoopbackSockets.h"
@@ -96,6 +100,52 @@ namespace Kvar::Test
             std::vector<int> createdGames;
         };
 
+        // A lobby client told by its server that the login succeeded.
+        class LoggedInLobby final : public OrvixClient, public OrvixClientImpl
+        {
+        public:
+            LoggedInLobby() : OrvixClient(this)
+            {
+                const Packet answer = OrvixPackets::MakeServerPacket(OrvixServerPacketID::LoginResponse,
+                                                                     OrvixPackets::IntBody());
+                OnReceivePacket(PacketReader(answer.GetBytes(), answer.GetSize()));
+            }
+
+            void OnConnecting(int, uint32_t) override {}
+            void OnConnected() override {}
+            void OnDisconnected(SocketError, const char16_t*) override {}
+            void OnInvalidVersion() override {}
+            void OnLoginSent(const char16_t*) override {}
+            void OnLoginResponse(int) override {}
+            void OnCharacterListChanged() override {}
+            void OnAddCharacterResponse(int) override {}
+            void OnSelectedCharacterChanged() override {}
+            void OnFriendListChanged() override {}
+            void OnAddFriendResponse(int) override {}
+            void OnSetupMatchedGameServer(int) override {}
+            void OnWaitForMatchedGameServer(int) override {}
+            void OnMatchedGameResult(int) override {}
+            void OnFindMatchedGameCancelled() override {}
+            void OnChatChannelJoined(const char16_t*) override {}
+            void OnChatChannelLeft(const char16_t*) override {}
+            void OnChatChannelPlayerListChanged(const char16_t*, bool) override {}
+            void OnChatMessage(const char16_t*, const char16_t*, int) override {}
+            void OnCustomGameCancelled() override {}
+            void OnCustomGameListChanged() override {}
+            void OnCustomGameInfoChanged(int) override {}
+            void OnCreateCustomGameResponse(int, bool) override {}
+            void OnJoinCustomGameResponse(int, bool) override {}
+            void OnConnectToGameHost(const char16_t*, bool, int, uint32_t, int, uint32_t) override {}
+            int GetGameHostTestPort() override { return 0; }
+            void OnPlayerInfo(const OrvixPlayerInfo&) override {}
+            void OnPlayerStatus(const OrvixPlayerInfo&, const OrvixPlayerInfo&, bool) override {}
+            void OnHostGameRequest(bool*, int, const char16_t*, bool, int, int, int) override {}
+            void OnHostGameResult(int, const char16_t*, int) override {}
+            void OnProxyData(const void*, int) override {}
+            void OnProxyDisconnected() override {}
+            void OnProxyPlayerDisconnected(int) override {}
+        };
+
         class SetupTestHUD final : public GameHUD
         {
         public:
@@ -121,6 +171,7 @@ namespace Kvar::Test
 
             GameClient* GetGameClient() override { return &client; }
             GameServer* GetGameServer() override { return &server; }
+            OrvixClient* GetOrvixClient() override { return lobby; }
             void UpdateAndBroadcastMigration() override { ++migrationPlans; }
 
             void OnConnected() override { m_Setup.OnGameClientConnected(GAME_NAME); }
@@ -152,6 +203,7 @@ namespace Kvar::Test
             GameClient client{this};
             GameServer server{this};
             int migrationPlans = 0;
+            OrvixClient* lobby = nullptr;
 
         private:
             GameSetup& m_Setup;
@@ -800,6 +852,37 @@ namespace Kvar::Test
         EXPECT_TRUE(frontEnd.screens.empty());
         EXPECT_EQ(1, hud.hides);
         capture.TakeAll();
+    }
+
+    // The statistics screen's close: the lobby screen while logged in to
+    // the lobby service, else the main menu; either way the game goes.
+    TEST_F(GameSetupRunningGameTest, ClosingTheStatisticsGoesToTheLobbyWhenLoggedInElseToTheMainMenu)
+    {
+        LoggedInLobby lobby;
+        ASSERT_EQ(OrvixClientLoginStatus::LoggedIn, lobby.GetLoginStatus());
+        GameSetupNetwork& gameNetwork = g_Game.gameSetup.GetNetwork();
+        g_Game.gameSetup.SetNetwork(network.get());
+        const struct
+        {
+            OrvixClient* lobby;
+            int screen;
+        } CASES[] = {{nullptr, GameStatsScreenAnswers::MAIN_MENU_SCREEN}, {&lobby, GameSetup::OrvixLobby}};
+        for (const auto& c : CASES)
+        {
+            network->lobby = c.lobby;
+            StartGame(-1);
+            StatsScreen screen(g_Game.GetStatsScreenAnswers());
+            g_Game.gameSetup.QuitGame();
+            frontEnd.screens.clear();
+            screen.isVisible = true;
+            screen.tabWindow.OnButtonPressed(&screen.tabWindow.closeButton, 1);
+            EXPECT_FALSE(screen.isVisible);
+            EXPECT_EQ(std::vector<int>{c.screen}, frontEnd.screens);
+            EXPECT_FALSE(g_Game.m_IsGameCreated) << "released";
+            capture.TakeAll();
+        }
+        g_Game.gameSetup.SetNetwork(&gameNetwork);
+        network->lobby = nullptr;
     }
 }
 

@@ -131,8 +131,10 @@ namespace Kvar
             explicit GameTestFrontEnd(GameTestCalls& calls) : m_Calls(calls) {}
             bool IsScreenShownOrPending() const override { return isScreenShown; }
             void RunPreviewTick() override { m_Calls.push_back("PreviewTick"); }
+            void ChangeScreen(int screen) override { screens.push_back(screen); }
 
             bool isScreenShown = false;
+            std::vector<int> screens;
 
         private:
             GameTestCalls& m_Calls;
@@ -657,6 +659,44 @@ namespace Kvar
         EXPECT_TRUE(g_MusicSystem.IsMusicAllowed());
         g_Game.ShutDown();
         EXPECT_FALSE(g_Game.m_IsGameCreated);
+        capture.TakeAll();
+    }
+
+    // The start-up makes the real statistics screen and registers both its
+    // definitions; quitting a game shows it over the paused game, and its
+    // close button hides it, goes to the main menu and releases the game.
+    TEST_F(GameTest, QuittingShowsTheStatisticsScreenAndClosingItReturnsToTheMainMenu)
+    {
+        Kvar::Test::ReportCapture capture;
+        const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
+        m_Folder.WriteBytes("data/galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Random-Small\"\r\n");
+        m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy",
+                            Kvar::Test::ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy"));
+        m_Folder.WriteBytes("data/GameInfo/galaxyScenarioDef.galaxyScenarioDef",
+                            Kvar::Test::ReadFileBytes(tests / "Game/Galaxy/Fixtures/galaxyScenarioDef.galaxyScenarioDef"));
+        g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+        g_Settings.SetBool(Settings::Index::AutoStartGame, true);
+        ASSERT_TRUE(g_Game.StartUp());
+        ASSERT_TRUE(g_Game.m_IsGameCreated);
+        StatsScreen* screen = g_Game.GetStatsScreen();
+        ASSERT_NE(nullptr, screen);
+        EXPECT_EQ(StatsScreen::PAGE_COUNT, screen->tabWindow.GetTabCount());
+        EXPECT_LE(0, g_Game.windowDefs.FindFile(StatsScreen::DEF_NAME));
+        EXPECT_LE(0, g_Game.windowDefs.FindFile(StatsScreen::PLAYER_BUTTON_DEF_NAME));
+        EXPECT_FALSE(screen->isVisible);
+
+        g_Game.gameSetup.QuitGame();
+        EXPECT_TRUE(screen->isVisible);
+        EXPECT_TRUE(g_Game.m_IsGameCreated) << "the statistics read the finished game";
+        EXPECT_NE(nullptr, g_Game.GetStatsScreenAnswers().GetGameStats());
+
+        screen->tabWindow.OnButtonPressed(&screen->tabWindow.closeButton, 1);
+        EXPECT_FALSE(screen->isVisible);
+        EXPECT_EQ(std::vector<int>{GameStatsScreenAnswers::MAIN_MENU_SCREEN}, m_FrontEnd.screens);
+        EXPECT_FALSE(g_Game.m_IsGameCreated);
+        EXPECT_EQ(nullptr, g_Game.GetStatsScreenAnswers().GetGameStats());
+
+        g_Game.ShutDown();
         capture.TakeAll();
     }
 

@@ -1,0 +1,33 @@
+#include "Game/Program/GameStatsScreenAnswers.h"
+
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Network/GameSetupNetwork.h"
+#include "Game/Network/OrvixClient.h"
+#include "Game/Program/Game.h"
+
+namespace Kvar
+{
+    const GameStats* GameStatsScreenAnswers::GetGameStats() const
+    {
+        return m_Game.m_IsGameCreated ? &m_Game.gameStats : nullptr;
+    }
+
+    const PlayerSetup* GameStatsScreenAnswers::GetPlayerSetup() const { return m_Game.GetPlayerSetup(); }
+
+    double GameStatsScreenAnswers::GetGameSeconds() const { return g_TimeSystem.GetGameSeconds(); }
+
+    void GameStatsScreenAnswers::ShowStatsCard(int sampleIndex, int stat, Brush*, const char16_t*)
+    {
+        // Neutral until S1: the detail card has no statistics form yet; the sample asked for is only kept.
+        lastCardSample = sampleIndex;
+        lastCardStat = stat;
+    }
+
+    void GameStatsScreenAnswers::OnStatsScreenClosed()
+    {
+        const OrvixClient* lobby = m_Game.gameSetup.GetNetwork().GetOrvixClient();
+        const bool isLoggedIn = lobby != nullptr && lobby->GetLoginStatus() == OrvixClientLoginStatus::LoggedIn;
+        m_Game.gameSetup.ReturnToFrontEnd(isLoggedIn ? GameSetup::OrvixLobby : MAIN_MENU_SCREEN);
+        // Neutral until S8: the lobby screen keeps the tab it had; its chat tab is not brought forward.
+    }
+}
