@@ -165,6 +165,10 @@ namespace Kvar
         void OnEntityReleased(Entity& entity) override;
         void Hide() override;
         bool ToggleShown() override;
+        // Black over the view, fading out at 0.5 per second; drawn with the
+        // fog of war (RenderFogOfWar), whether or not the HUD is shown.
+        void StartScreenFade() override;
+        float GetScreenFadeValue() const { return m_ScreenFader.value; }
         HUD* GetHUD() override { return this; }
         ::Kvar::SelectionListener& GetSelectionListener() { return m_SelectionListener; }
         GalaxyTutorialView& GetTutorialView() { return m_TutorialView; }
@@ -289,6 +293,8 @@ namespace Kvar
         EmpireWindow* m_pEmpireWindow = nullptr;
         // Neutral until S5: no empire window info card for its buttons.
         Fader m_FogFader;
+        Fader m_ScreenFader;
+        void RenderScreenFade();
         FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
         WindowDefs* m_pWindowDefs = nullptr;
         HUDServices* m_pServices = nullptr;

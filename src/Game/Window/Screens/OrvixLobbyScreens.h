@@ -1,11 +1,11 @@
 #pragma once
 // What the lobby client asks of the front end's online lobby screens (the
 // lobby screen and the lobby game screen). Each call acts on the screens
-// that exist at that moment.
+// that exist at that moment. The front end answers (FrontEnd) once the game
+// installs it; these answers show nothing.
 
 namespace Kvar
 {
-    // Neutral until S2: no screen shows anything.
     class OrvixLobbyScreens
     {
     public:
@@ -17,6 +17,8 @@ namespace Kvar
         virtual void ShowJoinTooSoonMessage(int /*seconds*/) {}
         // A chat line on the lobby screen and on the lobby game screen.
         virtual void AddChatLine(const char16_t* /*sender*/, const char16_t* /*text*/, int /*kind*/) {}
+        // The lobby client joined a chat channel.
+        virtual void OnChatChannelJoined(const char16_t* /*channel*/) {}
 
         static OrvixLobbyScreens& GetNeutral();
     };
