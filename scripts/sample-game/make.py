@@ -948,8 +948,8 @@ write('GameInfo/Explosions.ExplosionData', ex)
 copy_fixture('AchievementsDef.AchievementsDef', 'GameInfo/AchievementsDef.AchievementsDef',
              [('techName "RaceA"', 'techName "RaceKestari"'), ('psiName "RaceB"', 'psiName "RaceVolen"'),
               ('phaseName "RaceC"', 'phaseName "RaceMarauder"'), ('pirateBaseName "PlanetPirateBase"', 'pirateBaseName "PlanetAsteroidBelt"')])
-write('galaxy.manifest', 'TXT\nfileCount 5\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
-      'fileName "TwinReach"\nfileName "Crossroads"\n')
+write('galaxy.manifest', 'TXT\nfileCount 6\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
+      'fileName "TwinReach"\nfileName "Crossroads"\nfileName "FrontEnd"\n')
 
 # ---------------------------------------------------------------- the galaxy view's sky, glows and bloom
 write('skybox.manifest', 'TXT\nmeshFileCount %d\n' % len(SKY_BACKDROPS) + ''.join('meshFileName "%s"\n' % n for n in SKY_BACKDROPS))

@@ -417,6 +417,8 @@ namespace Kvar
         services.cameraSystem = cameraSystem;
         services.hud = hud;
         services.entityPool = &entityPool;
+        services.galaxyGame = this;
+        services.galaxyOptions = &m_GalaxyOptions;
         services.brushAnimations = &brushAnimationSystem;
         services.savedGames = &gameSaveSystem;
         m_FrontEnd.SetServices(services);

@@ -160,6 +160,24 @@ namespace Kvar
         return m_Screens[size_t(index)].get();
     }
 
+    std::unique_ptr<FrontEndScreen> FrontEnd::ReplaceScreen(int index, std::unique_ptr<FrontEndScreen> screen)
+    {
+        if (GetScreen(index) == nullptr || !VerifyText(screen != nullptr, u"screen != NULL") ||
+            !VerifyText(index != m_CurrentScreen && index != m_ScreenToOpen, u"screen is neither current nor pending") ||
+            !VerifyText(index != FrontEndScreenIndex::MainMenu, u"index != MainMenu"))
+        {
+            return screen;
+        }
+        std::unique_ptr<FrontEndScreen>& slot = m_Screens[size_t(index)];
+        RemoveChild(slot.get());
+        screen->isVisible = false;
+        screen->OnOpenChanged();
+        screen->SetAlphaRecursive(m_ChangeScreenTimeGate != nullptr ? m_ChangeScreenTimeGate->value : 1.0f);
+        AddChild(screen.get());
+        std::swap(slot, screen);
+        return screen;
+    }
+
     PlaceholderScreen* FrontEnd::GetPlaceholder(int index) const
     {
         return dynamic_cast<PlaceholderScreen*>(m_Screens[size_t(index)].get());
@@ -291,11 +309,13 @@ namespace Kvar
     void FrontEnd::CreateBackgroundGalaxy()
     {
         if (!g_Settings.GetBool(Settings::Index::GS_CREATE_GALAXY_FOR_FRONTEND) || m_BackgroundGalaxy != nullptr ||
-            m_IsMissingScenarioReported)
+            m_IsScenarioMissing)
         {
             return;
         }
         auto galaxy = std::make_unique<Galaxy>(m_Services.entityPool);
+        galaxy->SetGame(m_Services.galaxyGame);
+        galaxy->SetGameOptions(m_Services.galaxyOptions);
         GalaxySetup setup;
         setup.scenarioFileName = SCENARIO_NAME;
         setup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
@@ -305,11 +325,10 @@ namespace Kvar
         galaxy->Startup(setup);
         if (!galaxy->IsStartedUp())
         {
-            // Tried once: a front end without its scenario (the headless
-            // player without data) shows its screens over nothing.
-            VerifyText(false, u"The front end's \"FrontEnd\" scenario could not be started.");
-            m_IsMissingScenarioReported = true;
-            galaxy->Shutdown(false);
+            // The galaxy said why. Tried once: a front end without its
+            // scenario (the headless player without data) shows its screens
+            // over nothing.
+            m_IsScenarioMissing = true;
             return;
         }
         galaxy->UpdateVisibility();

@@ -16,7 +16,7 @@
 // Behind the screens runs the background galaxy: a real galaxy started from
 // the "FrontEnd" scenario at the first request that is not for a logo
 // screen (unless "GS_CREATE_GALAXY_FOR_FRONTEND" is off, or the scenario
-// cannot be had, which is reported once), stepped by UpdateBackgroundGalaxy
+// cannot be had, which the galaxy reports; it is not tried again), stepped by UpdateBackgroundGalaxy
 // like a game's galaxy (it advances the game clock), and destroyed by Leave.
 // Each request points camera 0 at one planet of its first star (the child
 // at the screen's index modulo the child count).
@@ -93,6 +93,12 @@ namespace Kvar
 
         // NULL (reported) outside 0 to 11; NULL before CreateScreens.
         FrontEndScreen* GetScreen(int index) const;
+        // Puts another screen in the slot of an index that is neither current
+        // nor pending (reported otherwise, and nothing changes): it joins the
+        // front end's children last, closed. The screen it replaces is given
+        // back, out of the tree. A screen built apart (the options screen)
+        // takes its slot this way, and tests watch the hooks through it.
+        std::unique_ptr<FrontEndScreen> ReplaceScreen(int index, std::unique_ptr<FrontEndScreen> screen);
         int GetCurrentScreen() const { return m_CurrentScreen; }
         int GetScreenToOpen() const { return m_ScreenToOpen; }
         // NULL before CreateScreens.
@@ -120,6 +126,6 @@ namespace Kvar
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;
         int m_ScreenToOpen = -1;
-        bool m_IsMissingScenarioReported = false;
+        bool m_IsScenarioMissing = false;
     };
 }
