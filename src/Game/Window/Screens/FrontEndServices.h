@@ -2,10 +2,11 @@
 // What the front end reaches beyond its screens: the window definitions it
 // registers the screens' definitions with, camera 0 (GameCameraSystem),
 // the HUD it closes on entering and whose screen fade the main menu starts,
-// the entity pool, game answers and game options of its background galaxy, the movie player (NULL: the
-// engine's), the brush animations its screens' tab windows draw their
-// indicators with, and the saved games its panels list. The game object
-// fills it before the screens are made; a member left NULL is not used.
+// the entity pool, game answers and game options of its background galaxy,
+// the movie player (NULL: the engine's), the brush animations its screens'
+// tab windows draw their indicators with, and the saved games its panels
+// list. The game object fills it before the screens are made; a member left
+// NULL is not used.
 
 namespace Kvar
 {
@@ -15,8 +16,8 @@ namespace Kvar
     class GalaxyGameOptions;
     class GameCameraSystem;
     class GameHUD;
-    class GameSaveSystem;
     class MoviePlayer;
+    class SavedGames;
     class WindowDefs;
 
     struct FrontEndServices
@@ -29,6 +30,6 @@ namespace Kvar
         GalaxyGameOptions* galaxyOptions = nullptr;
         MoviePlayer* moviePlayer = nullptr;
         BrushAnimationSystem* brushAnimations = nullptr;
-        GameSaveSystem* savedGames = nullptr;
+        SavedGames* savedGames = nullptr;
     };
 }
