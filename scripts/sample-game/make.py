@@ -1105,8 +1105,8 @@ write('GameInfo/Explosions.ExplosionData', ex)
 copy_fixture('AchievementsDef.AchievementsDef', 'GameInfo/AchievementsDef.AchievementsDef',
              [('techName "RaceA"', 'techName "RaceKestari"'), ('psiName "RaceB"', 'psiName "RaceVolen"'),
               ('phaseName "RaceC"', 'phaseName "RaceMarauder"'), ('pirateBaseName "PlanetPirateBase"', 'pirateBaseName "PlanetAsteroidBelt"')])
-write('galaxy.manifest', 'TXT\nfileCount 5\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
-      'fileName "TwinReach"\nfileName "Crossroads"\n')
+write('galaxy.manifest', 'TXT\nfileCount 6\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
+      'fileName "TwinReach"\nfileName "Crossroads"\nfileName "FrontEnd"\n')
 
 # ---------------------------------------------------------------- the galaxy view's sky, glows and bloom
 write('skybox.manifest', 'TXT\nmeshFileCount %d\n' % len(SKY_BACKDROPS) + ''.join('meshFileName "%s"\n' % n for n in SKY_BACKDROPS))
@@ -1419,6 +1419,32 @@ hand_made('Crossroads', 'Crossroads', 'Four houses around a contested hub.', [
     [(0, 1, 4, 2), (1, 2, 4, 0), (2, 1, 4, 1), (3, 3, 4, 2)],
     [hm_player('PlayerOne', 'House North', 3000, 0), hm_player('PlayerTwo', 'House East', 3000, 1),
      hm_player('PlayerThree', 'House South', 3000, 2), hm_player('PlayerFour', 'House West', 3000, 3)], 2400.0, 2400.0)
+
+# ---------------------------------------------------------------- the front end: its scenario, the main menu, its texts
+def front_end():
+    # The background galaxy behind the screens: one star with three planets and no players.
+    hand_made('FrontEnd', 'Front End', 'The star system behind the menus.', [
+        hm_star('StarMenu', 'StarYellow', (600, 600), 450.0, [
+            hm_planet('MenuTerran', 'PlanetTerran', (720, 600)),
+            hm_planet('MenuIce', 'PlanetIce', (600, 760)),
+            hm_planet('MenuGas', 'PlanetGas', (440, 560))],
+            [(-1, 0), (0, 1), (1, 2)])], [], [], 1200.0, 1200.0)
+    def button(label, y, text):
+        return (label + '\n' + rect('area', 392, y, 240, 40) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+                '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+    write('Window/SteamMainmenuScreen.window', 'TXT\nbackdrop ""\n' + rect('logoIconRefArea', 312, 40, 400, 160, '') +
+          'logoIcon ""\nlogoIconAlternate ""\n' + rect('titleRefArea', 312, 210, 400, 40, '') +
+          'titleStringId "%s"\ntitleFont "Label"\n' % S('IDS_MAINMENU_TITLE', 'Vextrel') +
+          rect('titleOverlayRefArea', 312, 210, 400, 40, '') + 'titleOverlay ""\nhasUpdateButton FALSE\n'
+          'hasUpgradeButtons FALSE\n' +
+          button('singlePlayerButton', 300, S('IDS_MAINMENU_SINGLEPLAYER', 'Single Player')) +
+          button('multiPlayerButton', 350, S('IDS_MAINMENU_MULTIPLAYER', 'LAN Game')) +
+          button('orvixButton', 400, S('IDS_MAINMENU_ORVIX', 'Online Lobby')) +
+          button('optionsButton', 450, S('IDS_MAINMENU_OPTIONS', 'Options')) +
+          button('quitButton', 520, S('IDS_MAINMENU_QUIT', 'Quit')))
+    S('IDS_ORVIXGAMEJOINFAIL_TOOSOON', 'You left a game moments ago. You can join another in %d seconds.')
+    S('IDS_MESSAGEWINDOW_TITLETEXT_ORVIXJOINCUSTOMGAMEERROR', 'Unable to Join Game')
+front_end()
 
 # ---------------------------------------------------------------- the galaxy view's main-view overlay settings
 def main_view_overlays():

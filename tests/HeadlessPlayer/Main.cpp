@@ -910,6 +910,11 @@ namespace Kvar::Headless
             const int tickBefore = Tick();
             program.RunFrame();
             ReportMessage();
+            if (m_ExitCode == -1 && program.IsCloseRequested())
+            {
+                Say("the window was asked to close");
+                m_ExitCode = Finished;
+            }
             if (m_ExitCode != -1)
             {
                 return false;

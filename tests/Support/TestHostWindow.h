@@ -39,6 +39,14 @@ namespace Kvar::Test
         void SetClientSize(int width, int height) override;
         Platform::WindowRect GetWindowRect() override { return windowRect; }
         void ClipCursor(const Platform::WindowRect* rect) override;
+        // Counted and logged ("RequestClose").
+        void RequestClose() override
+        {
+            ++closeRequestCount;
+            log.push_back("RequestClose");
+        }
+        bool IsCloseRequested() const override { return closeRequestCount > 0; }
+        void ClearCloseRequest() override { closeRequestCount = 0; }
 
         std::vector<std::string> TakeLog();
 
@@ -56,6 +64,7 @@ namespace Kvar::Test
         int limitHeight = 0;
         Platform::WindowRect windowRect{10, 20, 810, 620};
         std::vector<std::string> log;
+        int closeRequestCount = 0;
         void* handle = reinterpret_cast<void*>(static_cast<uintptr_t>(0x1234));
     };
 }

@@ -24,10 +24,15 @@ namespace Kvar::Platform
             void SetClientSize(int, int) override {}
             WindowRect GetWindowRect() override { return WindowRect(); }
             void ClipCursor(const WindowRect*) override {}
+            void RequestClose() override { m_IsCloseRequested = true; }
+            bool IsCloseRequested() const override { return m_IsCloseRequested; }
+            void ClearCloseRequest() override { m_IsCloseRequested = false; }
+
+        private:
+            bool m_IsCloseRequested = false;
         };
 
-        // Stateless, so a constant-initialised object: no code runs for it
-        // before main.
+        // A constant-initialised object: no code runs for it before main.
         constinit NoHostWindow s_NoHostWindow;
         constinit HostWindow* s_pHostWindow = nullptr;
     }

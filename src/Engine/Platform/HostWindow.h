@@ -80,6 +80,12 @@ namespace Kvar::Platform
         virtual WindowRect GetWindowRect() = 0;
         // NULL frees the cursor.
         virtual void ClipCursor(const WindowRect* rect) = 0;
+        // The user asked to close the window (the main menu's quit). The
+        // program's records it for its runner, which stops after the frame;
+        // a new start-up clears it.
+        virtual void RequestClose() = 0;
+        virtual bool IsCloseRequested() const = 0;
+        virtual void ClearCloseRequest() = 0;
 
     protected:
         ~HostWindow() = default;

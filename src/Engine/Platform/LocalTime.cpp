@@ -1,5 +1,9 @@
 #include "Engine/Platform/LocalTime.h"
 
+#include "Engine/Platform/NativePath.h"
+
+#include <sys/stat.h>
+
 #include <ctime>
 
 namespace Kvar::Platform
@@ -8,12 +12,10 @@ namespace Kvar::Platform
     {
         LocalTimeSource s_LocalTimeSource = nullptr;
 
-        void ReadSystemClock(DateTime& dateTime)
+        void ToLocalDateTime(time_t seconds, DateTime& dateTime)
         {
-            timespec now{};
-            ::clock_gettime(CLOCK_REALTIME, &now);
             std::tm local{};
-            ::localtime_r(&now.tv_sec, &local);
+            ::localtime_r(&seconds, &local);
             dateTime.m_Year = local.tm_year + 1900;
             dateTime.m_Month = local.tm_mon + 1;
             dateTime.m_DayOfWeek = local.tm_wday;
@@ -22,8 +24,26 @@ namespace Kvar::Platform
             dateTime.m_Minute = local.tm_min;
             // A leap second shows as the 59th, as the system's records allow no 60.
             dateTime.m_Second = local.tm_sec > 59 ? 59 : local.tm_sec;
+            dateTime.m_Millisecond = 0;
+        }
+
+        void ReadSystemClock(DateTime& dateTime)
+        {
+            timespec now{};
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            ToLocalDateTime(now.tv_sec, dateTime);
             dateTime.m_Millisecond = int(now.tv_nsec / 1000000);
         }
+    }
+
+    bool GetFileWriteLocalTime(const char16_t* path, DateTime& dateTime)
+    {
+        // The zone is read again: the reentrant conversion alone keeps the one it read first.
+        ::tzset();
+        struct stat info{};
+        const bool isFound = path != nullptr && ::stat(ResolveNativePath(path).c_str(), &info) == 0;
+        ToLocalDateTime(isFound ? info.st_mtim.tv_sec : time_t(0), dateTime);
+        return isFound;
     }
 
     void GetLocalTime(DateTime& dateTime)

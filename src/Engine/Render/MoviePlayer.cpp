@@ -12,4 +12,27 @@ namespace Kvar
         }
         m_pCallback = callback;
     }
+
+    void MoviePlayer::Play(const char16_t*, MoviePlayerCallback* callback)
+    {
+        SetCallback(callback);
+        m_IsPlaying = true;
+    }
+
+    void MoviePlayer::Update()
+    {
+        if (m_IsPlaying)
+        {
+            Finish();
+        }
+    }
+
+    void MoviePlayer::Finish()
+    {
+        m_IsPlaying = false;
+        if (m_pCallback != nullptr)
+        {
+            m_pCallback->OnMovieFinished();
+        }
+    }
 }

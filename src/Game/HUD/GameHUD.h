@@ -31,5 +31,8 @@ namespace Kvar
         virtual void Hide() {}
         // Flips the HUD window's shown flag and tells the HUD; the new state.
         virtual bool ToggleShown() { return true; }
+        // The screen fade: the view starts black and fades in over two
+        // seconds (the main menu's first opening).
+        virtual void StartScreenFade() {}
     };
 }

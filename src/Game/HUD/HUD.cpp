@@ -5,6 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Sound/SoundSystem.h"
+#include "Engine/Window/MainWindow.h"
 #include "Engine/Window/KeyEvent.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEventFocusAction.h"
@@ -577,6 +578,24 @@ namespace Kvar
         else
         {
             m_FogFader.FadeOut();
+        }
+        RenderScreenFade();
+    }
+
+    void HUD::StartScreenFade()
+    {
+        m_ScreenFader.value = 1.0f;
+        m_ScreenFader.isChangePending = true;
+        m_ScreenFader.FadeOut();
+    }
+
+    void HUD::RenderScreenFade()
+    {
+        constexpr float SCREEN_FADE_RATE = 0.5f;
+        m_ScreenFader.Update(SCREEN_FADE_RATE, false);
+        if (m_ScreenFader.value > 0.0f)
+        {
+            g_WindowPainter.AddRectangle(g_MainWindow.area, Color(0.0f, 0.0f, 0.0f, m_ScreenFader.value), nullptr);
         }
     }
 

@@ -167,6 +167,10 @@ namespace Kvar
         void OnEntityReleased(Entity& entity) override;
         void Hide() override;
         bool ToggleShown() override;
+        // Black over the view, fading out at 0.5 per second; drawn with the
+        // fog of war (RenderFogOfWar), whether or not the HUD is shown.
+        void StartScreenFade() override;
+        float GetScreenFadeValue() const { return m_ScreenFader.value; }
         HUD* GetHUD() override { return this; }
         ::Kvar::SelectionListener& GetSelectionListener() { return m_SelectionListener; }
         GalaxyTutorialView& GetTutorialView() { return m_TutorialView; }
@@ -292,6 +296,8 @@ namespace Kvar
         // The one card of the empire window's buttons.
         EmpireWindowInfoCard m_EmpireWindowInfoCard;
         Fader m_FogFader;
+        Fader m_ScreenFader;
+        void RenderScreenFade();
         FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
         WindowDefs* m_pWindowDefs = nullptr;
         HUDServices* m_pServices = nullptr;

@@ -64,8 +64,7 @@ namespace Kvar
         // The input layer's icon key state is 1: every planet shows its icon.
         virtual bool IsIconKeyStateSet() const { return false; }
 
-        // Front end: a screen is current or pending.
-        // Neutral until S2: no front-end screen.
+        // Front end: a screen is current or pending (the game's answers ask its front end).
         virtual bool IsFrontEndScreenActive() const { return false; }
 
         // HUD.

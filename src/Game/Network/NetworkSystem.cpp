@@ -329,7 +329,10 @@ namespace Kvar
     void NetworkSystem::CustomOrvixClientImpl::OnMatchedGameResult(int) { VerifyText(false, u"false"); }
     void NetworkSystem::CustomOrvixClientImpl::OnFindMatchedGameCancelled() { VerifyText(false, u"false"); }
 
-    void NetworkSystem::CustomOrvixClientImpl::OnChatChannelJoined(const char16_t*) {}
+    void NetworkSystem::CustomOrvixClientImpl::OnChatChannelJoined(const char16_t* channel)
+    {
+        m_Owner.m_pLobbyScreens->OnChatChannelJoined(channel);
+    }
     void NetworkSystem::CustomOrvixClientImpl::OnChatChannelLeft(const char16_t*) {}
     void NetworkSystem::CustomOrvixClientImpl::OnChatChannelPlayerListChanged(const char16_t*, bool) {}
 

@@ -88,7 +88,6 @@ namespace Kvar
     {
         // The answers of the subsystems still to come: constant, so a global
         // game needs no code to point at them.
-        constinit GameFrontEnd s_NeutralFrontEnd;
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameInterfaceHooks s_InterfaceHooks;
 
@@ -96,7 +95,7 @@ namespace Kvar
     }
 
     Game::Game()
-        : frontEnd(&s_NeutralFrontEnd)
+        : frontEnd(&m_FrontEnd)
         , hud(&g_HUD)
         , infoCardWindow(&g_DetailedInfoCardWindow)
         , userInterface(&s_NeutralUserInterface)
@@ -111,7 +110,7 @@ namespace Kvar
         , interfaceHooks(&s_InterfaceHooks)
         , galaxy(&entityPool)
         , m_SoundPauseState(*this)
-        , m_MainViewAnswers(pipCloudBrushInfos)
+        , m_MainViewAnswers(pipCloudBrushInfos, frontEnd)
     {
         commandSystem.SetNetwork(&network);
         network.SetGameSetup(&gameSetup);
@@ -252,7 +251,7 @@ namespace Kvar
         WindowImplForGS::Get().RegisterDefs();
 
         Step(list, 14);
-        frontEnd->CreateScreens();
+        StartUpFrontEnd();
         hud->StartUp(windowDefs, m_HUDServices);
 
         Step(list, 15);
@@ -412,6 +411,22 @@ namespace Kvar
         return true;
     }
 
+    void Game::StartUpFrontEnd()
+    {
+        FrontEndServices services;
+        services.windowDefs = &windowDefs;
+        services.cameraSystem = cameraSystem;
+        services.hud = hud;
+        services.entityPool = &entityPool;
+        services.galaxyGame = this;
+        services.galaxyOptions = &m_GalaxyOptions;
+        services.brushAnimations = &brushAnimationSystem;
+        services.savedGames = &gameSaveSystem;
+        m_FrontEnd.SetServices(services);
+        frontEnd->CreateScreens();
+        network.SetLobbyScreens(frontEnd->GetLobbyScreens());
+    }
+
     void Game::AutoStartGame()
     {
         GalaxySetup galaxy;
@@ -546,6 +561,7 @@ namespace Kvar
         if (WasStartUpStepRun(14))
         {
             hud->ShutDown();
+            network.SetLobbyScreens(nullptr);
             frontEnd->DestroyScreens();
         }
         // Nothing draws a card from here on; the cached lines go with the windows.

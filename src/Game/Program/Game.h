@@ -142,6 +142,7 @@
 #include "Game/Window/Screens/StatsScreen.h"
 #include "Game/HUD/HUDIconDef.h"
 #include "Game/Window/WindowDefs.h"
+#include "Game/Window/Screens/FrontEnd.h"
 
 #include <array>
 #include <bitset>
@@ -337,6 +338,9 @@ namespace Kvar
         // the overlay pass, and the pass itself.
         GameDebugStringLists debugStringLists;
         GameDebugOverlays debugOverlays{*this};
+        // The screens outside a game; frontEnd points at it unless a test
+        // installs its own. Idle (no screen, no memory) until start-up step 14.
+        FrontEnd m_FrontEnd;
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
         // answer until the owner installs its own).
@@ -418,6 +422,9 @@ namespace Kvar
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
         void AutoStartGame();
+        // Start-up step 14's front-end part: its services, its screens, and
+        // the lobby screens the network reaches.
+        void StartUpFrontEnd();
         // The parts of a step, and the tick they run.
         void UpdateServer();
         void UpdateMigrationTicks();

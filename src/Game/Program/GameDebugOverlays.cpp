@@ -668,7 +668,9 @@ namespace Kvar
         }
         if (menu.IsOn(Switch::ShowFrontEndStatus))
         {
-            // Neutral until S2: the front end gives no status text.
+            DebugTextRender::StringList lines;
+            m_Game.frontEnd->GetDebugText(lines);
+            Draw(lines, Point(10, 50), Placement::TopLeft);
         }
         const D3D9* layer = g_Core.GetD3D9();
         EntityDebugDrawings(menu).RenderDeviceSetup(layer != nullptr ? &layer->GetCurrentSettings() : nullptr);

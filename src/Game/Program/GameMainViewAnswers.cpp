@@ -1,5 +1,7 @@
 #include "Game/Program/GameMainViewAnswers.h"
 
+#include "Game/Window/GameFrontEnd.h"
+
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/HUD/ChangeNameWindow.h"
 #include "Game/HUD/EntityDisplayName.h"
@@ -40,6 +42,11 @@ namespace Kvar
     bool GameMainViewAnswers::IsModifierKeyHeld() const { return g_UserInputSystem.IsModifierKeyHeld(); }
 
     bool GameMainViewAnswers::IsIconKeyStateSet() const { return g_UserInputSystem.GetIconKeyState() == 1; }
+
+    bool GameMainViewAnswers::IsFrontEndScreenActive() const
+    {
+        return m_FrontEnd != nullptr && m_FrontEnd->IsScreenShownOrPending();
+    }
 
     bool GameMainViewAnswers::IsHUDShown() const { return m_pHUD != nullptr && m_pHUD->isVisible; }
 

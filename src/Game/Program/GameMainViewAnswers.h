@@ -4,8 +4,9 @@
 // the sub-selected entity, the debug menu's main-view switches, and the
 // HUD's answers (whether it is shown, its skin brushes, the badge colour,
 // the entity being renamed, the icon layers, bars, owner icons and overlays
-// of HUDIcon) from the HUD the game installed, and entities' display names
-// as the local player may see them. Every other
+// of HUDIcon) from the HUD the game installed, entities' display names as
+// the local player may see them, and whether a front-end screen is current
+// or pending from the game's front end. Every other
 // answer is MainViewInterface's, whose neutral answers carry the keys of
 // their owners.
 
@@ -13,13 +14,16 @@
 
 namespace Kvar
 {
+    class GameFrontEnd;
     class HUD;
 
     class GameMainViewAnswers final : public MainViewInterface
     {
     public:
-        explicit GameMainViewAnswers(const PipCloudBrushInfo::Records& pipCloudBrushInfos)
-            : m_PipCloudBrushInfos(pipCloudBrushInfos)
+        // frontEnd: the game's pointer, read at every question, so that the
+        // front end a test installs answers.
+        GameMainViewAnswers(const PipCloudBrushInfo::Records& pipCloudBrushInfos, GameFrontEnd* const& frontEnd)
+            : m_PipCloudBrushInfos(pipCloudBrushInfos), m_FrontEnd(frontEnd)
         {
         }
 
@@ -32,6 +36,7 @@ namespace Kvar
         bool IsIconKeyStateSet() const override;
         // The three "Force Mesh Visible" switches hide their kind's items.
         bool IsDebugOptionSet(DebugOption option) const override;
+        bool IsFrontEndScreenActive() const override;
         // Without a HUD: not shown, no brush, a transparent badge, nothing renamed.
         bool IsHUDShown() const override;
         Brush* GetSkinBrush(int index) const override;
@@ -53,5 +58,6 @@ namespace Kvar
     private:
         const HUD* m_pHUD = nullptr;
         const PipCloudBrushInfo::Records& m_PipCloudBrushInfos;
+        GameFrontEnd* const& m_FrontEnd;
     };
 }

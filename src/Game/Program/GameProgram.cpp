@@ -48,6 +48,8 @@ namespace Kvar
         }
     }
 
+    bool GameProgram::IsCloseRequested() const { return Platform::GetHostWindow().IsCloseRequested(); }
+
     void GameProgram::StartUp()
     {
         if (!Verify(!IsStarted()))
@@ -55,6 +57,7 @@ namespace Kvar
             return;
         }
         constexpr GameStepList::Enum list = GameStepList::EngineStartUp;
+        Platform::GetHostWindow().ClearCloseRequest();
 
         Step(list, 1);
         g_Core.StartUp();

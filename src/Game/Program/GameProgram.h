@@ -50,6 +50,9 @@ namespace Kvar
         void RunFrame();
         void ShutDown();
         bool IsStarted() const { return m_StepsRun.any(); }
+        // The user asked the host window to close (the main menu's quit): the
+        // runner stops after this frame. A start-up clears it.
+        bool IsCloseRequested() const;
 
         // Also the game object's observer while the program runs.
         void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }

@@ -280,6 +280,7 @@ namespace Kvar
     void CameraSystem::StartUp(Galaxy& galaxy, WindowDefs& windowDefs)
     {
         windowDefs.Register(&m_OverlaySystemDef, nullptr, OVERLAYS_DEF_NAME);
+        m_pStartUpGalaxy = &galaxy;
         m_CameraInfo.cameraController.StartUp(&galaxy);
         m_CameraInfo.meshRenderer.StartUp();
         m_CameraInfo.icons.StartUp();
@@ -301,6 +302,7 @@ namespace Kvar
     void CameraSystem::ShutDown(WindowDefs& windowDefs)
     {
         windowDefs.Unregister(&m_OverlaySystemDef);
+        m_pStartUpGalaxy = nullptr;
         m_CameraInfo.cameraController.ShutDown();
         m_CameraInfo.meshRenderer.ShutDown();
         m_CameraInfo.exhaustTrails.Clear();
@@ -392,6 +394,16 @@ namespace Kvar
         info.cameraController.ZoomToEntity(entity, transition, useDistance, distance);
         info.cameraController.Update();
         info.icons.SetRecentre();
+    }
+
+    void CameraSystem::EnterFrontEnd() { m_CameraInfo.cameraController.EnterFrontEnd(); }
+
+    void CameraSystem::LeaveFrontEnd() { m_CameraInfo.cameraController.LeaveFrontEnd(); }
+
+    void CameraSystem::ShowGalaxy(Galaxy* galaxy)
+    {
+        m_CameraInfo.cameraController.ShutDown();
+        m_CameraInfo.cameraController.StartUp(galaxy != nullptr ? galaxy : m_pStartUpGalaxy);
     }
 
     void CameraSystem::RotateHorizontally(float amount) { m_CameraInfo.RotateHorizontal(amount); }

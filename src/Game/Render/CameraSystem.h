@@ -160,7 +160,10 @@ namespace Kvar
         MainViewOverlaySystemDef& GetOverlaySystemDef() { return m_OverlaySystemDef; }
 
         // Requests.
-        void ZoomToEntity(int cameraID, Entity& entity, bool transition, bool useDistance, float distance);
+        void ZoomToEntity(int cameraID, Entity& entity, bool transition, bool useDistance, float distance) override;
+        void EnterFrontEnd() override;
+        void LeaveFrontEnd() override;
+        void ShowGalaxy(Galaxy* galaxy) override;
         void RotateHorizontally(float amount);
         void RotateVertically(float amount);
         void Roll(float amount);
@@ -195,6 +198,8 @@ namespace Kvar
         // The lens flare's occluders of a frame; kept, so frames allocate nothing.
         std::vector<LensFlare::Occluder> m_FlareOccluders;
         bool m_IsStarted = false;
+        // The galaxy of the start-up, which ShowGalaxy(NULL) gives back.
+        Galaxy* m_pStartUpGalaxy = nullptr;
     };
 
     extern CameraSystem g_CameraSystem;

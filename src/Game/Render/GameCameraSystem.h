@@ -58,5 +58,20 @@ namespace Kvar
         virtual void SetFarStars(const FarStarSystem* /*farStars*/) {}
         // The saved game's "cameraSystem" part; NULL: an empty one.
         virtual Archivable* GetSavedPart() { return nullptr; }
+
+        // The front end's camera 0: on entering, gradual travel is allowed,
+        // the pitch is the configured front-end pitch and the yaw 0; on
+        // leaving, gradual travel is disallowed and a travel in progress stops.
+        virtual void EnterFrontEnd() {}
+        virtual void LeaveFrontEnd() {}
+        // The camera's controller looks at this galaxy from now on, its state
+        // reset; NULL gives it back the galaxy of the start-up.
+        virtual void ShowGalaxy(Galaxy* /*galaxy*/) {}
+        // The camera flies (transition) or jumps to the entity, at the given
+        // distance when useDistance is set.
+        virtual void ZoomToEntity(int /*cameraID*/, Entity& /*entity*/, bool /*transition*/, bool /*useDistance*/,
+                                  float /*distance*/)
+        {
+        }
     };
 }

@@ -3,15 +3,19 @@
 // front-end and lobby screens: make and destroy its screens, enter the first
 // one and leave, whether a screen shows or is about to, the preview galaxy's
 // tick and the frame update of its window tree. The front end is a window of
-// the main window's root; the game hangs it there (GetWindow).
+// the main window's root; the game hangs it there (GetWindow). The program's
+// is FrontEnd (Screens/FrontEnd.h); the answers here hold nothing, so that a
+// test's stand-in (and the headless player's) overrides only what it records.
+
+#include "Engine/Debug/DebugTextRender.h"
 
 namespace Kvar
 {
     class Galaxy;
     class GalaxySetup;
+    class OrvixLobbyScreens;
     class Window;
 
-    // Neutral until S2: no window, no screen, no preview galaxy.
     class GameFrontEnd
     {
     public:
@@ -52,5 +56,9 @@ namespace Kvar
         // given identifier (0 new game, 1 saved game) was created; the
         // matching tab hosts it (GameSetup::HostGame).
         virtual void OnOrvixCustomGameCreated(int /*pendingId*/, bool /*viaLobbyServer*/) {}
+        // What the network system's lobby client reaches; NULL: none.
+        virtual OrvixLobbyScreens* GetLobbyScreens() { return nullptr; }
+        // The debug overlay's "Show FrontEnd Status" lines.
+        virtual void GetDebugText(DebugTextRender::StringList& /*lines*/) const {}
     };
 }

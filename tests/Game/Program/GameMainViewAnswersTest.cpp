@@ -18,12 +18,17 @@
 
 namespace Kvar
 {
+    namespace
+    {
+        GameFrontEnd* const NO_FRONT_END = nullptr;
+    }
+
     TEST(GameMainViewAnswers, TheIconsReadTheHeldInputsAndTheSubSelection)
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::TestWorld world(1);
         const auto records = std::make_unique<PipCloudBrushInfo::Records>();
-        const GameMainViewAnswers answers(*records);
+        const GameMainViewAnswers answers(*records, NO_FRONT_END);
         using Held = MainViewInterface::HeldInput;
 
         EXPECT_FALSE(answers.IsInputHeld(Held::ShowAllNames));
@@ -48,7 +53,7 @@ namespace Kvar
     {
         Kvar::Test::MissionGame m;
         const auto records = std::make_unique<PipCloudBrushInfo::Records>();
-        const GameMainViewAnswers answers(*records);
+        const GameMainViewAnswers answers(*records, NO_FRONT_END);
         const MainViewInterface* previous = MainViewInterface::Install(&answers);
         const bool wasShowingIcons = g_Settings.GetBool(Settings::Index::ShowMainViewIcons);
         g_Settings.SetBool(Settings::Index::ShowMainViewIcons, false);
@@ -79,7 +84,7 @@ namespace Kvar
         Kvar::Test::TestWorld world(1);
         world.localPlayerIndex = 0;
         const auto records = std::make_unique<PipCloudBrushInfo::Records>();
-        GameMainViewAnswers answers(*records);
+        GameMainViewAnswers answers(*records, NO_FRONT_END);
         Kvar::Test::TestEntity& ship = world.Create(Kvar::Test::TestKind::Frigate | Kvar::Test::TestKind::Damage);
         ship.hasUserInterface = true;
         ship.hasMainViewIcon = true;

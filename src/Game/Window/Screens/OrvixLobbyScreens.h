@@ -1,13 +1,13 @@
 #pragma once
 // What the lobby client asks of the front end's online lobby screens (the
 // lobby screen and the lobby game screen). Each call acts on the screens
-// that exist at that moment.
+// that exist at that moment. The front end answers (FrontEnd) once the game
+// installs it; these answers show nothing.
 
 #include "Engine/Render/Color.h"
 
 namespace Kvar
 {
-    // Neutral until S2: no screen shows anything.
     class OrvixLobbyScreens
     {
     public:
@@ -21,6 +21,8 @@ namespace Kvar
         virtual void AddChatLine(const char16_t* /*sender*/, const char16_t* /*text*/, int /*kind*/) {}
         // A formatted notice (a friend's status change) in the lobby chats.
         virtual void AddNoticeLine(const char16_t* /*text*/, const Color& /*colour*/) {}
+        // The lobby client joined a chat channel.
+        virtual void OnChatChannelJoined(const char16_t* /*channel*/) {}
 
         static OrvixLobbyScreens& GetNeutral();
     };

@@ -1,0 +1,473 @@
+#include "Game/Window/Screens/FrontEnd.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Render/MoviePlayer.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Sound/MusicSystem.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityOrderQueries.h"
+#include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/HUD/GameHUD.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Render/GameCameraSystem.h"
+#include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Window/MessageWindow.h"
+#include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/MainMenuScreen.h"
+#include "Game/Window/Screens/MovieScreen.h"
+#include "Game/Window/Screens/PlaceholderScreen.h"
+#include "Game/Window/WindowDefs.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        // The order the screens are made and added in (options before the
+        // LAN lobby).
+        constexpr int CREATION_ORDER[FrontEndScreenIndex::Count] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11};
+
+        const char16_t* ScreenName(const FrontEndScreen* screen) { return screen != nullptr ? screen->name : u"N/A"; }
+    }
+
+    FrontEnd::FrontEnd() : Window(u"FrontEnd") { enabledCallback = this; }
+
+    FrontEnd::~FrontEnd()
+    {
+        // The tool's front end never made its screens: nothing to give back
+        // (and the engine's systems may be gone at exit).
+        if (m_pMainMenu != nullptr)
+        {
+            Leave();
+            DestroyScreens();
+        }
+    }
+
+    MoviePlayer* FrontEnd::GetMoviePlayer() const
+    {
+        return m_Services.moviePlayer != nullptr ? m_Services.moviePlayer : g_Core.GetMoviePlayer();
+    }
+
+    void FrontEnd::CreateScreens()
+    {
+        if (!VerifyText(m_pMainMenu == nullptr, u"m_pMainMenu == NULL"))
+        {
+            return;
+        }
+        m_ChangeScreenTimeGate = std::make_unique<Fader>();
+        m_ChangeScreenTimeGate->value = 1.0f;
+        m_ChangeScreenTimeGate->isChangePending = true;
+        m_ChangeScreenTimeGate->isFadingIn = false;
+
+        using namespace FrontEndScreenIndex;
+        for (int index : CREATION_ORDER)
+        {
+            std::unique_ptr<FrontEndScreen> screen;
+            switch (index)
+            {
+            case PublisherLogo:
+                screen = MovieScreen::MakePublisherLogo(*this);
+                break;
+            case DeveloperLogo:
+                screen = MovieScreen::MakeDeveloperLogo(*this);
+                break;
+            case OpeningCinematic:
+                screen = MovieScreen::MakeOpeningCinematic(*this);
+                break;
+            case MainMenu:
+            {
+                auto menu = std::make_unique<MainMenuScreen>(*this);
+                m_pMainMenu = menu.get();
+                screen = std::move(menu);
+                break;
+            }
+            // Neutral until S7: the single-player setup, its lobby, the LAN setup and LAN lobby are empty screens.
+            case SinglePlayerSetup:
+                screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerSetupScreen");
+                break;
+            case SinglePlayerGameLobby:
+                screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerGameLobbyScreen");
+                break;
+            case MultiPlayerSetup:
+                screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerSetupScreen");
+                break;
+            case MultiPlayerGameLobby:
+                screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerGameLobbyScreen");
+                break;
+            // Neutral until S9: the options screen is an empty screen (OptionsScreen takes this slot).
+            case Options:
+                screen = std::make_unique<PlaceholderScreen>(u"OptionsScreen");
+                break;
+            // Neutral until S8: the login, lobby and lobby game screens are empty screens.
+            case OrvixLogin:
+                screen = std::make_unique<PlaceholderScreen>(u"OrvixLoginScreen");
+                break;
+            case OrvixLobby:
+                screen = std::make_unique<PlaceholderScreen>(u"OrvixLobbyScreen");
+                break;
+            case OrvixGameLobby:
+                screen = std::make_unique<PlaceholderScreen>(u"OrvixGameLobbyScreen");
+                break;
+            default:
+                break;
+            }
+            screen->isVisible = false;
+            screen->OnOpenChanged();
+            AddChild(screen.get());
+            m_Screens[size_t(index)] = std::move(screen);
+        }
+        if (m_Services.windowDefs != nullptr)
+        {
+            m_Services.windowDefs->Register(m_pMainMenu, m_pMainMenu, MainMenuScreen::DEF_NAME);
+        }
+    }
+
+    void FrontEnd::DestroyScreens()
+    {
+        if (m_pMainMenu == nullptr)
+        {
+            return;
+        }
+        if (m_Services.windowDefs != nullptr)
+        {
+            m_Services.windowDefs->Unregister(m_pMainMenu);
+        }
+        for (std::unique_ptr<FrontEndScreen>& screen : m_Screens)
+        {
+            RemoveChild(screen.get());
+            screen.reset();
+        }
+        m_pMainMenu = nullptr;
+        m_ChangeScreenTimeGate.reset();
+        m_CurrentScreen = -1;
+        m_ScreenToOpen = -1;
+    }
+
+    FrontEndScreen* FrontEnd::GetScreen(int index) const
+    {
+        if (!VerifyText(index >= 0 && index < FrontEndScreenIndex::Count, u"false"))
+        {
+            return nullptr;
+        }
+        return m_Screens[size_t(index)].get();
+    }
+
+    std::unique_ptr<FrontEndScreen> FrontEnd::ReplaceScreen(int index, std::unique_ptr<FrontEndScreen> screen)
+    {
+        if (GetScreen(index) == nullptr || !VerifyText(screen != nullptr, u"screen != NULL") ||
+            !VerifyText(index != m_CurrentScreen && index != m_ScreenToOpen, u"screen is neither current nor pending") ||
+            !VerifyText(index != FrontEndScreenIndex::MainMenu, u"index != MainMenu"))
+        {
+            return screen;
+        }
+        std::unique_ptr<FrontEndScreen>& slot = m_Screens[size_t(index)];
+        RemoveChild(slot.get());
+        screen->isVisible = false;
+        screen->OnOpenChanged();
+        screen->SetAlphaRecursive(m_ChangeScreenTimeGate != nullptr ? m_ChangeScreenTimeGate->value : 1.0f);
+        AddChild(screen.get());
+        std::swap(slot, screen);
+        return screen;
+    }
+
+    PlaceholderScreen* FrontEnd::GetPlaceholder(int index) const
+    {
+        return dynamic_cast<PlaceholderScreen*>(m_Screens[size_t(index)].get());
+    }
+
+    bool FrontEnd::IsInputEnabled() const { return m_ChangeScreenTimeGate != nullptr && m_ChangeScreenTimeGate->isFadingIn; }
+
+    bool FrontEnd::IsWindowEnabled(const Window* window) const
+    {
+        return window == this ? IsInputEnabled() : Window::IsWindowEnabled(window);
+    }
+
+    void FrontEnd::OnParentAreaChanged() { SetArea(parent != nullptr ? parent->area : Rectangle(0, 0, 0, 0)); }
+
+    void FrontEnd::ChangeScreen(int index)
+    {
+        if (m_ChangeScreenTimeGate == nullptr || index == m_ScreenToOpen)
+        {
+            return;
+        }
+        using namespace FrontEndScreenIndex;
+        const bool isLogoShown = m_CurrentScreen == PublisherLogo || m_CurrentScreen == DeveloperLogo;
+        const bool isFirstPublisherLogo = m_CurrentScreen == -1 && index == PublisherLogo;
+        if (!isLogoShown && !isFirstPublisherLogo)
+        {
+            CreateBackgroundGalaxy();
+        }
+        if (m_CurrentScreen != -1)
+        {
+            m_Screens[size_t(m_CurrentScreen)]->OnChangeScreenRequested();
+        }
+        m_ScreenToOpen = index;
+        m_ChangeScreenTimeGate->FadeOut();
+        ZoomCameraForScreen(index, m_CurrentScreen != -1 && m_CurrentScreen != OpeningCinematic);
+    }
+
+    void FrontEnd::Update()
+    {
+        if (!VerifyText(m_ChangeScreenTimeGate != nullptr, u"changeScreenTimeGate != NULL"))
+        {
+            return;
+        }
+        if (MoviePlayer* player = GetMoviePlayer())
+        {
+            player->Update();
+        }
+        Fader& gate = *m_ChangeScreenTimeGate;
+        if (gate.Update(CHANGE_SCREEN_RATE, false))
+        {
+            for (const std::unique_ptr<FrontEndScreen>& screen : m_Screens)
+            {
+                if (VerifyText(screen != nullptr, u"screen != NULL"))
+                {
+                    screen->SetAlphaRecursive(gate.value);
+                }
+            }
+        }
+        if (m_ScreenToOpen == -1)
+        {
+            return;
+        }
+        if (!(m_CurrentScreen == -1 || (!gate.isFadingIn && gate.value <= 0.0f)))
+        {
+            return;
+        }
+        CloseCurrentScreen();
+        FrontEndScreen& screen = *m_Screens[size_t(m_ScreenToOpen)];
+        // The current index moves before the hooks run: a screen that asks
+        // for the next one as it opens is heard.
+        m_CurrentScreen = m_ScreenToOpen;
+        m_ScreenToOpen = -1;
+        gate.FadeIn();
+        if (!screen.isVisible)
+        {
+            screen.isVisible = true;
+            screen.OnOpenChanged();
+            screen.OnScreenOpened();
+        }
+    }
+
+    void FrontEnd::CloseCurrentScreen()
+    {
+        if (m_CurrentScreen != -1)
+        {
+            m_Screens[size_t(m_CurrentScreen)]->Close();
+        }
+        m_CurrentScreen = -1;
+    }
+
+    void FrontEnd::Enter(bool noScreenRequest)
+    {
+        if (!noScreenRequest)
+        {
+            ChangeScreen(FrontEndScreenIndex::DeveloperLogo);
+        }
+        if (m_Services.hud != nullptr)
+        {
+            if (Window* hudWindow = m_Services.hud->GetWindow())
+            {
+                hudWindow->isVisible = false;
+                hudWindow->OnOpenChanged();
+            }
+        }
+        g_MusicSystem.ClearContexts();
+        g_MusicSystem.SetFrontEnd(true);
+        g_SoundSystem.StopAllExceptMusic();
+        if (m_Services.cameraSystem != nullptr)
+        {
+            m_Services.cameraSystem->EnterFrontEnd();
+        }
+    }
+
+    void FrontEnd::Leave()
+    {
+        CloseCurrentScreen();
+        m_ScreenToOpen = -1;
+        DestroyBackgroundGalaxy();
+        g_MusicSystem.SetFrontEnd(false);
+        if (MusicContext* context = g_MusicSystem.GetCurrentContext())
+        {
+            context->trackName.Clear();
+        }
+        if (m_Services.cameraSystem != nullptr)
+        {
+            m_Services.cameraSystem->LeaveFrontEnd();
+        }
+    }
+
+    void FrontEnd::CreateBackgroundGalaxy()
+    {
+        if (!g_Settings.GetBool(Settings::Index::GS_CREATE_GALAXY_FOR_FRONTEND) || m_BackgroundGalaxy != nullptr ||
+            m_IsScenarioMissing)
+        {
+            return;
+        }
+        auto galaxy = std::make_unique<Galaxy>(m_Services.entityPool);
+        galaxy->SetGame(m_Services.galaxyGame);
+        galaxy->SetGameOptions(m_Services.galaxyOptions);
+        GalaxySetup setup;
+        setup.scenarioFileName = SCENARIO_NAME;
+        setup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+        PlayerSetup players;
+        players.Reset(PlayerSetupSlotStatus::Available);
+        galaxy->GetPlayerSystem()->SetPlayerSetup(players);
+        galaxy->Startup(setup);
+        if (!galaxy->IsStartedUp())
+        {
+            // The galaxy said why. Tried once: a front end without its
+            // scenario (the headless player without data) shows its screens
+            // over nothing.
+            m_IsScenarioMissing = true;
+            return;
+        }
+        galaxy->UpdateVisibility();
+        m_BackgroundGalaxy = std::move(galaxy);
+        if (m_Services.cameraSystem != nullptr)
+        {
+            m_Services.cameraSystem->ShowGalaxy(m_BackgroundGalaxy.get());
+        }
+    }
+
+    void FrontEnd::DestroyBackgroundGalaxy()
+    {
+        if (m_BackgroundGalaxy == nullptr)
+        {
+            return;
+        }
+        if (m_Services.cameraSystem != nullptr)
+        {
+            m_Services.cameraSystem->ShowGalaxy(nullptr);
+        }
+        m_BackgroundGalaxy->Shutdown(false);
+        m_BackgroundGalaxy.reset();
+    }
+
+    void FrontEnd::UpdateBackgroundGalaxy()
+    {
+        if (m_BackgroundGalaxy == nullptr)
+        {
+            return;
+        }
+        m_BackgroundGalaxy->Update();
+        if (g_TimeSystem.GetGameTimeTick() % 5 == 0)
+        {
+            g_ParticleSimulationSystem.AccumulateTime(0.05f);
+        }
+        g_TimeSystem.AdvanceGameTime();
+    }
+
+    void FrontEnd::ZoomCameraForScreen(int index, bool travel)
+    {
+        if (m_BackgroundGalaxy == nullptr || m_Services.cameraSystem == nullptr)
+        {
+            return;
+        }
+        const EntityList* stars = m_BackgroundGalaxy->GetStarEntities();
+        if (stars == nullptr || stars->IsEmpty())
+        {
+            return;
+        }
+        const IParent* parent = (*stars->begin())->GetIParentPtr();
+        const int count = parent != nullptr ? parent->GetChildren().Size() : 0;
+        if (count == 0)
+        {
+            return;
+        }
+        const int position = index < 0 ? 0 : index % count;
+        Entity* child = nullptr;
+        int i = 0;
+        for (Entity* candidate : parent->GetChildren())
+        {
+            if (i++ == position)
+            {
+                child = candidate;
+                break;
+            }
+        }
+        if (child == nullptr || !EntityOrderQueries::Get().IsFocusableEntity(*child))
+        {
+            return;
+        }
+        const IUserInterface* ui = child->GetIUserInterfacePtr();
+        const float distance = ui != nullptr ? ui->GetMinZoomDistance() : 0.0f;
+        m_Services.cameraSystem->ZoomToEntity(0, *child, travel, true, distance);
+    }
+
+    void FrontEnd::OnChatChannelJoined(const char16_t* channel)
+    {
+        using namespace FrontEndScreenIndex;
+        // Neutral until S8: the lobby screens show the joined channel; the placeholders keep it as a line.
+        for (int index : {OrvixGameLobby, OrvixLobby})
+        {
+            if (PlaceholderScreen* screen = GetPlaceholder(index))
+            {
+                screen->AddChatLine(u"", channel);
+            }
+        }
+    }
+
+    void FrontEnd::OnChatMessage(int /*kind*/, const char16_t* name, const char16_t* text)
+    {
+        using namespace FrontEndScreenIndex;
+        // Neutral until S8: the lobby's chat page and chat parser (a whisper's sender among the recent names).
+        for (int index : {OrvixLobby, OrvixGameLobby})
+        {
+            if (PlaceholderScreen* screen = GetPlaceholder(index))
+            {
+                screen->AddChatLine(name, text);
+            }
+        }
+    }
+
+    void FrontEnd::ShowJoinTooSoonMessage(int seconds)
+    {
+        FixedString<256> message;
+        // The table's text is a format of one integer, checked as it is used.
+        String::Format(message, g_StringSystem.GetString(u"IDS_ORVIXGAMEJOINFAIL_TOOSOON"), seconds);
+        g_MessageWindow.Show(g_StringSystem.GetString(u"IDS_MESSAGEWINDOW_TITLETEXT_ORVIXJOINCUSTOMGAMEERROR"),
+                             message.Get(), JOIN_TOO_SOON_FONT);
+    }
+
+    void FrontEnd::ShowGalaxySetup(int, const GalaxySetup&)
+    {
+        // Neutral until S7: the lobby screens' galaxy information panels show the setup.
+    }
+
+    void FrontEnd::AddLobbyChatLine(const char16_t* line)
+    {
+        // Neutral until S7: the LAN lobby's chat list; the placeholder keeps the line.
+        if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::MultiPlayerGameLobby))
+        {
+            screen->AddChatLine(u"", line);
+        }
+    }
+
+    // Neutral until S8: the login screen hears its result.
+    void FrontEnd::OnOrvixLoginResult(int) {}
+    // Neutral until S8: the lobby screens hear that the lobby connection ended.
+    void FrontEnd::OnOrvixDisconnected() {}
+    // Neutral until S8: the lobby screen's host tabs host the created game.
+    void FrontEnd::OnOrvixCustomGameCreated(int, bool) {}
+
+    void FrontEnd::GetDebugText(DebugTextRender::StringList& lines) const
+    {
+        const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+        const FrontEndScreen* current = m_CurrentScreen != -1 ? m_Screens[size_t(m_CurrentScreen)].get() : nullptr;
+        const FrontEndScreen* pending = m_ScreenToOpen != -1 ? m_Screens[size_t(m_ScreenToOpen)].get() : nullptr;
+        DebugTextRender::Printf(lines, white, u"Screen: %s", ScreenName(current));
+        DebugTextRender::Printf(lines, white, u"ScreenToOpen: %s", ScreenName(pending));
+        DebugTextRender::Printf(lines, white, u"ChangeTime: %.2f",
+                                m_ChangeScreenTimeGate != nullptr ? double(m_ChangeScreenTimeGate->value) : 0.0);
+    }
+}

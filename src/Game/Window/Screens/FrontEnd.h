@@ -1,0 +1,131 @@
+#pragma once
+// The front end: the window that holds the twelve screens shown outside a
+// game (FrontEndScreenIndex) and switches between them behind a fade.
+//
+// Exactly one screen is current at a time. ChangeScreen asks for another by
+// index; the change-screen gate (a Fader run at 6 per second) fades every
+// screen out, Update swaps the screens in one frame once it reaches 0 and
+// fades them in again. With no screen current the requested one opens at the
+// next Update, unfaded. A repeated request of the pending index changes
+// nothing; another index replaces it. Input reaches the screens only while
+// the gate fades in. Each swap runs the hooks in a fixed order: the current
+// screen hears OnChangeScreenRequested at the request, then, at the swap, its
+// window closes and OnScreenClosed runs, the new screen's window opens and
+// OnScreenOpened runs.
+//
+// Behind the screens runs the background galaxy: a real galaxy started from
+// the "FrontEnd" scenario at the first request that is not for a logo
+// screen (unless "GS_CREATE_GALAXY_FOR_FRONTEND" is off, or the scenario
+// cannot be had, which the galaxy reports; it is not tried again), stepped by UpdateBackgroundGalaxy
+// like a game's galaxy (it advances the game clock), and destroyed by Leave.
+// Each request points camera 0 at one planet of its first star (the child
+// at the screen's index modulo the child count).
+//
+// The constructor allocates nothing: the gate and the screens are made by
+// CreateScreens and destroyed by DestroyScreens, so the tool builds and drops
+// a front end silently. The front end is also the network system's lobby
+// screens: the lobby client's too-soon message and its chat reach it there.
+
+#include "Engine/Debug/DebugTextRender.h"
+#include "Engine/Window/Fader.h"
+#include "Engine/Window/Window.h"
+#include "Game/Window/GameFrontEnd.h"
+#include "Game/Window/Screens/FrontEndScreenIndex.h"
+#include "Game/Window/Screens/FrontEndServices.h"
+#include "Game/Window/Screens/OrvixLobbyScreens.h"
+
+#include <array>
+#include <memory>
+
+namespace Kvar
+{
+    class FrontEndScreen;
+    class MainMenuScreen;
+    class PlaceholderScreen;
+
+    class FrontEnd final : public Window, public GameFrontEnd, public OrvixLobbyScreens
+    {
+    public:
+        static constexpr float CHANGE_SCREEN_RATE = 6.0f;
+        // The font of the too-soon message (NotificationUser).
+        static constexpr int JOIN_TOO_SOON_FONT = 17;
+        static constexpr const char16_t* SCENARIO_NAME = u"FrontEnd";
+
+        FrontEnd();
+        ~FrontEnd() override;
+
+        void SetServices(const FrontEndServices& services) { m_Services = services; }
+        const FrontEndServices& GetServices() const { return m_Services; }
+        // The services' player, else the engine's; NULL without either.
+        MoviePlayer* GetMoviePlayer() const;
+
+        // GameFrontEnd.
+        void CreateScreens() override;
+        void DestroyScreens() override;
+        void EnterFirstScreen() override { Enter(false); }
+        void EnterWithoutScreen() override { Enter(true); }
+        void LeaveFrontEnd() override { Leave(); }
+        Window* GetWindow() override { return this; }
+        bool IsScreenShownOrPending() const override { return IsOpen(); }
+        Galaxy* GetPreviewGalaxy() override { return m_BackgroundGalaxy.get(); }
+        void RunPreviewTick() override { UpdateBackgroundGalaxy(); }
+        void UpdateFrame() override { Update(); }
+        void ChangeScreen(int index) override;
+        void ShowGalaxySetup(int screen, const GalaxySetup& setup) override;
+        void AddLobbyChatLine(const char16_t* line) override;
+        void OnOrvixLoginResult(int result) override;
+        void OnOrvixDisconnected() override;
+        void OnOrvixCustomGameCreated(int pendingId, bool viaLobbyServer) override;
+        void GetDebugText(DebugTextRender::StringList& lines) const override;
+        OrvixLobbyScreens* GetLobbyScreens() override { return this; }
+
+        // OrvixLobbyScreens.
+        void ShowJoinTooSoonMessage(int seconds) override;
+        void AddChatLine(const char16_t* sender, const char16_t* text, int kind) override { OnChatMessage(kind, sender, text); }
+        void OnChatChannelJoined(const char16_t* channel) override;
+
+        void Enter(bool noScreenRequest);
+        void Leave();
+        bool IsOpen() const { return m_CurrentScreen != -1 || m_ScreenToOpen != -1; }
+        void Update();
+        void UpdateBackgroundGalaxy();
+        void OnChatMessage(int kind, const char16_t* name, const char16_t* text);
+
+        // NULL (reported) outside 0 to 11; NULL before CreateScreens.
+        FrontEndScreen* GetScreen(int index) const;
+        // Puts another screen in the slot of an index that is neither current
+        // nor pending (reported otherwise, and nothing changes): it joins the
+        // front end's children last, closed. The screen it replaces is given
+        // back, out of the tree. A screen built apart (the options screen)
+        // takes its slot this way, and tests watch the hooks through it.
+        std::unique_ptr<FrontEndScreen> ReplaceScreen(int index, std::unique_ptr<FrontEndScreen> screen);
+        int GetCurrentScreen() const { return m_CurrentScreen; }
+        int GetScreenToOpen() const { return m_ScreenToOpen; }
+        // NULL before CreateScreens.
+        const Fader* GetChangeScreenTimeGate() const { return m_ChangeScreenTimeGate.get(); }
+        bool IsInputEnabled() const;
+
+        // The main menu's first opening fades the HUD in; later ones do not.
+        bool m_IsFirstMainMenuOpen = true;
+
+        void OnParentAreaChanged() override;
+        bool IsModal() override { return false; }
+        bool IsWindowEnabled(const Window* window) const override;
+
+    private:
+        void CreateBackgroundGalaxy();
+        void DestroyBackgroundGalaxy();
+        void ZoomCameraForScreen(int index, bool travel);
+        void CloseCurrentScreen();
+        PlaceholderScreen* GetPlaceholder(int index) const;
+
+        FrontEndServices m_Services;
+        std::array<std::unique_ptr<FrontEndScreen>, FrontEndScreenIndex::Count> m_Screens;
+        MainMenuScreen* m_pMainMenu = nullptr;
+        std::unique_ptr<Galaxy> m_BackgroundGalaxy;
+        std::unique_ptr<Fader> m_ChangeScreenTimeGate;
+        int m_CurrentScreen = -1;
+        int m_ScreenToOpen = -1;
+        bool m_IsScenarioMissing = false;
+    };
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the front end reaches beyond its screens: the window definitions it
+// registers the screens' definitions with, camera 0 (GameCameraSystem),
+// the HUD it closes on entering and whose screen fade the main menu starts,
+// the entity pool, game answers and game options of its background galaxy,
+// the movie player (NULL: the engine's), the brush animations its screens'
+// tab windows draw their indicators with, and the saved games its panels
+// list. The game object fills it before the screens are made; a member left
+// NULL is not used.
+
+namespace Kvar
+{
+    class BrushAnimationSystem;
+    class EntityPool;
+    class GalaxyGame;
+    class GalaxyGameOptions;
+    class GameCameraSystem;
+    class GameHUD;
+    class MoviePlayer;
+    class SavedGames;
+    class WindowDefs;
+
+    struct FrontEndServices
+    {
+        WindowDefs* windowDefs = nullptr;
+        GameCameraSystem* cameraSystem = nullptr;
+        GameHUD* hud = nullptr;
+        EntityPool* entityPool = nullptr;
+        GalaxyGame* galaxyGame = nullptr;
+        GalaxyGameOptions* galaxyOptions = nullptr;
+        MoviePlayer* moviePlayer = nullptr;
+        BrushAnimationSystem* brushAnimations = nullptr;
+        SavedGames* savedGames = nullptr;
+    };
+}

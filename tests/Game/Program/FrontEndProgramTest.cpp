@@ -1,0 +1,201 @@
+// The program started on the content set reaches the main menu through the
+// logo screens of its front end, with the background galaxy of the
+// "FrontEnd" scenario behind them, on a recording device under a manual
+// clock; and quits from the main menu.
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameProgram.h"
+#include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Window/Screens/MainMenuScreen.h"
+#include "Support/FakeClock.h"
+#include "Support/RecordingGraphicsDevice.h"
+#include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "Support/TestAudioBackend.h"
+#include "Support/TestHostWindow.h"
+#include "Support/TestSleepAndKeepAwake.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        // Sets the front end's settings as it is entered (start-up step
+        // 32), after the start-up has read the user's settings.
+        class FrontEndSettings final : public GameStepObserver
+        {
+        public:
+            void OnGameStep(GameStepList::Enum list, int step) override
+            {
+                if (list == GameStepList::StartUp && step == 32)
+                {
+                    g_Settings.SetBool(Settings::Index::ShowIntroMovies, false);
+                    g_Settings.SetBool(Settings::Index::GS_CREATE_GALAXY_FOR_FRONTEND, withBackgroundGalaxy);
+                }
+            }
+
+            bool withBackgroundGalaxy = true;
+        };
+
+        class FrontEndProgramTest : public ::testing::Test
+        {
+        protected:
+            FrontEndProgramTest()
+                : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
+                , m_WorkingFolder(m_Folder.Native())
+            {
+                m_Factory.Setup().adapters = {Kvar::Test::StandardAdapter()};
+                // A link to the content set: the search path dies with the folder.
+                m_Folder.MakeLink("data", std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game");
+                g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+            }
+
+            ~FrontEndProgramTest() override
+            {
+                if (m_Program.IsStarted())
+                {
+                    m_Program.ShutDown();
+                }
+                g_Settings.SetDefaults(0);
+            }
+
+            // Started with the movies off and a device made by the first frame.
+            void StartUp(bool withBackgroundGalaxy)
+            {
+                m_Settings.withBackgroundGalaxy = withBackgroundGalaxy;
+                m_Program.SetStepObserver(&m_Settings);
+                m_Program.StartUp();
+                D3D9& layer = m_Program.GetDeviceLayer();
+                PreferredDeviceSettings& preferred = layer.GetPreferredSettings();
+                preferred.windowed = true;
+                preferred.windowedWidth = 800;
+                preferred.windowedHeight = 600;
+                layer.SetSettingsChangePending();
+            }
+
+            // Milliseconds from the test's start: the clock goes on from the
+            // real time the game's timers started at.
+            void Frame(uint32_t milliseconds)
+            {
+                m_Clock.SetRealTime(m_Start + milliseconds);
+                m_Program.RunFrame();
+            }
+
+            FrontEnd& GetFrontEnd() { return g_Game.m_FrontEnd; }
+
+            // Through the three logos, each shown just over 10 seconds, to the main menu.
+            // The first frame makes the device, which misses the view data the
+            // content set does not hold: those reports are dropped.
+            void RunToMainMenu(Kvar::Test::ReportCapture* capture = nullptr)
+            {
+                Frame(0);
+                if (capture != nullptr)
+                {
+                    capture->TakeAll();
+                }
+                ASSERT_NE(nullptr, m_Factory.GetDevice());
+                ASSERT_EQ(FrontEndScreenIndex::DeveloperLogo, GetFrontEnd().GetCurrentScreen());
+                uint32_t opened = 0;
+                // A millisecond either side of the display time (real time is a float).
+                for (int next : {0, 2, 3})
+                {
+                    Frame(opened + 9999);
+                    EXPECT_EQ(-1, GetFrontEnd().GetScreenToOpen());
+                    Frame(opened + 10002);
+                    EXPECT_EQ(next, GetFrontEnd().GetScreenToOpen());
+                    opened += 10202;
+                    Frame(opened);
+                    ASSERT_EQ(next, GetFrontEnd().GetCurrentScreen());
+                }
+            }
+
+            FrontEndSettings m_Settings;
+            const uint32_t m_Start = uint32_t(g_TimeSystem.GetRealTime() * 1000.0f) + 1000;
+            Kvar::Test::FakeClock m_Clock;
+            Kvar::Test::TempFolder m_Folder;
+            Kvar::Test::ScopedEnvironmentVariable m_UserData;
+            Kvar::Test::ScopedWorkingDirectory m_WorkingFolder;
+            Kvar::Test::TestHostWindow m_Window;
+            Kvar::Test::TestSleepAndKeepAwake m_Waits;
+            Kvar::Test::TestAudioBackend m_Audio;
+            Kvar::Test::RecordingDeviceFactory m_Factory;
+            GameProgram m_Program{m_Factory};
+        };
+    }
+
+    TEST_F(FrontEndProgramTest, TheLogosLeadToTheMainMenuOverTheBackgroundGalaxyAndQuitClosesTheWindow)
+    {
+        Kvar::Test::ReportCapture capture;
+        StartUp(true);
+        capture.TakeAll();
+        EXPECT_EQ(&g_Game.m_FrontEnd, g_Game.frontEnd);
+        RunToMainMenu(&capture);
+
+        // The background galaxy runs the game clock and its star system stands behind the screens.
+        Galaxy* galaxy = g_Game.frontEnd->GetPreviewGalaxy();
+        ASSERT_NE(nullptr, galaxy);
+        EXPECT_LT(0, g_TimeSystem.GetGameTimeTick());
+        const EntityList* stars = galaxy->GetStarEntities();
+        ASSERT_TRUE(stars != nullptr && stars->Size() == 1);
+        const IParent* star = (*stars->begin())->GetIParentPtr();
+        ASSERT_NE(nullptr, star);
+        std::vector<Entity*> planets(star->GetChildren().begin(), star->GetChildren().end());
+        ASSERT_EQ(3u, planets.size());
+
+        // Screen 7 shows the planet at position 1, from 1.4 of its radius.
+        GetFrontEnd().ChangeScreen(FrontEndScreenIndex::MultiPlayerGameLobby);
+        ASSERT_NE(nullptr, GalaxyViewCameraControl::Get());
+        EXPECT_EQ(planets[1], GalaxyViewCameraControl::Get()->GetFocusEntity());
+        EXPECT_TRUE(MainViewInterface::Get().IsFrontEndScreenActive());
+        const ISpatial* spatial = planets[1]->GetISpatialPtr();
+        ASSERT_NE(nullptr, spatial);
+        EXPECT_FLOAT_EQ(1.4f * spatial->GetRadius(), planets[1]->GetIUserInterfacePtr()->GetMinZoomDistance());
+
+        // Quitting from the menu asks the window to close, and the runner stops.
+        auto* menu = dynamic_cast<MainMenuScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MainMenu));
+        ASSERT_NE(nullptr, menu);
+        EXPECT_FALSE(m_Program.IsCloseRequested());
+        menu->OnButtonPressed(&menu->quitButton, 1);
+        EXPECT_TRUE(m_Program.IsCloseRequested());
+        EXPECT_EQ(1, m_Window.closeRequestCount);
+        // The content set has no textures and its meshes no vertices: the
+        // logos' brushes are missed once each and the meshes drawn say they
+        // are empty. Nothing else is reported.
+        for (const std::u16string& text : capture.TakeTexts())
+        {
+            EXPECT_TRUE(text.empty() || text == u"Failed to find brush: PELLIMORLOGO\n" ||
+                        text == u"Failed to find brush: HALVORNLOGO\n" || text == u"Failed to find brush: GAMELOGO_OPENING\n")
+                << std::string(text.begin(), text.end());
+        }
+
+        m_Program.ShutDown();
+        EXPECT_FALSE(GetFrontEnd().IsOpen());
+        EXPECT_EQ(nullptr, GetFrontEnd().GetScreen(0));
+        capture.TakeAll();
+    }
+
+    TEST_F(FrontEndProgramTest, WithoutTheBackgroundGalaxyTheGameClockStands)
+    {
+        StartUp(false);
+        const int tick = g_TimeSystem.GetGameTimeTick();
+        RunToMainMenu();
+        EXPECT_EQ(nullptr, g_Game.frontEnd->GetPreviewGalaxy());
+        EXPECT_EQ(tick, g_TimeSystem.GetGameTimeTick());
+        EXPECT_TRUE(MainViewInterface::Get().IsFrontEndScreenActive());
+    }
+}
