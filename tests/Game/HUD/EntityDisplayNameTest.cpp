@@ -80,7 +80,8 @@ namespace Kvar
             }};
             Kvar::Test::TestPlayerGame game;
             PipCloudBrushInfo::Records layouts;
-            GameMainViewAnswers answers{layouts};
+            GameFrontEnd* const noFrontEnd = nullptr;
+            GameMainViewAnswers answers{layouts, noFrontEnd};
             const MainViewInterface* previous = nullptr;
         };
     }

@@ -3,7 +3,7 @@
 // panels whose definitions ship there: copied into a test's window data
 // folder, so the test reads what the program reads.
 
-#include "WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <fstream>
 #include <iterator>

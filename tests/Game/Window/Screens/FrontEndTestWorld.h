@@ -21,7 +21,7 @@
 #include "Support/ScopedSettings.h"
 #include "Support/TempFolder.h"
 #include "Support/TestStringTable.h"
-#include "../WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 #include "../ContentSetWindows.h"
-#include "../KitSoundWorld.h"
+#include "Support/KitSoundWorld.h"
 #include "../KitTestWorld.h"
 
 #include <gtest/gtest.h>

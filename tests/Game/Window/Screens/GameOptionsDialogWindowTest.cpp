@@ -5,7 +5,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindowCallback.h"
 #include "../ContentSetWindows.h"
-#include "../KitSoundWorld.h"
+#include "Support/KitSoundWorld.h"
 #include "../KitTestWorld.h"
 
 #include <gtest/gtest.h>

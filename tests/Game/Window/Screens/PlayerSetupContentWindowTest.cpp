@@ -6,7 +6,7 @@
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Window/Screens/SetupPanelServices.h"
 #include "../ContentSetWindows.h"
-#include "../KitSoundWorld.h"
+#include "Support/KitSoundWorld.h"
 #include "../KitTestWorld.h"
 
 #include <gtest/gtest.h>

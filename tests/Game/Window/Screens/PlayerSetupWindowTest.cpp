@@ -10,7 +10,7 @@
 #include "Support/LoopbackSetupNetwork.h"
 #include "Support/TestRaceCatalog.h"
 #include "../ContentSetWindows.h"
-#include "../KitSoundWorld.h"
+#include "Support/KitSoundWorld.h"
 #include "../KitTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/Screens/PlayerThemePickerWindowCallback.h"
 #include "../ContentSetWindows.h"
-#include "../KitSoundWorld.h"
+#include "Support/KitSoundWorld.h"
 #include "../KitTestWorld.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 #include "Support/TestStringTable.h"
-#include "../WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 

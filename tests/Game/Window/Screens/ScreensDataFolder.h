@@ -11,7 +11,7 @@
 #include "Game/Window/WindowImplForGS.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TestTextMeasurer.h"
-#include "../WindowDataFolder.h"
+#include "Support/WindowDataFolder.h"
 
 #include <filesystem>
 #include <initializer_list>
