@@ -56,7 +56,8 @@ namespace Kvar::Test
                                  "GameEventWindow.window", "TutorialWindow.window",
                                  "GameOverDialog.window", "ScuttleWindow.window", "Playback.window",
                                  "QuickMarket.window",
-                                 "EmpireWindow.window"})
+                                 "EmpireWindow.window",
+                                 "EscapeMenuScreen.window", "PlayerScreen.window", "ResearchScreen.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }

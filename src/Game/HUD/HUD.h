@@ -65,7 +65,10 @@ namespace Kvar
     class TutorialWindow;
     class Color;
     class EmpireWindow;
+    class EscapeMenuScreen;
     class GameEventFocusAction;
+    class PlayerScreen;
+    class ResearchScreen;
     class HUDScreen;
     class HUDServices;
     class WindowDefs;
@@ -122,6 +125,12 @@ namespace Kvar
         QuickMarketWindow* GetQuickMarketWindow() const { return m_pQuickMarketWindow; }
         BottomUserInputGridWindow* GetActionGridWindow() const { return m_pActionGridWindow; }
         EmpireWindow* GetEmpireWindow() const { return m_pEmpireWindow; }
+        // The in-game screens; NULL outside StartUp..ShutDown.
+        EscapeMenuScreen* GetEscapeMenu() const { return m_pEscapeMenu; }
+        PlayerScreen* GetPlayerScreen() const { return m_pPlayerScreen; }
+        ResearchScreen* GetResearchScreen() const { return m_pResearchScreen; }
+        // The research and player screens built again for the running game.
+        void RebuildScreens();
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -183,6 +192,9 @@ namespace Kvar
         // GalaxyHudNotices.
         void OnActivePlayerChanged() override;
         void OpenGameOverWindow() override;
+        void RebuildPlayerScreen() override;
+        void OnQuestReceived(int senderIndex) override;
+        void OnAllianceChanged(int playerIndex, int otherIndex) override;
 
         // The empire window's faces (UserActionHUD, GalaxyHudNotices).
         bool IsEntityPinned(const Entity& entity) const override;
@@ -255,6 +267,8 @@ namespace Kvar
             bool GetActionGridButtonArea(int userInputID, Rectangle& area) const override;
             void RefreshActionGrid() override { m_HUD.RefreshActionGrid(); }
             void RequestEmpireWindowRefresh() override { m_HUD.RefreshEmpireWindow(false); }
+            void OpenResearchScreen(int researchField) override;
+            void CloseResearchScreen() override;
             void SetPlanetNodeExpanded(Entity& planet, bool expanded) override;
             bool IsPlanetNodeExpanded(const Entity& planet) const override;
             bool GetPlanetNodeButtonArea(const Entity& planet, Rectangle& area) const override;
@@ -272,6 +286,12 @@ namespace Kvar
         // The action grid's window is the bottom bar's child; the HUD reaches it for the refreshes.
         void StartUpActionGrid();
         void ShutDownActionGrid();
+        // The escape menu, player and research screens: made with the
+        // services (false when one was already there), then registered and
+        // set as the screens of their kinds; the shut-down takes them back.
+        bool CreateScreens(HUDServices& services);
+        void RegisterScreens();
+        void ShutDownScreens();
 
         bool m_IsStartedUp = false;
         ChangeNameWindow* m_pRenameWindow = nullptr;
@@ -287,6 +307,9 @@ namespace Kvar
         TopWindow* m_pTopWindow = nullptr;
         GameEventWindow* m_pGameEventWindow = nullptr;
         EmpireWindow* m_pEmpireWindow = nullptr;
+        EscapeMenuScreen* m_pEscapeMenu = nullptr;
+        PlayerScreen* m_pPlayerScreen = nullptr;
+        ResearchScreen* m_pResearchScreen = nullptr;
         // Neutral until S5: no empire window info card for its buttons.
         Fader m_FogFader;
         FixedArray<HUDScreen*, int(Screen::Count)> m_Screens;
