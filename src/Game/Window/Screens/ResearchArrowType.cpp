@@ -29,8 +29,9 @@ namespace Kvar
 
     const char16_t* ResearchArrowType::ToString(int type)
     {
-        if (!Verify(type >= 0 && type < Count))
+        if (type < 0 || type >= Count)
         {
+            Verify(false);
             return u"";
         }
         return ARROW_NAMES[type];

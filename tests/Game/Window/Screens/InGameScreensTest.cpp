@@ -1,0 +1,508 @@
+// The in-game screens on the real classes: the player screen's pages over
+// a player system, the escape menu's pause and surrender, the research
+// screen over a game of real players and research subjects, and the HUD's
+// and the game's hooks that reach them.
+
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/HUD/HUD.h"
+#include "Game/HUD/HUDServices.h"
+#include "Game/Network/AddResearchUpgradeCommand.h"
+#include "Game/Network/ControlCommands.h"
+#include "Game/Network/IgnoreSystem.h"
+#include "Game/Network/RemoveResearchUpgradeCommand.h"
+#include "Game/Player/AllianceType.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameScreenServices.h"
+#include "Game/Window/Screens/EscapeMenuScreen.h"
+#include "Game/Window/Screens/InGameScreenServices.h"
+#include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/ResearchArrowType.h"
+#include "Game/Window/Screens/ResearchScreen.h"
+#include "Support/FakeClock.h"
+#include "Support/HUDDriver.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestPlayerGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        using Kvar::Test::ReportCapture;
+        using Kvar::Test::TestPlayerGame;
+
+        // The commands the screens send (kept as text), the pause they hold
+        // and the game's kind they ask about.
+        class ScreenTestServices final : public HUDServices, public InGameScreenServices
+        {
+        public:
+            void SendCommand(Command& command) override
+            {
+                if (const auto* add = dynamic_cast<const AddResearchUpgradeCommand*>(&command))
+                {
+                    sent.push_back("add " + std::to_string(add->playerIndex) + " " + Narrow(add->researchSubjectType));
+                }
+                else if (const auto* remove = dynamic_cast<const RemoveResearchUpgradeCommand*>(&command))
+                {
+                    sent.push_back("remove " + std::to_string(remove->playerIndex) + " " +
+                                   Narrow(remove->researchSubjectType));
+                }
+                else if (const auto* left = dynamic_cast<const InGamePlayerDisconnectedCommand*>(&command))
+                {
+                    sent.push_back("disconnected " + std::to_string(left->playerIndex) +
+                                   (left->isForSurrender ? " surrender" : ""));
+                }
+                else
+                {
+                    sent.push_back("other");
+                }
+            }
+            IgnoreSystem& GetIgnoreSystem() override { return ignoreSystem; }
+            OrvixClient* GetLobbyClient() override { return nullptr; }
+            bool IsPlayingBackRecording() const override { return isPlayingBack; }
+            bool IsDebugSwitchOn(DebugSwitch) const override { return false; }
+            bool IsQuickNPCWindowShown() const override { return false; }
+            void SetQuickNPCWindowShown(bool) override {}
+            LocalGameEventSystem* GetGameEventSystem() override { return nullptr; }
+            void QuitGame() override { sent.push_back("quit"); }
+            bool IsPlaybackAllVisible() const override { return false; }
+            void SetPlaybackAllVisible(bool) override {}
+            int GetRecordEndTick() const override { return 0; }
+            int GetSimulationStepsPerFrame() const override { return 1; }
+            void ChangeGameSpeed(bool) override {}
+            bool IsGameClientConnected() const override { return isConnected; }
+            InGameScreenServices* GetScreenServices() override { return this; }
+
+            bool IsTutorial() const override { return isTutorial; }
+
+            static std::string Narrow(const EntityDefName& name)
+            {
+                std::string text;
+                for (const char16_t* c = name.GetText(); *c != 0; ++c)
+                {
+                    text += char(*c);
+                }
+                return text;
+            }
+
+            std::vector<std::string> sent;
+            IgnoreSystem ignoreSystem;
+            bool isPlayingBack = false;
+            bool isConnected = false;
+            bool isTutorial = false;
+        };
+
+        // Slots 0, 1, 3 and 5 take part (3 the local human), the rest are closed.
+        PlayerSetup FourPlayerSetup()
+        {
+            PlayerSetup setup;
+            for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+            {
+                setup.GetSlot(i).status = PlayerSetupSlotStatus::Closed;
+            }
+            for (int i : {0, 1, 5})
+            {
+                setup.GetSlot(i).status = PlayerSetupSlotStatus::AI;
+            }
+            setup.GetSlot(3).status = PlayerSetupSlotStatus::Human;
+            return setup;
+        }
+
+        std::vector<int> PagePlayers(const PlayerScreen& screen)
+        {
+            std::vector<int> players;
+            for (int i = 0; i < screen.GetPageCount(); ++i)
+            {
+                players.push_back(screen.GetPage(i)->GetPlayerIndex());
+            }
+            return players;
+        }
+    }
+
+    TEST(PlayerScreenTest, PagesFollowTheLocalPlayerThenTheOthersAndKeepTheirFlagsUntilActivated)
+    {
+        ReportCapture capture;
+        PlayerSystem players(nullptr);
+        players.SetPlayerSetup(FourPlayerSetup());
+        ASSERT_EQ(3, players.GetActivePlayerIndex());
+        capture.Expect({u"SetActivePlayerIndex:3\n"});
+        PlayerScreen screen;
+        screen.Rebuild(&players);
+        EXPECT_EQ((std::vector<int>{3, 0, 1, 5}), PagePlayers(screen));
+        EXPECT_EQ(3, screen.GetCurrentTabPlayerIndex());
+
+        // Opening on a player without a page clears every page's panel flags and keeps the tab.
+        PlayerTabContentWindow& page5 = *screen.GetPage(3);
+        page5.isPactPanelOpen = true;
+        page5.wasPactPanelOpen = true;
+        page5.isComposerOpen = true;
+        screen.OpenOnPlayer(7);
+        EXPECT_FALSE(page5.isPactPanelOpen || page5.wasPactPanelOpen || page5.isComposerOpen);
+        EXPECT_EQ(3, screen.GetCurrentTabPlayerIndex());
+        screen.OpenOnPlayer(5);
+        EXPECT_EQ(5, screen.GetPage());
+
+        // News waits on a page until it is shown; the shown page loses its news when left.
+        EXPECT_FALSE(screen.HasTabWithNews());
+        screen.SetPlayerTabNews(1);
+        screen.SetPlayerTabNews(5);
+        screen.SetPlayerTabNews(8);
+        EXPECT_TRUE(screen.HasTabWithNews());
+        screen.OpenOnPlayer(1);
+        EXPECT_FALSE(screen.GetPage(2)->hasNews);
+        EXPECT_FALSE(page5.hasNews);
+        EXPECT_FALSE(screen.HasTabWithNews());
+
+        // A rebuild starts the pages afresh on the local player's.
+        screen.SetPlayerTabNews(0);
+        screen.Rebuild(&players);
+        EXPECT_FALSE(screen.HasTabWithNews());
+        EXPECT_EQ(3, screen.GetCurrentTabPlayerIndex());
+        screen.ClearTabs();
+        capture.ExpectNone();
+    }
+
+    TEST(PlayerScreenTest, WithoutALocalPlayerThereIsNoPageAndAScreenDestroyedWithPagesReportsThem)
+    {
+        ReportCapture capture;
+        PlayerSystem players(nullptr);
+        PlayerSetup setup = FourPlayerSetup();
+        setup.GetSlot(3).status = PlayerSetupSlotStatus::AI;
+        players.SetPlayerSetup(setup);
+        {
+            PlayerScreen screen;
+            screen.Rebuild(&players);
+            EXPECT_EQ(0, screen.GetPageCount());
+            EXPECT_EQ(-1, screen.GetCurrentTabPlayerIndex());
+            screen.SetPlayerTabNews(0);
+            EXPECT_FALSE(screen.HasTabWithNews());
+            screen.OpenOnPlayer(0);
+            players.SetActivePlayerIndex(1);
+            screen.Rebuild(&players);
+            EXPECT_EQ((std::vector<int>{1, 0, 3, 5}), PagePlayers(screen));
+        }
+        capture.Expect({u"SetActivePlayerIndex:1\n", u"tabContentWindows.Size() == 0"});
+    }
+
+    TEST(EscapeMenuTest, EachOpenHoldsOnePauseAndACloseNeverTakesTheCountBelowZero)
+    {
+        ReportCapture capture;
+        ScreenTestServices services;
+        GameScreenServices pause(g_Game);
+        g_Game.m_PauseCount = 0;
+        EscapeMenuScreen menu;
+        menu.SetServices(&services, &pause);
+        for (int i = 0; i < 2; ++i)
+        {
+            menu.Open();
+            menu.Open();
+            EXPECT_EQ(1, g_Game.m_PauseCount);
+            menu.Close();
+            EXPECT_EQ(0, g_Game.m_PauseCount);
+        }
+        // Another pause is kept; a close at 0 stays at 0.
+        g_Game.m_PauseCount = 1;
+        menu.Open();
+        menu.Close();
+        EXPECT_EQ(1, g_Game.m_PauseCount);
+        g_Game.m_PauseCount = 0;
+        menu.Open();
+        g_Game.m_PauseCount = 0;
+        menu.Close();
+        EXPECT_EQ(0, g_Game.m_PauseCount);
+
+        // Pages by number; -1 keeps the page, another number is reported and keeps it.
+        menu.SelectPage(EscapeMenuScreen::Load);
+        EXPECT_EQ(EscapeMenuScreen::Load, menu.GetPage());
+        menu.SelectPage(-1);
+        menu.SelectPage(9);
+        EXPECT_EQ(EscapeMenuScreen::Load, menu.GetPage());
+        EXPECT_FALSE(menu.IsFilePageCurrent());
+        menu.Open();
+        EXPECT_TRUE(menu.IsFilePageCurrent());
+        menu.SelectPage(EscapeMenuScreen::NetworkStatus);
+        EXPECT_FALSE(menu.IsFilePageCurrent());
+        menu.Close();
+        capture.Expect({u"false"});
+    }
+
+    TEST(EscapeMenuTest, SurrenderIsRefusedWhereItMeansNothingAndOtherwiseLosesOnceEitherWay)
+    {
+        ReportCapture capture;
+        TestPlayerGame game;
+        game.Start(2);
+        ScreenTestServices services;
+        EscapeMenuScreen menu;
+        menu.SetServices(&services, &services);
+        EscapeMenuQuitGameContentWindow& quit = menu.quitPage;
+
+        // No local player, a tutorial, a record played back: disabled; quit stays on.
+        EXPECT_FALSE(quit.IsWindowEnabled(&quit.surrenderButton));
+        game.World().localPlayerIndex = 1;
+        EXPECT_TRUE(quit.IsWindowEnabled(&quit.surrenderButton));
+        services.isTutorial = true;
+        EXPECT_FALSE(quit.IsWindowEnabled(&quit.surrenderButton));
+        EXPECT_TRUE(quit.IsWindowEnabled(&quit.quitGameButton));
+        services.isTutorial = false;
+        services.isPlayingBack = true;
+        EXPECT_FALSE(quit.IsWindowEnabled(&quit.surrenderButton));
+        services.isPlayingBack = false;
+
+        // Over the network: one command, the player is still in the game until it executes.
+        services.isConnected = true;
+        quit.OnButtonPressed(&quit.surrenderButton, 1);
+        EXPECT_EQ((std::vector<std::string>{"disconnected 1 surrender"}), services.sent);
+        EXPECT_EQ(IPlayer::VICTORY_PLAYING, game.Player(1).GetVictoryStatus());
+
+        // Alone: no command, the player has lost, and a second press does nothing.
+        services.sent.clear();
+        services.isConnected = false;
+        quit.OnButtonPressed(&quit.surrenderButton, 1);
+        EXPECT_TRUE(services.sent.empty());
+        EXPECT_EQ(IPlayer::VICTORY_LOST, game.Player(1).GetVictoryStatus());
+        EXPECT_FALSE(quit.IsWindowEnabled(&quit.surrenderButton));
+        quit.OnButtonPressed(&quit.surrenderButton, 1);
+        quit.OnButtonPressed(&quit.quitGameButton, 1);
+        EXPECT_EQ((std::vector<std::string>{"quit"}), services.sent);
+        capture.ExpectNone();
+    }
+
+    TEST(ResearchArrowTypeTest, TheStepBetweenTwoSubjectsChoosesTheArrow)
+    {
+        using A = ResearchArrowType;
+        struct Case
+        {
+            A::Place from;
+            A::Place to;
+            A::Enum type;
+        };
+        const int c = ResearchField::Combat;
+        const Case cases[] = {
+            {{c, 0, {3, 4}}, {c, 0, {4, 3}}, A::Up1Right1},
+            {{c, 0, {3, 4}}, {c, 0, {3, 5}}, A::Down1},
+            {{c, 0, {3, 4}}, {c, 0, {3, 2}}, A::Up2},
+            {{c, 0, {3, 4}}, {c, 0, {7, 4}}, A::Right4},
+            {{c, 0, {3, 4}}, {c, 0, {5, 5}}, A::None},
+            {{c, 0, {3, 4}}, {c, 1, {3, 0}}, A::BlockDown1},
+            {{c, 0, {3, 4}}, {c, 1, {4, 0}}, A::Right1BlockDown1},
+            {{c, 0, {3, 4}}, {c, 1, {6, 0}}, A::None},
+            {{c, 1, {3, 0}}, {c, 0, {4, 5}}, A::BlockUp1},
+            {{c, 1, {3, 1}}, {c, 0, {4, 5}}, A::None},
+            {{c, 0, {3, 4}}, {ResearchField::Defense, 0, {4, 4}}, A::OtherTab},
+        };
+        for (const Case& test : cases)
+        {
+            EXPECT_EQ(test.type, A::Get(test.from, test.to))
+                << test.from.pos.x << "," << test.from.pos.y << " -> " << test.to.pos.x << "," << test.to.pos.y;
+        }
+        ReportCapture capture;
+        EXPECT_EQ(std::u16string(u"OtherTab"), A::ToString(A::OtherTab));
+        EXPECT_EQ(std::u16string(), A::ToString(A::Count));
+        capture.Expect({u"false"});
+    }
+
+    namespace
+    {
+        // A combat field of "Base" (0, 0) and "Next" (1, 0), which needs Base;
+        // "Edge" in the grid's last cell; three subjects the page cannot
+        // place; an artifact; no diplomacy subject.
+        class ResearchScreenTest : public ::testing::Test
+        {
+        protected:
+            ResearchScreenTest()
+            {
+                Place(game.AddSubject(u"Base", ResearchField::Combat, 2), 0, 0, 0);
+                ResearchSubjectDef& next = game.AddSubject(u"Next", ResearchField::Combat, 1, 1);
+                Place(next, 0, 1, 0);
+                next.researchSubjectDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Base"), 1));
+                Place(game.AddSubject(u"Edge", ResearchField::Combat, 1), 2, 19, 9);
+                Place(game.AddSubject(u"FourthBlock", ResearchField::Combat, 1), 3, 0, 0);
+                Place(game.AddSubject(u"PastTheColumns", ResearchField::Combat, 1), 0, 20, 0);
+                Place(game.AddSubject(u"PastTheRows", ResearchField::Combat, 1), 0, 0, 10);
+                Place(game.AddSubject(u"Hulls", ResearchField::Defense, 1), 0, 0, 0);
+                Place(game.AddSubject(u"Relic", ResearchField::Artifact, 1), 0, 0, 0);
+                game.Start(1);
+                // The reader's word on the two cells off their tier's column.
+                const std::u16string offColumn =
+                    u"A research subject's tier is not its column on the research screen (kept as read).\n";
+                const std::vector<std::u16string> whats = capture.TakeWhats();
+                EXPECT_EQ(2u, whats.size());
+                for (const std::u16string& what : whats)
+                {
+                    EXPECT_EQ(offColumn, what.substr(0, offColumn.size()));
+                }
+                game.World().localPlayerIndex = 0;
+                screen.SetServices(&services, &services);
+                screen.buttonSharedDef.requiredAsPrerequisiteOverlayTime = 3.0f;
+            }
+
+            static void Place(ResearchSubjectDef& record, int block, int x, int y)
+            {
+                record.researchSubjectDef.researchWindowLocation.block = block;
+                record.researchSubjectDef.researchWindowLocation.pos = Point(x, y);
+            }
+
+            ResearchSubjectButton& Button(int block, int x, int y)
+            {
+                return screen.GetPageOfField(ResearchField::Combat)->GetBlock(block).GetButton(Point(x, y));
+            }
+
+            ReportCapture capture;
+            Kvar::Test::FakeClock clock;
+            TestPlayerGame game;
+            ScreenTestServices services;
+            ResearchScreen screen;
+        };
+    }
+
+    TEST_F(ResearchScreenTest, SubjectsGoToTheirCellsAndBadPlacesAreReportedAndSkipped)
+    {
+        screen.Rebuild(&game.Player(0));
+        capture.Expect({u"ResearchSubject has invalid ResearchWindow block: FourthBlock\n",
+                        u"ResearchWindow GridPoint Not Valid: PastTheColumns\n",
+                        u"ResearchWindow GridPoint Not Valid: PastTheRows\n"});
+        EXPECT_EQ(&game.SubjectEntity(0, u"Base"), Button(0, 0, 0).GetSubject());
+        EXPECT_EQ(&game.SubjectEntity(0, u"Next"), Button(0, 1, 0).GetSubject());
+        EXPECT_EQ(&game.SubjectEntity(0, u"Edge"), Button(2, 19, 9).GetSubject());
+        EXPECT_EQ(&screen.GetPageOfField(ResearchField::Combat)->GetBlock(2), Button(2, 19, 9).parent);
+        EXPECT_EQ(nullptr, Button(0, 0, 1).parent);
+
+        // Combat and defense have subjects; diplomacy and non-combat none; fleet and artifact always.
+        std::vector<int> fields;
+        for (int i = 0; i < screen.tabWindow.GetTabCount(); ++i)
+        {
+            screen.tabWindow.SelectTab(i);
+            fields.push_back(screen.GetCurrentField());
+        }
+        EXPECT_EQ((std::vector<int>{ResearchField::Combat, ResearchField::Defense, ResearchField::Fleet,
+                                    ResearchField::Artifact}),
+                  fields);
+        screen.SelectField(ResearchField::Combat);
+        screen.SelectField(ResearchField::PactBonus);
+        screen.SelectField(ResearchField::Diplomacy);
+        EXPECT_EQ(ResearchField::Combat, screen.GetCurrentField());
+
+        // A second rebuild takes the same cells: nothing is taken twice.
+        screen.Rebuild(&game.Player(0));
+        capture.Expect({u"ResearchSubject has invalid ResearchWindow block: FourthBlock\n",
+                        u"ResearchWindow GridPoint Not Valid: PastTheColumns\n",
+                        u"ResearchWindow GridPoint Not Valid: PastTheRows\n"});
+    }
+
+    TEST_F(ResearchScreenTest, ClicksBuyAndTakeBackLevelsByCommandAndAMissingPrerequisiteBlinks)
+    {
+        screen.Rebuild(&game.Player(0));
+        capture.Expect({u"ResearchSubject has invalid ResearchWindow block: FourthBlock\n",
+                        u"ResearchWindow GridPoint Not Valid: PastTheColumns\n",
+                        u"ResearchWindow GridPoint Not Valid: PastTheRows\n"});
+        clock.SetRealTime(10000);
+
+        // Next needs Base: nothing is sent, and Base blinks for three seconds of real time.
+        EXPECT_TRUE(Button(0, 1, 0).OnCursorButtonClicked(Point(), 0));
+        EXPECT_TRUE(services.sent.empty());
+        // The status check's message to the player, in a test without its string table and chat (a
+        // string-table miss is told once per run).
+        for (const std::u16string& text : capture.TakeTexts())
+        {
+            EXPECT_TRUE(text == u"m_HasStartedUp" || text.starts_with(u"Failed to find StringID: 'Base'."));
+        }
+        EXPECT_TRUE(Button(0, 0, 0).IsShowingRequiredAsPrerequisite());
+        clock.SetRealTime(12900);
+        EXPECT_TRUE(Button(0, 0, 0).IsShowingRequiredAsPrerequisite());
+        clock.SetRealTime(13100);
+        EXPECT_FALSE(Button(0, 0, 0).IsShowingRequiredAsPrerequisite());
+
+        // Nothing bought: a right click sends nothing; a left click buys one level.
+        Button(0, 0, 0).OnCursorButtonClicked(Point(), 1);
+        EXPECT_TRUE(services.sent.empty());
+        Button(0, 0, 0).OnCursorButtonClicked(Point(), 0);
+        EXPECT_EQ((std::vector<std::string>{"add 0 Base"}), services.sent);
+
+        // A level requested and not yet executed counts as researched: the right click takes it back.
+        game.Subject(0, u"Base").AddPendingQueuedLevelChange(1);
+        EXPECT_TRUE(Button(0, 0, 0).IsResearched());
+        Button(0, 0, 0).OnCursorButtonClicked(Point(), 1);
+        Button(0, 0, 0).OnCursorButtonClicked(Point(), 2);
+        Button(0, 0, 1).OnCursorButtonClicked(Point(), 0);
+        EXPECT_EQ((std::vector<std::string>{"add 0 Base", "remove 0 Base"}), services.sent);
+        capture.ExpectNone();
+    }
+
+    TEST_F(ResearchScreenTest, TheTutorialOpensAFieldsPageAndClosesTheHUDsResearchScreen)
+    {
+        Kvar::Test::HUDDriver driver(1024, 768);
+        HUD& hud = driver.Hud();
+        ResearchScreen& research = *hud.GetResearchScreen();
+        hud.RebuildScreens();
+        capture.Expect({u"ResearchSubject has invalid ResearchWindow block: FourthBlock\n",
+                        u"ResearchWindow GridPoint Not Valid: PastTheColumns\n",
+                        u"ResearchWindow GridPoint Not Valid: PastTheRows\n"});
+
+        // The tutorial opens a field's page and closes the screen; a field outside 0 to 5 keeps the page.
+        hud.GetTutorialView().OpenResearchScreen(ResearchField::Defense);
+        EXPECT_TRUE(research.IsOpen());
+        EXPECT_EQ(ResearchField::Defense, research.GetCurrentField());
+        hud.GetTutorialView().CloseResearchScreen();
+        EXPECT_FALSE(research.IsOpen());
+        hud.GetTutorialView().OpenResearchScreen(7);
+        EXPECT_TRUE(research.IsOpen());
+        EXPECT_EQ(ResearchField::Defense, research.GetCurrentField());
+
+        capture.ExpectNone();
+    }
+
+    TEST(HUDPlayerScreenTest, NoticesMarkTheOtherPlayersPageAndAChangeOfActivePlayerRebuildsThePages)
+    {
+        ReportCapture capture;
+        TestPlayerGame game;
+        game.Start(3);
+        game.World().localPlayerIndex = 0;
+        game.World().GetPlayerSystem()->SetPlayerSetup(game.World().playerSetup);
+        game.World().GetPlayerSystem()->SetActivePlayerIndex(0);
+        Kvar::Test::HUDDriver driver(1024, 768);
+        HUD& hud = driver.Hud();
+        PlayerScreen& players = *hud.GetPlayerScreen();
+        hud.RebuildScreens();
+        ASSERT_EQ((std::vector<int>{0, 1, 2}), PagePlayers(players));
+
+        // A quest from a player, or an alliance change between the local player and another, marks that page.
+        hud.OnQuestReceived(1);
+        hud.OnAllianceChanged(2, 0);
+        EXPECT_TRUE(players.GetPage(1)->hasNews);
+        EXPECT_TRUE(players.GetPage(2)->hasNews);
+        players.OpenOnPlayer(1);
+        players.OpenOnPlayer(2);
+        EXPECT_FALSE(players.HasTabWithNews());
+        // One between two other players concerns no page.
+        hud.OnAllianceChanged(1, 2);
+        EXPECT_FALSE(players.HasTabWithNews());
+
+        // Opening the screen on a player shows that player's page.
+        hud.OpenPlayerScreen(2);
+        EXPECT_EQ(2, players.GetCurrentTabPlayerIndex());
+
+        // A change of the active player builds the pages again around it.
+        game.World().GetPlayerSystem()->SetActivePlayerIndex(1);
+        hud.OnActivePlayerChanged();
+        EXPECT_EQ((std::vector<int>{1, 0, 2}), PagePlayers(players));
+        players.ClearTabs();
+        capture.Expect({u"SetActivePlayerIndex:0\n", u"SetActivePlayerIndex:1\n"});
+    }
+
+    TEST(PlayerAllianceNoticeTest, AnAllianceChangeTellsTheGalaxysNoticesOfBothPlayers)
+    {
+        ReportCapture capture;
+        TestPlayerGame game;
+        game.Start(2);
+        game.Player(0).ChangeAlliance(1, AllianceType::CeaseFire, true);
+        game.Player(0).ChangeAlliance(1, AllianceType::CeaseFire, true);
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}}), game.World().allianceNotices);
+        capture.Expect({u"DIPLOMACY: Player 0 Offer CeaseFire w/r to Player 1 at 0.000000\n"});
+    }
+}
