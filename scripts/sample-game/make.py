@@ -1113,9 +1113,24 @@ def in_game_screens():
     menu += page('quitGame', S('IDS_ESCAPEMENU_QUITGAME_TAB', 'Quit'))
     menu += button('\tquitGameButton', 40, S('IDS_ESCAPEMENU_QUITGAME', 'Quit the game')).replace('\n\t', '\n\t\t')
     menu += button('\tsurrenderButton', 100, S('IDS_ESCAPEMENU_SURRENDER', 'Surrender')).replace('\n\t', '\n\t\t')
-    for key, title in [('saveGame', 'Save'), ('recordGame', 'Record'), ('loadGame', 'Load'), ('watchGame', 'Watch'),
-                       ('networkStatus', 'Network')]:
+    for key, title in [('saveGame', 'Save'), ('recordGame', 'Record'), ('loadGame', 'Load'), ('watchGame', 'Watch')]:
         menu += page(key, S('IDS_ESCAPEMENU_%s_TAB' % key.upper(), title))
+    menu += page('networkStatus', S('IDS_ESCAPEMENU_NETWORKSTATUS_TAB', 'Network'))
+    for key, text in [('computerSpeed', 'Computer'), ('networkSpeed', 'Network (ms)'), ('playerStatus', 'Status')]:
+        menu += '\t%sLabelTextId "%s"\n' % (key, S('IDS_ESCAPEMENU_NETWORKSTATUS_%s' % key.upper(), text))
+    menu += (rect('computerSpeedLabelArea', 300, 20, 120, 24) + rect('networkSpeedLabelArea', 430, 20, 120, 24) +
+             rect('playerStatusLabelArea', 560, 20, 120, 24) + rect('firstPlayerWindowArea', 20, 60, 800, 40) +
+             '\tplayerWindowStride [ 0 , 44 ]\n\tplayerWindowDef\n')
+    for key, text in [('statusOk', 'OK'), ('statusLagging', 'Lagging'), ('statusMigrating', 'Migrating'),
+                      ('statusLoading', 'Loading'), ('statusDisconnected', 'Disconnected'),
+                      ('dropLaggingPlayer', 'Drop'), ('dropMigratingPlayer', 'Drop'), ('cancelMigration', 'Cancel')]:
+        menu += '\t\t%sTextId "%s"\n' % (key, S('IDS_ESCAPEMENU_NETWORKSTATUS_%s' % key.upper(), text))
+    menu += '\t\tdropLaggingPlayerIcon ""\n\t\tdropMigratingPlayerIcon ""\n\t\tcancelMigrationIcon ""\n'
+    menu += (rect('themeArea', 0, 4, 32, 32, '\t\t') + rect('nameArea', 40, 0, 240, 40, '\t\t') +
+             rect('computerSpeedArea', 280, 0, 120, 40, '\t\t') + rect('networkSpeedArea', 410, 0, 120, 40, '\t\t') +
+             rect('statusArea', 540, 0, 120, 40, '\t\t') + '\t\tactionButtonInternals\n' +
+             rect('area', 680, 4, 110, 32, '\t\t\t') + '\t\t\tfontId "ButtonLabel"\n\t\t\ticonOffsetFromLeft 4\n'
+             '\t\t\ttextOffsetFromLeft 28\n\t\t\tunderlay ""\n\t\t\toverlay ""\n')
     write('Window/EscapeMenuScreen.window', menu)
     write('Window/PlayerScreen.window', 'TXT\n' + tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
           'playerTabContentWindowDef\n')

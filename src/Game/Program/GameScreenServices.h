@@ -1,8 +1,9 @@
 #pragma once
 // The game object's answers to the in-game screens (InGameScreenServices):
 // its single-player pause count, its running galaxy's tutorial type, its
-// remote-status flag, its save system over its galaxy and its brush
-// animations. The game's HUD services hand them out.
+// remote-status flag, its save system over its galaxy, its network's
+// migration and game server, its debug menu's forced network action and its
+// brush animations. The game's HUD services hand them out.
 
 #include "Game/Window/Screens/InGameScreenServices.h"
 
@@ -20,6 +21,14 @@ namespace Kvar
         bool IsRemoteStatusKnown() const override;
         bool DoesSavedGameExist(int saveType, const char16_t* name) const override;
         void SaveGame(const char16_t* name, int saveType) override;
+        // The game's network: its migration and its game server.
+        NetworkView GetNetworkView() const override;
+        bool IsConnectedToThisServer(int networkPlayerID) const override;
+        void DropLaggingPlayer(int networkPlayerID) override;
+        void DropMigratingPlayer(int networkPlayerID) override;
+        void CancelMigration() override;
+        // The debug menu's "Force Escape Menu Network Status Action".
+        int GetForcedNetworkAction() const override;
         BrushAnimationSystem* GetBrushAnimations() override;
 
     private:

@@ -87,6 +87,7 @@ namespace Kvar
     void EscapeMenuScreen::OnScreenOpened()
     {
         tabWindow.ReactivateActiveTab();
+        networkStatusPage.AssignRows(nullptr);
         GetScreenServices().ChangePauseCount(true);
     }
 

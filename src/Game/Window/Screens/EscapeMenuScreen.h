@@ -1,7 +1,8 @@
 #pragma once
 // The in-game menu: quit or surrender, save, load, record, watch a record,
 // the network status, then the option pages. Opening it holds one
-// single-player pause and re-shows the current page; closing lets the pause
+// single-player pause, re-shows the current page and gives the network
+// page's rows to the human players; closing lets the pause
 // go (never below 0). A menu the game opened by itself on the network page
 // for a stall is closed again by the game when the stall ends, but only
 // while that flag holds: any close clears it, so a menu the user closed and
@@ -12,6 +13,7 @@
 // "networkStatus".
 
 #include "Game/Window/FixedIconAndTextTabContentWindow.h"
+#include "Game/Window/Screens/EscapeMenuNetworkStatusContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuQuitGameContentWindow.h"
 #include "Game/Window/Screens/InGameScreen.h"
 
@@ -52,7 +54,7 @@ namespace Kvar
         FixedIconAndTextTabContentWindow recordPage{u"recordGame"};
         FixedIconAndTextTabContentWindow loadPage{u"loadGame"};
         FixedIconAndTextTabContentWindow watchPage{u"watchGame"};
-        FixedIconAndTextTabContentWindow networkStatusPage{u"networkStatus"};
+        EscapeMenuNetworkStatusContentWindow networkStatusPage{*this};
 
     protected:
         void OnScreenOpened() override;

@@ -13,6 +13,18 @@ namespace Kvar
     class InGameScreenServices
     {
     public:
+        // The network as the escape menu's network page sees it.
+        struct NetworkView
+        {
+            bool isMigrating = false;
+            // This machine is the new server of the migration.
+            bool isNewServer = false;
+            bool isCancelRequested = false;
+            // This machine's game server runs.
+            bool isHost = false;
+            int localNetworkPlayerID = -1;
+        };
+
         virtual ~InGameScreenServices() = default;
 
         // One more (true) or one less (false) single-player pause; never below 0.
@@ -34,6 +46,20 @@ namespace Kvar
             (void)name;
             (void)saveType;
         }
+        virtual NetworkView GetNetworkView() const { return {}; }
+        // The player has a connection to this machine's game server.
+        virtual bool IsConnectedToThisServer(int networkPlayerID) const
+        {
+            (void)networkPlayerID;
+            return false;
+        }
+        // The host drops a lagging player; the new server gives up on a
+        // player that has not come back; a client cancels the migration.
+        virtual void DropLaggingPlayer(int networkPlayerID) { (void)networkPlayerID; }
+        virtual void DropMigratingPlayer(int networkPlayerID) { (void)networkPlayerID; }
+        virtual void CancelMigration() {}
+        // The debug menu's forced action kind of the network rows (0: none).
+        virtual int GetForcedNetworkAction() const { return 0; }
         // NULL: the tab windows draw no active indicator.
         virtual BrushAnimationSystem* GetBrushAnimations() { return nullptr; }
 

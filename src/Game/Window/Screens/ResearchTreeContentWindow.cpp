@@ -113,6 +113,7 @@ namespace Kvar
             m_Blocks[i].Clear();
         }
         m_ArrowSources.Clear();
+        m_Arrows.Clear();
         if (player == nullptr)
         {
             return;
@@ -135,6 +136,10 @@ namespace Kvar
             {
                 m_ArrowSources.Add(entity);
             }
+        }
+        if (HasArrows(m_Field))
+        {
+            FindArrows(*player);
         }
     }
 
@@ -178,20 +183,11 @@ namespace Kvar
     void ResearchTreeContentWindow::PaintContents(const Point& cursorPosition)
     {
         TabContentWindow::PaintContents(cursorPosition);
-        const IPlayer* local = HUDWindowPaint::LocalPlayer();
-        if (local != nullptr && HasArrows(m_Field))
-        {
-            PaintArrows(*local);
-        }
+        PaintArrows();
     }
 
-    void ResearchTreeContentWindow::PaintArrows(const IPlayer& player)
+    void ResearchTreeContentWindow::FindArrows(const IPlayer& player)
     {
-        if (m_pTreeDef == nullptr)
-        {
-            return;
-        }
-        auto& brushes = const_cast<ResearchTreeSharedDef*>(m_pTreeDef)->arrowBrushes;
         for (Entity* dependent : m_ArrowSources)
         {
             const IResearchSubjectDefinition& def = *dependent->GetIResearchSubjectPtr()->GetResearchSubjectDef();
@@ -205,46 +201,57 @@ namespace Kvar
                 }
                 const ResearchArrowType::Place from = PlaceOf(*source);
                 const ResearchArrowType::Enum type = ResearchArrowType::Get(from, to);
-                if (type == ResearchArrowType::None)
+                if (type == ResearchArrowType::None && !g_IsArrowMissReported)
                 {
-                    if (!g_IsArrowMissReported)
-                    {
-                        g_IsArrowMissReported = true;
-                        FixedString<32> fromText;
-                        FixedString<32> toText;
-                        source->GetIResearchSubjectPtr()->GetResearchSubjectDef()->researchWindowLocation.ToString(
-                            fromText);
-                        def.researchWindowLocation.ToString(toText);
-                        ReportError(u"No ResearchWindow ArrowType found...\n\n%s -> %s\n%s -> %s\n",
-                                    source->GetDef()->name.GetText(), dependent->GetDef()->name.GetText(),
-                                    fromText.Get(), toText.Get());
-                    }
-                    continue;
+                    g_IsArrowMissReported = true;
+                    FixedString<32> fromText;
+                    FixedString<32> toText;
+                    source->GetIResearchSubjectPtr()->GetResearchSubjectDef()->researchWindowLocation.ToString(fromText);
+                    def.researchWindowLocation.ToString(toText);
+                    ReportError(u"No ResearchWindow ArrowType found...\n\n%s -> %s\n%s -> %s\n",
+                                source->GetDef()->name.GetText(), dependent->GetDef()->name.GetText(), fromText.Get(),
+                                toText.Get());
                 }
-                Brush* brush = type == ResearchArrowType::OtherTab ? nullptr : brushes[type].GetBrush();
                 const ResearchSubjectButton* button = FindButton(*source);
-                if (brush == nullptr || button == nullptr)
+                if (type != ResearchArrowType::None && type != ResearchArrowType::OtherTab && button != nullptr)
                 {
-                    continue;
+                    m_Arrows.Add(Arrow{button, type});
                 }
-                const Point size = brush->states[BrushState::Normal].pixelBox.GetSize();
-                Point anchor = button->area.GetTopLeft();
-                if (type <= ResearchArrowType::Right1BlockDown1)
-                {
-                    anchor = button->area.GetTopRight();
-                }
-                else if (type == ResearchArrowType::Down1 || type == ResearchArrowType::BlockDown1)
-                {
-                    anchor = button->area.GetBottomLeft();
-                }
-                else
-                {
-                    anchor.y -= size.y;
-                }
-                g_WindowPainter.AddBrushItem(BrushInfo(
-                    brush, Rectangle(anchor.x, anchor.y, anchor.x + size.x, anchor.y + size.y), GetColor(),
-                    BrushDrawMode::Stretch));
             }
+        }
+    }
+
+    void ResearchTreeContentWindow::PaintArrows()
+    {
+        if (m_pTreeDef == nullptr)
+        {
+            return;
+        }
+        auto& brushes = const_cast<ResearchTreeSharedDef*>(m_pTreeDef)->arrowBrushes;
+        for (const Arrow& arrow : m_Arrows)
+        {
+            Brush* brush = brushes[arrow.type].GetBrush();
+            if (brush == nullptr)
+            {
+                continue;
+            }
+            const Rectangle& from = arrow.from->area;
+            const Point size = brush->states[BrushState::Normal].pixelBox.GetSize();
+            Point anchor = from.GetTopLeft();
+            if (arrow.type <= ResearchArrowType::Right1BlockDown1)
+            {
+                anchor = from.GetTopRight();
+            }
+            else if (arrow.type == ResearchArrowType::Down1 || arrow.type == ResearchArrowType::BlockDown1)
+            {
+                anchor = from.GetBottomLeft();
+            }
+            else
+            {
+                anchor.y -= size.y;
+            }
+            g_WindowPainter.AddBrushItem(BrushInfo(brush, Rectangle(anchor.x, anchor.y, anchor.x + size.x, anchor.y + size.y),
+                                                   GetColor(), BrushDrawMode::Stretch));
         }
     }
 }

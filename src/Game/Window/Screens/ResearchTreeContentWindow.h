@@ -3,7 +3,7 @@
 // blocks placed where the active player's race puts them, filled from the
 // player's research subjects of the field at every rebuild, and the
 // prerequisite arrows between them (combat, defense, non-combat and
-// diplomacy pages only). A subject naming a block the page does not have
+// diplomacy pages only; found at the rebuild, drawn at every paint). A subject naming a block the page does not have
 // reports "ResearchSubject has invalid ResearchWindow block: %s" and is
 // skipped. The tab shows the race's field icon and title.
 //
@@ -11,6 +11,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Game/Window/Screens/ResearchArrowType.h"
 #include "Game/Window/Screens/ResearchSubjectBlockWindow.h"
 #include "Game/Window/TabContentWindow.h"
 
@@ -53,14 +54,24 @@ namespace Kvar
         void PaintContents(const Point& cursorPosition) override;
 
     private:
-        void PaintArrows(const IPlayer& player);
+        // An arrow found at the rebuild: from the prerequisite's button, of a drawn type.
+        struct Arrow
+        {
+            const ResearchSubjectButton* from = nullptr;
+            ResearchArrowType::Enum type = ResearchArrowType::None;
+        };
+
+        // Each placed subject's prerequisites are looked up once, here, not at every paint.
+        void FindArrows(const IPlayer& player);
+        void PaintArrows();
 
         int m_Field;
         int m_BlockCount;
         const ResearchTreeSharedDef* m_pTreeDef = nullptr;
         ResearchSubjectBlockWindow::SharedDef m_BlockDef;
         std::array<ResearchSubjectBlockWindow, MAX_BLOCKS> m_Blocks;
-        // The placed subjects that have prerequisites.
+        // The placed subjects that have prerequisites, and their arrows.
         DynamicVector<Entity*, 1> m_ArrowSources;
+        DynamicVector<Arrow, 1> m_Arrows;
     };
 }

@@ -15,6 +15,8 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameScreenServices.h"
+#include "Game/Network/LatencyDisplay.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
 #include "Game/Window/Screens/PlayerScreen.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,19 @@ namespace Kvar
             InGameScreenServices* GetScreenServices() override { return this; }
 
             bool IsTutorial() const override { return isTutorial; }
+            bool IsRemoteStatusKnown() const override { return isRemoteStatusKnown; }
+            NetworkView GetNetworkView() const override { return network; }
+            bool IsConnectedToThisServer(int networkPlayerID) const override
+            {
+                return std::find(connected.begin(), connected.end(), networkPlayerID) != connected.end();
+            }
+            void DropLaggingPlayer(int networkPlayerID) override { sent.push_back("drop lagging " + std::to_string(networkPlayerID)); }
+            void DropMigratingPlayer(int networkPlayerID) override
+            {
+                sent.push_back("drop migrating " + std::to_string(networkPlayerID));
+            }
+            void CancelMigration() override { sent.push_back("cancel migration"); }
+            int GetForcedNetworkAction() const override { return forcedAction; }
 
             static std::string Narrow(const EntityDefName& name)
             {
@@ -96,6 +112,10 @@ namespace Kvar
             bool isPlayingBack = false;
             bool isConnected = false;
             bool isTutorial = false;
+            bool isRemoteStatusKnown = false;
+            NetworkView network;
+            std::vector<int> connected;
+            int forcedAction = 0;
         };
 
         // Slots 0, 1, 3 and 5 take part (3 the local human), the rest are closed.
@@ -271,6 +291,160 @@ namespace Kvar
         quit.OnButtonPressed(&quit.quitGameButton, 1);
         EXPECT_EQ((std::vector<std::string>{"quit"}), services.sent);
         capture.ExpectNone();
+    }
+
+    namespace
+    {
+        // Ten players: humans in slots 1 (this machine, network ID 11), 4, 6
+        // and 9 (IDs 14, 16, 19), computers in the others; every human has
+        // reported ticks and none lags.
+        class NetworkPageTest : public ::testing::Test
+        {
+        protected:
+            NetworkPageTest()
+            {
+                game.Start(PlayerSetup::SLOT_COUNT);
+                PlayerSetup& setup = game.World().playerSetup;
+                for (int i : {1, 4, 6, 9})
+                {
+                    setup.GetSlot(i).status = PlayerSetupSlotStatus::Human;
+                    setup.GetSlot(i).networkPlayerID = 10 + i;
+                    game.Player(i).GetClientInfo().lastKnownTick = 40;
+                }
+                PlayerSystem& players = *game.World().GetPlayerSystem();
+                players.SetPlayerSetup(setup);
+                players.SetActivePlayerIndex(1);
+                capture.TakeTexts();
+                menu.SetServices(&services, &services);
+                services.network.isHost = true;
+                services.network.localNetworkPlayerID = 11;
+                page.AssignRows(nullptr);
+            }
+
+            using Status = EscapeMenuNetworkStatusContentWindow::Status;
+
+            std::vector<Status> Statuses()
+            {
+                std::vector<Status> statuses;
+                for (int row = 0; row < 4; ++row)
+                {
+                    statuses.push_back(page.GetStatus(row));
+                }
+                return statuses;
+            }
+            std::vector<int> Actions()
+            {
+                std::vector<int> actions;
+                for (int row = 0; row < 4; ++row)
+                {
+                    actions.push_back(page.GetAction(row));
+                }
+                return actions;
+            }
+
+            ReportCapture capture;
+            TestPlayerGame game;
+            ScreenTestServices services;
+            EscapeMenuScreen menu;
+            EscapeMenuNetworkStatusContentWindow& page = menu.networkStatusPage;
+        };
+    }
+
+    TEST_F(NetworkPageTest, HumansTakeTheRowsInSlotOrderAndTheHostDropsALaggingPlayerButNeverItself)
+    {
+        for (int row = 0; row < EscapeMenuNetworkStatusContentWindow::ROW_COUNT; ++row)
+        {
+            const int expected = row < 4 ? std::vector<int>{1, 4, 6, 9}[size_t(row)] : -1;
+            EXPECT_EQ(expected, page.GetRow(row).playerIndex) << row;
+            EXPECT_EQ(row < 4, page.GetRow(row).isVisible) << row;
+        }
+        // The others read Loading until the game knows their state; one that never reported a tick stays Loading.
+        EXPECT_EQ((std::vector<Status>{Status::Ok, Status::Loading, Status::Loading, Status::Loading}), Statuses());
+        services.isRemoteStatusKnown = true;
+        game.Player(9).GetClientInfo().lastKnownTick = -1;
+        game.Player(4).GetClientInfo().isLagging = true;
+        game.Player(1).GetClientInfo().isLagging = true;
+        game.Player(6).GetClientInfo().isMigrating = true;
+        EXPECT_EQ((std::vector<Status>{Status::Lagging, Status::Lagging, Status::Migrating, Status::Loading}), Statuses());
+        EXPECT_EQ((std::vector<int>{0, 1, 0, 0}), Actions());
+        page.PressAction(1);
+        page.PressAction(0);
+        EXPECT_EQ((std::vector<std::string>{"drop lagging 14"}), services.sent);
+
+        // Only the host drops.
+        services.network.isHost = false;
+        EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Actions());
+
+        // The debug menu's value forces a kind only when positive and not a multiple of 4.
+        for (auto [forced, kind] : {std::pair{5, 1}, {3, 3}, {4, 0}, {8, 0}, {-3, 0}})
+        {
+            services.forcedAction = forced;
+            EXPECT_EQ((std::vector<int>{kind, kind, kind, kind}), Actions()) << forced;
+        }
+        capture.ExpectNone();
+    }
+
+    TEST_F(NetworkPageTest, DuringAMigrationTheNewServerDropsWhoIsMissingAndAClientMayCancelOnce)
+    {
+        services.network.isMigrating = true;
+        services.network.isNewServer = true;
+        services.connected = {11, 16};
+        EXPECT_EQ((std::vector<Status>{Status::Ok, Status::Migrating, Status::Ok, Status::Migrating}), Statuses());
+        EXPECT_EQ((std::vector<int>{0, 2, 0, 2}), Actions());
+        page.PressAction(1);
+        EXPECT_EQ((std::vector<std::string>{"drop migrating 14"}), services.sent);
+        // The migration takes the dropped player's seat from the network: the row is gone.
+        game.World().GetPlayerSystem()->GetCurrentSlot(4)->networkPlayerID = PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID;
+        EXPECT_EQ(Status::Disconnected, page.GetStatus(1));
+        EXPECT_EQ(0, page.GetAction(1));
+
+        // A client: only its own row offers the cancel, until it asked.
+        services.sent.clear();
+        services.network.isNewServer = false;
+        EXPECT_EQ((std::vector<Status>{Status::Migrating, Status::Disconnected, Status::Disconnected,
+                                       Status::Disconnected}),
+                  Statuses());
+        EXPECT_EQ((std::vector<int>{3, 0, 0, 0}), Actions());
+        page.PressAction(0);
+        services.network.isCancelRequested = true;
+        EXPECT_EQ((std::vector<int>{0, 0, 0, 0}), Actions());
+        EXPECT_EQ((std::vector<std::string>{"cancel migration"}), services.sent);
+        capture.ExpectNone();
+    }
+
+    TEST(NetworkPageFigures, SpeedsAreShownInTheirUnitsAndColouredFromPositiveToNegative)
+    {
+        const HUDColor saved = g_HUDColor;
+        g_HUDColor.positive = Color(0.0f, 1.0f, 0.0f, 1.0f);
+        g_HUDColor.warning = Color(1.0f, 1.0f, 0.0f, 1.0f);
+        g_HUDColor.negative = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        struct Case
+        {
+            float seconds;
+            const char16_t* text;
+            Color colour;
+        };
+        // Network: the one-way delay of the round trip; only the colour is clamped.
+        for (const Case& test : {Case{0.1f, u"50", g_HUDColor.positive}, Case{2.0f, u"1000", g_HUDColor.negative},
+                                 Case{4.0f, u"2000", g_HUDColor.negative}})
+        {
+            const LatencyDisplay shown = GetLatencyDisplay(test.seconds, 1.0f);
+            EXPECT_EQ(std::u16string(test.text), shown.text.Get());
+            EXPECT_EQ(test.colour, shown.color) << test.seconds;
+        }
+        // Computer: the tick time against a hundredth of a second, 0 fast to 100 slow.
+        for (const Case& test : {Case{0.001f, u"0", g_HUDColor.positive}, Case{0.02f, u"100", g_HUDColor.negative},
+                                 Case{0.0105f, u"50", g_HUDColor.warning}, Case{0.5f, u"100", g_HUDColor.negative}})
+        {
+            Color colour;
+            const FixedString<32> text = EscapeMenuNetworkStatusContentWindow::FormatComputerSpeed(test.seconds, 1.0f, colour);
+            EXPECT_EQ(std::u16string(test.text), text.Get()) << test.seconds;
+            // The middle of the line lands on the warning colour up to the float's rounding.
+            EXPECT_NEAR(test.colour.r, colour.r, 1e-4f) << test.seconds;
+            EXPECT_NEAR(test.colour.g, colour.g, 1e-4f) << test.seconds;
+            EXPECT_NEAR(test.colour.b, colour.b, 1e-4f) << test.seconds;
+        }
+        g_HUDColor = saved;
     }
 
     TEST(ResearchArrowTypeTest, TheStepBetweenTwoSubjectsChoosesTheArrow)
