@@ -1113,7 +1113,13 @@ def in_game_screens():
     menu += page('quitGame', S('IDS_ESCAPEMENU_QUITGAME_TAB', 'Quit'))
     menu += button('\tquitGameButton', 40, S('IDS_ESCAPEMENU_QUITGAME', 'Quit the game')).replace('\n\t', '\n\t\t')
     menu += button('\tsurrenderButton', 100, S('IDS_ESCAPEMENU_SURRENDER', 'Surrender')).replace('\n\t', '\n\t\t')
-    for key, title in [('saveGame', 'Save'), ('recordGame', 'Record'), ('loadGame', 'Load'), ('watchGame', 'Watch')]:
+    menu = menu.replace('quitGame\n', 'sharedScreenTextEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "TextEntry"\nquitGame\n', 1)
+    for key, title in [('saveGame', 'Save'), ('recordGame', 'Record')]:
+        menu += page(key, S('IDS_ESCAPEMENU_%s_TAB' % key.upper(), title))
+        menu += ('\tfileNameTextEntry\n' + rect('area', 40, 40, 500, 28, '\t\t') +
+                 '\t\tlabelWidth 120\n\t\tlabelText "%s"\n' % S('IDS_ESCAPEMENU_SAVE_NAMELABEL', 'Name'))
+        menu += button('\tsaveButton', 90, S('IDS_ESCAPEMENU_%s_BUTTON' % key.upper(), title)).replace('\n\t', '\n\t\t')
+    for key, title in [('loadGame', 'Load'), ('watchGame', 'Watch')]:
         menu += page(key, S('IDS_ESCAPEMENU_%s_TAB' % key.upper(), title))
     menu += page('networkStatus', S('IDS_ESCAPEMENU_NETWORKSTATUS_TAB', 'Network'))
     for key, text in [('computerSpeed', 'Computer'), ('networkSpeed', 'Network (ms)'), ('playerStatus', 'Status')]:
@@ -1132,6 +1138,13 @@ def in_game_screens():
              rect('area', 680, 4, 110, 32, '\t\t\t') + '\t\t\tfontId "ButtonLabel"\n\t\t\ticonOffsetFromLeft 4\n'
              '\t\t\ttextOffsetFromLeft 28\n\t\t\tunderlay ""\n\t\t\toverlay ""\n')
     write('Window/EscapeMenuScreen.window', menu)
+    S('IDS_ESCAPEMENU_SAVE_REFUSEDNAME', 'A saved game needs a plain file name of 1 to 63 characters.')
+    write('Window/AskToOverwriteFileDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\n'
+          'size [ 420 , 160 ]\n' + rect('contentRefArea', 10, 40, 400, 70, '') + rect('titleRefArea', 0, 0, 420, 30, '') +
+          rect('titleOverlayRefArea', 0, 0, 420, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_ESCAPEMENU_OVERWRITE_NO', 'Keep it')).replace('330', '120') +
+          dialog_button('acceptButton', 300, S('IDS_ESCAPEMENU_OVERWRITE_YES', 'Overwrite')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_ESCAPEMENU_OVERWRITE_TITLE', 'A saved game of that name exists'))
     write('Window/PlayerScreen.window', 'TXT\n' + tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
           'playerTabContentWindowDef\n')
     t = 'TXT\n' + tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
@@ -1146,7 +1159,6 @@ def in_game_screens():
               '\t\tbuttonSpacing [ 6 , 4 ]\n\t\tbuttonSpecificDef\n\t\t\tbarsOffsetFromTop 12\n\t\t\tbarsWidthModifier 0\n'
               '\t\t\tbackdrop ""\n\t\t\toverlay ""\n\t\t\tmaxLevelOverlay ""\n\t\tisBackdropStretched TRUE\n')
     write('Window/ResearchScreen.window', t)
-in_game_screens()
 def dialog_button(label, x, text):
     return (label + '\n' + rect('area', x, 330, 100, 30) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
             '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
@@ -1411,6 +1423,7 @@ def background_layers():
     write('GameInfo/PlanetElevators.data', 'TXT\ncarWidth %s\ncarHeight %s\nnumCars 4\ncarPathMinTDelta %s\ncarPathOffsetDist %s\n'
           'carPathMaxTravelTimeOffset %s\nexplosionEffectName ""\nmaxTravelTime %s\n' % (f(2.0), f(1.0), f(0.2), f(0.8), f(5.0), f(6.0)))
 background_layers()
+in_game_screens()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)

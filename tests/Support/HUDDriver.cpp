@@ -57,7 +57,8 @@ namespace Kvar::Test
                                  "GameOverDialog.window", "ScuttleWindow.window", "Playback.window",
                                  "QuickMarket.window",
                                  "EmpireWindow.window",
-                                 "EscapeMenuScreen.window", "PlayerScreen.window", "ResearchScreen.window"})
+                                 "EscapeMenuScreen.window", "AskToOverwriteFileDialog.window", "PlayerScreen.window",
+                                 "ResearchScreen.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }

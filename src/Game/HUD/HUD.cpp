@@ -727,6 +727,7 @@ namespace Kvar
     void HUD::RegisterScreens()
     {
         m_pWindowDefs->Register(m_pEscapeMenu, m_pEscapeMenu, u"EscapeMenuScreen");
+        m_pEscapeMenu->RegisterWindowDefs(*m_pWindowDefs);
         m_pWindowDefs->Register(m_pPlayerScreen, m_pPlayerScreen, u"PlayerScreen");
         m_pWindowDefs->Register(m_pResearchScreen, m_pResearchScreen, u"ResearchScreen");
         SetScreen(Screen::EscapeMenu, m_pEscapeMenu);
@@ -739,6 +740,10 @@ namespace Kvar
         for (Screen screen : {Screen::EscapeMenu, Screen::Player, Screen::Research})
         {
             SetScreen(screen, nullptr);
+        }
+        if (m_pEscapeMenu != nullptr)
+        {
+            m_pEscapeMenu->UnregisterWindowDefs(*m_pWindowDefs);
         }
         for (InGameScreen* screen : {static_cast<InGameScreen*>(m_pEscapeMenu), static_cast<InGameScreen*>(m_pPlayerScreen),
                                      static_cast<InGameScreen*>(m_pResearchScreen)})

@@ -378,7 +378,7 @@ namespace Kvar
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
             // One definition per window; the action grid's is the bottom bar's.
-            EXPECT_EQ(14, driver.Defs().GetFileCount());
+            EXPECT_EQ(15, driver.Defs().GetFileCount());
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
+#include "Game/Window/WindowDefs.h"
 
 namespace Kvar
 {
@@ -20,13 +21,34 @@ namespace Kvar
         tabWindow.AddTab(&watchPage);
         tabWindow.AddTab(&networkStatusPage);
         // Neutral until S9: no option pages follow the game pages.
+        // The questions draw over every page.
+        AddChild(&savePage.overwriteDialog);
+        AddChild(&recordPage.overwriteDialog);
     }
 
-    EscapeMenuScreen::~EscapeMenuScreen() { tabWindow.RemoveAllTabs(); }
+    EscapeMenuScreen::~EscapeMenuScreen()
+    {
+        RemoveChild(&recordPage.overwriteDialog);
+        RemoveChild(&savePage.overwriteDialog);
+        tabWindow.RemoveAllTabs();
+    }
+
+    void EscapeMenuScreen::RegisterWindowDefs(WindowDefs& windowDefs)
+    {
+        windowDefs.Register(&savePage.overwriteDialog, &savePage.overwriteDialog, u"AskToOverwriteFileDialog");
+        windowDefs.Register(&recordPage.overwriteDialog, &recordPage.overwriteDialog, u"AskToOverwriteFileDialog");
+    }
+
+    void EscapeMenuScreen::UnregisterWindowDefs(WindowDefs& windowDefs)
+    {
+        windowDefs.Unregister(&savePage.overwriteDialog);
+        windowDefs.Unregister(&recordPage.overwriteDialog);
+    }
 
     void EscapeMenuScreen::Read(Archive& archive)
     {
         archive.ReadObject(u"tabWindow", tabWindow);
+        archive.ReadObject(u"sharedScreenTextEntryDef", sharedTextEntryDef);
         archive.ReadObject(u"quitGame", quitPage);
         archive.ReadObject(u"saveGame", savePage);
         archive.ReadObject(u"recordGame", recordPage);

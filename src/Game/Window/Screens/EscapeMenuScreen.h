@@ -8,17 +8,21 @@
 // while that flag holds: any close clears it, so a menu the user closed and
 // opened again stays open.
 //
-// Definition "EscapeMenuScreen": "tabWindow", then the pages under
-// "quitGame", "saveGame", "recordGame", "loadGame", "watchGame",
-// "networkStatus".
+// Definition "EscapeMenuScreen": "tabWindow", "sharedScreenTextEntryDef",
+// then the pages under "quitGame", "saveGame", "recordGame", "loadGame",
+// "watchGame", "networkStatus".
 
 #include "Game/Window/FixedIconAndTextTabContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuNetworkStatusContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuQuitGameContentWindow.h"
+#include "Game/Window/Screens/EscapeMenuSaveGameContentWindow.h"
+#include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/Screens/InGameScreen.h"
 
 namespace Kvar
 {
+    class WindowDefs;
+
     class EscapeMenuScreen final : public InGameScreen
     {
     public:
@@ -35,6 +39,9 @@ namespace Kvar
         ~EscapeMenuScreen() override;
 
         void Read(Archive& archive) override;
+        // The definitions besides the menu's own: the save and record pages' overwrite questions.
+        void RegisterWindowDefs(WindowDefs& windowDefs);
+        void UnregisterWindowDefs(WindowDefs& windowDefs);
 
         // Any other page than the four and -1 is reported and keeps the current one.
         void SelectPage(int page);
@@ -49,9 +56,12 @@ namespace Kvar
         void SetPage(int page) override { SelectPage(page); }
         bool IsTextEntryShown() const override { return IsFilePageCurrent(); }
 
+        // The save and record pages' entries' look.
+        ScreenTextEntryDef sharedTextEntryDef;
         EscapeMenuQuitGameContentWindow quitPage;
-        FixedIconAndTextTabContentWindow savePage{u"saveGame"};
-        FixedIconAndTextTabContentWindow recordPage{u"recordGame"};
+        EscapeMenuSaveGameContentWindow savePage{*this, EscapeMenuSaveGameContentWindow::KIND_SAVE, &sharedTextEntryDef};
+        EscapeMenuSaveGameContentWindow recordPage{*this, EscapeMenuSaveGameContentWindow::KIND_RECORD,
+                                                   &sharedTextEntryDef};
         FixedIconAndTextTabContentWindow loadPage{u"loadGame"};
         FixedIconAndTextTabContentWindow watchPage{u"watchGame"};
         EscapeMenuNetworkStatusContentWindow networkStatusPage{*this};

@@ -13,6 +13,7 @@
 // "defenseContentWindow", "nonCombatContentWindow",
 // "diplomacyContentWindow", "fleetContentWindow", "artifactContentWindow".
 
+#include "Game/Research/ResearchField.h"
 #include "Game/Window/Screens/InGameScreen.h"
 #include "Game/Window/Screens/ResearchSubjectButton.h"
 #include "Game/Window/Screens/ResearchTreeContentWindow.h"

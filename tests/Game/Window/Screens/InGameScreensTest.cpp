@@ -3,6 +3,7 @@
 // screen over a game of real players and research subjects, and the HUD's
 // and the game's hooks that reach them.
 
+#include "Engine/Window/TextEntry.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDServices.h"
@@ -56,6 +57,10 @@ namespace Kvar
                     sent.push_back("remove " + std::to_string(remove->playerIndex) + " " +
                                    Narrow(remove->researchSubjectType));
                 }
+                else if (const auto* save = dynamic_cast<const SaveGameCommand*>(&command))
+                {
+                    sent.push_back("save command " + Narrow(save->m_FileName.Get()));
+                }
                 else if (const auto* left = dynamic_cast<const InGamePlayerDisconnectedCommand*>(&command))
                 {
                     sent.push_back("disconnected " + std::to_string(left->playerIndex) +
@@ -97,10 +102,21 @@ namespace Kvar
             void CancelMigration() override { sent.push_back("cancel migration"); }
             int GetForcedNetworkAction() const override { return forcedAction; }
 
-            static std::string Narrow(const EntityDefName& name)
+            bool DoesSavedGameExist(int saveType, const char16_t* name) const override
+            {
+                return std::find(existing.begin(), existing.end(), std::to_string(saveType) + " " + Narrow(name)) !=
+                       existing.end();
+            }
+            void SaveGame(const char16_t* name, int saveType) override
+            {
+                sent.push_back("file " + std::to_string(saveType) + " " + Narrow(name));
+            }
+
+            static std::string Narrow(const EntityDefName& name) { return Narrow(name.GetText()); }
+            static std::string Narrow(const char16_t* name)
             {
                 std::string text;
-                for (const char16_t* c = name.GetText(); *c != 0; ++c)
+                for (const char16_t* c = name; *c != 0; ++c)
                 {
                     text += char(*c);
                 }
@@ -116,6 +132,8 @@ namespace Kvar
             NetworkView network;
             std::vector<int> connected;
             int forcedAction = 0;
+            // "<type> <name>" of the saved games that exist.
+            std::vector<std::string> existing;
         };
 
         // Slots 0, 1, 3 and 5 take part (3 the local human), the rest are closed.
@@ -445,6 +463,81 @@ namespace Kvar
             EXPECT_NEAR(test.colour.b, colour.b, 1e-4f) << test.seconds;
         }
         g_HUDColor = saved;
+    }
+
+    TEST(EscapeMenuSaveTest, OnlyPlainNamesAreSavedAndANetworkGameSavesByCommandButRecordsHere)
+    {
+        ReportCapture capture;
+        ScreenTestServices services;
+        EscapeMenuScreen menu;
+        menu.SetServices(&services, &services);
+        EscapeMenuSaveGameContentWindow& save = menu.savePage;
+        EscapeMenuSaveGameContentWindow& record = menu.recordPage;
+        TextEntry& entry = save.fileNameTextEntry.textEntry;
+
+        // Path parts, an empty name and one past the saved games' limit write nothing and send nothing,
+        // alone as over the network; the button stays off for them and typing refuses their characters.
+        const std::u16string tooLong(SaveGameCommand::MAX_SAVED_NAME_LENGTH + 1, u'a');
+        for (bool isConnected : {false, true})
+        {
+            services.isConnected = isConnected;
+            for (const char16_t* name : {u"..\\x", u"a/b", u"C:x", u"", tooLong.c_str()})
+            {
+                entry.SetText(name);
+                EXPECT_FALSE(save.IsWindowEnabled(&save.saveButton)) << ScreenTestServices::Narrow(name);
+                save.Save(false);
+                save.Save(true);
+            }
+        }
+        EXPECT_TRUE(services.sent.empty());
+        EXPECT_FALSE(save.IsCharacterAllowed(&entry, u'/'));
+        EXPECT_FALSE(save.IsCharacterAllowed(&entry, u':'));
+        EXPECT_TRUE(save.IsCharacterAllowed(&entry, u'.'));
+        // One chat line tells each refusal of a name that is not empty (here without the HUD's
+        // chat window and string table, whose misses are reported, the string's once per run).
+        int chatLines = 0;
+        for (const std::u16string& text : capture.TakeTexts())
+        {
+            chatLines += text.starts_with(u"Chat> ") ? 1 : 0;
+            EXPECT_TRUE(text.starts_with(u"Chat> ") || text == u"m_HasStartedUp" ||
+                        text.starts_with(u"Failed to find StringID: 'IDS_ESCAPEMENU_SAVE_REFUSEDNAME'."))
+                << std::string(text.begin(), text.end());
+        }
+        EXPECT_EQ(16, chatLines);
+
+        // Alone: the file is written here and the menu closes with the entry emptied.
+        services.isConnected = false;
+        menu.Open();
+        entry.SetText(u"Alpha");
+        EXPECT_TRUE(save.IsWindowEnabled(&save.saveButton));
+        save.OnButtonPressed(&save.saveButton, 1);
+        EXPECT_FALSE(menu.IsOpen());
+        EXPECT_TRUE(entry.text.IsEmpty());
+        // Over the network a save is a command; a record is still written here.
+        services.isConnected = true;
+        entry.SetText(u"Beta");
+        save.Save(false);
+        record.fileNameTextEntry.textEntry.SetText(u"Gamma");
+        record.Save(false);
+        EXPECT_EQ((std::vector<std::string>{"file 0 Alpha", "save command Beta", "file 5 Gamma"}), services.sent);
+
+        // An existing name asks first; cancelling keeps the typed name, accepting saves over it.
+        services.sent.clear();
+        services.isConnected = false;
+        services.existing = {"0 Alpha"};
+        menu.Open();
+        entry.SetText(u"Alpha");
+        save.Save(false);
+        EXPECT_TRUE(save.overwriteDialog.IsOpen());
+        EXPECT_TRUE(menu.IsOpen());
+        save.overwriteDialog.Close();
+        EXPECT_EQ(std::u16string(u"Alpha"), entry.text.Get());
+        EXPECT_TRUE(services.sent.empty());
+        save.Save(false);
+        EXPECT_TRUE(save.overwriteDialog.OnAccept());
+        EXPECT_EQ((std::vector<std::string>{"file 0 Alpha"}), services.sent);
+        EXPECT_FALSE(menu.IsOpen());
+        capture.ExpectNone();
     }
 
     TEST(ResearchArrowTypeTest, TheStepBetweenTwoSubjectsChoosesTheArrow)
