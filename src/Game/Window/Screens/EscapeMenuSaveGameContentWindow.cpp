@@ -18,23 +18,27 @@ namespace Kvar
         constexpr const char16_t* REFUSED_NAME_TEXT = u"IDS_ESCAPEMENU_SAVE_REFUSEDNAME";
     }
 
-    EscapeMenuSaveGameContentWindow::AskToOverwriteFileDialogWindow::AskToOverwriteFileDialogWindow(
-        EscapeMenuSaveGameContentWindow& page)
-        : FixedTitleDialogWindow(u"AskToOverwriteTextWindow", BothButtons), m_Page(page)
+    void EscapeMenuSaveGameContentWindow::AskToOverwriteFileDialogWindow::Ask(EscapeMenuSaveGameContentWindow& page)
     {
+        m_pPage = &page;
+        Open();
     }
 
     bool EscapeMenuSaveGameContentWindow::AskToOverwriteFileDialogWindow::OnAccept()
     {
-        m_Page.Save(true);
+        if (m_pPage != nullptr)
+        {
+            m_pPage->Save(true);
+        }
         return true;
     }
 
     EscapeMenuSaveGameContentWindow::EscapeMenuSaveGameContentWindow(InGameScreen& screen, int kind,
-                                                                     ScreenTextEntryDef* entryDef)
+                                                                     ScreenTextEntryDef* entryDef,
+                                                                     AskToOverwriteFileDialogWindow& overwriteDialog)
         : FixedIconAndTextTabContentWindow(kind == KIND_SAVE ? u"saveGame" : u"recordGame"),
           fileNameTextEntry(u"fileNameTextEntry", entryDef, MAX_NAME_LENGTH), saveButton(u"saveButton", this),
-          overwriteDialog(*this), m_Screen(screen), m_Kind(kind)
+          overwriteDialog(overwriteDialog), m_Screen(screen), m_Kind(kind)
     {
         fileNameTextEntry.textEntry.callback = this;
         AddChild(&fileNameTextEntry);
@@ -88,7 +92,7 @@ namespace Kvar
         const int type = GetSaveType();
         if (!overwrite && screenServices.DoesSavedGameExist(type, name))
         {
-            overwriteDialog.Open();
+            overwriteDialog.Ask(*this);
             return;
         }
         if (type == GameSaveType::SavedMultiPlayer && services != nullptr)

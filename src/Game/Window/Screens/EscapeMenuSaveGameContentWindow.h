@@ -6,7 +6,7 @@
 // stays disabled for any other name, and a save asked for by Enter is
 // refused with a chat line. A name that exists asks first (the overwrite
 // question, a dialog over the whole menu); cancelling keeps the file and
-// the typed name. A save of a network game goes out as a command every
+// the typed name (the menu holds the one question both pages ask). A save of a network game goes out as a command every
 // machine executes; a record, and every single-player save, is written
 // here. After it the entry is emptied and the menu closes.
 //
@@ -35,19 +35,22 @@ namespace Kvar
         static constexpr int KIND_RECORD = 1;
         static constexpr int MAX_NAME_LENGTH = 64;
 
-        // Accepting saves over the file.
+        // The question, one for both pages (the menu's): accepting saves
+        // the asking page's name over the file.
         class AskToOverwriteFileDialogWindow final : public FixedTitleDialogWindow
         {
         public:
-            explicit AskToOverwriteFileDialogWindow(EscapeMenuSaveGameContentWindow& page);
+            AskToOverwriteFileDialogWindow() : FixedTitleDialogWindow(u"AskToOverwriteTextWindow", BothButtons) {}
+            void Ask(EscapeMenuSaveGameContentWindow& page);
             bool GetIsAcceptButtonEnabled() override { return true; }
             bool OnAccept() override;
 
         private:
-            EscapeMenuSaveGameContentWindow& m_Page;
+            EscapeMenuSaveGameContentWindow* m_pPage = nullptr;
         };
 
-        EscapeMenuSaveGameContentWindow(InGameScreen& screen, int kind, ScreenTextEntryDef* entryDef);
+        EscapeMenuSaveGameContentWindow(InGameScreen& screen, int kind, ScreenTextEntryDef* entryDef,
+                                        AskToOverwriteFileDialogWindow& overwriteDialog);
         ~EscapeMenuSaveGameContentWindow() override;
 
         void Read(Archive& archive) override;
@@ -68,7 +71,7 @@ namespace Kvar
 
         ScreenTextEntry fileNameTextEntry;
         FixedIconAndTextScreenButton saveButton;
-        AskToOverwriteFileDialogWindow overwriteDialog;
+        AskToOverwriteFileDialogWindow& overwriteDialog;
 
     private:
         InGameScreen& m_Screen;

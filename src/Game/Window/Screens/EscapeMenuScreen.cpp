@@ -21,28 +21,24 @@ namespace Kvar
         tabWindow.AddTab(&watchPage);
         tabWindow.AddTab(&networkStatusPage);
         // Neutral until S9: no option pages follow the game pages.
-        // The questions draw over every page.
-        AddChild(&savePage.overwriteDialog);
-        AddChild(&recordPage.overwriteDialog);
+        // The question draws over every page.
+        AddChild(&overwriteDialog);
     }
 
     EscapeMenuScreen::~EscapeMenuScreen()
     {
-        RemoveChild(&recordPage.overwriteDialog);
-        RemoveChild(&savePage.overwriteDialog);
+        RemoveChild(&overwriteDialog);
         tabWindow.RemoveAllTabs();
     }
 
     void EscapeMenuScreen::RegisterWindowDefs(WindowDefs& windowDefs)
     {
-        windowDefs.Register(&savePage.overwriteDialog, &savePage.overwriteDialog, u"AskToOverwriteFileDialog");
-        windowDefs.Register(&recordPage.overwriteDialog, &recordPage.overwriteDialog, u"AskToOverwriteFileDialog");
+        windowDefs.Register(&overwriteDialog, &overwriteDialog, u"AskToOverwriteFileDialog");
     }
 
     void EscapeMenuScreen::UnregisterWindowDefs(WindowDefs& windowDefs)
     {
-        windowDefs.Unregister(&savePage.overwriteDialog);
-        windowDefs.Unregister(&recordPage.overwriteDialog);
+        windowDefs.Unregister(&overwriteDialog);
     }
 
     void EscapeMenuScreen::Read(Archive& archive)

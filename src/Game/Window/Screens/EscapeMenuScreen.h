@@ -39,7 +39,7 @@ namespace Kvar
         ~EscapeMenuScreen() override;
 
         void Read(Archive& archive) override;
-        // The definitions besides the menu's own: the save and record pages' overwrite questions.
+        // The definitions besides the menu's own: the overwrite question.
         void RegisterWindowDefs(WindowDefs& windowDefs);
         void UnregisterWindowDefs(WindowDefs& windowDefs);
 
@@ -56,12 +56,14 @@ namespace Kvar
         void SetPage(int page) override { SelectPage(page); }
         bool IsTextEntryShown() const override { return IsFilePageCurrent(); }
 
-        // The save and record pages' entries' look.
+        // The save and record pages' entries' look and their overwrite question.
         ScreenTextEntryDef sharedTextEntryDef;
+        EscapeMenuSaveGameContentWindow::AskToOverwriteFileDialogWindow overwriteDialog;
         EscapeMenuQuitGameContentWindow quitPage;
-        EscapeMenuSaveGameContentWindow savePage{*this, EscapeMenuSaveGameContentWindow::KIND_SAVE, &sharedTextEntryDef};
+        EscapeMenuSaveGameContentWindow savePage{*this, EscapeMenuSaveGameContentWindow::KIND_SAVE, &sharedTextEntryDef,
+                                                 overwriteDialog};
         EscapeMenuSaveGameContentWindow recordPage{*this, EscapeMenuSaveGameContentWindow::KIND_RECORD,
-                                                   &sharedTextEntryDef};
+                                                   &sharedTextEntryDef, overwriteDialog};
         FixedIconAndTextTabContentWindow loadPage{u"loadGame"};
         FixedIconAndTextTabContentWindow watchPage{u"watchGame"};
         EscapeMenuNetworkStatusContentWindow networkStatusPage{*this};
