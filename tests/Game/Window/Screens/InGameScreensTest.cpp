@@ -7,6 +7,7 @@
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDServices.h"
+#include "Game/HUD/QuickMarketWindow.h"
 #include "Game/Network/AddResearchUpgradeCommand.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/IgnoreSystem.h"
@@ -721,6 +722,28 @@ namespace Kvar
         EXPECT_TRUE(research.IsOpen());
         EXPECT_EQ(ResearchField::Defense, research.GetCurrentField());
 
+        capture.ExpectNone();
+    }
+
+    TEST(ResearchScreenCloseTest, AReleaseOutsideTheScreenClosesItAndOneInsideOrOnTheQuickMarketDoesNot)
+    {
+        ReportCapture capture;
+        Kvar::Test::HUDDriver driver(1280, 800);
+        HUD& hud = driver.Hud();
+        ResearchScreen& research = *hud.GetResearchScreen();
+        hud.OpenResearchScreen(-1);
+        ASSERT_TRUE(research.IsOpen());
+        EXPECT_EQ(Rectangle(128, 0, 1152, 768), research.area);
+        research.OnCursorButtonUp(Point(640, 400), 0);
+        EXPECT_TRUE(research.IsOpen());
+        // The quick market, shown right of the screen, keeps it open.
+        QuickMarketWindow& market = *hud.GetQuickMarketWindow();
+        market.isVisible = true;
+        market.area = Rectangle(1160, 40, 1270, 190);
+        research.OnCursorButtonUp(Point(1200, 100), 0);
+        EXPECT_TRUE(research.IsOpen());
+        research.OnCursorButtonUp(Point(1200, 300), 0);
+        EXPECT_FALSE(research.IsOpen());
         capture.ExpectNone();
     }
 
