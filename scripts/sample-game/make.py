@@ -165,7 +165,7 @@ def subject(name, field, tier, levels, title, floats=(), bools=(), prereqs=(), p
     did = S('IDS_%s_DESC' % name.upper(), title + '.')
     text = ent('ResearchSubject.defaults.entity', [
         ('NameStringID', 'NameStringID "%s"' % sid), ('DescriptionStringID', 'DescriptionStringID "%s"' % did),
-        ('researchWindowLocation', 'researchWindowLocation\n\tblock 0\n\tpos [ %d , %d ]' % (tier, pos[1])),
+        ('researchWindowLocation', 'researchWindowLocation\n\tblock 0\n\tpos [ %d , %d ]' % (pos[0] if field == 'Artifact' else tier, pos[1])),
         ('ResearchField', 'ResearchField "%s"' % field),
         ('Prerequisites', prereq('Prerequisites', list(prereqs))),
         ('MinimumArtifactLevel', 'MinimumArtifactLevel %d' % artifact),
@@ -182,27 +182,27 @@ def subject(name, field, tier, levels, title, floats=(), bools=(), prereqs=(), p
 subject('ResearchLogistics', 'Fleet', 0, 1, 'Fleet Logistics',
         floats=[('ShipMaxSlotLevel', 0.0, 1.0), ('CapitalShipMaxSlotLevel', 0.0, 1.0), ('ShipMaxSlots', 100.0, 50.0), ('CapitalShipMaxSlots', 1.0, 1.0), ('CapitalShipMaxTrainableLevel', 4.0, 1.0)])
 subject('ResearchHullAlloys', 'Combat', 0, 3, 'Hull Alloys', floats=[('HullPointsMaxAdjustment', 0.0, 0.05)], pos=(0, 0))
-subject('ResearchKineticArms', 'Combat', 0, 3, 'Kinetic Arms', floats=[('WeaponDamageAdjustment/linkedWeaponClass "AUTOCANNON"', 0.0, 0.05)], pos=(1, 0))
+subject('ResearchKineticArms', 'Combat', 0, 3, 'Kinetic Arms', floats=[('WeaponDamageAdjustment/linkedWeaponClass "AUTOCANNON"', 0.0, 0.05)], pos=(0, 1))
 subject('ResearchBeamFocus', 'Combat', 1, 3, 'Beam Focus', floats=[('WeaponDamageAdjustment/linkedWeaponClass "BEAM"', 0.0, 0.05)],
         prereqs=[('ResearchKineticArms', 1)], pos=(1, 1))
-subject('ResearchSiegeCraft', 'Combat', 1, 1, 'Siege Craft', prereqs=[('ResearchKineticArms', 1)], pos=(2, 0))
-subject('ResearchFlakScreens', 'Combat', 1, 1, 'Flak Screens', prereqs=[('ResearchHullAlloys', 1)], pos=(2, 1))
-subject('ResearchCarrierDecks', 'Combat', 2, 1, 'Carrier Decks', prereqs=[('ResearchFlakScreens', 1)], pos=(3, 1))
+subject('ResearchSiegeCraft', 'Combat', 1, 1, 'Siege Craft', prereqs=[('ResearchKineticArms', 1)], pos=(1, 2))
+subject('ResearchFlakScreens', 'Combat', 1, 1, 'Flak Screens', prereqs=[('ResearchHullAlloys', 1)], pos=(1, 0))
+subject('ResearchCarrierDecks', 'Combat', 2, 1, 'Carrier Decks', prereqs=[('ResearchFlakScreens', 1)], pos=(2, 0))
 subject('ResearchArmorWeave', 'Defense', 0, 3, 'Armour Weave', floats=[('ArmorBaseAdjustment', 0.0, 1.0)], pos=(0, 0))
-subject('ResearchShieldLattice', 'Defense', 0, 3, 'Shield Lattice', floats=[('ShieldPointsMaxAdjustment', 0.0, 0.05)], pos=(1, 0))
-subject('ResearchOrbitalGuns', 'Defense', 1, 1, 'Orbital Guns', prereqs=[('ResearchArmorWeave', 1)], pos=(1, 1))
-subject('ResearchHangarBays', 'Defense', 1, 1, 'Hangar Bays', prereqs=[('ResearchShieldLattice', 1)], pos=(2, 1))
-subject('ResearchBastions', 'Defense', 2, 1, 'Bastions', prereqs=[('ResearchOrbitalGuns', 1)], pos=(2, 2))
-subject('ResearchMinefields', 'Defense', 2, 1, 'Minefields', prereqs=[('ResearchOrbitalGuns', 1)], pos=(3, 2))
+subject('ResearchShieldLattice', 'Defense', 0, 3, 'Shield Lattice', floats=[('ShieldPointsMaxAdjustment', 0.0, 0.05)], pos=(0, 1))
+subject('ResearchOrbitalGuns', 'Defense', 1, 1, 'Orbital Guns', prereqs=[('ResearchArmorWeave', 1)], pos=(1, 0))
+subject('ResearchHangarBays', 'Defense', 1, 1, 'Hangar Bays', prereqs=[('ResearchShieldLattice', 1)], pos=(1, 1))
+subject('ResearchBastions', 'Defense', 2, 1, 'Bastions', prereqs=[('ResearchOrbitalGuns', 1)], pos=(2, 0))
+subject('ResearchMinefields', 'Defense', 2, 1, 'Minefields', prereqs=[('ResearchOrbitalGuns', 1)], pos=(2, 1))
 subject('ResearchColonyHabitats', 'NonCombat', 0, 3, 'Colony Habitats',
         floats=[('PlanetPopulationCapAdjustment/linkedPlanetType "Terran"', 0.0, 0.1), ('PlanetPopulationCapAdjustment/linkedPlanetType "Desert"', 0.0, 0.1)], pos=(0, 0))
-subject('ResearchOreRefining', 'NonCombat', 0, 3, 'Ore Refining', floats=[('ExtractionRateMetalAdjustment', 0.0, 0.1)], pos=(1, 0))
+subject('ResearchOreRefining', 'NonCombat', 0, 3, 'Ore Refining', floats=[('ExtractionRateMetalAdjustment', 0.0, 0.1)], pos=(0, 1))
 subject('ResearchCrystalLattices', 'NonCombat', 0, 3, 'Crystal Lattices',
-        floats=[('ExtractionRateCrystalAdjustment', 0.0, 0.1)], pos=(2, 0))
+        floats=[('ExtractionRateCrystalAdjustment', 0.0, 0.1)], pos=(0, 2))
 subject('ResearchTradeCharters', 'NonCombat', 1, 1, 'Trade Charters', prereqs=[('ResearchOreRefining', 1)], pos=(1, 1))
-subject('ResearchRefineryShips', 'NonCombat', 1, 1, 'Refinery Ships', prereqs=[('ResearchCrystalLattices', 1)], pos=(2, 1))
+subject('ResearchRefineryShips', 'NonCombat', 1, 1, 'Refinery Ships', prereqs=[('ResearchCrystalLattices', 1)], pos=(1, 2))
 subject('ResearchPhaseDrives', 'NonCombat', 1, 3, 'Phase Drives',
-        floats=[('HyperspaceInSystemSpeedAdjustment', 0.0, 0.1)], bools=['AllowGalaxyTravel'], pos=(0, 1))
+        floats=[('HyperspaceInSystemSpeedAdjustment', 0.0, 0.1)], bools=['AllowGalaxyTravel'], pos=(1, 0))
 subject('ResearchEnvoys', 'Diplomacy', 0, 1, 'Envoys', bools=['AllowNonFactionCommunication'], pos=(0, 0))
 subject('ResearchTreaties', 'Diplomacy', 1, 1, 'Treaties', bools=['AllowTradeAlliances', 'AllowPacts'],
         prereqs=[('ResearchEnvoys', 1)], pos=(1, 0))
@@ -213,11 +213,11 @@ subject('ResearchFlagshipDoctrine', 'Fleet', 2, 3, 'Flagship Doctrine',
         floats=[('ExperienceAwardedAdjustment', 0.0, 0.1)], prereqs=[('ResearchCapitalYards', 1)], pos=(2, 0))
 # artifacts found on planets
 subject('ArtifactStarChart', 'Artifact', 0, 1, 'Ancient Star Chart',
-        floats=[('HyperspaceInSystemSpeedAdjustment', 0.1, 0.0)], artifact=0, time=1.0, cost=(0.0, 0.0, 0.0))
+        floats=[('HyperspaceInSystemSpeedAdjustment', 0.1, 0.0)], artifact=0, time=1.0, cost=(0.0, 0.0, 0.0), pos=(0, 0))
 subject('ArtifactForgeCore', 'Artifact', 0, 1, 'Forge Core', floats=[('ModuleBuildRateAdjustment', 0.15, 0.0)],
-        artifact=1, time=1.0, cost=(0.0, 0.0, 0.0))
+        artifact=1, time=1.0, cost=(0.0, 0.0, 0.0), pos=(1, 0))
 subject('ArtifactResonator', 'Artifact', 0, 1, 'Resonator', floats=[('WeaponDamageAdjustment/linkedWeaponClass "LASERTECH"', 0.1, 0.0)],
-        artifact=2, time=1.0, cost=(0.0, 0.0, 0.0))
+        artifact=2, time=1.0, cost=(0.0, 0.0, 0.0), pos=(2, 0))
 
 
 # ---------------------------------------------------------------- bonuses, asteroids, pip clouds
@@ -701,6 +701,21 @@ for end, endText in [('hasWon', 'won'), ('hasLost', 'lost')]:
                                                     'The %s %s.' % ('stars remember' if end == 'hasWon' else 'fleet withdraws',
                                                                     'the campaign' if kind == 'Military' else 'the accord'))
 
+# The research screen's blocks of each field page, placed in the page by the race.
+RESEARCH_BLOCKS = [('Combat', 3), ('Defense', 1), ('NonCombat', 3), ('Diplomacy', 1), ('Artifact', 1), ('Fleet', 2)]
+def research_screen_data():
+    t = 'researchScreenData\n'
+    for field, count in RESEARCH_BLOCKS:
+        t += '\t%s\n\t\tblockCount %d\n' % (field, count)
+        height = 660 // count
+        for i in range(count):
+            t += ('\t\tblock\n' + '\t\t\tarea [ 0 , %d , 840 , %d ]\n' % (i * height, height - 8) +
+                  '\t\t\tbackdrop ""\n\t\t\ttierIndicatorBackdrop ""\n\t\t\ttitle "%s"\n\t\t\tpicture ""\n'
+                  % S('IDS_RESEARCHSCREEN_BLOCK_%s_%d' % (field.upper(), i), '%s %d' % (field, i + 1)))
+    for kind in ['capitalShipSlotLevelPicture', 'shipSlotLevelPicture']:
+        t += ''.join('\t%s-%d ""\n' % (kind, level) for level in range(9))
+    return t
+
 def player(name, title, selectable, race, speed, ai_names, relation=None):
     u = race_units.get(race, {})
     frig = [n for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
@@ -731,6 +746,7 @@ def player(name, title, selectable, race, speed, ai_names, relation=None):
           ('numResearchFields', 'numResearchFields %d' % len(FIELDS) + ''.join('\nfield "IDS_RESEARCHFIELD_%s"' % k.upper() for k, _ in FIELDS))]
     ov.append(('playerThemeGroupName', 'playerThemeGroupName "%s"' % ('Marauder' if race == 'Marauder' else race)))
     ov.append(('playerPictureGroupName', 'playerPictureGroupName "Portraits"'))
+    ov.append(('researchScreenData', research_screen_data()))
     ov.append(('gameOverWindowData', 'gameOverWindowData\n\thasWonPicture ""\n\thasLostPicture ""\n\tthemeBackdropBrush ""\n' +
                ''.join('\t%s%s%sStringId "%s"\n' % (end, kind, part, GAME_OVER_TEXTS[(end, kind, part)])
                        for part in ['StatusFormat', 'Phrase'] for kind, end in
@@ -1228,6 +1244,78 @@ write('Window/TutorialWindow.window', 'TXT\nokButton\n' + rect('area', 0, 0, 80,
       rect('okButtonArea', 700, -44, 80, 24, '') + rect('alternateBackdropArea', 200, -560, 600, 180, '') +
       rect('alternateOkButtonArea', 700, -414, 80, 24, '') + 'messageWidth 560\nborderWidth 8\n')
 S('IDS_TUTORIALWINDOW_OK', 'OK')
+
+# ---------------------------------------------------------------- the in-game screens
+# The escape menu's, player screen's and research screen's definitions and texts.
+def in_game_screens():
+    def tab_window(title):
+        return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+                + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
+                '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
+                + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
+                + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
+                + rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+                '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+                '\t\tunderlay ""\n\t\toverlay ""\n'
+                '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+                '\t\tunderlay ""\n\t\toverlay ""\n'
+                '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
+                '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
+    def page(label, text):
+        return '%s\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % (label, text)
+    def button(label, y, text):
+        return (label + '\n' + rect('area', 40, y, 260, 40) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+                '\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+    menu = 'TXT\n' + tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'))
+    menu += page('quitGame', S('IDS_ESCAPEMENU_QUITGAME_TAB', 'Quit'))
+    menu += button('\tquitGameButton', 40, S('IDS_ESCAPEMENU_QUITGAME', 'Quit the game')).replace('\n\t', '\n\t\t')
+    menu += button('\tsurrenderButton', 100, S('IDS_ESCAPEMENU_SURRENDER', 'Surrender')).replace('\n\t', '\n\t\t')
+    menu = menu.replace('quitGame\n', 'sharedScreenTextEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "TextEntry"\nquitGame\n', 1)
+    for key, title in [('saveGame', 'Save'), ('recordGame', 'Record')]:
+        menu += page(key, S('IDS_ESCAPEMENU_%s_TAB' % key.upper(), title))
+        menu += ('\tfileNameTextEntry\n' + rect('area', 40, 40, 500, 28, '\t\t') +
+                 '\t\tlabelWidth 120\n\t\tlabelText "%s"\n' % S('IDS_ESCAPEMENU_SAVE_NAMELABEL', 'Name'))
+        menu += button('\tsaveButton', 90, S('IDS_ESCAPEMENU_%s_BUTTON' % key.upper(), title)).replace('\n\t', '\n\t\t')
+    for key, title in [('loadGame', 'Load'), ('watchGame', 'Watch')]:
+        menu += page(key, S('IDS_ESCAPEMENU_%s_TAB' % key.upper(), title))
+    menu += page('networkStatus', S('IDS_ESCAPEMENU_NETWORKSTATUS_TAB', 'Network'))
+    for key, text in [('computerSpeed', 'Computer'), ('networkSpeed', 'Network (ms)'), ('playerStatus', 'Status')]:
+        menu += '\t%sLabelTextId "%s"\n' % (key, S('IDS_ESCAPEMENU_NETWORKSTATUS_%s' % key.upper(), text))
+    menu += (rect('computerSpeedLabelArea', 300, 20, 120, 24) + rect('networkSpeedLabelArea', 430, 20, 120, 24) +
+             rect('playerStatusLabelArea', 560, 20, 120, 24) + rect('firstPlayerWindowArea', 20, 60, 800, 40) +
+             '\tplayerWindowStride [ 0 , 44 ]\n\tplayerWindowDef\n')
+    for key, text in [('statusOk', 'OK'), ('statusLagging', 'Lagging'), ('statusMigrating', 'Migrating'),
+                      ('statusLoading', 'Loading'), ('statusDisconnected', 'Disconnected'),
+                      ('dropLaggingPlayer', 'Drop'), ('dropMigratingPlayer', 'Drop'), ('cancelMigration', 'Cancel')]:
+        menu += '\t\t%sTextId "%s"\n' % (key, S('IDS_ESCAPEMENU_NETWORKSTATUS_%s' % key.upper(), text))
+    menu += '\t\tdropLaggingPlayerIcon ""\n\t\tdropMigratingPlayerIcon ""\n\t\tcancelMigrationIcon ""\n'
+    menu += (rect('themeArea', 0, 4, 32, 32, '\t\t') + rect('nameArea', 40, 0, 240, 40, '\t\t') +
+             rect('computerSpeedArea', 280, 0, 120, 40, '\t\t') + rect('networkSpeedArea', 410, 0, 120, 40, '\t\t') +
+             rect('statusArea', 540, 0, 120, 40, '\t\t') + '\t\tactionButtonInternals\n' +
+             rect('area', 680, 4, 110, 32, '\t\t\t') + '\t\t\tfontId "ButtonLabel"\n\t\t\ticonOffsetFromLeft 4\n'
+             '\t\t\ttextOffsetFromLeft 28\n\t\t\tunderlay ""\n\t\t\toverlay ""\n')
+    write('Window/EscapeMenuScreen.window', menu)
+    S('IDS_ESCAPEMENU_SAVE_REFUSEDNAME', 'A saved game needs a plain file name of 1 to 63 characters.')
+    write('Window/AskToOverwriteFileDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\n'
+          'size [ 420 , 160 ]\n' + rect('contentRefArea', 10, 40, 400, 70, '') + rect('titleRefArea', 0, 0, 420, 30, '') +
+          rect('titleOverlayRefArea', 0, 0, 420, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_ESCAPEMENU_OVERWRITE_NO', 'Keep it')).replace('330', '120') +
+          dialog_button('acceptButton', 300, S('IDS_ESCAPEMENU_OVERWRITE_YES', 'Overwrite')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_ESCAPEMENU_OVERWRITE_TITLE', 'A saved game of that name exists'))
+    write('Window/PlayerScreen.window', 'TXT\n' + tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
+          'playerTabContentWindowDef\n')
+    t = 'TXT\n' + tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
+    t += 'buttonSharedDef\n\trequiredAsPrerequisiteOverlayTime 3.000000\n\tunknownArtifactPicture ""\n'
+    t += 'treeSharedDef\n\tbasicTreeDef\n\t\tpictureTopLeft [ 700 , 8 ]\n\tarrowBrushes\n'
+    t += ''.join('\t\t%s ""\n' % a for a in ['Right1', 'Right2', 'Right3', 'Right4', 'Right1Down1', 'Right1BlockDown1', 'Down1',
+                                              'Up2', 'Up1Right1', 'Up1Right2', 'BlockDown1', 'BlockUp1', 'OtherTab'])
+    t += '\ttierStartOffset 40\n\ttierStride 42\n'
+    for key in ['combat', 'defense', 'nonCombat', 'diplomacy', 'fleet', 'artifact']:
+        t += ('%sContentWindow\n\tblockWindowSharedDef\n' % key + rect('titleArea', 4, 2, 400, 20, '\t\t') +
+              '\t\ttitleFontId "Label"\n\t\tbuttonTopLeftOffset [ 0 , 24 ]\n\t\tbuttonSize [ 36 , 16 ]\n'
+              '\t\tbuttonSpacing [ 6 , 4 ]\n\t\tbuttonSpecificDef\n\t\t\tbarsOffsetFromTop 12\n\t\t\tbarsWidthModifier 0\n'
+              '\t\t\tbackdrop ""\n\t\t\toverlay ""\n\t\t\tmaxLevelOverlay ""\n\t\tisBackdropStretched TRUE\n')
+    write('Window/ResearchScreen.window', t)
 def dialog_button(label, x, text):
     return (label + '\n' + rect('area', x, 330, 100, 30) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
             '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
@@ -1518,6 +1606,7 @@ def background_layers():
     write('GameInfo/PlanetElevators.data', 'TXT\ncarWidth %s\ncarHeight %s\nnumCars 4\ncarPathMinTDelta %s\ncarPathOffsetDist %s\n'
           'carPathMaxTravelTimeOffset %s\nexplosionEffectName ""\nmaxTravelTime %s\n' % (f(2.0), f(1.0), f(0.2), f(0.8), f(5.0), f(6.0)))
 background_layers()
+in_game_screens()
 
 # ---------------------------------------------------------------- the game setup panels and the chat formats
 def setup_panels():

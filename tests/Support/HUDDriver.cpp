@@ -62,7 +62,9 @@ namespace Kvar::Test
                                  "GameEventWindow.window", "TutorialWindow.window",
                                  "GameOverDialog.window", "ScuttleWindow.window", "Playback.window",
                                  "QuickMarket.window",
-                                 "EmpireWindow.window"})
+                                 "EmpireWindow.window",
+                                 "EscapeMenuScreen.window", "AskToOverwriteFileDialog.window", "PlayerScreen.window",
+                                 "ResearchScreen.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }

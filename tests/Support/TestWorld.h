@@ -139,6 +139,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -344,6 +345,11 @@ namespace Kvar::Test
         void RebuildPlayerScreen() override { endOfGame.push_back("player screen"); }
         // The player screen's quest notice: the sender of each quest the local player received.
         void OnQuestReceived(int senderIndex) override { questNotices.push_back(senderIndex); }
+        // The alliance notices: each (player, other) pair whose alliance changed.
+        void OnAllianceChanged(int playerIndex, int otherIndex) override
+        {
+            allianceNotices.push_back({playerIndex, otherIndex});
+        }
         void OnAllianceChangedAttackSystem() override
         {
             ++attackSystemAllianceNotices;
@@ -455,6 +461,7 @@ namespace Kvar::Test
         bool areWinLostConditionsIgnored = false;
         std::vector<std::string> endOfGame;
         std::vector<int> questNotices;
+        std::vector<std::pair<int, int>> allianceNotices;
         int attackSystemAllianceNotices = 0;
         int orbitSystemAllianceNotices = 0;
         std::vector<std::string> rebellions;

@@ -19,7 +19,6 @@ namespace Kvar
 
         // The action grid, the empire window's flags, the research, player,
         // relationships and pirate screens.
-        // Neutral until S10: no research or player screen to rebuild.
         // Neutral until S11: no relationships screen to rebuild.
         // Neutral until S12: no pirate screen to take the pirate's state.
         virtual void RefreshForNewSimulation() {}
@@ -33,14 +32,12 @@ namespace Kvar
         virtual void OpenHUDForNewGame() {}
         // The stop: the player screen, then (after the record's stop) the
         // HUD's empire window.
-        // Neutral until S10: no player screen to reset.
         virtual void ResetPlayerScreen() {}
         // The empire window's tree, stamps and menu.
         virtual void ResetEmpireWindow() {}
         // A starved networked machine: the escape menu opens on its network
         // page with its starving flag set; the first tick that runs clears
         // the flag and closes the page when it is still open.
-        // Neutral until S10: no network page to show.
         virtual void OpenStarvingNetworkPage() {}
         virtual void CloseStarvingNetworkPage() {}
     };

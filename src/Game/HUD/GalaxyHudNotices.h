@@ -16,7 +16,6 @@ namespace Kvar
 
         // The active player changed: the HUD sees a new selection and the
         // research, player and relationships screens are built again.
-        // Neutral until S10: no research or player screen to build again.
         // Neutral until S11: no relationships screen to build again.
         virtual void OnActivePlayerChanged() {}
         // A saved galaxy was loaded: the HUD refreshes for the selection it holds.
@@ -30,11 +29,13 @@ namespace Kvar
         // The local player won or lost: the HUD's game-over window opens;
         // without a HUD nothing does.
         virtual void OpenGameOverWindow() {}
-        // A player was defeated: the in-game player screen, when it exists, is drawn again.
-        // Neutral until S10: no player screen is drawn.
+        // A player was defeated: the in-game player screen, when it exists, is built again.
         virtual void RebuildPlayerScreen() {}
-        // The local player received a quest from the sender.
-        // Neutral until S10: no player screen's news shows it.
+        // The local player received a quest from the sender: the sender's
+        // page of the player screen shows news.
         virtual void OnQuestReceived(int /*senderIndex*/) {}
+        // The alliance between the two players changed; when it concerns the
+        // local player, the other one's page of the player screen shows news.
+        virtual void OnAllianceChanged(int /*playerIndex*/, int /*otherIndex*/) {}
     };
 }

@@ -25,6 +25,11 @@
 #include "Game/HUD/GameEventWindow.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUDScreen.h"
+#include "Game/HUD/HUDWindowPaint.h"
+#include "Game/Window/Screens/EscapeMenuScreen.h"
+#include "Game/Window/Screens/InGameScreenServices.h"
+#include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/PlaybackWindow.h"
@@ -178,9 +183,19 @@ namespace Kvar
         AddChild(m_pRenameWindow);
         AddChild(m_pScuttleWindow);
         AddChild(m_pQuickMarketWindow);
+        const bool createdScreens = CreateScreens(services);
+        if (createdScreens)
+        {
+            AddChild(m_pPlayerScreen);
+            AddChild(m_pResearchScreen);
+        }
         AddChild(m_pTutorialWindow);
         AddChild(m_pChatWindow);
         AddChild(m_pGameEventWindow);
+        if (createdScreens)
+        {
+            AddChild(m_pEscapeMenu);
+        }
         AddChild(m_pGameOverWindow);
         m_IsStartedUp = true;
         m_pWindowDefs = &windowDefs;
@@ -199,6 +214,10 @@ namespace Kvar
         windowDefs.Register(m_pQuickMarketWindow, m_pQuickMarketWindow, u"QuickMarket");
         g_Settings.AddCallback(m_pQuickMarketWindow);
         StartUpActionGrid();
+        if (createdScreens)
+        {
+            RegisterScreens();
+        }
     }
 
     void HUD::ShutDown()
@@ -210,6 +229,7 @@ namespace Kvar
         g_Settings.RemoveCallback(m_pQuickMarketWindow);
         // The card may describe one of the windows that go now (their cards are callbacks of theirs).
         g_DetailedInfoCardWindow.Hide();
+        ShutDownScreens();
         ShutDownActionGrid();
         m_pWindowDefs->Unregister(m_pGameOverWindow);
         m_pWindowDefs->Unregister(m_pTopWindow);
@@ -703,7 +723,112 @@ namespace Kvar
         RefreshEmpireWindow(true);
     }
 
-    void HUD::OnActivePlayerChanged() { OnSelectionChanged(); }
+    void HUD::OnActivePlayerChanged()
+    {
+        OnSelectionChanged();
+        RebuildScreens();
+    }
+
+    // ------------------------------------------------------------ the in-game screens
+    bool HUD::CreateScreens(HUDServices& services)
+    {
+        if (!CreateOnce(m_pEscapeMenu) || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen))
+        {
+            return false;
+        }
+        InGameScreenServices* screenServices = services.GetScreenServices();
+        m_pEscapeMenu->SetServices(&services, screenServices);
+        m_pPlayerScreen->SetServices(&services, screenServices);
+        m_pResearchScreen->SetServices(&services, screenServices);
+        return true;
+    }
+
+    void HUD::RegisterScreens()
+    {
+        m_pWindowDefs->Register(m_pEscapeMenu, m_pEscapeMenu, u"EscapeMenuScreen");
+        m_pEscapeMenu->RegisterWindowDefs(*m_pWindowDefs);
+        m_pWindowDefs->Register(m_pPlayerScreen, m_pPlayerScreen, u"PlayerScreen");
+        m_pWindowDefs->Register(m_pResearchScreen, m_pResearchScreen, u"ResearchScreen");
+        SetScreen(Screen::EscapeMenu, m_pEscapeMenu);
+        SetScreen(Screen::Player, m_pPlayerScreen);
+        SetScreen(Screen::Research, m_pResearchScreen);
+    }
+
+    void HUD::ShutDownScreens()
+    {
+        for (Screen screen : {Screen::EscapeMenu, Screen::Player, Screen::Research})
+        {
+            SetScreen(screen, nullptr);
+        }
+        if (m_pEscapeMenu != nullptr)
+        {
+            m_pEscapeMenu->UnregisterWindowDefs(*m_pWindowDefs);
+        }
+        for (InGameScreen* screen : {static_cast<InGameScreen*>(m_pEscapeMenu), static_cast<InGameScreen*>(m_pPlayerScreen),
+                                     static_cast<InGameScreen*>(m_pResearchScreen)})
+        {
+            if (screen != nullptr)
+            {
+                m_pWindowDefs->Unregister(screen);
+            }
+        }
+        if (m_pPlayerScreen != nullptr)
+        {
+            m_pPlayerScreen->ClearTabs();
+        }
+        DeleteChild(*this, m_pResearchScreen);
+        DeleteChild(*this, m_pPlayerScreen);
+        DeleteChild(*this, m_pEscapeMenu);
+    }
+
+    void HUD::RebuildScreens()
+    {
+        if (m_pResearchScreen != nullptr)
+        {
+            m_pResearchScreen->Rebuild();
+        }
+        RebuildPlayerScreen();
+    }
+
+    void HUD::RebuildPlayerScreen()
+    {
+        if (m_pPlayerScreen != nullptr)
+        {
+            m_pPlayerScreen->Rebuild();
+        }
+    }
+
+    void HUD::OnQuestReceived(int senderIndex)
+    {
+        if (m_pPlayerScreen != nullptr)
+        {
+            m_pPlayerScreen->SetPlayerTabNews(senderIndex);
+        }
+    }
+
+    void HUD::OnAllianceChanged(int playerIndex, int otherIndex)
+    {
+        const int local = HUDWindowPaint::LocalPlayerIndex();
+        if (m_pPlayerScreen == nullptr || local == -1 || (playerIndex != local && otherIndex != local))
+        {
+            return;
+        }
+        m_pPlayerScreen->SetPlayerTabNews(playerIndex == local ? otherIndex : playerIndex);
+    }
+
+    void HUD::HUDTutorialView::OpenResearchScreen(int researchField)
+    {
+        if (researchField >= 0 && researchField <= 5)
+        {
+            m_HUD.OpenResearchScreen(researchField);
+        }
+        else
+        {
+            m_HUD.OpenResearchScreen(-1);
+        }
+    }
+
+    void HUD::HUDTutorialView::CloseResearchScreen() { m_HUD.CloseScreen(Screen::Research); }
 
     void HUD::OpenGameOverWindow()
     {

@@ -66,7 +66,10 @@ namespace Kvar
     class TutorialWindow;
     class Color;
     class EmpireWindow;
+    class EscapeMenuScreen;
     class GameEventFocusAction;
+    class PlayerScreen;
+    class ResearchScreen;
     class HUDScreen;
     class HUDServices;
     class WindowDefs;
@@ -124,6 +127,12 @@ namespace Kvar
         BottomUserInputGridWindow* GetActionGridWindow() const { return m_pActionGridWindow; }
         EmpireWindow* GetEmpireWindow() const { return m_pEmpireWindow; }
         EmpireWindowInfoCard& GetEmpireWindowInfoCard() { return m_EmpireWindowInfoCard; }
+        // The in-game screens; NULL outside StartUp..ShutDown.
+        EscapeMenuScreen* GetEscapeMenu() const { return m_pEscapeMenu; }
+        PlayerScreen* GetPlayerScreen() const { return m_pPlayerScreen; }
+        ResearchScreen* GetResearchScreen() const { return m_pResearchScreen; }
+        // The research and player screens built again for the running game.
+        void RebuildScreens();
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
         // The screen of the kind; NULL while its subsystem has none.
@@ -189,6 +198,9 @@ namespace Kvar
         // GalaxyHudNotices.
         void OnActivePlayerChanged() override;
         void OpenGameOverWindow() override;
+        void RebuildPlayerScreen() override;
+        void OnQuestReceived(int senderIndex) override;
+        void OnAllianceChanged(int playerIndex, int otherIndex) override;
 
         // The empire window's faces (UserActionHUD, GalaxyHudNotices).
         bool IsEntityPinned(const Entity& entity) const override;
@@ -261,6 +273,8 @@ namespace Kvar
             bool GetActionGridButtonArea(int userInputID, Rectangle& area) const override;
             void RefreshActionGrid() override { m_HUD.RefreshActionGrid(); }
             void RequestEmpireWindowRefresh() override { m_HUD.RefreshEmpireWindow(false); }
+            void OpenResearchScreen(int researchField) override;
+            void CloseResearchScreen() override;
             void SetPlanetNodeExpanded(Entity& planet, bool expanded) override;
             bool IsPlanetNodeExpanded(const Entity& planet) const override;
             bool GetPlanetNodeButtonArea(const Entity& planet, Rectangle& area) const override;
@@ -278,6 +292,12 @@ namespace Kvar
         // The action grid's window is the bottom bar's child; the HUD reaches it for the refreshes.
         void StartUpActionGrid();
         void ShutDownActionGrid();
+        // The escape menu, player and research screens: made with the
+        // services (false when one was already there), then registered and
+        // set as the screens of their kinds; the shut-down takes them back.
+        bool CreateScreens(HUDServices& services);
+        void RegisterScreens();
+        void ShutDownScreens();
 
         bool m_IsStartedUp = false;
         ChangeNameWindow* m_pRenameWindow = nullptr;
@@ -293,6 +313,9 @@ namespace Kvar
         TopWindow* m_pTopWindow = nullptr;
         GameEventWindow* m_pGameEventWindow = nullptr;
         EmpireWindow* m_pEmpireWindow = nullptr;
+        EscapeMenuScreen* m_pEscapeMenu = nullptr;
+        PlayerScreen* m_pPlayerScreen = nullptr;
+        ResearchScreen* m_pResearchScreen = nullptr;
         // The one card of the empire window's buttons.
         EmpireWindowInfoCard m_EmpireWindowInfoCard;
         Fader m_FogFader;

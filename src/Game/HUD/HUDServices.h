@@ -10,6 +10,7 @@ namespace Kvar
     class Brush;
     class Command;
     class IgnoreSystem;
+    class InGameScreenServices;
     class LocalGameEventSystem;
     class OrvixClient;
 
@@ -57,5 +58,7 @@ namespace Kvar
         // This machine's game client is connected to a host: the game is
         // played over the network. False without a network.
         virtual bool IsGameClientConnected() const { return false; }
+        // What the in-game screens ask of the game; NULL: their neutral answers.
+        virtual InGameScreenServices* GetScreenServices() { return nullptr; }
     };
 }

@@ -22,6 +22,7 @@
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/Window/WidgetPaint.h"
 
 #include <algorithm>
@@ -199,13 +200,20 @@ namespace Kvar
         const Font* font = g_FontSystem.GetFont(FontID::Tutorial);
 
         // 1-2: the text's height and the places, from the bottom bar's corner.
-        // Neutral until S10: no research screen, so the alternate areas are never used.
+        // An open research screen reaching down over the box moves it to the alternate places.
         const char16_t* text = HUDWindowPaint::Text(m_TextStringID.Get());
         const Font::TextFormat wrapped{0, 0, 0, 1, 0};
         const int textHeight = font != nullptr ? font->CalculateTextRect(int(m_Def.messageWidth), wrapped, text) : 0;
         Rectangle backdrop = m_Def.backdropArea;
         backdrop.Offset(origin);
         Rectangle okArea = m_Def.okButtonArea;
+        const ResearchScreen* research = g_HUD.GetResearchScreen();
+        if (research != nullptr && research->IsOpen() && backdrop.top < research->area.bottom)
+        {
+            backdrop = m_Def.alternateBackdropArea;
+            backdrop.Offset(origin);
+            okArea = m_Def.alternateOkButtonArea;
+        }
         okArea.Offset(origin);
         m_OKButton.SetArea(okArea);
 

@@ -14,11 +14,15 @@
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDServices.h"
+#include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Render/CameraController.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Render/CameraSystem.h"
+#include "Game/Window/Screens/PlayerScreen.h"
 
 namespace Kvar
 {
@@ -80,7 +84,12 @@ namespace Kvar
                 isOn = false;
             }
             break;
-        // Neutral until S10: no research summary tells whether a level can be started, so the button stays on.
+        case UserInputActionButtonType::Research:
+            if (const IPlayer* local = HUDWindowPaint::LocalPlayer(); local != nullptr && !local->IsResearchAvailable())
+            {
+                isOn = false;
+            }
+            break;
         default:
             break;
         }
@@ -101,6 +110,28 @@ namespace Kvar
         return true;
     }
 
+    const char16_t* UserInputActionButton::GetAttentionAnimation() const
+    {
+        if (m_Type == UserInputActionButtonType::Research)
+        {
+            const IPlayer* local = HUDWindowPaint::LocalPlayer();
+            for (int field = 0; local != nullptr && field < PlayerResearch::FIELD_COUNT; ++field)
+            {
+                if (!local->GetUpgradeQueue(field).IsEmpty())
+                {
+                    return u"ResearchButtonOverlay";
+                }
+            }
+            return nullptr;
+        }
+        if (m_Type == UserInputActionButtonType::Players)
+        {
+            const PlayerScreen* screen = g_HUD.GetPlayerScreen();
+            return screen != nullptr && screen->HasTabWithNews() ? u"OpenPlayersWindowButtonOverlay" : nullptr;
+        }
+        return nullptr;
+    }
+
     void UserInputActionButton::Paint(const Point&)
     {
         Color colour = Color::GetNamedColor(WINDOW_TEXT_WHITE);
@@ -113,8 +144,17 @@ namespace Kvar
                 g_UserActionSystem.IsUserActionAvailable(id, false) && g_UserActionSystem.IsUserActionEnabled(id, false);
             g_WindowPainter.AddBrushItem(info);
         }
-        // Neutral until S10: no research summary tells of a queued level for the research button's overlay.
-        // Neutral until S11: no player or relationship screen asks for its button's overlay.
+        HUDServices* services = g_HUD.GetServices();
+        if (const char16_t* animation = GetAttentionAnimation(); animation != nullptr && services != nullptr)
+        {
+            BrushInfo overlay(const_cast<Brush*>(services->GetBrushAnimationFrame(animation)), area, colour,
+                              BrushDrawMode::Centered);
+            if (overlay.brush != nullptr)
+            {
+                g_WindowPainter.AddBrushItem(overlay);
+            }
+        }
+        // Neutral until S11: no relationship screen asks for its button's overlay.
         // Neutral until S12: the pirate screen's button shows no raid warning.
         if (WindowDebugOptions::Get().IsWindowOutlineShown())
         {

@@ -9,7 +9,10 @@
 // The brush: "offBrush" while the given boolean setting is off, or while
 // the kind's own state says so (screenshot mode off, the sub-selected
 // entity scuttling, the camera not zooming to the cursor, a network game
-// for the game speed buttons); screenshot mode overrides the setting.
+// for the game speed buttons, no research level the local player could
+// start or lacks only the price of); screenshot mode overrides the setting.
+// The research button flashes while a level is queued, the players button
+// while a player screen page has news.
 
 #include "Engine/Window/BrushRef.h"
 #include "Game/Window/ScreenWindow.h"
@@ -57,6 +60,8 @@ namespace Kvar
 
     private:
         bool IsSubSelectedScuttling() const;
+        // The brush animation flashed over the button now, or NULL.
+        const char16_t* GetAttentionAnimation() const;
 
         int m_Action;
         int m_Setting;

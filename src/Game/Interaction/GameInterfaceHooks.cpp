@@ -5,10 +5,11 @@
 #include "Game/Entity/Interfaces/IEmpireWindow.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
-#include "Game/HUD/HUDScreen.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Program/Game.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Window/Screens/EscapeMenuScreen.h"
+#include "Game/Window/Screens/PlayerScreen.h"
 
 namespace Kvar
 {
@@ -37,6 +38,16 @@ namespace Kvar
         if (HUD* hud = g_Game.hud->GetHUD())
         {
             hud->RefreshForNewSimulation();
+            hud->RebuildScreens();
+        }
+    }
+
+    void GameInterfaceHooks::ResetPlayerScreen()
+    {
+        HUD* hud = g_Game.hud->GetHUD();
+        if (PlayerScreen* screen = hud != nullptr ? hud->GetPlayerScreen() : nullptr)
+        {
+            screen->ClearTabs();
         }
     }
 
@@ -62,25 +73,26 @@ namespace Kvar
 
     void GameInterfaceHooks::OpenStarvingNetworkPage()
     {
-        if (HUD* hud = g_Game.hud->GetHUD())
+        HUD* hud = g_Game.hud->GetHUD();
+        if (hud == nullptr)
         {
-            m_IsStarving = true;
-            hud->OpenEscapeMenu(HUD::ESCAPE_MENU_NETWORK_PAGE);
+            return;
+        }
+        hud->OpenEscapeMenu(HUD::ESCAPE_MENU_NETWORK_PAGE);
+        if (EscapeMenuScreen* menu = hud->GetEscapeMenu())
+        {
+            menu->SetOpenedForNetworkStatus();
         }
     }
 
     void GameInterfaceHooks::CloseStarvingNetworkPage()
     {
-        if (!m_IsStarving)
-        {
-            return;
-        }
-        m_IsStarving = false;
         HUD* hud = g_Game.hud->GetHUD();
-        const HUDScreen* menu = hud != nullptr ? hud->GetScreen(HUD::Screen::EscapeMenu) : nullptr;
-        if (menu != nullptr && menu->IsOpen() && menu->GetPage() == HUD::ESCAPE_MENU_NETWORK_PAGE)
+        EscapeMenuScreen* menu = hud != nullptr ? hud->GetEscapeMenu() : nullptr;
+        // A menu the user closed (and maybe opened again) since is the user's.
+        if (menu != nullptr && menu->IsOpen() && menu->IsOpenedForNetworkStatus())
         {
-            hud->ToggleEscapeMenu(HUD::ESCAPE_MENU_NETWORK_PAGE);
+            menu->Close();
         }
     }
 }

@@ -5,8 +5,9 @@
 // planet and puts camera 0 over it, unless the camera already follows
 // something (a loaded game's or a rejoined one's view is kept); a starved
 // networked machine shows the escape menu's network page until its next
-// tick. The selection is g_Selection and the camera the installed
-// GalaxyViewCameraControl; it holds only whether it opened the page.
+// tick (the escape menu keeps whether the game opened it). The selection is
+// g_Selection and the camera the installed GalaxyViewCameraControl; the hooks
+// hold nothing.
 
 #include "Game/Core/SimulationInterfaceHooks.h"
 
@@ -17,18 +18,16 @@ namespace Kvar
     public:
         constexpr GameInterfaceHooks() = default;
 
-        // False while no camera is installed.
+        // The HUD's refresh and its research and player screens built again.
         void RefreshForNewSimulation() override;
+        // False while no camera is installed.
         bool HasCameraTarget() const override;
         void ShowStart(Entity* planet, bool expandInEmpireTree) override;
         void ResetEmpireWindow() override;
         void OpenHUDForNewGame() override;
+        // The player screen's pages go.
+        void ResetPlayerScreen() override;
         void OpenStarvingNetworkPage() override;
         void CloseStarvingNetworkPage() override;
-
-    private:
-        // The escape menu's starving flag.
-        // Neutral until S10: the hooks keep it while the escape menu cannot.
-        bool m_IsStarving = false;
     };
 }

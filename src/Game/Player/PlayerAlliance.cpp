@@ -20,6 +20,7 @@
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
@@ -403,6 +404,10 @@ namespace Kvar
         }
         NotifyGalaxy();
         PostAllianceGameEvents(otherPlayerIndex, type);
+        if (Galaxy* galaxy = GalaxyOf(m_pPlayerEntity))
+        {
+            galaxy->GetHudNotices().OnAllianceChanged(ownIndex, otherPlayerIndex);
+        }
         const bool isMutual = IsAllied(otherPlayerIndex, type, UISimulationContext::Simulation);
         const bool becameMutual = isMutual && !wasMutual;
         const bool brokeMutual = wasMutual && !isMutual;

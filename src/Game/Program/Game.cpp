@@ -1121,6 +1121,7 @@ namespace Kvar
     void Game::StopSimulation(bool writeStatistics)
     {
         KVAR_DEBUG_PRINT(u"Game: StopSimulation.\n");
+        isRemoteStatusKnown = false;
         interfaceHooks->ResetPlayerScreen();
         if (writeStatistics)
         {

@@ -379,6 +379,9 @@ namespace Kvar
         bool m_IsScenarioDefLoaded = false;
         bool isSimulationStarted = false;
         int m_PauseCount = 0;
+        // Whether the other players' network rows may read Ok: cleared when
+        // the game is made and when the simulation stops; nothing sets it yet.
+        bool isRemoteStatusKnown = false;
         int m_SingleStepCount = 0;
         int m_SingleStepIndex = 0;
         int m_PauseTick = 0;

@@ -69,6 +69,7 @@
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Render/Particle/ParticleStats.h"
+#include "Game/Window/Screens/PlayerScreen.h"
 
 #include <algorithm>
 #include <string_view>
@@ -170,7 +171,15 @@ namespace Kvar
 
     const IPlayer* GameDebugOverlays::GetChosenPlayer() const
     {
-        // Neutral until S10: no player screen, so its selected player is never the chosen one.
+        // The player screen's shown player while that screen is open, else the sub-selection's owner.
+        const HUD* hud = m_Game.hud->GetHUD();
+        const PlayerScreen* screen = hud != nullptr ? hud->GetPlayerScreen() : nullptr;
+        if (screen != nullptr && screen->IsOpen() && screen->GetCurrentTabPlayerIndex() != -1)
+        {
+            const PlayerSystem* players = m_Game.galaxy.GetPlayerSystem();
+            const Entity* shown = players != nullptr ? players->GetAnyPlayer(screen->GetCurrentTabPlayerIndex()) : nullptr;
+            return shown != nullptr ? shown->GetIPlayerPtr() : nullptr;
+        }
         const Entity* owner = IPlayerOwned::GetEntityPlayerOwner(g_Selection.GetSubSelectedEntity());
         return owner != nullptr ? owner->GetIPlayerPtr() : nullptr;
     }

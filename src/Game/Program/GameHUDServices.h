@@ -5,6 +5,7 @@
 // shut-down.
 
 #include "Game/HUD/HUDServices.h"
+#include "Game/Program/GameScreenServices.h"
 
 namespace Kvar
 {
@@ -34,8 +35,10 @@ namespace Kvar
         // The game's brush animations.
         const Brush* GetBrushAnimationFrame(const char16_t* animationName) override;
         bool IsGameClientConnected() const override;
+        InGameScreenServices* GetScreenServices() override { return &m_ScreenServices; }
 
     private:
         Game& m_Game;
+        GameScreenServices m_ScreenServices{m_Game};
     };
 }

@@ -16,7 +16,6 @@ namespace Kvar
         bool IsSimulationRunning() const override;
         Galaxy* GetRunningGalaxy() override;
         // The HUD's escape menu on its network page.
-        // Neutral until S10: no network page to show.
         void ShowNetworkPage() override;
         const IgnoreSystem& GetIgnoreSystem() const override;
 

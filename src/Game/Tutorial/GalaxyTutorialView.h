@@ -65,7 +65,7 @@ namespace Kvar
         // The installed hot-key groups' (HotKeyGroups); NULL without them.
         virtual const EntityList* GetHotKeyGroup(int group) const;
 
-        // Neutral until S10: no research screen, never open.
+        // The HUD's research screen (none without a HUD).
         // A field outside 0 to 5 leaves the page as it is.
         virtual void OpenResearchScreen(int /*researchField*/) {}
         virtual void CloseResearchScreen() {}

@@ -29,6 +29,9 @@
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/Window/Screens/EscapeMenuScreen.h"
+#include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/HudChatLines.h"
 #include "Game/HUD/InfoCardWindow.h"
@@ -457,9 +460,9 @@ namespace Kvar
         const std::vector<Window*> windows = {
             g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetEmpireWindow(),
             g_HUD.GetBottomWindow(),   g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),
-            g_HUD.GetQuickMarketWindow(),
+            g_HUD.GetQuickMarketWindow(), g_HUD.GetPlayerScreen(), g_HUD.GetResearchScreen(),
             g_HUD.GetTutorialWindow(),
-            g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetGameOverWindow()};
+            g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetEscapeMenu(), g_HUD.GetGameOverWindow()};
         EXPECT_EQ(int(windows.size()), g_HUD.children.Size());
         for (int i = 0; i < int(windows.size()) && i < g_HUD.children.Size(); ++i)
         {

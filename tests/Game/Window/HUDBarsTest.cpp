@@ -15,6 +15,9 @@
 #include "Game/HUD/GameEventWindow.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/Window/Screens/EscapeMenuScreen.h"
+#include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/PlaybackWindow.h"
@@ -131,10 +134,11 @@ namespace Kvar
         HUD& hud = driver.Hud();
         const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),    hud.GetEmpireWindow(),
                                                hud.GetBottomWindow(),   hud.GetRenameWindow(), hud.GetScuttleWindow(),
-                                               hud.GetQuickMarketWindow(),
+                                               hud.GetQuickMarketWindow(), hud.GetPlayerScreen(),
+                                               hud.GetResearchScreen(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),
-                                               hud.GetGameOverWindow()};
+                                               hud.GetEscapeMenu(),     hud.GetGameOverWindow()};
         ASSERT_EQ(expected.size(), size_t(hud.children.Size()));
         for (size_t i = 0; i < expected.size(); ++i)
         {

@@ -15,6 +15,7 @@
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameNetworkServices.h"
+#include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
@@ -331,23 +332,26 @@ namespace Kvar
         EXPECT_EQ((HUDTestLog{"close research"}), Take());
 
         // The page the starving opened closes at the next tick; one the
-        // player chose stays.
+        // player chose (closed and opened again) stays. The real menu keeps the flag.
+        EscapeMenuScreen& menu = *hud.GetEscapeMenu();
+        hud.SetScreen(HUD::Screen::EscapeMenu, &menu);
         hooks.OpenStarvingNetworkPage();
-        EXPECT_EQ((HUDTestLog{"open escape 3"}), Take());
+        EXPECT_TRUE(menu.IsOpen());
+        EXPECT_EQ(EscapeMenuScreen::NetworkStatus, menu.GetPage());
         hooks.CloseStarvingNetworkPage();
-        hooks.CloseStarvingNetworkPage();
-        EXPECT_EQ((HUDTestLog{"close escape"}), Take());
+        EXPECT_FALSE(menu.IsOpen());
         hooks.OpenStarvingNetworkPage();
+        hud.ToggleEscapeMenu(-1);
         hud.OpenEscapeMenu(0);
-        Take();
         hooks.CloseStarvingNetworkPage();
-        EXPECT_TRUE(escape.isOpen);
+        EXPECT_TRUE(menu.IsOpen());
+        EXPECT_EQ(EscapeMenuScreen::Quit, menu.GetPage());
 
         // The network's lag and migration notice opens the same page.
         hud.CloseFullScreenWindows(true);
-        Take();
         GameNetworkServices(g_Game).ShowNetworkPage();
-        EXPECT_EQ((HUDTestLog{"open escape 3"}), Take());
+        EXPECT_TRUE(menu.IsOpen());
+        EXPECT_EQ(EscapeMenuScreen::NetworkStatus, menu.GetPage());
 
         // The tutorial's view closes the rename and full-screen windows.
         HUDTestNamed ship;
@@ -355,7 +359,7 @@ namespace Kvar
         EXPECT_TRUE(hud.GetTutorialView().CloseRenameWindow());
         EXPECT_FALSE(hud.GetTutorialView().CloseRenameWindow());
         hud.GetTutorialView().CloseFullScreenWindows();
-        EXPECT_FALSE(escape.isOpen);
+        EXPECT_FALSE(menu.IsOpen());
         driver.Hud().AddChatSystemMessage(u"done");
     }
 
@@ -374,7 +378,7 @@ namespace Kvar
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
             // One definition per window; the action grid's is the bottom bar's.
-            EXPECT_EQ(11, driver.Defs().GetFileCount());
+            EXPECT_EQ(15, driver.Defs().GetFileCount());
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());

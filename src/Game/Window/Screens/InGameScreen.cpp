@@ -1,0 +1,59 @@
+#include "Game/Window/Screens/InGameScreen.h"
+
+#include "Game/Window/Screens/InGameScreenServices.h"
+
+namespace Kvar
+{
+    InGameScreen::InGameScreen(const char16_t* windowName, int maxTabs) : Window(windowName), tabWindow(this, maxTabs)
+    {
+        isVisible = false;
+        AddChild(&tabWindow);
+    }
+
+    InGameScreen::~InGameScreen() { RemoveChild(&tabWindow); }
+
+    void InGameScreen::SetServices(HUDServices* services, InGameScreenServices* screenServices)
+    {
+        m_pServices = services;
+        m_pScreenServices = screenServices;
+        tabWindow.animations = screenServices != nullptr ? screenServices->GetBrushAnimations() : nullptr;
+    }
+
+    InGameScreenServices& InGameScreen::GetScreenServices() const
+    {
+        return m_pScreenServices != nullptr ? *m_pScreenServices : InGameScreenServices::Neutral();
+    }
+
+    void InGameScreen::Open()
+    {
+        if (isVisible)
+        {
+            return;
+        }
+        isVisible = true;
+        OnOpenChanged();
+        OnScreenOpened();
+    }
+
+    void InGameScreen::Close()
+    {
+        if (!isVisible)
+        {
+            return;
+        }
+        isVisible = false;
+        OnOpenChanged();
+        OnScreenClosed();
+    }
+
+    void InGameScreen::OnParentAreaChanged()
+    {
+        if (parent == nullptr)
+        {
+            return;
+        }
+        const int left = parent->area.GetCenter().x - CONTENT_WIDTH / 2;
+        const int top = parent->area.top;
+        SetArea(Rectangle(left, top, left + CONTENT_WIDTH, top + CONTENT_HEIGHT));
+    }
+}
