@@ -11,14 +11,14 @@ namespace Kvar
             u"Up2",    u"Up1Right1", u"Up1Right2", u"BlockDown1", u"BlockUp1", u"OtherTab",
         };
 
-        struct Step
+        struct ArrowStep
         {
             int dx;
             int dy;
             ResearchArrowType::Enum type;
         };
 
-        constexpr Step SAME_BLOCK_STEPS[] = {
+        constexpr ArrowStep SAME_BLOCK_STEPS[] = {
             {0, 1, ResearchArrowType::Down1},     {0, -2, ResearchArrowType::Up2},
             {1, 0, ResearchArrowType::Right1},    {1, 1, ResearchArrowType::Right1Down1},
             {1, -1, ResearchArrowType::Up1Right1}, {2, 0, ResearchArrowType::Right2},
@@ -47,7 +47,7 @@ namespace Kvar
         const int dy = dependent.pos.y - prerequisite.pos.y;
         if (prerequisite.block == dependent.block)
         {
-            for (const Step& step : SAME_BLOCK_STEPS)
+            for (const ArrowStep& step : SAME_BLOCK_STEPS)
             {
                 if (step.dx == dx && step.dy == dy)
                 {
