@@ -141,6 +141,8 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/HUD/GameHUD.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameClient.h"
@@ -863,6 +865,12 @@ namespace Kvar::Headless
             {
                 m_IsAlone = true;
                 Say("alone %d", Tick());
+                // The user who watched the network page closes the menu: in
+                // a game of one an open menu holds the game paused.
+                if (HUD* hud = g_Game.hud->GetHUD())
+                {
+                    hud->CloseFullScreenWindows(true);
+                }
             }
             const bool isRecordOver = g_Game.IsPlayingBackRecording() && !g_Game.stateHooks->HasRecordedTickLeft();
             if ((Tick() >= m_Options.ticks || isRecordOver) && !m_FrontEnd.isFinished)
