@@ -168,7 +168,7 @@ namespace Kvar
                            {u"Change Research Speed", ChangeGameSpeedDebugMenuItem::Option::Research},
                            {u"Change Ship Physics Speed", ChangeGameSpeedDebugMenuItem::Option::ShipPhysics},
                            {u"Change Fleet Supply Scalar", ChangeGameSpeedDebugMenuItem::Option::FleetSupplyScalar}}
-        , m_ChangeAIItems{LaterItem(u"Give Relationship"), LaterItem(u"Take Relationship")}
+        , m_ChangeAIItems{AIGiveRelationshipDebugMenuItem(true), AIGiveRelationshipDebugMenuItem(false)}
         , m_SetupQuickPlay({&m_Switches[Switch::InstantBuildTimes], &m_Switches[Switch::InfiniteAntiMatter],
                             &m_Switches[Switch::InstantAbilityCooldowns], &m_Switches[Switch::NoSlotRestrictions]},
                            {&m_GiveAllResearch, &m_GiveResources, &m_GiveCredits})

@@ -29,6 +29,7 @@
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Game/Debug/AIForceSendHostileFleetArrivedTauntDebugMenuItem.h"
 #include "Game/Debug/AIGiveEnvoyBonusDebugMenuItem.h"
+#include "Game/Debug/AIGiveRelationshipDebugMenuItem.h"
 #include "Game/Debug/AIGiveQuestDebugMenuItem.h"
 #include "Game/Debug/AutoSingleStepDebugMenuItem.h"
 #include "Game/Debug/ChangeActivePlayerDebugMenuItem.h"
@@ -360,7 +361,7 @@ namespace Kvar
         AutoSingleStepDebugMenuItem m_AutoSingleStep;
         ChangeGameSpeedDebugMenuItem m_GameSpeedItems[6];
         // "Give Relationship", then "Take Relationship".
-        LaterDebugMenuItem m_ChangeAIItems[2];
+        AIGiveRelationshipDebugMenuItem m_ChangeAIItems[2];
         AIGiveQuestDebugMenuItem m_GiveQuest;
         AIGiveEnvoyBonusDebugMenuItem m_GiveEnvoyBonus;
         AIForceSendHostileFleetArrivedTauntDebugMenuItem m_SendTaunt;

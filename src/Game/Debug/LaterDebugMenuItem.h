@@ -15,7 +15,7 @@ namespace Kvar
         {
         }
 
-        // Neutral until V10: the relationship gifts, "Change Race" and the drifting testbed do nothing.
+        // Neutral until V10: "Change Race" and the drifting testbed do nothing.
         void Execute(bool /*forward*/) override {}
     };
 }

@@ -6,6 +6,7 @@
 #include "Engine/Debug/DebugMenu.h"
 #include "Engine/Debug/DebugMenuPage.h"
 #include "Engine/Sound/SoundSystem.h"
+#include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameOptions.h"
 #include "Game/Debug/DebugMenuGame.h"
@@ -259,6 +260,54 @@ namespace Kvar::Test
         change.Execute(true);
         EXPECT_EQ(-1, Players().GetActivePlayerIndex());
         // The player system notes each change of the active player.
+        capture.TakeAll();
+    }
+
+    TEST_F(GameDebugMenuItemsTest, RelationshipGiftsMoveTheOthersLastingDiplomaticChangeTowardTheActivePlayer)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        const auto lasting = [this](int from, int toward) {
+            return mini.Player(from).GetDiplomacyAI().GetPlayerInfo(toward)->diplomaticModifierActionsMod;
+        };
+        const auto total = [this](int from, int toward) {
+            return mini.Player(from).GetDiplomacyAI().GetRelationshipModifierTotal(toward);
+        };
+        const float hostTowardComputer = total(0, 1);
+        float expected = 0.0f;
+        const struct
+        {
+            const char16_t* label;
+            bool forward;
+            float change;
+        } steps[] = {{u"Give Relationship", true, 0.1f},
+                     {u"Give Relationship", true, 0.1f},
+                     {u"Give Relationship", false, -0.1f},
+                     {u"Take Relationship", true, -0.1f},
+                     {u"Take Relationship", false, 0.1f}};
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(Narrow(step.label) + (step.forward ? " forward" : " back"));
+            const float before[] = {total(1, 0), total(2, 0)};
+            Item(u"Change AI", step.label).Execute(step.forward);
+            expected += step.change;
+            for (int other : {1, 2})
+            {
+                EXPECT_NEAR(expected, lasting(other, 0), 1e-5f);
+                // The relationship itself follows: the component is summed anew.
+                EXPECT_NEAR(before[other - 1] + step.change, total(other, 0), 1e-5f);
+            }
+        }
+        // Only the others' view of the active player moves.
+        EXPECT_FLOAT_EQ(0.0f, lasting(0, 1));
+        EXPECT_FLOAT_EQ(hostTowardComputer, total(0, 1));
+        EXPECT_FLOAT_EQ(0.0f, lasting(1, 2));
+
+        // Without an active player nothing changes.
+        Players().SetActivePlayerIndex(-1);
+        Item(u"Change AI", u"Give Relationship").Execute(true);
+        EXPECT_NEAR(expected, lasting(1, 0), 1e-5f);
+        // The player system notes the change of the active player.
         capture.TakeAll();
     }
 
