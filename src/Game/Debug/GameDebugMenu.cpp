@@ -172,7 +172,6 @@ namespace Kvar
         , m_SetupQuickPlay({&m_Switches[Switch::InstantBuildTimes], &m_Switches[Switch::InfiniteAntiMatter],
                             &m_Switches[Switch::InstantAbilityCooldowns], &m_Switches[Switch::NoSlotRestrictions]},
                            {&m_GiveAllResearch, &m_GiveResources, &m_GiveCredits})
-        , m_ChangePlayerItems{LaterItem(u"Change Race")}
         , m_ChangeEntityItems{LaterItem(u"Physics Drifting testbed")}
         , m_Switches{BoolDebugMenuItem(GAME_DEBUG_SWITCH_NAMES[I])...}
         , m_LagToServer(u"Fake Lag to Server", 100)
@@ -225,7 +224,7 @@ namespace Kvar
         range(m_Overrides, MenuSwitch::DamageDisabled, MenuSwitch::WeaponsDisabled);
         range(m_ChangeAI, MenuSwitch::AIDisabled, MenuSwitch::AIAlwaysAcceptAlliances);
         add(m_ChangeAI, {&m_ChangeAIItems[0], &m_ChangeAIItems[1], &m_GiveEnvoyBonus, &m_GiveQuest, &m_SendTaunt});
-        add(m_ChangePlayer, {&m_ChangeActivePlayer, &m_ChangeActivePlayerIsAI, &m_ChangePlayerItems[0], &m_ChangeColor,
+        add(m_ChangePlayer, {&m_ChangeActivePlayer, &m_ChangeActivePlayerIsAI, &m_ChangeRace, &m_ChangeColor,
                              &m_ChangeTheme, &m_ChangePicture, &m_GiveResources, &m_GiveCredits, &m_GiveAllResearch});
         LaterDebugMenuItem* entity = m_ChangeEntityItems;
         add(m_ChangeEntity, {&m_Damage, &m_Kill, &m_KillAllPirates, &m_SpawnPirateRaid, &m_ColonizePlanet,

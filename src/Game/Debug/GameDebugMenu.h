@@ -37,6 +37,7 @@
 #include "Game/Debug/ChangeGameSpeedDebugMenuItem.h"
 #include "Game/Debug/ChangePlayerColorDebugMenuItem.h"
 #include "Game/Debug/ChangePlayerPictureDebugMenuItem.h"
+#include "Game/Debug/ChangePlayerRaceDebugMenuItem.h"
 #include "Game/Debug/ChangePlayerThemeDebugMenuItem.h"
 #include "Game/Debug/ChangeSettingDebugMenuPage.h"
 #include "Game/Debug/ChangeSkyboxDebugMenuPage.h"
@@ -373,8 +374,7 @@ namespace Kvar
         // After the gifts it hands out.
         SetupQuickPlayDebugMenuItem m_SetupQuickPlay;
         ChangeActivePlayerIsAIDebugMenuItem m_ChangeActivePlayerIsAI;
-        // "Change Race".
-        LaterDebugMenuItem m_ChangePlayerItems[1];
+        ChangePlayerRaceDebugMenuItem m_ChangeRace;
         ChangePlayerThemeDebugMenuItem m_ChangeTheme;
         ChangePlayerPictureDebugMenuItem m_ChangePicture;
         KillEntityDebugMenuItem m_Kill;

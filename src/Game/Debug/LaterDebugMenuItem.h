@@ -15,7 +15,7 @@ namespace Kvar
         {
         }
 
-        // Neutral until V10: "Change Race" and the drifting testbed do nothing.
+        // Neutral until V10: the drifting testbed does nothing.
         void Execute(bool /*forward*/) override {}
     };
 }

@@ -12,6 +12,7 @@
 #include "Game/Debug/DebugMenuGame.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -48,11 +49,13 @@ namespace Kvar::Test
             bool IsNetworkGame() const override { return isNetworked; }
             void RequestSingleStep() override { ++singleSteps; }
             void ForceShowLoadScreenStep() override { ++loadScreenSteps; }
+            void RefreshInterfaceForNewRace() override { ++interfaceRefreshes; }
 
             Galaxy* world = nullptr;
             bool isNetworked = false;
             int singleSteps = 0;
             int loadScreenSteps = 0;
+            int interfaceRefreshes = 0;
         };
 
         DebugMenuItem2* FindEntry(DebugMenuPage& page, const char16_t* label)
@@ -307,6 +310,40 @@ namespace Kvar::Test
         Players().SetActivePlayerIndex(-1);
         Item(u"Change AI", u"Give Relationship").Execute(true);
         EXPECT_NEAR(expected, lasting(1, 0), 1e-5f);
+        // The player system notes the change of the active player.
+        capture.TakeAll();
+    }
+
+    TEST_F(GameDebugMenuItemsTest, ChangeRaceGivesTheActivePlayerTheNextRaceWrappingAndRefreshesTheInterface)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        IPlayer& host = mini.Player(0);
+        const IPlayerDef* computerRace = mini.Player(1).GetDefinition();
+        DebugMenuItem2& change = Item(u"Change Player", u"Change Race");
+        // The three races in load order, then back to the first; the direction does not matter.
+        const char16_t* expected[] = {u"RaceB", u"RaceC", u"RaceA"};
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            change.Execute(i != 1);
+            const EntityDef* def = host.GetEntity()->GetDef();
+            EXPECT_EQ(Narrow(expected[i]), Narrow(def->name.GetText()));
+            // Every view of the race follows the definition.
+            EXPECT_EQ(host.GetPlayerDef(), host.GetDefinition());
+            EXPECT_EQ(&static_cast<const PlayerDef*>(def)->playerDef, host.GetDefinition());
+            EXPECT_EQ(i + 1, game.interfaceRefreshes);
+            lines.push_back("Player race changed to " + Narrow(expected[i]));
+        }
+        EXPECT_EQ(lines, Chat());
+        EXPECT_EQ(computerRace, mini.Player(1).GetDefinition());
+
+        // Without an active player nothing changes and the interface stays.
+        Players().SetActivePlayerIndex(-1);
+        change.Execute(true);
+        EXPECT_EQ(u"RaceA", std::u16string(host.GetEntity()->GetDef()->name.GetText()));
+        EXPECT_EQ(3, game.interfaceRefreshes);
         // The player system notes the change of the active player.
         capture.TakeAll();
     }
