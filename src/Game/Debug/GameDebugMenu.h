@@ -29,8 +29,8 @@
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Game/Debug/AIForceSendHostileFleetArrivedTauntDebugMenuItem.h"
 #include "Game/Debug/AIGiveEnvoyBonusDebugMenuItem.h"
-#include "Game/Debug/AIGiveRelationshipDebugMenuItem.h"
 #include "Game/Debug/AIGiveQuestDebugMenuItem.h"
+#include "Game/Debug/AIGiveRelationshipDebugMenuItem.h"
 #include "Game/Debug/AutoSingleStepDebugMenuItem.h"
 #include "Game/Debug/ChangeActivePlayerDebugMenuItem.h"
 #include "Game/Debug/ChangeActivePlayerIsAIDebugMenuItem.h"
@@ -44,6 +44,7 @@
 #include "Game/Debug/ColonizePlanetDebugMenuItem.h"
 #include "Game/Debug/DamageEntityDebugMenuItem.h"
 #include "Game/Debug/DebugMenuState.h"
+#include "Game/Debug/DoPhysicsTestBedDebugMenuItem.h"
 #include "Game/Debug/DumpDebugMenuItem.h"
 #include "Game/Debug/ForceAllEntitiesDetectedDebugMenuItem.h"
 #include "Game/Debug/ForceEscapeMenuNetworkStatusActionDebugMenuItem.h"
@@ -56,7 +57,6 @@
 #include "Game/Debug/KillAllPiratesDebugMenuItem.h"
 #include "Game/Debug/KillEntityDebugMenuItem.h"
 #include "Game/Debug/LagTimeDebugMenuItem.h"
-#include "Game/Debug/LaterDebugMenuItem.h"
 #include "Game/Debug/NetworkFakeLag.h"
 #include "Game/Debug/PlaySoundDebugMenuPage.h"
 #include "Game/Debug/PlaySoundStressTestDebugMenuItem.h"
@@ -386,8 +386,7 @@ namespace Kvar
         RotateEntityDebugMenuItem m_RotateEntity;
         DamageEntityDebugMenuItem m_Damage;
         ColonizePlanetDebugMenuItem m_ColonizePlanet;
-        // "Physics Drifting testbed".
-        LaterDebugMenuItem m_ChangeEntityItems[1];
+        DoPhysicsTestBedDebugMenuItem m_PhysicsTestBed;
         ResetEntityCreateCountsDebugMenuItem m_ResetEntityCreateCounts;
         ForceEscapeMenuNetworkStatusActionDebugMenuItem m_ForceEscapeMenuNetworkStatus;
         ShowLoadScreenDebugMenuItem m_ShowLoadScreen;

@@ -444,6 +444,39 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    TEST_F(GameDebugMenuItemsTest, ThePhysicsTestBedTakesEachSelectedSteeringShipOffItsOrdersAndDrift)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        const unsigned steering = TestKind::Frigate | TestKind::ShipPhysics;
+        TestEntity& target = mini.World().Create(TestKind::Planet);
+        TestEntity& ship = mini.World().Create(steering | TestKind::Orders);
+        // Steers but takes no orders: left alone.
+        TestEntity& drone = mini.World().Create(steering);
+        for (TestEntity* entity : {&ship, &drone})
+        {
+            entity->hasUserInterface = true;
+            entity->SetTestFlags(false, false, true);
+            entity->SetDrift(Vector3(1.0f, 2.0f, 3.0f));
+        }
+        ship.PushMoveArbitraryOrder(Vector3(1000, 0, 0), &target, 0);
+        ASSERT_GT(ship.GetOrderCount(), 0);
+        g_Selection.SelectOnly(&ship);
+        g_Selection.AddEntity(&drone);
+        ASSERT_EQ(2, g_Selection.GetSelectedEntities().Size());
+
+        Item(u"Change Entity", u"Physics Drifting testbed").Execute(true);
+        EXPECT_TRUE(ship.GetTestFlag(0));
+        EXPECT_TRUE(ship.GetTestFlag(1));
+        EXPECT_FALSE(ship.GetTestFlag(2));
+        EXPECT_EQ(0.0f, ship.GetDrift().GetLengthSquared());
+        EXPECT_EQ(0, ship.GetOrderCount());
+        EXPECT_FALSE(drone.GetTestFlag(0));
+        EXPECT_TRUE(drone.GetTestFlag(2));
+        EXPECT_EQ(14.0f, drone.GetDrift().GetLengthSquared());
+        capture.TakeAll();
+    }
+
     TEST_F(GameDebugMenuItemsTest, RotateTurnsEachSelectedEntityAboutItsOwnUpAxis)
     {
         ASSERT_TRUE(started);
