@@ -305,6 +305,7 @@ namespace Kvar::Test
         EXPECT_FLOAT_EQ(0.0f, lasting(0, 1));
         EXPECT_FLOAT_EQ(hostTowardComputer, total(0, 1));
         EXPECT_FLOAT_EQ(0.0f, lasting(1, 2));
+        capture.ExpectNone();
 
         // Without an active player nothing changes.
         Players().SetActivePlayerIndex(-1);
@@ -338,6 +339,7 @@ namespace Kvar::Test
         }
         EXPECT_EQ(lines, Chat());
         EXPECT_EQ(computerRace, mini.Player(1).GetDefinition());
+        capture.ExpectNone();
 
         // Without an active player nothing changes and the interface stays.
         Players().SetActivePlayerIndex(-1);
@@ -459,6 +461,8 @@ namespace Kvar::Test
             entity->SetTestFlags(false, false, true);
             entity->SetDrift(Vector3(1.0f, 2.0f, 3.0f));
         }
+        // The host's ship: its orders ask for its owner.
+        ship.SetPlayerIndex(0, 0);
         ship.PushMoveArbitraryOrder(Vector3(1000, 0, 0), &target, 0);
         ASSERT_GT(ship.GetOrderCount(), 0);
         g_Selection.SelectOnly(&ship);
@@ -474,7 +478,7 @@ namespace Kvar::Test
         EXPECT_FALSE(drone.GetTestFlag(0));
         EXPECT_TRUE(drone.GetTestFlag(2));
         EXPECT_EQ(14.0f, drone.GetDrift().GetLengthSquared());
-        capture.TakeAll();
+        capture.ExpectNone();
     }
 
     TEST_F(GameDebugMenuItemsTest, RotateTurnsEachSelectedEntityAboutItsOwnUpAxis)
