@@ -24,6 +24,10 @@ namespace Kvar
         virtual void RequestSingleStep() {}
         // "Force Show Load Screen": shows, fills, then closes the screen.
         virtual void ForceShowLoadScreenStep() {}
+        // "Change Race": this machine's interface drops what it showed of
+        // the active player's old race (chat, empire window, full-screen and
+        // tutorial windows, detail card) and rebuilds its grid and screens.
+        virtual void RefreshInterfaceForNewRace() {}
 
         // The installed answer, never NULL; installing NULL puts the neutral
         // one back. The previous one is returned.

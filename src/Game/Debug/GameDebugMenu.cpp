@@ -118,7 +118,6 @@ namespace Kvar
         };
 
         using MenuSwitch = GameDebugMenu::Switch;
-        using LaterItem = LaterDebugMenuItem;
     }
 
     GameDebugMenu::GameDebugMenu(const GalaxyGame& game)
@@ -168,12 +167,10 @@ namespace Kvar
                            {u"Change Research Speed", ChangeGameSpeedDebugMenuItem::Option::Research},
                            {u"Change Ship Physics Speed", ChangeGameSpeedDebugMenuItem::Option::ShipPhysics},
                            {u"Change Fleet Supply Scalar", ChangeGameSpeedDebugMenuItem::Option::FleetSupplyScalar}}
-        , m_ChangeAIItems{LaterItem(u"Give Relationship"), LaterItem(u"Take Relationship")}
+        , m_ChangeAIItems{AIGiveRelationshipDebugMenuItem(true), AIGiveRelationshipDebugMenuItem(false)}
         , m_SetupQuickPlay({&m_Switches[Switch::InstantBuildTimes], &m_Switches[Switch::InfiniteAntiMatter],
                             &m_Switches[Switch::InstantAbilityCooldowns], &m_Switches[Switch::NoSlotRestrictions]},
                            {&m_GiveAllResearch, &m_GiveResources, &m_GiveCredits})
-        , m_ChangePlayerItems{LaterItem(u"Change Race")}
-        , m_ChangeEntityItems{LaterItem(u"Physics Drifting testbed")}
         , m_Switches{BoolDebugMenuItem(GAME_DEBUG_SWITCH_NAMES[I])...}
         , m_LagToServer(u"Fake Lag to Server", 100)
         , m_LagToClients(u"Fake Lag to Clients", 100)
@@ -225,11 +222,10 @@ namespace Kvar
         range(m_Overrides, MenuSwitch::DamageDisabled, MenuSwitch::WeaponsDisabled);
         range(m_ChangeAI, MenuSwitch::AIDisabled, MenuSwitch::AIAlwaysAcceptAlliances);
         add(m_ChangeAI, {&m_ChangeAIItems[0], &m_ChangeAIItems[1], &m_GiveEnvoyBonus, &m_GiveQuest, &m_SendTaunt});
-        add(m_ChangePlayer, {&m_ChangeActivePlayer, &m_ChangeActivePlayerIsAI, &m_ChangePlayerItems[0], &m_ChangeColor,
+        add(m_ChangePlayer, {&m_ChangeActivePlayer, &m_ChangeActivePlayerIsAI, &m_ChangeRace, &m_ChangeColor,
                              &m_ChangeTheme, &m_ChangePicture, &m_GiveResources, &m_GiveCredits, &m_GiveAllResearch});
-        LaterDebugMenuItem* entity = m_ChangeEntityItems;
         add(m_ChangeEntity, {&m_Damage, &m_Kill, &m_KillAllPirates, &m_SpawnPirateRaid, &m_ColonizePlanet,
-                             &m_GiveExperience, &m_GiveAllPlanetUpgrades, &m_RemoveAllBuffs, &entity[0],
+                             &m_GiveExperience, &m_GiveAllPlanetUpgrades, &m_RemoveAllBuffs, &m_PhysicsTestBed,
                              &m_ChangeAsteroids, &m_ChangeDustClouds, &m_RotateEntity});
         range(m_Overlays, MenuSwitch::ShowFPS, MenuSwitch::ShowEntityCreateCounts);
         add(m_Overlays, {&m_ResetEntityCreateCounts, sw(MenuSwitch::ShowMarketStatus)});

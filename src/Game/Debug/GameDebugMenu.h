@@ -30,18 +30,21 @@
 #include "Game/Debug/AIForceSendHostileFleetArrivedTauntDebugMenuItem.h"
 #include "Game/Debug/AIGiveEnvoyBonusDebugMenuItem.h"
 #include "Game/Debug/AIGiveQuestDebugMenuItem.h"
+#include "Game/Debug/AIGiveRelationshipDebugMenuItem.h"
 #include "Game/Debug/AutoSingleStepDebugMenuItem.h"
 #include "Game/Debug/ChangeActivePlayerDebugMenuItem.h"
 #include "Game/Debug/ChangeActivePlayerIsAIDebugMenuItem.h"
 #include "Game/Debug/ChangeGameSpeedDebugMenuItem.h"
 #include "Game/Debug/ChangePlayerColorDebugMenuItem.h"
 #include "Game/Debug/ChangePlayerPictureDebugMenuItem.h"
+#include "Game/Debug/ChangePlayerRaceDebugMenuItem.h"
 #include "Game/Debug/ChangePlayerThemeDebugMenuItem.h"
 #include "Game/Debug/ChangeSettingDebugMenuPage.h"
 #include "Game/Debug/ChangeSkyboxDebugMenuPage.h"
 #include "Game/Debug/ColonizePlanetDebugMenuItem.h"
 #include "Game/Debug/DamageEntityDebugMenuItem.h"
 #include "Game/Debug/DebugMenuState.h"
+#include "Game/Debug/DoPhysicsTestBedDebugMenuItem.h"
 #include "Game/Debug/DumpDebugMenuItem.h"
 #include "Game/Debug/ForceAllEntitiesDetectedDebugMenuItem.h"
 #include "Game/Debug/ForceEscapeMenuNetworkStatusActionDebugMenuItem.h"
@@ -54,7 +57,6 @@
 #include "Game/Debug/KillAllPiratesDebugMenuItem.h"
 #include "Game/Debug/KillEntityDebugMenuItem.h"
 #include "Game/Debug/LagTimeDebugMenuItem.h"
-#include "Game/Debug/LaterDebugMenuItem.h"
 #include "Game/Debug/NetworkFakeLag.h"
 #include "Game/Debug/PlaySoundDebugMenuPage.h"
 #include "Game/Debug/PlaySoundStressTestDebugMenuItem.h"
@@ -360,7 +362,7 @@ namespace Kvar
         AutoSingleStepDebugMenuItem m_AutoSingleStep;
         ChangeGameSpeedDebugMenuItem m_GameSpeedItems[6];
         // "Give Relationship", then "Take Relationship".
-        LaterDebugMenuItem m_ChangeAIItems[2];
+        AIGiveRelationshipDebugMenuItem m_ChangeAIItems[2];
         AIGiveQuestDebugMenuItem m_GiveQuest;
         AIGiveEnvoyBonusDebugMenuItem m_GiveEnvoyBonus;
         AIForceSendHostileFleetArrivedTauntDebugMenuItem m_SendTaunt;
@@ -372,8 +374,7 @@ namespace Kvar
         // After the gifts it hands out.
         SetupQuickPlayDebugMenuItem m_SetupQuickPlay;
         ChangeActivePlayerIsAIDebugMenuItem m_ChangeActivePlayerIsAI;
-        // "Change Race".
-        LaterDebugMenuItem m_ChangePlayerItems[1];
+        ChangePlayerRaceDebugMenuItem m_ChangeRace;
         ChangePlayerThemeDebugMenuItem m_ChangeTheme;
         ChangePlayerPictureDebugMenuItem m_ChangePicture;
         KillEntityDebugMenuItem m_Kill;
@@ -385,8 +386,7 @@ namespace Kvar
         RotateEntityDebugMenuItem m_RotateEntity;
         DamageEntityDebugMenuItem m_Damage;
         ColonizePlanetDebugMenuItem m_ColonizePlanet;
-        // "Physics Drifting testbed".
-        LaterDebugMenuItem m_ChangeEntityItems[1];
+        DoPhysicsTestBedDebugMenuItem m_PhysicsTestBed;
         ResetEntityCreateCountsDebugMenuItem m_ResetEntityCreateCounts;
         ForceEscapeMenuNetworkStatusActionDebugMenuItem m_ForceEscapeMenuNetworkStatus;
         ShowLoadScreenDebugMenuItem m_ShowLoadScreen;

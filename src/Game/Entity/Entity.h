@@ -49,6 +49,8 @@ namespace Kvar
 
     protected:
         explicit Entity(EntityDef* pDef) : m_pDef(pDef) {}
+        // Only a player changes its definition (its race, from the debug menu).
+        void SetDef(EntityDef* pDef) { m_pDef = pDef; }
 
     private:
         EntityDef* m_pDef;

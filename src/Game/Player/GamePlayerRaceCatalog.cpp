@@ -53,6 +53,19 @@ namespace Kvar
         }
     }
 
+    void GamePlayerRaceCatalog::GetAllRaces(RaceList& races) const
+    {
+        races.Clear();
+        for (int i = 0; g_EntitySystem != nullptr && i < g_EntitySystem->GetManifestCount() && !races.IsFull(); ++i)
+        {
+            const EntityDef* def = g_EntitySystem->GetManifest(i).def;
+            if (RaceOf(def) != nullptr)
+            {
+                races.Add(def->name);
+            }
+        }
+    }
+
     const IPlayerDef* GamePlayerRaceCatalog::FindRace(const EntityDefName& race) const
     {
         return g_EntitySystem != nullptr && race.IsValid() ? RaceOf(g_EntitySystem->GetDef(race)) : nullptr;

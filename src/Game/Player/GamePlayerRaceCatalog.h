@@ -10,6 +10,7 @@ namespace Kvar
     {
     public:
         void GetSelectableRaces(RaceList& races) const override;
+        void GetAllRaces(RaceList& races) const override;
         const IPlayerDef* FindRace(const EntityDefName& race) const override;
         int GetThemeCount(const char16_t* themeGroupName) const override;
         int GetPictureCount(const char16_t* pictureGroupName) const override;

@@ -151,6 +151,12 @@ namespace Kvar
         return slots;
     }
 
+    void IPlayer::RebuildRaceData()
+    {
+        ReleaseResearchSubjects();
+        CreateResearchSubjects();
+    }
+
     void IPlayer::SetIndex(int index)
     {
         VerifyText(m_Index == -1, u"index == -1");

@@ -79,6 +79,7 @@ namespace Kvar
 {
     class ParticleSimulationDefinitionRef;
     class Entity;
+    class EntityDefName;
     class IPlayerDef;
     class PlayerSetupSlot;
     class PlayerShieldData;
@@ -162,6 +163,12 @@ namespace Kvar
         // The race definition the player plays; NULL until the players give
         // it (the definition tables then skip the player).
         virtual IPlayerDef* GetPlayerDef() const { return nullptr; }
+        // The player plays the named race from now on: its definition is
+        // that race's and its research subjects are made anew for it (what
+        // was researched goes with the old race's subjects). False, changing
+        // nothing, for a name that is no race and for a player that is no
+        // player entity.
+        virtual bool ChangeRace(const EntityDefName& /*race*/) { return false; }
 
         // What the damage model asks of a player. The race's shield and
         // debris data (NULL without a race); a research value of one weapon
@@ -239,6 +246,9 @@ namespace Kvar
         }
         void OnTradePortsChanged() override { UpdateLongestPath(); }
         void OnRefiningChanged() override { AssignExtractorsToRefineries(); }
+        // The player entity's new race, then what is made from the race.
+        void SetDefinition(const IPlayerDef* definition) { m_pDefinition = definition; }
+        void RebuildRaceData();
 
     private:
         template <class IO>

@@ -22,6 +22,9 @@ namespace Kvar
         // The selectable races, the highest selectablePriorty first (a stable
         // order among equals).
         virtual void GetSelectableRaces(RaceList& races) const = 0;
+        // Every race, selectable or not, in the order the definitions
+        // loaded; a catalog that knows only the selectable ones lists those.
+        virtual void GetAllRaces(RaceList& races) const { GetSelectableRaces(races); }
         // NULL for a name that is no race.
         virtual const IPlayerDef* FindRace(const EntityDefName& race) const = 0;
         // The entries of the named group; -1 when there is no such group.

@@ -21,6 +21,7 @@ namespace Kvar
         bool IsNetworkGame() const override;
         void RequestSingleStep() override;
         void ForceShowLoadScreenStep() override;
+        void RefreshInterfaceForNewRace() override;
 
     private:
         Game& m_Game;

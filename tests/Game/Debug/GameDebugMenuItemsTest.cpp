@@ -6,11 +6,13 @@
 #include "Engine/Debug/DebugMenu.h"
 #include "Engine/Debug/DebugMenuPage.h"
 #include "Engine/Sound/SoundSystem.h"
+#include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameOptions.h"
 #include "Game/Debug/DebugMenuGame.h"
 #include "Game/Debug/GameDebugMenu.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -47,11 +49,13 @@ namespace Kvar::Test
             bool IsNetworkGame() const override { return isNetworked; }
             void RequestSingleStep() override { ++singleSteps; }
             void ForceShowLoadScreenStep() override { ++loadScreenSteps; }
+            void RefreshInterfaceForNewRace() override { ++interfaceRefreshes; }
 
             Galaxy* world = nullptr;
             bool isNetworked = false;
             int singleSteps = 0;
             int loadScreenSteps = 0;
+            int interfaceRefreshes = 0;
         };
 
         DebugMenuItem2* FindEntry(DebugMenuPage& page, const char16_t* label)
@@ -262,6 +266,90 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    TEST_F(GameDebugMenuItemsTest, RelationshipGiftsMoveTheOthersLastingDiplomaticChangeTowardTheActivePlayer)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        const auto lasting = [this](int from, int toward) {
+            return mini.Player(from).GetDiplomacyAI().GetPlayerInfo(toward)->diplomaticModifierActionsMod;
+        };
+        const auto total = [this](int from, int toward) {
+            return mini.Player(from).GetDiplomacyAI().GetRelationshipModifierTotal(toward);
+        };
+        const float hostTowardComputer = total(0, 1);
+        float expected = 0.0f;
+        const struct
+        {
+            const char16_t* label;
+            bool forward;
+            float change;
+        } steps[] = {{u"Give Relationship", true, 0.1f},
+                     {u"Give Relationship", true, 0.1f},
+                     {u"Give Relationship", false, -0.1f},
+                     {u"Take Relationship", true, -0.1f},
+                     {u"Take Relationship", false, 0.1f}};
+        for (const auto& step : steps)
+        {
+            SCOPED_TRACE(Narrow(step.label) + (step.forward ? " forward" : " back"));
+            const float before[] = {total(1, 0), total(2, 0)};
+            Item(u"Change AI", step.label).Execute(step.forward);
+            expected += step.change;
+            for (int other : {1, 2})
+            {
+                EXPECT_NEAR(expected, lasting(other, 0), 1e-5f);
+                // The relationship itself follows: the component is summed anew.
+                EXPECT_NEAR(before[other - 1] + step.change, total(other, 0), 1e-5f);
+            }
+        }
+        // Only the others' view of the active player moves.
+        EXPECT_FLOAT_EQ(0.0f, lasting(0, 1));
+        EXPECT_FLOAT_EQ(hostTowardComputer, total(0, 1));
+        EXPECT_FLOAT_EQ(0.0f, lasting(1, 2));
+        capture.ExpectNone();
+
+        // Without an active player nothing changes.
+        Players().SetActivePlayerIndex(-1);
+        Item(u"Change AI", u"Give Relationship").Execute(true);
+        EXPECT_NEAR(expected, lasting(1, 0), 1e-5f);
+        // The player system notes the change of the active player.
+        capture.TakeAll();
+    }
+
+    TEST_F(GameDebugMenuItemsTest, ChangeRaceGivesTheActivePlayerTheNextRaceWrappingAndRefreshesTheInterface)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        IPlayer& host = mini.Player(0);
+        const IPlayerDef* computerRace = mini.Player(1).GetDefinition();
+        DebugMenuItem2& change = Item(u"Change Player", u"Change Race");
+        // The three races in load order, then back to the first; the direction does not matter.
+        const char16_t* expected[] = {u"RaceB", u"RaceC", u"RaceA"};
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            change.Execute(i != 1);
+            const EntityDef* def = host.GetEntity()->GetDef();
+            EXPECT_EQ(Narrow(expected[i]), Narrow(def->name.GetText()));
+            // Every view of the race follows the definition.
+            EXPECT_EQ(host.GetPlayerDef(), host.GetDefinition());
+            EXPECT_EQ(&static_cast<const PlayerDef*>(def)->playerDef, host.GetDefinition());
+            EXPECT_EQ(i + 1, game.interfaceRefreshes);
+            lines.push_back("Player race changed to " + Narrow(expected[i]));
+        }
+        EXPECT_EQ(lines, Chat());
+        EXPECT_EQ(computerRace, mini.Player(1).GetDefinition());
+        capture.ExpectNone();
+
+        // Without an active player nothing changes and the interface stays.
+        Players().SetActivePlayerIndex(-1);
+        change.Execute(true);
+        EXPECT_EQ(u"RaceA", std::u16string(host.GetEntity()->GetDef()->name.GetText()));
+        EXPECT_EQ(3, game.interfaceRefreshes);
+        // The player system notes the change of the active player.
+        capture.TakeAll();
+    }
+
     TEST_F(GameDebugMenuItemsTest, TheColorAlwaysMovesForwardAndWrapsAfterTheTenth)
     {
         ASSERT_TRUE(started);
@@ -355,6 +443,41 @@ namespace Kvar::Test
         EXPECT_EQ((std::vector<std::string>{wasAI ? "Host changed to NotAI" : "Host changed to AI",
                                             wasAI ? "Host changed to AI" : "Host changed to NotAI"}),
                   Chat());
+        capture.ExpectNone();
+    }
+
+    TEST_F(GameDebugMenuItemsTest, ThePhysicsTestBedTakesEachSelectedSteeringShipOffItsOrdersAndDrift)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        const unsigned steering = TestKind::Frigate | TestKind::ShipPhysics;
+        TestEntity& target = mini.World().Create(TestKind::Planet);
+        TestEntity& ship = mini.World().Create(steering | TestKind::Orders);
+        // Steers but takes no orders: left alone.
+        TestEntity& drone = mini.World().Create(steering);
+        for (TestEntity* entity : {&ship, &drone})
+        {
+            entity->hasUserInterface = true;
+            entity->SetTestFlags(false, false, true);
+            entity->SetDrift(Vector3(1.0f, 2.0f, 3.0f));
+        }
+        // The host's ship: its orders ask for its owner.
+        ship.SetPlayerIndex(0, 0);
+        ship.PushMoveArbitraryOrder(Vector3(1000, 0, 0), &target, 0);
+        ASSERT_GT(ship.GetOrderCount(), 0);
+        g_Selection.SelectOnly(&ship);
+        g_Selection.AddEntity(&drone);
+        ASSERT_EQ(2, g_Selection.GetSelectedEntities().Size());
+
+        Item(u"Change Entity", u"Physics Drifting testbed").Execute(true);
+        EXPECT_TRUE(ship.GetTestFlag(0));
+        EXPECT_TRUE(ship.GetTestFlag(1));
+        EXPECT_FALSE(ship.GetTestFlag(2));
+        EXPECT_EQ(0.0f, ship.GetDrift().GetLengthSquared());
+        EXPECT_EQ(0, ship.GetOrderCount());
+        EXPECT_FALSE(drone.GetTestFlag(0));
+        EXPECT_TRUE(drone.GetTestFlag(2));
+        EXPECT_EQ(14.0f, drone.GetDrift().GetLengthSquared());
         capture.ExpectNone();
     }
 

@@ -152,6 +152,22 @@ namespace Kvar
         void ApplyDeathDrift();
         void ApplyDeathSink();
 
+        // The developer's drifting test bed: three switches and a drift
+        // velocity that it sets and clears. This machine's alone: neither
+        // saved nor in the checksum.
+        static constexpr int TEST_FLAG_COUNT = 3;
+        void SetTestFlags(bool first, bool second, bool third)
+        {
+            m_TestFlags[0] = first;
+            m_TestFlags[1] = second;
+            m_TestFlags[2] = third;
+        }
+        // False for a switch outside 0 to 2.
+        bool GetTestFlag(int which) const { return which >= 0 && which < TEST_FLAG_COUNT && m_TestFlags[which]; }
+        const Vector3& GetDrift() const { return m_Drift; }
+        void SetDrift(const Vector3& drift) { m_Drift = drift; }
+        void ClearDrift() { m_Drift = Vector3(); }
+
         const State& GetState() const { return m_State; }
         const DestinationState& GetDestination() const { return m_State.destination; }
         const IShipPhysicsDefinition* GetDefinition() const { return m_pDefinition; }
@@ -186,5 +202,7 @@ namespace Kvar
         Entity* m_pOwnerEntity;
         const IShipPhysicsDefinition* m_pDefinition;
         State m_State;
+        bool m_TestFlags[TEST_FLAG_COUNT] = {};
+        Vector3 m_Drift;
     };
 }

@@ -3,6 +3,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CheckSumSystem.h"
@@ -17,6 +18,20 @@ namespace Kvar
     }
 
     Player::~Player() = default;
+
+    bool Player::ChangeRace(const EntityDefName& race)
+    {
+        EntityDef* def = g_EntitySystem != nullptr && race.IsValid() ? g_EntitySystem->GetDef(race) : nullptr;
+        if (def == nullptr || def->type != EntityType::Player)
+        {
+            return false;
+        }
+        SetDef(def);
+        m_pRace = &static_cast<PlayerDef*>(def)->playerDef;
+        SetDefinition(m_pRace);
+        RebuildRaceData();
+        return true;
+    }
 
     void Player::WriteCheckSumText() const
     {

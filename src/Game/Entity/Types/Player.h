@@ -27,6 +27,8 @@ namespace Kvar
         void WriteCheckSumText() const override;
 
         IPlayerDef* GetPlayerDef() const override { return m_pRace; }
+        // A loaded player definition of that name.
+        bool ChangeRace(const EntityDefName& race) override;
 
     private:
         IPlayerDef* m_pRace;
