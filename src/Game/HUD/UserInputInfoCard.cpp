@@ -38,10 +38,10 @@ namespace Kvar
     namespace
     {
         using Icon = UserInputInfoCard::Icon;
-        using Row = UserInputInfoCard::Row;
+        using InputRow = UserInputInfoCard::Row;
 
         // In id order, one row per input that has a card.
-        constexpr Row ROWS[] = {
+        constexpr InputRow INPUT_ROWS[] = {
             {UserInputID::ActionIncreaseGameSpeed, u"IDS_INFOCARD_INCREASEGAMESPEED_NAME", u"IDS_INFOCARD_INCREASEGAMESPEED_DESC", nullptr, Icon::ById},
             {UserInputID::ActionDecreaseGameSpeed, u"IDS_INFOCARD_DECREASEGAMESPEED_NAME", u"IDS_INFOCARD_DECREASEGAMESPEED_DESC", nullptr, Icon::ById},
             {UserInputID::ActionOpenGameMenuScreen, u"IDS_INFOCARD_OPENESCAPEMENUSCREEN_NAME", u"IDS_INFOCARD_OPENESCAPEMENUSCREEN_DESC", nullptr, Icon::ById},
@@ -238,13 +238,13 @@ namespace Kvar
             {UserInputID::ActionStarBaseCancelBuildUpgrade8, nullptr, nullptr, u"IDS_USERINPUTID_MAPPINGLABEL_CANCELBUILDSTARBASEUPGRADE", Icon::None},
             {UserInputID::ActionStarBaseCancelBuildUpgrade9, nullptr, nullptr, u"IDS_USERINPUTID_MAPPINGLABEL_CANCELBUILDSTARBASEUPGRADE", Icon::None},
         };
-        constexpr int ROW_COUNT = int(sizeof(ROWS) / sizeof(ROWS[0]));
+        constexpr int ROW_COUNT = int(sizeof(INPUT_ROWS) / sizeof(INPUT_ROWS[0]));
 
         constexpr bool AreRowsInOrder()
         {
             for (int i = 1; i < ROW_COUNT; ++i)
             {
-                if (ROWS[i - 1].userInput >= ROWS[i].userInput)
+                if (INPUT_ROWS[i - 1].userInput >= INPUT_ROWS[i].userInput)
                 {
                     return false;
                 }
@@ -318,7 +318,7 @@ namespace Kvar
             return top != nullptr ? top->GetScreenShotButton().GetCurrentBrush() : nullptr;
         }
 
-        Brush* RowIcon(const Row& row)
+        Brush* RowIcon(const InputRow& row)
         {
             switch (row.icon)
             {
@@ -350,13 +350,13 @@ namespace Kvar
 
     int UserInputInfoCard::GetRowCount() { return ROW_COUNT; }
 
-    const Row& UserInputInfoCard::GetRow(int index) { return ROWS[std::clamp(index, 0, ROW_COUNT - 1)]; }
+    const InputRow& UserInputInfoCard::GetRow(int index) { return INPUT_ROWS[std::clamp(index, 0, ROW_COUNT - 1)]; }
 
-    const Row* UserInputInfoCard::FindRow(int userInput)
+    const InputRow* UserInputInfoCard::FindRow(int userInput)
     {
-        const Row* end = ROWS + ROW_COUNT;
-        const Row* row =
-            std::lower_bound(ROWS, end, userInput, [](const Row& r, int id) { return r.userInput < id; });
+        const InputRow* end = INPUT_ROWS + ROW_COUNT;
+        const InputRow* row =
+            std::lower_bound(INPUT_ROWS, end, userInput, [](const InputRow& r, int id) { return r.userInput < id; });
         return row != end && row->userInput == userInput ? row : nullptr;
     }
 
@@ -379,7 +379,7 @@ namespace Kvar
     {
         Entry entry;
         entry.userInput = userInput;
-        const Row* row = FindRow(userInput);
+        const InputRow* row = FindRow(userInput);
         if (row == nullptr)
         {
             return entry;

@@ -474,10 +474,51 @@ namespace Kvar::Test
         EXPECT_TRUE(ship.GetTestFlag(1));
         EXPECT_FALSE(ship.GetTestFlag(2));
         EXPECT_EQ(0.0f, ship.GetDrift().GetLengthSquared());
+        // Its planet has no module: the old orders are gone and no new ones come.
         EXPECT_EQ(0, ship.GetOrderCount());
         EXPECT_FALSE(drone.GetTestFlag(0));
         EXPECT_TRUE(drone.GetTestFlag(2));
         EXPECT_EQ(14.0f, drone.GetDrift().GetLengthSquared());
+        capture.ExpectNone();
+    }
+
+    // On a planet with modules the ship starts off the first module's front,
+    // turned as the module is, and moves past the module's side, then far off
+    // the planet.
+    TEST_F(GameDebugMenuItemsTest, ThePhysicsTestBedPlacesTheShipBesideItsPlanetsFirstModuleAndMovesItAway)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        TestEntity& planet = mini.World().Create(TestKind::Planet);
+        TestEntity& module = mini.World().Create(TestKind::Frigate);
+        module.radius = 30.0f;
+        module.basis.m_Position = GalaxyPosition() + Vector3(500.0f, 0.0f, 0.0f);
+        module.basis.m_Orientation = Matrix33::CreateRotationAxisAngle(Vector3(0.0f, 1.0f, 0.0f), 1.5707964f);
+        planet.planetModules.PushBack(&module);
+        TestEntity& ship = mini.World().Create(TestKind::Frigate | TestKind::ShipPhysics | TestKind::Orders);
+        ship.SetParent(&planet);
+        ship.SetPlayerIndex(0, 0);
+        ship.hasUserInterface = true;
+        ship.radius = 5.0f;
+        g_Selection.SelectOnly(&ship);
+
+        Item(u"Change Entity", u"Physics Drifting testbed").Execute(true);
+        const Matrix33& turned = module.basis.m_Orientation;
+        const Vector3 placed = module.basis.m_Position.GetVectorToPrecise(ship.basis.m_Position);
+        const Vector3 expected = turned.GetForward() * 40.0f;
+        EXPECT_NEAR(expected.x, placed.x, 1e-3f);
+        EXPECT_NEAR(expected.y, placed.y, 1e-3f);
+        EXPECT_NEAR(expected.z, placed.z, 1e-3f);
+        EXPECT_NEAR(turned.GetForward().x, ship.basis.m_Orientation.GetForward().x, 1e-6f);
+        ASSERT_EQ(2, ship.GetOrderCount());
+        const auto& first = *ship.GetOrderSegments().ConstBegin();
+        const auto& second = *++ship.GetOrderSegments().ConstBegin();
+        EXPECT_EQ(&module, first.m_target);
+        EXPECT_NEAR(40.0f, first.m_offset.GetLength(), 1e-3f);
+        EXPECT_NEAR(0.0f, Vector3::Dot(first.m_offset, turned.GetForward()), 1e-3f);
+        EXPECT_EQ(&planet, second.m_target);
+        EXPECT_EQ(20000.0f, second.m_offset.x);
+        EXPECT_EQ(-20000.0f, second.m_offset.z);
         capture.ExpectNone();
     }
 
