@@ -17,15 +17,15 @@
 // (RegisterWindowDefs), under the names the options screen uses.
 
 #include "Game/Window/FixedIconAndTextTabContentWindow.h"
+#include "Game/Window/ScreenTextEntryDef.h"
+#include "Game/Window/Screens/EffectOptionsTabContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuNetworkStatusContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuQuitGameContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuSaveGameContentWindow.h"
-#include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/Screens/InGameScreen.h"
+#include "Game/Window/Screens/KeyBindingsTabContentWindow.h"
 #include "Game/Window/Screens/OptionPageSources.h"
 #include "Game/Window/Screens/OptionsScreenSharedDef.h"
-#include "Game/Window/Screens/EffectOptionsTabContentWindow.h"
-#include "Game/Window/Screens/KeyBindingsTabContentWindow.h"
 #include "Game/Window/Screens/SoundOptionsTabContentWindow.h"
 #include "Game/Window/Screens/UserInterfaceOptionsTabContentWindow.h"
 
