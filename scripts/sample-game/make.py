@@ -1294,6 +1294,10 @@ def in_game_screens():
              rect('statusArea', 540, 0, 120, 40, '\t\t') + '\t\tactionButtonInternals\n' +
              rect('area', 680, 4, 110, 32, '\t\t\t') + '\t\t\tfontId "ButtonLabel"\n\t\t\ticonOffsetFromLeft 4\n'
              '\t\t\ttextOffsetFromLeft 28\n\t\t\tunderlay ""\n\t\t\toverlay ""\n')
+    # The option pages' shared look in the menu (their own definitions are the options screen's files).
+    menu += ('optionsScreenSharedDef\n\tscreenCheckBoxDef\n\t\tboxWidth 18\n\t\ttextFontId "Label"\n\t\ttextLeftOffset 24\n'
+             '\t\tboxBackdrop ""\n\t\tboxOverlayWhenOn ""\n\t\tboxOverlayWhenOff ""\n'
+             '\tscreenScrollBarDef\n\t\tlabelFontId "Label"\n\t\tlabelWidth 160\n\tanchorOffset [ 16 , 16 ]\n')
     write('Window/EscapeMenuScreen.window', menu)
     S('IDS_ESCAPEMENU_SAVE_REFUSEDNAME', 'A saved game needs a plain file name of 1 to 63 characters.')
     write('Window/AskToOverwriteFileDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\n'

@@ -732,7 +732,9 @@ namespace Kvar
     // ------------------------------------------------------------ the in-game screens
     bool HUD::CreateScreens(HUDServices& services)
     {
-        if (!CreateOnce(m_pEscapeMenu) || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen))
+        const OptionPageSources* optionPages = services.GetOptionPageSources();
+        const bool createdMenu = optionPages != nullptr ? CreateOnce(m_pEscapeMenu, *optionPages) : CreateOnce(m_pEscapeMenu);
+        if (!createdMenu || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen))
         {
             return false;
         }

@@ -13,6 +13,7 @@ namespace Kvar
     class InGameScreenServices;
     class LocalGameEventSystem;
     class OrvixClient;
+    struct OptionPageSources;
 
     class HUDServices
     {
@@ -60,5 +61,8 @@ namespace Kvar
         virtual bool IsGameClientConnected() const { return false; }
         // What the in-game screens ask of the game; NULL: their neutral answers.
         virtual InGameScreenServices* GetScreenServices() { return nullptr; }
+        // What the escape menu's option pages take from the program; NULL:
+        // the menu has no option pages.
+        virtual const OptionPageSources* GetOptionPageSources() { return nullptr; }
     };
 }

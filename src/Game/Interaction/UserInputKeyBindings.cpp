@@ -16,8 +16,10 @@ namespace Kvar
 
     void UserInputKeyBindings::AwaitMapping(int userInputId)
     {
-        // Neutral until S9: the user input system does not yet bind the next key pressed; the input is only kept.
-        awaitingUserInputId = userInputId;
+        // The system binds the next key or button released to it and saves.
+        m_System.m_RemapUserInputID = userInputId >= 0 && userInputId < UserInputID::EnumSize
+                                          ? static_cast<UserInputID::Enum>(userInputId)
+                                          : UserInputID::Invalid;
     }
 
     void UserInputKeyBindings::SaveMappings() { m_System.SaveMappings(); }

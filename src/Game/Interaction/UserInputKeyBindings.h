@@ -18,9 +18,6 @@ namespace Kvar
         void AwaitMapping(int userInputId) override;
         void SaveMappings() override;
 
-        // The input the next key or button pressed is to bind; -1 for none.
-        int awaitingUserInputId = -1;
-
     private:
         UserInputSystem& m_System;
     };

@@ -77,6 +77,7 @@
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/MessageWindow.h"
+#include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/WindowImplForGS.h"
 
 #include <algorithm>
@@ -422,9 +423,21 @@ namespace Kvar
         services.galaxyOptions = &m_GalaxyOptions;
         services.brushAnimations = &brushAnimationSystem;
         services.savedGames = &gameSaveSystem;
+        services.optionPages = m_pOptionPageSources;
         m_FrontEnd.SetServices(services);
         frontEnd->CreateScreens();
         network.SetLobbyScreens(frontEnd->GetLobbyScreens());
+    }
+
+    void Game::UpdateEscapeMenuFrame()
+    {
+        if (HUD* hudWindow = hud->GetHUD())
+        {
+            if (EscapeMenuScreen* menu = hudWindow->GetEscapeMenu())
+            {
+                menu->UpdateFrame();
+            }
+        }
     }
 
     void Game::AutoStartGame()
@@ -1223,6 +1236,7 @@ namespace Kvar
             userInterface->UpdateHover();
             userInterface->UpdateCursorState();
             frontEnd->UpdateFrame();
+            UpdateEscapeMenuFrame();
             EffectSystems::UpdateAll(frameTime);
             g_ParticleSimulationSystem.UpdateAll();
             g_SoundSystem.UpdateHoverSound();

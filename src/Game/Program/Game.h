@@ -156,6 +156,7 @@ namespace Kvar
     class GameEventSystem;
     class GameFrontEnd;
     class GameHUD;
+    struct OptionPageSources;
     class GameNetwork;
     class GameWatchedFiles;
     class IPlayer;
@@ -255,6 +256,11 @@ namespace Kvar
 
         // NULL stops hearing.
         void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
+        // What the options screen's and the escape menu's option pages take
+        // from the program (GameProgram's); NULL: the front end's options slot
+        // stays empty and the escape menu has no option pages.
+        void SetOptionPageSources(const OptionPageSources* sources) { m_pOptionPageSources = sources; }
+        const OptionPageSources* GetOptionPageSources() const { return m_pOptionPageSources; }
         bool IsStartedUp() const { return m_IsStartedUp; }
         StatsScreen* GetStatsScreen() const { return m_statsScreen.get(); }
         GameStatsScreenAnswers& GetStatsScreenAnswers() { return m_StatsScreenAnswers; }
@@ -425,6 +431,8 @@ namespace Kvar
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
         void AutoStartGame();
+        // The escape menu's video page's time-out, open or not.
+        void UpdateEscapeMenuFrame();
         // Start-up step 14's front-end part: its services, its screens, and
         // the lobby screens the network reaches.
         void StartUpFrontEnd();
@@ -448,6 +456,7 @@ namespace Kvar
         void SaveSingleStepScreenShot();
 
         GameStepObserver* m_pStepObserver = nullptr;
+        const OptionPageSources* m_pOptionPageSources = nullptr;
         bool m_IsStartedUp = false;
         std::bitset<START_UP_STEP_COUNT + 1> m_StartUpStepsRun;
         int m_LastSimulationStepCount = 0;

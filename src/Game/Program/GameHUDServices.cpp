@@ -76,4 +76,6 @@ namespace Kvar
     }
 
     bool GameHUDServices::IsGameClientConnected() const { return m_Game.network.IsGameClientConnected(); }
+
+    const OptionPageSources* GameHUDServices::GetOptionPageSources() { return m_Game.GetOptionPageSources(); }
 }

@@ -36,6 +36,8 @@ namespace Kvar
         const Brush* GetBrushAnimationFrame(const char16_t* animationName) override;
         bool IsGameClientConnected() const override;
         InGameScreenServices* GetScreenServices() override { return &m_ScreenServices; }
+        // The program's, as the game object holds them.
+        const OptionPageSources* GetOptionPageSources() override;
 
     private:
         Game& m_Game;

@@ -100,6 +100,7 @@ namespace Kvar
 
         Step(list, 9);
         g_Game.SetStepObserver(m_pStepObserver);
+        g_Game.SetOptionPageSources(&m_OptionPages);
         g_Game.StartUp();
     }
 
@@ -126,6 +127,7 @@ namespace Kvar
         {
             g_Game.ShutDown();
             g_Game.SetStepObserver(nullptr);
+            g_Game.SetOptionPageSources(nullptr);
         }
 
         Step(list, 2);

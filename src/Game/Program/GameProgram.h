@@ -16,7 +16,9 @@
 // start-up (Core, a D3D9 over the factory given with Core as its frame
 // callback and g_Game as Core's functor, the host window's handle, textures,
 // meshes, fonts, audio and sound data, the sound system and gamma on the
-// settings, the options screen's three device lists on the device), then
+// settings, the options screen's three device lists on the device; the
+// option pages' sources: those lists, g_UserInputSystem and its key
+// bindings, given to the game object), then
 // Game::StartUp; a frame (Game::Update, D3D9::RenderFrame reaching
 // Game::Render through Core, SoundSystem::Update); the reverse at shut-down.
 
@@ -26,6 +28,9 @@
 #include "Engine/DirectX/RefreshRateList.h"
 #include "Engine/DirectX/ResolutionList.h"
 #include "Game/Core/GameStepObserver.h"
+#include "Game/Interaction/UserInputKeyBindings.h"
+#include "Game/Interaction/UserInputSystem.h"
+#include "Game/Window/Screens/OptionPageSources.h"
 
 #include <bitset>
 
@@ -70,6 +75,8 @@ namespace Kvar
         ResolutionList m_Resolutions;
         RefreshRateList m_RefreshRates;
         MultiSampleTypeList m_MultiSampleTypes;
+        UserInputKeyBindings m_KeyBindings{g_UserInputSystem};
+        OptionPageSources m_OptionPages{{m_Resolutions, m_RefreshRates, m_MultiSampleTypes}, g_UserInputSystem, m_KeyBindings};
         GameStepObserver* m_pStepObserver = nullptr;
         std::bitset<ENGINE_STEP_COUNT + 1> m_StepsRun;
 

@@ -226,12 +226,27 @@ namespace Kvar
         EXPECT_EQ(Replace(DefaultsFile(), "ActionPing\r\n\tNumMappings 1\r\n" + ping, "ActionPing\r\n\tNumMappings 0\r\n"),
                   folder.ReadBytes(MAPPINGS_FILE));
 
-        bindings.AwaitMapping(UserInputID::ActionPing);
-        EXPECT_EQ(UserInputID::ActionPing, bindings.awaitingUserInputId);
         bindings.SetDefaultMappings();
         bindings.SaveMappings();
         capture.Expect({Saved()});
         EXPECT_EQ(DefaultsFile(), folder.ReadBytes(MAPPINGS_FILE));
+
+        // The add button: the next key released joins the input's bindings, is
+        // saved at once, and the key after it binds nothing. An id outside the
+        // inputs waits for nothing.
+        bindings.AwaitMapping(UserInputID::EnumSize);
+        EXPECT_EQ(UserInputID::Invalid, system->m_RemapUserInputID);
+        bindings.AwaitMapping(UserInputID::ActionPing);
+        system->OnKeyboardKey(0, KeyCode::M, false);
+        capture.Expect({Saved()});
+        EXPECT_EQ(UserInputID::Invalid, system->m_RemapUserInputID);
+        const UserInputSystem::UserInputMappings& pingBindings = *system->GetMappings(UserInputID::ActionPing);
+        ASSERT_EQ(2, pingBindings.m_Mappings.Size());
+        EXPECT_NE(nullptr, pingBindings.Find(UserInputDevice::KEYBOARD, KeyCode::M));
+        EXPECT_NE(DefaultsFile(), folder.ReadBytes(MAPPINGS_FILE));
+        system->OnKeyboardKey(0, KeyCode::N, false);
+        EXPECT_EQ(2, pingBindings.m_Mappings.Size());
+        capture.ExpectNone();
     }
 
     namespace

@@ -12,11 +12,14 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameProgram.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
+#include "Game/Window/Screens/OptionsScreen.h"
 #include "Support/FakeClock.h"
 #include "Support/RecordingGraphicsDevice.h"
 #include "Support/ReportCapture.h"
@@ -197,5 +200,57 @@ namespace Kvar
         EXPECT_EQ(nullptr, g_Game.frontEnd->GetPreviewGalaxy());
         EXPECT_EQ(tick, g_TimeSystem.GetGameTimeTick());
         EXPECT_TRUE(MainViewInterface::Get().IsFrontEndScreenActive());
+    }
+
+    // The main menu's options lead to the options screen on the program's
+    // device lists, painted on the content set; its close leads back and
+    // saves the settings. The HUD's escape menu holds the option pages too.
+    TEST_F(FrontEndProgramTest, TheOptionsScreenRunsOnTheProgramsListsAndTheEscapeMenuHasTheOptionPages)
+    {
+        Kvar::Test::ReportCapture capture;
+        StartUp(false);
+        capture.TakeAll();
+        RunToMainMenu(&capture);
+        // The logos' brushes, missed as in the test above.
+        capture.TakeAll();
+        ASSERT_NE(nullptr, g_HUD.GetEscapeMenu());
+        ASSERT_NE(nullptr, g_HUD.GetEscapeMenu()->optionPages);
+        EXPECT_EQ(&m_Program.GetResolutionList(), &g_HUD.GetEscapeMenu()->optionPages->videoPage.lists.resolutions);
+
+        auto* menu = dynamic_cast<MainMenuScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MainMenu));
+        auto* options = dynamic_cast<OptionsScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::Options));
+        ASSERT_TRUE(menu != nullptr && options != nullptr);
+        EXPECT_EQ(&m_Program.GetResolutionList(), &options->videoPage.lists.resolutions);
+        EXPECT_EQ(&m_Program.GetMultiSampleTypeList(), &options->videoPage.lists.multiSampleTypes);
+        menu->OnButtonPressed(&menu->optionsButton, 1);
+        uint32_t now = 40000;
+        for (int i = 0; i < 10; ++i)
+        {
+            Frame(now += 100);
+        }
+        EXPECT_EQ(FrontEndScreenIndex::Options, GetFrontEnd().GetCurrentScreen());
+        EXPECT_TRUE(options->isVisible);
+
+        options->tabWindow.OnButtonPressed(&options->tabWindow.closeButton, 1);
+        for (int i = 0; i < 10; ++i)
+        {
+            Frame(now += 100);
+        }
+        EXPECT_EQ(FrontEndScreenIndex::MainMenu, GetFrontEnd().GetCurrentScreen());
+        int saves = 0;
+        for (const std::u16string& text : capture.TakeTexts())
+        {
+            if (text.rfind(u"Settings Saved: ", 0) == 0)
+            {
+                ++saves;
+            }
+            else
+            {
+                EXPECT_TRUE(text.empty()) << std::string(text.begin(), text.end());
+            }
+        }
+        EXPECT_EQ(1, saves);
+        m_Program.ShutDown();
+        capture.TakeAll();
     }
 }

@@ -12,7 +12,13 @@ namespace Kvar
         constexpr int MAX_TABS = 13;
     }
 
-    EscapeMenuScreen::EscapeMenuScreen() : InGameScreen(u"EscapeMenuScreen", MAX_TABS), quitPage(*this)
+    EscapeMenuScreen::EscapeMenuScreen() : EscapeMenuScreen(nullptr) {}
+
+    EscapeMenuScreen::EscapeMenuScreen(const OptionPageSources& sources) : EscapeMenuScreen(&sources) {}
+
+    EscapeMenuScreen::EscapeMenuScreen(const OptionPageSources* sources)
+        : InGameScreen(u"EscapeMenuScreen", MAX_TABS), quitPage(*this),
+          optionPages(sources != nullptr ? std::make_unique<OptionPages>(*sources) : nullptr)
     {
         tabWindow.AddTab(&quitPage);
         tabWindow.AddTab(&savePage);
@@ -20,13 +26,28 @@ namespace Kvar
         tabWindow.AddTab(&recordPage);
         tabWindow.AddTab(&watchPage);
         tabWindow.AddTab(&networkStatusPage);
-        // Neutral until S9: no option pages follow the game pages.
-        // The question draws over every page.
+        if (optionPages != nullptr)
+        {
+            tabWindow.AddTab(&optionPages->userInterfacePage);
+            tabWindow.AddTab(&optionPages->videoPage);
+            tabWindow.AddTab(&optionPages->soundPage);
+            tabWindow.AddTab(&optionPages->effectPage);
+            tabWindow.AddTab(&optionPages->keyBindingsPage);
+        }
+        // The questions draw over every page.
         AddChild(&overwriteDialog);
+        if (optionPages != nullptr)
+        {
+            AddChild(&optionPages->videoPage.confirmDialog);
+        }
     }
 
     EscapeMenuScreen::~EscapeMenuScreen()
     {
+        if (optionPages != nullptr)
+        {
+            RemoveChild(&optionPages->videoPage.confirmDialog);
+        }
         RemoveChild(&overwriteDialog);
         tabWindow.RemoveAllTabs();
     }
@@ -34,11 +55,44 @@ namespace Kvar
     void EscapeMenuScreen::RegisterWindowDefs(WindowDefs& windowDefs)
     {
         windowDefs.Register(&overwriteDialog, &overwriteDialog, u"AskToOverwriteFileDialog");
+        if (optionPages == nullptr)
+        {
+            return;
+        }
+        OptionPages& pages = *optionPages;
+        windowDefs.Register(&pages.userInterfacePage.windowDef, &pages.userInterfacePage,
+                            UserInterfaceOptionsTabContentWindow::DEF_NAME);
+        windowDefs.Register(&pages.videoPage.windowDef, &pages.videoPage, VideoOptionsTabContentWindow::DEF_NAME);
+        windowDefs.Register(&pages.videoPage.confirmDialog, &pages.videoPage.confirmDialog,
+                            VideoOptionsTabContentWindow::ConfirmVideoChangesDialogWindow::DEF_NAME);
+        windowDefs.Register(&pages.soundPage.windowDef, &pages.soundPage, SoundOptionsTabContentWindow::DEF_NAME);
+        windowDefs.Register(&pages.effectPage.windowDef, &pages.effectPage, EffectOptionsTabContentWindow::DEF_NAME);
+        windowDefs.Register(&pages.keyBindingsPage.windowDef, &pages.keyBindingsPage,
+                            KeyBindingsTabContentWindow::DEF_NAME);
     }
 
     void EscapeMenuScreen::UnregisterWindowDefs(WindowDefs& windowDefs)
     {
         windowDefs.Unregister(&overwriteDialog);
+        if (optionPages == nullptr)
+        {
+            return;
+        }
+        OptionPages& pages = *optionPages;
+        windowDefs.Unregister(&pages.userInterfacePage.windowDef);
+        windowDefs.Unregister(&pages.videoPage.windowDef);
+        windowDefs.Unregister(&pages.videoPage.confirmDialog);
+        windowDefs.Unregister(&pages.soundPage.windowDef);
+        windowDefs.Unregister(&pages.effectPage.windowDef);
+        windowDefs.Unregister(&pages.keyBindingsPage.windowDef);
+    }
+
+    void EscapeMenuScreen::UpdateFrame()
+    {
+        if (optionPages != nullptr)
+        {
+            optionPages->videoPage.UpdateFrame();
+        }
     }
 
     void EscapeMenuScreen::Read(Archive& archive)
@@ -51,6 +105,10 @@ namespace Kvar
         archive.ReadObject(u"loadGame", loadPage);
         archive.ReadObject(u"watchGame", watchPage);
         archive.ReadObject(u"networkStatus", networkStatusPage);
+        if (optionPages != nullptr)
+        {
+            archive.ReadObject(u"optionsScreenSharedDef", optionPages->sharedDef);
+        }
     }
 
     void EscapeMenuScreen::SelectPage(int page)

@@ -1,6 +1,8 @@
 #pragma once
 // The in-game menu: quit or surrender, save, load, record, watch a record,
-// the network status, then the option pages. Opening it holds one
+// the network status, then the option pages (user interface, video, sound,
+// effects, key bindings: the options screen's page classes on the menu's own
+// shared definition, built only when the program's sources are given). Opening it holds one
 // single-player pause, re-shows the current page and gives the network
 // page's rows to the human players; closing lets the pause
 // go (never below 0). A menu the game opened by itself on the network page
@@ -10,14 +12,24 @@
 //
 // Definition "EscapeMenuScreen": "tabWindow", "sharedScreenTextEntryDef",
 // then the pages under "quitGame", "saveGame", "recordGame", "loadGame",
-// "watchGame", "networkStatus".
+// "watchGame", "networkStatus", and "optionsScreenSharedDef" (read by a menu
+// with option pages). The option pages' own definitions are registered apart
+// (RegisterWindowDefs), under the names the options screen uses.
 
 #include "Game/Window/FixedIconAndTextTabContentWindow.h"
+#include "Game/Window/ScreenTextEntryDef.h"
+#include "Game/Window/Screens/EffectOptionsTabContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuNetworkStatusContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuQuitGameContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuSaveGameContentWindow.h"
-#include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/Screens/InGameScreen.h"
+#include "Game/Window/Screens/KeyBindingsTabContentWindow.h"
+#include "Game/Window/Screens/OptionPageSources.h"
+#include "Game/Window/Screens/OptionsScreenSharedDef.h"
+#include "Game/Window/Screens/SoundOptionsTabContentWindow.h"
+#include "Game/Window/Screens/UserInterfaceOptionsTabContentWindow.h"
+
+#include <memory>
 
 namespace Kvar
 {
@@ -35,11 +47,31 @@ namespace Kvar
             NetworkStatus = 3,
         };
 
+        // The option pages and the definition they share.
+        struct OptionPages
+        {
+            explicit OptionPages(const OptionPageSources& sources)
+                : videoPage(sharedDef, sources.deviceLists),
+                  keyBindingsPage(sharedDef, sources.userInputs, sources.keyBindings)
+            {
+            }
+
+            OptionsScreenSharedDef sharedDef;
+            UserInterfaceOptionsTabContentWindow userInterfacePage{sharedDef};
+            VideoOptionsTabContentWindow videoPage;
+            SoundOptionsTabContentWindow soundPage{sharedDef};
+            EffectOptionsTabContentWindow effectPage{sharedDef};
+            KeyBindingsTabContentWindow keyBindingsPage;
+        };
+
+        // Without option pages (a HUD run without the program's devices and inputs).
         EscapeMenuScreen();
+        explicit EscapeMenuScreen(const OptionPageSources& sources);
         ~EscapeMenuScreen() override;
 
         void Read(Archive& archive) override;
-        // The definitions besides the menu's own: the overwrite question.
+        // The definitions besides the menu's own: the overwrite question, then
+        // the option pages' (the video page's confirmation after its page).
         void RegisterWindowDefs(WindowDefs& windowDefs);
         void UnregisterWindowDefs(WindowDefs& windowDefs);
 
@@ -55,6 +87,8 @@ namespace Kvar
         int GetPage() const override;
         void SetPage(int page) override { SelectPage(page); }
         bool IsTextEntryShown() const override { return IsFilePageCurrent(); }
+        // Every frame, open or not: an unanswered video mode runs out.
+        void UpdateFrame();
 
         // The save and record pages' entries' look and their overwrite question.
         ScreenTextEntryDef sharedTextEntryDef;
@@ -67,12 +101,16 @@ namespace Kvar
         FixedIconAndTextTabContentWindow loadPage{u"loadGame"};
         FixedIconAndTextTabContentWindow watchPage{u"watchGame"};
         EscapeMenuNetworkStatusContentWindow networkStatusPage{*this};
+        // NULL for a menu built without sources.
+        const std::unique_ptr<OptionPages> optionPages;
 
     protected:
         void OnScreenOpened() override;
         void OnScreenClosed() override;
 
     private:
+        explicit EscapeMenuScreen(const OptionPageSources* sources);
+
         bool m_IsOpenedForNetworkStatus = false;
     };
 }

@@ -24,6 +24,7 @@
 #include "Game/Window/Screens/FrontEndScreen.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/MovieScreen.h"
+#include "Game/Window/Screens/OptionsScreen.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
 #include "Game/Window/WindowDefs.h"
 
@@ -102,9 +103,18 @@ namespace Kvar
             case MultiPlayerGameLobby:
                 screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerGameLobbyScreen");
                 break;
-            // Neutral until S9: the options screen is an empty screen (OptionsScreen takes this slot).
             case Options:
-                screen = std::make_unique<PlaceholderScreen>(u"OptionsScreen");
+                if (m_Services.optionPages != nullptr)
+                {
+                    auto options = std::make_unique<OptionsScreen>(*this, *m_Services.optionPages);
+                    m_pOptions = options.get();
+                    screen = std::move(options);
+                }
+                else
+                {
+                    // A front end built without the program's devices and inputs.
+                    screen = std::make_unique<PlaceholderScreen>(u"OptionsScreen");
+                }
                 break;
             // Neutral until S8: the login, lobby and lobby game screens are empty screens.
             case OrvixLogin:
@@ -127,6 +137,10 @@ namespace Kvar
         if (m_Services.windowDefs != nullptr)
         {
             m_Services.windowDefs->Register(m_pMainMenu, m_pMainMenu, MainMenuScreen::DEF_NAME);
+            if (m_pOptions != nullptr)
+            {
+                m_pOptions->RegisterWindowDefs(*m_Services.windowDefs);
+            }
         }
     }
 
@@ -139,6 +153,10 @@ namespace Kvar
         if (m_Services.windowDefs != nullptr)
         {
             m_Services.windowDefs->Unregister(m_pMainMenu);
+            if (m_pOptions != nullptr)
+            {
+                m_pOptions->UnregisterWindowDefs(*m_Services.windowDefs);
+            }
         }
         for (std::unique_ptr<FrontEndScreen>& screen : m_Screens)
         {
@@ -146,6 +164,7 @@ namespace Kvar
             screen.reset();
         }
         m_pMainMenu = nullptr;
+        m_pOptions = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
@@ -169,6 +188,15 @@ namespace Kvar
             return screen;
         }
         std::unique_ptr<FrontEndScreen>& slot = m_Screens[size_t(index)];
+        if (slot.get() == m_pOptions && m_pOptions != nullptr)
+        {
+            // The screen given back keeps no registration of its own.
+            if (m_Services.windowDefs != nullptr)
+            {
+                m_pOptions->UnregisterWindowDefs(*m_Services.windowDefs);
+            }
+            m_pOptions = nullptr;
+        }
         RemoveChild(slot.get());
         screen->isVisible = false;
         screen->OnOpenChanged();
@@ -182,6 +210,8 @@ namespace Kvar
     {
         return dynamic_cast<PlaceholderScreen*>(m_Screens[size_t(index)].get());
     }
+
+    void FrontEnd::OnOptionsScreenClosed() { ChangeScreen(FrontEndScreenIndex::MainMenu); }
 
     bool FrontEnd::IsInputEnabled() const { return m_ChangeScreenTimeGate != nullptr && m_ChangeScreenTimeGate->isFadingIn; }
 
@@ -223,6 +253,11 @@ namespace Kvar
         if (MoviePlayer* player = GetMoviePlayer())
         {
             player->Update();
+        }
+        if (m_pOptions != nullptr)
+        {
+            // Shown or not, an unanswered video mode runs out.
+            m_pOptions->UpdateFrame();
         }
         Fader& gate = *m_ChangeScreenTimeGate;
         if (gate.Update(CHANGE_SCREEN_RATE, false))

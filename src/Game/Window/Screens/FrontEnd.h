@@ -32,6 +32,7 @@
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/Screens/FrontEndScreenIndex.h"
 #include "Game/Window/Screens/FrontEndServices.h"
+#include "Game/Window/Screens/OptionsScreenOwner.h"
 #include "Game/Window/Screens/OrvixLobbyScreens.h"
 
 #include <array>
@@ -41,9 +42,10 @@ namespace Kvar
 {
     class FrontEndScreen;
     class MainMenuScreen;
+    class OptionsScreen;
     class PlaceholderScreen;
 
-    class FrontEnd final : public Window, public GameFrontEnd, public OrvixLobbyScreens
+    class FrontEnd final : public Window, public GameFrontEnd, public OrvixLobbyScreens, public OptionsScreenOwner
     {
     public:
         static constexpr float CHANGE_SCREEN_RATE = 6.0f;
@@ -84,6 +86,9 @@ namespace Kvar
         void AddChatLine(const char16_t* sender, const char16_t* text, int kind) override { OnChatMessage(kind, sender, text); }
         void OnChatChannelJoined(const char16_t* channel) override;
 
+        // OptionsScreenOwner: back to the main menu.
+        void OnOptionsScreenClosed() override;
+
         void Enter(bool noScreenRequest);
         void Leave();
         bool IsOpen() const { return m_CurrentScreen != -1 || m_ScreenToOpen != -1; }
@@ -122,6 +127,8 @@ namespace Kvar
         FrontEndServices m_Services;
         std::array<std::unique_ptr<FrontEndScreen>, FrontEndScreenIndex::Count> m_Screens;
         MainMenuScreen* m_pMainMenu = nullptr;
+        // NULL while the options slot holds an empty screen.
+        OptionsScreen* m_pOptions = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;

@@ -5,8 +5,9 @@
 // the entity pool, game answers and game options of its background galaxy,
 // the movie player (NULL: the engine's), the brush animations its screens'
 // tab windows draw their indicators with, and the saved games its panels
-// list. The game object fills it before the screens are made; a member left
-// NULL is not used.
+// list, and what the options screen's pages take from the program (without
+// it the options slot stays an empty screen). The game object fills it
+// before the screens are made; a member left NULL is not used.
 
 namespace Kvar
 {
@@ -17,6 +18,7 @@ namespace Kvar
     class GameCameraSystem;
     class GameHUD;
     class MoviePlayer;
+    struct OptionPageSources;
     class SavedGames;
     class WindowDefs;
 
@@ -31,5 +33,6 @@ namespace Kvar
         MoviePlayer* moviePlayer = nullptr;
         BrushAnimationSystem* brushAnimations = nullptr;
         SavedGames* savedGames = nullptr;
+        const OptionPageSources* optionPages = nullptr;
     };
 }

@@ -9,11 +9,9 @@ namespace Kvar
 {
     OptionsScreen::OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists,
                                  const UserInputCatalog& catalog, KeyBindingsEditor& keyBindings)
-        : Window(u"OptionsScreen"), tabWindow(this, TAB_COUNT), videoPage(sharedDef, deviceLists),
+        : FrontEndScreen(DEF_NAME), tabWindow(this, TAB_COUNT), videoPage(sharedDef, deviceLists),
           keyBindingsPage(sharedDef, catalog, keyBindings), m_Owner(owner)
     {
-        this->owner = this;
-        focusWindow = this;
         AddChild(&tabWindow);
         tabWindow.AddTab(&userInterfacePage);
         tabWindow.AddTab(&videoPage);
@@ -76,14 +74,6 @@ namespace Kvar
     }
 
     void OptionsScreen::OnScreenClosed() { g_Settings.Save(); }
-
-    void OptionsScreen::OnParentAreaChanged()
-    {
-        if (parent != nullptr)
-        {
-            SetArea(parent->area);
-        }
-    }
 
     void OptionsScreen::OnTabWindowClosed() { m_Owner.OnOptionsScreenClosed(); }
 }

@@ -6,18 +6,19 @@
 // share the screen's OptionsScreenSharedDef ("sharedDef"); the escape menu
 // builds the same page classes with its own.
 //
-// The screen stands alone: its owner gives it where its close goes, the
-// program's device lists and its user inputs, calls UpdateFrame every frame, hangs it
-// in the window tree, registers its definitions (RegisterWindowDefs, in a
-// fixed order, and UnregisterWindowDefs in the same order) and tells it when
-// it is shown and left (OnScreenOpened, OnScreenClosed).
+// The front end holds it as one of its screens: it gives it where its close
+// goes (back to the main menu), the program's device lists and its user
+// inputs (OptionPageSources), calls UpdateFrame every frame, registers its
+// definitions with its own (RegisterWindowDefs, in a fixed order, and
+// UnregisterWindowDefs in the same order) and tells it when it is shown and
+// left (OnScreenOpened, OnScreenClosed).
 
-#include "Engine/Window/FocusWindow.h"
-#include "Engine/Window/Window.h"
 #include "Game/Window/Screens/CinematicOptionsTabContentWindow.h"
 #include "Game/Window/Screens/EffectOptionsTabContentWindow.h"
+#include "Game/Window/Screens/FrontEndScreen.h"
 #include "Game/Window/Screens/KeyBindingsTabContentWindow.h"
 #include "Game/Window/Screens/ManageModsWindow.h"
+#include "Game/Window/Screens/OptionPageSources.h"
 #include "Game/Window/Screens/OptionsScreenSharedDef.h"
 #include "Game/Window/Screens/SoundOptionsTabContentWindow.h"
 #include "Game/Window/Screens/UserInterfaceOptionsTabContentWindow.h"
@@ -31,7 +32,7 @@ namespace Kvar
     class OptionsScreenOwner;
     class WindowDefs;
 
-    class OptionsScreen : public Window, public FocusWindow, public WindowDef, public TabWindowCallback
+    class OptionsScreen : public FrontEndScreen, public WindowDef, public TabWindowCallback
     {
     public:
         static constexpr int TAB_COUNT = 8;
@@ -42,6 +43,10 @@ namespace Kvar
         // bindings through the editor.
         OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists, const UserInputCatalog& catalog,
                       KeyBindingsEditor& keyBindings);
+        OptionsScreen(OptionsScreenOwner& owner, const OptionPageSources& sources)
+            : OptionsScreen(owner, sources.deviceLists, sources.userInputs, sources.keyBindings)
+        {
+        }
         ~OptionsScreen() override;
 
         // "tabWindow", "sharedDef".
@@ -49,13 +54,12 @@ namespace Kvar
 
         void RegisterWindowDefs(WindowDefs& defs);
         void UnregisterWindowDefs(WindowDefs& defs);
-        void OnScreenOpened();
+        void OnScreenOpened() override;
         // Saves the settings file.
-        void OnScreenClosed();
+        void OnScreenClosed() override;
         // Every frame, shown or not: an unanswered video mode runs out.
         void UpdateFrame() { videoPage.UpdateFrame(); }
 
-        void OnParentAreaChanged() override;
         void OnTabWindowClosed() override;
 
         TabWindow tabWindow;

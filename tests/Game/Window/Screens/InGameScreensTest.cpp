@@ -3,6 +3,11 @@
 // screen over a game of real players and research subjects, and the HUD's
 // and the game's hooks that reach them.
 
+#include "Engine/Core/Settings.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/DirectX/MultiSampleTypeList.h"
+#include "Engine/DirectX/RefreshRateList.h"
+#include "Engine/DirectX/ResolutionList.h"
 #include "Engine/Window/TextEntry.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/HUD/HUD.h"
@@ -24,14 +29,19 @@
 #include "Game/Window/Screens/PlayerScreen.h"
 #include "Game/Window/Screens/ResearchArrowType.h"
 #include "Game/Window/Screens/ResearchScreen.h"
+#include "ScreensDataFolder.h"
 #include "Support/FakeClock.h"
 #include "Support/HUDDriver.h"
+#include "Support/RecordingKeyBindings.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
+#include "Support/TestUserInputCatalog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -269,6 +279,84 @@ namespace Kvar
         EXPECT_FALSE(menu.IsFilePageCurrent());
         menu.Close();
         capture.Expect({u"false"});
+    }
+
+    // With the program's sources the five option pages follow the game pages,
+    // laid out by the menu's own shared definition; their definitions come
+    // and go with the menu's. A menu without sources has the game pages only.
+    TEST(EscapeMenuTest, TheOptionPagesFollowTheGamePagesOnTheMenusOwnSharedDefinition)
+    {
+        ReportCapture capture;
+        // The pages' controls listen to the settings.
+        struct SettingsUp
+        {
+            SettingsUp() { g_Settings.SetUp(); }
+            ~SettingsUp()
+            {
+                g_Settings.SetDefaults(0);
+                g_Settings.ShutDown();
+            }
+        } settingsUp;
+        Kvar::Test::ScreensDataFolder folder{{"EscapeMenuScreen.window", "AskToOverwriteFileDialog.window",
+                                              "UserInterfaceOptionsTabContent.window", "VideoOptionsTabContent.window",
+                                              "ConfirmVideoChangesDialog.window", "SoundOptionsTabContent.window",
+                                              "EffectOptionsTabContent.window", "KeyBindingsTabContent.window"}};
+        D3D9 layer;
+        ResolutionList resolutions{layer};
+        RefreshRateList refreshRates{layer};
+        MultiSampleTypeList multiSampleTypes{layer};
+        Kvar::Test::TestUserInputCatalog catalog;
+        Kvar::Test::RecordingKeyBindings keyBindings;
+        const OptionPageSources sources{{resolutions, refreshRates, multiSampleTypes}, catalog, keyBindings};
+        ScreenTestServices services;
+        {
+            EscapeMenuScreen menu(sources);
+            menu.SetServices(&services, &services);
+            ASSERT_NE(nullptr, menu.optionPages);
+            EscapeMenuScreen::OptionPages& pages = *menu.optionPages;
+            folder.registry.Register(&menu, &menu, u"EscapeMenuScreen");
+            menu.RegisterWindowDefs(folder.registry);
+            menu.SetArea(Rectangle(0, 0, InGameScreen::CONTENT_WIDTH, InGameScreen::CONTENT_HEIGHT));
+
+            const TabContentWindow* const ORDER[] = {&menu.quitPage,          &menu.savePage,         &menu.loadPage,
+                                                     &menu.recordPage,        &menu.watchPage,        &menu.networkStatusPage,
+                                                     &pages.userInterfacePage, &pages.videoPage,       &pages.soundPage,
+                                                     &pages.effectPage,       &pages.keyBindingsPage};
+            ASSERT_EQ(int(std::size(ORDER)), menu.tabWindow.GetTabCount());
+            menu.Open();
+            for (int i = 0; i < menu.tabWindow.GetTabCount(); ++i)
+            {
+                menu.tabWindow.SelectTab(i);
+                EXPECT_EQ(ORDER[i], menu.tabWindow.GetActiveContent()) << i;
+            }
+            // An option page is none of the HUD's four pages and takes no typing.
+            EXPECT_EQ(-1, menu.GetPage());
+            EXPECT_FALSE(menu.IsFilePageCurrent());
+
+            // Every page shares the menu's definition, read from the menu's file.
+            EXPECT_EQ(Point(16, 16), pages.sharedDef.anchorOffset);
+            for (OptionsTabContentWindow* page : std::initializer_list<OptionsTabContentWindow*>{
+                     &pages.userInterfacePage, &pages.videoPage, &pages.soundPage, &pages.effectPage, &pages.keyBindingsPage})
+            {
+                EXPECT_EQ(&pages.sharedDef, &page->sharedDef);
+                menu.tabWindow.SelectTabOfContent(page);
+                EXPECT_EQ(page->area.GetTopLeft() + Point(16, 16), page->anchorWindow.area.GetTopLeft());
+            }
+            menu.Close();
+
+            menu.UnregisterWindowDefs(folder.registry);
+            folder.registry.Unregister(&menu);
+            for (const char16_t* name : {u"UserInterfaceOptionsTabContent", u"VideoOptionsTabContent",
+                                         u"ConfirmVideoChangesDialog", u"SoundOptionsTabContent",
+                                         u"EffectOptionsTabContent", u"KeyBindingsTabContent"})
+            {
+                EXPECT_EQ(-1, folder.registry.FindFile(name)) << ScreenTestServices::Narrow(name);
+            }
+        }
+        EscapeMenuScreen bare;
+        EXPECT_EQ(nullptr, bare.optionPages);
+        EXPECT_EQ(6, bare.tabWindow.GetTabCount());
+        capture.ExpectNone();
     }
 
     TEST(EscapeMenuTest, SurrenderIsRefusedWhereItMeansNothingAndOtherwiseLosesOnceEitherWay)
