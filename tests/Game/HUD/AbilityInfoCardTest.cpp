@@ -151,6 +151,8 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_BUFFVALUE_DAMAGERETALIATIONPERC", "Retaliation"},
                 {"IDS_INFOCARD_STRINGINFO_BUFFPROXYSENSOR", "Proxy"},
                 {"IDS_INFOCARD_STRINGINFO_BUFFPLANETPRODUCTIONSTOLEN", "Stolen*VALUE0* *VALUE1*"},
+                {"IDS_INFOCARD_STRINGINFO_CANUSEABILITYSTATUS", "Unusable*VALUE0*"},
+                {"IDS_CANUSEABILITYSTATUS_OWNERNOTBUILT", "Unbuilt"},
             });
         }
 
@@ -563,6 +565,9 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    // The window draws the entity card of the ability: the ability's card, and
+    // above it why its owner cannot use it now, which the upgrade view leaves
+    // out (it shows the next level instead).
     TEST_F(AbilityCardFixture, TheDetailWindowDrawsTheCardOfTheAbilityItShowsWithTheNextLevelInTheUpgradeView)
     {
         AddBuff("Buff_Nothing", PlainBuff());
@@ -571,14 +576,32 @@ namespace Kvar::Test
         def.m_cooldownTime = Levels(10.0f, 8.0f, 6.0f);
         AddAbility("Ability_Upgradable", def);
         Load();
-        TestAbility& ability = Make(u"Ability_Upgradable");
-        ability.IncreaseLevel();
-
+        const unsigned ship = TestKind::CapitalShip | TestKind::Buffs;
+        struct Case
+        {
+            const char* what;
+            unsigned ownerKinds;
+            bool upgradeView;
+            std::vector<std::u16string> texts;
+        };
+        const Case cases[] = {
+            {"a usable ability", ship, false, {u"Cooldown", u"10"}},
+            {"the upgrade view", ship, true, {u"Cooldown", u"10", u"8"}},
+            // A star base without damage parts is still under construction.
+            {"an owner still being built", ship | TestKind::StarBase | TestKind::Damage, false,
+             {u"Unusable", u"Unbuilt", u"Cooldown", u"10"}},
+            {"an owner still being built, upgrade view", ship | TestKind::StarBase | TestKind::Damage, true,
+             {u"Cooldown", u"10", u"8"}},
+        };
         g_MainWindow.SetArea(Rectangle(0, 0, 1024, 768));
         DetailedInfoCardWindow window;
-        for (const bool upgradeView : {false, true})
+        for (const Case& c : cases)
         {
-            window.Show(DetailedInfoCardContext(&ability, nullptr, upgradeView, -1, -1));
+            TestEntity& owner = world->Create(c.ownerKinds);
+            TestAbility& ability = Make(u"Ability_Upgradable");
+            ability.SetOwner(&owner);
+            ability.IncreaseLevel();
+            window.Show(DetailedInfoCardContext(&ability, nullptr, c.upgradeView, -1, -1));
             window.Paint(Point());
             std::vector<std::u16string> texts;
             const PaintItem* items = g_WindowPainter.GetPaintItems();
@@ -590,10 +613,7 @@ namespace Kvar::Test
                 }
             }
             g_WindowPainter.Flush();
-            const std::vector<std::u16string> expected =
-                upgradeView ? std::vector<std::u16string>{u"Cooldown", u"10", u"8"}
-                            : std::vector<std::u16string>{u"Cooldown", u"10"};
-            EXPECT_EQ(expected, texts) << upgradeView;
+            EXPECT_EQ(c.texts, texts) << c.what;
         }
         window.Hide();
         capture.ExpectNone();
