@@ -497,12 +497,8 @@ namespace Kvar
         const int queued = subject->GetQueuedLevels(UISimulationContext::UserInterface);
         if (current + queued < levels)
         {
-            // Neutral until S1: the upgrade cost shows its three amounts as text until the card has a price item.
-            const Price price = subject->GetUpgradePrice(current + queued);
             m_Card.AddStringLine(u"IDS_INFOCARD_RESEARCHSUBJECT_UPGRADECOST",
-                                 Item(String::FormatTemp(u"%.0f / %.0f / %.0f", double(price.GetAmount(0)),
-                                                         double(price.GetAmount(1)), double(price.GetAmount(2))),
-                                      m_Card.GetHighlightColor()));
+                                 InfoCardStringInfo::MakePrice(subject->GetUpgradePrice(current + queued), false));
             m_Card.AddStringLine(u"IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADETIME",
                                  Item(String::FormatTemp(u"%.0f", double(subject->GetUpgradeTime(current + queued))),
                                       m_Card.GetHighlightColor()));
@@ -894,10 +890,7 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until S1: the cost shows its three amounts as text until the card has a price item.
-        const char16_t* amounts = String::FormatTemp(u"%.0f / %.0f / %.0f", double(price.GetAmount(0)),
-                                                     double(price.GetAmount(1)), double(price.GetAmount(2)));
-        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST", Item(amounts, m_Card.GetHighlightColor()));
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST", InfoCardStringInfo::MakePrice(price, false));
         m_Card.AddCategoryGap();
     }
 

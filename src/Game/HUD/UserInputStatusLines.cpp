@@ -297,10 +297,9 @@ namespace Kvar::UserInputStatusLines
                 const int next = level + queued;
                 if (next < ICapitalShip::MAX_NUM_EXPERIENCE_LEVELS)
                 {
-                    // Neutral until S1: no credits value item; the cost is written as a whole number.
                     record.card.AddLine(InfoCardStringInfo::GetLine(
                         u"IDS_INFOCARD_UPGRADECOST", Normal(record),
-                        InfoCardStringInfo(String::FormatValue(2, ship->GetLevelPurchasePrice(next)), Highlight(record))));
+                        InfoCardStringInfo::MakeCreditsValue(ship->GetLevelPurchasePrice(next), true)));
                     const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
                     const GameplayConstants* constants =
                         galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
@@ -513,10 +512,8 @@ namespace Kvar::UserInputStatusLines
         {
             return;
         }
-        // Neutral until S1: no price item; the refund's credits are written as a whole number.
-        const Price refund = scuttle->GetExpectedScuttleRefund();
         AddValueLine(record, u"IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT",
-                     InfoCardStringInfo(String::FormatValue(2, refund.m_Credits), Highlight(record)));
+                     InfoCardStringInfo::MakePrice(scuttle->GetExpectedScuttleRefund(), false));
     }
 
     void AddResearchLabLine(UserInputInfoCard& record, int field)

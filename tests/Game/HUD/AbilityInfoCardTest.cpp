@@ -373,7 +373,7 @@ namespace Kvar::Test
         EXPECT_EQ(1, paid.Gaps());
         // A resource cost alone is no statistic: no gap follows it.
         const CardRun bought = Card(Make(u"Ability_Resources"));
-        EXPECT_EQ(std::vector<std::u16string>{u"Cost "}, bought.Texts());
+        EXPECT_EQ((std::vector<std::u16string>{u"Cost ", u"100", u"0", u"0"}), bought.Texts());
         EXPECT_EQ(0, bought.Gaps());
         // No local player: nobody to tell.
         world->localPlayerIndex = -1;

@@ -247,14 +247,15 @@ namespace Kvar::Test
         ASSERT_NE(reference, nullptr);
         ASSERT_EQ(reference->GetGalaxy(), nullptr);
         const std::vector<std::string> lines = cards.Card(*reference, cards.planet);
-        // A reference entity's title has no level.
-        EXPECT_EQ(lines, (std::vector<std::string>{"CapitalA", "--", "Cost 1000 / 200 / 50", "--", "Time 60", "--",
+        // A reference entity's title has no level; the price's credits, metal
+        // and crystal follow their icons, which draw no text.
+        EXPECT_EQ(lines, (std::vector<std::string>{"CapitalA", "--", "Cost 100020050", "--", "Time 60", "--",
                                                    "Slots 2", "--", "Max hull 500", "Max armor 3", "Max shields 100",
                                                    "--", cards.WeaponLine(*reference), "--", "A ship.", "--"}));
         // Without a builder there is no price or time to show, and no slot
         // line stands in for them alone.
         const std::vector<std::string> alone = cards.Card(*reference);
-        EXPECT_EQ(std::count(alone.begin(), alone.end(), "Cost 1000 / 200 / 50"), 0);
+        EXPECT_EQ(std::count(alone.begin(), alone.end(), "Cost 100020050"), 0);
         EXPECT_EQ(std::count(alone.begin(), alone.end(), "Time 60"), 0);
         cards.capture.ExpectNone();
     }
@@ -350,9 +351,9 @@ namespace Kvar::Test
             std::map<std::u16string, int> levels;
             std::vector<std::string> head;
         } cases[] = {
-            {"none researched", {}, {"CapitalGated", "--", "Needs level 1", "Needs levels 3", "--", "Cost 1000 / 200 / 50"}},
-            {"one short", {{u"ResA", 1}, {u"ResB", 2}}, {"CapitalGated", "--", "Needs levels 3", "--", "Cost 1000 / 200 / 50"}},
-            {"all met", {{u"ResA", 1}, {u"ResB", 3}}, {"CapitalGated", "--", "--", "Cost 1000 / 200 / 50"}},
+            {"none researched", {}, {"CapitalGated", "--", "Needs level 1", "Needs levels 3", "--", "Cost 100020050"}},
+            {"one short", {{u"ResA", 1}, {u"ResB", 2}}, {"CapitalGated", "--", "Needs levels 3", "--", "Cost 100020050"}},
+            {"all met", {{u"ResA", 1}, {u"ResB", 3}}, {"CapitalGated", "--", "--", "Cost 100020050"}},
         };
         for (const auto& c : cases)
         {

@@ -209,7 +209,7 @@ namespace Kvar::Test
              0,
              0,
              {{10.0f, 1.0f, -2.0f}, {20.0f, 1.5f, -3.0f}, {30.0f, 2.0f, -4.0f}},
-             {u"CanQueue", u"Cost", u"Time ", u"30", u"Population", u"10", u"20", u"Growth", u"1.0", u"1.5",
+             {u"CanQueue", u"Cost", u"10", u"0", u"0", u"Time ", u"30", u"Population", u"10", u"20", u"Growth", u"1.0", u"1.5",
               u"Penalty", u"2.0", u"3.0"}},
             {"at the last stage",
              2,
@@ -228,7 +228,7 @@ namespace Kvar::Test
              0,
              0,
              {{10.0f, 1.0f, 0.0f}, {20.0f, 1.0f, -3.0f}},
-             {u"CanQueue", u"Cost", u"Time ", u"30", u"Population", u"10", u"20", u"Growth", u"1.0", u"1.0"}},
+             {u"CanQueue", u"Cost", u"10", u"0", u"0", u"Time ", u"30", u"Population", u"10", u"20", u"Growth", u"1.0", u"1.0"}},
         };
         for (const Case& c : cases)
         {
@@ -338,11 +338,12 @@ namespace Kvar::Test
     {
         TestEntity& starBase = Make(3);
         const std::vector<UpgradeCardText> drawn = Card(starBase, 0);
-        EXPECT_EQ((std::vector<std::u16string>{u"CanQueue", u"Cost", u"Time ", u"1", u"Points ", u"3 / 3",
-                                               u"BuildRate", u"10%", u"25%"}),
+        // The cost is the next stage's price: credits, metal, crystal.
+        EXPECT_EQ((std::vector<std::u16string>{u"CanQueue", u"Cost", u"10", u"0", u"0", u"Time ", u"1", u"Points ",
+                                               u"3 / 3", u"BuildRate", u"10%", u"25%"}),
                   UpgradeCardTexts(drawn));
         EXPECT_EQ(g_HUDColor.positive, drawn[0].colour);
-        EXPECT_EQ(g_HUDColor.positive, drawn[5].colour);
+        EXPECT_EQ(g_HUDColor.positive, drawn[8].colour);
         capture.TakeAll();
     }
 
