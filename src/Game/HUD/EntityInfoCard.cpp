@@ -351,19 +351,12 @@ namespace Kvar
             }
         }
         const MainViewInterface::DisplayName name = MainViewInterface::Get().GetEntityDisplayName(m_Entity);
-        FixedString<256> title;
+        FixedString<64> levelText;
         if (level >= 0)
         {
-            FixedString<64> levelText;
             String::Format(levelText, Text(u"IDS_INFOCARD_ENTITYLEVEL"), level);
-            String::Format(title, u"%s %s", name.Get(), levelText.Get());
         }
-        else
-        {
-            title = name.Get();
-        }
-        // Neutral until S1: the title is the icon and text title until the card lays out an entity title.
-        m_Card.AddText(hud->GetInfoCardIcon(), title.Get());
+        m_Card.AddEntityTitle(m_Entity, name.Get(), level >= 0 ? levelText.Get() : nullptr);
         m_Card.AddCategoryGap();
     }
 

@@ -214,8 +214,9 @@ namespace Kvar::Test
         CapitalShip& ship = cards.MakeShip();
         const std::vector<std::string> lines = cards.Card(ship);
         EXPECT_EQ(lines, (std::vector<std::string>{
-                             // The player's only capital ship leads it.
-                             "CapitalA Level 1", "--", "Flagship Vanguard class Cruiser",
+                             // The player's only capital ship leads it; the title's
+                             // name and level are two texts on one line.
+                             "CapitalALevel 1", "--", "Flagship Vanguard class Cruiser",
                              // The capital ship's own gap before its health lines.
                              "--", "Hull 320 / 500", "Shields 80 / 100", "--", "Armor 3",
                              "Experience 0 / 100", "Culture 0.25",
@@ -321,6 +322,7 @@ namespace Kvar::Test
     {
         ShipCards cards;
         CapitalShip& ship = cards.MakeShip();
+        cards.world->Player(0).SetName(u"Ardent");
         g_MainWindow.SetArea(Rectangle(0, 0, 1024, 768));
         DetailedInfoCardWindow window;
         window.def = cards.def;
@@ -336,8 +338,10 @@ namespace Kvar::Test
             }
         }
         g_WindowPainter.Flush();
-        ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.front(), "CapitalA Level 1");
+        // The entity title: over a unit of the galaxy its owner's name, then its name and level.
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3),
+                  (std::vector<std::string>{"Ardent", "CapitalA", "Level 1"}));
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Gauss"), texts.end());
         window.Hide();
         cards.capture.ExpectNone();
