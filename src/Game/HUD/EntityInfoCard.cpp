@@ -39,7 +39,9 @@
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IFighterDef.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/HUD/AbilityInfoCard.h"
+#include "Game/HUD/BuffInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/PlanetDetailsInfoCardContext.h"
 #include "Game/HUD/StarBaseUpgradeInfoCard.h"
@@ -78,6 +80,7 @@
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/HUD/UserInputInfoCard.h"
 #include "Game/Window/HUDColor.h"
 
 #include <cmath>
@@ -219,15 +222,39 @@ namespace Kvar
         {
             m_Card.AddCategoryGap();
         }
-        // Neutral until S3: an entity's active buffs add no lines.
+        AddBuffLines();
         AddCapitalShipAbilityDescriptionLines();
         AddResourceAsteroidLine();
         AddUnitDescription();
         AddSpaceMineCountLine();
         AddDescription();
-        // Neutral until S4: the build button's user inputs add no key-mapping lines.
-        (void)m_UserInput;
-        (void)m_SecondaryUserInput;
+        AddKeyMappingLines();
+    }
+
+    void EntityInfoCard::AddBuffLines()
+    {
+        if (m_IsReference || !m_IsVisibleToLocalPlayer || m_Entity.GetIBuffContainerPtr() == nullptr)
+        {
+            return;
+        }
+        BuffInfoCardContext context;
+        context.m_pCard = &m_Card;
+        context.m_Alpha = m_Alpha;
+        context.m_pEntity = &m_Entity;
+        AddBuffInfoCardLines(context);
+    }
+
+    void EntityInfoCard::AddKeyMappingLines()
+    {
+        // A passive ability is never triggered, so no key of its button does anything.
+        const IAbility* ability = m_IsReference ? nullptr : m_Entity.GetIAbilityPtr();
+        const IAbilityDef* abilityDef = ability != nullptr ? ability->GetAbilityDef() : nullptr;
+        if (abilityDef != nullptr && abilityDef->m_useCostType == UseCostType::Passive)
+        {
+            return;
+        }
+        UserInputInfoCard record(m_Card, m_Alpha, m_UserInput, m_SecondaryUserInput);
+        UserInputInfoCard::AddMappingLines(record);
     }
 
     FixedString<256> EntityInfoCard::AppendClassDescriptor(const char16_t* name)

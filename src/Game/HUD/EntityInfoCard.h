@@ -95,6 +95,8 @@ namespace Kvar
         bool AddBombingDamageLine();
         void AddUnitDescription();
         void AddDescription();
+        void AddBuffLines();
+        void AddKeyMappingLines();
 
         // The literal-text colour of a line: white at full alpha.
         static Color Plain();
