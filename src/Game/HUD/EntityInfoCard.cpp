@@ -80,6 +80,7 @@
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/HUD/ResearchInfoCard.h"
 #include "Game/HUD/UserInputInfoCard.h"
 #include "Game/Window/HUDColor.h"
 
@@ -497,9 +498,12 @@ namespace Kvar
             return;
         }
         // An artifact has no levels to buy: a discovered one shows only the research card.
-        // Neutral until S4: the research card adds no modifier or unlock lines.
         if (def->researchField == ResearchField::Artifact)
         {
+            if (!subject->IsArtifactNeverOwned())
+            {
+                AddResearchCardLines();
+            }
             return;
         }
         m_Card.AddCategoryGap();
@@ -531,6 +535,14 @@ namespace Kvar
                                       m_Card.GetHighlightColor()));
             m_Card.AddCategoryGap();
         }
+        AddResearchCardLines();
+    }
+
+    void EntityInfoCard::AddResearchCardLines()
+    {
+        ResearchInfoCard research(m_Card, m_Entity);
+        research.AddModifierLines();
+        research.AddUnlockLines();
     }
 
     void EntityInfoCard::AddCanBuildModuleLine()

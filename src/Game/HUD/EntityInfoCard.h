@@ -55,6 +55,7 @@ namespace Kvar
         void AddArtifactLines();
         void AddPrerequisiteLines();
         void AddResearchSubjectLines();
+        void AddResearchCardLines();
         void AddPlanetTypeLine();
         // A planet's details, as much as the local player knows.
         void AddPlanetDetailsLines();
