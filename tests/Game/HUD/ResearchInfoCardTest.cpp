@@ -18,9 +18,9 @@
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
