@@ -13,6 +13,8 @@
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/HUD/UserInputInfoCard.h"
+#include "Game/Interaction/UserInputID.h"
 #include "Game/Interaction/UserInterface.h"
 
 namespace Kvar
@@ -179,6 +181,8 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until S4: the selection's user input adds no user-input card lines.
+        // The ten quick-select inputs follow one another in the selection values' order.
+        UserInputInfoCard record(card, card.GetAlpha(), UserInputID::SelectOwnedColonyShips + selectionValue, -1);
+        UserInputInfoCard::Fill(record);
     }
 }

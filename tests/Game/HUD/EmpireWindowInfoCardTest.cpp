@@ -97,9 +97,11 @@ namespace Kvar::Test
         cards.card.ShowHotKeyButton(nullptr, 3);
         EXPECT_EQ(cards.Lines(), (std::vector<std::string>{"Group 3", "Group 3 is empty."}));
         // No empire window, so no scout of the local player is found.
+        // The selection's own input card follows: its input has no row of its
+        // own and no key here, so it adds only its closing gap.
         cards.card.ShowSelectEntitiesButton(nullptr, u"Scouts", u"IDS_FIND_SCOUTS", 1);
         EXPECT_EQ(cards.Lines(),
-                  (std::vector<std::string>{"Scouts", "Scouts find the scouts.", "--", "None found.", "--"}));
+                  (std::vector<std::string>{"Scouts", "Scouts find the scouts.", "--", "None found.", "--", "--"}));
         cards.capture.ExpectNone();
         // A selection outside the ten reports once per pass and adds no more.
         cards.card.ShowSelectEntitiesButton(nullptr, u"Scouts", u"IDS_FIND_SCOUTS", 10);
