@@ -10,6 +10,7 @@
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/EmpireWindow.h"
+#include "Game/HUD/EntityGroup.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
@@ -31,9 +32,11 @@ namespace Kvar
 
         void EmpireCardAddDescription(InfoCard& card, const char16_t* text) { card.AddMultiLineText(text, card.GetHighlightColor()); }
 
-        void EmpireCardAddEntityGroupLines(InfoCard& /*card*/, const EntityList& /*entities*/)
+        void EmpireCardAddEntityGroupLines(InfoCard& card, const EntityList& entities)
         {
-            // Neutral until S1: a group of entities adds no item lines until the entity group card draws them.
+            EntityGroup group;
+            group.Build(entities, true);
+            group.AddItemLines(card, EntityGroup::CONTENT_HEALTH, true, true);
         }
     }
 
