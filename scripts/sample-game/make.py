@@ -1947,7 +1947,6 @@ def entity_and_empire_cards():
             ('CapitalShipListItem', '*VALUE0* *VALUE1* (*VALUE2*) *VALUE3*'),
             ('CapitalShipListOverflowItem', 'and more')]:
         S('IDSEconomyInfoCard' + key, text)
-    S('IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT', '*VALUE0* *VALUE1* x*VALUE2* *VALUE3*')
 entity_and_empire_cards()
 # ---------------------------------------------------------------- the options screen and its pages, the statistics screen
 def options_and_stats_screens():

@@ -334,8 +334,9 @@ namespace Kvar
         }
         if (def.m_useCostType == UseCostType::Resources)
         {
-            // Neutral until S1: the cost's price item is blank until the card engine builds price items.
-            card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_COST"), card.GetDef().fontDefault);
+            card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_STRINGINFO_COST", InfoCardStringInfo::GetPlainColour(),
+                                                     InfoCardStringInfo::MakePrice(def.m_resourceCost, false)),
+                         card.GetDef().fontDefault);
         }
         if (def.m_useCostType != UseCostType::Passive)
         {

@@ -14,6 +14,7 @@
 #include "Game/Entity/Support/Resource.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/EntityGroup.h"
 #include "Game/HUD/HUDSkinBrush.h"
 #include "Game/HUD/HUDSkinBrushID.h"
 #include "Game/HUD/HUDWindowPaint.h"
@@ -296,7 +297,12 @@ namespace Kvar
         }
         card.AddCategoryGap();
 
-        // Neutral until S1: the frigates and capital ships add no group item lines until the entity group card draws them.
+        for (const EntityList* ships : {&player.GetOwnedFrigates(), &player.GetOwnedCapitalShips()})
+        {
+            EntityGroup group;
+            group.Build(*ships, true);
+            group.AddItemLines(card, EntityGroup::CONTENT_SHIP_SLOTS, false, true);
+        }
 
         const int capitalRequests = slots.pendingNumCapitalShipRequests.InContext(int(slots.numCapitalShipRequests), ui);
         const int frigateRequests = slots.pendingNumFrigateRequests.InContext(int(slots.numFrigateRequests), ui);

@@ -10,9 +10,12 @@
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/EmpireWindow.h"
+#include "Game/HUD/EntityGroup.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/HUD/UserInputInfoCard.h"
+#include "Game/Interaction/UserInputID.h"
 #include "Game/Interaction/UserInterface.h"
 
 namespace Kvar
@@ -29,9 +32,11 @@ namespace Kvar
 
         void EmpireCardAddDescription(InfoCard& card, const char16_t* text) { card.AddMultiLineText(text, card.GetHighlightColor()); }
 
-        void EmpireCardAddEntityGroupLines(InfoCard& /*card*/, const EntityList& /*entities*/)
+        void EmpireCardAddEntityGroupLines(InfoCard& card, const EntityList& entities)
         {
-            // Neutral until S1: a group of entities adds no item lines until the entity group card draws them.
+            EntityGroup group;
+            group.Build(entities, true);
+            group.AddItemLines(card, EntityGroup::CONTENT_HEALTH, true, true);
         }
     }
 
@@ -179,6 +184,8 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until S4: the selection's user input adds no user-input card lines.
+        // The ten quick-select inputs follow one another in the selection values' order.
+        UserInputInfoCard record(card, card.GetAlpha(), UserInputID::SelectOwnedColonyShips + selectionValue, -1);
+        UserInputInfoCard::Fill(record);
     }
 }

@@ -39,7 +39,9 @@
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IFighterDef.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/HUD/AbilityInfoCard.h"
+#include "Game/HUD/BuffInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/PlanetDetailsInfoCardContext.h"
 #include "Game/HUD/StarBaseUpgradeInfoCard.h"
@@ -78,6 +80,8 @@
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/HUD/ResearchInfoCard.h"
+#include "Game/HUD/UserInputInfoCard.h"
 #include "Game/Window/HUDColor.h"
 
 #include <cmath>
@@ -219,15 +223,39 @@ namespace Kvar
         {
             m_Card.AddCategoryGap();
         }
-        // Neutral until S3: an entity's active buffs add no lines.
+        AddBuffLines();
         AddCapitalShipAbilityDescriptionLines();
         AddResourceAsteroidLine();
         AddUnitDescription();
         AddSpaceMineCountLine();
         AddDescription();
-        // Neutral until S4: the build button's user inputs add no key-mapping lines.
-        (void)m_UserInput;
-        (void)m_SecondaryUserInput;
+        AddKeyMappingLines();
+    }
+
+    void EntityInfoCard::AddBuffLines()
+    {
+        if (m_IsReference || !m_IsVisibleToLocalPlayer || m_Entity.GetIBuffContainerPtr() == nullptr)
+        {
+            return;
+        }
+        BuffInfoCardContext context;
+        context.m_pCard = &m_Card;
+        context.m_Alpha = m_Alpha;
+        context.m_pEntity = &m_Entity;
+        AddBuffInfoCardLines(context);
+    }
+
+    void EntityInfoCard::AddKeyMappingLines()
+    {
+        // A passive ability is never triggered, so no key of its button does anything.
+        const IAbility* ability = m_IsReference ? nullptr : m_Entity.GetIAbilityPtr();
+        const IAbilityDef* abilityDef = ability != nullptr ? ability->GetAbilityDef() : nullptr;
+        if (abilityDef != nullptr && abilityDef->m_useCostType == UseCostType::Passive)
+        {
+            return;
+        }
+        UserInputInfoCard record(m_Card, m_Alpha, m_UserInput, m_SecondaryUserInput);
+        UserInputInfoCard::AddMappingLines(record);
     }
 
     FixedString<256> EntityInfoCard::AppendClassDescriptor(const char16_t* name)
@@ -351,19 +379,12 @@ namespace Kvar
             }
         }
         const MainViewInterface::DisplayName name = MainViewInterface::Get().GetEntityDisplayName(m_Entity);
-        FixedString<256> title;
+        FixedString<64> levelText;
         if (level >= 0)
         {
-            FixedString<64> levelText;
             String::Format(levelText, Text(u"IDS_INFOCARD_ENTITYLEVEL"), level);
-            String::Format(title, u"%s %s", name.Get(), levelText.Get());
         }
-        else
-        {
-            title = name.Get();
-        }
-        // Neutral until S1: the title is the icon and text title until the card lays out an entity title.
-        m_Card.AddText(hud->GetInfoCardIcon(), title.Get());
+        m_Card.AddEntityTitle(m_Entity, name.Get(), level >= 0 ? levelText.Get() : nullptr);
         m_Card.AddCategoryGap();
     }
 
@@ -477,9 +498,12 @@ namespace Kvar
             return;
         }
         // An artifact has no levels to buy: a discovered one shows only the research card.
-        // Neutral until S4: the research card adds no modifier or unlock lines.
         if (def->researchField == ResearchField::Artifact)
         {
+            if (!subject->IsArtifactNeverOwned())
+            {
+                AddResearchCardLines();
+            }
             return;
         }
         m_Card.AddCategoryGap();
@@ -497,12 +521,8 @@ namespace Kvar
         const int queued = subject->GetQueuedLevels(UISimulationContext::UserInterface);
         if (current + queued < levels)
         {
-            // Neutral until S1: the upgrade cost shows its three amounts as text until the card has a price item.
-            const Price price = subject->GetUpgradePrice(current + queued);
             m_Card.AddStringLine(u"IDS_INFOCARD_RESEARCHSUBJECT_UPGRADECOST",
-                                 Item(String::FormatTemp(u"%.0f / %.0f / %.0f", double(price.GetAmount(0)),
-                                                         double(price.GetAmount(1)), double(price.GetAmount(2))),
-                                      m_Card.GetHighlightColor()));
+                                 InfoCardStringInfo::MakePrice(subject->GetUpgradePrice(current + queued), false));
             m_Card.AddStringLine(u"IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADETIME",
                                  Item(String::FormatTemp(u"%.0f", double(subject->GetUpgradeTime(current + queued))),
                                       m_Card.GetHighlightColor()));
@@ -515,6 +535,14 @@ namespace Kvar
                                       m_Card.GetHighlightColor()));
             m_Card.AddCategoryGap();
         }
+        AddResearchCardLines();
+    }
+
+    void EntityInfoCard::AddResearchCardLines()
+    {
+        ResearchInfoCard research(m_Card, m_Entity);
+        research.AddModifierLines();
+        research.AddUnlockLines();
     }
 
     void EntityInfoCard::AddCanBuildModuleLine()
@@ -894,10 +922,7 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until S1: the cost shows its three amounts as text until the card has a price item.
-        const char16_t* amounts = String::FormatTemp(u"%.0f / %.0f / %.0f", double(price.GetAmount(0)),
-                                                     double(price.GetAmount(1)), double(price.GetAmount(2)));
-        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST", Item(amounts, m_Card.GetHighlightColor()));
+        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST", InfoCardStringInfo::MakePrice(price, false));
         m_Card.AddCategoryGap();
     }
 

@@ -55,6 +55,7 @@ namespace Kvar
         void AddArtifactLines();
         void AddPrerequisiteLines();
         void AddResearchSubjectLines();
+        void AddResearchCardLines();
         void AddPlanetTypeLine();
         // A planet's details, as much as the local player knows.
         void AddPlanetDetailsLines();
@@ -95,6 +96,8 @@ namespace Kvar
         bool AddBombingDamageLine();
         void AddUnitDescription();
         void AddDescription();
+        void AddBuffLines();
+        void AddKeyMappingLines();
 
         // The literal-text colour of a line: white at full alpha.
         static Color Plain();

@@ -144,8 +144,8 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until S1: the cost's price item is blank until the card engine builds price items.
-        m_pCard->AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST", InfoCardStringInfo());
+        m_pCard->AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST",
+                               InfoCardStringInfo::MakePrice(path.GetStagePrice(NextPathStage(path)), true));
         m_pCard->AddCategoryGap();
     }
 

@@ -80,8 +80,9 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until S1: the cost's price item is blank until the card engine builds price items.
-        m_pCard->AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST", InfoCardStringInfo());
+        m_pCard->AddStringLine(u"IDS_INFOCARD_STRINGINFO_COST",
+                               InfoCardStringInfo::MakePrice(
+                                   StarBaseUpgradeOf(m_pUpgrade)->GetNextStagePrice(STAR_BASE_CARD_VIEW), true));
         m_pCard->AddCategoryGap();
     }
 

@@ -1,6 +1,7 @@
 #include "Game/HUD/UserInputStatusLines.h"
 
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/Verify.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
@@ -29,7 +30,9 @@
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/HUD/PlanetUpgradeInfoCard.h"
 #include "Game/HUD/ResearchInfoCard.h"
+#include "Game/HUD/StarBaseUpgradeInfoCard.h"
 #include "Game/HUD/UserInputInfoCard.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -40,6 +43,10 @@
 #include "Game/Render/CameraSystem.h"
 #include "Game/Research/ResearchField.h"
 #include "Game/Window/HUDColor.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace Kvar::UserInputStatusLines
 {
@@ -297,10 +304,9 @@ namespace Kvar::UserInputStatusLines
                 const int next = level + queued;
                 if (next < ICapitalShip::MAX_NUM_EXPERIENCE_LEVELS)
                 {
-                    // Neutral until S1: no credits value item; the cost is written as a whole number.
                     record.card.AddLine(InfoCardStringInfo::GetLine(
                         u"IDS_INFOCARD_UPGRADECOST", Normal(record),
-                        InfoCardStringInfo(String::FormatValue(2, ship->GetLevelPurchasePrice(next)), Highlight(record))));
+                        InfoCardStringInfo::MakeCreditsValue(ship->GetLevelPurchasePrice(next), true)));
                     const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
                     const GameplayConstants* constants =
                         galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
@@ -409,6 +415,32 @@ namespace Kvar::UserInputStatusLines
         // Neutral until S1: the entity group card draws no item lines yet, so the slot type's modules are not listed.
     }
 
+    void AddPlanetUpgradeCard(UserInputInfoCard& record)
+    {
+        // The six upgrade buttons in input order and the path each one raises.
+        static constexpr std::pair<int, PlanetUpgradePathType::Enum> PATHS[] = {
+            {ID::ActionPlanetUpgradePopulation, PlanetUpgradePathType::Population},
+            {ID::ActionPlanetUpgradeInfrastructure, PlanetUpgradePathType::Infrastructure},
+            {ID::ActionPlanetUpgradeCivilianModules, PlanetUpgradePathType::CivilianModules},
+            {ID::ActionPlanetUpgradeTacticalModules, PlanetUpgradePathType::TacticalModules},
+            {ID::ActionPlanetUpgradeHome, PlanetUpgradePathType::Home},
+            {ID::ActionPlanetUpgradeArtifactLevel, PlanetUpgradePathType::ArtifactLevel},
+        };
+        const auto* found = std::find_if(std::begin(PATHS), std::end(PATHS),
+                                         [&](const auto& entry) { return entry.first == record.userInput; });
+        if (found == std::end(PATHS))
+        {
+            return;
+        }
+        Entity* entity = SubSelected();
+        const bool isPlanet = entity != nullptr && entity->GetIPlanetPtr() != nullptr;
+        if (!VerifyText(isPlanet, u"planet != NULL") || !UserInputInfoCard::IsUnderLocalCommand(entity))
+        {
+            return;
+        }
+        PlanetUpgradeInfoCard(record.card, *entity, found->second).Fill();
+    }
+
     void AddStarBaseUpgradeLines(UserInputInfoCard& record)
     {
         if (record.userInput != ID::ActionStarBaseOpenUpgradeManagement)
@@ -421,7 +453,7 @@ namespace Kvar::UserInputStatusLines
         {
             return;
         }
-        // Neutral until S3: the upgrade-point counts line of the star base upgrade card comes first once that card is built.
+        StarBaseUpgradeInfoCard::AddUpgradePointsLine(*entity, record.card, true);
         for (int i = 0; i < starBase->GetStarBaseUpgradeCount(); ++i)
         {
             const Entity* upgradeEntity = starBase->GetStarBaseUpgrade(i);
@@ -513,10 +545,8 @@ namespace Kvar::UserInputStatusLines
         {
             return;
         }
-        // Neutral until S1: no price item; the refund's credits are written as a whole number.
-        const Price refund = scuttle->GetExpectedScuttleRefund();
         AddValueLine(record, u"IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT",
-                     InfoCardStringInfo(String::FormatValue(2, refund.m_Credits), Highlight(record)));
+                     InfoCardStringInfo::MakePrice(scuttle->GetExpectedScuttleRefund(), false));
     }
 
     void AddResearchLabLine(UserInputInfoCard& record, int field)
@@ -623,7 +653,7 @@ namespace Kvar::UserInputStatusLines
         AddPlanetUpgradePathLines(record);
         AddModuleSlotLines(record);
         AddSettingLine(record);
-        // Neutral until S3: the planet upgrade path inputs show the planet upgrade card, which is not built yet.
+        AddPlanetUpgradeCard(record);
         AddStarBaseUpgradeLines(record);
     }
 

@@ -32,6 +32,7 @@ namespace Kvar
         void AddPlanetUpgradePathLines(UserInputInfoCard& record);
         void AddModuleSlotLines(UserInputInfoCard& record);
         void AddSettingLine(UserInputInfoCard& record);
+        void AddPlanetUpgradeCard(UserInputInfoCard& record);
         void AddStarBaseUpgradeLines(UserInputInfoCard& record);
         void AddCameraZoomTips(UserInputInfoCard& record);
         void AddScuttleRefundLine(UserInputInfoCard& record);

@@ -13,10 +13,15 @@
 #include "Game/HUD/AbilityInfoCard.h"
 #include "Game/HUD/BuffInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/EntityInfoCard.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/Interaction/UserInputID.h"
+#include "Game/Interaction/UserInputSystem.h"
 #include "Game/Window/HUDColor.h"
+#include "Engine/Core/Settings.h"
+#include "Support/ScopedSettings.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestAbility.h"
 #include "Support/TestStringTable.h"
@@ -151,6 +156,9 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_BUFFVALUE_DAMAGERETALIATIONPERC", "Retaliation"},
                 {"IDS_INFOCARD_STRINGINFO_BUFFPROXYSENSOR", "Proxy"},
                 {"IDS_INFOCARD_STRINGINFO_BUFFPLANETPRODUCTIONSTOLEN", "Stolen*VALUE0* *VALUE1*"},
+                {"IDS_INFOCARD_STRINGINFO_CANUSEABILITYSTATUS", "Unusable*VALUE0*"},
+                {"IDS_CANUSEABILITYSTATUS_OWNERNOTBUILT", "Unbuilt"},
+                {"IDS_INFOCARD_STRINGINFO_USERINPUT_MAPPINGWITHNOLABEL", "Key*VALUE0*"},
             });
         }
 
@@ -371,7 +379,7 @@ namespace Kvar::Test
         EXPECT_EQ(1, paid.Gaps());
         // A resource cost alone is no statistic: no gap follows it.
         const CardRun bought = Card(Make(u"Ability_Resources"));
-        EXPECT_EQ(std::vector<std::u16string>{u"Cost "}, bought.Texts());
+        EXPECT_EQ((std::vector<std::u16string>{u"Cost ", u"100", u"0", u"0"}), bought.Texts());
         EXPECT_EQ(0, bought.Gaps());
         // No local player: nobody to tell.
         world->localPlayerIndex = -1;
@@ -563,6 +571,9 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    // The window draws the entity card of the ability: the ability's card, and
+    // above it why its owner cannot use it now, which the upgrade view leaves
+    // out (it shows the next level instead).
     TEST_F(AbilityCardFixture, TheDetailWindowDrawsTheCardOfTheAbilityItShowsWithTheNextLevelInTheUpgradeView)
     {
         AddBuff("Buff_Nothing", PlainBuff());
@@ -571,14 +582,32 @@ namespace Kvar::Test
         def.m_cooldownTime = Levels(10.0f, 8.0f, 6.0f);
         AddAbility("Ability_Upgradable", def);
         Load();
-        TestAbility& ability = Make(u"Ability_Upgradable");
-        ability.IncreaseLevel();
-
+        const unsigned ship = TestKind::CapitalShip | TestKind::Buffs;
+        struct Case
+        {
+            const char* what;
+            unsigned ownerKinds;
+            bool upgradeView;
+            std::vector<std::u16string> texts;
+        };
+        const Case cases[] = {
+            {"a usable ability", ship, false, {u"Cooldown", u"10"}},
+            {"the upgrade view", ship, true, {u"Cooldown", u"10", u"8"}},
+            // A star base without damage parts is still under construction.
+            {"an owner still being built", ship | TestKind::StarBase | TestKind::Damage, false,
+             {u"Unusable", u"Unbuilt", u"Cooldown", u"10"}},
+            {"an owner still being built, upgrade view", ship | TestKind::StarBase | TestKind::Damage, true,
+             {u"Cooldown", u"10", u"8"}},
+        };
         g_MainWindow.SetArea(Rectangle(0, 0, 1024, 768));
         DetailedInfoCardWindow window;
-        for (const bool upgradeView : {false, true})
+        for (const Case& c : cases)
         {
-            window.Show(DetailedInfoCardContext(&ability, nullptr, upgradeView, -1, -1));
+            TestEntity& owner = world->Create(c.ownerKinds);
+            TestAbility& ability = Make(u"Ability_Upgradable");
+            ability.SetOwner(&owner);
+            ability.IncreaseLevel();
+            window.Show(DetailedInfoCardContext(&ability, nullptr, c.upgradeView, -1, -1));
             window.Paint(Point());
             std::vector<std::u16string> texts;
             const PaintItem* items = g_WindowPainter.GetPaintItems();
@@ -590,12 +619,64 @@ namespace Kvar::Test
                 }
             }
             g_WindowPainter.Flush();
-            const std::vector<std::u16string> expected =
-                upgradeView ? std::vector<std::u16string>{u"Cooldown", u"10", u"8"}
-                            : std::vector<std::u16string>{u"Cooldown", u"10"};
-            EXPECT_EQ(expected, texts) << upgradeView;
+            EXPECT_EQ(c.texts, texts) << c.what;
         }
         window.Hide();
+        capture.ExpectNone();
+    }
+
+    // The entity card of a unit lists what its started buffs exert now.
+    TEST_F(AbilityCardFixture, TheEntityCardOfAUnitShowsItsStartedBuffs)
+    {
+        IBuffDef theft = PlainBuff();
+        theft.entityModifiers.Add(Modifier(Float::PlanetProductionStolen, 0.2f));
+        AddBuff("Buff_Theft", theft);
+        Load();
+        TestEntity& ship = world->Create(TestKind::Frigate | TestKind::Buffs);
+        ship.SetPlayerIndex(0, 0);
+        const auto card = [&] {
+            return RunCard([&](InfoCard& card) { EntityInfoCard(card, nullptr, ship, false, -1, -1).Fill(); });
+        };
+        EXPECT_EQ(0, card().Count(u"Stolen"));
+        ship.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"Buff_Theft"), nullptr, world->GetPlayer(1), nullptr,
+                                               nullptr, 0, 0.0f, 0.0f);
+        world->Tick();
+        const CardRun run = card();
+        EXPECT_EQ(1, run.Count(u"Stolen"));
+        EXPECT_NE(run.Find(u"20%"), nullptr);
+        capture.TakeAll();
+    }
+
+    // The card of an ability's button ends with the button's key; a passive
+    // ability is never triggered, so its card names no key.
+    TEST_F(AbilityCardFixture, TheEntityCardOfAnAbilityButtonNamesItsKeyUnlessTheAbilityIsPassive)
+    {
+        ScopedSettings settings({Settings::Index::ShowUserInputOnInfoCards});
+        g_Settings.SetBool(Settings::Index::ShowUserInputOnInfoCards, true);
+        const int input = UserInputID::ActionSquadOwnerLaunchAll2;
+        UserInputSystem::UserInputMappings& mappings = *g_UserInputSystem.GetMappings(input);
+        const UserInputSystem::UserInputMappings saved = mappings;
+        mappings.m_Mappings.Clear();
+        UserInputSystem::AddMapping(mappings, UserInputDevice::KEYBOARD, 31, false, false, false);
+        FixedString<256> key;
+        g_UserInputSystem.GetMappingsText(input, key);
+        ASSERT_FALSE(key.IsEmpty());
+
+        AddBuff("Buff_Nothing", PlainBuff());
+        AddAbility("Ability_Active", Ability(u"Buff_Nothing"));
+        AddAbility("Ability_Passive", Ability(u"Buff_Nothing", UseCostType::Passive));
+        Load();
+        TestEntity& owner = world->Create(TestKind::CapitalShip | TestKind::Buffs);
+        for (const auto& [name, keyed] : {std::pair{u"Ability_Active", true}, std::pair{u"Ability_Passive", false}})
+        {
+            TestAbility& ability = Make(name);
+            ability.SetOwner(&owner);
+            const CardRun run = RunCard(
+                [&](InfoCard& card) { EntityInfoCard(card, nullptr, ability, false, input, -1).Fill(); });
+            EXPECT_EQ(keyed ? 1 : 0, run.Count(u"Key")) << Narrow(name);
+            EXPECT_EQ(keyed ? 1 : 0, run.Count(key.Get())) << Narrow(name);
+        }
+        mappings = saved;
         capture.ExpectNone();
     }
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,33 @@ namespace Kvar::Test
             EXPECT_EQ(cards.Lines(EconomyInfoCard::ShipSlotsMode), c.lines);
             cards.capture.ExpectNone();
         }
+    }
+
+    // The local player's frigates follow as group item lines: one item per
+    // definition, its count and the slots its ships hold together.
+    TEST(EconomyInfoCard, TheSupplyCardListsTheShipsThatHoldSlots)
+    {
+        EconomyCards cards;
+        TestStringTable strings{{
+            {"IDSEconomyInfoCardShipSlots", "Supply"},
+            {"IDSEconomyInfoCardAvailableShipSlots", "Available *VALUE0"},
+            {"IDSEconomyInfoCardUsedShipSlots", "Used *VALUE0"},
+            {"IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", "*VALUE0*ships x*VALUE2*: *VALUE3*"},
+            {"IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", "*VALUE0*ship: *VALUE2*"},
+        }};
+        PlayerEconomyShipSlots& slots = cards.game.Player(0).GetShipSlotRecord();
+        slots.maxSupplySlots = 20.0f;
+        slots.supplySlotsUsedByFrigates = 6.0f;
+        for (const float slotCount : {2.0f, 3.0f, 1.0f})
+        {
+            TestEntity& frigate = cards.game.world->Create(TestKind::Frigate);
+            frigate.frigateDefinition.slotCount = slotCount;
+            frigate.SetPlayerIndex(0, 0);
+        }
+        cards.capture.TakeAll();
+        const std::vector<std::string> lines = cards.Lines(EconomyInfoCard::ShipSlotsMode);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "ships x3: 6"), lines.end());
+        cards.capture.TakeAll();
     }
 
     TEST(EconomyInfoCard, WithoutALocalPlayerTheCardIsEmpty)

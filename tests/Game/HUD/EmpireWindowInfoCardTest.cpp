@@ -8,10 +8,12 @@
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/CardLineTexts.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/Interaction/UserInterface.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedSettings.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestTextMeasurer.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,8 @@ namespace Kvar::Test
                 {"IDSEmpireWindowInfoCardAreChildrenVisibleFalse", "hidden"},
                 {"IDSEmpireWindowInfoCardToggleShowChildrenButtonDesc", "Shows what the row holds."},
                 {"IDS_FIND_SCOUTS", "Scouts find the scouts."},
+                {"IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", "*VALUE0*ships x*VALUE2*: *VALUE3*"},
+                {"IDS_UNDETECTED_ENTITY_NAME", "Unknown"},
             }};
             const InfoCardDef def = CardDef();
             EmpireWindowInfoCard card;
@@ -97,9 +101,11 @@ namespace Kvar::Test
         cards.card.ShowHotKeyButton(nullptr, 3);
         EXPECT_EQ(cards.Lines(), (std::vector<std::string>{"Group 3", "Group 3 is empty."}));
         // No empire window, so no scout of the local player is found.
+        // The selection's own input card follows: its input has no row of its
+        // own and no key here, so it adds only its closing gap.
         cards.card.ShowSelectEntitiesButton(nullptr, u"Scouts", u"IDS_FIND_SCOUTS", 1);
         EXPECT_EQ(cards.Lines(),
-                  (std::vector<std::string>{"Scouts", "Scouts find the scouts.", "--", "None found.", "--"}));
+                  (std::vector<std::string>{"Scouts", "Scouts find the scouts.", "--", "None found.", "--", "--"}));
         cards.capture.ExpectNone();
         // A selection outside the ten reports once per pass and adds no more.
         cards.card.ShowSelectEntitiesButton(nullptr, u"Scouts", u"IDS_FIND_SCOUTS", 10);
@@ -114,6 +120,28 @@ namespace Kvar::Test
         cards.card.ShowChildrenButton(nullptr, nullptr, 0);
         EXPECT_EQ(cards.Lines(),
                   (std::vector<std::string>{"Contents", "Contents: hidden", "--", "Shows what the row holds."}));
+        cards.capture.ExpectNone();
+    }
+
+    // A hot key group's ships are one group item per definition with their
+    // hull left in percent.
+    TEST(EmpireWindowInfoCard, AHotKeyGroupListsItsShipsWithTheirHull)
+    {
+        EmpireCards cards;
+        TestWorld world(2);
+        world.localPlayerIndex = 0;
+        for (int i = 0; i < 2; ++i)
+        {
+            TestEntity& ship = world.Create(TestKind::Frigate | TestKind::Damage);
+            ship.SetPlayerIndex(0, 0);
+            ship.baseMaxHullPoints = 100.0f;
+            ship.SetCurrentHullPoints(i == 0 ? 100.0f : 50.0f);
+            g_UserInterface.GetHotKeyGroups().AddEntityToHotKeyGroup(3, &ship);
+        }
+        cards.capture.TakeAll();
+        cards.card.ShowHotKeyButton(nullptr, 3);
+        EXPECT_EQ(cards.Lines(), (std::vector<std::string>{"Group 3", "ships x2: 75%", "--"}));
+        g_UserInterface.GetHotKeyGroups().Clear();
         cards.capture.ExpectNone();
     }
 }

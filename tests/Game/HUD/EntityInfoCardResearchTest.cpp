@@ -46,14 +46,14 @@ namespace Kvar::Test
         };
         const std::vector<std::string> fresh = lines();
         EXPECT_TRUE(has(fresh, "Level 0 of 2"));
-        EXPECT_TRUE(has(fresh, "Next 0 / 0 / 0"));
+        EXPECT_TRUE(has(fresh, "Next 000"));
         EXPECT_TRUE(has(fresh, "Time 30"));
         game.Subject(0, u"Armor").StartUpgrade(true);
         game.Subject(0, u"Armor").StartUpgrade(true);
         ASSERT_EQ(game.Subject(0, u"Armor").GetQueuedLevels(UISimulationContext::UserInterface), 2);
         const std::vector<std::string> queued = lines();
         EXPECT_TRUE(has(queued, "Level 0 of 2"));
-        EXPECT_FALSE(has(queued, "Next 0 / 0 / 0"));
+        EXPECT_FALSE(has(queued, "Next 000"));
         EXPECT_FALSE(has(queued, "Time 30"));
         EXPECT_TRUE(has(queued, "Done 0%"));
         InfoCardStringInfo::ClearCache();

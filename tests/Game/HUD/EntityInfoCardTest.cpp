@@ -214,8 +214,9 @@ namespace Kvar::Test
         CapitalShip& ship = cards.MakeShip();
         const std::vector<std::string> lines = cards.Card(ship);
         EXPECT_EQ(lines, (std::vector<std::string>{
-                             // The player's only capital ship leads it.
-                             "CapitalA Level 1", "--", "Flagship Vanguard class Cruiser",
+                             // The player's only capital ship leads it; the title's
+                             // name and level are two texts on one line.
+                             "CapitalALevel 1", "--", "Flagship Vanguard class Cruiser",
                              // The capital ship's own gap before its health lines.
                              "--", "Hull 320 / 500", "Shields 80 / 100", "--", "Armor 3",
                              "Experience 0 / 100", "Culture 0.25",
@@ -247,14 +248,15 @@ namespace Kvar::Test
         ASSERT_NE(reference, nullptr);
         ASSERT_EQ(reference->GetGalaxy(), nullptr);
         const std::vector<std::string> lines = cards.Card(*reference, cards.planet);
-        // A reference entity's title has no level.
-        EXPECT_EQ(lines, (std::vector<std::string>{"CapitalA", "--", "Cost 1000 / 200 / 50", "--", "Time 60", "--",
+        // A reference entity's title has no level; the price's credits, metal
+        // and crystal follow their icons, which draw no text.
+        EXPECT_EQ(lines, (std::vector<std::string>{"CapitalA", "--", "Cost 100020050", "--", "Time 60", "--",
                                                    "Slots 2", "--", "Max hull 500", "Max armor 3", "Max shields 100",
                                                    "--", cards.WeaponLine(*reference), "--", "A ship.", "--"}));
         // Without a builder there is no price or time to show, and no slot
         // line stands in for them alone.
         const std::vector<std::string> alone = cards.Card(*reference);
-        EXPECT_EQ(std::count(alone.begin(), alone.end(), "Cost 1000 / 200 / 50"), 0);
+        EXPECT_EQ(std::count(alone.begin(), alone.end(), "Cost 100020050"), 0);
         EXPECT_EQ(std::count(alone.begin(), alone.end(), "Time 60"), 0);
         cards.capture.ExpectNone();
     }
@@ -320,6 +322,7 @@ namespace Kvar::Test
     {
         ShipCards cards;
         CapitalShip& ship = cards.MakeShip();
+        cards.world->Player(0).SetName(u"Ardent");
         g_MainWindow.SetArea(Rectangle(0, 0, 1024, 768));
         DetailedInfoCardWindow window;
         window.def = cards.def;
@@ -335,8 +338,10 @@ namespace Kvar::Test
             }
         }
         g_WindowPainter.Flush();
-        ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.front(), "CapitalA Level 1");
+        // The entity title: over a unit of the galaxy its owner's name, then its name and level.
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 3),
+                  (std::vector<std::string>{"Ardent", "CapitalA", "Level 1"}));
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Gauss"), texts.end());
         window.Hide();
         cards.capture.ExpectNone();
@@ -350,9 +355,9 @@ namespace Kvar::Test
             std::map<std::u16string, int> levels;
             std::vector<std::string> head;
         } cases[] = {
-            {"none researched", {}, {"CapitalGated", "--", "Needs level 1", "Needs levels 3", "--", "Cost 1000 / 200 / 50"}},
-            {"one short", {{u"ResA", 1}, {u"ResB", 2}}, {"CapitalGated", "--", "Needs levels 3", "--", "Cost 1000 / 200 / 50"}},
-            {"all met", {{u"ResA", 1}, {u"ResB", 3}}, {"CapitalGated", "--", "--", "Cost 1000 / 200 / 50"}},
+            {"none researched", {}, {"CapitalGated", "--", "Needs level 1", "Needs levels 3", "--", "Cost 100020050"}},
+            {"one short", {{u"ResA", 1}, {u"ResB", 2}}, {"CapitalGated", "--", "Needs levels 3", "--", "Cost 100020050"}},
+            {"all met", {{u"ResA", 1}, {u"ResB", 3}}, {"CapitalGated", "--", "--", "Cost 100020050"}},
         };
         for (const auto& c : cases)
         {

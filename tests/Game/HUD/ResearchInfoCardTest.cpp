@@ -1,4 +1,5 @@
 #include "Game/HUD/ResearchInfoCard.h"
+#include "Game/HUD/EntityInfoCard.h"
 
 #include "Engine/String/StringSystem.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,27 @@ namespace Kvar::ResearchInfoCardTests
         lines = fixture.ModifierLines(u"Economy");
         EXPECT_EQ(lines.texts, (std::vector<std::string>{"Hull = 20%", "Lost = -20%", "Ignore = 40%", "--"}));
         fixture.capture.ExpectNone();
+    }
+
+    // The entity card of a subject ends its research section with the
+    // research card's lines.
+    TEST(ResearchInfoCard, TheEntityCardOfASubjectShowsItsModifierLines)
+    {
+        ResearchCard fixture;
+        ResearchSubjectDef& economy = fixture.game.AddSubject(u"Economy", ResearchField::NonCombat, 2);
+        fixture.AddModifier(economy, Type::HullPointsMaxAdjustment, 0.0f, 0.1f);
+        fixture.Start();
+        const auto card = [&] {
+            return CardLines::Draw([&](InfoCard& card) {
+                EntityInfoCard(card, nullptr, fixture.Subject(u"Economy"), false, -1, -1).Fill();
+            }).texts;
+        };
+        const std::vector<std::string> fresh = card();
+        EXPECT_NE(std::find(fresh.begin(), fresh.end(), "Hull : > > 10%"), fresh.end());
+        fixture.game.Subject(0, u"Economy").SetResearchedLevel(1);
+        const std::vector<std::string> half = card();
+        EXPECT_NE(std::find(half.begin(), half.end(), "Hull : 10% > > 20%"), half.end());
+        fixture.capture.TakeAll();
     }
 
     TEST(ResearchInfoCard, OnlySlotLevelModifiersWriteNothing)

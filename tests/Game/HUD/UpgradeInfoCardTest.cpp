@@ -13,6 +13,10 @@
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/PlanetUpgradeInfoCard.h"
 #include "Game/HUD/StarBaseUpgradeInfoCard.h"
+#include "Game/HUD/UserInputInfoCard.h"
+#include "Game/HUD/UserInputStatusLines.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInputID.h"
 #include "Game/Window/HUDColor.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestBuffFile.h"
@@ -191,6 +195,47 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    // Each planet upgrade button's card is the planet upgrade card of the path
+    // the button raises; without a planet selected there is none to show.
+    TEST(PlanetUpgradeInfoCard, AnUpgradeButtonShowsTheCardOfItsPath)
+    {
+        UpgradeCardColours colours;
+        TestStringTable strings = UpgradeCardStrings();
+        ReportCapture capture;
+        TestWorld world(2);
+        world.localPlayerIndex = 0;
+        UpgradedPlanet planet(world);
+        planet.SetPopulationStages({{10.0f, 1.0f, 0.0f}, {20.0f, 1.0f, 0.0f}});
+        PlanetUpgradePathDef& infrastructure = planet.planet.planetDefinition.planetUpgradeDef.GetPath(UpgradePath::Infrastructure);
+        for (int i = 0; i < 3; ++i)
+        {
+            infrastructure.stages.AddEmpty() = PlanetUpgradePathStageDef(UpgradePath::Infrastructure);
+        }
+        planet.planet.hasUserInterface = true;
+        capture.TakeAll();
+        const auto inputCard = [](int input) {
+            return UpgradeCardTexts(DrawUpgradeCard([&](InfoCard& card) {
+                UserInputInfoCard record(card, 1.0f, input, -1);
+                UserInputStatusLines::AddPlanetUpgradeCard(record);
+            }));
+        };
+        g_Selection.SelectOnly(&planet.planet);
+        ASSERT_NE(UpgradeCardTexts(planet.Card(UpgradePath::Population)),
+                  UpgradeCardTexts(planet.Card(UpgradePath::Infrastructure)));
+        EXPECT_EQ(inputCard(UserInputID::ActionPlanetUpgradePopulation),
+                  UpgradeCardTexts(planet.Card(UpgradePath::Population)));
+        EXPECT_EQ(inputCard(UserInputID::ActionPlanetUpgradeInfrastructure),
+                  UpgradeCardTexts(planet.Card(UpgradePath::Infrastructure)));
+        capture.TakeAll();
+        EXPECT_TRUE(inputCard(UserInputID::ActionStarBaseOpenUpgradeManagement).empty());
+        capture.ExpectNone();
+
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+        EXPECT_TRUE(inputCard(UserInputID::ActionPlanetUpgradeHome).empty());
+        capture.Expect({u"planet != NULL"});
+    }
+
     TEST(PlanetUpgradeInfoCard, StagesReachedOrQueuedDecideTheCostTimeAndValueForms)
     {
         UpgradeCardColours colours;
@@ -209,7 +254,7 @@ namespace Kvar::Test
              0,
              0,
              {{10.0f, 1.0f, -2.0f}, {20.0f, 1.5f, -3.0f}, {30.0f, 2.0f, -4.0f}},
-             {u"CanQueue", u"Cost", u"Time ", u"30", u"Population", u"10", u"20", u"Growth", u"1.0", u"1.5",
+             {u"CanQueue", u"Cost", u"10", u"0", u"0", u"Time ", u"30", u"Population", u"10", u"20", u"Growth", u"1.0", u"1.5",
               u"Penalty", u"2.0", u"3.0"}},
             {"at the last stage",
              2,
@@ -228,7 +273,7 @@ namespace Kvar::Test
              0,
              0,
              {{10.0f, 1.0f, 0.0f}, {20.0f, 1.0f, -3.0f}},
-             {u"CanQueue", u"Cost", u"Time ", u"30", u"Population", u"10", u"20", u"Growth", u"1.0", u"1.0"}},
+             {u"CanQueue", u"Cost", u"10", u"0", u"0", u"Time ", u"30", u"Population", u"10", u"20", u"Growth", u"1.0", u"1.0"}},
         };
         for (const Case& c : cases)
         {
@@ -338,11 +383,12 @@ namespace Kvar::Test
     {
         TestEntity& starBase = Make(3);
         const std::vector<UpgradeCardText> drawn = Card(starBase, 0);
-        EXPECT_EQ((std::vector<std::u16string>{u"CanQueue", u"Cost", u"Time ", u"1", u"Points ", u"3 / 3",
-                                               u"BuildRate", u"10%", u"25%"}),
+        // The cost is the next stage's price: credits, metal, crystal.
+        EXPECT_EQ((std::vector<std::u16string>{u"CanQueue", u"Cost", u"10", u"0", u"0", u"Time ", u"1", u"Points ",
+                                               u"3 / 3", u"BuildRate", u"10%", u"25%"}),
                   UpgradeCardTexts(drawn));
         EXPECT_EQ(g_HUDColor.positive, drawn[0].colour);
-        EXPECT_EQ(g_HUDColor.positive, drawn[5].colour);
+        EXPECT_EQ(g_HUDColor.positive, drawn[8].colour);
         capture.TakeAll();
     }
 
@@ -369,6 +415,26 @@ namespace Kvar::Test
             [&](InfoCard& card) { StarBaseUpgradeInfoCard::AddUpgradePointsLine(starBase, card, true); });
         EXPECT_EQ((std::vector<std::u16string>{u"Points ", u"0 / 2"}), UpgradeCardTexts(input));
         EXPECT_EQ(g_HUDColor.negative, input[1].colour);
+        capture.TakeAll();
+    }
+
+    // The upgrade management button's card starts with the star base's points.
+    TEST_F(StarBaseCard, TheUpgradeManagementButtonStartsWithThePointsLeft)
+    {
+        TestEntity& starBase = Make(3);
+        starBase.SetPlayerIndex(0, 0);
+        starBase.hasUserInterface = true;
+        capture.TakeAll();
+        g_Selection.SelectOnly(&starBase);
+        const std::vector<std::u16string> texts = UpgradeCardTexts(DrawUpgradeCard([](InfoCard& card) {
+            UserInputInfoCard record(card, 1.0f, UserInputID::ActionStarBaseOpenUpgradeManagement, -1);
+            UserInputStatusLines::AddStarBaseUpgradeLines(record);
+        }));
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ((std::vector<std::u16string>{u"Points ", u"3 / 3"}),
+                  std::vector<std::u16string>(texts.begin(), texts.begin() + 2));
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
         capture.TakeAll();
     }
 }

@@ -72,6 +72,7 @@ namespace Kvar::UserInputInfoCardTests
                     {"IDS_INFOCARD_CAPITALSHIPCURRENTLEVEL", "Level*VALUE0*"},
                     {"IDS_INFOCARD_CURRENTLYUPGRADING_STATUS", "Buying*VALUE0*"},
                     {"IDS_INFOCARD_UPGRADECOST", "Cost*VALUE0*"},
+                    {"IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT", "Refund*VALUE0*"},
                     {"IDS_INFOCARD_UPGRADETIME", "Time*VALUE0*"},
                     {"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP", "Up %s"},
                     {"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS", "*VALUE0*:*VALUE1*"},
@@ -481,6 +482,34 @@ namespace Kvar::UserInputInfoCardTests
         planet.SetPlayerIndex(1, 0);
         capture.TakeAll();
         EXPECT_EQ(nameKey(&planet), "IDS_INFOCARD_TOGGLESCUTTLE_NAME");
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, TheScuttleRefundIsAPriceOfTheLocalPlayersOwnUnit)
+    {
+        ReportCapture capture;
+        TestStringTable strings(Texts());
+        Kvar::Test::TestWorld world(2);
+        world.localPlayerIndex = 0;
+        namespace TestKind = Kvar::Test::TestKind;
+        Kvar::Test::TestEntity& ship = world.Create(TestKind::CapitalShip | TestKind::Damage);
+        ship.SetPlayerIndex(0, 0);
+        ship.hasUserInterface = true;
+        capture.TakeAll();
+        g_Selection.SelectOnly(&ship);
+        auto lines = [] {
+            return CardLines::Draw([](InfoCard& card) {
+                UserInputInfoCard record(card, 1.0f, ID::ActionToggleScuttle, -1);
+                UserInputStatusLines::AddScuttleRefundLine(record);
+            });
+        };
+        // The test world's players give nothing back; the three amounts are still shown.
+        EXPECT_EQ(lines().texts, (std::vector<std::string>{"Refund 0 0 0", "--"}));
+        ship.SetPlayerIndex(1, 0);
+        capture.TakeAll();
+        EXPECT_TRUE(lines().texts.empty()) << "another player's ship is not the local player's to scuttle";
         g_Selection.SelectOnly(nullptr);
         g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
         capture.ExpectNone();
