@@ -1252,6 +1252,14 @@ def player_tab_content_def():
     t = (rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
          '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenDead ""\n' +
          rect('iconArea', 240, 20, 48, 48) + rect('nameArea', 296, 20, 400, 48) + '\tnameFont "WindowTitle"\n')
+    t += ('\ttradeResourcesWindowDef\n' + rect('area', 240, 160, 400, 60, '\t\t') + '\t\tbackdrop ""\n'
+          '\t\ttradeResourceButtonSharedDef\n\t\t\tbuttonPressAmount\n\t\t\t\tsmallAmount 100.000000\n'
+          '\t\t\t\tlargeAmount 1000.000000\n')
+    for i, (key, name) in enumerate([('Credits', 'credits'), ('Metal', 'metal'), ('Crystal', 'crystal')]):
+        t += ('\t\ttrade%sButtonDef\n' % key + rect('area', 8 + 130 * i, 14, 124, 32, '\t\t\t') +
+              '\t\t\tfontId "ButtonLabel"\n\t\t\ticonOffsetFromLeft 4\n\t\t\ttextOffsetFromLeft 28\n'
+              '\t\t\tunderlay ""\n\t\t\toverlay ""\n\t\t\ticon ""\n'
+              '\t\t\ttextFormat "%s"\n' % S('IDSPlayerScreenGive%sFormat' % key, 'Give %%d %s' % name))
     t += ('\thappinessWindowDef\n' + rect('area', 240, 80, 400, 60, '\t\t') + rect('textArea', 300, 4, 90, 24, '\t\t') +
           rect('barArea', 10, 34, 380, 16, '\t\t') + '\t\tbarIndicatorSize [ 8 , 16 ]\n\t\ttextFontId "Label"\n'
           '\t\tbackdropForAIPlayer ""\n\t\tbackdropForHumanPlayer ""\n\t\toverlay ""\n\t\tbarIndicator ""\n')

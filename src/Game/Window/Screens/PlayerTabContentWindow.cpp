@@ -9,6 +9,7 @@
 #include "Game/Player/PlayerPictureType.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/Screens/InGameScreen.h"
 
 namespace Kvar
 {
@@ -47,17 +48,30 @@ namespace Kvar
         io.IntRect(u"iconArea", iconArea);
         io.IntRect(u"nameArea", nameArea);
         io.Enum(u"nameFont", nameFont, FontID{});
+        io.Object(u"tradeResourcesWindowDef", tradeResourcesWindowDef);
         io.Object(u"happinessWindowDef", happinessWindowDef);
     }
 
-    PlayerTabContentWindow::PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex)
-        : TabContentWindow(u"PlayerTabContentWindow"), m_Def(def), m_PlayerIndex(playerIndex),
+    PlayerTabContentWindow::PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex,
+                                                   const InGameScreen* screen)
+        : TabContentWindow(u"PlayerTabContentWindow"), m_Def(def), m_PlayerIndex(playerIndex), m_pScreen(screen),
+          m_TradeResources(const_cast<PlayerTabContentWindowDef&>(def).tradeResourcesWindowDef, *this),
           m_Happiness(def.happinessWindowDef, playerIndex)
     {
+        AddChild(&m_TradeResources);
         AddChild(&m_Happiness);
     }
 
-    PlayerTabContentWindow::~PlayerTabContentWindow() { RemoveChild(&m_Happiness); }
+    PlayerTabContentWindow::~PlayerTabContentWindow()
+    {
+        RemoveChild(&m_Happiness);
+        RemoveChild(&m_TradeResources);
+    }
+
+    HUDServices* PlayerTabContentWindow::GetPageServices() const
+    {
+        return m_pScreen != nullptr ? m_pScreen->GetServices() : nullptr;
+    }
 
     const char16_t* PlayerTabContentWindow::GetTabButtonText()
     {
@@ -88,6 +102,7 @@ namespace Kvar
         const bool isNormalContentShown = !isComposerOpen && !isPactPanelOpen;
         SetChildVisible(m_Happiness, isNormalContentShown);
         m_OtherPlayerPanelsVisible = isNormalContentShown && m_PlayerIndex != localPlayerIndex;
+        SetChildVisible(m_TradeResources, m_OtherPlayerPanelsVisible);
         wasPactPanelOpen = isPactPanelOpen;
         return isNormalContentShown;
     }

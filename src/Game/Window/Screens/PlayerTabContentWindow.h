@@ -6,17 +6,20 @@
 // The normal content (portrait, name, happiness panel) is shown while
 // neither the composer nor the pact panel is open; the other-player panels
 // only on another player's page.
-// Neutral until S11: the ranking, gift and quest panels and the page's info card are not built yet.
+// Neutral until S11: the ranking and quest panels and the page's info card are not built yet.
 
 #include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushRef.h"
 #include "Game/Window/Screens/PlayerHappinessWindow.h"
+#include "Game/Window/Screens/PlayerTradeResourcesWindow.h"
 #include "Game/Window/TabContentWindow.h"
 #include "Game/Window/WindowDef.h"
 
 namespace Kvar
 {
+    class InGameScreen;
+
     // The look shared by every page.
     class PlayerTabContentWindowDef final : public WindowDef
     {
@@ -31,14 +34,16 @@ namespace Kvar
         Rectangle iconArea;
         Rectangle nameArea;
         int nameFont = -1;
+        PlayerTradeResourcesWindow::Def tradeResourcesWindowDef;
         // Neutral until S12: no alliance, pact, war, mission-offer or composer definitions are read.
         PlayerHappinessWindow::Def happinessWindowDef;
     };
 
-    class PlayerTabContentWindow final : public TabContentWindow
+    class PlayerTabContentWindow final : public TabContentWindow, public PlayerTradeResourceButton::Page
     {
     public:
-        PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex);
+        // The screen's services take the page's commands (none without a screen).
+        PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex, const InGameScreen* screen = nullptr);
         ~PlayerTabContentWindow() override;
 
         int GetPlayerIndex() const { return m_PlayerIndex; }
@@ -56,6 +61,10 @@ namespace Kvar
         BrushRef& GetPortraitOverlay(int victoryStatus);
 
         PlayerHappinessWindow& GetHappinessWindow() { return m_Happiness; }
+        PlayerTradeResourcesWindow& GetTradeResourcesWindow() { return m_TradeResources; }
+
+        int GetPagePlayerIndex() const override { return m_PlayerIndex; }
+        HUDServices* GetPageServices() const override;
         // Neutral until S12: one slot each for the alliance, war, mission-offer and pact windows.
         bool AreOtherPlayerPanelsVisible() const { return m_OtherPlayerPanelsVisible; }
 
@@ -70,7 +79,9 @@ namespace Kvar
 
         const PlayerTabContentWindowDef& m_Def;
         int m_PlayerIndex;
+        const InGameScreen* m_pScreen;
         FixedString<64> m_TabText;
+        PlayerTradeResourcesWindow m_TradeResources;
         PlayerHappinessWindow m_Happiness;
         bool m_OtherPlayerPanelsVisible = false;
     };

@@ -2,15 +2,24 @@
 // happiness panel's bar, read from the content set's definition.
 
 #include "Engine/Math/Rectangle.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/HUD/HUDServices.h"
+#include "Game/Network/EconomyCommands.h"
+#include "Game/Network/IgnoreSystem.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Window/Screens/PlayerHappinessWindow.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 
 #include "ScreensDataFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -38,16 +47,50 @@ namespace Kvar::Test
 
     namespace
     {
+        // Records the gifts the page sends.
+        class GiftRecorder final : public HUDServices
+        {
+        public:
+            void SendCommand(Command& command) override
+            {
+                const auto* trade = dynamic_cast<const TradeResourceCommand*>(&command);
+                sent.push_back(trade == nullptr ? "other"
+                                                : std::to_string(trade->traderPlayerIndex) + ">" +
+                                                      std::to_string(trade->tradeePlayerIndex) + " r" +
+                                                      std::to_string(trade->resource) + " " + std::to_string(trade->delta));
+            }
+            IgnoreSystem& GetIgnoreSystem() override { return ignoreSystem; }
+            OrvixClient* GetLobbyClient() override { return nullptr; }
+            bool IsPlayingBackRecording() const override { return false; }
+            bool IsDebugSwitchOn(DebugSwitch) const override { return false; }
+            bool IsQuickNPCWindowShown() const override { return false; }
+            void SetQuickNPCWindowShown(bool) override {}
+            LocalGameEventSystem* GetGameEventSystem() override { return nullptr; }
+            void QuitGame() override {}
+            bool IsPlaybackAllVisible() const override { return false; }
+            void SetPlaybackAllVisible(bool) override {}
+            int GetRecordEndTick() const override { return 0; }
+            int GetSimulationStepsPerFrame() const override { return 1; }
+            void ChangeGameSpeed(bool) override {}
+
+            std::vector<std::string> sent;
+            IgnoreSystem ignoreSystem;
+        };
+
         class PlayerPageTest : public ::testing::Test
         {
         protected:
             PlayerPageTest()
             {
+                ResearchSubjectDef& gifts = game.AddSubject(u"Gifts", ResearchField::Diplomacy, 1);
+                gifts.researchSubjectDef.boolModifierTables.AddNew().modifierType =
+                    ResearchBoolModifierType::AllowResourceDemandAndGifts;
                 game.Start(3);
                 game.World().localPlayerIndex = 0;
                 game.World().GetPlayerSystem()->SetPlayerSetup(game.World().playerSetup);
                 game.World().GetPlayerSystem()->SetActivePlayerIndex(0);
                 folder.registry.Register(&screen, &screen, u"PlayerScreen");
+                screen.SetServices(&services, nullptr);
                 screen.Rebuild();
                 capture.TakeAll();
             }
@@ -61,6 +104,7 @@ namespace Kvar::Test
             ReportCapture capture;
             TestPlayerGame game;
             ScreensDataFolder folder{"PlayerScreen.window"};
+            GiftRecorder services;
             PlayerScreen screen;
         };
     }
@@ -85,6 +129,8 @@ namespace Kvar::Test
                 EXPECT_EQ(normal, own.UpdateVisibility(0)) << composer << pact;
                 EXPECT_EQ(normal, other.UpdateVisibility(0)) << composer << pact;
                 EXPECT_FALSE(own.AreOtherPlayerPanelsVisible());
+                EXPECT_FALSE(own.GetTradeResourcesWindow().isVisible);
+                EXPECT_EQ(normal, other.GetTradeResourcesWindow().isVisible);
                 EXPECT_EQ(normal, other.AreOtherPlayerPanelsVisible()) << composer << pact;
                 EXPECT_EQ(normal, own.GetHappinessWindow().isVisible);
                 EXPECT_EQ(normal, other.GetHappinessWindow().isVisible);
@@ -119,5 +165,60 @@ namespace Kvar::Test
             screen.GetPage(i)->PaintTree(Point(0, 0));
         }
         capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST_F(PlayerPageTest, GiftsGoOutAsCommandsOfTheShownAmountWithShiftGivingTheLargeOne)
+    {
+        PlayerTabContentWindow& other = *screen.GetPage(2);
+        PlayerTradeResourcesWindow& gifts = other.GetTradeResourcesWindow();
+        // Without the research no button may give.
+        EXPECT_FALSE(gifts.creditsButton.IsWindowEnabled(&gifts.creditsButton));
+        game.Subject(0, u"Gifts").StartUpgrade(true);
+        game.Subject(0, u"Gifts").CompleteLevel();
+        // The level's message names a subject this table lacks (told once per run).
+        capture.TakeAll();
+        ASSERT_TRUE(gifts.metalButton.IsWindowEnabled(&gifts.metalButton));
+
+        // The content set's amounts: 100, and 1000 with Shift; the captions follow.
+        EXPECT_EQ(std::u16string(u"Give 100 credits"), gifts.creditsButton.GetText());
+        Kvar::Test::HUDDriver driver(1024, 768);
+        driver.SetShift(true);
+        EXPECT_EQ(std::u16string(u"Give 1000 metal"), gifts.metalButton.GetText());
+        gifts.metalButton.OnButtonPressed(&gifts.metalButton, 0);
+        driver.SetShift(false);
+        gifts.creditsButton.OnButtonPressed(&gifts.creditsButton, 0);
+        EXPECT_EQ((std::vector<std::string>{"0>2 r1 1000.000000", "0>2 r0 100.000000"}), services.sent);
+
+        // A fraction shows truncated and is sent whole; an amount of 0 or less sends nothing.
+        services.sent.clear();
+        ButtonPressAmount& amounts = const_cast<ButtonPressAmount&>(gifts.crystalButton.GetAmounts());
+        amounts.m_SmallAmount = 99.9f;
+        EXPECT_EQ(std::u16string(u"Give 99 crystal"), gifts.crystalButton.GetText());
+        gifts.crystalButton.OnButtonPressed(&gifts.crystalButton, 0);
+        amounts.m_SmallAmount = 0.0f;
+        gifts.crystalButton.OnButtonPressed(&gifts.crystalButton, 0);
+        amounts.m_SmallAmount = -5.0f;
+        gifts.crystalButton.OnButtonPressed(&gifts.crystalButton, 0);
+        EXPECT_EQ((std::vector<std::string>{"0>2 r2 99.900002"}), services.sent);
+
+        // A lost player can be given nothing; with locked teams only a mutual peace-treaty partner can.
+        game.Player(2).SetLost(0);
+        EXPECT_FALSE(gifts.creditsButton.IsWindowEnabled(&gifts.creditsButton));
+        PlayerTradeResourcesWindow& toOne = screen.GetPage(1)->GetTradeResourcesWindow();
+        EXPECT_TRUE(toOne.creditsButton.IsWindowEnabled(&toOne.creditsButton));
+        game.World().GetGalaxySetup().gameOptions.areTeamsLocked = true;
+        EXPECT_FALSE(toOne.creditsButton.IsWindowEnabled(&toOne.creditsButton));
+        game.Player(0).ChangeAlliance(1, AllianceType::PeaceTreaty, true);
+        EXPECT_FALSE(toOne.creditsButton.IsWindowEnabled(&toOne.creditsButton)) << "offered, not mutual";
+        game.Player(1).ChangeAlliance(0, AllianceType::PeaceTreaty, true);
+        EXPECT_TRUE(toOne.creditsButton.IsWindowEnabled(&toOne.creditsButton));
+        // The test has no coin sound; the sound system says so once a run. The pact is logged.
+        std::vector<std::u16string> texts = capture.TakeTexts();
+        std::erase(texts, u"Sound not found: EFFECT_COINDROP");
+        EXPECT_EQ(texts, (std::vector<std::u16string>{u"DIPLOMACY: Player 0 Offer PeaceTreaty w/r to Player 1 at 0.000000\n",
+                                                      u"DIPLOMACY: Player 1 Accept PeaceTreaty w/r to Player 0 at 0.000000\n"}));
     }
 }
