@@ -8,8 +8,10 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerPictureType.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/Screens/InGameScreen.h"
+#include "Game/Window/Screens/InGameScreenServices.h"
 
 namespace Kvar
 {
@@ -90,6 +92,20 @@ namespace Kvar
         isPactPanelOpen = false;
         wasPactPanelOpen = false;
         isComposerOpen = false;
+    }
+
+    void PlayerTabContentWindow::PaintTabButtonIndicator(const Rectangle& buttonArea)
+    {
+        BrushAnimationSystem* animations = m_pScreen != nullptr ? m_pScreen->GetScreenServices().GetBrushAnimations() : nullptr;
+        if (!hasNews || animations == nullptr)
+        {
+            return;
+        }
+        if (const Brush* frame = animations->GetCurrentFrameBrush(BrushAnimationType::PlayerTabButtonAttentionIndicator))
+        {
+            // The painter never changes a brush; it only takes them without const.
+            g_WindowPainter.AddBrush(const_cast<Brush*>(frame), buttonArea, GetColor());
+        }
     }
 
     void PlayerTabContentWindow::SetChildVisible(Window& child, bool visible)

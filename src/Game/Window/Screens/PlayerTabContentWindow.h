@@ -52,6 +52,8 @@ namespace Kvar
         const char16_t* GetTabButtonText() override;
         void OnTabActivated() override;
         void OnTabDeactivated() override { hasNews = false; }
+        // With news: the player-tab attention animation's current frame over the tab's button.
+        void PaintTabButtonIndicator(const Rectangle& buttonArea) override;
         void Paint(const Point& cursorPosition) override;
 
         // Applies the visibility rules for the local player's index; returns
