@@ -1247,6 +1247,25 @@ S('IDS_TUTORIALWINDOW_OK', 'OK')
 
 # ---------------------------------------------------------------- the in-game screens
 # The escape menu's, player screen's and research screen's definitions and texts.
+def player_tab_content_def():
+    """The look shared by every page of the player screen (nested under "playerTabContentWindowDef")."""
+    t = (rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
+         '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenDead ""\n' +
+         rect('iconArea', 240, 20, 48, 48) + rect('nameArea', 296, 20, 400, 48) + '\tnameFont "WindowTitle"\n')
+    t += ('\ttradeResourcesWindowDef\n' + rect('area', 240, 160, 400, 60, '\t\t') + '\t\tbackdrop ""\n'
+          '\t\ttradeResourceButtonSharedDef\n\t\t\tbuttonPressAmount\n\t\t\t\tsmallAmount 100.000000\n'
+          '\t\t\t\tlargeAmount 1000.000000\n')
+    for i, (key, name) in enumerate([('Credits', 'credits'), ('Metal', 'metal'), ('Crystal', 'crystal')]):
+        t += ('\t\ttrade%sButtonDef\n' % key + rect('area', 8 + 130 * i, 14, 124, 32, '\t\t\t') +
+              '\t\t\tfontId "ButtonLabel"\n\t\t\ticonOffsetFromLeft 4\n\t\t\ttextOffsetFromLeft 28\n'
+              '\t\t\tunderlay ""\n\t\t\toverlay ""\n\t\t\ticon ""\n'
+              '\t\t\ttextFormat "%s"\n' % S('IDSPlayerScreenGive%sFormat' % key, 'Give %%d %s' % name))
+    t += ('\thappinessWindowDef\n' + rect('area', 240, 80, 400, 60, '\t\t') + rect('textArea', 300, 4, 90, 24, '\t\t') +
+          rect('barArea', 10, 34, 380, 16, '\t\t') + '\t\tbarIndicatorSize [ 8 , 16 ]\n\t\ttextFontId "Label"\n'
+          '\t\tbackdropForAIPlayer ""\n\t\tbackdropForHumanPlayer ""\n\t\toverlay ""\n\t\tbarIndicator ""\n')
+    return t
+
+
 def in_game_screens():
     def tab_window(title):
         return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
@@ -1307,7 +1326,7 @@ def in_game_screens():
           dialog_button('acceptButton', 300, S('IDS_ESCAPEMENU_OVERWRITE_YES', 'Overwrite')).replace('330', '120') +
           'titleTextId "%s"\n' % S('IDS_ESCAPEMENU_OVERWRITE_TITLE', 'A saved game of that name exists'))
     write('Window/PlayerScreen.window', 'TXT\n' + tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
-          'playerTabContentWindowDef\n')
+          'playerTabContentWindowDef\n' + player_tab_content_def())
     t = 'TXT\n' + tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
     t += 'buttonSharedDef\n\trequiredAsPrerequisiteOverlayTime 3.000000\n\tunknownArtifactPicture ""\n'
     t += 'treeSharedDef\n\tbasicTreeDef\n\t\tpictureTopLeft [ 700 , 8 ]\n\tarrowBrushes\n'

@@ -50,7 +50,7 @@ namespace Kvar
         {
             return;
         }
-        PlayerTabContentWindow* page = new PlayerTabContentWindow(m_PageDef, playerIndex);
+        PlayerTabContentWindow* page = new PlayerTabContentWindow(m_PageDef, playerIndex, this);
         m_Pages.Add(page);
         tabWindow.AddTab(page);
     }

@@ -3,26 +3,48 @@
 // screen works on (news, the pact panel open and was open, the mission
 // composer open). Activating the page clears all four; leaving it clears
 // its news. The tab shows the player's name from the running game's setup.
-// Neutral until S11: the page shows no portrait, panels or composer.
+// The normal content (portrait, name, happiness panel) is shown while
+// neither the composer nor the pact panel is open; the other-player panels
+// only on another player's page.
+// Neutral until S11: the ranking and quest panels and the page's info card are not built yet.
 
+#include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
+#include "Game/Window/Screens/PlayerHappinessWindow.h"
+#include "Game/Window/Screens/PlayerTradeResourcesWindow.h"
 #include "Game/Window/TabContentWindow.h"
 #include "Game/Window/WindowDef.h"
 
 namespace Kvar
 {
+    class InGameScreen;
+
     // The look shared by every page.
-    // Neutral until S11: no keys of the page's panels are read.
     class PlayerTabContentWindowDef final : public WindowDef
     {
     public:
-        void Read(Archive&) override {}
+        void Read(Archive& archive) override;
+
+        Rectangle portraitFrameArea;
+        Rectangle portraitPictureArea;
+        BrushRef portraitUnderlay;
+        BrushRef portraitOverlay;
+        BrushRef portraitOverlayWhenDead;
+        Rectangle iconArea;
+        Rectangle nameArea;
+        int nameFont = -1;
+        PlayerTradeResourcesWindow::Def tradeResourcesWindowDef;
+        // Neutral until S12: no alliance, pact, war, mission-offer or composer definitions are read.
+        PlayerHappinessWindow::Def happinessWindowDef;
     };
 
-    class PlayerTabContentWindow final : public TabContentWindow
+    class PlayerTabContentWindow final : public TabContentWindow, public PlayerTradeResourceButton::Page
     {
     public:
-        PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex);
+        // The screen's services take the page's commands (none without a screen).
+        PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex, const InGameScreen* screen = nullptr);
+        ~PlayerTabContentWindow() override;
 
         int GetPlayerIndex() const { return m_PlayerIndex; }
 
@@ -30,6 +52,23 @@ namespace Kvar
         const char16_t* GetTabButtonText() override;
         void OnTabActivated() override;
         void OnTabDeactivated() override { hasNews = false; }
+        // With news: the player-tab attention animation's current frame over the tab's button.
+        void PaintTabButtonIndicator(const Rectangle& buttonArea) override;
+        void Paint(const Point& cursorPosition) override;
+
+        // Applies the visibility rules for the local player's index; returns
+        // whether the normal content (portrait and name) is shown.
+        bool UpdateVisibility(int localPlayerIndex);
+        // The portrait's overlay for a player of this victory status.
+        BrushRef& GetPortraitOverlay(int victoryStatus);
+
+        PlayerHappinessWindow& GetHappinessWindow() { return m_Happiness; }
+        PlayerTradeResourcesWindow& GetTradeResourcesWindow() { return m_TradeResources; }
+
+        int GetPagePlayerIndex() const override { return m_PlayerIndex; }
+        HUDServices* GetPageServices() const override;
+        // Neutral until S12: one slot each for the alliance, war, mission-offer and pact windows.
+        bool AreOtherPlayerPanelsVisible() const { return m_OtherPlayerPanelsVisible; }
 
         bool hasNews = false;
         bool isPactPanelOpen = false;
@@ -37,7 +76,15 @@ namespace Kvar
         bool isComposerOpen = false;
 
     private:
+        void PaintPortraitAndName(int local);
+        void SetChildVisible(Window& child, bool visible);
+
+        const PlayerTabContentWindowDef& m_Def;
         int m_PlayerIndex;
+        const InGameScreen* m_pScreen;
         FixedString<64> m_TabText;
+        PlayerTradeResourcesWindow m_TradeResources;
+        PlayerHappinessWindow m_Happiness;
+        bool m_OtherPlayerPanelsVisible = false;
     };
 }
