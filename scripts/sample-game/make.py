@@ -2113,6 +2113,18 @@ def options_and_stats_screens():
             S('IDS_GameStat_' + name, re.sub(r'(?<=[a-z])(?=[A-Z])', ' ', name))
 options_and_stats_screens()
 
+# ---------------------------------------------------------------- the single-player and LAN lobby screens
+def lobby_screens():
+    def button(label, x, y, text):
+        return (label + '\n' + rect('area', x, y, 200, 36) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+                '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+    write('Window/SinglePlayerGameLobbyScreen.window', 'TXT\nbackdrop ""\n' +
+          button('backButton', 24, 712, S('IDS_GAMELOBBY_BACK', 'Back')) +
+          button('startGameButton', 800, 712, S('IDS_GAMELOBBY_STARTGAME', 'Start Game')) +
+          button('openGameOptionsDialogButton', 576, 712, S('IDS_GAMELOBBY_GAMEOPTIONS', 'Game Options')) +
+          rect('playerSetupWindow', 24, 24, 760, 300, '') + rect('galaxyInfoWindow', 24, 340, 440, 360, ''))
+lobby_screens()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -422,6 +422,7 @@ namespace Kvar
         services.galaxyOptions = &m_GalaxyOptions;
         services.brushAnimations = &brushAnimationSystem;
         services.savedGames = &gameSaveSystem;
+        services.lobbySetup = &m_LobbyScreenSetup;
         m_FrontEnd.SetServices(services);
         frontEnd->CreateScreens();
         network.SetLobbyScreens(frontEnd->GetLobbyScreens());

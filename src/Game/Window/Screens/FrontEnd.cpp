@@ -25,6 +25,7 @@
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/MovieScreen.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
+#include "Game/Window/Screens/SinglePlayerGameLobbyScreen.h"
 #include "Game/Window/WindowDefs.h"
 
 namespace Kvar
@@ -89,12 +90,21 @@ namespace Kvar
                 screen = std::move(menu);
                 break;
             }
-            // Neutral until S7: the single-player setup, its lobby, the LAN setup and LAN lobby are empty screens.
+            // Neutral until S7: the single-player setup, the LAN setup and LAN lobby are empty screens.
             case SinglePlayerSetup:
                 screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerSetupScreen");
                 break;
             case SinglePlayerGameLobby:
-                screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerGameLobbyScreen");
+                if (m_Services.lobbySetup != nullptr)
+                {
+                    auto lobby = std::make_unique<SinglePlayerGameLobbyScreen>(*this, *m_Services.lobbySetup);
+                    m_pSinglePlayerLobby = lobby.get();
+                    screen = std::move(lobby);
+                }
+                else
+                {
+                    screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerGameLobbyScreen");
+                }
                 break;
             case MultiPlayerSetup:
                 screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerSetupScreen");
@@ -127,6 +137,10 @@ namespace Kvar
         if (m_Services.windowDefs != nullptr)
         {
             m_Services.windowDefs->Register(m_pMainMenu, m_pMainMenu, MainMenuScreen::DEF_NAME);
+            if (m_pSinglePlayerLobby != nullptr)
+            {
+                m_pSinglePlayerLobby->RegisterDefs(*m_Services.windowDefs);
+            }
         }
     }
 
@@ -138,6 +152,10 @@ namespace Kvar
         }
         if (m_Services.windowDefs != nullptr)
         {
+            if (m_pSinglePlayerLobby != nullptr)
+            {
+                m_pSinglePlayerLobby->UnregisterDefs(*m_Services.windowDefs);
+            }
             m_Services.windowDefs->Unregister(m_pMainMenu);
         }
         for (std::unique_ptr<FrontEndScreen>& screen : m_Screens)
@@ -146,6 +164,7 @@ namespace Kvar
             screen.reset();
         }
         m_pMainMenu = nullptr;
+        m_pSinglePlayerLobby = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
@@ -439,9 +458,13 @@ namespace Kvar
                              message.Get(), JOIN_TOO_SOON_FONT);
     }
 
-    void FrontEnd::ShowGalaxySetup(int, const GalaxySetup&)
+    void FrontEnd::ShowGalaxySetup(int screen, const GalaxySetup& setup)
     {
-        // Neutral until S7: the lobby screens' galaxy information panels show the setup.
+        if (screen == FrontEndScreenIndex::SinglePlayerGameLobby && m_pSinglePlayerLobby != nullptr)
+        {
+            m_pSinglePlayerLobby->gameOptionsDialog.SetGameOptions(setup.gameOptions);
+        }
+        // Neutral until S7: the lobby screens' galaxy information panels show the setup; the LAN lobby's options.
     }
 
     void FrontEnd::AddLobbyChatLine(const char16_t* line)

@@ -42,6 +42,7 @@ namespace Kvar
     class FrontEndScreen;
     class MainMenuScreen;
     class PlaceholderScreen;
+    class SinglePlayerGameLobbyScreen;
 
     class FrontEnd final : public Window, public GameFrontEnd, public OrvixLobbyScreens
     {
@@ -122,6 +123,8 @@ namespace Kvar
         FrontEndServices m_Services;
         std::array<std::unique_ptr<FrontEndScreen>, FrontEndScreenIndex::Count> m_Screens;
         MainMenuScreen* m_pMainMenu = nullptr;
+        // NULL without a game setup in the services (the lobby is then an empty screen).
+        SinglePlayerGameLobbyScreen* m_pSinglePlayerLobby = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;

@@ -5,7 +5,7 @@
 // the entity pool, game answers and game options of its background galaxy,
 // the movie player (NULL: the engine's), the brush animations its screens'
 // tab windows draw their indicators with, and the saved games its panels
-// list. The game object fills it before the screens are made; a member left
+// list, and the game setup its lobby screens show. The game object fills it before the screens are made; a member left
 // NULL is not used.
 
 namespace Kvar
@@ -16,6 +16,7 @@ namespace Kvar
     class GalaxyGameOptions;
     class GameCameraSystem;
     class GameHUD;
+    class LobbyScreenSetup;
     class MoviePlayer;
     class SavedGames;
     class WindowDefs;
@@ -31,5 +32,6 @@ namespace Kvar
         MoviePlayer* moviePlayer = nullptr;
         BrushAnimationSystem* brushAnimations = nullptr;
         SavedGames* savedGames = nullptr;
+        LobbyScreenSetup* lobbySetup = nullptr;
     };
 }

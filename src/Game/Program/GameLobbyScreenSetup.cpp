@@ -1,0 +1,12 @@
+#include "Game/Program/GameLobbyScreenSetup.h"
+
+#include "Game/Program/GameSetup.h"
+
+namespace Kvar
+{
+    PlayerSetup& GameLobbyScreenSetup::GetPlayerSetup() { return m_Setup.GetPlayerSetup(); }
+
+    GalaxySetup& GameLobbyScreenSetup::GetGalaxySetup() { return m_Setup.GetGalaxySetup(); }
+
+    void GameLobbyScreenSetup::StartGame() { m_Setup.StartGame(); }
+}
