@@ -9,4 +9,14 @@ namespace Kvar
     GalaxySetup& GameLobbyScreenSetup::GetGalaxySetup() { return m_Setup.GetGalaxySetup(); }
 
     void GameLobbyScreenSetup::StartGame() { m_Setup.StartGame(); }
+
+    void GameLobbyScreenSetup::OpenSinglePlayerGameLobby(const GalaxySetup& galaxy, const PlayerSetup& players)
+    {
+        m_Setup.OpenSinglePlayerGameLobby(galaxy, players);
+    }
+
+    void GameLobbyScreenSetup::SetupAndStartGame(const GalaxySetup& galaxy, const PlayerSetup& players)
+    {
+        m_Setup.SetupAndStartGame(galaxy, players);
+    }
 }

@@ -17,6 +17,8 @@ namespace Kvar
         GalaxySetup& GetGalaxySetup() override;
         const SetupPanelServices& GetPanelServices() const override { return m_PanelServices; }
         void StartGame() override;
+        void OpenSinglePlayerGameLobby(const GalaxySetup& galaxy, const PlayerSetup& players) override;
+        void SetupAndStartGame(const GalaxySetup& galaxy, const PlayerSetup& players) override;
 
     private:
         GameSetup& m_Setup;

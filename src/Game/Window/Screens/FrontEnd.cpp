@@ -26,6 +26,7 @@
 #include "Game/Window/Screens/MovieScreen.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
 #include "Game/Window/Screens/SinglePlayerGameLobbyScreen.h"
+#include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 #include "Game/Window/WindowDefs.h"
 
 namespace Kvar
@@ -90,9 +91,18 @@ namespace Kvar
                 screen = std::move(menu);
                 break;
             }
-            // Neutral until S7: the single-player setup, the LAN setup and LAN lobby are empty screens.
+            // Neutral until S7: the LAN setup and LAN lobby are empty screens.
             case SinglePlayerSetup:
-                screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerSetupScreen");
+                if (m_Services.lobbySetup != nullptr)
+                {
+                    auto setup = std::make_unique<SinglePlayerSetupScreen>(*this, *m_Services.lobbySetup);
+                    m_pSinglePlayerSetup = setup.get();
+                    screen = std::move(setup);
+                }
+                else
+                {
+                    screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerSetupScreen");
+                }
                 break;
             case SinglePlayerGameLobby:
                 if (m_Services.lobbySetup != nullptr)
@@ -137,6 +147,10 @@ namespace Kvar
         if (m_Services.windowDefs != nullptr)
         {
             m_Services.windowDefs->Register(m_pMainMenu, m_pMainMenu, MainMenuScreen::DEF_NAME);
+            if (m_pSinglePlayerSetup != nullptr)
+            {
+                m_pSinglePlayerSetup->RegisterDefs(*m_Services.windowDefs);
+            }
             if (m_pSinglePlayerLobby != nullptr)
             {
                 m_pSinglePlayerLobby->RegisterDefs(*m_Services.windowDefs);
@@ -156,6 +170,10 @@ namespace Kvar
             {
                 m_pSinglePlayerLobby->UnregisterDefs(*m_Services.windowDefs);
             }
+            if (m_pSinglePlayerSetup != nullptr)
+            {
+                m_pSinglePlayerSetup->UnregisterDefs(*m_Services.windowDefs);
+            }
             m_Services.windowDefs->Unregister(m_pMainMenu);
         }
         for (std::unique_ptr<FrontEndScreen>& screen : m_Screens)
@@ -165,6 +183,7 @@ namespace Kvar
         }
         m_pMainMenu = nullptr;
         m_pSinglePlayerLobby = nullptr;
+        m_pSinglePlayerSetup = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;

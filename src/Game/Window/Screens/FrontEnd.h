@@ -43,6 +43,7 @@ namespace Kvar
     class MainMenuScreen;
     class PlaceholderScreen;
     class SinglePlayerGameLobbyScreen;
+    class SinglePlayerSetupScreen;
 
     class FrontEnd final : public Window, public GameFrontEnd, public OrvixLobbyScreens
     {
@@ -123,7 +124,8 @@ namespace Kvar
         FrontEndServices m_Services;
         std::array<std::unique_ptr<FrontEndScreen>, FrontEndScreenIndex::Count> m_Screens;
         MainMenuScreen* m_pMainMenu = nullptr;
-        // NULL without a game setup in the services (the lobby is then an empty screen).
+        // NULL without a game setup in the services (the screens are then empty screens).
+        SinglePlayerSetupScreen* m_pSinglePlayerSetup = nullptr;
         SinglePlayerGameLobbyScreen* m_pSinglePlayerLobby = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;

@@ -19,5 +19,9 @@ namespace Kvar
         virtual const SetupPanelServices& GetPanelServices() const = 0;
         // Starts the game the setups describe (the setup reports a refusal).
         virtual void StartGame() = 0;
+        // Copies both setups in and shows them on the single-player lobby.
+        virtual void OpenSinglePlayerGameLobby(const GalaxySetup& galaxy, const PlayerSetup& players) = 0;
+        // Copies both setups in and starts at once (tutorials, playback).
+        virtual void SetupAndStartGame(const GalaxySetup& galaxy, const PlayerSetup& players) = 0;
     };
 }

@@ -9,8 +9,8 @@
 #include "Game/Window/Screens/SetupPanelServices.h"
 #include "Support/LoopbackSetupNetwork.h"
 #include "Support/TestRaceCatalog.h"
-#include "../ContentSetWindows.h"
 #include "FrontEndTestWorld.h"
+#include "SinglePlayerScreenFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,8 @@ namespace Kvar
             GalaxySetup& GetGalaxySetup() override { return galaxy; }
             const SetupPanelServices& GetPanelServices() const override { return *this; }
             void StartGame() override { ++startCount; }
+            void OpenSinglePlayerGameLobby(const GalaxySetup&, const PlayerSetup&) override {}
+            void SetupAndStartGame(const GalaxySetup&, const PlayerSetup&) override {}
 
             const char16_t* GetLocalPlayerName() const override { return u"Pilot"; }
             GameSetupNetwork& GetNetwork() const override { return m_Network; }
@@ -48,12 +50,7 @@ namespace Kvar
         protected:
             SinglePlayerGameLobbyScreenTest()
             {
-                for (const char* file : {"SinglePlayerGameLobbyScreen.window", "PlayerSetup.window",
-                                         "PlayerThemePickerDialog.window", "PlayerThemeButton.window",
-                                         "GameOptionsDialog.window"})
-                {
-                    Kvar::Test::AddContentSetWindowFile(data, file);
-                }
+                Kvar::Test::AddSinglePlayerScreenFiles(data);
                 FrontEndServices services = frontEnd.GetServices();
                 services.lobbySetup = &setup;
                 frontEnd.SetServices(services);
