@@ -1,6 +1,8 @@
 #include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 
 #include "Engine/Core/Settings.h"
+#include "Game/Galaxy/GalaxyScenario.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Player/PlayerSetup.h"
@@ -125,6 +127,62 @@ namespace Kvar
         // A press that is not the page's own button does nothing.
         page.OnButtonPressed(&screen->tutorialPage.buttons[0], 0);
         EXPECT_TRUE(setup.calls.empty());
+
+        // One user scenario of two players: shown, it is selected and play opens the lobby.
+        GalaxyScenario duel;
+        duel.isBrowsable = true;
+        for (int i = 0; i < 2; ++i)
+        {
+            GalaxyScenarioPlayer& player = duel.players.AddNew();
+            player.nameInfo.designName = u"Player";
+            player.isNormalPlayer = true;
+        }
+        duel.stars.AddNew().planets.AddNew();
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Duel", duel));
+        page.galaxySetupWindow.scenarioFileLocationButton.value = GalaxyScenarioFileLocation::UserGenerated;
+        page.galaxySetupWindow.OnStateChanged(&page.galaxySetupWindow.scenarioFileLocationButton);
+        page.OnTabActivated();
+        ASSERT_TRUE(page.galaxySetupWindow.HasSelectedScenario());
+        EXPECT_TRUE(page.IsWindowEnabled(&page.playNewGameButton));
+        page.OnButtonPressed(&page.playNewGameButton, 0);
+        ASSERT_EQ(std::vector<std::string>{"OpenSinglePlayerGameLobby"}, setup.calls);
+        EXPECT_EQ(PlayerSetupType::SinglePlayerSkirmish, setup.players.GetType());
+        int humans = 0;
+        int ais = 0;
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            const PlayerSetupSlot& slot = setup.players.GetSlot(i);
+            humans += slot.status == Status::Human ? 1 : 0;
+            ais += slot.status == Status::AI ? 1 : 0;
+            if (slot.status == Status::Human)
+            {
+                EXPECT_EQ(std::u16string(u"Pilot"), slot.name.Get());
+            }
+        }
+        EXPECT_EQ(1, humans);
+        EXPECT_GE(ais, 1);
+        reports.ExpectNone();
+    }
+}
+
+namespace Kvar
+{
+    TEST_F(SinglePlayerSetupScreenTest, ATutorialButtonStartsItsTutorialAtOnceAgainstOneAI)
+    {
+        ASSERT_NE(nullptr, screen);
+        // A stand-in for the first tutorial's scenario: a two-player map.
+        data.Folder().WriteBytes("Galaxy/Tutorial-BasicGameplay.galaxy", ReadContentSetFile("Galaxy/Crossroads.galaxy"));
+        data.Folder().WriteBytes("galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Tutorial-BasicGameplay\"\r\n");
+        screen->tutorialPage.OnButtonPressed(&screen->tutorialPage.buttons[0], 0);
+        ASSERT_EQ(std::vector<std::string>{"SetupAndStartGame"}, setup.calls);
+        EXPECT_EQ(0, setup.galaxy.tutorialType);
+        EXPECT_EQ(PlayerSetupType::SinglePlayerTutorial, setup.players.GetType());
+        const PlayerSetupSlot& local = setup.players.GetSlot(0);
+        EXPECT_EQ(Status::Human, local.status);
+        EXPECT_EQ(std::u16string(u"Pilot"), local.name.Get());
+        EXPECT_EQ(std::u16string(u"PlayerTech"), local.raceIfNotRandom.GetText());
+        EXPECT_FALSE(local.isRaceRandom);
+        EXPECT_EQ(Status::AI, setup.players.GetSlot(1).status);
         reports.ExpectNone();
     }
 }
