@@ -152,6 +152,14 @@ namespace Kvar
             {
                 continue;
             }
+            // The theme picker and the game options dialog are built by
+            // several screens' panels, each reading its own copy.
+            if (text == u"Failed to find data file 'PlayerThemeButton.window'. (SubPath = Window)\n" ||
+                text == u"Failed to find data file 'PlayerThemePickerDialog.window'. (SubPath = Window)\n" ||
+                text == u"Failed to find data file 'GameOptionsDialog.window'. (SubPath = Window)\n")
+            {
+                continue;
+            }
             EXPECT_TRUE(seen.insert(text).second) << Kvar::Test::Narrow(text);
         }
     }
