@@ -2135,6 +2135,43 @@ def options_and_stats_screens():
             S('IDS_GameStat_' + name, re.sub(r'(?<=[a-z])(?=[A-Z])', ' ', name))
 options_and_stats_screens()
 
+# ---------------------------------------------------------------- the single-player and LAN lobby screens
+def lobby_screens():
+    def button(label, x, y, text):
+        return (label + '\n' + rect('area', x, y, 200, 36) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+                '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+    write('Window/SinglePlayerGameLobbyScreen.window', 'TXT\nbackdrop ""\n' +
+          button('backButton', 24, 712, S('IDS_GAMELOBBY_BACK', 'Back')) +
+          button('startGameButton', 800, 712, S('IDS_GAMELOBBY_STARTGAME', 'Start Game')) +
+          button('openGameOptionsDialogButton', 576, 712, S('IDS_GAMELOBBY_GAMEOPTIONS', 'Game Options')) +
+          rect('playerSetupWindow', 24, 24, 760, 300, '') + rect('galaxyInfoWindow', 24, 340, 440, 360, ''))
+    # The single-player setup: its tab window and the pages its definition holds.
+    t = ('TXT\ntabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+         + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
+         '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % S('IDS_SINGLEPLAYERSETUP_TITLE', 'Single Player')
+         + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
+         + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
+         + rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+         '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+         '\t\tunderlay ""\n\t\toverlay ""\n'
+         '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+         '\t\tunderlay ""\n\t\toverlay ""\n'
+         '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
+         '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
+    def page_button(label, x, y, text):
+        return button(label, x, y, text).replace('\n\t', '\n\t\t').replace(label + '\n', '\t' + label + '\n', 1)
+    t += 'newGame\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_SINGLEPLAYERSETUP_NEWGAME_TAB', 'New Game')
+    t += page_button('playNewGameButton', 620, 640, S('IDS_SINGLEPLAYERSETUP_PLAYNEWGAME', 'Play'))
+    t += 'tutorial\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_SINGLEPLAYERSETUP_TUTORIAL_TAB', 'Tutorials')
+    t += '\ttitleLabel\n' + rect('area', 20, 20, 600, 36, '\t\t') + '\t\tfontId "WindowTitle"\n\t\ttext "%s"\n' % S(
+        'IDS_SINGLEPLAYERSETUP_TUTORIAL_TITLE', 'Learn to Play')
+    for i, (key, text) in enumerate((('basicGameplayButton', 'Basic Gameplay'), ('resourcingButton', 'Resourcing'),
+                                     ('advancedInterfaceButton', 'Advanced Interface'),
+                                     ('advancedLogisticsButton', 'Advanced Logistics'))):
+        t += page_button(key, 20, 80 + 50 * i, S('IDS_SINGLEPLAYERSETUP_TUTORIAL_' + key.upper(), text))
+    write('Window/SinglePlayerSetupScreen.window', t)
+lobby_screens()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -424,6 +424,7 @@ namespace Kvar
         services.brushAnimations = &brushAnimationSystem;
         services.savedGames = &gameSaveSystem;
         services.optionPages = m_pOptionPageSources;
+        services.lobbySetup = &m_LobbyScreenSetup;
         m_FrontEnd.SetServices(services);
         frontEnd->CreateScreens();
         network.SetLobbyScreens(frontEnd->GetLobbyScreens());

@@ -125,6 +125,7 @@
 #include "Game/Program/GameRecordSystem.h"
 #include "Game/Program/GameSaveSystem.h"
 #include "Game/Program/GameSetup.h"
+#include "Game/Program/GameLobbyScreenSetup.h"
 #include "Game/Program/GameSoundPauseState.h"
 #include "Game/Program/GameStateServices.h"
 #include "Game/Program/GameStatsScreenAnswers.h"
@@ -369,6 +370,8 @@ namespace Kvar
         // The game being set up on this machine (after the command system
         // its slots travel on).
         GameSetup gameSetup{*this};
+        // The game setup as the front end's lobby screens reach it.
+        GameLobbyScreenSetup m_LobbyScreenSetup{gameSetup};
 
         // The game's network endpoints and host migration, over the game's
         // own answers; networkSystem and the command system's network point

@@ -26,6 +26,8 @@
 #include "Game/Window/Screens/MovieScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
+#include "Game/Window/Screens/SinglePlayerGameLobbyScreen.h"
+#include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 #include "Game/Window/WindowDefs.h"
 
 namespace Kvar
@@ -90,12 +92,30 @@ namespace Kvar
                 screen = std::move(menu);
                 break;
             }
-            // Neutral until S7: the single-player setup, its lobby, the LAN setup and LAN lobby are empty screens.
+            // Neutral until S7: the LAN setup and LAN lobby are empty screens.
             case SinglePlayerSetup:
-                screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerSetupScreen");
+                if (m_Services.lobbySetup != nullptr)
+                {
+                    auto setup = std::make_unique<SinglePlayerSetupScreen>(*this, *m_Services.lobbySetup);
+                    m_pSinglePlayerSetup = setup.get();
+                    screen = std::move(setup);
+                }
+                else
+                {
+                    screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerSetupScreen");
+                }
                 break;
             case SinglePlayerGameLobby:
-                screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerGameLobbyScreen");
+                if (m_Services.lobbySetup != nullptr)
+                {
+                    auto lobby = std::make_unique<SinglePlayerGameLobbyScreen>(*this, *m_Services.lobbySetup);
+                    m_pSinglePlayerLobby = lobby.get();
+                    screen = std::move(lobby);
+                }
+                else
+                {
+                    screen = std::make_unique<PlaceholderScreen>(u"SinglePlayerGameLobbyScreen");
+                }
                 break;
             case MultiPlayerSetup:
                 screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerSetupScreen");
@@ -141,6 +161,14 @@ namespace Kvar
             {
                 m_pOptions->RegisterWindowDefs(*m_Services.windowDefs);
             }
+            if (m_pSinglePlayerSetup != nullptr)
+            {
+                m_pSinglePlayerSetup->RegisterDefs(*m_Services.windowDefs);
+            }
+            if (m_pSinglePlayerLobby != nullptr)
+            {
+                m_pSinglePlayerLobby->RegisterDefs(*m_Services.windowDefs);
+            }
         }
     }
 
@@ -152,6 +180,14 @@ namespace Kvar
         }
         if (m_Services.windowDefs != nullptr)
         {
+            if (m_pSinglePlayerLobby != nullptr)
+            {
+                m_pSinglePlayerLobby->UnregisterDefs(*m_Services.windowDefs);
+            }
+            if (m_pSinglePlayerSetup != nullptr)
+            {
+                m_pSinglePlayerSetup->UnregisterDefs(*m_Services.windowDefs);
+            }
             m_Services.windowDefs->Unregister(m_pMainMenu);
             if (m_pOptions != nullptr)
             {
@@ -165,6 +201,8 @@ namespace Kvar
         }
         m_pMainMenu = nullptr;
         m_pOptions = nullptr;
+        m_pSinglePlayerLobby = nullptr;
+        m_pSinglePlayerSetup = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
@@ -474,9 +512,13 @@ namespace Kvar
                              message.Get(), JOIN_TOO_SOON_FONT);
     }
 
-    void FrontEnd::ShowGalaxySetup(int, const GalaxySetup&)
+    void FrontEnd::ShowGalaxySetup(int screen, const GalaxySetup& setup)
     {
-        // Neutral until S7: the lobby screens' galaxy information panels show the setup.
+        if (screen == FrontEndScreenIndex::SinglePlayerGameLobby && m_pSinglePlayerLobby != nullptr)
+        {
+            m_pSinglePlayerLobby->gameOptionsDialog.SetGameOptions(setup.gameOptions);
+        }
+        // Neutral until S7: the lobby screens' galaxy information panels show the setup; the LAN lobby's options.
     }
 
     void FrontEnd::AddLobbyChatLine(const char16_t* line)

@@ -44,6 +44,8 @@ namespace Kvar
     class MainMenuScreen;
     class OptionsScreen;
     class PlaceholderScreen;
+    class SinglePlayerGameLobbyScreen;
+    class SinglePlayerSetupScreen;
 
     class FrontEnd final : public Window, public GameFrontEnd, public OrvixLobbyScreens, public OptionsScreenOwner
     {
@@ -129,6 +131,9 @@ namespace Kvar
         MainMenuScreen* m_pMainMenu = nullptr;
         // NULL while the options slot holds an empty screen.
         OptionsScreen* m_pOptions = nullptr;
+        // NULL without a game setup in the services (the screens are then empty screens).
+        SinglePlayerSetupScreen* m_pSinglePlayerSetup = nullptr;
+        SinglePlayerGameLobbyScreen* m_pSinglePlayerLobby = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;

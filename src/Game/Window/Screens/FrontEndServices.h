@@ -5,9 +5,10 @@
 // the entity pool, game answers and game options of its background galaxy,
 // the movie player (NULL: the engine's), the brush animations its screens'
 // tab windows draw their indicators with, and the saved games its panels
-// list, and what the options screen's pages take from the program (without
-// it the options slot stays an empty screen). The game object fills it
-// before the screens are made; a member left NULL is not used.
+// list, what the options screen's pages take from the program (without it
+// the options slot stays an empty screen), and the game setup its lobby
+// screens show. The game object fills it before the screens are made; a
+// member left NULL is not used.
 
 namespace Kvar
 {
@@ -17,6 +18,7 @@ namespace Kvar
     class GalaxyGameOptions;
     class GameCameraSystem;
     class GameHUD;
+    class LobbyScreenSetup;
     class MoviePlayer;
     struct OptionPageSources;
     class SavedGames;
@@ -34,5 +36,6 @@ namespace Kvar
         BrushAnimationSystem* brushAnimations = nullptr;
         SavedGames* savedGames = nullptr;
         const OptionPageSources* optionPages = nullptr;
+        LobbyScreenSetup* lobbySetup = nullptr;
     };
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The single-player setup (screen 4): a tab window of seven pages in this
+// order, which is also the tab index kept in "LastSinglePlayerSetupTab":
+// tutorials, new game, saved game, recorded game, player profile, random
+// galaxy and achievements. Opening shows the remembered tab, closing stores
+// the shown one and saves the settings; the tab window's close button goes
+// back to the main menu. It is its own definition, registered as
+// "SinglePlayerSetupScreen".
+
+#include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/PlayerSetupContentWindow.h"
+#include "Game/Window/Screens/SinglePlayerNewGameContentWindow.h"
+#include "Game/Window/Screens/SinglePlayerTutorialContentWindow.h"
+#include "Game/Window/TabWindow.h"
+#include "Game/Window/TabWindowCallback.h"
+#include "Game/Window/WindowDef.h"
+
+namespace Kvar
+{
+    class FrontEnd;
+    class LobbyScreenSetup;
+    class WindowDefs;
+
+    class SinglePlayerSetupScreen final : public WindowDef, public FrontEndScreen, public TabWindowCallback
+    {
+    public:
+        static constexpr const char16_t* DEF_NAME = u"SinglePlayerSetupScreen";
+        static constexpr int MAX_TABS = 8;
+        enum Tab : int
+        {
+            TutorialTab = 0,
+            NewGameTab = 1,
+            SavedGameTab = 2,
+            RecordedGameTab = 3,
+            PlayerSetupTab = 4,
+            GalaxyRandomizerTab = 5,
+            AchievementsTab = 6,
+            TabCount = 7,
+        };
+
+        SinglePlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup);
+        ~SinglePlayerSetupScreen() override;
+
+        void RegisterDefs(WindowDefs& defs);
+        void UnregisterDefs(WindowDefs& defs);
+
+        // "tabWindow", "newGame", "tutorial".
+        void Read(Archive& archive) override;
+        // A remembered tab outside the pages opens the first.
+        void OnScreenOpened() override;
+        void OnScreenClosed() override;
+        void OnTabWindowClosed() override;
+
+        int GetCurrentTab() const { return tabWindow.activeTab; }
+
+        TabWindow tabWindow{this, MAX_TABS};
+        SinglePlayerNewGameContentWindow newGamePage;
+        SinglePlayerTutorialContentWindow tutorialPage;
+        PlayerSetupContentWindow playerSetupPage;
+
+    private:
+        FrontEnd& m_FrontEnd;
+    };
+}
