@@ -263,6 +263,9 @@ namespace Kvar
         m_pWindowDefs = nullptr;
         m_pServices = nullptr;
         m_IsStartedUp = false;
+        // The front end hides the HUD while it is open; a later start-up
+        // begins with the HUD shown, as the first one did.
+        isVisible = true;
     }
 
     void HUD::SetScreen(Screen screen, HUDScreen* window)

@@ -1,6 +1,8 @@
 #include "Game/Program/GameStatsScreenAnswers.h"
 
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Network/OrvixClient.h"
 #include "Game/Program/Game.h"
@@ -15,6 +17,15 @@ namespace Kvar
     const PlayerSetup* GameStatsScreenAnswers::GetPlayerSetup() const { return m_Game.GetPlayerSetup(); }
 
     double GameStatsScreenAnswers::GetGameSeconds() const { return g_TimeSystem.GetGameSeconds(); }
+
+    Brush* GameStatsScreenAnswers::GetPlayerTheme(int playerIndex)
+    {
+        // The emblem kind the setup panels and the picker show.
+        constexpr int EMBLEM_THEME_TYPE = 3;
+        Entity* entity = m_Game.m_IsGameCreated ? m_Game.galaxy.GetPlayer(playerIndex) : nullptr;
+        IPlayer* player = entity != nullptr ? entity->GetIPlayerPtr() : nullptr;
+        return player != nullptr ? player->GetThemeRef().GetTheme(EMBLEM_THEME_TYPE) : nullptr;
+    }
 
     void GameStatsScreenAnswers::ShowStatsCard(int sampleIndex, int stat, Brush*, const char16_t*)
     {

@@ -21,6 +21,7 @@ namespace Kvar
         const GameStats* GetGameStats() const override;
         const PlayerSetup* GetPlayerSetup() const override;
         double GetGameSeconds() const override;
+        Brush* GetPlayerTheme(int playerIndex) override;
         void ShowStatsCard(int sampleIndex, int stat, Brush* icon, const char16_t* title) override;
         void OnStatsScreenClosed() override;
 

@@ -186,6 +186,10 @@ namespace Kvar
             }
         }
         ASSERT_EQ(4, inGame);
+        // A new game takes the deterministic stream's state as its seed, and
+        // start-up draws from it (the front end's background galaxy): a fixed
+        // state gives a known map, one with belts and gas giants.
+        g_Core.GetDeterministicRandomStream().Seed(7);
         g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
         ASSERT_TRUE(g_Game.isSimulationStarted);
         ASSERT_TRUE(g_Game.galaxy.IsStartedUp());

@@ -27,6 +27,7 @@
 #include "Game/Interaction/UserInputID.h"
 #include "Game/Tutorial/GalaxyTutorialView.h"
 #include "Support/HUDDriver.h"
+#include "Support/KitSoundWorld.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
 #include "Support/TestPlayer.h"
@@ -75,9 +76,7 @@ namespace Kvar
                 world.SetTutorialNotices(nullptr);
                 for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
                 {
-                    // The content set carries no sounds; the first open or close of a process says so.
-                    const bool isMissingSound = report.text.starts_with(u"Sound not found: WINDOW");
-                    EXPECT_TRUE(!report.isError || isMissingSound) << Kvar::Test::Narrow(report.text);
+                    EXPECT_FALSE(report.isError) << Kvar::Test::Narrow(report.text);
                 }
             }
 
@@ -94,6 +93,9 @@ namespace Kvar
                 View().ShowTutorialWindow(content);
             }
 
+            // The content set carries no sounds: the panels' buttons and
+            // dialogs play the kit's interface sounds.
+            Kvar::Test::KitSoundWorld sounds;
             Kvar::Test::ReportCapture capture;
             Kvar::Test::TestWorld world{2};
             RaisedTutorialEvents notices;
@@ -481,6 +483,16 @@ namespace Kvar
         EXPECT_EQ(UserInputID::ActionBuyMetal, g_UserActionSystem.GetLastExecutedUserAction());
         market.GetResourceWindow(Resource::Crystal).GetSellButton().Press(ButtonPressSource::CURSOR_BUTTON_0);
         EXPECT_EQ(UserInputID::ActionSellCrystal, g_UserActionSystem.GetLastExecutedUserAction());
+        // A trade's coin drop is no interface sound of the kit: its miss is the one error this world reports.
+        std::vector<std::u16string> errors;
+        for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+        {
+            if (report.isError)
+            {
+                errors.push_back(report.text);
+            }
+        }
+        EXPECT_EQ(std::vector<std::u16string>{u"Sound not found: EFFECT_COINDROP"}, errors);
         world.Player(0).SetLost(1);
         EXPECT_FALSE(buy.IsEnabled());
         EXPECT_FALSE(market.GetResourceWindow(Resource::Crystal).GetSellButton().IsEnabled());

@@ -379,8 +379,11 @@ namespace Kvar
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
             // One definition per window; the action grid's is the bottom bar's.
             EXPECT_EQ(15, driver.Defs().GetFileCount());
+            // Hidden as the front end leaves it: the next start-up must not inherit that.
+            driver.Hud().Hide();
         }
         EXPECT_FALSE(g_HUD.IsStartedUp());
+        EXPECT_TRUE(g_HUD.isVisible);
         EXPECT_EQ(nullptr, g_HUD.GetChatWindow());
         // A second shut-down and a release before any start-up do nothing.
         g_HUD.ShutDown();

@@ -62,30 +62,26 @@ namespace Kvar
         };
     }
 
-    StatsContentWindow::ShowPlayerButton::ShowPlayerButton() : ScreenButton(u"ShowPlayerButton", this)
-    {
-        usesDefinitionArea = false;
-    }
+    StatsContentWindow::ShowPlayerButton::ShowPlayerButton() : PlayerThemeButton(nullptr, this) {}
 
-    void StatsContentWindow::ShowPlayerButton::Set(int index, ScreenButtonInternals* look)
+    void StatsContentWindow::ShowPlayerButton::Set(int index, PlayerThemeButtonDef* look, StatsScreenGame* game)
     {
         playerIndex = index;
-        sharedInternals = look;
+        def = look;
+        m_Game = game;
     }
 
-    Color StatsContentWindow::ShowPlayerButton::GetTextColor()
+    Brush* StatsContentWindow::ShowPlayerButton::GetTheme()
     {
-        return g_HUDColor.GetPlayerColor(playerIndex, GetColor().a * (isShown ? 1.0f : 0.35f));
+        return m_Game != nullptr ? m_Game->GetPlayerTheme(playerIndex) : nullptr;
     }
 
-    Color StatsContentWindow::ShowPlayerButton::GetIconColor() { return GetTextColor(); }
-
-    void StatsContentWindow::ShowPlayerButton::OnButtonPressed(ScreenButton*, int)
+    Color StatsContentWindow::ShowPlayerButton::GetColor()
     {
-        isShown = !isShown;
+        return g_HUDColor.GetPlayerColor(playerIndex, Window::GetColor().a);
     }
 
-    StatsContentWindow::StatsContentWindow(const char16_t* windowName, ScreenButtonInternals& playerButtonLook,
+    StatsContentWindow::StatsContentWindow(const char16_t* windowName, PlayerThemeButtonDef& playerButtonLook,
                                            StatsContentWindowSharedDef& sharedDef, int categoryIndex,
                                            StatsScreenGame& game)
         : FixedIconAndTextTabContentWindow(windowName), category(categoryIndex), list(u"gameStatTypeList"),
@@ -95,7 +91,7 @@ namespace Kvar
         AddChild(&list);
         for (int i = 0; i < PLAYER_COUNT; ++i)
         {
-            playerButtons[i].Set(i, &playerButtonLook);
+            playerButtons[i].Set(i, &playerButtonLook, &game);
             AddChild(&playerButtons[i]);
         }
         // The screen is made before the string table is read when the

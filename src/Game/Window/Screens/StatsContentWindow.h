@@ -10,14 +10,14 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Window/FixedIconAndTextTabContentWindow.h"
-#include "Game/Window/ScreenButton.h"
-#include "Game/Window/ScreenButtonCallback.h"
 #include "Game/Window/ScreenTextList.h"
+#include "Game/Window/Screens/PlayerThemeButton.h"
+#include "Game/Window/Screens/PlayerThemeButtonCallback.h"
 
 namespace Kvar
 {
     class GameStats;
-    class ScreenButtonInternals;
+    class PlayerThemeButtonDef;
     class StatsContentWindowSharedDef;
     class StatsScreenGame;
 
@@ -26,25 +26,26 @@ namespace Kvar
     public:
         static constexpr int PLAYER_COUNT = 10;
 
-        // A player's toggle: in the player's colour, dimmed while the line is
-        // hidden; a press hides or shows the line.
-        class ShowPlayerButton : public ScreenButton, public ScreenButtonCallback
+        // A player's toggle: the player's emblem in the player's colour, on
+        // while the line is shown; a press hides or shows the line.
+        class ShowPlayerButton : public PlayerThemeButton, public PlayerThemeButtonCallback
         {
         public:
             ShowPlayerButton();
-            void Set(int index, ScreenButtonInternals* look);
-            const char16_t* GetText() override { return nullptr; }
-            Brush* GetIconBrush() override { return nullptr; }
-            Color GetTextColor() override;
-            Color GetIconColor() override;
-            using ScreenButton::OnButtonPressed;
-            void OnButtonPressed(ScreenButton* screenButton, int source) override;
+            void Set(int index, PlayerThemeButtonDef* look, StatsScreenGame* game);
+            Brush* GetTheme() override;
+            Color GetColor() override;
+            bool IsOn() override { return isShown; }
+            void OnPressed() override { isShown = !isShown; }
 
             int playerIndex = 0;
             bool isShown = true;
+
+        private:
+            StatsScreenGame* m_Game = nullptr;
         };
 
-        StatsContentWindow(const char16_t* windowName, ScreenButtonInternals& playerButtonLook,
+        StatsContentWindow(const char16_t* windowName, PlayerThemeButtonDef& playerButtonLook,
                            StatsContentWindowSharedDef& sharedDef, int category, StatsScreenGame& game);
         ~StatsContentWindow() override;
 

@@ -21,7 +21,7 @@ namespace Kvar
         AddChild(&tabWindow);
         for (int category = 0; category < PAGE_COUNT; ++category)
         {
-            pages[category].emplace(PAGE_KEYS[category], playerButtonDef.internals, sharedDef, category, game);
+            pages[category].emplace(PAGE_KEYS[category], playerButtonDef, sharedDef, category, game);
             tabWindow.AddTab(&*pages[category]);
         }
     }

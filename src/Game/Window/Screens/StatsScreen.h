@@ -5,14 +5,15 @@
 // button hides the screen and hands back to the front end (through the
 // game, which releases the finished game). The game object makes it once at
 // start-up and registers its two definitions: the screen itself under
-// "StatsScreen" and the player buttons' look under "PlayerThemeButton".
+// "StatsScreen" and the player emblem buttons' look under
+// "PlayerThemeButton", the setup panels' theme button file.
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Window/FocusWindow.h"
 #include "Engine/Window/Window.h"
 #include "Game/Window/Screens/StatsContentWindow.h"
 #include "Game/Window/Screens/StatsContentWindowSharedDef.h"
-#include "Game/Window/Screens/StatsPlayerButtonDef.h"
+#include "Game/Window/Screens/PlayerThemeButtonDef.h"
 #include "Game/Window/TabWindow.h"
 #include "Game/Window/TabWindowCallback.h"
 #include "Game/Window/WindowDef.h"
@@ -43,7 +44,7 @@ namespace Kvar
 
         TabWindow tabWindow;
         StatsContentWindowSharedDef sharedDef;
-        StatsPlayerButtonDef playerButtonDef;
+        PlayerThemeButtonDef playerButtonDef;
         FixedArray<std::optional<StatsContentWindow>, PAGE_COUNT> pages;
 
     private:

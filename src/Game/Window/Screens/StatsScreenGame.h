@@ -17,6 +17,9 @@ namespace Kvar
         virtual const GameStats* GetGameStats() const = 0;
         virtual const PlayerSetup* GetPlayerSetup() const = 0;
         virtual double GetGameSeconds() const = 0;
+        // The emblem of the player in a slot (NULL while no game exists or
+        // the player has none).
+        virtual Brush* GetPlayerTheme(int playerIndex) = 0;
         // The card of one sample of a statistic (-1: none selected), titled
         // by the page's tab icon and text.
         virtual void ShowStatsCard(int sampleIndex, int stat, Brush* icon, const char16_t* title) = 0;

@@ -39,6 +39,11 @@ namespace Kvar::Test
             const GameStats* GetGameStats() const override { return isGameCreated ? &stats : nullptr; }
             const PlayerSetup* GetPlayerSetup() const override { return isGameCreated ? setup : nullptr; }
             double GetGameSeconds() const override { return gameSeconds; }
+            Brush* GetPlayerTheme(int playerIndex) override
+            {
+                themesAsked.push_back(playerIndex);
+                return nullptr;
+            }
             void ShowStatsCard(int sampleIndex, int stat, Brush*, const char16_t* title) override
             {
                 cards.push_back({sampleIndex, stat});
@@ -52,6 +57,7 @@ namespace Kvar::Test
             double gameSeconds = 0.0;
             std::vector<std::pair<int, int>> cards;
             std::vector<std::u16string> titles;
+            std::vector<int> themesAsked;
             int closes = 0;
         };
 
@@ -217,12 +223,21 @@ namespace Kvar::Test
         EXPECT_EQ(first, page->playerButtons[0].area.GetTopLeft());
         EXPECT_EQ(first + screen->sharedDef.showPlayerButtonStride, page->playerButtons[1].area.GetTopLeft());
 
-        page->playerButtons[0].OnButtonPressed(&page->playerButtons[0], 1);
+        // The buttons are the setup panels' emblem buttons on the shared
+        // look, asking the game for their player's emblem.
+        EXPECT_EQ(&screen->playerButtonDef, page->playerButtons[1].def);
+        game.themesAsked.clear();
+        page->playerButtons[1].Paint(Point(-1, -1));
+        EXPECT_EQ(std::vector<int>{1}, game.themesAsked);
+
+        page->playerButtons[0].OnPressed();
+        EXPECT_FALSE(page->playerButtons[0].IsOn());
         Paint();
         EXPECT_EQ(1, g_WindowPainter.GetLineCount()) << "slot 0 hidden";
         EXPECT_EQ(3u, ValueTexts().size()) << "the labels stay";
 
-        page->playerButtons[0].OnButtonPressed(&page->playerButtons[0], 1);
+        page->playerButtons[0].OnPressed();
+        EXPECT_TRUE(page->playerButtons[0].IsOn());
         world.World().playerSetup.GetSlot(1).status = PlayerSetupSlotStatus::Available;
         Paint();
         EXPECT_EQ(1, g_WindowPainter.GetLineCount()) << "an available slot draws nothing";
