@@ -9,10 +9,10 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Player/PlayerStats.h"
+#include "Game/Window/Screens/PlayerThemeButtonDef.h"
 #include "Game/Window/Screens/StatsContentWindow.h"
 #include "Game/Window/Screens/StatsContentWindowSharedDef.h"
 #include "Game/Window/Screens/StatsScreenGame.h"
-#include "Game/Window/ScreenButtonInternals.h"
 #include "Prim2DBenchDevice.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
@@ -38,6 +38,7 @@ namespace Kvar
             double GetGameSeconds() const override { return GameStats::MAX_SAMPLES * 60.0; }
             void ShowStatsCard(int, int, Brush*, const char16_t*) override {}
             void OnStatsScreenClosed() override {}
+            Brush* GetPlayerTheme(int) override { return nullptr; }
 
             GameStats stats;
             const PlayerSetup* setup = nullptr;
@@ -114,7 +115,7 @@ namespace Kvar
             shared.maxValueArea = Rectangle(266, 8, 346, 28);
             shared.maxTimeArea = Rectangle(680, 584, 770, 604);
             shared.spacingBetweenGraphLines = 1;
-            ScreenButtonInternals look(false);
+            PlayerThemeButtonDef look;
             StatsContentWindow page(u"StatsContentWindow", look, shared, group, game);
             page.SetArea(Rectangle(200, 68, 980, 744));
             page.list.ClearSelection();

@@ -483,16 +483,18 @@ namespace Kvar
         EXPECT_EQ(UserInputID::ActionBuyMetal, g_UserActionSystem.GetLastExecutedUserAction());
         market.GetResourceWindow(Resource::Crystal).GetSellButton().Press(ButtonPressSource::CURSOR_BUTTON_0);
         EXPECT_EQ(UserInputID::ActionSellCrystal, g_UserActionSystem.GetLastExecutedUserAction());
-        // A trade's coin drop is no interface sound of the kit: its miss is the one error this world reports.
+        // A trade's coin drop is no interface sound of the kit. Only a
+        // process's first missing sound is reported, so its miss shows here
+        // unless an earlier test of the process missed a sound first.
         std::vector<std::u16string> errors;
         for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
         {
-            if (report.isError)
+            if (report.isError && report.text != u"Sound not found: EFFECT_COINDROP")
             {
                 errors.push_back(report.text);
             }
         }
-        EXPECT_EQ(std::vector<std::u16string>{u"Sound not found: EFFECT_COINDROP"}, errors);
+        EXPECT_EQ(std::vector<std::u16string>{}, errors);
         world.Player(0).SetLost(1);
         EXPECT_FALSE(buy.IsEnabled());
         EXPECT_FALSE(market.GetResourceWindow(Resource::Crystal).GetSellButton().IsEnabled());

@@ -32,6 +32,7 @@
 #include "ScreensDataFolder.h"
 #include "Support/FakeClock.h"
 #include "Support/HUDDriver.h"
+#include "Support/KitSoundWorld.h"
 #include "Support/RecordingKeyBindings.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
@@ -556,6 +557,8 @@ namespace Kvar
 
     TEST(EscapeMenuSaveTest, OnlyPlainNamesAreSavedAndANetworkGameSavesByCommandButRecordsHere)
     {
+        // The menu's window sounds, so that no earlier test's missing sound decides what is reported here.
+        Kvar::Test::KitSoundWorld sounds;
         ReportCapture capture;
         ScreenTestServices services;
         EscapeMenuScreen menu;
