@@ -294,10 +294,11 @@ namespace Kvar
     void DetailedInfoCardWindow::FillGameEventCategoryCard(InfoCard& card) const
     {
         const MainViewInterface& ui = MainViewInterface::Get();
-        const Entity* mouseOver = ui.GetMouseOverEntity();
+        Entity* mouseOver = ui.GetMouseOverEntity();
         if (ui.IsModifierKeyHeld() && mouseOver != nullptr && mouseOver == ui.GetSubSelectedEntity())
         {
-            // Neutral until S5: no entity card builder, so the sub-selected entity's card fills no line.
+            // With the modifier held over the sub-selected entity the card is that entity's.
+            EntityInfoCard(card, nullptr, *mouseOver, false, -1, -1).Fill();
             return;
         }
         const int category = m_Context.m_GameEventCategory;

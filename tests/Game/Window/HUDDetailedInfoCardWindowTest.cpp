@@ -5,24 +5,25 @@
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/BrushState.h"
 #include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventDef.h"
+#include "Game/Core/LocalGameEventSystem.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
-#include "Game/Core/GameEvent.h"
-#include "Game/Core/LocalGameEventSystem.h"
-#include "Engine/Window/WindowPainter.h"
-#include "Support/GameEventDataFixture.h"
-#include "Support/HUDDriver.h"
-#include "Support/PaintedItems.h"
-#include "Support/TestWorld.h"
-#include "Game/Window/HUDColor.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Window/DetailedInfoCardDisplay.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Window/WindowInfoCards.h"
+#include "Support/GameEventDataFixture.h"
+#include "Support/HUDDriver.h"
+#include "Support/PaintedItems.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
+#include "Support/TestMainView.h"
 #include "Support/TestStringTable.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -226,9 +227,29 @@ namespace Kvar
         const std::vector<Kvar::Test::PaintedText> texts = Kvar::Test::PaintedTexts();
         g_DetailedInfoCardWindow.Hide();
         g_WindowPainter.Flush();
+
+        // With the modifier held over the sub-selected ship the card is the ship's own.
+        std::vector<Kvar::Test::PaintedText> shipTexts;
+        {
+            Kvar::Test::TestMainView view;
+            view.isModifierHeld = true;
+            view.mouseOver = &ship;
+            view.subSelected = &ship;
+            g_DetailedInfoCardWindow.Show(DetailedInfoCardContext::ForGameEventCategory(GameEventCategory::Ping));
+            g_DetailedInfoCardWindow.Paint(Point());
+            shipTexts = Kvar::Test::PaintedTexts();
+            g_DetailedInfoCardWindow.Hide();
+            g_WindowPainter.Flush();
+        }
         g_HUDColor = saved;
         events.OnEntityReleased(ship);
         events.OnEntityReleased(other);
+        ASSERT_FALSE(shipTexts.empty());
+        for (const Kvar::Test::PaintedText& text : shipTexts)
+        {
+            EXPECT_NE(text.text, u"Ping events");
+            EXPECT_NE(text.text, u"Second look");
+        }
 
         ASSERT_EQ(texts.size(), 4u);
         EXPECT_EQ(texts[0].text, u"Ping events");
