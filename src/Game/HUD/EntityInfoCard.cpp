@@ -178,7 +178,7 @@ namespace Kvar
         AddPlanetTypeLine();
         AddUnexploredLine();
         AddPlanetDetailsLines();
-        // Neutral until S1: a planet seen before adds no last-observed lines until the entity group card draws them.
+        // Neutral until S1: a planet seen before adds no time-since-seen or last-observed group lines.
         AddCanBuildModuleLine();
         AddCanRequestShipLine();
         AddConstructionLine();

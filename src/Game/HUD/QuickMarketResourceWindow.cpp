@@ -93,7 +93,7 @@ namespace Kvar
     bool QuickMarketResourceWindow::TradeButton::OnCursorOver(const Point& position)
     {
         ScreenButton::OnCursorOver(position);
-        // Neutral until S5: no market card to show.
+        // Neutral until S11: no market card to show.
         return true;
     }
 

@@ -412,7 +412,7 @@ namespace Kvar::UserInputStatusLines
             Text(PlanetUpgradeModuleSlotType::GetDisplayName(slotType), Normal(record)),
             InfoCardStringInfo(String::FormatValue(2, planet->GetModuleSlotCount(slotType, false)), Positive(record))));
         record.card.AddCategoryGap();
-        // Neutral until S1: the entity group card draws no item lines yet, so the slot type's modules are not listed.
+        // Neutral until S1: no group of the planet's modules of the slot type is built, so they are not listed.
     }
 
     void AddPlanetUpgradeCard(UserInputInfoCard& record)

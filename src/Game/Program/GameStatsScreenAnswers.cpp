@@ -29,7 +29,7 @@ namespace Kvar
 
     void GameStatsScreenAnswers::ShowStatsCard(int sampleIndex, int stat, Brush*, const char16_t*)
     {
-        // Neutral until S1: the detail card has no statistics form yet; the sample asked for is only kept.
+        // Neutral until S9: the detail card fills no statistics card yet; the sample asked for is only kept.
         lastCardSample = sampleIndex;
         lastCardStat = stat;
     }
