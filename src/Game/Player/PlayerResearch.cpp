@@ -241,6 +241,7 @@ namespace Kvar
             }
         }
         TransferEntityPtrList(io, u"researchSubjectCount", m_ResearchSubjects);
+        m_IsSubjectIndexStale = true;
         for (int field = 0; field < FIELD_COUNT; ++field)
         {
             FixedString<128> label;
@@ -303,6 +304,7 @@ namespace Kvar
             }
             m_ResearchSubjects.PushBack(subject);
         }
+        m_IsSubjectIndexStale = true;
         galaxy->FlushCreatedEntities();
         RecalculateModifiers(false);
         RecalculateModifiers(true);
@@ -323,6 +325,7 @@ namespace Kvar
             }
         }
         m_ResearchSubjects.Clear();
+        m_IsSubjectIndexStale = true;
         for (EntityList& queue : m_UpgradeQueues)
         {
             queue.Clear();
@@ -467,9 +470,46 @@ namespace Kvar
         UpdateResearchAvailable();
     }
 
+    void PlayerResearch::RebuildSubjectIndex() const
+    {
+        m_SubjectsByDefIndex.clear();
+        for (Entity* entity : m_ResearchSubjects)
+        {
+            // A list read from a save holds NULL until its fix-ups run.
+            if (entity == nullptr)
+            {
+                return;
+            }
+            const EntityDef* def = entity->GetDef();
+            if (def == nullptr)
+            {
+                continue;
+            }
+            def->name.Resolve();
+            if (def->name.GetCachedIndex() < 0)
+            {
+                return;
+            }
+            m_SubjectsByDefIndex.emplace(def->name.GetCachedIndex(), entity);
+        }
+        m_IsSubjectIndexStale = false;
+    }
+
     Entity* PlayerResearch::GetResearchSubject(const EntityDefName& name) const
     {
         name.Resolve();
+        if (name.GetCachedIndex() >= 0)
+        {
+            if (m_IsSubjectIndexStale)
+            {
+                RebuildSubjectIndex();
+            }
+            if (!m_IsSubjectIndexStale)
+            {
+                const auto found = m_SubjectsByDefIndex.find(name.GetCachedIndex());
+                return found != m_SubjectsByDefIndex.end() ? found->second : nullptr;
+            }
+        }
         for (Entity* entity : m_ResearchSubjects)
         {
             const EntityDef* def = entity->GetDef();

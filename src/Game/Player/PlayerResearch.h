@@ -33,6 +33,7 @@
 #include "Game/Research/ResearchFloatModifierType.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace Kvar
 {
@@ -209,9 +210,17 @@ namespace Kvar
         void BuildFloatTable(FloatPerFleetSubjectLevel& table, ResearchFloatModifierType::Enum levelType,
                              ResearchFloatModifierType::Enum valueType);
         void BuildPictureTable(BrushRefPerFleetSubjectLevel& table, ResearchFloatModifierType::Enum levelType);
+        void RebuildSubjectIndex() const;
 
         Entity* m_pPlayerEntity;
         EntityList m_ResearchSubjects;
+        // Subjects by their definition's manifest index: prerequisite checks
+        // look subjects up by name for every button of a research page, so a
+        // scan of the list each time would be quadratic in the subjects.
+        // Stale after the list changes; while any subject's definition name
+        // does not resolve, lookups scan the list.
+        mutable std::unordered_map<int, Entity*> m_SubjectsByDefIndex;
+        mutable bool m_IsSubjectIndexStale = true;
         FixedArray<EntityList, FIELD_COUNT> m_UpgradeQueues;
         FixedArray<FieldInfo, FIELD_COUNT> m_FieldInfos;
         ModifierSums m_CurrentSums;

@@ -6,6 +6,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Research/ResearchModifierTable.h"
 
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayer.h"
 #include "Support/TestPlayerGame.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +235,49 @@ namespace Kvar
         EXPECT_FALSE(player.IsPlanetTypeColonizable(LinkedPlanetType::Ice));
         game.Subject(0, u"IceB").StartUpgrade(false);
         EXPECT_TRUE(player.IsPlanetTypeColonizable(LinkedPlanetType::Ice));
+        capture.ExpectNone();
+    }
+
+    // Lookups by name must follow the subject list whenever it changes: a
+    // lookup answered from before a release, a re-creation or a load would
+    // hand out a freed entity.
+    TEST(PlayerResearch, SubjectsAreFoundByNameAcrossReleaseRecreationAndLoad)
+    {
+        ReportCapture capture;
+        TestPlayerGame game;
+        for (const char16_t* name : {u"Hull", u"Armor", u"Drives"})
+        {
+            game.AddSubject(name, ResearchField::Combat, 2);
+        }
+        game.Start(1);
+        const auto nth = [&game](int index) {
+            auto subject = game.Player(0).GetResearchSubjects().begin();
+            std::advance(subject, index);
+            return *subject;
+        };
+        const auto find = [&game](const char16_t* name) { return game.Player(0).GetResearchSubject(EntityDefName(name)); };
+
+        EXPECT_EQ(find(u"Armor"), nth(1));
+        EXPECT_EQ(find(u"Drives"), nth(2));
+        EXPECT_EQ(find(u"Shields"), nullptr);
+        EXPECT_EQ(find(u""), nullptr);
+
+        game.Player(0).ReleaseResearchSubjects();
+        EXPECT_EQ(find(u"Armor"), nullptr);
+        game.Player(0).CreateResearchSubjects();
+        EXPECT_EQ(find(u"Armor"), nth(1));
+
+        // A read list holds NULL until its fix-ups run.
+        TestPlayerGame loaded;
+        for (const char16_t* name : {u"Hull", u"Armor", u"Drives"})
+        {
+            loaded.AddSubject(name, ResearchField::Combat, 2);
+        }
+        loaded.Load(Kvar::Test::WriteArchiveFile(game.World(), u"world", ArchiveForm::Binary, true));
+        const Entity* loadedDrives = loaded.Player(0).GetResearchSubject(EntityDefName(u"Drives"));
+        ASSERT_NE(loadedDrives, nullptr);
+        EXPECT_EQ(loadedDrives->GetEntityID(), nth(2)->GetEntityID());
+        EXPECT_NE(loadedDrives, nth(2));
         capture.ExpectNone();
     }
 
