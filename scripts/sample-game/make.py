@@ -2133,6 +2133,10 @@ def options_and_stats_screens():
     for name in re.findall(r'X\((\w+)\)', block):
         if name != 'FrigateEnvoyBuilt':
             S('IDS_GameStat_' + name, re.sub(r'(?<=[a-z])(?=[A-Z])', ' ', name))
+    # The card of one sample under the graph's cursor.
+    S('IDS_INFOCARD_STRINGINFO_STATISTICSNAME', '*VALUE0*')
+    S('IDS_INFOCARD_STRINGINFO_STATISTICSTIME', 'Time: *VALUE0*')
+    S('IDS_INFOCARD_STRINGINFO_STATISTICVALUE', '*VALUE0*: *VALUE1*')
 options_and_stats_screens()
 
 # ---------------------------------------------------------------- the single-player and LAN lobby screens

@@ -75,6 +75,8 @@ namespace Kvar::Test
         int GetSimulationStepsPerFrame() const override { return stepsPerFrame; }
         void ChangeGameSpeed(bool faster) override { speedChanges.push_back(faster); }
         bool IsGameClientConnected() const override { return isGameClientConnected; }
+        const GameStats* GetGameStats() const override { return gameStats; }
+        const PlayerSetup* GetPlayerSetup() const override { return playerSetup; }
 
         std::vector<InGameChatMessageCommand> chatCommands;
         std::vector<RenameEntityCommand> renameCommands;
@@ -92,6 +94,8 @@ namespace Kvar::Test
         int stepsPerFrame = 1;
         std::vector<bool> speedChanges;
         bool isGameClientConnected = false;
+        const GameStats* gameStats = nullptr;
+        const PlayerSetup* playerSetup = nullptr;
     };
 
     class HUDDriver

@@ -3,12 +3,14 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeFunctions.h"
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/BrushState.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/Core/GameEventDef.h"
+#include "Game/Core/GameStats.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -34,6 +36,7 @@
 #include "Game/Window/WindowInfoCard.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kvar
 {
@@ -278,7 +281,7 @@ namespace Kvar
             m_Group.AddItemLines(card, EntityGroup::CONTENT_HEALTH, true, true);
             break;
         case DetailedInfoCardContext::Statistic:
-            // Neutral until S9: no statistics card builder, so a sample's card fills no line.
+            FillStatisticCard(card);
             break;
         case DetailedInfoCardContext::PlayerCard:
             // Neutral until S12: no player card builder, so a player's card fills no line.
@@ -288,6 +291,48 @@ namespace Kvar
             break;
         default:
             break;
+        }
+    }
+
+    void DetailedInfoCardWindow::FillStatisticCard(InfoCard& card) const
+    {
+        const int stat = m_Context.m_Statistic.statType;
+        const int sample = m_Context.m_Statistic.sampleIndex;
+        const HUDServices* services = g_HUD.GetServices();
+        const GameStats* stats = services != nullptr ? services->GetGameStats() : nullptr;
+        const PlayerSetup* setup = services != nullptr ? services->GetPlayerSetup() : nullptr;
+        if (stat < 0 || stat >= GameStatType::EnumSize || stats == nullptr || setup == nullptr)
+        {
+            return;
+        }
+        const auto type = GameStatType::Enum(stat);
+        const char16_t* nameID = GameStatType::GetTextId(type);
+        card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_STATISTICSNAME",
+                           InfoCardStringInfo(nameID != nullptr ? g_StringSystem.GetString(nameID) : u"",
+                                              g_HUDColor.GetNormal(1.0f)));
+        // A sample the ring no longer holds (or never did) has no time or values.
+        if (sample < 0 || sample >= stats->GetSampleCount())
+        {
+            return;
+        }
+        // Whole seconds: split as they come, 59.6 s would read ":60".
+        TimeOfDay time{};
+        String::SplitTimeOfDay(time, std::floor(stats->GetFirstSampleTime() +
+                                                float(sample) * GameStats::SAMPLE_INTERVAL_SECONDS));
+        card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_STATISTICSTIME",
+                           InfoCardStringInfo(FormatTime(time), g_HUDColor.GetHighlight(1.0f)));
+        PlayerValues values;
+        for (int i = 0; i < values.Size(); ++i)
+        {
+            values[i] = stats->GetSampledStat(type, i, sample);
+        }
+        for (int player : OrderStatisticPlayers(*setup, values))
+        {
+            FixedString<32> value;
+            String::Format(value, u"%.0f", double(values[player]));
+            card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_STATISTICVALUE",
+                               InfoCardStringInfo(setup->GetSlot(player).name.Get(), g_HUDColor.GetPlayerColor(player, 1.0f)),
+                               InfoCardStringInfo(value.Get(), g_HUDColor.GetHighlight(1.0f)));
         }
     }
 

@@ -105,6 +105,9 @@ namespace Kvar
     private:
         // The card's lines, in either pass.
         void FillCard(InfoCard& card);
+        // A statistic's name, the sample's time and every human or computer
+        // seat's value at that sample, highest first.
+        void FillStatisticCard(InfoCard& card) const;
         // A game event category's title and its events, newest first, the
         // current one highlighted with its details under it.
         void FillGameEventCategoryCard(InfoCard& card) const;

@@ -9,10 +9,12 @@ namespace Kvar
 {
     class Brush;
     class Command;
+    class GameStats;
     class IgnoreSystem;
     class InGameScreenServices;
     class LocalGameEventSystem;
     class OrvixClient;
+    class PlayerSetup;
     struct OptionPageSources;
 
     class HUDServices
@@ -64,5 +66,9 @@ namespace Kvar
         // What the escape menu's option pages take from the program; NULL:
         // the menu has no option pages.
         virtual const OptionPageSources* GetOptionPageSources() { return nullptr; }
+        // The game's statistics and its player slots, which the statistic
+        // card lists; NULL while no game exists.
+        virtual const GameStats* GetGameStats() const { return nullptr; }
+        virtual const PlayerSetup* GetPlayerSetup() const { return nullptr; }
     };
 }

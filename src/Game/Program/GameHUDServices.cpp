@@ -78,4 +78,8 @@ namespace Kvar
     bool GameHUDServices::IsGameClientConnected() const { return m_Game.network.IsGameClientConnected(); }
 
     const OptionPageSources* GameHUDServices::GetOptionPageSources() { return m_Game.GetOptionPageSources(); }
+
+    const GameStats* GameHUDServices::GetGameStats() const { return m_Game.GetStatsScreenAnswers().GetGameStats(); }
+
+    const PlayerSetup* GameHUDServices::GetPlayerSetup() const { return m_Game.GetStatsScreenAnswers().GetPlayerSetup(); }
 }

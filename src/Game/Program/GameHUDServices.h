@@ -38,6 +38,9 @@ namespace Kvar
         InGameScreenServices* GetScreenServices() override { return &m_ScreenServices; }
         // The program's, as the game object holds them.
         const OptionPageSources* GetOptionPageSources() override;
+        // The statistics screen's, which outlive the game until the screen closes.
+        const GameStats* GetGameStats() const override;
+        const PlayerSetup* GetPlayerSetup() const override;
 
     private:
         Game& m_Game;

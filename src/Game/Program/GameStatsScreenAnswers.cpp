@@ -2,6 +2,7 @@
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Network/OrvixClient.h"
@@ -29,9 +30,11 @@ namespace Kvar
 
     void GameStatsScreenAnswers::ShowStatsCard(int sampleIndex, int stat, Brush*, const char16_t*)
     {
-        // Neutral until S9: the detail card fills no statistics card yet; the sample asked for is only kept.
-        lastCardSample = sampleIndex;
-        lastCardStat = stat;
+        // The card names the statistic itself, so the page's tab title is not shown again.
+        DetailedInfoCardContext::StatisticSample sample;
+        sample.sampleIndex = sampleIndex;
+        sample.statType = stat;
+        g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(sample));
     }
 
     void GameStatsScreenAnswers::OnStatsScreenClosed()

@@ -25,10 +25,6 @@ namespace Kvar
         void ShowStatsCard(int sampleIndex, int stat, Brush* icon, const char16_t* title) override;
         void OnStatsScreenClosed() override;
 
-        // The last card asked for (-1 before any), for the tests.
-        int lastCardSample = -1;
-        int lastCardStat = -1;
-
     private:
         Game& m_Game;
     };

@@ -8,11 +8,13 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventDef.h"
+#include "Game/Core/GameStats.h"
 #include "Game/Core/LocalGameEventSystem.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
+#include "Game/Player/PlayerStats.h"
 #include "Game/Window/DetailedInfoCardDisplay.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/WindowInfoCards.h"
@@ -22,6 +24,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
 #include "Support/TestMainView.h"
+#include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -118,6 +121,64 @@ namespace Kvar
         }
         const DetailedInfoCardWindow::PlayerOrder order = DetailedInfoCardWindow::OrderStatisticPlayers(setup, values);
         EXPECT_EQ((std::vector<int>{1, 4, 0, 3}), std::vector<int>(order.begin(), order.end()));
+    }
+
+    // A sample of a finished game's statistics: the statistic's name, the
+    // sample's time and the seats' values, highest first; a closed seat and
+    // a sample the statistics do not hold list nothing.
+    TEST(DetailedInfoCardWindowTest, AStatisticCardShowsTheSampleOfEachSeatHighestFirst)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestPlayerGame game;
+        game.Start(3);
+        PlayerSetup& setup = game.World().playerSetup;
+        const int statuses[] = {PlayerSetupSlotStatus::AI, PlayerSetupSlotStatus::Human, PlayerSetupSlotStatus::Closed};
+        const char16_t* names[] = {u"Alpha", u"Beta", u"Gamma"};
+        for (int i = 0; i < 3; ++i)
+        {
+            setup.GetSlot(i).status = statuses[i];
+            setup.GetSlot(i).name = names[i];
+        }
+        game.World().playerSystem.SetPlayerSetup(setup);
+        GameStats stats;
+        stats.Reset();
+        for (int sample = 0; sample < 2; ++sample)
+        {
+            game.Player(0).GetPlayerMiscStats().Set(PlayerStats::MISC_QUESTS_FAILED, 617.0f * float(sample));
+            game.Player(1).GetPlayerMiscStats().Set(PlayerStats::MISC_QUESTS_FAILED, 300.0f);
+            game.Player(2).GetPlayerMiscStats().Set(PlayerStats::MISC_QUESTS_FAILED, 5000.0f);
+            const int tick = sample * GameStats::SAMPLE_INTERVAL_TICKS;
+            Kvar::Test::SetGameTimeQuietly(tick, tick / 100.0);
+            stats.Sample(game.World());
+        }
+        Kvar::Test::HUDDriver driver(1024, 768);
+        driver.Services().gameStats = &stats;
+        driver.Services().playerSetup = &setup;
+        capture.TakeAll();
+
+        const auto paint = [](int sampleIndex, int stat) {
+            DetailedInfoCardContext::StatisticSample sample;
+            sample.sampleIndex = sampleIndex;
+            sample.statType = stat;
+            g_WindowPainter.Flush();
+            g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(sample));
+            g_DetailedInfoCardWindow.Paint(Point());
+            std::vector<std::u16string> texts;
+            for (const Kvar::Test::PaintedText& text : Kvar::Test::PaintedTexts())
+            {
+                texts.push_back(text.text);
+            }
+            g_DetailedInfoCardWindow.Hide();
+            g_WindowPainter.Flush();
+            return texts;
+        };
+        EXPECT_EQ((std::vector<std::u16string>{u"Quests Failed", u"Time: ", u"0:01:00", u"Alpha", u": ", u"617", u"Beta", u": ", u"300"}),
+                  paint(1, GameStatType::QuestsFailed));
+        EXPECT_EQ((std::vector<std::u16string>{u"Quests Failed"}), paint(2, GameStatType::QuestsFailed));
+        EXPECT_TRUE(paint(1, -1).empty());
+        driver.Services().gameStats = nullptr;
+        EXPECT_TRUE(paint(1, GameStatType::QuestsFailed).empty()) << "no game";
+        capture.ExpectNone();
     }
 
     TEST(DetailedInfoCardWindowTest, HoverCardsAndScreenEntriesShowHere)
