@@ -1289,10 +1289,6 @@ def player_diplomacy_defs():
         tail += '\t\tpactButton%dDef\n' % (i + 1) + rect('area', 20 + 420 * (i // 6), 200 + 44 * (i % 6), 210, 36, '\t\t\t')
     S('IDS_PLAYERSCREEN_RELATIONSHIPLABELYOU', 'You are %s toward them (%.2f)')
     S('IDS_PLAYERSCREEN_RELATIONSHIPLABELTHEM', 'They are %s toward you (%.2f)')
-    for level in ['Hateful', 'Abysmal', 'Warming', 'Neutral', 'Friendly', 'Peaceful', 'Cooperative', 'Beneficial',
-                  'Symbiotic', 'Devoted']:
-        if 'IDS_RELATIONSHIPINFOCARD_' + level.upper() not in strings:
-            S('IDS_RELATIONSHIPINFOCARD_' + level.upper(), level.lower())
     return mid, tail
 
 

@@ -1,6 +1,7 @@
 #include "Game/Window/Screens/PlayerTabContentWindow.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Debug/Verify.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Font/FontID.h"
 #include "Engine/Window/WindowPainter.h"
@@ -114,6 +115,11 @@ namespace Kvar
             RemoveChild(&m_AllianceWindows[i]);
         }
         RemoveChild(&m_TradeResources);
+    }
+
+    PlayerAllianceWindow& PlayerTabContentWindow::GetAllianceWindow(int index)
+    {
+        return Verify(index >= 0 && index < ALLIANCE_WINDOW_COUNT) ? m_AllianceWindows[index] : m_AllianceWindows[0];
     }
 
     Entity* PlayerTabContentWindow::GetPagePlayerEntity() const

@@ -95,9 +95,10 @@ namespace Kvar
         PlayerScreenInfoCard& GetInfoCard() { return m_InfoCard; }
         // The page's player entity; NULL without a running game.
         Entity* GetPagePlayerEntity() const;
-        // 0 cease fire, 1 peace treaty, 2 trade, 3 external vision, 4 internal vision.
+        // 0 cease fire, 1 peace treaty, 2 trade, 3 external vision, 4 internal
+        // vision; any other index is reported and gives the first.
         static constexpr int ALLIANCE_WINDOW_COUNT = 5;
-        PlayerAllianceWindow& GetAllianceWindow(int index) { return m_AllianceWindows[index]; }
+        PlayerAllianceWindow& GetAllianceWindow(int index);
         PlayerGoToWarWindow& GetGoToWarWindow() { return m_GoToWar; }
         PlayerToggleBoolWindow& GetManagePactsWindow() { return m_ManagePacts; }
         PlayerScreenManagePacts& GetPactPanel() { return m_PactPanel; }
