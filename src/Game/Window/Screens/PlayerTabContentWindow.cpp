@@ -6,6 +6,7 @@
 #include "Engine/Render/Font/FontID.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Entity.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerPictureType.h"
 #include "Game/Player/PlayerSystem.h"
@@ -106,6 +107,11 @@ namespace Kvar
 
     PlayerTabContentWindow::~PlayerTabContentWindow()
     {
+        // The card window fills its card every frame: it must not keep this page's.
+        if (g_DetailedInfoCardWindow.GetContext().m_pCallback == static_cast<DetailedInfoCardContextCallback*>(&m_InfoCard))
+        {
+            g_DetailedInfoCardWindow.Hide();
+        }
         RemoveChild(&m_PactPanel);
         RemoveChild(&m_ManagePacts);
         RemoveChild(&m_Happiness);

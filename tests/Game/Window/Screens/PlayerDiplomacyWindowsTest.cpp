@@ -4,6 +4,7 @@
 // and the real alliance rules decide what it changes.
 
 #include "Game/Entity/EntityDefName.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/PlayerScreenInfoCard.h"
 #include "Game/Network/CommandID.h"
@@ -454,6 +455,12 @@ namespace Kvar::Test
         card.Reset();
         EXPECT_TRUE(page.GetPactPanel().GetCloseWindow().button.OnCursorOver(Point(0, 0)));
         EXPECT_EQ(PlayerScreenInfoCard::None, card.mode);
+
+        // The card window shows the page's card, and lets go of it when the pages are rebuilt.
+        page.GetAllianceWindow(CEASE_FIRE).button.OnCursorOver(Point(0, 0));
+        EXPECT_EQ(static_cast<DetailedInfoCardContextCallback*>(&card), g_DetailedInfoCardWindow.GetContext().m_pCallback);
+        screen.Rebuild();
+        EXPECT_EQ(nullptr, g_DetailedInfoCardWindow.GetContext().m_pCallback);
         ExpectOnlyDiplomacyLines();
     }
 
