@@ -1247,8 +1247,54 @@ S('IDS_TUTORIALWINDOW_OK', 'OK')
 
 # ---------------------------------------------------------------- the in-game screens
 # The escape menu's, player screen's and research screen's definitions and texts.
+def player_diplomacy_defs():
+    """The alliance, war and pact parts of the player pages: (keys after the gift panel, keys at the page's end)."""
+    def internals(x, y, w, h, indent):
+        return (indent + 'buttonInternals\n' + rect('area', x, y, w, h, indent + '\t') +
+                indent + '\tfontId "ButtonLabel"\n' + indent + '\ticonOffsetFromLeft 4\n' +
+                indent + '\ttextOffsetFromLeft 28\n' + indent + '\tunderlay ""\n' + indent + '\toverlay ""\n')
+    def toggle(label, x, y, text, indent):
+        return (indent + label + '\n' + rect('area', x, y, 200, 36, indent + '\t') + internals(0, 2, 170, 32, indent + '\t') +
+                indent + '\tbuttonIcon ""\n' + indent + '\tbuttonTextId "%s"\n' % text +
+                rect('statusArea', 174, 4, 24, 24, indent + '\t') + indent + '\tstatusIcon ""\n')
+    # Alliances in a column beside the portrait, the war button and the pact toggle beside them.
+    mid = rect('alliancesBackdropArea', 230, 236, 460, 210) + '\talliancesBackdrop ""\n\tallianceWindowSharedDef\n'
+    mid += internals(0, 2, 170, 32, '\t\t') + rect('statusArea', 176, 4, 28, 28, '\t\t')
+    for status, text in [('MutualAlliance', 'Leave %s'), ('AllianceOfferedByActiveOnly', 'Withdraw %s'),
+                         ('AllianceOfferedToActiveOnly', 'Accept %s'), ('NoAlliance', 'Offer %s')]:
+        mid += '\t\t%s\n\t\t\tstatusIcon ""\n\t\t\tbuttonText "%s"\n' % (
+            status, S('IDS_PLAYERSCREEN_ALLIANCEBUTTON_' + status.upper(), text))
+    for alliance in ['Trade', 'ExternalVision', 'InternalVision', 'CeaseFire', 'PeaceTreaty', 'ResearchPact',
+                     'EfficiencyPact', 'AntimatterPact', 'ArmorPact', 'BeamWeaponPact', 'CulturePact', 'MetalCrystalPact',
+                     'ThrusterPact', 'PhaseJumpPact', 'PlanetBombingPact', 'ShieldPact', 'MarketPact',
+                     'EnergyWeaponCooldownPact', 'MassReductionPact', 'SupplyPact', 'TacticalSlotsPact',
+                     'WeaponCooldownPact', 'TradeIncomePact']:
+        mid += '\t\t%s\n\t\t\tbuttonIcon ""\n' % alliance
+    for i, key in enumerate(['ceaseFire', 'peaceTreaty', 'trade', 'externalVision', 'internalVision']):
+        mid += '\t%sAllianceWindowDef\n' % key + rect('area', 240, 240 + 40 * i, 210, 36, '\t\t')
+    mid += toggle('managePactsWindowDef', 470, 290, 'IDSPlayerScreenManagePactsButton', '\t')
+    mid += ('\tgoToWarWindowDef\n' + rect('area', 470, 240, 210, 36, '\t\t') + internals(0, 2, 140, 32, '\t\t') +
+            '\t\tbuttonIcon ""\n\t\tbuttonTextId "%s"\n' % S('IDS_PLAYERSCREEN_GOTOWAR', 'Declare war') +
+            rect('cooldownTimeBackdropArea', 144, 2, 64, 32, '\t\t') + rect('cooldownTimeArea', 148, 6, 56, 24, '\t\t') +
+            '\t\tcooldownTimeFrame ""\n\t\tcooldownTimeUnderlay ""\n\t\tcooldownTimeOverlay ""\n'
+            '\t\tcooldownTimeFontId "Label"\n')
+    # The pact panel covers the page: the two players on top, their pacts in two columns below.
+    tail = ('\tplayerScreenManagePactsDef\n' + rect('area', 0, 0, 840, 700, '\t\t') + '\t\tbuttonsBackdrop ""\n' +
+            rect('buttonsArea', 10, 190, 820, 290, '\t\t') + rect('icon1Area', 20, 20, 48, 48, '\t\t') +
+            rect('name1Area', 76, 20, 330, 48, '\t\t') + rect('icon2Area', 440, 20, 48, 48, '\t\t') +
+            rect('name2Area', 496, 20, 330, 48, '\t\t') + rect('label1Area', 20, 80, 400, 24, '\t\t') +
+            rect('label2Area', 440, 80, 400, 24, '\t\t') + '\t\tnameFont "WindowTitle"\n\t\tlabelFont "Label"\n')
+    tail += toggle('closeScreenButtonDef', 620, 640, S('IDS_PLAYERSCREEN_MANAGEPACTS_CLOSE', 'Back'), '\t\t')
+    for i in range(12):
+        tail += '\t\tpactButton%dDef\n' % (i + 1) + rect('area', 20 + 420 * (i // 6), 200 + 44 * (i % 6), 210, 36, '\t\t\t')
+    S('IDS_PLAYERSCREEN_RELATIONSHIPLABELYOU', 'You are %s toward them (%.2f)')
+    S('IDS_PLAYERSCREEN_RELATIONSHIPLABELTHEM', 'They are %s toward you (%.2f)')
+    return mid, tail
+
+
 def player_tab_content_def():
     """The look shared by every page of the player screen (nested under "playerTabContentWindowDef")."""
+    diplomacy, pact_panel = player_diplomacy_defs()
     t = (rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
          '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenDead ""\n' +
          rect('iconArea', 240, 20, 48, 48) + rect('nameArea', 296, 20, 400, 48) + '\tnameFont "WindowTitle"\n')
@@ -1260,9 +1306,11 @@ def player_tab_content_def():
               '\t\t\tfontId "ButtonLabel"\n\t\t\ticonOffsetFromLeft 4\n\t\t\ttextOffsetFromLeft 28\n'
               '\t\t\tunderlay ""\n\t\t\toverlay ""\n\t\t\ticon ""\n'
               '\t\t\ttextFormat "%s"\n' % S('IDSPlayerScreenGive%sFormat' % key, 'Give %%d %s' % name))
+    t += diplomacy
     t += ('\thappinessWindowDef\n' + rect('area', 240, 80, 400, 60, '\t\t') + rect('textArea', 300, 4, 90, 24, '\t\t') +
           rect('barArea', 10, 34, 380, 16, '\t\t') + '\t\tbarIndicatorSize [ 8 , 16 ]\n\t\ttextFontId "Label"\n'
           '\t\tbackdropForAIPlayer ""\n\t\tbackdropForHumanPlayer ""\n\t\toverlay ""\n\t\tbarIndicator ""\n')
+    t += pact_panel
     return t
 
 

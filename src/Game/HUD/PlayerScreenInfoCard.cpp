@@ -228,6 +228,11 @@ namespace Kvar
         ShowDetailedInfoCard();
     }
 
+    const char16_t* PlayerScreenInfoCard::GetRelationshipLevelNameID(int level)
+    {
+        return level >= 0 && level < RelationshipLevel::EnumSize ? LEVEL_NAMES[level] : nullptr;
+    }
+
     int PlayerScreenInfoCard::GetFactorColourIndex(float value)
     {
         if (value < 0.0f)

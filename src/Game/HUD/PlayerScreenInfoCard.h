@@ -60,6 +60,8 @@ namespace Kvar
         static void FormatGraceTime(float seconds, char16_t (&text)[16]);
         // The named colour of a relationship factor: 112 below 0, 50 above, 137 at 0.
         static int GetFactorColourIndex(float value);
+        // The string key of a relationship level's name; NULL outside the levels.
+        static const char16_t* GetRelationshipLevelNameID(int level);
 
         int mode = None;
         int allianceType = -1;

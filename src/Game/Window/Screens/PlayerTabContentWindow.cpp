@@ -1,10 +1,12 @@
 #include "Game/Window/Screens/PlayerTabContentWindow.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Debug/Verify.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Font/FontID.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Entity.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerPictureType.h"
 #include "Game/Player/PlayerSystem.h"
@@ -23,6 +25,12 @@ namespace Kvar
             return entity != nullptr ? entity->GetIPlayerPtr() : nullptr;
         }
         constexpr int PAGE_WHITE = 135;
+
+        // Buttons take their definitions without const (the window kit's records are read in place).
+        PlayerTabContentWindowDef& MutableDef(const PlayerTabContentWindowDef& def)
+        {
+            return const_cast<PlayerTabContentWindowDef&>(def);
+        }
 
         Rectangle PageMoved(Rectangle area, const Point& by)
         {
@@ -51,23 +59,79 @@ namespace Kvar
         io.IntRect(u"nameArea", nameArea);
         io.Enum(u"nameFont", nameFont, FontID{});
         io.Object(u"tradeResourcesWindowDef", tradeResourcesWindowDef);
+        io.IntRect(u"alliancesBackdropArea", alliancesBackdropArea);
+        io.SingleLine(u"alliancesBackdrop", alliancesBackdrop);
+        io.Object(u"allianceWindowSharedDef", allianceWindowSharedDef);
+        io.Object(u"ceaseFireAllianceWindowDef", ceaseFireAllianceWindowDef);
+        io.Object(u"peaceTreatyAllianceWindowDef", peaceTreatyAllianceWindowDef);
+        io.Object(u"tradeAllianceWindowDef", tradeAllianceWindowDef);
+        io.Object(u"externalVisionAllianceWindowDef", externalVisionAllianceWindowDef);
+        io.Object(u"internalVisionAllianceWindowDef", internalVisionAllianceWindowDef);
+        io.Object(u"managePactsWindowDef", managePactsWindowDef);
+        io.Object(u"goToWarWindowDef", goToWarWindowDef);
         io.Object(u"happinessWindowDef", happinessWindowDef);
+        io.Object(u"playerScreenManagePactsDef", playerScreenManagePactsDef);
     }
 
     PlayerTabContentWindow::PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex,
                                                    const InGameScreen* screen)
         : TabContentWindow(u"PlayerTabContentWindow"), m_Def(def), m_PlayerIndex(playerIndex), m_pScreen(screen),
           m_TradeResources(const_cast<PlayerTabContentWindowDef&>(def).tradeResourcesWindowDef, *this),
-          m_Happiness(def.happinessWindowDef, playerIndex)
+          m_AllianceWindows{
+              {u"ceaseFireAllianceWindow", *this, MutableDef(def).allianceWindowSharedDef, def.ceaseFireAllianceWindowDef,
+               AllianceType::CeaseFire},
+              {u"peaceTreatyAllianceWindow", *this, MutableDef(def).allianceWindowSharedDef,
+               def.peaceTreatyAllianceWindowDef, AllianceType::PeaceTreaty},
+              {u"tradeAllianceWindow", *this, MutableDef(def).allianceWindowSharedDef, def.tradeAllianceWindowDef,
+               AllianceType::Trade},
+              {u"externalVisionAllianceWindow", *this, MutableDef(def).allianceWindowSharedDef,
+               def.externalVisionAllianceWindowDef, AllianceType::ExternalVision},
+              {u"internalVisionAllianceWindow", *this, MutableDef(def).allianceWindowSharedDef,
+               def.internalVisionAllianceWindowDef, AllianceType::InternalVision}},
+          m_GoToWar(*this, MutableDef(def).goToWarWindowDef),
+          m_Happiness(def.happinessWindowDef, playerIndex),
+          m_ManagePacts(u"managePactsWindow", *this, MutableDef(def).managePactsWindowDef, isPactPanelOpen, true, false),
+          m_PactPanel(MutableDef(def).playerScreenManagePactsDef, MutableDef(def).allianceWindowSharedDef, *this,
+                      isPactPanelOpen)
     {
         AddChild(&m_TradeResources);
+        for (PlayerAllianceWindow& alliance : m_AllianceWindows)
+        {
+            AddChild(&alliance);
+        }
+        AddChild(&m_GoToWar);
         AddChild(&m_Happiness);
+        AddChild(&m_ManagePacts);
+        AddChild(&m_PactPanel);
     }
 
     PlayerTabContentWindow::~PlayerTabContentWindow()
     {
+        // The card window fills its card every frame: it must not keep this page's.
+        if (g_DetailedInfoCardWindow.GetContext().m_pCallback == static_cast<DetailedInfoCardContextCallback*>(&m_InfoCard))
+        {
+            g_DetailedInfoCardWindow.Hide();
+        }
+        RemoveChild(&m_PactPanel);
+        RemoveChild(&m_ManagePacts);
         RemoveChild(&m_Happiness);
+        RemoveChild(&m_GoToWar);
+        for (int i = ALLIANCE_WINDOW_COUNT - 1; i >= 0; --i)
+        {
+            RemoveChild(&m_AllianceWindows[i]);
+        }
         RemoveChild(&m_TradeResources);
+    }
+
+    PlayerAllianceWindow& PlayerTabContentWindow::GetAllianceWindow(int index)
+    {
+        return Verify(index >= 0 && index < ALLIANCE_WINDOW_COUNT) ? m_AllianceWindows[index] : m_AllianceWindows[0];
+    }
+
+    Entity* PlayerTabContentWindow::GetPagePlayerEntity() const
+    {
+        const PlayerSystem* players = PlayerSystem::GetGamePlayerSystem();
+        return players != nullptr ? players->GetNormalPlayer(m_PlayerIndex) : nullptr;
     }
 
     HUDServices* PlayerTabContentWindow::GetPageServices() const
@@ -110,7 +174,11 @@ namespace Kvar
 
     void PlayerTabContentWindow::SetChildVisible(Window& child, bool visible)
     {
-        child.isVisible = visible;
+        if (child.isVisible != visible)
+        {
+            child.isVisible = visible;
+            child.OnOpenChanged();
+        }
     }
 
     bool PlayerTabContentWindow::UpdateVisibility(int localPlayerIndex)
@@ -119,6 +187,18 @@ namespace Kvar
         SetChildVisible(m_Happiness, isNormalContentShown);
         m_OtherPlayerPanelsVisible = isNormalContentShown && m_PlayerIndex != localPlayerIndex;
         SetChildVisible(m_TradeResources, m_OtherPlayerPanelsVisible);
+        for (PlayerAllianceWindow& alliance : m_AllianceWindows)
+        {
+            SetChildVisible(alliance, m_OtherPlayerPanelsVisible);
+        }
+        SetChildVisible(m_GoToWar, m_OtherPlayerPanelsVisible);
+        SetChildVisible(m_ManagePacts, m_OtherPlayerPanelsVisible);
+        SetChildVisible(m_PactPanel, isPactPanelOpen);
+        // The rows are filled once, when the panel opens.
+        if (isPactPanelOpen && !wasPactPanelOpen)
+        {
+            m_PactPanel.RefreshPactButtons();
+        }
         wasPactPanelOpen = isPactPanelOpen;
         return isNormalContentShown;
     }
@@ -136,6 +216,14 @@ namespace Kvar
         if (UpdateVisibility(local))
         {
             PaintPortraitAndName(local);
+        }
+        if (m_OtherPlayerPanelsVisible)
+        {
+            Rectangle backdrop = m_Def.alliancesBackdropArea;
+            backdrop.Offset(area.GetTopLeft());
+            Color white = Color::GetNamedColor(PAGE_WHITE);
+            white.a *= alpha;
+            PagePaintIn(MutableDef(m_Def).alliancesBackdrop.GetBrush(), backdrop, white);
         }
     }
 

@@ -6,18 +6,28 @@
 // The normal content (portrait, name, happiness panel) is shown while
 // neither the composer nor the pact panel is open; the other-player panels
 // only on another player's page.
-// Neutral until S11: the ranking and quest panels and the page's info card are not built yet.
+// Another player's page also holds the five alliance buttons, the war
+// button and the pact toggle; the pact panel replaces the normal content
+// while open and fills its rows when it opens. The page's info card
+// describes whatever of the page the cursor rests on.
+// Neutral until S11: the ranking and quest panels are not built yet.
 
 #include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushRef.h"
+#include "Game/HUD/PlayerScreenInfoCard.h"
+#include "Game/Window/Screens/PlayerAllianceWindow.h"
+#include "Game/Window/Screens/PlayerGoToWarWindow.h"
 #include "Game/Window/Screens/PlayerHappinessWindow.h"
+#include "Game/Window/Screens/PlayerScreenManagePacts.h"
+#include "Game/Window/Screens/PlayerToggleBoolWindow.h"
 #include "Game/Window/Screens/PlayerTradeResourcesWindow.h"
 #include "Game/Window/TabContentWindow.h"
 #include "Game/Window/WindowDef.h"
 
 namespace Kvar
 {
+    class Entity;
     class InGameScreen;
 
     // The look shared by every page.
@@ -35,8 +45,20 @@ namespace Kvar
         Rectangle nameArea;
         int nameFont = -1;
         PlayerTradeResourcesWindow::Def tradeResourcesWindowDef;
-        // Neutral until S12: no alliance, pact, war, mission-offer or composer definitions are read.
+        // The alliances, the pact toggle and the war button.
+        Rectangle alliancesBackdropArea;
+        BrushRef alliancesBackdrop;
+        PlayerAllianceWindow::SharedDef allianceWindowSharedDef;
+        PlayerAllianceWindow::SpecificDef ceaseFireAllianceWindowDef;
+        PlayerAllianceWindow::SpecificDef peaceTreatyAllianceWindowDef;
+        PlayerAllianceWindow::SpecificDef tradeAllianceWindowDef;
+        PlayerAllianceWindow::SpecificDef externalVisionAllianceWindowDef;
+        PlayerAllianceWindow::SpecificDef internalVisionAllianceWindowDef;
+        PlayerToggleBoolWindow::Def managePactsWindowDef;
+        PlayerGoToWarWindow::Def goToWarWindowDef;
+        // Neutral until S12: no mission-offer or composer definitions are read.
         PlayerHappinessWindow::Def happinessWindowDef;
+        PlayerScreenManagePacts::Def playerScreenManagePactsDef;
     };
 
     class PlayerTabContentWindow final : public TabContentWindow, public PlayerTradeResourceButton::Page
@@ -67,8 +89,19 @@ namespace Kvar
 
         int GetPagePlayerIndex() const override { return m_PlayerIndex; }
         HUDServices* GetPageServices() const override;
-        // Neutral until S12: one slot each for the alliance, war, mission-offer and pact windows.
         bool AreOtherPlayerPanelsVisible() const { return m_OtherPlayerPanelsVisible; }
+
+        // The alliances, war and pacts of another player's page.
+        PlayerScreenInfoCard& GetInfoCard() { return m_InfoCard; }
+        // The page's player entity; NULL without a running game.
+        Entity* GetPagePlayerEntity() const;
+        // 0 cease fire, 1 peace treaty, 2 trade, 3 external vision, 4 internal
+        // vision; any other index is reported and gives the first.
+        static constexpr int ALLIANCE_WINDOW_COUNT = 5;
+        PlayerAllianceWindow& GetAllianceWindow(int index);
+        PlayerGoToWarWindow& GetGoToWarWindow() { return m_GoToWar; }
+        PlayerToggleBoolWindow& GetManagePactsWindow() { return m_ManagePacts; }
+        PlayerScreenManagePacts& GetPactPanel() { return m_PactPanel; }
 
         bool hasNews = false;
         bool isPactPanelOpen = false;
@@ -83,8 +116,13 @@ namespace Kvar
         int m_PlayerIndex;
         const InGameScreen* m_pScreen;
         FixedString<64> m_TabText;
+        PlayerScreenInfoCard m_InfoCard;
         PlayerTradeResourcesWindow m_TradeResources;
+        PlayerAllianceWindow m_AllianceWindows[ALLIANCE_WINDOW_COUNT];
+        PlayerGoToWarWindow m_GoToWar;
         PlayerHappinessWindow m_Happiness;
+        PlayerToggleBoolWindow m_ManagePacts;
+        PlayerScreenManagePacts m_PactPanel;
         bool m_OtherPlayerPanelsVisible = false;
     };
 }
