@@ -661,6 +661,14 @@ namespace Kvar
         }
     }
 
+    void FrontEnd::ShowOrvixLobbyChatPage()
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->ShowChatTab();
+        }
+    }
+
     void FrontEnd::OnLobbyConnecting(int, uint32_t)
     {
         if (m_pOrvixLogin != nullptr)

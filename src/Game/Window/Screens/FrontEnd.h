@@ -116,6 +116,8 @@ namespace Kvar
         void Update();
         void UpdateBackgroundGalaxy();
         void OnChatMessage(int kind, const char16_t* name, const char16_t* text);
+        // The lobby screen's chat page becomes its current tab (back from a game's statistics).
+        void ShowOrvixLobbyChatPage();
 
         // NULL (reported) outside 0 to 11; NULL before CreateScreens.
         FrontEndScreen* GetScreen(int index) const;

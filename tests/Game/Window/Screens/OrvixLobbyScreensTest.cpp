@@ -681,7 +681,22 @@ namespace Kvar
         // Coming online and going offline each wrote a status line in the chat.
         EXPECT_EQ(noticesBefore + 2, lobby->chatPage.chatMessageList.GetItemCount());
 
-        // Joining the friend's channel shows the chat page.
+        // Joining an online friend's channel shows the chat page.
+        OrvixPackets::PlayerStatusBody online;
+        online.info.name = u"Buddy";
+        online.info.isLoggedIn = true;
+        online.info.channelName = u"Lounge";
+        server.SendToSession(0, OrvixPackets::MakeServerPacket(OrvixServerPacketID::PlayerStatus, online));
+        ASSERT_TRUE(PumpUntil([&] { return friends.joinFriendChannel.IsEnabled(); }));
+        lobby->tabWindow.SelectTab(OrvixLobbyScreen::FriendsTab);
+        friends.OnButtonPressed(&friends.joinFriendChannel, 0);
+        EXPECT_EQ(OrvixLobbyScreen::ChatTab, lobby->tabWindow.activeTab);
+        ASSERT_TRUE(PumpUntil([&] { return Text(Client().GetChatChannel()) == u"Lounge"; }));
+        // Back from a game's statistics the chat page is brought forward too.
+        lobby->tabWindow.SelectTab(OrvixLobbyScreen::HostSetupTab);
+        frontEnd.ShowOrvixLobbyChatPage();
+        EXPECT_EQ(OrvixLobbyScreen::ChatTab, lobby->tabWindow.activeTab);
+
         friends.friendNameList.ClearSelection();
         EXPECT_FALSE(friends.joinFriendChannel.isVisible);
         friends.RefreshFriendList();
