@@ -4,7 +4,10 @@
 
 namespace Kvar
 {
-    OrvixClient* GameOrvixScreenServices::GetLobbyClient() const { return m_Game.gameSetup.GetNetwork().GetOrvixClient(); }
+    OrvixClient* GameOrvixScreenServices::GetLobbyClient() const
+    {
+        return m_Game.gameSetup.GetNetwork().GetOrvixClient();
+    }
 
     IgnoreSystem& GameOrvixScreenServices::GetIgnoreSystem() const { return m_Game.ignoreSystem; }
 

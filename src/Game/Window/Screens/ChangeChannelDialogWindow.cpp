@@ -34,7 +34,10 @@ namespace Kvar
         io.Counted(u"defaultChannelNameStringIdCount", u"channelName", defaultChannelNameStringIds);
     }
 
-    bool ChangeChannelDialogWindow::GetIsAcceptButtonEnabled() { return !channelNameTextEntry.textEntry.text.IsEmpty(); }
+    bool ChangeChannelDialogWindow::GetIsAcceptButtonEnabled()
+    {
+        return !channelNameTextEntry.textEntry.text.IsEmpty();
+    }
 
     bool ChangeChannelDialogWindow::OnAccept()
     {

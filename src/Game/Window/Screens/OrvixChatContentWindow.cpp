@@ -24,7 +24,8 @@ namespace Kvar
 
     OrvixChatContentWindow::OrvixChatContentWindow(OrvixScreenServices& services, ScreenTextEntryDef* entryDef,
                                                    ScreenTextEntryDef* chatEntryDef, ScreenCheckBoxDef* checkBoxDef)
-        : FixedIconAndTextTabContentWindow(u"OrvixChatContentWindow"), orvixUsersCountLabel(u"orvixUsersCountLabel", this),
+        : FixedIconAndTextTabContentWindow(u"OrvixChatContentWindow"),
+          orvixUsersCountLabel(u"orvixUsersCountLabel", this),
           chatTextEntry(chatEntryDef, services), channelPlayerNameList(u"channelPlayerNameList"),
           channelNameWindow(services), changeChannelButton(u"changeChannelButton", this),
           showPlayerInfoButton(u"showPlayerInfoButton", this),

@@ -46,7 +46,8 @@ namespace Kvar
     void OrvixLobbyScreen::RegisterDefs(WindowDefs& defs)
     {
         defs.Register(this, this, DEF_NAME);
-        defs.Register(&chatPage.changeChannelDialog, &chatPage.changeChannelDialog, ChangeChannelDialogWindow::DEF_NAME);
+        defs.Register(&chatPage.changeChannelDialog, &chatPage.changeChannelDialog,
+                      ChangeChannelDialogWindow::DEF_NAME);
         defs.Register(&friendsPage.addFriendDialog, &friendsPage.addFriendDialog, AddFriendDialogWindow::DEF_NAME);
         playerSetupPage.RegisterDefs(defs);
     }
@@ -97,7 +98,10 @@ namespace Kvar
         m_FrontEnd.ChangeScreen(FrontEndScreenIndex::OrvixLogin);
     }
 
-    void OrvixLobbyScreen::AddChatLine(const char16_t* text, const Color& colour) { chatPage.chatMessageList.AddLine(text, colour); }
+    void OrvixLobbyScreen::AddChatLine(const char16_t* text, const Color& colour)
+    {
+        chatPage.chatMessageList.AddLine(text, colour);
+    }
 
     void OrvixLobbyScreen::ShowChatTab() { tabWindow.SelectTab(ChatTab); }
 

@@ -67,7 +67,7 @@ namespace Kvar
         ScreenCheckBoxDef checkBoxDef;
         OrvixChatContentWindow chatPage;
         OrvixManageFriendsContentWindow friendsPage;
-        // Neutral until S8: the host new game, host saved game and join game pages ("hostNewGameContentWindow", "hostSavedGameContentWindow", "joinGameContentWindow").
+        // Neutral until S8: the host new game, host saved game and join game pages (their definition keys).
         OrvixHostSetupContentWindow hostSetupPage;
         PlayerSetupContentWindow playerSetupPage;
         // Neutral until S7: the random galaxy editor page ("galaxyRandomizer").

@@ -531,9 +531,14 @@ namespace Kvar
     TEST_F(OrvixLobbyScreensTest, TheChatPageShowsTheChannelItsPlayersAndTheVisitedChannels)
     {
         ASSERT_NE(nullptr, lobby);
+        OrvixPackets::ServerSettings settings;
+        settings.values[1] = 42;
+        server.SetServerSettings(settings);
         LogIn();
         UsePlayer(u"Alpha");
         OrvixChatContentWindow& chat = lobby->chatPage;
+        // The lobby's user count, from the server's settings.
+        EXPECT_NE(std::u16string::npos, Text(chat.GetLabelText(&chat.orvixUsersCountLabel)).find(u"42"));
         ChangeChannelDialogWindow& channels = chat.changeChannelDialog;
         EXPECT_EQ(0, channels.visitedChannelNamesTextList.GetItemCount()) << "nothing before the first join";
         const std::u16string general = StringOf(u"IDS_ORVIXCHANNEL_DEFAULT_0");
