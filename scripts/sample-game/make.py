@@ -2224,6 +2224,137 @@ def lobby_screens():
     write('Window/SinglePlayerSetupScreen.window', t)
 lobby_screens()
 
+def orvix_screens():
+    # The online lobby's login screen and lobby screen, their pages and dialogs.
+    def button(label, x, y, text, w=200, h=30, indent='\t'):
+        i = indent
+        return ('%s%s\n' % (i[:-1], label) + rect('area', x, y, w, h, i) +
+                ''.join('%s%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0',
+                                                     'textOffsetFromLeft 8', 'underlay ""', 'overlay ""', 'icon ""'])
+                + '%stext "%s"\n' % (i, text))
+    def entry(label, x, y, text, w=320, indent='\t'):
+        return '%s%s\n' % (indent[:-1], label) + rect('area', x, y, w, 24, indent) + \
+            '%slabelWidth 110\n%slabelText "%s"\n' % (indent, indent, text)
+    def text_list(label, x, y, w, h, indent='\t'):
+        return '%s%s\n' % (indent[:-1], label) + rect('area', x, y, w, h, indent) + '%sitemGap 2\n' % indent
+    def label_(label, x, y, w, text=None, indent='\t'):
+        t = '%s%s\n' % (indent[:-1], label) + rect('area', x, y, w, 24, indent) + '%sfontId "Label"\n' % indent
+        return t + ('%stext "%s"\n' % (indent, text) if text is not None else '')
+    def check_box(label, x, y, text, indent='\t'):
+        return '%s%s\n' % (indent[:-1], label) + rect('area', x, y, 300, 24, indent) + '%stext "%s"\n' % (indent, text)
+    check_box_def = '\tboxWidth 20\n\ttextFontId "Label"\n\ttextLeftOffset 28\n\tboxBackdrop ""\n' \
+        '\tboxOverlayWhenOn ""\n\tboxOverlayWhenOff ""\n'
+    entry_def = '\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+    def tab_window(title):
+        return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+                + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
+                '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
+                + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
+                + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
+                + rect('contentArea', 176, 56, 840, 700)
+                + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+                '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n'
+                '\t\ttextOffsetFromLeft 40\n\t\tunderlay ""\n\t\toverlay ""\n'
+                '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n'
+                '\t\ttextOffsetFromLeft 40\n\t\tunderlay ""\n\t\toverlay ""\n'
+                '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n'
+                '\t\ticonOffsetFromLeft 0\n\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n'
+                '\t\ticon ""\n\t\ttext "IDS_INGAMESCREEN_CLOSE"\n')
+    def dialog(title, w, h, cancel, accept=None, extra=''):
+        t = ('TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\nsize [ %d , %d ]\n' % (w, h) +
+             rect('contentRefArea', 10, 40, w - 20, h - 90, '') + rect('titleRefArea', 0, 0, w, 30, '') +
+             rect('titleOverlayRefArea', 0, 0, w, 30, '') +
+             dialog_button('cancelButton', 20, cancel).replace('330', str(h - 40)))
+        if accept is not None:
+            t += dialog_button('acceptButton', w - 120, accept).replace('330', str(h - 40))
+        return t + 'titleTextId "%s"\n' % title + extra
+    cancel = S('IDS_ORVIXDIALOG_CANCEL', 'Cancel')
+    ok = S('IDS_ORVIXDIALOG_ACCEPT', 'OK')
+    # The login screen.
+    t = 'TXT\n' + tab_window(S('IDS_ORVIXLOGINSCREEN_TITLE', 'Online Lobby')) + 'textEntryDef\n' + entry_def
+    t += 'loginContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_ORVIXLOGINSCREEN_TAB', 'Log In')
+    t += entry('accountNameTextEntry', 20, 20, S('IDS_ORVIXLOGINSCREEN_ACCOUNTNAME', 'Account'), indent='\t\t')
+    t += entry('accountPasswordTextEntry', 20, 50, S('IDS_ORVIXLOGINSCREEN_PASSWORD', 'Password'), indent='\t\t')
+    t += button('loginButton', 20, 90, S('IDS_ORVIXLOGINSCREEN_LOGIN', 'Log In'), indent='\t\t')
+    t += button('logoutButton', 240, 90, S('IDS_ORVIXLOGINSCREEN_LOGOUT', 'Log Out'), indent='\t\t')
+    t += label_('playerListLabel', 20, 200, 300, S('IDS_ORVIXLOGINSCREEN_PLAYERS', 'Players'), indent='\t\t')
+    t += text_list('playerList', 20, 230, 300, 300, indent='\t\t')
+    t += button('manageAccountButton', 460, 20, S('IDS_ORVIXLOGINSCREEN_MANAGEACCOUNT', 'Manage Account'), indent='\t\t')
+    t += button('recoverPasswordButton', 460, 60, S('IDS_ORVIXLOGINSCREEN_RECOVERPASSWORD', 'Recover Password'),
+                indent='\t\t')
+    t += '\trecoverCommandLine ""\n\trecoverCommandLineParam ""\n'
+    t += button('addPlayerButton', 340, 230, S('IDS_ORVIXLOGINSCREEN_ADDPLAYER', 'Add Player'), indent='\t\t')
+    t += button('removePlayerButton', 340, 270, S('IDS_ORVIXLOGINSCREEN_REMOVEPLAYER', 'Remove Player'), indent='\t\t')
+    t += button('usePlayerButton', 340, 500, S('IDS_ORVIXLOGINSCREEN_USEPLAYER', 'Play'), indent='\t\t')
+    t += '\tisAccountNameSavedCheckBoxDef\n' + check_box_def.replace('\t', '\t\t')
+    t += check_box('isAccountNameSavedCheckBox', 20, 130, S('IDS_ORVIXLOGINSCREEN_REMEMBERNAME', 'Remember account name'),
+                   indent='\t\t')
+    write('Window/OrvixLoginScreen.window', t)
+    def dialog_entry(label, y, text, w=300):
+        return label + '\n' + rect('area', 10, y, w, 24) + '\tlabelWidth 110\n\tlabelText "%s"\n' % text
+    write('Window/OrvixManageAccountDialog.window', dialog(
+        S('IDS_ORVIXMANAGEACCOUNT_TITLE', 'Manage Account'), 420, 280, cancel, None,
+        dialog_entry('passwordTextEntry', 40, S('IDS_ORVIXMANAGEACCOUNT_PASSWORD', 'New password')) +
+        dialog_entry('confirmPasswordTextEntry', 70, S('IDS_ORVIXMANAGEACCOUNT_CONFIRM', 'Confirm')) +
+        dialog_entry('emailTextEntry', 140, S('IDS_ORVIXMANAGEACCOUNT_EMAIL', 'E-mail')) +
+        button('changePasswordButton', 210, 100, S('IDS_ORVIXMANAGEACCOUNT_CHANGEPASSWORD', 'Change password'), 180) +
+        button('changeEmailButton', 210, 170, S('IDS_ORVIXMANAGEACCOUNT_CHANGEEMAIL', 'Change e-mail'), 180)))
+    write('Window/OrvixAddPlayerDialog.window', dialog(
+        S('IDS_ORVIXADDPLAYER_TITLE', 'Add Player'), 360, 160, cancel, ok,
+        dialog_entry('nameTextEntry', 50, S('IDS_ORVIXADDPLAYER_NAME', 'Name'))))
+    write('Window/OrvixRemovePlayerDialog.window', dialog(
+        S('IDS_ORVIXREMOVEPLAYER_TITLE', 'Type the player name to remove it'), 360, 160, cancel, ok,
+        dialog_entry('confirmNameTextEntry', 50, S('IDS_ORVIXREMOVEPLAYER_NAME', 'Name'))))
+    # The lobby screen.
+    t = 'TXT\n' + tab_window(S('IDS_ORVIXLOBBYSCREEN_TITLE', 'Online Lobby'))
+    t += 'textEntryDef\n' + entry_def + 'chatEntryDef\n' + entry_def + 'checkBoxDef\n' + check_box_def
+    t += 'chatContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_ORVIXLOBBYSCREEN_CHAT_TAB', 'Chat')
+    t += label_('orvixUsersCountLabel', 20, 10, 300, indent='\t\t')
+    S('IDSOrvixLobbyScreenOrvixUsersCountLabelFormat', '%d players online')
+    t += text_list('chatMessageList', 20, 40, 560, 520, indent='\t\t')
+    t += entry('chatTextEntry', 20, 570, S('IDS_ORVIXLOBBYSCREEN_CHAT_SAY', 'Say'), 560, indent='\t\t')
+    t += text_list('channelPlayerNameList', 600, 80, 220, 440, indent='\t\t')
+    t += ('\tchannelNameWindow\n' + rect('area', 600, 40, 220, 30, '\t\t') + rect('labelArea', 0, 0, 90, 30, '\t\t') +
+          rect('valueArea', 90, 0, 130, 30, '\t\t') + '\t\tlabelFontId "Label"\n\t\tvalueFontId "Label"\n'
+          '\t\tlabelStringId "%s"\n' % S('IDS_ORVIXLOBBYSCREEN_CHANNEL', 'Channel:'))
+    t += button('changeChannelButton', 600, 530, S('IDS_ORVIXLOBBYSCREEN_CHANGECHANNEL', 'Change channel'), 220,
+                indent='\t\t')
+    t += button('showPlayerInfoButton', 600, 570, S('IDS_ORVIXLOBBYSCREEN_PLAYERINFO', 'Player info'), 220,
+                indent='\t\t')
+    t += check_box('showChannelPlayerChangesCheckBox', 20, 610,
+                   S('IDS_ORVIXLOBBYSCREEN_SHOWCHANNELCHANGES', 'Show players joining and leaving'), indent='\t\t')
+    t += 'manageFriendsContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S(
+        'IDS_ORVIXLOBBYSCREEN_FRIENDS_TAB', 'Friends')
+    t += label_('friendNameListLabel', 20, 10, 300, S('IDS_ORVIXLOBBYSCREEN_FRIENDS', 'Friends'), indent='\t\t')
+    t += text_list('friendNameList', 20, 40, 300, 480, indent='\t\t')
+    for i, (key, text) in enumerate((('addFriendButton', 'Add friend'), ('removeFriendButton', 'Remove friend'),
+                                     ('joinFriendChannel', "Join friend's channel"),
+                                     ('joinFriendGame', "Join friend's game"))):
+        t += button(key, 20 + 210 * (i % 2), 540 + 40 * (i // 2), S('IDS_ORVIXLOBBYSCREEN_' + key.upper(), text),
+                    indent='\t\t')
+    t += 'hostSetupContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S(
+        'IDS_ORVIXLOBBYSCREEN_HOSTSETUP_TAB', 'Host Setup')
+    t += check_box('hostGameOnProxyServerCheckBox', 20, 20,
+                   S('IDS_ORVIXLOBBYSCREEN_HOSTONPROXY', 'Host games through the lobby server'), indent='\t\t')
+    t += button('testHostCapabilityButton', 20, 60, S('IDS_ORVIXLOBBYSCREEN_TESTHOST', 'Test hosting'), indent='\t\t')
+    t += label_('hostCapabilityLabel', 20, 100, 200, S('IDS_ORVIXLOBBYSCREEN_HOSTSTATUS', 'Hosting:'), indent='\t\t')
+    t += label_('hostCapabilityStatus', 230, 100, 500, indent='\t\t')
+    for key, text in (('Testing', 'Testing...'), ('Unknown', 'Not tested yet'),
+                      ('OutsideClientsCanJoin', 'Other players can join your games'),
+                      ('OutsideClientsCannotJoin', 'Other players cannot join your games directly')):
+        t += '\thostCapabilityStatusString%s "%s"\n' % (key, S('IDS_ORVIXLOBBYSCREEN_HOSTSTATUS_' + key.upper(), text))
+    write('Window/OrvixLobbyScreen.window', t)
+    channels = [S('IDS_ORVIXCHANNEL_DEFAULT_%d' % i, name) for i, name in enumerate(['General', 'Newcomers', 'Trading'])]
+    write('Window/OrvixChangeChannelDialog.window', dialog(
+        S('IDS_ORVIXCHANGECHANNEL_TITLE', 'Change Channel'), 400, 360, cancel, ok,
+        dialog_entry('channelNameTextEntry', 40, S('IDS_ORVIXCHANGECHANNEL_NAME', 'Channel')) +
+        'visitedChannelNamesTextList\n' + rect('area', 10, 80, 380, 210) + '\titemGap 2\n' +
+        'defaultChannelNameStringIdCount %d\n' % len(channels) + ''.join('channelName "%s"\n' % c for c in channels)))
+    write('Window/OrvixAddFriendDialog.window', dialog(
+        S('IDS_ORVIXADDFRIEND_TITLE', 'Add Friend'), 360, 160, cancel, ok,
+        dialog_entry('friendNameTextEntry', 50, S('IDS_ORVIXADDFRIEND_NAME', 'Name'))))
+orvix_screens()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

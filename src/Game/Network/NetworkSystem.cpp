@@ -289,11 +289,13 @@ namespace Kvar
         m_Owner.m_pGameSetup->GameServer_OnPlayerDisconnected(playerId);
     }
 
-    // Neutral until S8: the login screen's connection notice, the character,
-    // friend, channel player and custom game lists and the player info have
-    // no screen to refresh.
-    void NetworkSystem::CustomOrvixClientImpl::OnConnecting(int, uint32_t) {}
-    void NetworkSystem::CustomOrvixClientImpl::OnConnected() {}
+    // The lobby screens' own events go to the installed front end as they are.
+    void NetworkSystem::CustomOrvixClientImpl::OnConnecting(int port, uint32_t address)
+    {
+        m_Owner.m_pLobbyScreens->OnLobbyConnecting(port, address);
+    }
+
+    void NetworkSystem::CustomOrvixClientImpl::OnConnected() { m_Owner.m_pLobbyScreens->OnLobbyConnected(); }
 
     void NetworkSystem::CustomOrvixClientImpl::OnDisconnected(SocketError, const char16_t*)
     {
@@ -301,22 +303,32 @@ namespace Kvar
     }
 
     void NetworkSystem::CustomOrvixClientImpl::OnInvalidVersion() { m_Owner.m_pGameSetup->OnOrvixInvalidVersion(); }
-    void NetworkSystem::CustomOrvixClientImpl::OnLoginSent(const char16_t*) {}
+    void NetworkSystem::CustomOrvixClientImpl::OnLoginSent(const char16_t* accountName)
+    {
+        m_Owner.m_pLobbyScreens->OnLoginSent(accountName);
+    }
 
     void NetworkSystem::CustomOrvixClientImpl::OnLoginResponse(int result)
     {
         m_Owner.m_pGameSetup->OnOrvixLoginResponse(result);
     }
 
-    void NetworkSystem::CustomOrvixClientImpl::OnCharacterListChanged() {}
+    void NetworkSystem::CustomOrvixClientImpl::OnCharacterListChanged()
+    {
+        m_Owner.m_pLobbyScreens->OnCharacterListChanged();
+    }
 
     void NetworkSystem::CustomOrvixClientImpl::OnAddCharacterResponse(int result)
     {
         m_Owner.m_pGameSetup->OnOrvixAddCharacterResponse(result);
     }
 
-    void NetworkSystem::CustomOrvixClientImpl::OnSelectedCharacterChanged() {}
-    void NetworkSystem::CustomOrvixClientImpl::OnFriendListChanged() {}
+    void NetworkSystem::CustomOrvixClientImpl::OnSelectedCharacterChanged()
+    {
+        m_Owner.m_pLobbyScreens->OnSelectedCharacterChanged();
+    }
+
+    void NetworkSystem::CustomOrvixClientImpl::OnFriendListChanged() { m_Owner.m_pLobbyScreens->OnFriendListChanged(); }
 
     void NetworkSystem::CustomOrvixClientImpl::OnAddFriendResponse(int result)
     {
@@ -333,8 +345,15 @@ namespace Kvar
     {
         m_Owner.m_pLobbyScreens->OnChatChannelJoined(channel);
     }
-    void NetworkSystem::CustomOrvixClientImpl::OnChatChannelLeft(const char16_t*) {}
-    void NetworkSystem::CustomOrvixClientImpl::OnChatChannelPlayerListChanged(const char16_t*, bool) {}
+    void NetworkSystem::CustomOrvixClientImpl::OnChatChannelLeft(const char16_t* channel)
+    {
+        m_Owner.m_pLobbyScreens->OnChatChannelLeft(channel);
+    }
+
+    void NetworkSystem::CustomOrvixClientImpl::OnChatChannelPlayerListChanged(const char16_t* name, bool added)
+    {
+        m_Owner.m_pLobbyScreens->OnChatChannelPlayerListChanged(name, added);
+    }
 
     void NetworkSystem::CustomOrvixClientImpl::OnChatMessage(const char16_t* sender, const char16_t* text, int kind)
     {
@@ -350,9 +369,17 @@ namespace Kvar
         }
     }
 
-    void NetworkSystem::CustomOrvixClientImpl::OnCustomGameCancelled() {}
-    void NetworkSystem::CustomOrvixClientImpl::OnCustomGameListChanged() {}
-    void NetworkSystem::CustomOrvixClientImpl::OnCustomGameInfoChanged(int) {}
+    void NetworkSystem::CustomOrvixClientImpl::OnCustomGameCancelled() { m_Owner.m_pLobbyScreens->OnCustomGameCancelled(); }
+
+    void NetworkSystem::CustomOrvixClientImpl::OnCustomGameListChanged()
+    {
+        m_Owner.m_pLobbyScreens->OnCustomGameListChanged();
+    }
+
+    void NetworkSystem::CustomOrvixClientImpl::OnCustomGameInfoChanged(int index)
+    {
+        m_Owner.m_pLobbyScreens->OnCustomGameInfoChanged(index);
+    }
 
     void NetworkSystem::CustomOrvixClientImpl::OnCreateCustomGameResponse(int result, bool flag)
     {
@@ -381,10 +408,19 @@ namespace Kvar
         return g_Settings.GetInt(Settings::Index::GameHostPort);
     }
 
-    void NetworkSystem::CustomOrvixClientImpl::OnPlayerInfo(const OrvixPlayerInfo&) {}
+    void NetworkSystem::CustomOrvixClientImpl::OnPlayerInfo(const OrvixPlayerInfo& info)
+    {
+        m_Owner.m_pLobbyScreens->OnPlayerInfo(info);
+    }
+
     void NetworkSystem::CustomOrvixClientImpl::OnPlayerStatus(const OrvixPlayerInfo& previous,
                                                               const OrvixPlayerInfo& current, bool isNewEntry)
     {
+        m_Owner.m_pLobbyScreens->OnPlayerStatusChanged(current);
+        if (!g_Settings.GetBool(Settings::Index::OrvixShowFriendChanges))
+        {
+            return;
+        }
         const ChatFormatter::FormattedText line =
             ChatFormatter::FormatOrvixFriendStatusChange(previous, current, isNewEntry);
         if (line.text.IsEmpty())

@@ -425,6 +425,7 @@ namespace Kvar
         services.savedGames = &gameSaveSystem;
         services.optionPages = m_pOptionPageSources;
         services.lobbySetup = &m_LobbyScreenSetup;
+        services.orvixServices = &m_OrvixScreenServices;
         m_FrontEnd.SetServices(services);
         frontEnd->CreateScreens();
         network.SetLobbyScreens(frontEnd->GetLobbyScreens());

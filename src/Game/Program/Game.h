@@ -126,6 +126,7 @@
 #include "Game/Program/GameSaveSystem.h"
 #include "Game/Program/GameSetup.h"
 #include "Game/Program/GameLobbyScreenSetup.h"
+#include "Game/Program/GameOrvixScreenServices.h"
 #include "Game/Program/GameSoundPauseState.h"
 #include "Game/Program/GameStateServices.h"
 #include "Game/Program/GameStatsScreenAnswers.h"
@@ -372,6 +373,7 @@ namespace Kvar
         GameSetup gameSetup{*this};
         // The game setup as the front end's lobby screens reach it.
         GameLobbyScreenSetup m_LobbyScreenSetup{gameSetup};
+        GameOrvixScreenServices m_OrvixScreenServices{*this};
 
         // The game's network endpoints and host migration, over the game's
         // own answers; networkSystem and the command system's network point

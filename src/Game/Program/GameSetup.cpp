@@ -669,20 +669,27 @@ namespace Kvar
     void GameSetup::OnOrvixDisconnected()
     {
         m_Game.frontEnd->OnOrvixDisconnected();
+        const bool isUserDisconnect = m_IsOrvixUserDisconnect;
+        m_IsOrvixUserDisconnect = false;
         if (m_Game.IsSimulationRunning())
         {
             m_Game.galaxy.GetChatMessages().AddChatSystemMessage(
                 g_StringSystem.GetString(u"IDS_DISCONNECTEDFROMORVIXSERVER"));
             return;
         }
-        ShutDownServer();
-        DisconnectClient();
-        if (!m_IsOrvixVersionInvalid)
+        StopGameServerAndClient();
+        if (!m_IsOrvixVersionInvalid && !isUserDisconnect)
         {
             m_Game.frontEnd->ChangeScreen(OrvixLogin);
             ShowMessage(PlayerSetup::NETWORK_ERROR_TITLE, u"IDS_DISCONNECTEDFROMORVIXSERVER");
         }
         m_IsOrvixVersionInvalid = false;
+    }
+
+    void GameSetup::StopGameServerAndClient()
+    {
+        ShutDownServer();
+        DisconnectClient();
     }
 
     void GameSetup::OnOrvixCreateCustomGameResponse(int result, bool viaLobbyServer)

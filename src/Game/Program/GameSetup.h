@@ -100,6 +100,13 @@ namespace Kvar
         bool CanSetupOrvixCustomGame() const;
         void SetupOrvixCustomGame(const OrvixCustomGameInfo& info, int id);
         bool GetHostGameOnProxyServer() const;
+        // The next lobby disconnection is the user's own (a logout, a closed
+        // screen, a refused login): it changes no screen and shows no
+        // message. Its handling clears the mark.
+        void MarkOrvixUserDisconnect() { m_IsOrvixUserDisconnect = true; }
+        bool IsOrvixUserDisconnect() const { return m_IsOrvixUserDisconnect; }
+        // Shuts a hosted game server down and disconnects the game client.
+        void StopGameServerAndClient();
 
         void SetupAndStartGame(const GalaxySetup& galaxy, const PlayerSetup& players);
         void StartGame();
@@ -188,6 +195,7 @@ namespace Kvar
         GameConnectionType m_ConnectionType = GameConnectionType::None;
         FixedString<256> m_Password;
         bool m_IsOrvixVersionInvalid = false;
+        bool m_IsOrvixUserDisconnect = false;
         bool m_JoinFlag = false;
         int m_PendingOrvixCustomGameId = -1;
         FixedString<256> m_LobbyChatChannel;

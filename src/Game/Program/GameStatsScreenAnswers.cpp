@@ -42,6 +42,9 @@ namespace Kvar
         const OrvixClient* lobby = m_Game.gameSetup.GetNetwork().GetOrvixClient();
         const bool isLoggedIn = lobby != nullptr && lobby->GetLoginStatus() == OrvixClientLoginStatus::LoggedIn;
         m_Game.gameSetup.ReturnToFrontEnd(isLoggedIn ? GameSetup::OrvixLobby : MAIN_MENU_SCREEN);
-        // Neutral until S8: the lobby screen keeps the tab it had; its chat tab is not brought forward.
+        if (isLoggedIn)
+        {
+            m_Game.m_FrontEnd.ShowOrvixLobbyChatPage();
+        }
     }
 }

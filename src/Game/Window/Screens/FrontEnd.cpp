@@ -22,9 +22,13 @@
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Window/MessageWindow.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/LobbyScreenSetup.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/MovieScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
+#include "Game/Window/Screens/OrvixLobbyScreen.h"
+#include "Game/Window/Screens/OrvixLoginScreen.h"
+#include "Game/Window/Screens/OrvixScreenServices.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
 #include "Game/Window/Screens/SinglePlayerGameLobbyScreen.h"
 #include "Game/Window/Screens/SinglePlayerSetupScreen.h"
@@ -136,13 +140,11 @@ namespace Kvar
                     screen = std::make_unique<PlaceholderScreen>(u"OptionsScreen");
                 }
                 break;
-            // Neutral until S8: the login, lobby and lobby game screens are empty screens.
             case OrvixLogin:
-                screen = std::make_unique<PlaceholderScreen>(u"OrvixLoginScreen");
-                break;
             case OrvixLobby:
-                screen = std::make_unique<PlaceholderScreen>(u"OrvixLobbyScreen");
+                screen = MakeOrvixScreen(index);
                 break;
+            // Neutral until S8: the lobby game screen is an empty screen.
             case OrvixGameLobby:
                 screen = std::make_unique<PlaceholderScreen>(u"OrvixGameLobbyScreen");
                 break;
@@ -170,6 +172,7 @@ namespace Kvar
                 m_pSinglePlayerLobby->RegisterDefs(*m_Services.windowDefs);
             }
         }
+        RegisterOrvixDefs();
     }
 
     void FrontEnd::DestroyScreens()
@@ -178,6 +181,7 @@ namespace Kvar
         {
             return;
         }
+        UnregisterOrvixDefs();
         if (m_Services.windowDefs != nullptr)
         {
             if (m_pSinglePlayerLobby != nullptr)
@@ -203,6 +207,8 @@ namespace Kvar
         m_pOptions = nullptr;
         m_pSinglePlayerLobby = nullptr;
         m_pSinglePlayerSetup = nullptr;
+        m_pOrvixLogin = nullptr;
+        m_pOrvixLobby = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
@@ -235,6 +241,7 @@ namespace Kvar
             }
             m_pOptions = nullptr;
         }
+        ForgetOrvixScreen(slot.get());
         RemoveChild(slot.get());
         screen->isVisible = false;
         screen->OnOpenChanged();
@@ -479,27 +486,27 @@ namespace Kvar
 
     void FrontEnd::OnChatChannelJoined(const char16_t* channel)
     {
-        using namespace FrontEndScreenIndex;
-        // Neutral until S8: the lobby screens show the joined channel; the placeholders keep it as a line.
-        for (int index : {OrvixGameLobby, OrvixLobby})
+        if (m_pOrvixLobby != nullptr)
         {
-            if (PlaceholderScreen* screen = GetPlaceholder(index))
-            {
-                screen->AddChatLine(u"", channel);
-            }
+            m_pOrvixLobby->chatPage.OnChatChannelJoined(channel);
+        }
+        // Neutral until S8: the lobby game screen shows the joined channel; its placeholder keeps it as a line.
+        if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::OrvixGameLobby))
+        {
+            screen->AddChatLine(u"", channel);
         }
     }
 
-    void FrontEnd::OnChatMessage(int /*kind*/, const char16_t* name, const char16_t* text)
+    void FrontEnd::OnChatMessage(int kind, const char16_t* name, const char16_t* text)
     {
-        using namespace FrontEndScreenIndex;
-        // Neutral until S8: the lobby's chat page and chat parser (a whisper's sender among the recent names).
-        for (int index : {OrvixLobby, OrvixGameLobby})
+        if (m_pOrvixLobby != nullptr)
         {
-            if (PlaceholderScreen* screen = GetPlaceholder(index))
-            {
-                screen->AddChatLine(name, text);
-            }
+            m_pOrvixLobby->chatPage.OnChatMessage(kind, name, text);
+        }
+        // Neutral until S8: the lobby game screen's chat list; its placeholder keeps the line.
+        if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::OrvixGameLobby))
+        {
+            screen->AddChatLine(name, text);
         }
     }
 
@@ -530,11 +537,23 @@ namespace Kvar
         }
     }
 
-    // Neutral until S8: the login screen hears its result.
-    void FrontEnd::OnOrvixLoginResult(int) {}
-    // Neutral until S8: the lobby screens hear that the lobby connection ended.
-    void FrontEnd::OnOrvixDisconnected() {}
-    // Neutral until S8: the lobby screen's host tabs host the created game.
+    void FrontEnd::OnOrvixLoginResult(int result)
+    {
+        if (m_pOrvixLogin != nullptr)
+        {
+            m_pOrvixLogin->loginContentWindow.OnLoginResult(result != 0);
+        }
+    }
+
+    void FrontEnd::OnOrvixDisconnected()
+    {
+        if (m_pOrvixLogin != nullptr)
+        {
+            m_pOrvixLogin->loginContentWindow.OnDisconnected();
+        }
+    }
+
+    // Neutral until S8: the lobby screen's host pages host the created game.
     void FrontEnd::OnOrvixCustomGameCreated(int, bool) {}
 
     void FrontEnd::GetDebugText(DebugTextRender::StringList& lines) const
@@ -546,5 +565,189 @@ namespace Kvar
         DebugTextRender::Printf(lines, white, u"ScreenToOpen: %s", ScreenName(pending));
         DebugTextRender::Printf(lines, white, u"ChangeTime: %.2f",
                                 m_ChangeScreenTimeGate != nullptr ? double(m_ChangeScreenTimeGate->value) : 0.0);
+    }
+}
+
+namespace Kvar
+{
+    // The login and lobby screens, and the lobby client's events they hear.
+
+    std::unique_ptr<FrontEndScreen> FrontEnd::MakeOrvixScreen(int index)
+    {
+        using namespace FrontEndScreenIndex;
+        OrvixScreenServices* services = m_Services.orvixServices;
+        if (index == OrvixLogin && services != nullptr)
+        {
+            auto login = std::make_unique<OrvixLoginScreen>(*this, *services);
+            m_pOrvixLogin = login.get();
+            return login;
+        }
+        if (index == OrvixLobby && services != nullptr && m_Services.lobbySetup != nullptr)
+        {
+            auto lobby =
+                std::make_unique<OrvixLobbyScreen>(*this, *services, m_Services.lobbySetup->GetPanelServices());
+            m_pOrvixLobby = lobby.get();
+            return lobby;
+        }
+        return std::make_unique<PlaceholderScreen>(index == OrvixLogin ? u"OrvixLoginScreen" : u"OrvixLobbyScreen");
+    }
+
+    void FrontEnd::RegisterOrvixDefs()
+    {
+        if (m_Services.windowDefs == nullptr)
+        {
+            return;
+        }
+        if (m_pOrvixLogin != nullptr)
+        {
+            m_pOrvixLogin->RegisterDefs(*m_Services.windowDefs);
+        }
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->RegisterDefs(*m_Services.windowDefs);
+        }
+    }
+
+    void FrontEnd::UnregisterOrvixDefs()
+    {
+        if (m_Services.windowDefs == nullptr)
+        {
+            return;
+        }
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->UnregisterDefs(*m_Services.windowDefs);
+        }
+        if (m_pOrvixLogin != nullptr)
+        {
+            m_pOrvixLogin->UnregisterDefs(*m_Services.windowDefs);
+        }
+    }
+
+    void FrontEnd::ForgetOrvixScreen(const FrontEndScreen* screen)
+    {
+        if (screen == nullptr)
+        {
+            return;
+        }
+        if (screen == m_pOrvixLogin)
+        {
+            if (m_Services.windowDefs != nullptr)
+            {
+                m_pOrvixLogin->UnregisterDefs(*m_Services.windowDefs);
+            }
+            m_pOrvixLogin = nullptr;
+        }
+        if (screen == m_pOrvixLobby)
+        {
+            if (m_Services.windowDefs != nullptr)
+            {
+                m_pOrvixLobby->UnregisterDefs(*m_Services.windowDefs);
+            }
+            m_pOrvixLobby = nullptr;
+        }
+    }
+
+    void FrontEnd::AddNoticeLine(const char16_t* text, const Color& colour)
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->AddChatLine(text, colour);
+        }
+        // Neutral until S8: the lobby game screen's chat list shows the notice; its placeholder keeps it.
+        if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::OrvixGameLobby))
+        {
+            screen->AddChatLine(u"", text);
+        }
+    }
+
+    void FrontEnd::ShowOrvixLobbyChatPage()
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->ShowChatTab();
+        }
+    }
+
+    void FrontEnd::OnLobbyConnecting(int, uint32_t)
+    {
+        if (m_pOrvixLogin != nullptr)
+        {
+            m_pOrvixLogin->loginContentWindow.UpdateControls();
+        }
+    }
+
+    void FrontEnd::OnLobbyConnected()
+    {
+        if (m_pOrvixLogin != nullptr)
+        {
+            m_pOrvixLogin->loginContentWindow.OnConnected();
+        }
+    }
+
+    void FrontEnd::OnLoginSent(const char16_t*)
+    {
+        if (m_pOrvixLogin != nullptr)
+        {
+            m_pOrvixLogin->loginContentWindow.UpdateControls();
+        }
+    }
+
+    void FrontEnd::OnCharacterListChanged()
+    {
+        if (m_pOrvixLogin != nullptr)
+        {
+            m_pOrvixLogin->loginContentWindow.playerList.Refresh(m_Services.orvixServices->GetLobbyClient());
+        }
+    }
+
+    void FrontEnd::OnSelectedCharacterChanged()
+    {
+        // The local player's line in the channel takes its colour.
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->chatPage.RefreshChannelPlayers(nullptr, false);
+        }
+    }
+
+    void FrontEnd::OnFriendListChanged()
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->friendsPage.RefreshFriendList();
+            m_pOrvixLobby->chatPage.RefreshChannelPlayers(nullptr, false);
+        }
+    }
+
+    void FrontEnd::OnChatChannelLeft(const char16_t*)
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->chatPage.RefreshChannelPlayers(nullptr, false);
+        }
+    }
+
+    void FrontEnd::OnChatChannelPlayerListChanged(const char16_t* name, bool added)
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->chatPage.RefreshChannelPlayers(name, added);
+        }
+    }
+
+    // Neutral until S8: the join page's custom game list and information, and the hosting pages' cancelled game.
+    void FrontEnd::OnCustomGameCancelled() {}
+    void FrontEnd::OnCustomGameListChanged() {}
+    void FrontEnd::OnCustomGameInfoChanged(int) {}
+
+    // Neutral until S8: the chat page's player info dialog shows the record.
+    void FrontEnd::OnPlayerInfo(const OrvixPlayerInfo&) {}
+
+    void FrontEnd::OnPlayerStatusChanged(const OrvixPlayerInfo&)
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->friendsPage.RefreshFriendList();
+        }
     }
 }

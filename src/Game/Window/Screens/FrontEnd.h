@@ -24,7 +24,10 @@
 // The constructor allocates nothing: the gate and the screens are made by
 // CreateScreens and destroyed by DestroyScreens, so the tool builds and drops
 // a front end silently. The front end is also the network system's lobby
-// screens: the lobby client's too-soon message and its chat reach it there.
+// screens: the lobby client's too-soon message, its chat and its other
+// events reach it there and go on to the login and lobby screens (made only
+// with the lobby services and the game setup in the services; without them
+// their slots hold empty screens and the events go nowhere).
 
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Window/Fader.h"
@@ -43,6 +46,8 @@ namespace Kvar
     class FrontEndScreen;
     class MainMenuScreen;
     class OptionsScreen;
+    class OrvixLobbyScreen;
+    class OrvixLoginScreen;
     class PlaceholderScreen;
     class SinglePlayerGameLobbyScreen;
     class SinglePlayerSetupScreen;
@@ -87,6 +92,20 @@ namespace Kvar
         void ShowJoinTooSoonMessage(int seconds) override;
         void AddChatLine(const char16_t* sender, const char16_t* text, int kind) override { OnChatMessage(kind, sender, text); }
         void OnChatChannelJoined(const char16_t* channel) override;
+        void AddNoticeLine(const char16_t* text, const Color& colour) override;
+        void OnLobbyConnecting(int port, uint32_t address) override;
+        void OnLobbyConnected() override;
+        void OnLoginSent(const char16_t* accountName) override;
+        void OnCharacterListChanged() override;
+        void OnSelectedCharacterChanged() override;
+        void OnFriendListChanged() override;
+        void OnChatChannelLeft(const char16_t* channel) override;
+        void OnChatChannelPlayerListChanged(const char16_t* name, bool added) override;
+        void OnCustomGameCancelled() override;
+        void OnCustomGameListChanged() override;
+        void OnCustomGameInfoChanged(int index) override;
+        void OnPlayerInfo(const OrvixPlayerInfo& info) override;
+        void OnPlayerStatusChanged(const OrvixPlayerInfo& current) override;
 
         // OptionsScreenOwner: back to the main menu.
         void OnOptionsScreenClosed() override;
@@ -97,6 +116,8 @@ namespace Kvar
         void Update();
         void UpdateBackgroundGalaxy();
         void OnChatMessage(int kind, const char16_t* name, const char16_t* text);
+        // The lobby screen's chat page becomes its current tab (back from a game's statistics).
+        void ShowOrvixLobbyChatPage();
 
         // NULL (reported) outside 0 to 11; NULL before CreateScreens.
         FrontEndScreen* GetScreen(int index) const;
@@ -125,6 +146,11 @@ namespace Kvar
         void ZoomCameraForScreen(int index, bool travel);
         void CloseCurrentScreen();
         PlaceholderScreen* GetPlaceholder(int index) const;
+        std::unique_ptr<FrontEndScreen> MakeOrvixScreen(int index);
+        void RegisterOrvixDefs();
+        void UnregisterOrvixDefs();
+        // Whether the slot held a lobby screen, which then lets go of its definitions.
+        void ForgetOrvixScreen(const FrontEndScreen* screen);
 
         FrontEndServices m_Services;
         std::array<std::unique_ptr<FrontEndScreen>, FrontEndScreenIndex::Count> m_Screens;
@@ -134,6 +160,9 @@ namespace Kvar
         // NULL without a game setup in the services (the screens are then empty screens).
         SinglePlayerSetupScreen* m_pSinglePlayerSetup = nullptr;
         SinglePlayerGameLobbyScreen* m_pSinglePlayerLobby = nullptr;
+        // NULL without the lobby services (and, for the lobby, the game setup).
+        OrvixLoginScreen* m_pOrvixLogin = nullptr;
+        OrvixLobbyScreen* m_pOrvixLobby = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;

@@ -6,8 +6,9 @@
 // the movie player (NULL: the engine's), the brush animations its screens'
 // tab windows draw their indicators with, and the saved games its panels
 // list, what the options screen's pages take from the program (without it
-// the options slot stays an empty screen), and the game setup its lobby
-// screens show. The game object fills it before the screens are made; a
+// the options slot stays an empty screen), the game setup its lobby
+// screens show, and what the login and lobby screens reach (without it, or
+// without the game setup, those slots stay empty screens). The game object fills it before the screens are made; a
 // member left NULL is not used.
 
 namespace Kvar
@@ -20,6 +21,7 @@ namespace Kvar
     class GameHUD;
     class LobbyScreenSetup;
     class MoviePlayer;
+    class OrvixScreenServices;
     struct OptionPageSources;
     class SavedGames;
     class WindowDefs;
@@ -37,5 +39,6 @@ namespace Kvar
         SavedGames* savedGames = nullptr;
         const OptionPageSources* optionPages = nullptr;
         LobbyScreenSetup* lobbySetup = nullptr;
+        OrvixScreenServices* orvixServices = nullptr;
     };
 }

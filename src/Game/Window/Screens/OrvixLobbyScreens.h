@@ -1,13 +1,17 @@
 #pragma once
 // What the lobby client asks of the front end's online lobby screens (the
-// lobby screen and the lobby game screen). Each call acts on the screens
-// that exist at that moment. The front end answers (FrontEnd) once the game
-// installs it; these answers show nothing.
+// login screen, the lobby screen and the lobby game screen). Each call acts
+// on the screens that exist at that moment. The front end answers (FrontEnd)
+// once the game installs it; these answers show nothing.
 
 #include "Engine/Render/Color.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
+    struct OrvixPlayerInfo;
+
     class OrvixLobbyScreens
     {
     public:
@@ -23,6 +27,25 @@ namespace Kvar
         virtual void AddNoticeLine(const char16_t* /*text*/, const Color& /*colour*/) {}
         // The lobby client joined a chat channel.
         virtual void OnChatChannelJoined(const char16_t* /*channel*/) {}
+
+        // The lobby client started connecting, and reached the server (the
+        // login screen then sends the login it was asked for).
+        virtual void OnLobbyConnecting(int /*port*/, uint32_t /*address*/) {}
+        virtual void OnLobbyConnected() {}
+        // The login went out under this account name.
+        virtual void OnLoginSent(const char16_t* /*accountName*/) {}
+        virtual void OnCharacterListChanged() {}
+        virtual void OnSelectedCharacterChanged() {}
+        virtual void OnFriendListChanged() {}
+        virtual void OnChatChannelLeft(const char16_t* /*channel*/) {}
+        // NULL name: the whole list was replaced.
+        virtual void OnChatChannelPlayerListChanged(const char16_t* /*name*/, bool /*added*/) {}
+        virtual void OnCustomGameCancelled() {}
+        virtual void OnCustomGameListChanged() {}
+        virtual void OnCustomGameInfoChanged(int /*index*/) {}
+        virtual void OnPlayerInfo(const OrvixPlayerInfo& /*info*/) {}
+        // A known player's record changed (before its notice line, if any).
+        virtual void OnPlayerStatusChanged(const OrvixPlayerInfo& /*current*/) {}
 
         static OrvixLobbyScreens& GetNeutral();
     };

@@ -204,13 +204,14 @@ namespace Kvar
     {
         frontEnd.AddChatLine(u"RaceA", u"hello", 0);
         frontEnd.OnChatChannelJoined(u"General");
-        for (int index : {FrontEndScreenIndex::OrvixLobby, FrontEndScreenIndex::OrvixGameLobby})
-        {
-            const auto* screen = dynamic_cast<const PlaceholderScreen*>(frontEnd.GetScreen(index));
-            ASSERT_NE(nullptr, screen);
-            EXPECT_EQ(2, screen->chatLineCount);
-        }
-        const auto* lobby = dynamic_cast<const PlaceholderScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::OrvixLobby));
+        // Without the lobby services the lobby screen's slot is an empty screen that keeps nothing;
+        // the lobby game screen's placeholder keeps the lines.
+        const auto* empty = dynamic_cast<const PlaceholderScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::OrvixLobby));
+        ASSERT_NE(nullptr, empty);
+        EXPECT_EQ(0, empty->chatLineCount);
+        const auto* lobby = dynamic_cast<const PlaceholderScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::OrvixGameLobby));
+        ASSERT_NE(nullptr, lobby);
+        EXPECT_EQ(2, lobby->chatLineCount);
         frontEnd.AddChatLine(u"RaceB", u"again", 6);
         EXPECT_EQ(std::u16string(u"RaceB: again"), lobby->lastChatLine.Get());
     }
