@@ -75,6 +75,12 @@ namespace Kvar::Test
         int GetSimulationStepsPerFrame() const override { return stepsPerFrame; }
         void ChangeGameSpeed(bool faster) override { speedChanges.push_back(faster); }
         bool IsGameClientConnected() const override { return isGameClientConnected; }
+        // Records the name; no frame.
+        const Brush* GetBrushAnimationFrame(const char16_t* animationName) override
+        {
+            animationsAsked.emplace_back(animationName != nullptr ? animationName : u"");
+            return nullptr;
+        }
 
         std::vector<InGameChatMessageCommand> chatCommands;
         std::vector<RenameEntityCommand> renameCommands;
@@ -92,6 +98,7 @@ namespace Kvar::Test
         int stepsPerFrame = 1;
         std::vector<bool> speedChanges;
         bool isGameClientConnected = false;
+        std::vector<std::u16string> animationsAsked;
     };
 
     class HUDDriver
