@@ -36,7 +36,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        class ModifierInput final : public InputUpdateState
+        class PirateModifierInput final : public InputUpdateState
         {
         public:
             bool IsModifierKeyHeld() const override { return isHeld; }
@@ -44,7 +44,7 @@ namespace Kvar::Test
         };
 
         // Rows as "player:visible:button", the local row first.
-        std::vector<std::string> Rows(PirateBountyWindow& bounty)
+        std::vector<std::string> BountyRows(PirateBountyWindow& bounty)
         {
             std::vector<std::string> rows;
             const auto describe = [](PirateChangeBountyWindow& row) {
@@ -109,7 +109,7 @@ namespace Kvar::Test
             KitSoundWorld sounds;
             ReportCapture capture;
             TestPlayerGame game;
-            ModifierInput input;
+            PirateModifierInput input;
             HUDDriver driver{1024, 768};
         };
     }
@@ -157,7 +157,7 @@ namespace Kvar::Test
         EXPECT_EQ((std::vector<std::string>{"2:shown", "0:shown:button", "1:shown:button", "3:shown:button",
                                             "-1:hidden:button", "-1:hidden:button", "-1:hidden:button",
                                             "-1:hidden:button", "-1:hidden:button", "-1:hidden:button"}),
-                  Rows(bounty));
+                  BountyRows(bounty));
         capture.ExpectNone();
 
         // Ten seated players and nobody active: nine rows, the tenth reported once, no button anywhere else.
@@ -169,7 +169,7 @@ namespace Kvar::Test
         EXPECT_EQ((std::vector<std::string>{"-1:hidden", "0:shown:button", "1:shown:button", "2:shown:button",
                                             "3:shown:button", "4:shown:button", "5:shown:button", "6:shown:button",
                                             "7:shown:button", "8:shown:button"}),
-                  Rows(bounty));
+                  BountyRows(bounty));
         EXPECT_EQ(1u, capture.TakeAll().size());
 
         // Opening the screen assigns them from the running game.
