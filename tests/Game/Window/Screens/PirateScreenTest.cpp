@@ -207,9 +207,17 @@ namespace Kvar::Test
         amounts.m_SmallAmount = small;
         EXPECT_EQ(2u, SentBounties().size());
 
-        // Nobody may raise a bounty on a player who lost.
+        // Nobody may raise a bounty on a player who lost; with locked teams nor on a mutual peace-treaty partner.
         game.Player(1).SetLost(0);
         EXPECT_FALSE(button.IsWindowEnabled(&button));
+        PirateChangeBountyWindow::ChangeBountyButton& toTwo = Page().GetBountyWindow().GetRow(1).GetButton();
+        ASSERT_EQ(2, Page().GetBountyWindow().GetRow(1).GetPlayerIndex());
+        game.World().GetGalaxySetup().gameOptions.areTeamsLocked = true;
+        EXPECT_TRUE(toTwo.IsWindowEnabled(&toTwo));
+        game.Player(0).ChangeAlliance(2, AllianceType::PeaceTreaty, true);
+        game.Player(2).ChangeAlliance(0, AllianceType::PeaceTreaty, true);
+        EXPECT_FALSE(toTwo.IsWindowEnabled(&toTwo));
+        // The pact's debug lines.
         capture.TakeAll();
     }
 
