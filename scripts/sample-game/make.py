@@ -1387,6 +1387,56 @@ def in_game_screens():
               '\t\tbuttonSpacing [ 6 , 4 ]\n\t\tbuttonSpecificDef\n\t\t\tbarsOffsetFromTop 12\n\t\t\tbarsWidthModifier 0\n'
               '\t\t\tbackdrop ""\n\t\t\toverlay ""\n\t\t\tmaxLevelOverlay ""\n\t\tisBackdropStretched TRUE\n')
     write('Window/ResearchScreen.window', t)
+    npc_screen(tab_window)
+def npc_screen(tab_window):
+    """The NPC screen ("NPCScreen.window"): its pirate page, the market page's tab, the bounty card's texts."""
+    t = 'TXT\n' + tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'))
+    t += ('pirateContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_NPCSCREEN_PIRATETAB', 'Pirates') +
+          rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
+          '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenPiratesDead ""\n')
+    levels = ['Scattered raiders', 'Raiding party', 'Raiding fleet', 'War fleet', 'Armada']
+    t += ('\tstrengthWindowDef\n' + rect('area', 240, 20, 280, 110, '\t\t') + rect('textArea', 10, 70, 260, 30, '\t\t') +
+          '\t\ttextFont "Label"\n\t\tbackdrop ""\n\t\toverlay ""\n')
+    for i, text in enumerate(levels):
+        t += '\t\tlevel-%d\n\t\t\tbrush ""\n\t\t\ttext "%s"\n' % (i, S('IDS_PIRATESCREEN_STRENGTH_LEVEL%d' % i, text))
+    t += '\t\tlevelDefWhenDead\n\t\t\tbrush ""\n\t\t\ttext "%s"\n' % S('IDS_PIRATESCREEN_STRENGTH_DEAD', 'No pirates')
+    t += ('\ttargetWindowDef\n' + rect('area', 540, 20, 280, 220, '\t\t') + rect('wantedTextArea', 10, 6, 260, 30, '\t\t') +
+          '\t\tbountyAmountAreas\n' + rect('area', 10, 190, 200, 24, '\t\t\t') + '\t\t\ttextOffsetFromLeft 28\n'
+          '\t\tplayerNameAndIconAreas\n' + rect('area', 10, 150, 260, 32, '\t\t\t') + '\t\t\ttextOffsetFromLeft 36\n' +
+          rect('playerPortraitArea', 90, 40, 100, 100, '\t\t') + '\t\tbackdrop ""\n\t\toverlay ""\n'
+          '\t\twantedTextString "%s"\n' % S('IDS_PIRATESCREEN_WANTED', 'Wanted') +
+          '\t\tbountyAmountFont "Label"\n\t\twantedTextFont "WindowTitle"\n\t\tplayerNameFont "PlayerName"\n')
+    t += ('\tbountyWindowDef\n' + rect('area', 20, 270, 800, 380, '\t\t') +
+          rect('activePlayerBountyWindowArea', 10, 10, 780, 32, '\t\t') +
+          rect('changeBountyWindowsFirstArea', 10, 50, 780, 32, '\t\t') + '\t\tchangeBountyWindowsStride [ 0 , 36 ]\n'
+          '\t\tbackdrop ""\n\t\tchangeBountyWindowDef\n\t\t\tchangeBountyButtonPressAmount\n'
+          '\t\t\t\tsmallAmount 100.000000\n\t\t\t\tlargeAmount 1000.000000\n\t\t\tunderAttackIconId ""\n' +
+          rect('underAttackIconArea', 4, 4, 24, 24, '\t\t\t') + rect('playerIconArea', 32, 0, 32, 32, '\t\t\t') +
+          rect('playerNameArea', 72, 0, 300, 32, '\t\t\t') + rect('totalBountyArea', 380, 0, 150, 32, '\t\t\t') +
+          '\t\t\tchangeBountyButtonIcon ""\n\t\t\tchangeBountyButtonTextFormat "%s"\n' % S('IDS_PIRATESCREEN_CHANGEBOUNTY', '+%d') +
+          '\t\t\tchangeBountyButtonInternals\n' + rect('area', 560, 0, 200, 32, '\t\t\t\t') +
+          '\t\t\t\tfontId "ButtonLabel"\n\t\t\t\ticonOffsetFromLeft 4\n\t\t\t\ttextOffsetFromLeft 28\n'
+          '\t\t\t\tunderlay ""\n\t\t\t\toverlay ""\n')
+    t += ('\tcountdownWindowDef\n' + rect('area', 240, 140, 280, 110, '\t\t') + rect('timeArea', 10, 10, 260, 30, '\t\t') +
+          rect('barArea', 10, 60, 260, 16, '\t\t') + rect('warningIndicatorArea', 230, 10, 40, 40, '\t\t') +
+          '\t\ttimeFont "Label"\n\t\tbackdrop ""\n\t\toverlay ""\n\t\tendPiece ""\n'
+          '\t\tbarColor0 ff33cc33\n\t\tbarColor1 ffe0c020\n\t\tbarColor2 ffd02020\n')
+    # The market page's tab (its own keys come with the market page).
+    t += 'marketContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_NPCSCREEN_MARKETTAB', 'Market')
+    write('Window/NPCScreen.window', t)
+    for sid, text in [
+            ('IDS_INFOCARD_STRINGINFO_BOUNTYAGAINSTPLAYERNAME', 'Bounty on *VALUE0*'),
+            ('IDS_INFOCARD_STRINGINFO_BOUNTYAGAINSTACTIVEPLAYER_TOTALAMOUNTDESCRIPTION',
+             'The credits the other players have put on you. The pirates raid the player with the highest bounty.'),
+            ('IDS_INFOCARD_STRINGINFO_BOUNTYAGAINSTPLAYER_TOTALAMOUNTDESCRIPTION',
+             'The credits put on this player. The pirates raid the player with the highest bounty.'),
+            ('IDS_INFOCARD_STRINGINFO_BOUNTYAGAINSTPLAYER_PERSONALAMOUNT', 'Your bounty: *VALUE0*'),
+            ('IDS_INFOCARD_STRINGINFO_BOUNTYAGAINSTPLAYER_TOTALAMOUNTTIP1',
+             'Whoever destroys this player\'s ships and structures collects part of the bounty.'),
+            ('IDS_INFOCARD_STRINGINFO_BOUNTYINCAMOUNT', 'Each press adds *VALUE0* *VALUE1*')]:
+        S(sid, text)
+
+
 def dialog_button(label, x, text):
     return (label + '\n' + rect('area', x, 330, 100, 30) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
             '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)

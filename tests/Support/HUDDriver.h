@@ -77,6 +77,12 @@ namespace Kvar::Test
         bool IsGameClientConnected() const override { return isGameClientConnected; }
         const GameStats* GetGameStats() const override { return gameStats; }
         const PlayerSetup* GetPlayerSetup() const override { return playerSetup; }
+        // Records the name; no frame.
+        const Brush* GetBrushAnimationFrame(const char16_t* animationName) override
+        {
+            animationsAsked.emplace_back(animationName != nullptr ? animationName : u"");
+            return nullptr;
+        }
 
         std::vector<InGameChatMessageCommand> chatCommands;
         std::vector<RenameEntityCommand> renameCommands;
@@ -96,6 +102,7 @@ namespace Kvar::Test
         bool isGameClientConnected = false;
         const GameStats* gameStats = nullptr;
         const PlayerSetup* playerSetup = nullptr;
+        std::vector<std::u16string> animationsAsked;
     };
 
     class HUDDriver

@@ -157,8 +157,8 @@ namespace Kvar
         virtual float GetBountyPerExperiencePointMax() const { return 0.0f; }
         // The pirate screen's "smallAmount" of its change-bounty button: what
         // one ordinary press adds to a bounty, and the computer players'
-        // bounty step.
-        // Neutral until S12: no pirate screen; 0, so the computer players bid nothing.
+        // bounty step (0 here: no bid). The program's constants answer the
+        // step taken when the game started.
         virtual float GetChangeBountySmallAmount() const { return 0.0f; }
         // "PlanetData": the tax a star base earns per point of population,
         // and the experience for destroying a planet.

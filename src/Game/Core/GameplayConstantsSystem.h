@@ -441,6 +441,12 @@ namespace Kvar
         float GetBountyThresholdMax() const override;
         float GetBountyPerExperiencePointMin() const override;
         float GetBountyPerExperiencePointMax() const override;
+        // The bounty step is no key of the file: the game takes it from the
+        // pirate screen's definition when a game starts and keeps it for
+        // that game (SetChangeBountySmallAmount), so a definition reloaded
+        // mid-game cannot make two machines' computer players bid apart.
+        float GetChangeBountySmallAmount() const override { return m_ChangeBountySmallAmount; }
+        void SetChangeBountySmallAmount(float amount) { m_ChangeBountySmallAmount = amount; }
         float GetBaseTaxRatePerPopulation() const override;
         float GetPlanetExperienceGainedForDestroying() const override;
         float GetFleetSupplyScalar(const Galaxy& galaxy) const override;
@@ -485,6 +491,7 @@ namespace Kvar
         std::unique_ptr<Blocks> m_pBlocks;
         uint32_t m_CheckSum = 0;
         bool m_IsStartedUp = false;
+        float m_ChangeBountySmallAmount = 0.0f;
     };
 
     extern GameplayConstantsSystem g_GameplayConstantsSystem;

@@ -20,7 +20,7 @@ namespace Kvar
         // The action grid, the empire window's flags, the research, player,
         // relationships and pirate screens.
         // Neutral until S11: no relationships screen to rebuild.
-        // Neutral until S12: no pirate screen to take the pirate's state.
+        // Neutral until S12: the pirate page's mission-offer part (OfferMissionWindowInterface) is not made for the pirate player.
         virtual void RefreshForNewSimulation() {}
         // The main camera's controller already follows an entity.
         virtual bool HasCameraTarget() const { return false; }

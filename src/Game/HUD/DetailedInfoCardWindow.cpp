@@ -1,4 +1,5 @@
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/PlayerInfoCard.h"
 
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
@@ -284,7 +285,8 @@ namespace Kvar
             FillStatisticCard(card);
             break;
         case DetailedInfoCardContext::PlayerCard:
-            // Neutral until S12: no player card builder, so a player's card fills no line.
+            PlayerInfoCard::Fill({card, card.GetAlpha(), m_Context.m_PlayerCardInfo.value0,
+                                  m_Context.m_PlayerCardInfo.value1, m_Context.m_PlayerCardInfo.value2});
             break;
         case DetailedInfoCardContext::GameEventCategory:
             FillGameEventCategoryCard(card);

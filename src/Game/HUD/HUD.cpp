@@ -28,6 +28,7 @@
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
+#include "Game/Window/Screens/NPCScreen.h"
 #include "Game/Window/Screens/PlayerScreen.h"
 #include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDServices.h"
@@ -188,6 +189,7 @@ namespace Kvar
         {
             AddChild(m_pPlayerScreen);
             AddChild(m_pResearchScreen);
+            AddChild(m_pNPCScreen);
         }
         AddChild(m_pTutorialWindow);
         AddChild(m_pChatWindow);
@@ -737,7 +739,7 @@ namespace Kvar
     {
         const OptionPageSources* optionPages = services.GetOptionPageSources();
         const bool createdMenu = optionPages != nullptr ? CreateOnce(m_pEscapeMenu, *optionPages) : CreateOnce(m_pEscapeMenu);
-        if (!createdMenu || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen))
+        if (!createdMenu || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen) || !CreateOnce(m_pNPCScreen))
         {
             return false;
         }
@@ -745,6 +747,7 @@ namespace Kvar
         m_pEscapeMenu->SetServices(&services, screenServices);
         m_pPlayerScreen->SetServices(&services, screenServices);
         m_pResearchScreen->SetServices(&services, screenServices);
+        m_pNPCScreen->SetServices(&services, screenServices);
         return true;
     }
 
@@ -754,14 +757,16 @@ namespace Kvar
         m_pEscapeMenu->RegisterWindowDefs(*m_pWindowDefs);
         m_pWindowDefs->Register(m_pPlayerScreen, m_pPlayerScreen, u"PlayerScreen");
         m_pWindowDefs->Register(m_pResearchScreen, m_pResearchScreen, u"ResearchScreen");
+        m_pWindowDefs->Register(m_pNPCScreen, m_pNPCScreen, u"NPCScreen");
         SetScreen(Screen::EscapeMenu, m_pEscapeMenu);
         SetScreen(Screen::Player, m_pPlayerScreen);
         SetScreen(Screen::Research, m_pResearchScreen);
+        SetScreen(Screen::NPC, m_pNPCScreen);
     }
 
     void HUD::ShutDownScreens()
     {
-        for (Screen screen : {Screen::EscapeMenu, Screen::Player, Screen::Research})
+        for (Screen screen : {Screen::EscapeMenu, Screen::Player, Screen::Research, Screen::NPC})
         {
             SetScreen(screen, nullptr);
         }
@@ -770,7 +775,7 @@ namespace Kvar
             m_pEscapeMenu->UnregisterWindowDefs(*m_pWindowDefs);
         }
         for (InGameScreen* screen : {static_cast<InGameScreen*>(m_pEscapeMenu), static_cast<InGameScreen*>(m_pPlayerScreen),
-                                     static_cast<InGameScreen*>(m_pResearchScreen)})
+                                     static_cast<InGameScreen*>(m_pResearchScreen), static_cast<InGameScreen*>(m_pNPCScreen)})
         {
             if (screen != nullptr)
             {
@@ -781,9 +786,20 @@ namespace Kvar
         {
             m_pPlayerScreen->ClearTabs();
         }
+        DeleteChild(*this, m_pNPCScreen);
         DeleteChild(*this, m_pResearchScreen);
         DeleteChild(*this, m_pPlayerScreen);
         DeleteChild(*this, m_pEscapeMenu);
+    }
+
+    const ButtonPressAmount* HUD::GetButtonPressAmount(Amount amount) const
+    {
+        if (m_pNPCScreen == nullptr)
+        {
+            return nullptr;
+        }
+        // Neutral until S11: no market tab, so the buy, sell and bucket amounts are 0.
+        return amount == Amount::ChangeBounty ? &m_pNPCScreen->GetChangeBountyPressAmount() : nullptr;
     }
 
     void HUD::RebuildScreens()

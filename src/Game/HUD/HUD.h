@@ -67,6 +67,7 @@ namespace Kvar
     class Color;
     class EmpireWindow;
     class EscapeMenuScreen;
+    class NPCScreen;
     class GameEventFocusAction;
     class PlayerScreen;
     class ResearchScreen;
@@ -131,6 +132,7 @@ namespace Kvar
         EscapeMenuScreen* GetEscapeMenu() const { return m_pEscapeMenu; }
         PlayerScreen* GetPlayerScreen() const { return m_pPlayerScreen; }
         ResearchScreen* GetResearchScreen() const { return m_pResearchScreen; }
+        NPCScreen* GetNPCScreen() const { return m_pNPCScreen; }
         // The research and player screens built again for the running game.
         void RebuildScreens();
         // NULL outside StartUp..ShutDown.
@@ -194,6 +196,8 @@ namespace Kvar
         void OnSelectionChanged() override;
         void RefreshActionGrid() override;
         int GetActionGridCellAction(int column, int row, bool rightClick) const override;
+        // The NPC screen definition's amounts; NULL outside StartUp..ShutDown.
+        const ButtonPressAmount* GetButtonPressAmount(Amount amount) const override;
 
         // GalaxyHudNotices.
         void OnActivePlayerChanged() override;
@@ -316,6 +320,7 @@ namespace Kvar
         EscapeMenuScreen* m_pEscapeMenu = nullptr;
         PlayerScreen* m_pPlayerScreen = nullptr;
         ResearchScreen* m_pResearchScreen = nullptr;
+        NPCScreen* m_pNPCScreen = nullptr;
         // The one card of the empire window's buttons.
         EmpireWindowInfoCard m_EmpireWindowInfoCard;
         Fader m_FogFader;

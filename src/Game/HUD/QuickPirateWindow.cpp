@@ -10,12 +10,14 @@
 #include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputID.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/Screens/NPCScreen.h"
 #include "Game/Window/WidgetPaint.h"
 
 namespace Kvar
@@ -201,8 +203,13 @@ namespace Kvar
         bar.Offset(topLeft);
         const float fraction =
             GetCountdownFraction(raids.GetState(), raids.GetRemainingWaitingTime(), raids.GetTotalWaitingTime());
-        // Neutral until S12: no NPC screen's countdown colours or window alpha, so the bar is white.
-        g_WindowPainter.AddRectangle(GetTimeBar(bar, fraction), HUDWindowPaint::Named(HUDWindowPaint::WHITE, alpha),
-                                     nullptr);
+        // The NPC screen's countdown colour with its countdown window's alpha; white without the screen.
+        NPCScreen* screen = g_HUD.GetNPCScreen();
+        const Color colour =
+            screen != nullptr
+                ? PirateCountdownWindow::GetBarColour(screen->GetPirateContentWindow().def.countdownWindowDef, fraction,
+                                                      screen->GetPirateContentWindow().GetCountdownWindow().alpha)
+                : HUDWindowPaint::Named(HUDWindowPaint::WHITE, alpha);
+        g_WindowPainter.AddRectangle(GetTimeBar(bar, fraction), colour, nullptr);
     }
 }

@@ -12,6 +12,8 @@
 #include "Engine/Window/WindowTextColour.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUD.h"
@@ -129,6 +131,14 @@ namespace Kvar
             const PlayerScreen* screen = g_HUD.GetPlayerScreen();
             return screen != nullptr && screen->HasTabWithNews() ? u"OpenPlayersWindowButtonOverlay" : nullptr;
         }
+        if (m_Type == UserInputActionButtonType::NPC)
+        {
+            // A raid is announced: between the warning and the raid's launch.
+            const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
+            const PirateRaidSystem* raids = galaxy != nullptr ? galaxy->GetPirateRaidSystem() : nullptr;
+            return raids != nullptr && raids->GetState() == PirateRaidSystem::STATE_RAID_ANNOUNCED ? u"OpenNPCWindowButtonOverlay"
+                                                                                            : nullptr;
+        }
         return nullptr;
     }
 
@@ -155,7 +165,6 @@ namespace Kvar
             }
         }
         // Neutral until S11: no relationship screen asks for its button's overlay.
-        // Neutral until S12: the pirate screen's button shows no raid warning.
         if (WindowDebugOptions::Get().IsWindowOutlineShown())
         {
             g_WindowPainter.AddRectangleBorder(area, Color::GetNamedColor(NAMED_COLOUR_BUTTON_OUTLINE), 1);

@@ -1663,10 +1663,16 @@ namespace Kvar
 
     void UserActionSystem::IncreaseBountyOnPlayer(int playerIndex)
     {
+        const float amount = PressAmount(UserActionHUD::Amount::ChangeBounty, IsModifierKeyHeld());
+        // Nobody to put it on, or a definition's amount of 0 or less: a raise of nothing is not sent.
+        if (playerIndex == -1 || !(amount > 0.0f))
+        {
+            return;
+        }
         ChangePlayerBountyCommand command;
         command.playerChangingBounty = GetLocalPlayerIndex();
         command.bountyPlayerIndex = playerIndex;
-        command.delta = PressAmount(UserActionHUD::Amount::ChangeBounty, IsModifierKeyHeld());
+        command.delta = amount;
         SendCommand(command);
     }
 

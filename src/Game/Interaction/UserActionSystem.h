@@ -163,6 +163,8 @@ namespace Kvar
         void ChangeMarketBucketAmount(Resource::Enum resource, bool increase);
         void ChangeMarketBucketPrice(Resource::Enum resource, bool increase);
         int GetBountyTargetPlayer() const;
+        // The HUD's change-bounty amount ("largeAmount" with the modifier);
+        // nothing is sent for player -1 or an amount of 0 or less.
         void IncreaseBountyOnPlayer(int playerIndex);
         bool CanToggleScuttle() const;
         void ToggleScuttle();

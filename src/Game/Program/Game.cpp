@@ -36,6 +36,7 @@
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
+#include "Game/Interaction/ButtonPressAmount.h"
 #include "Game/HUD/HUDFogOfWar.h"
 #include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/InfoCardStringInfo.h"
@@ -93,6 +94,17 @@ namespace Kvar
         constinit GameInterfaceHooks s_InterfaceHooks;
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
+
+        // The computer players' bounty step for the game that starts: the
+        // pirate screen's "smallAmount" as loaded now, kept until the next
+        // start (0 without a started HUD).
+        void TakeBountyStep(GameHUD* hud)
+        {
+            const HUD* window = hud != nullptr ? hud->GetHUD() : nullptr;
+            const ButtonPressAmount* press =
+                window != nullptr ? window->GetButtonPressAmount(UserActionHUD::Amount::ChangeBounty) : nullptr;
+            g_GameplayConstantsSystem.SetChangeBountySmallAmount(press != nullptr ? press->m_SmallAmount : 0.0f);
+        }
     }
 
     Game::Game()
@@ -1068,6 +1080,7 @@ namespace Kvar
 
         m_SimulationStepsPerFrame = GAME_SPEEDS[0];
         stateHooks->ResetStatistics();
+        TakeBountyStep(hud);
 
         if (setup.savedGameType == GameSaveType::Invalid)
         {

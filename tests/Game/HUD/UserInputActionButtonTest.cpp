@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUDServices.h"
+#include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/HUD/UserInputActionButton.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputID.h"
@@ -88,6 +89,27 @@ namespace Kvar
         EXPECT_EQ(UserInputID::ActionPing, g_DetailedInfoCardWindow.GetContext().m_Action0);
         EXPECT_EQ(-1, g_DetailedInfoCardWindow.GetContext().m_Action1);
         g_DetailedInfoCardWindow.Close();
+        capture.TakeAll();
+    }
+
+    TEST_F(UserInputActionButtonTest, TheNPCButtonAsksForItsOverlayOnlyWhileARaidIsAnnounced)
+    {
+        Kvar::Test::HUDDriver driver(1024, 768);
+        struct Raids final : PirateRaidSystem
+        {
+            int GetState() const override { return state; }
+            int state = PirateRaidSystem::STATE_RAID_ANNOUNCED;
+        } raids;
+        world.pirateRaids = &raids;
+        const auto button = Button(UserInputID::ActionOpenNPCScreen, Type::NPC);
+        button->Paint(Point());
+        EXPECT_EQ(std::vector<std::u16string>{u"OpenNPCWindowButtonOverlay"}, driver.Services().animationsAsked);
+        // Counting down to the warning is no announcement yet.
+        driver.Services().animationsAsked.clear();
+        raids.state = PirateRaidSystem::STATE_WAITING_FOR_WARNING;
+        button->Paint(Point());
+        EXPECT_TRUE(driver.Services().animationsAsked.empty());
+        world.pirateRaids = nullptr;
         capture.TakeAll();
     }
 }

@@ -5,6 +5,7 @@
 // checksums, statistics, events, tutorial, interface, network) is recorded
 // through the game's hooks in one ordered log.
 
+#include "Support/HUDDriver.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
@@ -17,6 +18,8 @@
 #include "Engine/Platform/KeepAwake.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GameSaveType.h"
+#include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/Interaction/ButtonPressAmount.h"
 #include "Game/Core/SimulationEventHooks.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Core/SimulationStateHooks.h"
@@ -32,6 +35,7 @@
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
 #include "Game/Window/GameFrontEnd.h"
+#include "Game/Window/Screens/NPCScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -855,5 +859,31 @@ namespace Kvar
         faults.erase(std::unique(faults.begin(), faults.end()), faults.end());
         EXPECT_EQ(std::vector<std::string>{}, faults);
         EXPECT_GT(executed, 1000) << "most bodies should read whole";
+    }
+
+    // The computer players' bounty step is the pirate screen's "smallAmount"
+    // as loaded when the game starts: a definition changed during the game
+    // (the debug tools' reload) waits for the next start, so the machines of
+    // one game never bid apart.
+    TEST_F(GameSimulationTest, TheBountyStepIsTheDefinitionsSmallAmountTakenWhenTheGameStarts)
+    {
+        g_GameplayConstantsSystem.SetChangeBountySmallAmount(0.0f);
+        Kvar::Test::HUDDriver driver(1024, 768);
+        ButtonPressAmount& amounts = const_cast<ButtonPressAmount&>(driver.Hud().GetNPCScreen()->GetChangeBountyPressAmount());
+        ASSERT_EQ(100.0f, amounts.m_SmallAmount);
+        StartLoadedGame();
+        EXPECT_EQ(100.0f, g_GameplayConstantsSystem.GetChangeBountySmallAmount());
+
+        amounts.m_SmallAmount = 250.0f;
+        EXPECT_EQ(100.0f, g_GameplayConstantsSystem.GetChangeBountySmallAmount());
+        g_Game.StopSimulation(false);
+        g_Game.ReleaseGame(false);
+        StartLoadedGame();
+        EXPECT_EQ(250.0f, g_GameplayConstantsSystem.GetChangeBountySmallAmount());
+        g_Game.StopSimulation(false);
+        g_Game.ReleaseGame(false);
+        amounts.m_SmallAmount = 100.0f;
+        g_GameplayConstantsSystem.SetChangeBountySmallAmount(0.0f);
+        capture.TakeAll();
     }
 }

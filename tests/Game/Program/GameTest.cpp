@@ -29,6 +29,7 @@
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/Window/Screens/NPCScreen.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/PlayerScreen.h"
 #include "Game/Window/Screens/ResearchScreen.h"
@@ -461,7 +462,7 @@ namespace Kvar
             g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetEmpireWindow(),
             g_HUD.GetBottomWindow(),   g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),
             g_HUD.GetQuickMarketWindow(), g_HUD.GetPlayerScreen(), g_HUD.GetResearchScreen(),
-            g_HUD.GetTutorialWindow(),
+            g_HUD.GetNPCScreen(),      g_HUD.GetTutorialWindow(),
             g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetEscapeMenu(), g_HUD.GetGameOverWindow()};
         EXPECT_EQ(int(windows.size()), g_HUD.children.Size());
         for (int i = 0; i < int(windows.size()) && i < g_HUD.children.Size(); ++i)
@@ -470,6 +471,7 @@ namespace Kvar
         }
         EXPECT_EQ(&g_MainWindow.GetProxyChild(), g_HUD.parent);
         EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"ChatWindow"));
+        EXPECT_NE(-1, g_Game.windowDefs.FindFile(u"NPCScreen"));
         EXPECT_LT(g_Game.windowDefs.FindFile(u"EmpireWindow"), g_Game.windowDefs.FindFile(u"ChatWindow"));
         EXPECT_LT(g_Game.windowDefs.FindFile(u"ChatWindow"), g_Game.windowDefs.FindFile(u"ChangeNameWindow"));
 

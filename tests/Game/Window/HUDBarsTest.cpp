@@ -16,6 +16,7 @@
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
+#include "Game/Window/Screens/NPCScreen.h"
 #include "Game/Window/Screens/PlayerScreen.h"
 #include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDScreen.h"
@@ -135,7 +136,7 @@ namespace Kvar
         const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),    hud.GetEmpireWindow(),
                                                hud.GetBottomWindow(),   hud.GetRenameWindow(), hud.GetScuttleWindow(),
                                                hud.GetQuickMarketWindow(), hud.GetPlayerScreen(),
-                                               hud.GetResearchScreen(),
+                                               hud.GetResearchScreen(), hud.GetNPCScreen(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),
                                                hud.GetEscapeMenu(),     hud.GetGameOverWindow()};

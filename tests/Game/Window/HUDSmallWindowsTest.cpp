@@ -8,6 +8,7 @@
 
 #include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/EmpireWindowOptionsWindow.h"
@@ -518,5 +519,30 @@ namespace Kvar
         EXPECT_FALSE(pirates.OnCursorOver(pirates.area.GetCenter()));
         EXPECT_FALSE(driver.Hover(pirates.area.GetCenter()));
         EXPECT_EQ(0, g_WindowPainter.GetRectangleCount());
+    }
+
+    TEST_F(HUDTutorialTest, ThePirateBarTakesTheNPCScreensCountdownColour)
+    {
+        // Counting down with no length: a full bar in the last countdown colour ("barColor2" ffd02020).
+        struct Raids final : PirateRaidSystem
+        {
+            int GetState() const override { return PirateRaidSystem::STATE_WAITING_FOR_WARNING; }
+        } raids;
+        world.pirateRaids = &raids;
+        driver.Frame();
+        bool found = false;
+        for (int i = 0; i < g_WindowPainter.GetRectangleCount(); ++i)
+        {
+            const RectangleInfo* bar = g_WindowPainter.GetRectangleInfo(i);
+            if (bar != nullptr && bar->colour.r > 0.8f && bar->colour.g < 0.2f)
+            {
+                found = true;
+                EXPECT_NEAR(208.0f / 255.0f, bar->colour.r, 1e-3f);
+                EXPECT_NEAR(32.0f / 255.0f, bar->colour.b, 1e-3f);
+                EXPECT_NEAR(1.0f, bar->colour.a, 1e-3f);
+            }
+        }
+        EXPECT_TRUE(found);
+        world.pirateRaids = nullptr;
     }
 }

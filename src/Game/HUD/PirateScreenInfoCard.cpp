@@ -1,0 +1,28 @@
+#include "Game/HUD/PirateScreenInfoCard.h"
+
+#include "Game/HUD/DetailedInfoCardContext.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+
+namespace Kvar
+{
+    void PirateScreenInfoCard::FillDetailedInfoCard(InfoCard& /*card*/)
+    {
+        // Neutral until S12: the mission-offer and composer buttons' card fills (OfferMissionWindowInterface) add no line.
+    }
+
+    void PirateScreenInfoCard::Reset()
+    {
+        missionMode = -1;
+        composerButtonKind = -1;
+        icon = nullptr;
+        text = nullptr;
+        isPirateQuest = false;
+        player = nullptr;
+        quest = nullptr;
+    }
+
+    void PirateScreenInfoCard::ShowDetailedInfoCard()
+    {
+        g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(static_cast<DetailedInfoCardContextCallback*>(this)));
+    }
+}

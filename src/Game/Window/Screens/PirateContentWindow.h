@@ -1,0 +1,81 @@
+#pragma once
+// The NPC screen's pirate page: the pirate faction's portrait (with the
+// dead-pirates overlay while the raid state is 0), the strength of the
+// coming raid, the current raid target with the bounty on it, the bounty
+// rows of every player and the countdown to the next raid. While a raid is
+// announced its tab button carries the attention animation. The rows are
+// assigned again at every opening of the screen (AssignRows).
+//
+// Definition (after the tab page's "tabButtonIcon" and "tabButtonText"):
+// "portraitFrameArea", "portraitPictureArea", "portraitUnderlay",
+// "portraitOverlay", "portraitOverlayWhenPiratesDead", "strengthWindowDef",
+// "targetWindowDef", "bountyWindowDef", "countdownWindowDef". Writing it is
+// refused.
+// Neutral until S12: no mission-offer part (OfferMissionWindowInterface with its composer, made by CreateOfferMissionPart at the simulation's start from "createMissionWindowDef" and "offerMissionWindowDef"), so the composer is never open.
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Math/Rectangle.h"
+#include "Engine/Window/BrushRef.h"
+#include "Game/HUD/PirateScreenInfoCard.h"
+#include "Game/Window/FixedIconAndTextTabContentWindow.h"
+#include "Game/Window/Screens/PirateBountyWindow.h"
+#include "Game/Window/Screens/PirateCountdownWindow.h"
+#include "Game/Window/Screens/PirateStrengthWindow.h"
+#include "Game/Window/Screens/PirateTargetWindow.h"
+
+namespace Kvar
+{
+    class InGameScreen;
+
+    class PirateContentWindow final : public FixedIconAndTextTabContentWindow
+    {
+    public:
+        class Def final : public Archivable
+        {
+        public:
+            void Read(Archive& archive) override;
+            void Write(Archive& archive) override;
+
+            Rectangle portraitFrameArea;
+            Rectangle portraitPictureArea;
+            BrushRef portraitUnderlay;
+            BrushRef portraitOverlay;
+            BrushRef portraitOverlayWhenPiratesDead;
+            PirateStrengthWindow::Def strengthWindowDef;
+            PirateTargetWindow::Def targetWindowDef;
+            PirateBountyWindow::Def bountyWindowDef;
+            PirateCountdownWindow::Def countdownWindowDef;
+        };
+
+        // The screen gives the animations (none without a screen).
+        explicit PirateContentWindow(const InGameScreen* screen = nullptr);
+        ~PirateContentWindow() override;
+
+        void Read(Archive& archive) override;
+
+        // The mission-offer part's composer is open.
+        bool IsComposerOpen() const { return false; }
+        // Whether the four pirate panels and the portrait show now.
+        bool ArePiratePanelsShown() const { return !IsComposerOpen(); }
+
+        PirateStrengthWindow& GetStrengthWindow() { return m_Strength; }
+        PirateTargetWindow& GetTargetWindow() { return m_Target; }
+        PirateBountyWindow& GetBountyWindow() { return m_Bounty; }
+        PirateCountdownWindow& GetCountdownWindow() { return m_Countdown; }
+        PirateScreenInfoCard& GetInfoCard() { return m_InfoCard; }
+
+        // While a raid is announced: the attention animation's current frame over the tab's button.
+        void PaintTabButtonIndicator(const Rectangle& buttonArea) override;
+        void Paint(const Point& cursorPosition) override;
+
+        Def def;
+
+    private:
+        const InGameScreen* m_pScreen;
+        PirateStrengthWindow m_Strength;
+        PirateTargetWindow m_Target;
+        PirateBountyWindow m_Bounty;
+        PirateCountdownWindow m_Countdown;
+        PirateScreenInfoCard m_InfoCard;
+    };
+}
