@@ -51,22 +51,31 @@ namespace Kvar
         io.IntRect(u"nameArea", nameArea);
         io.Enum(u"nameFont", nameFont, FontID{});
         io.Object(u"tradeResourcesWindowDef", tradeResourcesWindowDef);
+        io.Object(u"offerMissionWindowDef", offerMissionWindowDef);
         io.Object(u"happinessWindowDef", happinessWindowDef);
+        io.Object(u"createMissionWindowDef", createMissionWindowDef);
     }
 
     PlayerTabContentWindow::PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex,
                                                    const InGameScreen* screen)
-        : TabContentWindow(u"PlayerTabContentWindow"), m_Def(def), m_PlayerIndex(playerIndex), m_pScreen(screen),
+        : TabContentWindow(u"PlayerTabContentWindow"), isComposerOpen(m_MissionOffer.isComposerOpen), m_Def(def),
+          m_PlayerIndex(playerIndex), m_pScreen(screen),
           m_TradeResources(const_cast<PlayerTabContentWindowDef&>(def).tradeResourcesWindowDef, *this),
+          m_MissionOffer(playerIndex, false, &m_InfoCard, const_cast<PlayerTabContentWindowDef&>(def).createMissionWindowDef,
+                         const_cast<PlayerTabContentWindowDef&>(def).offerMissionWindowDef, screen),
           m_Happiness(def.happinessWindowDef, playerIndex)
     {
         AddChild(&m_TradeResources);
+        AddChild(&m_MissionOffer.GetOfferWindow());
         AddChild(&m_Happiness);
+        AddChild(&m_MissionOffer.GetComposer());
     }
 
     PlayerTabContentWindow::~PlayerTabContentWindow()
     {
+        RemoveChild(&m_MissionOffer.GetComposer());
         RemoveChild(&m_Happiness);
+        RemoveChild(&m_MissionOffer.GetOfferWindow());
         RemoveChild(&m_TradeResources);
     }
 
@@ -119,6 +128,7 @@ namespace Kvar
         SetChildVisible(m_Happiness, isNormalContentShown);
         m_OtherPlayerPanelsVisible = isNormalContentShown && m_PlayerIndex != localPlayerIndex;
         SetChildVisible(m_TradeResources, m_OtherPlayerPanelsVisible);
+        m_MissionOffer.Update(m_PlayerIndex != localPlayerIndex);
         wasPactPanelOpen = isPactPanelOpen;
         return isNormalContentShown;
     }

@@ -6,12 +6,16 @@
 // The normal content (portrait, name, happiness panel) is shown while
 // neither the composer nor the pact panel is open; the other-player panels
 // only on another player's page.
-// Neutral until S11: the ranking and quest panels and the page's info card are not built yet.
+// Neutral until S11: the ranking and quest panels are not built yet.
 
 #include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushRef.h"
+#include "Game/HUD/PlayerScreenInfoCard.h"
+#include "Game/Window/Screens/OfferMissionWindowInterface.h"
+#include "Game/Window/Screens/PlayerCreateMissionWindow.h"
 #include "Game/Window/Screens/PlayerHappinessWindow.h"
+#include "Game/Window/Screens/PlayerOfferMissionWindow.h"
 #include "Game/Window/Screens/PlayerTradeResourcesWindow.h"
 #include "Game/Window/TabContentWindow.h"
 #include "Game/Window/WindowDef.h"
@@ -35,8 +39,10 @@ namespace Kvar
         Rectangle nameArea;
         int nameFont = -1;
         PlayerTradeResourcesWindow::Def tradeResourcesWindowDef;
-        // Neutral until S12: no alliance, pact, war, mission-offer or composer definitions are read.
+        // Neutral until S12: no alliance, pact or war definitions are read.
+        PlayerOfferMissionWindow::Def offerMissionWindowDef;
         PlayerHappinessWindow::Def happinessWindowDef;
+        PlayerCreateMissionWindowDef createMissionWindowDef;
     };
 
     class PlayerTabContentWindow final : public TabContentWindow, public PlayerTradeResourceButton::Page
@@ -67,13 +73,17 @@ namespace Kvar
 
         int GetPagePlayerIndex() const override { return m_PlayerIndex; }
         HUDServices* GetPageServices() const override;
-        // Neutral until S12: one slot each for the alliance, war, mission-offer and pact windows.
+        // Neutral until S12: one slot each for the alliance, war and pact windows.
         bool AreOtherPlayerPanelsVisible() const { return m_OtherPlayerPanelsVisible; }
+        PlayerScreenInfoCard& GetInfoCard() { return m_InfoCard; }
+        // The quest composed for this page's player, the composer and the mission-offer button.
+        OfferMissionWindowInterface& GetMissionOffer() { return m_MissionOffer; }
 
         bool hasNews = false;
         bool isPactPanelOpen = false;
         bool wasPactPanelOpen = false;
-        bool isComposerOpen = false;
+        // The mission-offer part's flag.
+        bool& isComposerOpen;
 
     private:
         void PaintPortraitAndName(int local);
@@ -83,7 +93,9 @@ namespace Kvar
         int m_PlayerIndex;
         const InGameScreen* m_pScreen;
         FixedString<64> m_TabText;
+        PlayerScreenInfoCard m_InfoCard;
         PlayerTradeResourcesWindow m_TradeResources;
+        OfferMissionWindowInterface m_MissionOffer;
         PlayerHappinessWindow m_Happiness;
         bool m_OtherPlayerPanelsVisible = false;
     };
