@@ -72,6 +72,7 @@ namespace Kvar
         void ValidateMission() override;
         void RefreshFromQuest() override;
 
+        PlayerCreateMissionWindowDef& GetDef() { return m_Def; }
         // The passes the last validation ran.
         int GetLastPassCount() const { return m_LastPassCount; }
 
