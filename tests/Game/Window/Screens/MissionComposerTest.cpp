@@ -7,6 +7,11 @@
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/HUD/HUDServices.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Support/PlanetTypeNameTable.h"
+#include "Game/Entity/Types/Star.h"
+#include "Game/Entity/Types/StarDef.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Network/DiplomacyCommands.h"
 #include "Game/Network/IgnoreSystem.h"
@@ -62,6 +67,12 @@ namespace Kvar::Test
         // A press as the button's own callback hears it (no press log, no sound).
         void PressOn(ScreenButton& button, int source) { button.callback->OnButtonPressed(&button, source); }
 
+        void AddStars(TestPlayerGame& game)
+        {
+            game.Records().Register<Kvar::Star, StarDef>(EntityType::Star);
+            game.Records().Add<StarDef>(EntityType::Star, u"StarA");
+        }
+
         // The local player 0 (a computer sender, so no research is needed)
         // composes for the human player 1; the player 2 owns a planet.
         class MissionComposerTest : public ::testing::Test
@@ -110,7 +121,7 @@ namespace Kvar::Test
                 return page.GetMissionOffer();
             }
 
-            QuestGame q;
+            QuestGame q{&AddStars};
             Entity* planet = nullptr;
             ScreensDataFolder folder{"PlayerScreen.window"};
             CommandRecorder services;
@@ -266,6 +277,79 @@ namespace Kvar::Test
             PressOn(*p.button, p.source);
             EXPECT_FLOAT_EQ(p.expected, p.button->GetValue()) << p.from;
         }
+        q.capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST_F(MissionComposerTest, PlanetButtonsStepThroughTheTargetsExploredPlanetsByStarAndByTheStarsOwnTypes)
+    {
+        Entity& starA = q.World().Create<Kvar::Star>(u"StarA");
+        Entity& starB = q.World().Create<Kvar::Star>(u"StarA");
+        const auto place = [&](Entity& star, const char16_t* type, bool explored) {
+            Entity& body = q.Planet(2);
+            body.GetIChildPtr()->SetParent(&star);
+            body.GetIPlanetPtr()->SetTypeNameIndex(PlanetTypeNameTable::Enter(type));
+            body.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetExplored(explored);
+            return body.GetEntityID();
+        };
+        const int a1 = place(starA, u"MissionTypeA", true);
+        const int a2 = place(starA, u"MissionTypeB", true);
+        place(starA, u"MissionTypeC", false);
+        const int b1 = place(starB, u"MissionTypeA", true);
+        const int b2 = place(starB, u"MissionTypeA", true);
+        q.capture.TakeAll();
+
+        OfferMissionWindowInterface& part = Open(1);
+        PlayerCreateMissionWindow& composer = part.GetComposer();
+        const int& planetID = part.GetQuest().planetID;
+        ASSERT_EQ(QuestType::BombAnyPlanet, part.GetQuest().type);
+        struct Step
+        {
+            PlanetTargetButtonWindow* button;
+            int source;
+            int expected;
+        };
+        const Step steps[] = {
+            // From the starless planet: the first star with a candidate.
+            {&composer.planetStarButton, ButtonPressSource::CURSOR_BUTTON_0, a1},
+            // Types of this star only, and only of explored planets: B, then back to A.
+            {&composer.planetTypeButton, ButtonPressSource::CURSOR_BUTTON_0, a2},
+            {&composer.planetTypeButton, ButtonPressSource::CURSOR_BUTTON_0, a1},
+            {&composer.planetTypeButton, ButtonPressSource::CURSOR_BUTTON_1, a2},
+            {&composer.planetStarButton, ButtonPressSource::CURSOR_BUTTON_0, b1},
+            // The other star holds one type: the type button stays.
+            {&composer.planetTypeButton, ButtonPressSource::CURSOR_BUTTON_0, b1},
+            // Planets of the same star and type, wrapping.
+            {&composer.planetNameButton, ButtonPressSource::CURSOR_BUTTON_0, b2},
+            {&composer.planetNameButton, ButtonPressSource::CURSOR_BUTTON_0, b1},
+            {&composer.planetStarButton, ButtonPressSource::CURSOR_BUTTON_0, a1},
+        };
+        for (const Step& step : steps)
+        {
+            PressOn(*step.button, step.source);
+            EXPECT_EQ(step.expected, planetID);
+        }
+        q.capture.ExpectNone();
+    }
+
+    TEST_F(MissionComposerTest, ASecondaryPressOnTheLevelButtonAtLevelZeroWrapsToTheHighestAffordableLevel)
+    {
+        // Three levels of the kill ships quest, all affordable.
+        auto& levels = q.Def().questTypeLevelInfos[QuestType::KillShips].questDefNames;
+        levels.Resize(3);
+        levels[1] = EntityDefName(QuestGame::DEFINITIONS[QuestType::KillShips]);
+        levels[2] = EntityDefName(QuestGame::DEFINITIONS[QuestType::KillShips]);
+        OfferMissionWindowInterface& part = Open(1);
+        PlayerCreateMissionWindow& composer = part.GetComposer();
+        PressOn(composer.missionTypeButton, ButtonPressSource::CURSOR_BUTTON_0);
+        ASSERT_EQ(QuestType::KillShips, part.GetQuest().type);
+        ASSERT_EQ(0, part.GetQuest().level);
+        PressOn(composer.levelButton, ButtonPressSource::CURSOR_BUTTON_1);
+        EXPECT_EQ(2, part.GetQuest().level);
+        PressOn(composer.levelButton, ButtonPressSource::CURSOR_BUTTON_0);
+        EXPECT_EQ(0, part.GetQuest().level);
         q.capture.ExpectNone();
     }
 }
