@@ -10,6 +10,7 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Support/PlanetTypeNameTable.h"
+#include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -350,6 +351,26 @@ namespace Kvar::Test
         EXPECT_EQ(2, part.GetQuest().level);
         PressOn(composer.levelButton, ButtonPressSource::CURSOR_BUTTON_0);
         EXPECT_EQ(0, part.GetQuest().level);
+        q.capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST_F(MissionComposerTest, ARevalidationAfterThePlanetChangedHandsFollowsItToItsNewOwner)
+    {
+        screen.OpenOnPlayer(1);
+        OfferMissionWindowInterface& part = Open(1);
+        ASSERT_EQ(QuestType::BombAnyPlanet, part.GetQuest().type);
+        ASSERT_EQ(2, part.GetQuest().targetIndex);
+        // Player 2's only explored planet goes to player 3: player 2 can no
+        // longer be the target of a bombing, player 3 can, with that planet.
+        static_cast<Kvar::Planet*>(planet)->SetPlayerIndex(3, 0);
+        screen.RevalidateCurrentMission();
+        EXPECT_EQ(QuestType::BombAnyPlanet, part.GetQuest().type);
+        EXPECT_EQ(3, part.GetQuest().targetIndex);
+        EXPECT_EQ(planet->GetEntityID(), part.GetQuest().planetID);
+        EXPECT_TRUE(part.isComposerOpen);
         q.capture.ExpectNone();
     }
 }
