@@ -374,3 +374,40 @@ namespace Kvar::Test
         q.capture.ExpectNone();
     }
 }
+
+namespace Kvar::Test
+{
+    TEST_F(MissionComposerTest, HoveringAButtonSetsThePagesCardToItsMissionMode)
+    {
+        PlayerTabContentWindow& page = Page(1);
+        OfferMissionWindowInterface& part = Open(1);
+        PlayerCreateMissionWindow& composer = part.GetComposer();
+        PlayerScreenInfoCard& card = page.GetInfoCard();
+        const struct
+        {
+            Window* button;
+            int mode;
+            int kind;
+        } cases[] = {
+            {&composer.timeLimitButton, 1, MissionButton::TimeLimit},
+            {&composer.rewardMetalButton, 1, MissionButton::Reward},
+            {&composer.missionTypeButton, 1, MissionButton::MissionType},
+            // The planet, level, cancel and submit buttons leave the card as it was.
+            {&composer.planetStarButton, -1, -1},
+            {&composer.levelButton, -1, -1},
+            {&composer.submitButton, -1, -1},
+            {&part.GetOfferWindow().button, 0, -1},
+        };
+        for (const auto& c : cases)
+        {
+            card.Reset();
+            EXPECT_TRUE(c.button->OnCursorOver(Point()));
+            EXPECT_EQ(c.mode, card.missionMode);
+            EXPECT_EQ(c.kind, card.composerButtonKind);
+        }
+        // The offer button's card is about the page's player and the quest sent to it.
+        EXPECT_EQ(q.Player(1).GetEntity(), card.player);
+        EXPECT_EQ(nullptr, card.quest);
+        q.capture.ExpectNone();
+    }
+}
