@@ -65,6 +65,12 @@ namespace Kvar
         }
     }
 
+    void MissionButton::Paint(const Point& cursorPosition)
+    {
+        ScreenButton::Paint(cursorPosition);
+        HUDWindowPaint::Outline(area, HUDWindowPaint::YELLOW);
+    }
+
     bool MissionButton::OnCursorOver(const Point& position)
     {
         ScreenButton::OnCursorOver(position);

@@ -74,6 +74,8 @@ namespace Kvar
 
         void OnParentAreaChanged() override;
         bool OnCursorOver(const Point& position) override;
+        // The button, then its outline while "Show Window Areas" is on.
+        void Paint(const Point& cursorPosition) override;
         void OnButtonPressed(ScreenButton* screenButton, int source) override;
         using ScreenButton::OnButtonPressed;
 
