@@ -5,7 +5,10 @@
 // its news. The tab shows the player's name from the running game's setup.
 // The normal content (portrait, name, happiness panel) is shown while
 // neither the composer nor the pact panel is open; the other-player panels
-// only on another player's page.
+// only on another player's page. The page's mission-offer part (its
+// mission-offer button on another player's page, its composer while open)
+// holds the composer-open flag; the page's card describes what the cursor
+// rests on.
 // Neutral until S11: the ranking and quest panels are not built yet.
 
 #include "Engine/Math/Rectangle.h"
