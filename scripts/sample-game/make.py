@@ -1292,6 +1292,74 @@ def player_diplomacy_defs():
     return mid, tail
 
 
+def mission_offer_defs():
+    """The mission-offer button's and the mission composer's definitions of a player page (nested under
+    "playerTabContentWindowDef" as "offerMissionWindowDef" and "createMissionWindowDef"), with their texts."""
+    def internals(indent):
+        return (indent + 'buttonInternals\n' + indent + '\tfontId "ButtonLabel"\n' + indent + '\ticonOffsetFromLeft 4\n' +
+                indent + '\ttextOffsetFromLeft 28\n' + indent + '\tunderlay ""\n' + indent + '\toverlay ""\n')
+    offer = ('\tofferMissionWindowDef\n' + rect('area', 240, 230, 260, 40, '\t\t') + internals('\t\t') +
+             '\t\tbuttonIcon ""\n\t\tbuttonTextId "%s"\n' % S('IDS_PLAYERSCREEN_OFFERMISSION', 'Offer a mission') +
+             rect('statusArea', 224, 4, 32, 32, '\t\t') + '\t\tnoMissionStatusIcon ""\n\t\tmissionOfferedStatusIcon ""\n')
+    def button(label, x, y, w=200, text=None):
+        t = '\t\t%s\n' % label + rect('area', x, y, w, 32, '\t\t\t') + internals('\t\t\t')
+        if text is not None:
+            t += '\t\t\tbuttonIcon ""\n\t\t\tbuttonTextId "%s"\n' % text
+        return t
+    create = ('\tcreateMissionWindowDef\n' + rect('area', 0, 0, 840, 700, '\t\t') + '\t\tbuttonsBackdrop ""\n' +
+              rect('buttonsArea', 20, 80, 800, 560, '\t\t') + '\t\tlabelFont "Label"\n\t\tstrengthFont "Label"\n')
+    for i, name in enumerate(['typeLabelArea', 'targetLabelArea', 'durationLabelArea', 'amountLabelArea',
+                              'rewardLabelArea', 'pirateFleetTextArea', 'starLabelArea', 'planetTypeLabelArea',
+                              'planetNameLabelArea']):
+        create += rect(name, 40, 90 + 40 * i, 180, 32, '\t\t')
+    create += button('cancelOfferMissionDef', 440, 600, text=S('IDS_PLAYERSCREEN_CANCELMISSION', 'Cancel'))
+    create += button('submitOfferMissionDef', 640, 600, text=S('IDS_PLAYERSCREEN_SUBMITMISSION', 'Offer'))
+    types = [('BombAnyPlanet', 'Bomb a planet'), ('GiveResources', 'Give resources'), ('KillShips', 'Destroy ships'),
+             ('KillCapitalShips', 'Destroy capital ships'), ('KillCivilianStructures', 'Destroy civilian structures'),
+             ('KillTacticalStructures', 'Destroy tactical structures'), ('SendEnvoy', 'Send an envoy')]
+    create += button('changeMissionTypeDef', 240, 90)
+    for name, text in types:
+        create += '\t\t\t%s\n\t\t\t\ticon ""\n\t\t\t\ttext "%s"\n' % (name, S('IDS_PLAYERSCREEN_MISSIONTYPE_%s' % name.upper(), text))
+    create += button('playerTargetDef', 240, 130)
+    quantities = [('TimeLimit', 'Time: %s min'), ('PriceCredits', 'Credits asked: %s'), ('PriceMetal', 'Metal asked: %s'),
+                  ('PriceCrystal', 'Crystal asked: %s'), ('RewardCredits', 'Credits paid: %s'),
+                  ('RewardMetal', 'Metal paid: %s'), ('RewardCrystal', 'Crystal paid: %s'),
+                  ('KillShips', 'Ships: %s'), ('KillCapitalShips', 'Capital ships: %s'),
+                  ('KillTacticalStructures', 'Tactical structures: %s'),
+                  ('KillCivilianStructures', 'Civilian structures: %s')]
+    create += '\t\tquantityButtonSharedDef\n'
+    for name, text in quantities:
+        create += '\t\t\t%s\n\t\t\t\tlabel "%s"\n\t\t\t\tbrush ""\n' % (name, S('IDS_PLAYERSCREEN_MISSION%s' % name.upper(), text))
+    keys = ['timeLimitDef', 'priceCreditsDef', 'priceMetalDef', 'priceCrystalDef', 'rewardCreditsDef',
+            'rewardMetalDef', 'rewardCrystalDef', 'killShipsDef', 'killCapitalShipsDef',
+            'killTacticalStructuresDef', 'killCivilianStructuresDef']
+    # The price and reward rows share a line (only one kind shows at a time); so do the four kill counts.
+    places = [(240, 170), (240, 210), (450, 210), (660, 210), (240, 210), (450, 210), (660, 210),
+              (240, 250), (240, 250), (240, 250), (240, 250)]
+    for key, (x, y) in zip(keys, places):
+        create += button(key, x, y)
+    for i, key in enumerate(['planetStarDef', 'planetTypeDef', 'planetNameDef']):
+        create += button(key, 240 + 210 * i, 290)
+    create += button('changeLevelDef', 240, 330, text=S('IDS_PLAYERSCREEN_CHANGEMISSIONLEVELBUTTON', 'Change level'))
+    for key, text in [('IDSPlayerScreenInfoCardOfferMissionButtonDesc', 'Offers this player a mission and its reward.'),
+                      ('IDSPlayerScreenCreateMissionActionButton', 'Mission'),
+                      ('IDS_PLAYERSCREEN_CHANGEMISSIONTYPEDESC', 'What the player must do.'),
+                      ('IDS_PLAYERSCREEN_CHANGEMISSIONTARGETDESC', 'The player the mission is against.'),
+                      ('IDS_PLAYERSCREEN_CHANGEMISSIONREWARD', 'What you pay when the mission succeeds.'),
+                      ('IDS_PLAYERSCREEN_CHANGEMISSIONPRICE', 'What the player must give.'),
+                      ('IDS_PLAYERSCREEN_CHANGEMISSIONKILLVALUE', 'How many must be destroyed.'),
+                      ('IDS_PLAYERSCREEN_CHANGEMISSIONTIME', 'The time the player has.'),
+                      ('IDS_PLAYERSCREEN_CHANGEMISSIONPLANET', 'The planet to bomb.'),
+                      ('IDS_PLAYERSCREEN_CHANGEMISSIONLEVEL', 'The size of the mission.'),
+                      ('IDS_OFFERMISSIONBUTTON_COMPLETEDSTATUS', 'The mission succeeded.'),
+                      ('IDS_OFFERMISSIONBUTTON_FAILEDSTATUS', 'The mission failed.'),
+                      ('IDS_QUESTINFOCARDSTATUS_TARGET', 'Target: *VALUE0*'),
+                      ('IDS_QUESTINFOCARDSTATUS_TIME', 'Time left: *VALUE0*'),
+                      ('IDS_OFFERMISSIONSCREEN_PIRATEFLEETLABEL', 'Pirate fleet:')]:
+        S(key, text)
+    return offer, create
+
+
 def player_tab_content_def():
     """The look shared by every page of the player screen (nested under "playerTabContentWindowDef")."""
     diplomacy, pact_panel = player_diplomacy_defs()
@@ -1307,9 +1375,12 @@ def player_tab_content_def():
               '\t\t\tunderlay ""\n\t\t\toverlay ""\n\t\t\ticon ""\n'
               '\t\t\ttextFormat "%s"\n' % S('IDSPlayerScreenGive%sFormat' % key, 'Give %%d %s' % name))
     t += diplomacy
+    offer_mission, create_mission = mission_offer_defs()
+    t += offer_mission
     t += ('\thappinessWindowDef\n' + rect('area', 240, 80, 400, 60, '\t\t') + rect('textArea', 300, 4, 90, 24, '\t\t') +
           rect('barArea', 10, 34, 380, 16, '\t\t') + '\t\tbarIndicatorSize [ 8 , 16 ]\n\t\ttextFontId "Label"\n'
           '\t\tbackdropForAIPlayer ""\n\t\tbackdropForHumanPlayer ""\n\t\toverlay ""\n\t\tbarIndicator ""\n')
+    t += create_mission
     t += pact_panel
     return t
 

@@ -260,7 +260,7 @@ namespace Kvar
     {
         if (missionMode == 0 || missionMode == 1)
         {
-            // Neutral until S12: the mission buttons' card fills no line until the mission composer is built.
+            FillMissionLines(card);
             return;
         }
         switch (mode)

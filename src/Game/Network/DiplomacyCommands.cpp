@@ -21,6 +21,10 @@
 #include "Game/Network/CommandFields.h"
 #include "Game/Network/CommandLookups.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/ResourceChangeContext.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Kvar
 {
@@ -166,9 +170,38 @@ namespace Kvar
     void SendQuestCommand::Execute(Galaxy* galaxy)
     {
         IPlayer* sender = GetNormalPlayer(galaxy, quest.senderIndex);
-        if (sender != nullptr && CommandAuthority::IsSender(*this, quest.senderIndex))
+        if (sender == nullptr || !CommandAuthority::IsSender(*this, quest.senderIndex))
         {
-            sender->GetDiplomacyAI().GetQuestManager().SendQuest(GetSenderPlayerIndex(), quest);
+            return;
+        }
+        // The reward is held by the quest from this tick on: taken here,
+        // capped at the stock of this tick (two quick offers never drive a
+        // stock below 0), and given back when no quest comes of the offer.
+        // An amount no sender could have meant is left for the offer check
+        // to refuse, and nothing is taken for it.
+        constexpr Resource::Enum RESOURCES[] = {Resource::Credits, Resource::Metal, Resource::Crystal};
+        QuestInfo offer = quest;
+        Price taken;
+        for (Resource::Enum kind : RESOURCES)
+        {
+            const float asked = quest.reward.GetAmount(kind);
+            if (std::isfinite(asked) && asked > 0.0f)
+            {
+                const float amount = std::min(asked, std::max(sender->GetResourceAmount(kind), 0.0f));
+                taken.SetAmount(kind, amount);
+                offer.reward.SetAmount(kind, amount);
+            }
+        }
+        for (Resource::Enum kind : RESOURCES)
+        {
+            sender->AddResourceAmount(kind, -taken.GetAmount(kind), ResourceChangeContext::LostToPayForQuestReward);
+        }
+        if (!sender->GetDiplomacyAI().GetQuestManager().SendQuest(GetSenderPlayerIndex(), offer))
+        {
+            for (Resource::Enum kind : RESOURCES)
+            {
+                sender->AddResourceAmount(kind, taken.GetAmount(kind), ResourceChangeContext::GainedFromFailedQuestRefund);
+            }
         }
     }
 

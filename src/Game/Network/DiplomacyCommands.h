@@ -50,6 +50,9 @@ namespace Kvar
         void DeclareWarOn(Galaxy& galaxy) const;
     };
 
+    // Its execution takes the reward from the sender, capped at the stock
+    // of that tick, makes the quest hold what was taken, and gives it back
+    // when the offer is refused or no quest is made.
     class SendQuestCommand final : public Command
     {
     public:

@@ -91,6 +91,15 @@ namespace Kvar
         }
     }
 
+    void PlayerScreen::RevalidateCurrentMission()
+    {
+        const int active = tabWindow.activeTab;
+        if (active >= 0 && active < m_Pages.Size())
+        {
+            m_Pages[active]->GetMissionOffer().GetComposer().ValidateMission();
+        }
+    }
+
     int PlayerScreen::GetCurrentTabPlayerIndex() const
     {
         const int active = tabWindow.activeTab;

@@ -36,6 +36,9 @@ namespace Kvar
         // player (if any) becomes the active tab.
         void OpenOnPlayer(int playerIndex);
         int GetCurrentTabPlayerIndex() const;
+        // The composer of the active tab's page validates its mission again
+        // (a planet or player it names may be gone); no active tab: nothing.
+        void RevalidateCurrentMission();
         bool HasTabWithNews() const;
         // No page of the player: nothing.
         void SetPlayerTabNews(int playerIndex);

@@ -69,13 +69,16 @@ namespace Kvar
         io.Object(u"internalVisionAllianceWindowDef", internalVisionAllianceWindowDef);
         io.Object(u"managePactsWindowDef", managePactsWindowDef);
         io.Object(u"goToWarWindowDef", goToWarWindowDef);
+        io.Object(u"offerMissionWindowDef", offerMissionWindowDef);
         io.Object(u"happinessWindowDef", happinessWindowDef);
+        io.Object(u"createMissionWindowDef", createMissionWindowDef);
         io.Object(u"playerScreenManagePactsDef", playerScreenManagePactsDef);
     }
 
     PlayerTabContentWindow::PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex,
                                                    const InGameScreen* screen)
-        : TabContentWindow(u"PlayerTabContentWindow"), m_Def(def), m_PlayerIndex(playerIndex), m_pScreen(screen),
+        : TabContentWindow(u"PlayerTabContentWindow"), isComposerOpen(m_MissionOffer.isComposerOpen), m_Def(def),
+          m_PlayerIndex(playerIndex), m_pScreen(screen),
           m_TradeResources(const_cast<PlayerTabContentWindowDef&>(def).tradeResourcesWindowDef, *this),
           m_AllianceWindows{
               {u"ceaseFireAllianceWindow", *this, MutableDef(def).allianceWindowSharedDef, def.ceaseFireAllianceWindowDef,
@@ -89,6 +92,8 @@ namespace Kvar
               {u"internalVisionAllianceWindow", *this, MutableDef(def).allianceWindowSharedDef,
                def.internalVisionAllianceWindowDef, AllianceType::InternalVision}},
           m_GoToWar(*this, MutableDef(def).goToWarWindowDef),
+          m_MissionOffer(playerIndex, false, &m_InfoCard, MutableDef(def).createMissionWindowDef,
+                         MutableDef(def).offerMissionWindowDef, screen),
           m_Happiness(def.happinessWindowDef, playerIndex),
           m_ManagePacts(u"managePactsWindow", *this, MutableDef(def).managePactsWindowDef, isPactPanelOpen, true, false),
           m_PactPanel(MutableDef(def).playerScreenManagePactsDef, MutableDef(def).allianceWindowSharedDef, *this,
@@ -100,9 +105,11 @@ namespace Kvar
             AddChild(&alliance);
         }
         AddChild(&m_GoToWar);
+        AddChild(&m_MissionOffer.GetOfferWindow());
         AddChild(&m_Happiness);
         AddChild(&m_ManagePacts);
         AddChild(&m_PactPanel);
+        AddChild(&m_MissionOffer.GetComposer());
     }
 
     PlayerTabContentWindow::~PlayerTabContentWindow()
@@ -112,9 +119,11 @@ namespace Kvar
         {
             g_DetailedInfoCardWindow.Hide();
         }
+        RemoveChild(&m_MissionOffer.GetComposer());
         RemoveChild(&m_PactPanel);
         RemoveChild(&m_ManagePacts);
         RemoveChild(&m_Happiness);
+        RemoveChild(&m_MissionOffer.GetOfferWindow());
         RemoveChild(&m_GoToWar);
         for (int i = ALLIANCE_WINDOW_COUNT - 1; i >= 0; --i)
         {
@@ -199,6 +208,7 @@ namespace Kvar
         {
             m_PactPanel.RefreshPactButtons();
         }
+        m_MissionOffer.Update(m_PlayerIndex != localPlayerIndex);
         wasPactPanelOpen = isPactPanelOpen;
         return isNormalContentShown;
     }

@@ -8,17 +8,22 @@
 // only on another player's page.
 // Another player's page also holds the five alliance buttons, the war
 // button and the pact toggle; the pact panel replaces the normal content
-// while open and fills its rows when it opens. The page's info card
-// describes whatever of the page the cursor rests on.
+// while open and fills its rows when it opens. The page's mission-offer
+// part (its mission-offer button on another player's page, its composer
+// while open) holds the composer-open flag. The page's info card describes
+// whatever of the page the cursor rests on.
 // Neutral until S11: the ranking and quest panels are not built yet.
 
 #include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushRef.h"
 #include "Game/HUD/PlayerScreenInfoCard.h"
+#include "Game/Window/Screens/OfferMissionWindowInterface.h"
 #include "Game/Window/Screens/PlayerAllianceWindow.h"
+#include "Game/Window/Screens/PlayerCreateMissionWindow.h"
 #include "Game/Window/Screens/PlayerGoToWarWindow.h"
 #include "Game/Window/Screens/PlayerHappinessWindow.h"
+#include "Game/Window/Screens/PlayerOfferMissionWindow.h"
 #include "Game/Window/Screens/PlayerScreenManagePacts.h"
 #include "Game/Window/Screens/PlayerToggleBoolWindow.h"
 #include "Game/Window/Screens/PlayerTradeResourcesWindow.h"
@@ -56,8 +61,9 @@ namespace Kvar
         PlayerAllianceWindow::SpecificDef internalVisionAllianceWindowDef;
         PlayerToggleBoolWindow::Def managePactsWindowDef;
         PlayerGoToWarWindow::Def goToWarWindowDef;
-        // Neutral until S12: no mission-offer or composer definitions are read.
+        PlayerOfferMissionWindow::Def offerMissionWindowDef;
         PlayerHappinessWindow::Def happinessWindowDef;
+        PlayerCreateMissionWindowDef createMissionWindowDef;
         PlayerScreenManagePacts::Def playerScreenManagePactsDef;
     };
 
@@ -90,6 +96,8 @@ namespace Kvar
         int GetPagePlayerIndex() const override { return m_PlayerIndex; }
         HUDServices* GetPageServices() const override;
         bool AreOtherPlayerPanelsVisible() const { return m_OtherPlayerPanelsVisible; }
+        // The quest composed for this page's player, the composer and the mission-offer button.
+        OfferMissionWindowInterface& GetMissionOffer() { return m_MissionOffer; }
 
         // The alliances, war and pacts of another player's page.
         PlayerScreenInfoCard& GetInfoCard() { return m_InfoCard; }
@@ -106,7 +114,8 @@ namespace Kvar
         bool hasNews = false;
         bool isPactPanelOpen = false;
         bool wasPactPanelOpen = false;
-        bool isComposerOpen = false;
+        // The mission-offer part's flag.
+        bool& isComposerOpen;
 
     private:
         void PaintPortraitAndName(int local);
@@ -120,6 +129,7 @@ namespace Kvar
         PlayerTradeResourcesWindow m_TradeResources;
         PlayerAllianceWindow m_AllianceWindows[ALLIANCE_WINDOW_COUNT];
         PlayerGoToWarWindow m_GoToWar;
+        OfferMissionWindowInterface m_MissionOffer;
         PlayerHappinessWindow m_Happiness;
         PlayerToggleBoolWindow m_ManagePacts;
         PlayerScreenManagePacts m_PactPanel;
