@@ -25,6 +25,7 @@
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/MovieScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
+#include "Game/Window/Screens/OrvixGameLobbyScreen.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
 #include "Game/Window/Screens/SinglePlayerGameLobbyScreen.h"
 #include "Game/Window/Screens/SinglePlayerSetupScreen.h"
@@ -136,7 +137,7 @@ namespace Kvar
                     screen = std::make_unique<PlaceholderScreen>(u"OptionsScreen");
                 }
                 break;
-            // Neutral until S8: the login, lobby and lobby game screens are empty screens.
+            // Neutral until S8: the login and lobby screens are empty screens.
             case OrvixLogin:
                 screen = std::make_unique<PlaceholderScreen>(u"OrvixLoginScreen");
                 break;
@@ -144,7 +145,16 @@ namespace Kvar
                 screen = std::make_unique<PlaceholderScreen>(u"OrvixLobbyScreen");
                 break;
             case OrvixGameLobby:
-                screen = std::make_unique<PlaceholderScreen>(u"OrvixGameLobbyScreen");
+                if (m_Services.lobbySetup != nullptr)
+                {
+                    auto lobby = std::make_unique<OrvixGameLobbyScreen>(*m_Services.lobbySetup);
+                    m_pOrvixGameLobby = lobby.get();
+                    screen = std::move(lobby);
+                }
+                else
+                {
+                    screen = std::make_unique<PlaceholderScreen>(u"OrvixGameLobbyScreen");
+                }
                 break;
             default:
                 break;
@@ -169,6 +179,10 @@ namespace Kvar
             {
                 m_pSinglePlayerLobby->RegisterDefs(*m_Services.windowDefs);
             }
+            if (m_pOrvixGameLobby != nullptr)
+            {
+                m_pOrvixGameLobby->RegisterDefs(*m_Services.windowDefs);
+            }
         }
     }
 
@@ -180,6 +194,10 @@ namespace Kvar
         }
         if (m_Services.windowDefs != nullptr)
         {
+            if (m_pOrvixGameLobby != nullptr)
+            {
+                m_pOrvixGameLobby->UnregisterDefs(*m_Services.windowDefs);
+            }
             if (m_pSinglePlayerLobby != nullptr)
             {
                 m_pSinglePlayerLobby->UnregisterDefs(*m_Services.windowDefs);
@@ -203,6 +221,7 @@ namespace Kvar
         m_pOptions = nullptr;
         m_pSinglePlayerLobby = nullptr;
         m_pSinglePlayerSetup = nullptr;
+        m_pOrvixGameLobby = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
@@ -234,6 +253,14 @@ namespace Kvar
                 m_pOptions->UnregisterWindowDefs(*m_Services.windowDefs);
             }
             m_pOptions = nullptr;
+        }
+        if (slot.get() == m_pOrvixGameLobby && m_pOrvixGameLobby != nullptr)
+        {
+            if (m_Services.windowDefs != nullptr)
+            {
+                m_pOrvixGameLobby->UnregisterDefs(*m_Services.windowDefs);
+            }
+            m_pOrvixGameLobby = nullptr;
         }
         RemoveChild(slot.get());
         screen->isVisible = false;
@@ -480,7 +507,11 @@ namespace Kvar
     void FrontEnd::OnChatChannelJoined(const char16_t* channel)
     {
         using namespace FrontEndScreenIndex;
-        // Neutral until S8: the lobby screens show the joined channel; the placeholders keep it as a line.
+        if (m_pOrvixGameLobby != nullptr)
+        {
+            m_pOrvixGameLobby->OnChatChannelJoined(channel);
+        }
+        // Neutral until S8: the lobby screen shows the joined channel; the placeholders keep it as a line.
         for (int index : {OrvixGameLobby, OrvixLobby})
         {
             if (PlaceholderScreen* screen = GetPlaceholder(index))
@@ -490,9 +521,13 @@ namespace Kvar
         }
     }
 
-    void FrontEnd::OnChatMessage(int /*kind*/, const char16_t* name, const char16_t* text)
+    void FrontEnd::OnChatMessage(int kind, const char16_t* name, const char16_t* text)
     {
         using namespace FrontEndScreenIndex;
+        if (m_pOrvixGameLobby != nullptr)
+        {
+            m_pOrvixGameLobby->OnChatMessage(name, kind, text);
+        }
         // Neutral until S8: the lobby's chat page and chat parser (a whisper's sender among the recent names).
         for (int index : {OrvixLobby, OrvixGameLobby})
         {
@@ -517,6 +552,10 @@ namespace Kvar
         if (screen == FrontEndScreenIndex::SinglePlayerGameLobby && m_pSinglePlayerLobby != nullptr)
         {
             m_pSinglePlayerLobby->gameOptionsDialog.SetGameOptions(setup.gameOptions);
+        }
+        if (screen == FrontEndScreenIndex::OrvixGameLobby && m_pOrvixGameLobby != nullptr)
+        {
+            m_pOrvixGameLobby->OnGameSetupChanged(setup);
         }
         // Neutral until S7: the lobby screens' galaxy information panels show the setup; the LAN lobby's options.
     }

@@ -43,6 +43,7 @@ namespace Kvar
     class FrontEndScreen;
     class MainMenuScreen;
     class OptionsScreen;
+    class OrvixGameLobbyScreen;
     class PlaceholderScreen;
     class SinglePlayerGameLobbyScreen;
     class SinglePlayerSetupScreen;
@@ -134,6 +135,7 @@ namespace Kvar
         // NULL without a game setup in the services (the screens are then empty screens).
         SinglePlayerSetupScreen* m_pSinglePlayerSetup = nullptr;
         SinglePlayerGameLobbyScreen* m_pSinglePlayerLobby = nullptr;
+        OrvixGameLobbyScreen* m_pOrvixGameLobby = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;
