@@ -38,6 +38,7 @@ namespace Kvar
                               static_cast<Window*>(&playerSetupWindow), static_cast<Window*>(&changeChannelButton),
                               // The dialogs last, drawn over everything else.
                               static_cast<Window*>(&playerSetupWindow.themePicker),
+                              static_cast<Window*>(&playerSetupWindow.playerInfoDialog),
                               static_cast<Window*>(&gameOptionsDialog)})
         {
             AddChild(child);
@@ -51,6 +52,7 @@ namespace Kvar
                               static_cast<Window*>(&chatReceivedTextList), static_cast<Window*>(&chatEntry),
                               static_cast<Window*>(&playerSetupWindow), static_cast<Window*>(&changeChannelButton),
                               static_cast<Window*>(&playerSetupWindow.themePicker),
+                              static_cast<Window*>(&playerSetupWindow.playerInfoDialog),
                               static_cast<Window*>(&gameOptionsDialog)})
         {
             RemoveChild(child);
@@ -193,6 +195,11 @@ namespace Kvar
         const ChatFormatter::FormattedText line = ChatFormatter::FormatOrvixChatMessage(kind, name, message);
         AddChatLine(line.text.Get(), line.color);
         // Neutral until S8: a whisper's sender becomes a recent name of the chat entry's parser.
+    }
+
+    void OrvixGameLobbyScreen::OnPlayerInfo(const OrvixPlayerInfo& info)
+    {
+        playerSetupWindow.playerInfoDialog.OnPlayerInfo(info);
     }
 
     void OrvixGameLobbyScreen::OnGameSetupChanged(const GalaxySetup& setup)

@@ -67,6 +67,8 @@ namespace Kvar
         void OnChatChannelJoined(const char16_t* channel);
         void OnChatMessage(const char16_t* name, int kind, const char16_t* message);
         void OnGameSetupChanged(const GalaxySetup& setup);
+        // The lobby server's player information: the slot dialog's player's.
+        void OnPlayerInfo(const OrvixPlayerInfo& info);
 
         BrushRef backdrop;
         ScreenTextEntryDef textEntryDef;
