@@ -19,9 +19,9 @@ namespace Kvar
 {
     namespace
     {
-        // The shared text format: right-aligned, centred vertically.
+        // The shared text format: right-aligned (centred vertically), with a drop shadow.
         constexpr int ALIGNMENT = 2;
-        constexpr int VERTICAL_ALIGNMENT = 1;
+        constexpr int NO_DROP_SHADOW = 0;
 
         constexpr const char16_t* ROW_KEYS[OrvixCustomGameInfoWindow::RowCount] = {
             u"humanPlayerCountAreas",    u"aiPlayerCountAreas",          u"availableSlotCountAreas",
@@ -141,8 +141,8 @@ namespace Kvar
         Rectangle valueArea = rowArea;
         valueArea.Offset(Point(areas.valueOffsetFromLeft, 0));
         g_WindowPainter.AddFormattedText(HUDWindowPaint::Text(labelId), labelArea, FONT, ALIGNMENT,
-                                         VERTICAL_ALIGNMENT, HUDWindowPaint::Named(HUDWindowPaint::WHITE, alpha));
-        g_WindowPainter.AddFormattedText(value, valueArea, FONT, ALIGNMENT, VERTICAL_ALIGNMENT, valueColour);
+                                         NO_DROP_SHADOW, HUDWindowPaint::Named(HUDWindowPaint::WHITE, alpha));
+        g_WindowPainter.AddFormattedText(value, valueArea, FONT, ALIGNMENT, NO_DROP_SHADOW, valueColour);
         if (icon != nullptr)
         {
             const int left = rowArea.left + areas.iconOffsetFromLeft;
