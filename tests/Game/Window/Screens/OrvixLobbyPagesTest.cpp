@@ -11,6 +11,14 @@
 #include "Game/Network/OrvixClient.h"
 #include "Game/Network/OrvixClientImpl.h"
 #include "Game/Window/ScreenTextEntryDef.h"
+#include "Game/Galaxy/GalaxyScenario.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
+#include "Game/Player/PlayerSetupType.h"
+#include "Game/Window/Screens/OrvixGameSetup.h"
+#include "Game/Window/Screens/OrvixHostNewGameContentWindow.h"
 #include "Game/Window/Screens/OrvixJoinGameContentWindow.h"
 #include "Game/Window/Screens/OrvixPlayerInfoDialogWindow.h"
 #include "Game/Window/Screens/SetupPanelServices.h"
@@ -20,10 +28,12 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 #include "Support/TestLobbyServer.h"
+#include "Support/TestRaceCatalog.h"
 #include "ScreensDataFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +72,14 @@ namespace Kvar
                 }
             }
             void OnJoinCustomGameResponse(int result, bool) override { joinResults.push_back(result); }
-            void OnCreateCustomGameResponse(int result, bool) override { createResults.push_back(result); }
+            void OnCreateCustomGameResponse(int result, bool viaLobbyServer) override
+            {
+                createResults.push_back(result);
+                if (onCreateAnswer)
+                {
+                    onCreateAnswer(result, viaLobbyServer);
+                }
+            }
             void OnConnecting(int, uint32_t) override {}
             void OnConnected() override {}
             void OnDisconnected(SocketError, const char16_t*) override {}
@@ -106,6 +123,8 @@ namespace Kvar
             int addFriendAnswers = 0;
             std::vector<int> joinResults;
             std::vector<int> createResults;
+            // The game setup's handling of a creation's answer.
+            std::function<void(int, bool)> onCreateAnswer;
         };
 
         OrvixCustomGameInfo ListedGame(const char16_t* name, const char16_t* password)
@@ -227,7 +246,9 @@ namespace Kvar
             Kvar::Test::ReportCapture capture;
             Kvar::Test::TempFolder userFolder;
             Kvar::Test::ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", userFolder.Native().c_str()};
-            Kvar::Test::ScreensDataFolder folder{{"EnterPasswordDialog.window", "OrvixPlayerInfoDialog.window"}};
+            Kvar::Test::ScreensDataFolder folder{{"EnterPasswordDialog.window", "OrvixPlayerInfoDialog.window",
+                                                  "GameNameAndPasswordEntry.window", "GalaxySetup.window",
+                                                  "GameOptionsDialog.window"}};
             Kvar::Test::LoopbackSockets net;
             Kvar::Test::TestLobbyServer server;
             std::vector<std::unique_ptr<LobbyMachine>> machines;
@@ -570,6 +591,176 @@ namespace Kvar
             folder.registry.Unregister(dialog);
         }
         viewer.dialogs.clear();
+        Kvar::Test::TakeLogLinesExpectingNoFault(capture);
+    }
+}
+
+namespace Kvar
+{
+    namespace
+    {
+        // The game setup's seam over the host's lobby client, as the game
+        // setup answers it: one creation pending at a time, its kind handed
+        // back with the server's answer; the hosting is recorded.
+        class HostingSetup final : public OrvixGameSetup
+        {
+        public:
+            explicit HostingSetup(LobbyMachine& machine) : m_Machine(machine) {}
+
+            bool CanSetupOrvixCustomGame() const override
+            {
+                return pending == -1 && m_Machine.client.CanSetupOrvixCustomGame();
+            }
+            void SetupOrvixCustomGame(const OrvixCustomGameInfo& info, int kind) override
+            {
+                m_Machine.client.CreateCustomGame(info);
+                pending = kind;
+            }
+            bool GetHostGameOnProxyServer() const override { return false; }
+            void HostOrvixGame(const GalaxySetup&, const PlayerSetup& players, const char16_t* password,
+                               const char16_t* gameName, int kind, bool) override
+            {
+                Hosted game;
+                game.type = players.GetType();
+                for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+                {
+                    game.statuses.push_back(players.GetSlot(i).status);
+                }
+                game.name = gameName;
+                game.password = password;
+                game.kind = kind;
+                hosted.push_back(game);
+            }
+            void LeaveGame() override {}
+
+            struct Hosted
+            {
+                int type = -1;
+                std::vector<int> statuses;
+                std::u16string name;
+                std::u16string password;
+                int kind = -1;
+            };
+            int pending = -1;
+            std::vector<Hosted> hosted;
+
+        private:
+            LobbyMachine& m_Machine;
+        };
+
+        // The host page of a logged-in character over two user scenarios of
+        // three players each, shown once as the lobby screen shows it.
+        struct HostPage
+        {
+            HostPage(LobbyMachine& machine, ScreenTextEntryDef& entryDef, Window& screen, WindowDefs& defs)
+                : setup(machine), page(machine, setup, &entryDef), m_Screen(screen), m_Defs(defs)
+            {
+                for (const char16_t* name : {u"Alpha", u"Beta"})
+                {
+                    GalaxyScenario scenario;
+                    scenario.isBrowsable = true;
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        GalaxyScenarioPlayer& player = scenario.players.AddNew();
+                        player.nameInfo.designName = u"Player";
+                        player.isNormalPlayer = true;
+                    }
+                    scenario.stars.AddNew().planets.AddNew();
+                    EXPECT_TRUE(GalaxyScenarioFileSystem::SaveScenario(name, scenario));
+                }
+                page.RegisterDefs(defs);
+                screen.AddChild(&page);
+                screen.AddChild(&page.galaxySetupWindow.gameOptionsDialog);
+                page.galaxySetupWindow.scenarioFileLocationButton.value = GalaxyScenarioFileLocation::UserGenerated;
+                page.OnTabActivated();
+                machine.onCreateAnswer = [this](int result, bool viaLobbyServer) {
+                    if (result == 0)
+                    {
+                        page.OnCustomGameCreated(setup.pending, viaLobbyServer);
+                    }
+                    setup.pending = -1;
+                };
+            }
+            ~HostPage()
+            {
+                m_Screen.RemoveChild(&page.galaxySetupWindow.gameOptionsDialog);
+                m_Screen.RemoveChild(&page);
+                page.UnregisterDefs(m_Defs);
+            }
+            Kvar::Test::TestRaceCatalog races;
+            HostingSetup setup;
+            OrvixHostNewGameContentWindow page;
+
+        private:
+            Window& m_Screen;
+            WindowDefs& m_Defs;
+        };
+    }
+
+    // Host asks the server for the game and waits; the server's acceptance
+    // hosts the selected scenario with the friends-only choice read again
+    // then, and the password entry is emptied once the game is hosted.
+    TEST_F(OrvixLobbyPagesTest, HostingCreatesTheGameFirstAndHostsItOnTheServersAnswer)
+    {
+        const std::u16string secret = u"Hush77";
+        LobbyMachine& machine = LogIn(u"AccountA", u"PasswordA", u"Mid");
+        HostPage host(machine, entryDef, screen, folder.registry);
+        OrvixHostNewGameContentWindow& page = host.page;
+        EXPECT_EQ(OrvixFriendsOnlyState::Anyone, page.friendsOnlyButton.value);
+        ASSERT_TRUE(page.galaxySetupWindow.HasSelectedScenario());
+        EXPECT_EQ(u"Pilot's game", std::u16string(page.gameNameAndPasswordEntryWindow.GetGameName()));
+        page.gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry.SetText(secret.c_str());
+        EXPECT_TRUE(page.IsWindowEnabled(&page.hostNewGameButton));
+
+        page.OnButtonPressed(&page.hostNewGameButton, 0);
+        EXPECT_EQ(OrvixGameSetup::NewGame, host.setup.pending);
+        EXPECT_FALSE(page.IsWindowEnabled(&page.hostNewGameButton)) << "one creation at a time";
+        // The choice made while the server answers is the one hosted.
+        page.friendsOnlyButton.OnButtonPressed(&page.friendsOnlyButton, 0);
+        ASSERT_TRUE(PumpUntil([&] { return !host.setup.hosted.empty(); }));
+
+        const HostingSetup::Hosted& hosted = host.setup.hosted[0];
+        EXPECT_EQ(PlayerSetupType::MultiPlayerOrvixHostSkirmish, hosted.type);
+        EXPECT_EQ(3, int(std::count(hosted.statuses.begin(), hosted.statuses.end(),
+                                    int(PlayerSetupSlotStatus::AvailableForFriend))));
+        EXPECT_EQ(u"Pilot's game", hosted.name);
+        EXPECT_EQ(secret, hosted.password);
+        EXPECT_EQ(u"", std::u16string(page.gameNameAndPasswordEntryWindow.GetGamePassword()));
+        ASSERT_TRUE(PumpUntil([&] { return ReceivedCount(OrvixClientPacketID::ChangeCustomGameStatus) == 1; }));
+
+        // Another player sees the game listed as protected, without its password.
+        LobbyMachine& viewer = LogIn(u"AccountB", u"PasswordB", u"Other");
+        viewer.client.RequestCustomGameList(u"");
+        ASSERT_TRUE(PumpUntil([&] { return viewer.client.GetCustomGames().Size() == 1; }));
+        EXPECT_TRUE(viewer.client.GetCustomGames()[0].hasPassword);
+        // Its status is the one sent once hosted: the slots went to friends.
+        EXPECT_EQ(0, viewer.client.GetCustomGames()[0].status.availableCount);
+        EXPECT_EQ(3, viewer.client.GetCustomGames()[0].status.availableForFriendsCount);
+        EXPECT_EQ(std::u16string(page.galaxySetupWindow.GetSelectedScenarioName()),
+                  std::u16string(viewer.client.GetCustomGames()[0].scenarioOrSaveName.Get()));
+        for (const std::u16string& line : Kvar::Test::TakeLogLinesExpectingNoFault(capture))
+        {
+            EXPECT_EQ(std::u16string::npos, line.find(secret)) << Kvar::Test::Narrow(line);
+        }
+    }
+
+    // A scenario deselected before the server's answer leaves the created
+    // game at once; an answer for the saved-game page is not this page's.
+    TEST_F(OrvixLobbyPagesTest, AScenarioGoneBeforeTheAnswerLeavesTheCreatedGame)
+    {
+        LobbyMachine& machine = LogIn(u"AccountA", u"PasswordA", u"Mid");
+        HostPage host(machine, entryDef, screen, folder.registry);
+        OrvixHostNewGameContentWindow& page = host.page;
+        page.OnCustomGameCreated(OrvixGameSetup::SavedGame, false);
+        EXPECT_EQ(0, ReceivedCount(OrvixClientPacketID::QuitCustomGame));
+
+        page.OnButtonPressed(&page.hostNewGameButton, 0);
+        page.galaxySetupWindow.scenarioList.ClearSelection();
+        ASSERT_TRUE(PumpUntil([&] { return !machine.createResults.empty(); }));
+        ASSERT_TRUE(PumpUntil([&] { return ReceivedCount(OrvixClientPacketID::QuitCustomGame) == 1; }));
+        EXPECT_TRUE(host.setup.hosted.empty());
+        EXPECT_EQ(OrvixGameStatus::None, machine.client.GetGameStatus());
+        EXPECT_FALSE(page.IsWindowEnabled(&page.hostNewGameButton)) << "no scenario";
         Kvar::Test::TakeLogLinesExpectingNoFault(capture);
     }
 }
