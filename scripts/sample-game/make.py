@@ -2204,6 +2204,13 @@ def orvix_game_page_defs():
         rect('gameNameAndPasswordEntryWindow', 0, 0, 300, 54, '\t') + rect('galaxySetupWindow', 0, 0, 360, 420, '\t') +
         orvix_button('hostNewGameButton', 620, 600, S('IDSOrvixLobbyScreenHostNewGame', 'Host Game'), indent='\t') +
         orvix_friends_only_button(400, 0) + status)
+    pages['hostSavedGameContentWindow'] = (
+        '\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDSOrvixLobbyScreenHostSavedGameTab', 'Host Saved Game') +
+        rect('gameNameAndPasswordEntryWindow', 0, 0, 300, 54, '\t') +
+        orvix_button('hostSavedGameButton', 620, 600, S('IDSOrvixLobbyScreenHostSavedGame', 'Host Game'), indent='\t') +
+        orvix_friends_only_button(400, 0) + status + orvix_label('fileNameListLabel', 0, 100, 380) +
+        '\tfileNameList\n' + rect('area', 0, 124, 380, 460, '\t\t') + '\t\titemGap 2\n' +
+        rect('selectGameSaveTypeWindow', 0, 64, 380, 30, '\t') + rect('galaxyInfoWindow', 400, 60, 420, 520, '\t'))
     # The join page: the list at the left, the game's settings at the right.
     info = '\tcustomGameInfoWindow\n' + rect('area', 400, 60, 420, 560, '\t\t')
     rows = ['humanPlayerCount', 'aiPlayerCount', 'availableSlotCount', 'availableForFriendSlotCount', 'areTeamsLocked',
@@ -2259,6 +2266,15 @@ def orvix_game_pages():
                       ('HasPasswordTrueValue', 'Required'), ('HasPasswordFalse', 'None')]:
         S('IDSOrvixCustomGameInfo' + key, text)
     orvix_game_page_defs()
+    # The saved-game page's save type selector: the multiplayer saves' labels matter here.
+    write('Window/SelectGameSaveType.window', 'TXT\n' +
+          orvix_button('changeTypeButton', 0, 64, S('IDSSelectGameSaveTypeChange', 'Change type'), 380, 30) +
+          ''.join('labelText-%s "%s"\n' % (t, S('IDSSelectGameSaveTypeLabel' + t, label)) for t, label in [
+              ('SavedSinglePlayer', 'Saved games'), ('SavedMultiPlayer', 'Saved multiplayer games'),
+              ('AutoSavedSinglePlayer', 'Autosaved games'), ('AutoSavedMultiPlayer', 'Autosaved multiplayer games'),
+              ('RecordedSinglePlayer', 'Recorded games'), ('RecordedMultiPlayer', 'Recorded multiplayer games'),
+              ('AutoRecordedSinglePlayer', 'Autorecorded games'),
+              ('AutoRecordedMultiPlayer', 'Autorecorded multiplayer games')]))
     write('Window/EnterPasswordDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
           'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
           rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +

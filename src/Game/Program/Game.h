@@ -371,7 +371,7 @@ namespace Kvar
         // its slots travel on).
         GameSetup gameSetup{*this};
         // The game setup as the front end's lobby screens reach it.
-        GameLobbyScreenSetup m_LobbyScreenSetup{gameSetup};
+        GameLobbyScreenSetup m_LobbyScreenSetup{gameSetup, gameSaveSystem};
 
         // The game's network endpoints and host migration, over the game's
         // own answers; networkSystem and the command system's network point

@@ -1,5 +1,6 @@
 #include "Game/Program/GameLobbyScreenSetup.h"
 
+#include "Game/Program/GameSaveSystem.h"
 #include "Game/Program/GameSetup.h"
 
 namespace Kvar
@@ -36,6 +37,15 @@ namespace Kvar
         const GameConnectionType type =
             kind == SavedGame ? GameConnectionType::OrvixHostSavedGame : GameConnectionType::OrvixHostNewGame;
         m_Setup.HostGame(galaxy, players, password, gameName, type, false, viaLobbyServer);
+    }
+
+    bool GameLobbyScreenSetup::ReadSavedGamePlayerSetup(int saveType, const char16_t* fileName, PlayerSetup& header)
+    {
+        if (saveType < 0 || saveType >= GameSaveType::EnumSize || fileName == nullptr)
+        {
+            return false;
+        }
+        return m_Saves.ReadSaveHeader(GameSaveType::Enum(saveType), fileName, header);
     }
 
     void GameLobbyScreenSetup::LeaveGame() { m_Setup.LeaveGame(); }

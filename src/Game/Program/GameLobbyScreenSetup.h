@@ -7,12 +7,17 @@
 
 namespace Kvar
 {
+    class GameSaveSystem;
     class GameSetup;
 
     class GameLobbyScreenSetup final : public LobbyScreenSetup, public OrvixGameSetup
     {
     public:
-        explicit GameLobbyScreenSetup(GameSetup& setup) : m_Setup(setup), m_PanelServices(setup) {}
+        // Neither is used while the program builds them.
+        GameLobbyScreenSetup(GameSetup& setup, const GameSaveSystem& saves)
+            : m_Setup(setup), m_Saves(saves), m_PanelServices(setup)
+        {
+        }
 
         PlayerSetup& GetPlayerSetup() override;
         GalaxySetup& GetGalaxySetup() override;
@@ -28,10 +33,12 @@ namespace Kvar
         bool GetHostGameOnProxyServer() const override;
         void HostOrvixGame(const GalaxySetup& galaxy, const PlayerSetup& players, const char16_t* password,
                            const char16_t* gameName, int kind, bool viaLobbyServer) override;
+        bool ReadSavedGamePlayerSetup(int saveType, const char16_t* fileName, PlayerSetup& header) override;
         void LeaveGame() override;
 
     private:
         GameSetup& m_Setup;
+        const GameSaveSystem& m_Saves;
         GameSetupPanelServices m_PanelServices;
     };
 }

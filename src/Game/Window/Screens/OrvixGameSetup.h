@@ -33,6 +33,9 @@ namespace Kvar
         // proxy when viaLobbyServer).
         virtual void HostOrvixGame(const GalaxySetup& galaxy, const PlayerSetup& players, const char16_t* password,
                                    const char16_t* gameName, int kind, bool viaLobbyServer) = 0;
+        // The player setup a saved game of the type holds (its header); false
+        // when the file cannot be read.
+        virtual bool ReadSavedGamePlayerSetup(int saveType, const char16_t* fileName, PlayerSetup& header) = 0;
         // Quits the lobby's custom game, shuts the game server down,
         // disconnects the game client and shows the matching screen.
         virtual void LeaveGame() = 0;

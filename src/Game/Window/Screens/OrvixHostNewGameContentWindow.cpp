@@ -20,21 +20,19 @@
 
 namespace Kvar
 {
-    namespace
+    OrvixCustomGameStatus OrvixHostNewGameContentWindow::MakeStatus(const GalaxySetup& galaxy,
+                                                                    const PlayerSetup& players)
     {
-        OrvixCustomGameStatus StatusOf(const GalaxySetup& galaxy, const PlayerSetup& players)
-        {
-            const PlayerSetupGameInfo info = players.GetGameInfo(false, false);
-            OrvixCustomGameStatus status;
-            status.isSetup = info.firstFlag;
-            status.isStarted = info.secondFlag;
-            status.humanCount = info.humanCount;
-            status.aiCount = info.aiCount;
-            status.availableCount = info.availableCount;
-            status.availableForFriendsCount = info.availableForFriendCount;
-            status.gameOptions = galaxy.gameOptions;
-            return status;
-        }
+        const PlayerSetupGameInfo info = players.GetGameInfo(false, false);
+        OrvixCustomGameStatus status;
+        status.isSetup = info.firstFlag;
+        status.isStarted = info.secondFlag;
+        status.humanCount = info.humanCount;
+        status.aiCount = info.aiCount;
+        status.availableCount = info.availableCount;
+        status.availableForFriendsCount = info.availableForFriendCount;
+        status.gameOptions = galaxy.gameOptions;
+        return status;
     }
 
     OrvixHostNewGameContentWindow::OrvixHostNewGameContentWindow(const SetupPanelServices& services,
@@ -157,7 +155,7 @@ namespace Kvar
         info.isNewGame = true;
         const char16_t* scenarioName = galaxySetupWindow.GetSelectedScenarioName();
         info.scenarioOrSaveName.SetTruncated(scenarioName != nullptr ? scenarioName : u"");
-        info.status = StatusOf(galaxy, players);
+        info.status = MakeStatus(galaxy, players);
         m_Setup.SetupOrvixCustomGame(info, OrvixGameSetup::NewGame);
         info.password.Clear();
     }
@@ -185,7 +183,7 @@ namespace Kvar
         gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry.SetText(u"");
         if (lobby != nullptr)
         {
-            lobby->ChangeCustomGameStatus(StatusOf(galaxy, players));
+            lobby->ChangeCustomGameStatus(MakeStatus(galaxy, players));
         }
     }
 }

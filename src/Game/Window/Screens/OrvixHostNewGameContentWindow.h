@@ -49,6 +49,9 @@ namespace Kvar
         // The game setup's answer to a creation it asked for; only kind 0 is this page's.
         void OnCustomGameCreated(int kind, bool viaLobbyServer);
 
+        // The lobby's status record of a game of these setups.
+        static OrvixCustomGameStatus MakeStatus(const GalaxySetup& galaxy, const PlayerSetup& players);
+
         // Whether the lobby, the game client and the entries allow hosting now.
         bool CanHost() const;
 

@@ -48,6 +48,7 @@ namespace Kvar
                                bool) override
             {
             }
+            bool ReadSavedGamePlayerSetup(int, const char16_t*, PlayerSetup&) override { return false; }
             void LeaveGame() override { calls.push_back("LeaveGame"); }
 
             Kvar::Test::LoopbackSetupNetwork network{0};

@@ -19,6 +19,7 @@
 #include "Game/Player/PlayerSetupType.h"
 #include "Game/Window/Screens/OrvixGameSetup.h"
 #include "Game/Window/Screens/OrvixHostNewGameContentWindow.h"
+#include "Game/Window/Screens/OrvixHostSavedGameContentWindow.h"
 #include "Game/Window/Screens/OrvixJoinGameContentWindow.h"
 #include "Game/Window/Screens/OrvixPlayerInfoDialogWindow.h"
 #include "Game/Window/Screens/SetupPanelServices.h"
@@ -29,6 +30,7 @@
 #include "Support/TempFolder.h"
 #include "Support/TestLobbyServer.h"
 #include "Support/TestRaceCatalog.h"
+#include "Support/TestSavedGames.h"
 #include "ScreensDataFolder.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +250,7 @@ namespace Kvar
             Kvar::Test::ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", userFolder.Native().c_str()};
             Kvar::Test::ScreensDataFolder folder{{"EnterPasswordDialog.window", "OrvixPlayerInfoDialog.window",
                                                   "GameNameAndPasswordEntry.window", "GalaxySetup.window",
-                                                  "GameOptionsDialog.window"}};
+                                                  "GameOptionsDialog.window", "SelectGameSaveType.window"}};
             Kvar::Test::LoopbackSockets net;
             Kvar::Test::TestLobbyServer server;
             std::vector<std::unique_ptr<LobbyMachine>> machines;
@@ -631,7 +633,17 @@ namespace Kvar
                 game.kind = kind;
                 hosted.push_back(game);
             }
+            bool ReadSavedGamePlayerSetup(int saveType, const char16_t* fileName, PlayerSetup& header) override
+            {
+                headersRead.emplace_back(std::to_string(saveType) + " " + Kvar::Test::Narrow(fileName));
+                header = savedHeader;
+                return true;
+            }
             void LeaveGame() override {}
+
+            // What every saved game's header holds.
+            PlayerSetup savedHeader;
+            std::vector<std::string> headersRead;
 
             struct Hosted
             {
@@ -761,6 +773,83 @@ namespace Kvar
         EXPECT_TRUE(host.setup.hosted.empty());
         EXPECT_EQ(OrvixGameStatus::None, machine.client.GetGameStatus());
         EXPECT_FALSE(page.IsWindowEnabled(&page.hostNewGameButton)) << "no scenario";
+        Kvar::Test::TakeLogLinesExpectingNoFault(capture);
+    }
+}
+
+namespace Kvar
+{
+    // The saved-game page hosts the selected multiplayer save: the former
+    // human slots open again (to friends when the button says so at the
+    // confirmation); a file deselected before the answer leaves the game.
+    TEST_F(OrvixLobbyPagesTest, TheSavedGamePageHostsTheSelectedSaveOrLeavesWhenItIsGone)
+    {
+        Kvar::Test::TestRaceCatalog races;
+        Kvar::Test::TestSavedGames saves;
+        saves.files[GameSaveType::SavedMultiPlayer] = {u"Campaign", u"Older"};
+        for (int round = 0; round < 2; ++round)
+        {
+            const bool keepsTheFile = round == 0;
+            LobbyMachine& machine = keepsTheFile ? LogIn(u"AccountA", u"PasswordA", u"Mid")
+                                                 : LogIn(u"AccountB", u"PasswordB", u"Other");
+            HostingSetup setup(machine);
+            setup.savedHeader.Reset(PlayerSetupSlotStatus::Available);
+            for (int i = 3; i < PlayerSetup::SLOT_COUNT; ++i)
+            {
+                setup.savedHeader.GetSlot(i).status = PlayerSetupSlotStatus::Closed;
+            }
+            setup.savedHeader.GetSlot(0).status = PlayerSetupSlotStatus::Human;
+            setup.savedHeader.GetSlot(1).status = PlayerSetupSlotStatus::Human;
+            setup.savedHeader.GetSlot(2).status = PlayerSetupSlotStatus::AI;
+            OrvixHostSavedGameContentWindow page(machine, setup, saves, &entryDef);
+            page.RegisterDefs(folder.registry);
+            screen.AddChild(&page);
+            machine.onCreateAnswer = [&](int result, bool viaLobbyServer) {
+                if (result == 0)
+                {
+                    page.OnCustomGameCreated(setup.pending, viaLobbyServer);
+                }
+                setup.pending = -1;
+            };
+            page.OnTabActivated();
+            page.gameNameAndPasswordEntryWindow.gameNameTextEntry.textEntry.SetText(keepsTheFile ? u"Kept" : u"Gone");
+            EXPECT_EQ(u"Saved multiplayer games", std::u16string(page.GetLabelText(&page.fileNameListLabel)));
+            EXPECT_FALSE(page.IsWindowEnabled(&page.hostSavedGameButton)) << "no file selected";
+            page.fileNameListWindow.list.SetItemSelected(0, true);
+            EXPECT_TRUE(page.IsWindowEnabled(&page.hostSavedGameButton));
+            page.OnButtonPressed(&page.hostSavedGameButton, 0);
+            EXPECT_EQ(OrvixGameSetup::SavedGame, setup.pending);
+            page.OnCustomGameCreated(OrvixGameSetup::NewGame, false);
+            if (keepsTheFile)
+            {
+                page.friendsOnlyButton.OnButtonPressed(&page.friendsOnlyButton, 0);
+                ASSERT_TRUE(PumpUntil([&] { return !setup.hosted.empty(); }));
+                const HostingSetup::Hosted& hosted = setup.hosted[0];
+                EXPECT_EQ(OrvixGameSetup::SavedGame, hosted.kind);
+                EXPECT_EQ(PlayerSetupType::MultiPlayerOrvixHostLoadSavedGame, hosted.type);
+                EXPECT_EQ((std::vector<int>{PlayerSetupSlotStatus::AvailableForFriend,
+                                            PlayerSetupSlotStatus::AvailableForFriend, PlayerSetupSlotStatus::AI}),
+                          std::vector<int>(hosted.statuses.begin(), hosted.statuses.begin() + 3));
+                EXPECT_EQ((std::vector<std::string>{"1 Campaign", "1 Campaign"}), setup.headersRead)
+                    << "read at the press and at the confirmation";
+            }
+            else
+            {
+                page.fileNameListWindow.list.ClearSelection();
+                ASSERT_TRUE(PumpUntil([&] { return ReceivedCount(OrvixClientPacketID::QuitCustomGame) == 1; }));
+                EXPECT_TRUE(setup.hosted.empty());
+            }
+            machine.onCreateAnswer = nullptr;
+            screen.RemoveChild(&page);
+            page.UnregisterDefs(folder.registry);
+        }
+
+        // The listed game names the save and is no new game.
+        LobbyMachine& viewer = LogIn(u"AccountC", u"PasswordC", u"Third");
+        viewer.client.RequestCustomGameList(u"");
+        ASSERT_TRUE(PumpUntil([&] { return viewer.client.GetCustomGames().Size() == 1; }));
+        EXPECT_FALSE(viewer.client.GetCustomGames()[0].isNewGame);
+        EXPECT_EQ(u"Campaign", std::u16string(viewer.client.GetCustomGames()[0].scenarioOrSaveName.Get()));
         Kvar::Test::TakeLogLinesExpectingNoFault(capture);
     }
 }
