@@ -2174,7 +2174,9 @@ lobby_screens()
 
 # ---------------------------------------------------------------- the online lobby's game pages, game lobby and player dialog
 # The lobby screen's host and join pages are sub-objects of its definition:
-# orvix_game_page_defs() gives their texts, keyed by the screen's page keys.
+# orvix_game_page_defs() gives their texts, keyed by the screen's page keys
+# ("hostNewGameContentWindow", ...), each line indented one tab, to follow
+# its key at the top level of "OrvixLobbyScreen.window".
 def orvix_button(label, x, y, text, w=200, h=30, indent=''):
     i = indent
     return ('%s%s\n' % (i, label) + rect('area', x, y, w, h, i + '\t') +
