@@ -182,7 +182,8 @@ namespace Kvar
     void OrvixGameLobbyScreen::OnChatChannelJoined(const char16_t* channel)
     {
         const OrvixClient* lobby = m_Setup.GetPanelServices().GetNetwork().GetOrvixClient();
-        if (lobby != nullptr)
+        // The line names the character: a client that logged out in between has none.
+        if (lobby != nullptr && lobby->GetLoginStatus() == OrvixClientLoginStatus::LoggedIn)
         {
             const ChatFormatter::FormattedText line = ChatFormatter::FormatOrvixJoinedChannel(channel, *lobby);
             AddChatLine(line.text.Get(), line.color);
