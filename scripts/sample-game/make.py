@@ -2475,6 +2475,150 @@ def orvix_screens():
         S('IDS_ORVIXADDFRIEND_TITLE', 'Add Friend'), 360, 160, cancel, ok,
         dialog_entry('friendNameTextEntry', 50, S('IDS_ORVIXADDFRIEND_NAME', 'Name'))))
 orvix_screens()
+# ---------------------------------------------------------------- the online lobby's game pages, game lobby and player dialog
+# The lobby screen's host and join pages are sub-objects of its definition:
+# orvix_game_page_defs() gives their texts, keyed by the screen's page keys
+# ("hostNewGameContentWindow", ...), each line indented one tab, to follow
+# its key at the top level of "OrvixLobbyScreen.window".
+def orvix_button(label, x, y, text, w=200, h=30, indent=''):
+    i = indent
+    return ('%s%s\n' % (i, label) + rect('area', x, y, w, h, i + '\t') +
+            ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0', 'textOffsetFromLeft 8',
+                                                 'underlay ""', 'overlay ""', 'icon ""']) +
+            '%s\ttext "%s"\n' % (i, text))
+
+def orvix_label(label, x, y, w, text=None, indent='\t'):
+    t = '%s%s\n' % (indent, label) + rect('area', x, y, w, 22, indent + '\t') + '%s\tfontId "Label"\n' % indent
+    return t + ('%s\ttext "%s"\n' % (indent, text) if text is not None else '')
+
+def orvix_friends_only_button(x, y, indent='\t'):
+    i = indent
+    t = ('%sfriendsOnlyButton\n' % i + rect('area', x, y, 200, 30, i + '\t') +
+         ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0', 'textOffsetFromLeft 8',
+                                              'underlay ""', 'overlay ""']))
+    for name, text in [('Anyone', 'Anyone may join'), ('FriendsOnly', 'Friends only')]:
+        t += '%s\t%s\n%s\t\ticon ""\n%s\t\ttext "%s"\n' % (i, name, i, i, S('IDSOrvixFriendsOnlyState' + name, text))
+    return t
+
+def orvix_game_page_defs():
+    pages = {}
+    status = ('\ttestGameHostingStatusWindow\n' + rect('area', 420, 640, 400, 24, '\t\t') + '\t\tfontId "Label"\n'
+              '\t\tisTestingStringId "%s"\n' % S('IDSOrvixHostingTestRunning', 'Testing whether others can join...'))
+    pages['hostNewGameContentWindow'] = (
+        '\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDSOrvixLobbyScreenHostNewGameTab', 'Host New Game') +
+        rect('gameNameAndPasswordEntryWindow', 0, 0, 300, 54, '\t') + rect('galaxySetupWindow', 0, 0, 360, 420, '\t') +
+        orvix_button('hostNewGameButton', 620, 600, S('IDSOrvixLobbyScreenHostNewGame', 'Host Game'), indent='\t') +
+        orvix_friends_only_button(400, 0) + status)
+    pages['hostSavedGameContentWindow'] = (
+        '\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDSOrvixLobbyScreenHostSavedGameTab', 'Host Saved Game') +
+        rect('gameNameAndPasswordEntryWindow', 0, 0, 300, 54, '\t') +
+        orvix_button('hostSavedGameButton', 620, 600, S('IDSOrvixLobbyScreenHostSavedGame', 'Host Game'), indent='\t') +
+        orvix_friends_only_button(400, 0) + status + orvix_label('fileNameListLabel', 0, 100, 380) +
+        '\tfileNameList\n' + rect('area', 0, 124, 380, 460, '\t\t') + '\t\titemGap 2\n' +
+        rect('selectGameSaveTypeWindow', 0, 64, 380, 30, '\t') + rect('galaxyInfoWindow', 400, 60, 420, 520, '\t'))
+    # The join page: the list at the left, the game's settings at the right.
+    info = '\tcustomGameInfoWindow\n' + rect('area', 400, 60, 420, 560, '\t\t')
+    rows = ['humanPlayerCount', 'aiPlayerCount', 'availableSlotCount', 'availableForFriendSlotCount', 'areTeamsLocked',
+            'arePiratesActive', 'isBlackMarketActive', 'useQuickStart', 'diplomaticVictoryEnabled', 'numberOfVictors',
+            'diplomaticPointsSpeed', 'buildSpeed', 'cultureSpeed', 'fleetSupplyScalar', 'incomeSpeed', 'researchSpeed',
+            'shipPhysicsSpeed', 'scenarioName', 'hasPassword']
+    for n, row in enumerate(rows):
+        info += ('\t\t%sAreas\n' % row + rect('area', 0, 26 * n, 420, 24, '\t\t\t') +
+                 '\t\t\tlabelOffsetFromLeft -220\n\t\t\tvalueOffsetFromLeft 0\n\t\t\ticonOffsetFromLeft 4\n'
+                 '\t\t\ticonWidth 24\n')
+    for icon in ['humanPlayerCountIcon', 'aiPlayerCountIcon', 'availableSlotCountIcon', 'availableForFriendSlotCountIcon']:
+        info += '\t\t%s ""\n' % icon
+    speeds = ['Slow', 'Normal', 'Fast', 'Faster']
+    for option, values in [('buildSpeed', speeds), ('cultureSpeed', speeds), ('fleetSupplyScalar', ['Small', 'Normal', 'Large']),
+                           ('incomeSpeed', speeds), ('researchSpeed', speeds), ('shipPhysicsSpeed', speeds)]:
+        info += ''.join('\t\t%sIcon-%s ""\n' % (option, v) for v in values)
+        info += ''.join('\t\t%sStringId-%s "%s"\n' % (option, v, S('IDSOrvixCustomGameInfoValue' + v, v)) for v in values)
+    victors = ['One', 'Two', 'Three', 'Four', 'Five', 'Six', 'Seven', 'Eight', 'Nine', 'Locked']
+    info += ''.join('\t\tnumberOfVictorsStringId-%s "%s"\n' % (v, S('IDSOrvixCustomGameInfoValue' + v, v)) for v in victors)
+    info += ''.join('\t\tdiplomaticPointsSpeedStringId-%s "%s"\n' % (v, S('IDSOrvixCustomGameInfoValue' + v, v))
+                    for v in speeds)
+    def entry(label, y, w, text):
+        return '\t%s\n' % label + rect('area', 0, y, w, 24, '\t\t') + '\t\tlabelWidth 0\n\t\tlabelText "%s"\n' % text
+    pages['joinGameContentWindow'] = (
+        '\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDSOrvixLobbyScreenJoinGameTab', 'Join Game') +
+        orvix_label('gamesAvailableToJoinCountLabel', 0, 0, 380) + orvix_label('gamesStartedCountLabel', 0, 24, 380) +
+        orvix_button('joinGameButton', 620, 640, S('IDSOrvixLobbyScreenJoinGame', 'Join Game'), indent='\t') +
+        orvix_button('refreshButton', 0, 640, S('IDSOrvixLobbyScreenRefresh', 'Refresh'), indent='\t') +
+        orvix_label('gameNameTextListLabel', 0, 60, 380, S('IDSOrvixLobbyScreenGameList', 'Games')) +
+        '\tgameNameTextList\n' + rect('area', 0, 84, 380, 420, '\t\t') + '\t\titemGap 2\n' +
+        orvix_label('gameNameTextEntryLabel', 0, 512, 380, S('IDSOrvixLobbyScreenGameName', 'Game name')) +
+        entry('gameNameTextEntry', 536, 380, '') + orvix_friends_only_button(0, 570) +
+        entry('minPlayerCountTextEntry', 604, 40, '') + entry('maxPlayerCountTextEntry', 604, 40, '').replace(
+            '[ 0 , 604', '[ 60 , 604') +
+        orvix_label('filtersLabel', 110, 604, 260, S('IDSOrvixLobbyScreenFilters', 'Players from / to')) + info)
+    return pages
+
+def orvix_game_pages():
+    S('IDSOrvixLobbyScreenGamesAvailableToJoinCountLabelFormat', 'Games to join: %d')
+    S('IDSOrvixLobbyScreenGamesStartedCountLabelFormat', 'Games started: %d')
+    for key, text in [('HumanPlayerCount', 'Human players'), ('AiPlayerCount', 'Computer players'),
+                      ('AvailableSlotCount', 'Open slots'), ('AvailableForFriendSlotCount', 'Open slots for friends'),
+                      ('AreTeamsLocked', 'Teams locked'), ('AreTeamsLockedTrue', 'Yes'), ('AreTeamsLockedFalse', 'No'),
+                      ('ArePiratesActive', 'Pirates'), ('ArePiratesActiveTrue', 'On'), ('ArePiratesActiveFalse', 'Off'),
+                      ('UseQuickStart', 'Quick start'), ('UseQuickStartTrue', 'On'), ('UseQuickStartFalse', 'Off'),
+                      ('DiplomaticVictory', 'Diplomatic victory'), ('DiplomaticVictoryEnabledTrue', 'On'),
+                      ('DiplomaticVictoryEnabledFalse', 'Off'), ('AlliedVictory', 'Allied victors'),
+                      ('BuildSpeed', 'Build speed'), ('CultureSpeed', 'Culture speed'),
+                      ('FleetSupplyScalar', 'Fleet supply'), ('IncomeSpeed', 'Income speed'),
+                      ('ResearchSpeed', 'Research speed'), ('ShipPhysics', 'Ship speed'),
+                      ('DiplomaticPointsSpeed', 'Diplomatic points speed'), ('ScenarioName', 'Galaxy'),
+                      ('LoadFileName', 'Saved game'), ('HasPassword', 'Password'),
+                      ('HasPasswordTrueValue', 'Required'), ('HasPasswordFalse', 'None')]:
+        S('IDSOrvixCustomGameInfo' + key, text)
+    orvix_game_page_defs()
+    # The saved-game page's save type selector: the multiplayer saves' labels matter here.
+    write('Window/SelectGameSaveType.window', 'TXT\n' +
+          orvix_button('changeTypeButton', 0, 64, S('IDSSelectGameSaveTypeChange', 'Change type'), 380, 30) +
+          ''.join('labelText-%s "%s"\n' % (t, S('IDSSelectGameSaveTypeLabel' + t, label)) for t, label in [
+              ('SavedSinglePlayer', 'Saved games'), ('SavedMultiPlayer', 'Saved multiplayer games'),
+              ('AutoSavedSinglePlayer', 'Autosaved games'), ('AutoSavedMultiPlayer', 'Autosaved multiplayer games'),
+              ('RecordedSinglePlayer', 'Recorded games'), ('RecordedMultiPlayer', 'Recorded multiplayer games'),
+              ('AutoRecordedSinglePlayer', 'Autorecorded games'),
+              ('AutoRecordedMultiPlayer', 'Autorecorded multiplayer games')]))
+    write('Window/EnterPasswordDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_ENTERPASSWORD_CANCEL', 'Cancel')).replace('330', '120') +
+          dialog_button('acceptButton', 240, S('IDS_ENTERPASSWORD_ACCEPT', 'Join')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_ENTERPASSWORD_TITLE', 'This game asks for a password') +
+          'passwordTextEntry\n' + rect('area', 10, 50, 340, 24) + '\tlabelWidth 100\n\tlabelText "%s"\n'
+          % S('IDS_ENTERPASSWORD_PASSWORD', 'Password'))
+    # The player dialog: its buttons at the left, the player's lines at the right.
+    pair = lambda key, y: (orvix_label(key + 'Label', 0, y, 120, S('IDSOrvixPlayerInfo' + key[0].upper() + key[1:], {
+        'status': 'Status', 'latency': 'Latency', 'gameCounts': 'Games', 'channelName': 'Channel',
+        'gameName': 'Game'}[key]), '\t') + orvix_label(key, 130, y, 150, None, '\t'))
+    write('Window/OrvixPlayerInfoDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 480 , 260 ]\n' + rect('contentRefArea', 10, 40, 460, 170, '') +
+          rect('titleRefArea', 0, 0, 480, 30, '') + rect('titleOverlayRefArea', 0, 0, 480, 30, '') +
+          dialog_button('cancelButton', 360, S('IDSOrvixPlayerInfoClose', 'Close')).replace('330', '220') +
+          orvix_button('addFriendButton', 10, 40, S('IDSOrvixPlayerInfoAddFriend', 'Add friend'), 160) +
+          orvix_button('joinChannelButton', 10, 80, S('IDSOrvixPlayerInfoJoinChannel', 'Join channel'), 160) +
+          orvix_button('joinGameButton', 10, 120, S('IDSOrvixPlayerInfoJoinGame', 'Join game'), 160) +
+          orvix_button('sendWhisperButton', 10, 160, S('IDSOrvixPlayerInfoWhisper', 'Whisper'), 160) +
+          'playerInfoWindow\n' + rect('area', 180, 40, 290, 140) +
+          pair('status', 0) + pair('latency', 24) + pair('gameCounts', 48) + pair('channelName', 72) +
+          pair('gameName', 96) +
+          ''.join('\tstatusStringId-%s "%s"\n' % (n, S('IDSOrvixPlayerState' + n, t)) for n, t in
+                  [('NotLoggedIn', 'Offline'), ('InChatLobby', 'Chatting'), ('InGameLobby', 'Waiting for a game'),
+                   ('InStartedGame', 'Playing')]) +
+          '\tgameCountsTextFormat "%s"\n' % S('IDSOrvixPlayerInfoGameCountsFormat', '%d won, %d lost, %d left'))
+    # The game lobby: the single-player lobby's layout with the chat below the players.
+    write('Window/OrvixGameLobbyScreen.window', 'TXT\nbackdrop ""\n'
+          'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "ChatTextEntry"\n' +
+          orvix_button('backButton', 24, 712, S('IDS_GAMELOBBY_BACK', 'Back'), 200, 36) +
+          orvix_button('startGameButton', 800, 712, S('IDS_GAMELOBBY_STARTGAME', 'Start Game'), 200, 36) +
+          orvix_button('openGameOptionsDialogButton', 576, 712, S('IDS_GAMELOBBY_GAMEOPTIONS', 'Game Options'), 200, 36) +
+          'chatReceivedTextList\n' + rect('area', 480, 340, 520, 300) + '\titemGap 2\n' +
+          'chatEntry\n' + rect('area', 480, 648, 520, 24) + '\tlabelWidth 0\n\tlabelText ""\n' +
+          rect('playerSetupWindow', 24, 24, 760, 300, '') + rect('galaxyInfoWindow', 24, 340, 440, 360, '') +
+          rect('channelNameWindow', 480, 312, 300, 24, '') +
+          orvix_button('changeChannelButton', 800, 308, S('IDSOrvixGameLobbyChangeChannel', 'Channel...'), 200, 30))
+orvix_game_pages()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)

@@ -702,8 +702,9 @@ namespace Kvar::Test
         for (size_t i = 0; i < m_Games.size(); ++i)
         {
             entry.info = m_Games[i]->info;
-            // A list never carries a game's password.
-            entry.info.password.Clear();
+            // A list never carries a game's password, only a mark that the
+            // game has one.
+            entry.info.password = entry.info.password.IsEmpty() ? u"" : u"*";
             entry.op = i + 1 == m_Games.size() ? OrvixListOp::AddAndEnd : OrvixListOp::Add;
             Send(session, LobbyPacket(OrvixServerPacketID::CustomGameList, entry));
         }

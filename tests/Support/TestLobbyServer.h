@@ -21,7 +21,8 @@
 //     target goes to the sender's channel; with a target, to that character.
 //   - Custom games: created by name (result 1 when the name is taken; the
 //     response's flag is the host's hostOnProxyServer), listed as a clear
-//     (op 2) then one batch, never with their password; joined with the
+//     (op 2) then one batch, never with their password (a protected game
+//     carries "*" in its place); joined with the
 //     right password (result 0, then ConnectToGameHost naming the host's
 //     address and port, or the relay when the host hosts on the server);
 //     a wrong password is result 2, an unknown game 1. A host's status

@@ -762,7 +762,9 @@ namespace Kvar
         if (m_CustomGames.Size() < MAX_LISTED)
         {
             OrvixCustomGameInfo& game = m_CustomGames.Add(entry.info);
-            // A listed game's password is the host's and no one else's.
+            // A listed game's password is the host's and no one else's: the
+            // join page only learns that there is one.
+            game.hasPassword = !game.password.IsEmpty();
             game.password.Clear();
         }
         else

@@ -17,7 +17,8 @@
 //   - The account password is sent once, in Login, and kept nowhere: not in
 //     a field, a log line or a call to the implementation; the packet's copy
 //     is cleared after sending. A password change is sent only while logged
-//     in. A listed custom game's password is blanked as it arrives.
+//     in. A listed custom game's password is blanked as it arrives
+//     (whether it had one is kept as its hasPassword flag).
 //   - Chat is held to 15 lobby messages (20 in game) in any 60 seconds of
 //     real time: beyond, a message is refused with a warning, and beyond 17
 //     (22) the connection is closed.

@@ -85,6 +85,9 @@ namespace Kvar
         // -1 for a new game.
         int saveValue = -1;
         OrvixCustomGameStatus status;
+        // Whether a listed game asks for a password: the lobby client notes
+        // it before blanking the password. Kept here only, never sent.
+        bool hasPassword = false;
 
         template <class IO>
         void Transfer(IO& io)

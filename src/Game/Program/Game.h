@@ -372,7 +372,7 @@ namespace Kvar
         // its slots travel on).
         GameSetup gameSetup{*this};
         // The game setup as the front end's lobby screens reach it.
-        GameLobbyScreenSetup m_LobbyScreenSetup{gameSetup};
+        GameLobbyScreenSetup m_LobbyScreenSetup{gameSetup, gameSaveSystem};
         GameOrvixScreenServices m_OrvixScreenServices{*this};
 
         // The game's network endpoints and host migration, over the game's

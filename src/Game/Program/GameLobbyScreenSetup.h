@@ -3,15 +3,21 @@
 
 #include "Game/Program/GameSetupPanelServices.h"
 #include "Game/Window/Screens/LobbyScreenSetup.h"
+#include "Game/Window/Screens/OrvixGameSetup.h"
 
 namespace Kvar
 {
+    class GameSaveSystem;
     class GameSetup;
 
-    class GameLobbyScreenSetup final : public LobbyScreenSetup
+    class GameLobbyScreenSetup final : public LobbyScreenSetup, public OrvixGameSetup
     {
     public:
-        explicit GameLobbyScreenSetup(GameSetup& setup) : m_Setup(setup), m_PanelServices(setup) {}
+        // Neither is used while the program builds them.
+        GameLobbyScreenSetup(GameSetup& setup, const GameSaveSystem& saves)
+            : m_Setup(setup), m_Saves(saves), m_PanelServices(setup)
+        {
+        }
 
         PlayerSetup& GetPlayerSetup() override;
         GalaxySetup& GetGalaxySetup() override;
@@ -19,9 +25,20 @@ namespace Kvar
         void StartGame() override;
         void OpenSinglePlayerGameLobby(const GalaxySetup& galaxy, const PlayerSetup& players) override;
         void SetupAndStartGame(const GalaxySetup& galaxy, const PlayerSetup& players) override;
+        OrvixGameSetup* GetOrvixGameSetup() override { return this; }
+
+        // OrvixGameSetup.
+        bool CanSetupOrvixCustomGame() const override;
+        void SetupOrvixCustomGame(const OrvixCustomGameInfo& info, int kind) override;
+        bool GetHostGameOnProxyServer() const override;
+        void HostOrvixGame(const GalaxySetup& galaxy, const PlayerSetup& players, const char16_t* password,
+                           const char16_t* gameName, int kind, bool viaLobbyServer) override;
+        bool ReadSavedGamePlayerSetup(int saveType, const char16_t* fileName, PlayerSetup& header) override;
+        void LeaveGame() override;
 
     private:
         GameSetup& m_Setup;
+        const GameSaveSystem& m_Saves;
         GameSetupPanelServices m_PanelServices;
     };
 }

@@ -712,8 +712,12 @@ namespace Kvar::Test
         ASSERT_TRUE(PumpUntil([&] { return Impl(1).Has(u"OnCustomGameListChanged"); }));
         ASSERT_EQ(1, Client(1).GetCustomGames().Size());
         EXPECT_TRUE(Client(1).GetCustomGames()[0].password.IsEmpty());
+        EXPECT_TRUE(Client(1).GetCustomGames()[0].hasPassword);
         Client(1).RequestCustomGameList(u"");
         ASSERT_TRUE(PumpUntil([&] { return Client(1).GetCustomGames().Size() == 1 && Impl(1).Count(u"OnCustomGameListChanged") == 3; }));
+        // The server's own list marks the protected game; the flag never goes back out.
+        EXPECT_TRUE(Client(1).GetCustomGames()[0].hasPassword);
+        EXPECT_TRUE(Client(1).GetCustomGames()[0].password.IsEmpty());
         Client(1).JoinCustomGame(u"Guarded", secrets[1].c_str());
         ASSERT_TRUE(PumpUntil([&] { return Impl(1).Has(u"OnJoinCustomGameResponse 0 0"); }));
         Client(0).ChangePassword(secrets[2].c_str());

@@ -153,9 +153,10 @@ namespace Kvar
                 continue;
             }
             // The option pages are read by two holders; the theme picker,
-            // its button and the game options dialog by several screens'
-            // panels, and the player profile page with its name dialog by
-            // the single-player setup and the lobby screen, each reading
+            // its button, the game options dialog, the player table and its
+            // lobby player dialog by several screens' panels, and the player
+            // profile page with its name dialog by the single-player setup
+            // and the lobby screen, each reading
             // its own copy.
             seen.insert(text);
             const bool isSharedPanel =
@@ -166,7 +167,9 @@ namespace Kvar
                 text.find(u"'PlayerThemePickerDialog.window'") != std::u16string::npos ||
                 text.find(u"'GameOptionsDialog.window'") != std::u16string::npos ||
                 text.find(u"'PlayerSetupContentWindow.window'") != std::u16string::npos ||
-                text.find(u"'ChangePlayerNameDialog.window'") != std::u16string::npos;
+                text.find(u"'ChangePlayerNameDialog.window'") != std::u16string::npos ||
+                text.find(u"'PlayerSetup.window'") != std::u16string::npos ||
+                text.find(u"'OrvixPlayerInfoDialog.window'") != std::u16string::npos;
             if (!isSharedPanel)
             {
                 EXPECT_EQ(1u, seen.count(text)) << Kvar::Test::Narrow(text);

@@ -28,6 +28,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
+#include "Game/Program/GameLobbyScreenSetup.h"
 #include "Game/Program/GameSetup.h"
 #include "Game/Program/GameSetupPanelServices.h"
 #include "Game/Window/Screens/PlayerSetupWindow.h"
@@ -918,6 +919,40 @@ namespace Kvar::Test
         network->client.Disconnect();
         network->server.Shutdown();
         net.PumpFor(2);
+        capture.TakeAll();
+    }
+}
+
+namespace Kvar::Test
+{
+    // The lobby pages' seam hosts through the setup with the connection type
+    // of the kind it created, and reads no save outside the save types.
+    TEST_F(GameSetupTest, TheLobbyPagesHostTheKindTheyCreated)
+    {
+        GameLobbyScreenSetup pages(setup, g_Game.gameSaveSystem);
+        g_Settings.SetInt(Settings::Index::GameHostPort, 0);
+        const struct
+        {
+            int kind;
+            GameConnectionType type;
+        } cases[] = {{OrvixGameSetup::NewGame, GameConnectionType::OrvixHostNewGame},
+                     {OrvixGameSetup::SavedGame, GameConnectionType::OrvixHostSavedGame}};
+        for (const auto& c : cases)
+        {
+            frontEnd.screens.clear();
+            pages.HostOrvixGame(GalaxySetup(), HostSetup(), u"secret", GAME_NAME, c.kind, false);
+            EXPECT_EQ(c.type, setup.GetGameConnectionType());
+            ASSERT_TRUE(PumpUntil([&] { return !frontEnd.screens.empty(); }));
+            EXPECT_EQ(GameSetup::OrvixGameLobby, frontEnd.screens.back());
+            pages.LeaveGame();
+            EXPECT_FALSE(network->server.IsSetup());
+            capture.TakeAll();
+        }
+        PlayerSetup header;
+        for (int type : {-1, int(GameSaveType::EnumSize)})
+        {
+            EXPECT_FALSE(pages.ReadSavedGamePlayerSetup(type, u"Campaign", header)) << type;
+        }
         capture.TakeAll();
     }
 }

@@ -26,6 +26,7 @@
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/MovieScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
+#include "Game/Window/Screens/OrvixGameLobbyScreen.h"
 #include "Game/Window/Screens/OrvixLobbyScreen.h"
 #include "Game/Window/Screens/OrvixLoginScreen.h"
 #include "Game/Window/Screens/OrvixScreenServices.h"
@@ -144,9 +145,17 @@ namespace Kvar
             case OrvixLobby:
                 screen = MakeOrvixScreen(index);
                 break;
-            // Neutral until S8: the lobby game screen is an empty screen.
             case OrvixGameLobby:
-                screen = std::make_unique<PlaceholderScreen>(u"OrvixGameLobbyScreen");
+                if (m_Services.lobbySetup != nullptr)
+                {
+                    auto lobby = std::make_unique<OrvixGameLobbyScreen>(*m_Services.lobbySetup);
+                    m_pOrvixGameLobby = lobby.get();
+                    screen = std::move(lobby);
+                }
+                else
+                {
+                    screen = std::make_unique<PlaceholderScreen>(u"OrvixGameLobbyScreen");
+                }
                 break;
             default:
                 break;
@@ -171,6 +180,10 @@ namespace Kvar
             {
                 m_pSinglePlayerLobby->RegisterDefs(*m_Services.windowDefs);
             }
+            if (m_pOrvixGameLobby != nullptr)
+            {
+                m_pOrvixGameLobby->RegisterDefs(*m_Services.windowDefs);
+            }
         }
         RegisterOrvixDefs();
     }
@@ -184,6 +197,10 @@ namespace Kvar
         UnregisterOrvixDefs();
         if (m_Services.windowDefs != nullptr)
         {
+            if (m_pOrvixGameLobby != nullptr)
+            {
+                m_pOrvixGameLobby->UnregisterDefs(*m_Services.windowDefs);
+            }
             if (m_pSinglePlayerLobby != nullptr)
             {
                 m_pSinglePlayerLobby->UnregisterDefs(*m_Services.windowDefs);
@@ -209,6 +226,7 @@ namespace Kvar
         m_pSinglePlayerSetup = nullptr;
         m_pOrvixLogin = nullptr;
         m_pOrvixLobby = nullptr;
+        m_pOrvixGameLobby = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
@@ -486,11 +504,15 @@ namespace Kvar
 
     void FrontEnd::OnChatChannelJoined(const char16_t* channel)
     {
+        if (m_pOrvixGameLobby != nullptr)
+        {
+            m_pOrvixGameLobby->OnChatChannelJoined(channel);
+        }
         if (m_pOrvixLobby != nullptr)
         {
             m_pOrvixLobby->chatPage.OnChatChannelJoined(channel);
         }
-        // Neutral until S8: the lobby game screen shows the joined channel; its placeholder keeps it as a line.
+        // A front end built without the lobby setup keeps the game lobby as a placeholder.
         if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::OrvixGameLobby))
         {
             screen->AddChatLine(u"", channel);
@@ -499,11 +521,15 @@ namespace Kvar
 
     void FrontEnd::OnChatMessage(int kind, const char16_t* name, const char16_t* text)
     {
+        if (m_pOrvixGameLobby != nullptr)
+        {
+            m_pOrvixGameLobby->OnChatMessage(name, kind, text);
+        }
         if (m_pOrvixLobby != nullptr)
         {
             m_pOrvixLobby->chatPage.OnChatMessage(kind, name, text);
         }
-        // Neutral until S8: the lobby game screen's chat list; its placeholder keeps the line.
+        // A front end built without the lobby setup keeps the game lobby as a placeholder.
         if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::OrvixGameLobby))
         {
             screen->AddChatLine(name, text);
@@ -524,6 +550,10 @@ namespace Kvar
         if (screen == FrontEndScreenIndex::SinglePlayerGameLobby && m_pSinglePlayerLobby != nullptr)
         {
             m_pSinglePlayerLobby->gameOptionsDialog.SetGameOptions(setup.gameOptions);
+        }
+        if (screen == FrontEndScreenIndex::OrvixGameLobby && m_pOrvixGameLobby != nullptr)
+        {
+            m_pOrvixGameLobby->OnGameSetupChanged(setup);
         }
         // Neutral until S7: the lobby screens' galaxy information panels show the setup; the LAN lobby's options.
     }
@@ -645,6 +675,14 @@ namespace Kvar
                 m_pOrvixLobby->UnregisterDefs(*m_Services.windowDefs);
             }
             m_pOrvixLobby = nullptr;
+        }
+        if (screen == m_pOrvixGameLobby)
+        {
+            if (m_Services.windowDefs != nullptr)
+            {
+                m_pOrvixGameLobby->UnregisterDefs(*m_Services.windowDefs);
+            }
+            m_pOrvixGameLobby = nullptr;
         }
     }
 

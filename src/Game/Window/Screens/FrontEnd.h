@@ -46,6 +46,7 @@ namespace Kvar
     class FrontEndScreen;
     class MainMenuScreen;
     class OptionsScreen;
+    class OrvixGameLobbyScreen;
     class OrvixLobbyScreen;
     class OrvixLoginScreen;
     class PlaceholderScreen;
@@ -163,6 +164,7 @@ namespace Kvar
         // NULL without the lobby services (and, for the lobby, the game setup).
         OrvixLoginScreen* m_pOrvixLogin = nullptr;
         OrvixLobbyScreen* m_pOrvixLobby = nullptr;
+        OrvixGameLobbyScreen* m_pOrvixGameLobby = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;

@@ -6,6 +6,7 @@
 namespace Kvar
 {
     class GalaxySetup;
+    class OrvixGameSetup;
     class PlayerSetup;
     class SetupPanelServices;
 
@@ -23,5 +24,7 @@ namespace Kvar
         virtual void OpenSinglePlayerGameLobby(const GalaxySetup& galaxy, const PlayerSetup& players) = 0;
         // Copies both setups in and starts at once (tutorials, playback).
         virtual void SetupAndStartGame(const GalaxySetup& galaxy, const PlayerSetup& players) = 0;
+        // The online lobby's custom games; NULL where there is no lobby.
+        virtual OrvixGameSetup* GetOrvixGameSetup() { return nullptr; }
     };
 }

@@ -417,7 +417,7 @@ namespace Kvar
     // ---- the window
 
     PlayerSetupWindow::PlayerSetupWindow(PlayerSetup& setup, const SetupPanelServices& services)
-        : Window(u"PlayerSetupWindow"), m_Setup(setup), m_Services(services)
+        : Window(u"PlayerSetupWindow"), playerInfoDialog(false, services), m_Setup(setup), m_Services(services)
     {
         consumesCursorButtons = false;
         for (int i = 0; i < ROW_COUNT; ++i)
@@ -468,10 +468,12 @@ namespace Kvar
         defs.Register(this, this, u"PlayerSetup");
         defs.Register(&themePicker, &themePicker, u"PlayerThemePickerDialog");
         defs.Register(&themePicker.buttonDef, nullptr, u"PlayerThemeButton");
+        defs.Register(&playerInfoDialog, &playerInfoDialog, OrvixPlayerInfoDialogWindow::DEF_NAME);
     }
 
     void PlayerSetupWindow::UnregisterDefs(WindowDefs& defs)
     {
+        defs.Unregister(&playerInfoDialog);
         defs.Unregister(&themePicker.buttonDef);
         defs.Unregister(&themePicker);
         defs.Unregister(this);
@@ -513,7 +515,7 @@ namespace Kvar
             themePicker.Open();
             return;
         case ItemKind::PlayerInfo:
-            // Neutral until S8: the lobby player information dialog.
+            playerInfoDialog.OpenForPlayer(slot.name.Get());
             return;
         case ItemKind::Race:
         {

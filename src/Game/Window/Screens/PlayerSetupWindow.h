@@ -25,6 +25,7 @@
 #include "Game/Window/ScreenLabel.h"
 #include "Game/Window/ScreenLabelCallback.h"
 #include "Game/Window/WindowDef.h"
+#include "Game/Window/Screens/OrvixPlayerInfoDialogWindow.h"
 #include "Game/Window/Screens/PlayerThemePickerWindow.h"
 #include "Game/Window/Screens/PlayerThemePickerWindowCallback.h"
 
@@ -171,7 +172,7 @@ namespace Kvar
         void Read(Archive& archive) override;
         // The window's definition ("PlayerSetup"), the theme picker's
         // ("PlayerThemePickerDialog") and its buttons' ("PlayerThemeButton").
-        // Neutral until S8: the lobby player information dialog ("OrvixPlayerInfoDialog") is not registered.
+        // The lobby player information dialog's ("OrvixPlayerInfoDialog").
         void RegisterDefs(WindowDefs& defs);
         void UnregisterDefs(WindowDefs& defs);
         void OnAreaChanged() override;
@@ -199,6 +200,9 @@ namespace Kvar
         ButtonItemDef orvixPlayerInfoButtonDef{ItemKind::PlayerInfo};
         // One for the table; its owner adds it to the screen last, so it covers it.
         PlayerThemePickerWindow themePicker{nullptr};
+        // A slot's lobby player, without joining a game (the player is in
+        // this one); its owner adds it to the screen last, like the picker.
+        OrvixPlayerInfoDialogWindow playerInfoDialog;
 
     private:
         void RemovePlayer(const PlayerSetupSlot& slot);
