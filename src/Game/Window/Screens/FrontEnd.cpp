@@ -96,7 +96,9 @@ namespace Kvar
             case SinglePlayerSetup:
                 if (m_Services.lobbySetup != nullptr)
                 {
-                    auto setup = std::make_unique<SinglePlayerSetupScreen>(*this, *m_Services.lobbySetup);
+                    auto setup = std::make_unique<SinglePlayerSetupScreen>(
+                        *this, *m_Services.lobbySetup,
+                        m_Services.savedGames != nullptr ? *m_Services.savedGames : NoSavedGames::Get());
                     m_pSinglePlayerSetup = setup.get();
                     screen = std::move(setup);
                 }
@@ -109,6 +111,7 @@ namespace Kvar
                 if (m_Services.lobbySetup != nullptr)
                 {
                     auto lobby = std::make_unique<SinglePlayerGameLobbyScreen>(*this, *m_Services.lobbySetup);
+                    lobby->galaxyInfoWindow.SetSavedGames(m_Services.savedGames);
                     m_pSinglePlayerLobby = lobby.get();
                     screen = std::move(lobby);
                 }
@@ -126,7 +129,9 @@ namespace Kvar
             case Options:
                 if (m_Services.optionPages != nullptr)
                 {
-                    auto options = std::make_unique<OptionsScreen>(*this, *m_Services.optionPages);
+                    auto options = std::make_unique<OptionsScreen>(
+                        *this, *m_Services.optionPages,
+                        m_Services.savedGames != nullptr ? *m_Services.savedGames : NoSavedGames::Get());
                     m_pOptions = options.get();
                     screen = std::move(options);
                 }
@@ -516,9 +521,10 @@ namespace Kvar
     {
         if (screen == FrontEndScreenIndex::SinglePlayerGameLobby && m_pSinglePlayerLobby != nullptr)
         {
+            m_pSinglePlayerLobby->galaxyInfoWindow.ShowGalaxySetup(setup);
             m_pSinglePlayerLobby->gameOptionsDialog.SetGameOptions(setup.gameOptions);
         }
-        // Neutral until S7: the lobby screens' galaxy information panels show the setup; the LAN lobby's options.
+        // Neutral until S7: the LAN lobby's galaxy information panel and options show the setup.
     }
 
     void FrontEnd::AddLobbyChatLine(const char16_t* line)

@@ -30,6 +30,7 @@ namespace Kvar
             "OptionsScreen.window",         "UserInterfaceOptionsTabContent.window", "VideoOptionsTabContent.window",
             "ConfirmVideoChangesDialog.window", "SoundOptionsTabContent.window",  "EffectOptionsTabContent.window",
             "KeyBindingsTabContent.window", "CinematicOptionsTabContent.window",     "ManageMods.window",
+            "ManageSaveGames.window",       "SelectGameSaveType.window",             "GalaxyInfo.window",
         };
 
         class FrontEndOptionsTest : public Kvar::Test::FrontEndTestWorld
