@@ -64,6 +64,7 @@ namespace Kvar::Test
                                  "QuickMarket.window",
                                  "EmpireWindow.window",
                                  "EscapeMenuScreen.window", "AskToOverwriteFileDialog.window", "PlayerScreen.window",
+                                 "SelectGameSaveType.window", "GalaxyInfo.window",
                                  "ResearchScreen.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));

@@ -55,6 +55,8 @@ namespace Kvar
     void EscapeMenuScreen::RegisterWindowDefs(WindowDefs& windowDefs)
     {
         windowDefs.Register(&overwriteDialog, &overwriteDialog, u"AskToOverwriteFileDialog");
+        loadPage.RegisterDefs(windowDefs);
+        watchPage.RegisterDefs(windowDefs);
         if (optionPages == nullptr)
         {
             return;
@@ -74,6 +76,8 @@ namespace Kvar
     void EscapeMenuScreen::UnregisterWindowDefs(WindowDefs& windowDefs)
     {
         windowDefs.Unregister(&overwriteDialog);
+        loadPage.UnregisterDefs(windowDefs);
+        watchPage.UnregisterDefs(windowDefs);
         if (optionPages == nullptr)
         {
             return;

@@ -301,7 +301,8 @@ namespace Kvar
         Kvar::Test::ScreensDataFolder folder{{"EscapeMenuScreen.window", "AskToOverwriteFileDialog.window",
                                               "UserInterfaceOptionsTabContent.window", "VideoOptionsTabContent.window",
                                               "ConfirmVideoChangesDialog.window", "SoundOptionsTabContent.window",
-                                              "EffectOptionsTabContent.window", "KeyBindingsTabContent.window"}};
+                                              "EffectOptionsTabContent.window", "KeyBindingsTabContent.window",
+                                              "SelectGameSaveType.window", "GalaxyInfo.window"}};
         D3D9 layer;
         ResolutionList resolutions{layer};
         RefreshRateList refreshRates{layer};
