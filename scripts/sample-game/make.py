@@ -1334,6 +1334,18 @@ def saved_game_windows():
             ('loadGame', 'IDS_ESCAPEMENU_LOADGAME_TAB', 'Load', 'IDS_ESCAPEMENU_LOADGAME_BUTTON', 'Load'),
             ('watchGame', 'IDS_ESCAPEMENU_WATCHGAME_TAB', 'Watch', 'IDS_ESCAPEMENU_WATCHGAME_BUTTON', 'Watch')]:
         pages[key] = key + '\n' + page('\t', tab_sid, tab_text, [('loadButton', 620, S(button_sid, button_text))])
+    # The escape menu's save and record pages: the list under the name entry,
+    # then (after the save button) the automatic box and the panel.
+    for key, box, text in [('saveGame', 'autoSave', 'Save automatically'),
+                           ('recordGame', 'autoRecord', 'Record automatically')]:
+        pages[key + '.list'] = ('\tfileNameListLabel\n' + rect('area', 40, 80, 340, 24, '\t\t') +
+                                '\t\tfontId "Label"\n\t\ttext "%s"\n' % S('IDS_ESCAPEMENU_%s_LIST' % key.upper(), 'Files') +
+                                '\tfileNameList\n' + rect('area', 40, 108, 340, 480, '\t\t') + '\t\titemGap 2\n')
+        pages[key + '.end'] = ('\t%sCheckBoxDef\n\t\tboxWidth 18\n\t\ttextFontId "Label"\n\t\ttextLeftOffset 24\n'
+                               '\t\tboxBackdrop ""\n\t\tboxOverlayWhenOn ""\n\t\tboxOverlayWhenOff ""\n' % box +
+                               '\t%sCheckBox\n' % box + rect('area', 40, 660, 340, 22, '\t\t') +
+                               '\t\ttext "%s"\n' % S('IDS_ESCAPEMENU_%s' % box.upper(), text) +
+                               rect('galaxyInfoWindow', 400, 80, 440, 460, '\t'))
     return pages
 file_pages = saved_game_windows()
 
@@ -1365,7 +1377,9 @@ def in_game_screens():
         menu += page(key, S('IDS_ESCAPEMENU_%s_TAB' % key.upper(), title))
         menu += ('\tfileNameTextEntry\n' + rect('area', 40, 40, 500, 28, '\t\t') +
                  '\t\tlabelWidth 120\n\t\tlabelText "%s"\n' % S('IDS_ESCAPEMENU_SAVE_NAMELABEL', 'Name'))
-        menu += button('\tsaveButton', 90, S('IDS_ESCAPEMENU_%s_BUTTON' % key.upper(), title)).replace('\n\t', '\n\t\t')
+        menu += file_pages[key + '.list']
+        menu += button('\tsaveButton', 600, S('IDS_ESCAPEMENU_%s_BUTTON' % key.upper(), title)).replace('\n\t', '\n\t\t')
+        menu += file_pages[key + '.end']
     menu += file_pages['loadGame'] + file_pages['watchGame']
     menu += page('networkStatus', S('IDS_ESCAPEMENU_NETWORKSTATUS_TAB', 'Network'))
     for key, text in [('computerSpeed', 'Computer'), ('networkSpeed', 'Network (ms)'), ('playerStatus', 'Status')]:

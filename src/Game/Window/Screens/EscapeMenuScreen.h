@@ -72,7 +72,7 @@ namespace Kvar
 
         void Read(Archive& archive) override;
         // The definitions besides the menu's own: the overwrite question, the
-        // load and watch pages' selectors and panels, then the option pages'
+        // file pages' panels and the load and watch pages' selectors, then the option pages'
         // (the video page's confirmation after its page).
         void RegisterWindowDefs(WindowDefs& windowDefs);
         void UnregisterWindowDefs(WindowDefs& windowDefs);
