@@ -1385,6 +1385,89 @@ def player_tab_content_def():
     return t
 
 
+# ---------------------------------------------------------------- the galaxy information panel and the saved-game windows
+def saved_game_windows():
+    """Writes the panel, the save-type selector and the options screen's
+    saved-games page; returns the load pages of the single-player screen
+    and of the escape menu, by key."""
+    for n, t in [('Solo', 'Solo'), ('TwoTeamsOfTwo', '2 teams of 2'), ('TwoTeamsOfThree', '2 teams of 3'),
+                 ('TwoTeamsOfFour', '2 teams of 4'), ('TwoTeamsOfFive', '2 teams of 5'),
+                 ('ThreeTeamsOfTwo', '3 teams of 2'), ('ThreeTeamsOfThree', '3 teams of 3'),
+                 ('FourTeamsOfTwo', '4 teams of 2'), ('FiveTeamsOfTwo', '5 teams of 2'), ('FFA', 'Free for all')]:
+        S('IDS_GalaxyScenarioGameType_' + n, t)
+    def line(label, y, sid, text):
+        return '\t%s\n%s\t\tvalueOffsetFromLeft 150\n\t\tlabelStringId "%s"\n' % (
+            label, rect('area', 0, y, 440, 22, '\t\t'), S(sid, text))
+    write('Window/GalaxyInfo.window', 'TXT\nfontId "Label"\npictureDef\n' +
+          rect('pictureArea', 0, 0, 440, 220) + rect('pictureTextureArea', 4, 4, 432, 212) +
+          '\tpictureUnderlay ""\n\tpictureOverlay ""\nscenarioContentDef\n' + rect('descArea', 0, 360, 440, 100) +
+          line('scenarioNameDef', 230, 'IDS_GALAXYINFO_SCENARIONAME', 'Galaxy') +
+          line('playerCountDef', 256, 'IDS_GALAXYINFO_PLAYERCOUNT', 'Players') +
+          line('planetCountDef', 282, 'IDS_GALAXYINFO_PLANETCOUNT', 'Planets') +
+          line('starCountDef', 308, 'IDS_GALAXYINFO_STARCOUNT', 'Stars') +
+          line('recommendedGameTypesDef', 334, 'IDS_GALAXYINFO_GAMETYPES', 'Recommended for') +
+          rect('invalidScenarioMessageArea', 0, 256, 440, 60) + '\tinvalidScenarioMessageString "%s"\n' % S(
+              'IDS_GALAXYINFO_INVALIDSCENARIO', 'This galaxy was made for another version and cannot be played.') +
+          'savedFileContentDef\n' +
+          line('fileNameDef', 230, 'IDS_GALAXYINFO_FILENAME', 'File') +
+          line('playerCountDef', 256, 'IDS_GALAXYINFO_SAVEDPLAYERCOUNT', 'Players') +
+          line('gameTimeDef', 282, 'IDS_GALAXYINFO_GAMETIME', 'Game time') +
+          line('saveTimeDef', 308, 'IDS_GALAXYINFO_SAVETIME', 'Saved at') +
+          rect('saveDateArea', 150, 334, 290, 22) + rect('invalidSaveFileMessageArea', 0, 256, 440, 60) +
+          '\tinvalidSaveFileMessageString "%s"\n' % S(
+              'IDS_GALAXYINFO_INVALIDSAVEFILE', 'This file was written by another version and cannot be loaded.'))
+    types = [('SavedSinglePlayer', 'Saved single-player games'), ('SavedMultiPlayer', 'Saved multiplayer games'),
+             ('AutoSavedSinglePlayer', 'Autosaved single-player games'),
+             ('AutoSavedMultiPlayer', 'Autosaved multiplayer games'),
+             ('RecordedSinglePlayer', 'Recorded single-player games'),
+             ('RecordedMultiPlayer', 'Recorded multiplayer games'),
+             ('AutoRecordedSinglePlayer', 'Automatic single-player recordings'),
+             ('AutoRecordedMultiPlayer', 'Automatic multiplayer recordings')]
+    write('Window/SelectGameSaveType.window', 'TXT\nchangeTypeButton\n' + rect('area', 0, 0, 360, 30) +
+          '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n'
+          '\ticon ""\n\ttext "%s"\n' % S('IDS_SAVETYPE_CHANGE', 'Change kind') +
+          ''.join('labelText-%s "%s"\n' % (n, S('IDS_SAVETYPE_LABEL_' + n.upper(), t)) for n, t in types))
+    def button(label, x, y, text, indent):
+        i = indent
+        return ('%s%s\n' % (i, label) + rect('area', x, y, 200, 36, i + '\t') +
+                ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0',
+                                                      'textOffsetFromLeft 0', 'underlay ""', 'overlay ""', 'icon ""'])
+                + '%s\ttext "%s"\n' % (i, text))
+    def page(indent, tab_sid, tab_text, buttons):
+        i = indent
+        t = '%stabButtonIcon ""\n%stabButtonText "%s"\n' % (i, i, S(tab_sid, tab_text))
+        t += '%sfileNameListLabel\n' % i + rect('area', 0, 36, 360, 24, i + '\t') + '%s\tfontId "Label"\n' % i
+        t += '%sfileNameList\n' % i + rect('area', 0, 64, 360, 560, i + '\t') + '%s\titemGap 2\n' % i
+        t += rect('selectGameSaveTypeWindow', 0, 0, 360, 30, i)
+        t += ''.join(button(label, x, 640, text, i) for label, x, text in buttons)
+        return t + rect('galaxyInfoWindow', 390, 0, 440, 460, i)
+    write('Window/ManageSaveGames.window', 'TXT\n' + page('', 'IDS_OPTIONS_TAB_SAVEDGAMES', 'Saved Games', [
+        ('eraseButton', 0, S('IDS_MANAGESAVEGAMES_ERASE', 'Erase')),
+        ('eraseAllButton', 390, S('IDS_MANAGESAVEGAMES_ERASEALL', 'Erase All'))]))
+    pages = {}
+    for key, tab_sid, tab_text, button_sid, button_text in [
+            ('loadSavedGame', 'IDS_SINGLEPLAYERSETUP_SAVEDGAME_TAB', 'Saved Games',
+             'IDS_SINGLEPLAYERSETUP_LOADSAVEDGAME', 'Load'),
+            ('loadRecordedGame', 'IDS_SINGLEPLAYERSETUP_RECORDEDGAME_TAB', 'Recorded Games',
+             'IDS_SINGLEPLAYERSETUP_WATCHRECORDEDGAME', 'Watch'),
+            ('loadGame', 'IDS_ESCAPEMENU_LOADGAME_TAB', 'Load', 'IDS_ESCAPEMENU_LOADGAME_BUTTON', 'Load'),
+            ('watchGame', 'IDS_ESCAPEMENU_WATCHGAME_TAB', 'Watch', 'IDS_ESCAPEMENU_WATCHGAME_BUTTON', 'Watch')]:
+        pages[key] = key + '\n' + page('\t', tab_sid, tab_text, [('loadButton', 620, S(button_sid, button_text))])
+    # The escape menu's save and record pages: the list under the name entry,
+    # then (after the save button) the automatic box and the panel.
+    for key, box, text in [('saveGame', 'autoSave', 'Save automatically'),
+                           ('recordGame', 'autoRecord', 'Record automatically')]:
+        pages[key + '.list'] = ('\tfileNameListLabel\n' + rect('area', 40, 80, 340, 24, '\t\t') +
+                                '\t\tfontId "Label"\n\t\ttext "%s"\n' % S('IDS_ESCAPEMENU_%s_LIST' % key.upper(), 'Files') +
+                                '\tfileNameList\n' + rect('area', 40, 108, 340, 480, '\t\t') + '\t\titemGap 2\n')
+        pages[key + '.end'] = ('\t%sCheckBoxDef\n\t\tboxWidth 18\n\t\ttextFontId "Label"\n\t\ttextLeftOffset 24\n'
+                               '\t\tboxBackdrop ""\n\t\tboxOverlayWhenOn ""\n\t\tboxOverlayWhenOff ""\n' % box +
+                               '\t%sCheckBox\n' % box + rect('area', 40, 660, 340, 22, '\t\t') +
+                               '\t\ttext "%s"\n' % S('IDS_ESCAPEMENU_%s' % box.upper(), text) +
+                               rect('galaxyInfoWindow', 400, 80, 440, 460, '\t'))
+    return pages
+file_pages = saved_game_windows()
+
 def in_game_screens():
     def tab_window(title):
         return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
@@ -1413,9 +1496,10 @@ def in_game_screens():
         menu += page(key, S('IDS_ESCAPEMENU_%s_TAB' % key.upper(), title))
         menu += ('\tfileNameTextEntry\n' + rect('area', 40, 40, 500, 28, '\t\t') +
                  '\t\tlabelWidth 120\n\t\tlabelText "%s"\n' % S('IDS_ESCAPEMENU_SAVE_NAMELABEL', 'Name'))
-        menu += button('\tsaveButton', 90, S('IDS_ESCAPEMENU_%s_BUTTON' % key.upper(), title)).replace('\n\t', '\n\t\t')
-    for key, title in [('loadGame', 'Load'), ('watchGame', 'Watch')]:
-        menu += page(key, S('IDS_ESCAPEMENU_%s_TAB' % key.upper(), title))
+        menu += file_pages[key + '.list']
+        menu += button('\tsaveButton', 600, S('IDS_ESCAPEMENU_%s_BUTTON' % key.upper(), title)).replace('\n\t', '\n\t\t')
+        menu += file_pages[key + '.end']
+    menu += file_pages['loadGame'] + file_pages['watchGame']
     menu += page('networkStatus', S('IDS_ESCAPEMENU_NETWORKSTATUS_TAB', 'Network'))
     for key, text in [('computerSpeed', 'Computer'), ('networkSpeed', 'Network (ms)'), ('playerStatus', 'Status')]:
         menu += '\t%sLabelTextId "%s"\n' % (key, S('IDS_ESCAPEMENU_NETWORKSTATUS_%s' % key.upper(), text))
@@ -1909,11 +1993,12 @@ def setup_panels():
     # The galaxy panel: the location over the list, the options button below.
     locations = ['BuiltInSmall', 'BuiltInMedium', 'BuiltInLarge', 'UserGenerated', 'Skelder']
     location_texts = ['Small galaxies', 'Medium galaxies', 'Large galaxies', 'Random galaxies', 'Editor galaxies']
-    write('Window/GalaxySetup.window', 'TXT\n' + rect('area', 0, 0, 360, 420, '') +
+    write('Window/GalaxySetup.window', 'TXT\n' + rect('area', 0, 0, 820, 460, '') +
           'scenarioListLabel\n' + rect('area', 0, 36, 360, 20) + '\tfontId "Label"\n' +
           ''.join('scenarioListLabelTextId-%s "%s"\n' % (n, S('IDS_GALAXYSETUP_LIST_' + n.upper(), t))
                   for n, t in zip(locations, location_texts)) +
           'scenarioList\n' + rect('area', 0, 60, 360, 300) + '\titemGap 2\n' +
+          rect('galaxyInfoWindow', 380, 0, 440, 460, '') +
           button('scenarioFileLocationButton', 0, 0, [(n, 'IDS_GALAXYSETUP_LOCATION_' + n.upper()) for n in locations],
                  w=360, h=30) +
           'openGameOptionsDialogButton\n' + rect('area', 0, 380, 200, 30) + '\tfontId "ButtonLabel"\n'
@@ -2308,6 +2393,7 @@ def options_and_stats_screens():
     S('IDS_INFOCARD_STRINGINFO_STATISTICVALUE', '*VALUE0*: *VALUE1*')
 options_and_stats_screens()
 
+
 # ---------------------------------------------------------------- the single-player and LAN lobby screens
 def lobby_screens():
     def button(label, x, y, text):
@@ -2335,6 +2421,7 @@ def lobby_screens():
         return button(label, x, y, text).replace('\n\t', '\n\t\t').replace(label + '\n', '\t' + label + '\n', 1)
     t += 'newGame\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_SINGLEPLAYERSETUP_NEWGAME_TAB', 'New Game')
     t += page_button('playNewGameButton', 620, 640, S('IDS_SINGLEPLAYERSETUP_PLAYNEWGAME', 'Play'))
+    t += file_pages['loadSavedGame'] + file_pages['loadRecordedGame']
     t += 'tutorial\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_SINGLEPLAYERSETUP_TUTORIAL_TAB', 'Tutorials')
     t += '\ttitleLabel\n' + rect('area', 20, 20, 600, 36, '\t\t') + '\t\tfontId "WindowTitle"\n\t\ttext "%s"\n' % S(
         'IDS_SINGLEPLAYERSETUP_TUTORIAL_TITLE', 'Learn to Play')
@@ -2571,15 +2658,6 @@ def orvix_game_pages():
                       ('HasPasswordTrueValue', 'Required'), ('HasPasswordFalse', 'None')]:
         S('IDSOrvixCustomGameInfo' + key, text)
     orvix_game_page_defs()
-    # The saved-game page's save type selector: the multiplayer saves' labels matter here.
-    write('Window/SelectGameSaveType.window', 'TXT\n' +
-          orvix_button('changeTypeButton', 0, 64, S('IDSSelectGameSaveTypeChange', 'Change type'), 380, 30) +
-          ''.join('labelText-%s "%s"\n' % (t, S('IDSSelectGameSaveTypeLabel' + t, label)) for t, label in [
-              ('SavedSinglePlayer', 'Saved games'), ('SavedMultiPlayer', 'Saved multiplayer games'),
-              ('AutoSavedSinglePlayer', 'Autosaved games'), ('AutoSavedMultiPlayer', 'Autosaved multiplayer games'),
-              ('RecordedSinglePlayer', 'Recorded games'), ('RecordedMultiPlayer', 'Recorded multiplayer games'),
-              ('AutoRecordedSinglePlayer', 'Autorecorded games'),
-              ('AutoRecordedMultiPlayer', 'Autorecorded multiplayer games')]))
     write('Window/EnterPasswordDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
           'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
           rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +

@@ -64,6 +64,7 @@ namespace Kvar::Test
                                  "QuickMarket.window",
                                  "EmpireWindow.window",
                                  "EscapeMenuScreen.window", "AskToOverwriteFileDialog.window", "PlayerScreen.window",
+                                 "SelectGameSaveType.window", "GalaxyInfo.window",
                                  "ResearchScreen.window",
                                  "NPCScreen.window"})
         {

@@ -25,4 +25,18 @@ namespace Kvar::Test
         setup.savedGameFileName.SetTruncated(fileName);
         setup.savedGameType = static_cast<GameSaveType::Enum>(saveType);
     }
+
+    bool TestSavedGames::DeleteSavedGame(GameSaveType::Enum type, const char16_t* name)
+    {
+        std::vector<std::u16string>& names = files[int(type)];
+        for (auto it = names.begin(); it != names.end(); ++it)
+        {
+            if (*it == name)
+            {
+                names.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
 }

@@ -20,6 +20,11 @@ namespace Kvar::Test
     public:
         void GetSavedGameList(int saveType, FileSystem::FileInfoList& files) override;
         void MakeLoadGameSetup(int saveType, const char16_t* fileName, GalaxySetup& setup) override;
+        // No header reads.
+        bool ReadGameSaveInfo(GameSaveType::Enum, const char16_t*, GameSaveInfo&) const override { return false; }
+        bool ReadSaveHeader(GameSaveType::Enum, const char16_t*, PlayerSetup&) const override { return false; }
+        // Takes the name out of its type's list.
+        bool DeleteSavedGame(GameSaveType::Enum type, const char16_t* name) override;
 
         std::map<int, std::vector<std::u16string>> files;
         std::vector<int> listedSaveTypes;

@@ -96,11 +96,11 @@ namespace Kvar
         static bool ReadGalaxy(Archive& archive, Galaxy& galaxy);
 
         // "gameSaveInfo" and, when valid, "playerSetup" into setup.
-        bool ReadSaveHeader(GameSaveType::Enum type, const char16_t* name, PlayerSetup& setup) const;
+        bool ReadSaveHeader(GameSaveType::Enum type, const char16_t* name, PlayerSetup& setup) const override;
         // "gameSaveInfo" alone. False when the file would not open.
-        bool ReadGameSaveInfo(GameSaveType::Enum type, const char16_t* name, GameSaveInfo& info) const;
+        bool ReadGameSaveInfo(GameSaveType::Enum type, const char16_t* name, GameSaveInfo& info) const override;
         // The save and its ".stats" file.
-        bool DeleteSavedGame(GameSaveType::Enum type, const char16_t* name);
+        bool DeleteSavedGame(GameSaveType::Enum type, const char16_t* name) override;
         // Every tick: saves "AutoSave-<n>" on each multiple of the interval
         // but the first after a game was created.
         void UpdateAutoSave(Galaxy& galaxy);

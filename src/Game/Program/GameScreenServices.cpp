@@ -24,6 +24,17 @@ namespace Kvar
         m_Game.gameSaveSystem.Save(name, GameSaveType::Enum(saveType), m_Game.galaxy, true);
     }
 
+    SavedGames& GameScreenServices::GetSavedGames() { return m_Game.gameSaveSystem; }
+
+    const char16_t* GameScreenServices::GetLocalPlayerName() const { return m_Game.gameSetup.GetLocalPlayerName(); }
+
+    void GameScreenServices::LoadGame(const GalaxySetup& galaxy, const PlayerSetup& players)
+    {
+        m_Game.ReleaseGame(false);
+        m_Game.frontEnd->EnterWithoutScreen();
+        m_Game.gameSetup.SetupAndStartGame(galaxy, players);
+    }
+
     InGameScreenServices::NetworkView GameScreenServices::GetNetworkView() const
     {
         const GameServerMigration& migration = m_Game.network.GetMigration();

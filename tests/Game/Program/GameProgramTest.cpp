@@ -154,10 +154,10 @@ namespace Kvar
             }
             // The option pages are read by two holders; the theme picker,
             // its button, the game options dialog, the player table and its
-            // lobby player dialog by several screens' panels, and the player
+            // lobby player dialog, the galaxy information panel and the
+            // save-type selector by several screens' panels, and the player
             // profile page with its name dialog by the single-player setup
-            // and the lobby screen, each reading
-            // its own copy.
+            // and the lobby screen, each reading its own copy.
             seen.insert(text);
             const bool isSharedPanel =
                 text.find(u"OptionsTabContent.window'") != std::u16string::npos ||
@@ -169,7 +169,9 @@ namespace Kvar
                 text.find(u"'PlayerSetupContentWindow.window'") != std::u16string::npos ||
                 text.find(u"'ChangePlayerNameDialog.window'") != std::u16string::npos ||
                 text.find(u"'PlayerSetup.window'") != std::u16string::npos ||
-                text.find(u"'OrvixPlayerInfoDialog.window'") != std::u16string::npos;
+                text.find(u"'OrvixPlayerInfoDialog.window'") != std::u16string::npos ||
+                text.find(u"'GalaxyInfo.window'") != std::u16string::npos ||
+                text.find(u"'SelectGameSaveType.window'") != std::u16string::npos;
             if (!isSharedPanel)
             {
                 EXPECT_EQ(1u, seen.count(text)) << Kvar::Test::Narrow(text);

@@ -29,6 +29,7 @@
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/Program/GameScreenServices.h"
 #include "Game/Window/Screens/NPCScreen.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/PlayerScreen.h"
@@ -136,9 +137,11 @@ namespace Kvar
             bool IsScreenShownOrPending() const override { return isScreenShown; }
             void RunPreviewTick() override { m_Calls.push_back("PreviewTick"); }
             void ChangeScreen(int screen) override { screens.push_back(screen); }
+            void EnterWithoutScreen() override { ++entriesWithoutScreen; }
 
             bool isScreenShown = false;
             std::vector<int> screens;
+            int entriesWithoutScreen = 0;
 
         private:
             GameTestCalls& m_Calls;
@@ -701,6 +704,40 @@ namespace Kvar
         EXPECT_FALSE(g_Game.m_IsGameCreated);
         EXPECT_EQ(nullptr, g_Game.GetStatsScreenAnswers().GetGameStats());
 
+        g_Game.ShutDown();
+        capture.TakeAll();
+    }
+
+    // The escape menu's load page over the game's screen services lists the
+    // game's saves, and loading one ends the running game, enters the front
+    // end without a screen and starts the saved game.
+    TEST_F(GameTest, TheEscapeMenusLoadPageEndsTheGameAndStartsTheChosenSave)
+    {
+        Kvar::Test::ReportCapture capture;
+        const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
+        m_Folder.WriteBytes("data/galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Random-Small\"\r\n");
+        m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy",
+                            Kvar::Test::ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy"));
+        m_Folder.WriteBytes("data/GameInfo/galaxyScenarioDef.galaxyScenarioDef",
+                            Kvar::Test::ReadFileBytes(tests / "Game/Galaxy/Fixtures/galaxyScenarioDef.galaxyScenarioDef"));
+        g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+        g_Settings.SetBool(Settings::Index::AutoStartGame, true);
+        ASSERT_TRUE(g_Game.StartUp());
+        EXPECT_TRUE(g_Game.gameSaveSystem.Save(u"Mid", GameSaveType::SavedSinglePlayer, g_Game.galaxy, false));
+        GameScreenServices services(g_Game);
+        EscapeMenuScreen menu;
+        menu.SetServices(nullptr, &services);
+        EscapeMenuLoadGameContentWindow& page = menu.loadPage;
+        page.OnTabActivated();
+        EXPECT_EQ(1, page.fileNameList.list.GetItemCount());
+        EXPECT_TRUE(page.IsWindowEnabled(&page.loadButton));
+
+        page.OnButtonPressed(&page.loadButton, 1);
+        EXPECT_EQ(1, m_FrontEnd.entriesWithoutScreen);
+        EXPECT_TRUE(g_Game.isSimulationStarted);
+        // The game setup started the saved game (the galaxy then takes the setup the file holds).
+        EXPECT_EQ(GameSaveType::SavedSinglePlayer, g_Game.gameSetup.GetGalaxySetup().savedGameType);
+        EXPECT_EQ(std::u16string(u"Mid"), g_Game.gameSetup.GetGalaxySetup().savedGameFileName.Get());
         g_Game.ShutDown();
         capture.TakeAll();
     }

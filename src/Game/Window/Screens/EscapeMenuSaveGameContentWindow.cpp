@@ -1,6 +1,7 @@
 #include "Game/Window/Screens/EscapeMenuSaveGameContentWindow.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Window/KeyEvent.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/HUD/HUD.h"
@@ -9,6 +10,7 @@
 #include "Game/Window/Screens/InGameScreen.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
 #include "Game/Window/WidgetPaint.h"
+#include "Game/Window/WindowDefs.h"
 
 namespace Kvar
 {
@@ -36,18 +38,30 @@ namespace Kvar
     EscapeMenuSaveGameContentWindow::EscapeMenuSaveGameContentWindow(InGameScreen& screen, int kind,
                                                                      ScreenTextEntryDef* entryDef,
                                                                      AskToOverwriteFileDialogWindow& overwriteDialog)
-        : FixedIconAndTextTabContentWindow(kind == KIND_SAVE ? u"saveGame" : u"recordGame"),
-          fileNameTextEntry(u"fileNameTextEntry", entryDef, MAX_NAME_LENGTH), saveButton(u"saveButton", this),
-          overwriteDialog(overwriteDialog), m_Screen(screen), m_Kind(kind)
+        : FixedIconAndTextTabContentWindow(kind == KIND_SAVE ? u"saveGame" : u"recordGame"), m_Screen(screen),
+          m_SavedGames(screen), fileNameTextEntry(u"fileNameTextEntry", entryDef, MAX_NAME_LENGTH),
+          fileNameList(u"fileNameList", m_SavedGames), saveButton(u"saveButton", this),
+          autoSaveCheckBox(u"autoSaveCheckBox", &checkBoxDef, Settings::Index::IsAutoSaveOn),
+          autoRecordCheckBox(u"autoRecordCheckBox", &checkBoxDef, Settings::Index::IsAutoRecordOn),
+          overwriteDialog(overwriteDialog), galaxyInfoWindow(true, &m_SavedGames), m_Kind(kind)
     {
         fileNameTextEntry.textEntry.callback = this;
+        fileNameList.callback = this;
         AddChild(&fileNameTextEntry);
+        AddChild(&fileNameListLabel);
+        AddChild(&fileNameList);
         AddChild(&saveButton);
+        AddChild(&galaxyInfoWindow);
+        AddChild(kind == KIND_SAVE ? &autoSaveCheckBox : &autoRecordCheckBox);
     }
 
     EscapeMenuSaveGameContentWindow::~EscapeMenuSaveGameContentWindow()
     {
+        RemoveChild(m_Kind == KIND_SAVE ? &autoSaveCheckBox : &autoRecordCheckBox);
+        RemoveChild(&galaxyInfoWindow);
         RemoveChild(&saveButton);
+        RemoveChild(&fileNameList);
+        RemoveChild(&fileNameListLabel);
         RemoveChild(&fileNameTextEntry);
     }
 
@@ -55,7 +69,55 @@ namespace Kvar
     {
         FixedIconAndTextTabContentWindow::Read(archive);
         archive.ReadObject(u"fileNameTextEntry", fileNameTextEntry);
+        archive.ReadObject(u"fileNameListLabel", fileNameListLabel);
+        archive.ReadObject(u"fileNameList", fileNameList);
         archive.ReadObject(u"saveButton", saveButton);
+        if (m_Kind == KIND_SAVE)
+        {
+            archive.ReadObject(u"autoSaveCheckBoxDef", checkBoxDef);
+            archive.ReadObject(u"autoSaveCheckBox", autoSaveCheckBox);
+        }
+        else
+        {
+            archive.ReadObject(u"autoRecordCheckBoxDef", checkBoxDef);
+            archive.ReadObject(u"autoRecordCheckBox", autoRecordCheckBox);
+        }
+        archive.ReadIntRect(u"galaxyInfoWindow", galaxyInfoWindow.definitionArea);
+        fileNameList.OnParentAreaChanged();
+        galaxyInfoWindow.OnParentAreaChanged();
+    }
+
+    void EscapeMenuSaveGameContentWindow::RegisterDefs(WindowDefs& defs)
+    {
+        defs.Register(&galaxyInfoWindow, &galaxyInfoWindow, u"GalaxyInfo");
+    }
+
+    void EscapeMenuSaveGameContentWindow::UnregisterDefs(WindowDefs& defs) { defs.Unregister(&galaxyInfoWindow); }
+
+    void EscapeMenuSaveGameContentWindow::RefreshFileList()
+    {
+        fileNameList.Refresh(GetSaveType(), false);
+        fileNameList.list.ClearSelection();
+        galaxyInfoWindow.ShowFileListSelection(fileNameList);
+    }
+
+    void EscapeMenuSaveGameContentWindow::OnTextChanged(TextEntry*)
+    {
+        if (!m_IsCopyingName && fileNameList.IsFileNameSelected())
+        {
+            fileNameList.list.ClearSelection();
+        }
+    }
+
+    void EscapeMenuSaveGameContentWindow::OnFileNameSelectionChanged(FileNameListWindow* window)
+    {
+        galaxyInfoWindow.ShowFileListSelection(*window);
+        if (window->IsFileNameSelected())
+        {
+            m_IsCopyingName = true;
+            fileNameTextEntry.textEntry.SetText(window->GetSelectedFileName());
+            m_IsCopyingName = false;
+        }
     }
 
     int EscapeMenuSaveGameContentWindow::GetSaveType() const
@@ -103,7 +165,9 @@ namespace Kvar
         else
         {
             screenServices.SaveGame(name, type);
+            RefreshFileList();
         }
+        fileNameList.list.ClearSelection();
         fileNameTextEntry.textEntry.SetText(u"");
         m_Screen.Close();
     }

@@ -55,6 +55,10 @@ namespace Kvar
     void EscapeMenuScreen::RegisterWindowDefs(WindowDefs& windowDefs)
     {
         windowDefs.Register(&overwriteDialog, &overwriteDialog, u"AskToOverwriteFileDialog");
+        savePage.RegisterDefs(windowDefs);
+        recordPage.RegisterDefs(windowDefs);
+        loadPage.RegisterDefs(windowDefs);
+        watchPage.RegisterDefs(windowDefs);
         if (optionPages == nullptr)
         {
             return;
@@ -74,6 +78,10 @@ namespace Kvar
     void EscapeMenuScreen::UnregisterWindowDefs(WindowDefs& windowDefs)
     {
         windowDefs.Unregister(&overwriteDialog);
+        savePage.UnregisterDefs(windowDefs);
+        recordPage.UnregisterDefs(windowDefs);
+        loadPage.UnregisterDefs(windowDefs);
+        watchPage.UnregisterDefs(windowDefs);
         if (optionPages == nullptr)
         {
             return;

@@ -19,6 +19,7 @@
 #include "Game/Window/FixedIconAndTextTabContentWindow.h"
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/Screens/EffectOptionsTabContentWindow.h"
+#include "Game/Window/Screens/EscapeMenuLoadGameContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuNetworkStatusContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuQuitGameContentWindow.h"
 #include "Game/Window/Screens/EscapeMenuSaveGameContentWindow.h"
@@ -70,8 +71,9 @@ namespace Kvar
         ~EscapeMenuScreen() override;
 
         void Read(Archive& archive) override;
-        // The definitions besides the menu's own: the overwrite question, then
-        // the option pages' (the video page's confirmation after its page).
+        // The definitions besides the menu's own: the overwrite question, the
+        // file pages' panels and the load and watch pages' selectors, then the option pages'
+        // (the video page's confirmation after its page).
         void RegisterWindowDefs(WindowDefs& windowDefs);
         void UnregisterWindowDefs(WindowDefs& windowDefs);
 
@@ -98,8 +100,8 @@ namespace Kvar
                                                  overwriteDialog};
         EscapeMenuSaveGameContentWindow recordPage{*this, EscapeMenuSaveGameContentWindow::KIND_RECORD,
                                                    &sharedTextEntryDef, overwriteDialog};
-        FixedIconAndTextTabContentWindow loadPage{u"loadGame"};
-        FixedIconAndTextTabContentWindow watchPage{u"watchGame"};
+        EscapeMenuLoadGameContentWindow loadPage{*this, EscapeMenuLoadGameContentWindow::KIND_LOAD};
+        EscapeMenuLoadGameContentWindow watchPage{*this, EscapeMenuLoadGameContentWindow::KIND_WATCH};
         EscapeMenuNetworkStatusContentWindow networkStatusPage{*this};
         // NULL for a menu built without sources.
         const std::unique_ptr<OptionPages> optionPages;

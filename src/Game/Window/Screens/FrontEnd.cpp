@@ -101,7 +101,9 @@ namespace Kvar
             case SinglePlayerSetup:
                 if (m_Services.lobbySetup != nullptr)
                 {
-                    auto setup = std::make_unique<SinglePlayerSetupScreen>(*this, *m_Services.lobbySetup);
+                    auto setup = std::make_unique<SinglePlayerSetupScreen>(
+                        *this, *m_Services.lobbySetup,
+                        m_Services.savedGames != nullptr ? *m_Services.savedGames : NoSavedGames::Get());
                     m_pSinglePlayerSetup = setup.get();
                     screen = std::move(setup);
                 }
@@ -114,6 +116,7 @@ namespace Kvar
                 if (m_Services.lobbySetup != nullptr)
                 {
                     auto lobby = std::make_unique<SinglePlayerGameLobbyScreen>(*this, *m_Services.lobbySetup);
+                    lobby->galaxyInfoWindow.SetSavedGames(m_Services.savedGames);
                     m_pSinglePlayerLobby = lobby.get();
                     screen = std::move(lobby);
                 }
@@ -131,7 +134,9 @@ namespace Kvar
             case Options:
                 if (m_Services.optionPages != nullptr)
                 {
-                    auto options = std::make_unique<OptionsScreen>(*this, *m_Services.optionPages);
+                    auto options = std::make_unique<OptionsScreen>(
+                        *this, *m_Services.optionPages,
+                        m_Services.savedGames != nullptr ? *m_Services.savedGames : NoSavedGames::Get());
                     m_pOptions = options.get();
                     screen = std::move(options);
                 }
@@ -549,13 +554,14 @@ namespace Kvar
     {
         if (screen == FrontEndScreenIndex::SinglePlayerGameLobby && m_pSinglePlayerLobby != nullptr)
         {
+            m_pSinglePlayerLobby->galaxyInfoWindow.ShowGalaxySetup(setup);
             m_pSinglePlayerLobby->gameOptionsDialog.SetGameOptions(setup.gameOptions);
         }
         if (screen == FrontEndScreenIndex::OrvixGameLobby && m_pOrvixGameLobby != nullptr)
         {
             m_pOrvixGameLobby->OnGameSetupChanged(setup);
         }
-        // Neutral until S7: the lobby screens' galaxy information panels show the setup; the LAN lobby's options.
+        // Neutral until S7: the LAN lobby's galaxy information panel and options show the setup.
     }
 
     void FrontEnd::AddLobbyChatLine(const char16_t* line)

@@ -25,6 +25,7 @@ namespace Kvar
         openGameOptionsDialogButton.callback = this;
         AddChild(&scenarioListLabel);
         AddChild(&scenarioList);
+        AddChild(&galaxyInfoWindow);
         AddChild(&scenarioFileLocationButton);
         AddChild(&openGameOptionsDialogButton);
     }
@@ -33,6 +34,7 @@ namespace Kvar
     {
         RemoveChild(&openGameOptionsDialogButton);
         RemoveChild(&scenarioFileLocationButton);
+        RemoveChild(&galaxyInfoWindow);
         RemoveChild(&scenarioList);
         RemoveChild(&scenarioListLabel);
     }
@@ -49,6 +51,8 @@ namespace Kvar
             io.String(key.Get(), scenarioListLabelTextIds[i]);
         }
         io.Object(u"scenarioList", scenarioList);
+        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindow.definitionArea);
+        galaxyInfoWindow.OnParentAreaChanged();
         io.Object(u"scenarioFileLocationButton", scenarioFileLocationButton);
         io.Object(u"openGameOptionsDialogButton", openGameOptionsDialogButton);
     }
@@ -56,6 +60,7 @@ namespace Kvar
     void GalaxySetupWindow::RegisterDefs(WindowDefs& defs)
     {
         defs.Register(this, this, u"GalaxySetup");
+        defs.Register(&galaxyInfoWindow, &galaxyInfoWindow, u"GalaxyInfo");
         defs.Register(&gameOptionsDialog, &gameOptionsDialog, u"GameOptionsDialog");
         gameOptionsDialog.LoadRememberedOptions();
     }
@@ -63,6 +68,7 @@ namespace Kvar
     void GalaxySetupWindow::UnregisterDefs(WindowDefs& defs)
     {
         defs.Unregister(&gameOptionsDialog);
+        defs.Unregister(&galaxyInfoWindow);
         defs.Unregister(this);
     }
 
@@ -86,6 +92,7 @@ namespace Kvar
         }
         if (m_FileNames.Size() == 0)
         {
+            galaxyInfoWindow.Clear();
             return;
         }
         const char16_t* remembered = g_Settings.GetString(Settings::Index::LastSelectedScenarioName);
@@ -156,8 +163,13 @@ namespace Kvar
     void GalaxySetupWindow::OnTextListSelectionChanged(TextList*)
     {
         const char16_t* name = GetSelectedScenarioName();
-        // Neutral until S7: the galaxy information window shows the selected scenario.
-        if (name != nullptr && !m_IsSelectingItself)
+        if (name == nullptr)
+        {
+            galaxyInfoWindow.Clear();
+            return;
+        }
+        galaxyInfoWindow.ShowScenarioFile(name, scenarioFileLocationButton.value);
+        if (!m_IsSelectingItself)
         {
             g_Settings.SetString(Settings::Index::LastSelectedScenarioName, name);
             g_Settings.Save();

@@ -20,6 +20,7 @@
 #include "Game/Window/StatefulEnumScreenButton.h"
 #include "Game/Window/StatefulScreenButtonCallback.h"
 #include "Game/Window/WindowDef.h"
+#include "Game/Window/Screens/GalaxyInfoWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindowCallback.h"
 
@@ -43,9 +44,9 @@ namespace Kvar
         ~GalaxySetupWindow() override;
 
         void Read(Archive& archive) override;
-        // The panel ("GalaxySetup") and the options dialog ("GameOptionsDialog"),
-        // which then loads the remembered options.
-        // Neutral until S7: the galaxy information window ("GalaxyInfo") is not built, so it is not registered.
+        // The panel ("GalaxySetup"), its information window ("GalaxyInfo") and
+        // the options dialog ("GameOptionsDialog"), which then loads the
+        // remembered options.
         void RegisterDefs(WindowDefs& defs);
         void UnregisterDefs(WindowDefs& defs);
 
@@ -68,6 +69,7 @@ namespace Kvar
         Rectangle definitionArea;
         ScreenLabel scenarioListLabel;
         ScreenTextList scenarioList;
+        GalaxyInfoWindow galaxyInfoWindow{true, nullptr};
         StatefulEnumScreenButton<GalaxyScenarioFileLocation> scenarioFileLocationButton;
         FixedIconAndTextScreenButton openGameOptionsDialogButton;
         GameOptionsDialogWindow gameOptionsDialog;

@@ -1,14 +1,17 @@
 #pragma once
 // What the in-game screens ask of the game object beyond the HUD's services:
 // the single-player pause they hold while open, the running game's kind
-// (tutorial, remote status), its saved games and the brush animations
-// their tab windows step. The game installs its answers (GameScreenServices)
+// (tutorial, remote status), its saved games, the load of another game and
+// the brush animations their tab windows step. The game installs its answers (GameScreenServices)
 // through the HUD's services; the neutral answers pause nothing, save
-// nothing and know of no tutorial.
+// nothing, list no saved games, load nothing and know of no tutorial.
 
 namespace Kvar
 {
     class BrushAnimationSystem;
+    class GalaxySetup;
+    class PlayerSetup;
+    class SavedGames;
 
     class InGameScreenServices
     {
@@ -45,6 +48,17 @@ namespace Kvar
         {
             (void)name;
             (void)saveType;
+        }
+        // The saved games' files and headers (the load and save pages' lists).
+        virtual SavedGames& GetSavedGames();
+        // The name the local player plays under.
+        virtual const char16_t* GetLocalPlayerName() const { return u""; }
+        // Ends the running game, goes back to the front end without a
+        // screen, and starts the game the setups describe.
+        virtual void LoadGame(const GalaxySetup& galaxy, const PlayerSetup& players)
+        {
+            (void)galaxy;
+            (void)players;
         }
         virtual NetworkView GetNetworkView() const { return {}; }
         // The player has a connection to this machine's game server.

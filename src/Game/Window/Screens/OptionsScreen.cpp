@@ -8,9 +8,10 @@
 namespace Kvar
 {
     OptionsScreen::OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists,
-                                 const UserInputCatalog& catalog, KeyBindingsEditor& keyBindings)
+                                 const UserInputCatalog& catalog, KeyBindingsEditor& keyBindings,
+                                 SavedGames& savedGames)
         : FrontEndScreen(DEF_NAME), tabWindow(this, TAB_COUNT), videoPage(sharedDef, deviceLists),
-          keyBindingsPage(sharedDef, catalog, keyBindings), m_Owner(owner)
+          keyBindingsPage(sharedDef, catalog, keyBindings), savedGamesPage(savedGames), m_Owner(owner)
     {
         AddChild(&tabWindow);
         tabWindow.AddTab(&userInterfacePage);
@@ -18,8 +19,7 @@ namespace Kvar
         tabWindow.AddTab(&soundPage);
         tabWindow.AddTab(&effectPage);
         tabWindow.AddTab(&keyBindingsPage);
-        // Neutral until S2: the saved-games page is the front end's saved-game window; its tab keeps its place.
-        tabWindow.AddTab(nullptr);
+        tabWindow.AddTab(&savedGamesPage);
         tabWindow.AddTab(&cinematicPage);
         tabWindow.AddTab(&modsPage);
         // Over the pages.
@@ -51,6 +51,7 @@ namespace Kvar
         defs.Register(&soundPage.windowDef, &soundPage, SoundOptionsTabContentWindow::DEF_NAME);
         defs.Register(&effectPage.windowDef, &effectPage, EffectOptionsTabContentWindow::DEF_NAME);
         defs.Register(&keyBindingsPage.windowDef, &keyBindingsPage, KeyBindingsTabContentWindow::DEF_NAME);
+        savedGamesPage.RegisterDefs(defs);
         defs.Register(&cinematicPage.windowDef, &cinematicPage, CinematicOptionsTabContentWindow::DEF_NAME);
         defs.Register(&modsPage.windowDef, &modsPage, ManageModsWindow::DEF_NAME);
     }
@@ -64,13 +65,14 @@ namespace Kvar
         defs.Unregister(&soundPage.windowDef);
         defs.Unregister(&effectPage.windowDef);
         defs.Unregister(&keyBindingsPage.windowDef);
+        savedGamesPage.UnregisterDefs(defs);
         defs.Unregister(&cinematicPage.windowDef);
         defs.Unregister(&modsPage.windowDef);
     }
 
     void OptionsScreen::OnScreenOpened()
     {
-        // Neutral until S2: no saved-games page to rescan.
+        savedGamesPage.RefreshList();
     }
 
     void OptionsScreen::OnScreenClosed() { g_Settings.Save(); }

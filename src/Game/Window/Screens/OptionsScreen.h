@@ -17,7 +17,9 @@
 #include "Game/Window/Screens/EffectOptionsTabContentWindow.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
 #include "Game/Window/Screens/KeyBindingsTabContentWindow.h"
+#include "Game/Window/NoSavedGames.h"
 #include "Game/Window/Screens/ManageModsWindow.h"
+#include "Game/Window/Screens/ManageSaveGamesWindow.h"
 #include "Game/Window/Screens/OptionPageSources.h"
 #include "Game/Window/Screens/OptionsScreenSharedDef.h"
 #include "Game/Window/Screens/SoundOptionsTabContentWindow.h"
@@ -40,11 +42,13 @@ namespace Kvar
 
         // The device lists are the program's; the video page shows them. The
         // key bindings page lists the catalog's inputs and changes their
-        // bindings through the editor.
+        // bindings through the editor. The saved-games page lists and
+        // erases the saved games' files.
         OptionsScreen(OptionsScreenOwner& owner, DeviceOptionLists deviceLists, const UserInputCatalog& catalog,
-                      KeyBindingsEditor& keyBindings);
-        OptionsScreen(OptionsScreenOwner& owner, const OptionPageSources& sources)
-            : OptionsScreen(owner, sources.deviceLists, sources.userInputs, sources.keyBindings)
+                      KeyBindingsEditor& keyBindings, SavedGames& savedGames = NoSavedGames::Get());
+        OptionsScreen(OptionsScreenOwner& owner, const OptionPageSources& sources,
+                      SavedGames& savedGames = NoSavedGames::Get())
+            : OptionsScreen(owner, sources.deviceLists, sources.userInputs, sources.keyBindings, savedGames)
         {
         }
         ~OptionsScreen() override;
@@ -54,6 +58,7 @@ namespace Kvar
 
         void RegisterWindowDefs(WindowDefs& defs);
         void UnregisterWindowDefs(WindowDefs& defs);
+        // Rescans the saved-games page's files.
         void OnScreenOpened() override;
         // Saves the settings file.
         void OnScreenClosed() override;
@@ -69,6 +74,7 @@ namespace Kvar
         SoundOptionsTabContentWindow soundPage{sharedDef};
         EffectOptionsTabContentWindow effectPage{sharedDef};
         KeyBindingsTabContentWindow keyBindingsPage;
+        ManageSaveGamesWindow savedGamesPage;
         CinematicOptionsTabContentWindow cinematicPage{sharedDef};
         ManageModsWindow modsPage;
 

@@ -103,4 +103,14 @@ namespace Kvar
             m_pCallback->OnSaveTypeChanged(*this);
         }
     }
+
+    void SelectGameSaveTypeWindow::OnParentAreaChanged()
+    {
+        if (parent != nullptr)
+        {
+            Rectangle placed = definitionArea;
+            placed.Offset(parent->area.GetTopLeft());
+            SetArea(placed);
+        }
+    }
 }

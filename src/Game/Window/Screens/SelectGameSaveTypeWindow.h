@@ -5,7 +5,9 @@
 // key, the first cursor button and the gamepad's accept, backward for any
 // other source, wrapping both ways, and tells the callback. Its definition:
 // "changeTypeButton" and one label string ID per save type under
-// "labelText-<type name>", in type order.
+// "labelText-<type name>", in type order. Its owner places it within
+// itself at definitionArea (the owner's "selectGameSaveTypeWindow" key); the
+// button lies within it.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/String/FixedString.h"
@@ -40,12 +42,14 @@ namespace Kvar
 
         void Read(Archive& archive) override;
         void OnButtonPressed(ScreenButton* screenButton, int source) override;
+        void OnParentAreaChanged() override;
 
         GameSaveType::Enum GetSaveType() const { return m_SaveType; }
         // The label string ID of the current type.
         const char16_t* GetLabelStringId() const { return labelText[size_t(m_SaveType)].Get(); }
         const FixedVector<GameSaveType::Enum, GameSaveType::EnumSize>& GetAllowedTypes() const { return m_Allowed; }
 
+        Rectangle definitionArea;
         FixedIconAndTextScreenButton changeTypeButton;
         std::array<FixedString<256>, GameSaveType::EnumSize> labelText;
 

@@ -24,6 +24,7 @@ namespace Kvar
         AddChild(&openGameOptionsDialogButton);
         AddChild(&startGameButton);
         AddChild(&playerSetupWindow);
+        AddChild(&galaxyInfoWindow);
         // The dialogs last, drawn over everything else.
         AddChild(&playerSetupWindow.themePicker);
         AddChild(&gameOptionsDialog);
@@ -33,6 +34,7 @@ namespace Kvar
     {
         for (Window* child : {static_cast<Window*>(&backButton), static_cast<Window*>(&openGameOptionsDialogButton),
                               static_cast<Window*>(&startGameButton), static_cast<Window*>(&playerSetupWindow),
+                              static_cast<Window*>(&galaxyInfoWindow),
                               static_cast<Window*>(&playerSetupWindow.themePicker),
                               static_cast<Window*>(&gameOptionsDialog)})
         {
@@ -43,6 +45,7 @@ namespace Kvar
     void SinglePlayerGameLobbyScreen::RegisterDefs(WindowDefs& defs)
     {
         defs.Register(this, this, DEF_NAME);
+        defs.Register(&galaxyInfoWindow, &galaxyInfoWindow, u"GalaxyInfo");
         playerSetupWindow.RegisterDefs(defs);
         defs.Register(&gameOptionsDialog, &gameOptionsDialog, u"GameOptionsDialog");
         gameOptionsDialog.LoadRememberedOptions();
@@ -52,6 +55,7 @@ namespace Kvar
     {
         defs.Unregister(&gameOptionsDialog);
         playerSetupWindow.UnregisterDefs(defs);
+        defs.Unregister(&galaxyInfoWindow);
         defs.Unregister(this);
     }
 
@@ -63,7 +67,8 @@ namespace Kvar
         io.Object(u"startGameButton", startGameButton);
         io.Object(u"openGameOptionsDialogButton", openGameOptionsDialogButton);
         io.IntRect(u"playerSetupWindow", playerSetupWindowArea);
-        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindowArea);
+        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindow.definitionArea);
+        galaxyInfoWindow.OnParentAreaChanged();
     }
 
     bool SinglePlayerGameLobbyScreen::IsWindowEnabled(const Window* window) const

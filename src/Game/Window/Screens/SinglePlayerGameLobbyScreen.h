@@ -13,6 +13,7 @@
 #include "Game/Window/FixedIconAndTextScreenButton.h"
 #include "Game/Window/ScreenButtonCallback.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/GalaxyInfoWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindowCallback.h"
 #include "Game/Window/Screens/PlayerSetupWindow.h"
@@ -54,12 +55,13 @@ namespace Kvar
         FixedIconAndTextScreenButton startGameButton;
         FixedIconAndTextScreenButton openGameOptionsDialogButton;
         PlayerSetupWindow playerSetupWindow;
+        // Without the description; the front end gives it the saved games
+        // and shows the game setup's galaxy on it.
+        GalaxyInfoWindow galaxyInfoWindow{false, nullptr};
         GameOptionsDialogWindow gameOptionsDialog;
         // The table places itself by its own definition ("PlayerSetup"); the
         // screen's key keeps its area.
         Rectangle playerSetupWindowArea;
-        // Neutral until S7: the galaxy information window is not built; its key's area is kept for it.
-        Rectangle galaxyInfoWindowArea;
 
     private:
         FrontEnd& m_FrontEnd;

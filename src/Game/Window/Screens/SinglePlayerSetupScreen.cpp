@@ -8,17 +8,23 @@
 
 namespace Kvar
 {
-    SinglePlayerSetupScreen::SinglePlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup)
-        : FrontEndScreen(u"SinglePlayerSetupScreen"), newGamePage(setup), tutorialPage(setup),
+    SinglePlayerSetupScreen::SinglePlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup,
+                                                     SavedGames& savedGames)
+        : FrontEndScreen(u"SinglePlayerSetupScreen"), newGamePage(setup),
+          loadSavedGamePage(u"loadSavedGameContentWindow", SinglePlayerLoadSavedGameContentWindow::Kind::SavedGames,
+                            setup, savedGames),
+          loadRecordedGamePage(u"loadRecordedGameContentWindow",
+                               SinglePlayerLoadSavedGameContentWindow::Kind::RecordedGames, setup, savedGames),
+          tutorialPage(setup),
           playerSetupPage(setup.GetPanelServices()), m_FrontEnd(frontEnd)
     {
         AddChild(&tabWindow);
         tabWindow.AddTab(&tutorialPage);
         tabWindow.AddTab(&newGamePage);
-        // Neutral until S7: the saved-game, recorded-game, random galaxy and achievements pages keep their tabs' places.
-        tabWindow.AddTab(nullptr);
-        tabWindow.AddTab(nullptr);
+        tabWindow.AddTab(&loadSavedGamePage);
+        tabWindow.AddTab(&loadRecordedGamePage);
         tabWindow.AddTab(&playerSetupPage);
+        // Neutral until S7: the random galaxy and achievements pages keep their tabs' places.
         tabWindow.AddTab(nullptr);
         tabWindow.AddTab(nullptr);
         // The dialogs over the tabs.
@@ -40,12 +46,16 @@ namespace Kvar
     {
         defs.Register(this, this, DEF_NAME);
         newGamePage.galaxySetupWindow.RegisterDefs(defs);
+        loadSavedGamePage.RegisterDefs(defs);
+        loadRecordedGamePage.RegisterDefs(defs);
         playerSetupPage.RegisterDefs(defs);
     }
 
     void SinglePlayerSetupScreen::UnregisterDefs(WindowDefs& defs)
     {
         playerSetupPage.UnregisterDefs(defs);
+        loadRecordedGamePage.UnregisterDefs(defs);
+        loadSavedGamePage.UnregisterDefs(defs);
         newGamePage.galaxySetupWindow.UnregisterDefs(defs);
         defs.Unregister(this);
     }
@@ -55,6 +65,8 @@ namespace Kvar
         ArchiveReader io{archive};
         io.Object(u"tabWindow", tabWindow);
         io.Object(u"newGame", newGamePage);
+        io.Object(u"loadSavedGame", loadSavedGamePage);
+        io.Object(u"loadRecordedGame", loadRecordedGamePage);
         io.Object(u"tutorial", tutorialPage);
     }
 

@@ -7,8 +7,10 @@
 // back to the main menu. It is its own definition, registered as
 // "SinglePlayerSetupScreen".
 
+#include "Game/Window/NoSavedGames.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
 #include "Game/Window/Screens/PlayerSetupContentWindow.h"
+#include "Game/Window/Screens/SinglePlayerLoadSavedGameContentWindow.h"
 #include "Game/Window/Screens/SinglePlayerNewGameContentWindow.h"
 #include "Game/Window/Screens/SinglePlayerTutorialContentWindow.h"
 #include "Game/Window/TabWindow.h"
@@ -38,13 +40,15 @@ namespace Kvar
             TabCount = 7,
         };
 
-        SinglePlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup);
+        // The saved-game and recorded-game pages list and read the saved games' files.
+        SinglePlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup,
+                                SavedGames& savedGames = NoSavedGames::Get());
         ~SinglePlayerSetupScreen() override;
 
         void RegisterDefs(WindowDefs& defs);
         void UnregisterDefs(WindowDefs& defs);
 
-        // "tabWindow", "newGame", "tutorial".
+        // "tabWindow", "newGame", "loadSavedGame", "loadRecordedGame", "tutorial".
         void Read(Archive& archive) override;
         // A remembered tab outside the pages opens the first.
         void OnScreenOpened() override;
@@ -55,6 +59,8 @@ namespace Kvar
 
         TabWindow tabWindow{this, MAX_TABS};
         SinglePlayerNewGameContentWindow newGamePage;
+        SinglePlayerLoadSavedGameContentWindow loadSavedGamePage;
+        SinglePlayerLoadSavedGameContentWindow loadRecordedGamePage;
         SinglePlayerTutorialContentWindow tutorialPage;
         PlayerSetupContentWindow playerSetupPage;
 

@@ -16,6 +16,7 @@
 #include "Game/Window/Screens/OptionPageSources.h"
 #include "Game/Window/Screens/OptionsScreen.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
+#include "SavedGameFiles.h"
 #include "Support/RecordingKeyBindings.h"
 #include "Support/TestUserInputCatalog.h"
 
@@ -30,6 +31,7 @@ namespace Kvar
             "OptionsScreen.window",         "UserInterfaceOptionsTabContent.window", "VideoOptionsTabContent.window",
             "ConfirmVideoChangesDialog.window", "SoundOptionsTabContent.window",  "EffectOptionsTabContent.window",
             "KeyBindingsTabContent.window", "CinematicOptionsTabContent.window",     "ManageMods.window",
+            "ManageSaveGames.window",       "SelectGameSaveType.window",             "GalaxyInfo.window",
         };
 
         class FrontEndOptionsTest : public Kvar::Test::FrontEndTestWorld
@@ -43,6 +45,7 @@ namespace Kvar
                 }
                 FrontEndServices services = frontEnd.GetServices();
                 services.optionPages = &sources;
+                services.savedGames = &files.saves;
                 frontEnd.SetServices(services);
             }
 
@@ -76,12 +79,14 @@ namespace Kvar
             Kvar::Test::TestUserInputCatalog catalog;
             Kvar::Test::RecordingKeyBindings keyBindings;
             OptionPageSources sources{{resolutions, refreshRates, multiSampleTypes}, catalog, keyBindings};
+            Kvar::Test::SavedGameFiles files{userFolder};
         };
     }
 
     TEST_F(FrontEndOptionsTest, TheMainMenuOpensTheOptionsScreenWhoseCloseLeadsBackAndSaves)
     {
         frontEnd.CreateScreens();
+        files.Write(GameSaveType::SavedSinglePlayer, "Kept", {});
         OptionsScreen* options = Options();
         ASSERT_NE(nullptr, options);
         // Registered with the front end's definitions: the content set's look is read.
@@ -104,6 +109,8 @@ namespace Kvar
         EXPECT_EQ(FrontEndScreenIndex::Options, frontEnd.GetCurrentScreen());
         EXPECT_TRUE(options->isVisible);
         EXPECT_EQ(0, TakeSaves());
+        // Opening rescanned the saved-games page: a file made while the screen was away is listed.
+        EXPECT_EQ(1, options->savedGamesPage.fileNameList.list.GetItemCount());
 
         options->tabWindow.OnButtonPressed(&options->tabWindow.closeButton, ButtonPressSource::CURSOR_BUTTON_0);
         EXPECT_EQ(FrontEndScreenIndex::MainMenu, frontEnd.GetScreenToOpen());

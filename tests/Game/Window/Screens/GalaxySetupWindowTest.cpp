@@ -41,6 +41,7 @@ namespace Kvar
                 }
                 Kvar::Test::AddContentSetWindowFile(data, "GalaxySetup.window");
                 Kvar::Test::AddContentSetWindowFile(data, "GameOptionsDialog.window");
+                Kvar::Test::AddContentSetWindowFile(data, "GalaxyInfo.window");
                 g_MainWindow.SetArea(Rectangle(0, 0, 1024, 768));
                 page.SetArea(Rectangle(50, 40, 650, 540));
                 page.AddChild(&panel);
@@ -117,16 +118,22 @@ namespace Kvar
         EXPECT_EQ(u"Elsewhere", std::u16string(g_Settings.GetString(I::LastSelectedScenarioName)));
         EXPECT_EQ(0, SavedCount());
 
+        EXPECT_EQ(GalaxyInfoWindow::ShowsScenario, panel.galaxyInfoWindow.GetMode());
+        EXPECT_EQ(u"Alpha", std::u16string(panel.galaxyInfoWindow.GetName().Get()));
+
         panel.scenarioList.ClearSelection();
         panel.scenarioList.SetItemSelected(1, true);
         EXPECT_EQ(u"Beta", std::u16string(g_Settings.GetString(I::LastSelectedScenarioName)));
         EXPECT_EQ(1, SavedCount());
+        EXPECT_EQ(u"Beta", std::u16string(panel.galaxyInfoWindow.GetName().Get()));
+        EXPECT_EQ(1, panel.galaxyInfoWindow.GetStarCount());
 
         // A location without scenarios leaves nothing selected.
         ShowLocation(GalaxyScenarioFileLocation::Skelder);
         EXPECT_EQ(0, panel.scenarioList.GetItemCount());
         EXPECT_FALSE(panel.HasSelectedScenario());
         EXPECT_EQ(u"(none)", Selected());
+        EXPECT_EQ(GalaxyInfoWindow::ShowsNothing, panel.galaxyInfoWindow.GetMode());
         EXPECT_EQ(0, SavedCount());
     }
 

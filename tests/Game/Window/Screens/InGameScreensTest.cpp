@@ -26,6 +26,11 @@
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Player/PlayerSetupScenario.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "SavedGameFiles.h"
 #include "Game/Window/Screens/PlayerScreen.h"
 #include "Game/Window/Screens/ResearchArrowType.h"
 #include "Game/Window/Screens/ResearchScreen.h"
@@ -36,6 +41,7 @@
 #include "Support/RecordingKeyBindings.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
+#include "Support/TestRaceCatalog.h"
 #include "Support/TestUserInputCatalog.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +50,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Kvar
@@ -123,6 +130,17 @@ namespace Kvar
             {
                 sent.push_back("file " + std::to_string(saveType) + " " + Narrow(name));
             }
+            SavedGames& GetSavedGames() override
+            {
+                return savedGames != nullptr ? *savedGames : InGameScreenServices::GetSavedGames();
+            }
+            const char16_t* GetLocalPlayerName() const override { return u"Pilot"; }
+            void LoadGame(const GalaxySetup& galaxy, const PlayerSetup& players) override
+            {
+                sent.push_back("load " + std::to_string(galaxy.savedGameType) + " " +
+                               Narrow(galaxy.savedGameFileName.Get()) + " as " + std::to_string(players.GetType()) +
+                               " " + Narrow(players.GetSlot(0).name.Get()));
+            }
 
             static std::string Narrow(const EntityDefName& name) { return Narrow(name.GetText()); }
             static std::string Narrow(const char16_t* name)
@@ -146,6 +164,8 @@ namespace Kvar
             int forcedAction = 0;
             // "<type> <name>" of the saved games that exist.
             std::vector<std::string> existing;
+            // NULL: none.
+            SavedGames* savedGames = nullptr;
         };
 
         // Slots 0, 1, 3 and 5 take part (3 the local human), the rest are closed.
@@ -301,7 +321,8 @@ namespace Kvar
         Kvar::Test::ScreensDataFolder folder{{"EscapeMenuScreen.window", "AskToOverwriteFileDialog.window",
                                               "UserInterfaceOptionsTabContent.window", "VideoOptionsTabContent.window",
                                               "ConfirmVideoChangesDialog.window", "SoundOptionsTabContent.window",
-                                              "EffectOptionsTabContent.window", "KeyBindingsTabContent.window"}};
+                                              "EffectOptionsTabContent.window", "KeyBindingsTabContent.window",
+                                              "SelectGameSaveType.window", "GalaxyInfo.window"}};
         D3D9 layer;
         ResolutionList resolutions{layer};
         RefreshRateList refreshRates{layer};
@@ -629,6 +650,78 @@ namespace Kvar
         EXPECT_TRUE(save.overwriteDialog.OnAccept());
         EXPECT_EQ((std::vector<std::string>{"file 0 Alpha"}), services.sent);
         EXPECT_FALSE(menu.IsOpen());
+        capture.ExpectNone();
+    }
+
+    // The load and watch pages list the kind's files newest first and load
+    // the chosen one through the game: a saved game for the local player, a
+    // recording as a playback; neither tab opens in a network game or a
+    // tutorial. The save page lists the files it writes without choosing
+    // one; choosing puts the name in the entry and typing clears the choice.
+    TEST(EscapeMenuFilePagesTest, TheLoadPagesLoadTheChosenFileAndTheSavePageListsWithoutChoosing)
+    {
+        Kvar::Test::KitSoundWorld sounds;
+        ReportCapture capture;
+        Kvar::Test::TempFolder user;
+        Kvar::Test::ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", user.Native().c_str()};
+        Kvar::Test::SavedGameFiles files{user};
+        Kvar::Test::TestRaceCatalog races;
+        PlayerSetupScenario two;
+        two.playerCount = 2;
+        PlayerSetup played;
+        played.SetUpSinglePlayerSkirmish(two, u"Pilot", 0, 0, 0);
+        Kvar::Test::SavedGameFiles::Header header;
+        for (const auto& [name, time] : {std::pair<const char*, long long>{"Older", 1000000}, {"Newer", 2000000}})
+        {
+            header.writeTime = time;
+            files.Write(GameSaveType::SavedSinglePlayer, name, header, &played);
+        }
+        files.Write(GameSaveType::RecordedSinglePlayer, "Duel", header, &played);
+
+        ScreenTestServices services;
+        services.savedGames = &files.saves;
+        EscapeMenuScreen menu;
+        menu.SetServices(&services, &services);
+        for (auto [isConnected, isTutorial, isEnabled] :
+             {std::tuple{false, false, true}, std::tuple{true, false, false}, std::tuple{false, true, false}})
+        {
+            services.isConnected = isConnected;
+            services.isTutorial = isTutorial;
+            EXPECT_EQ(isEnabled, menu.loadPage.IsTabEnabled());
+            EXPECT_EQ(isEnabled, menu.watchPage.IsTabEnabled());
+        }
+        services.isConnected = false;
+        services.isTutorial = false;
+
+        EscapeMenuLoadGameContentWindow& load = menu.loadPage;
+        load.OnTabActivated();
+        ASSERT_EQ(2, load.fileNameList.list.GetItemCount());
+        EXPECT_EQ(std::u16string(u"Newer"), load.fileNameList.GetSelectedFileName());
+        EXPECT_TRUE(load.IsWindowEnabled(&load.loadButton));
+        load.OnButtonPressed(&load.loadButton, 1);
+        EscapeMenuLoadGameContentWindow& watch = menu.watchPage;
+        watch.OnTabActivated();
+        watch.OnButtonPressed(&watch.loadButton, 1);
+        EXPECT_EQ((std::vector<std::string>{"load 0 Newer as 3 Pilot", "load 4 Duel as 4 Pilot"}), services.sent);
+        // The next recorded kind has no file: nothing to load.
+        watch.selectGameSaveTypeWindow.OnButtonPressed(&watch.selectGameSaveTypeWindow.changeTypeButton, 1);
+        EXPECT_EQ(0, watch.fileNameList.list.GetItemCount());
+        EXPECT_FALSE(watch.IsWindowEnabled(&watch.loadButton));
+
+        EscapeMenuSaveGameContentWindow& save = menu.savePage;
+        save.OnTabActivated();
+        EXPECT_EQ(2, save.fileNameList.list.GetItemCount());
+        EXPECT_FALSE(save.fileNameList.IsFileNameSelected());
+        EXPECT_EQ(GalaxyInfoWindow::ShowsNothing, save.galaxyInfoWindow.GetMode());
+        save.fileNameList.list.SetItemSelected(1, true);
+        EXPECT_EQ(std::u16string(u"Older"), save.fileNameTextEntry.textEntry.text.Get());
+        EXPECT_TRUE(save.galaxyInfoWindow.IsShownValid());
+        save.OnTextChanged(&save.fileNameTextEntry.textEntry);
+        EXPECT_FALSE(save.fileNameList.IsFileNameSelected());
+        EXPECT_EQ(GalaxyInfoWindow::ShowsNothing, save.galaxyInfoWindow.GetMode());
+        // The record page lists the records.
+        menu.recordPage.OnTabActivated();
+        EXPECT_EQ(1, menu.recordPage.fileNameList.list.GetItemCount());
         capture.ExpectNone();
     }
 

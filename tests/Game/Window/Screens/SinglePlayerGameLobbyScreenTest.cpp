@@ -10,6 +10,7 @@
 #include "Support/LoopbackSetupNetwork.h"
 #include "Support/TestRaceCatalog.h"
 #include "FrontEndTestWorld.h"
+#include "SavedGameFiles.h"
 #include "SinglePlayerScreenFiles.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ namespace Kvar
                 Kvar::Test::AddSinglePlayerScreenFiles(data);
                 FrontEndServices services = frontEnd.GetServices();
                 services.lobbySetup = &setup;
+                services.savedGames = &files.saves;
                 frontEnd.SetServices(services);
                 PlayerSetupScenario two;
                 two.playerCount = 2;
@@ -64,6 +66,7 @@ namespace Kvar
 
             Kvar::Test::TestRaceCatalog races;
             TestLobbySetup setup;
+            Kvar::Test::SavedGameFiles files{userFolder};
             SinglePlayerGameLobbyScreen* lobby = nullptr;
         };
     }
@@ -143,6 +146,29 @@ namespace Kvar
         lobby->gameOptionsDialog.Accept();
         EXPECT_EQ(updatesBefore + 2, host.lobbyUpdates);
         EXPECT_TRUE(setup.galaxy.gameOptions == shown.gameOptions);
+        reports.ExpectNone();
+    }
+}
+
+namespace Kvar
+{
+    // The game setup's galaxy reaches the lobby's panel: a saved game's
+    // header from the saved games, with the setup's options.
+    TEST_F(SinglePlayerGameLobbyScreenTest, ThePanelShowsTheSetupsSavedGameWithTheSetupsOptions)
+    {
+        ASSERT_NE(nullptr, lobby);
+        Kvar::Test::SavedGameFiles::Header header;
+        header.playerCount = 3;
+        files.Write(GameSaveType::AutoSavedSinglePlayer, "AutoSave-4", header);
+        GalaxySetup shown;
+        shown.savedGameType = GameSaveType::AutoSavedSinglePlayer;
+        shown.savedGameFileName = u"AutoSave-4";
+        shown.gameOptions.useQuickStart = true;
+        frontEnd.ShowGalaxySetup(FrontEndScreenIndex::SinglePlayerGameLobby, shown);
+        EXPECT_TRUE(lobby->galaxyInfoWindow.IsShownValid());
+        EXPECT_EQ(std::u16string(u"AutoSave-4"), lobby->galaxyInfoWindow.GetFileName().Get());
+        EXPECT_EQ(3, lobby->galaxyInfoWindow.GetPlayerCount());
+        EXPECT_TRUE(lobby->galaxyInfoWindow.GetGameOptions().useQuickStart);
         reports.ExpectNone();
     }
 }

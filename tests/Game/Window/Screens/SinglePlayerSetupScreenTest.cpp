@@ -8,10 +8,12 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSetupType.h"
+#include "Engine/Window/ButtonPressSource.h"
 #include "Game/Window/Screens/LobbyScreenSetup.h"
 #include "Game/Window/Screens/SetupPanelServices.h"
 #include "Support/TestRaceCatalog.h"
 #include "FrontEndTestWorld.h"
+#include "SavedGameFiles.h"
 #include "SinglePlayerScreenFiles.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,7 @@ namespace Kvar
                 Kvar::Test::AddSinglePlayerScreenFiles(data);
                 FrontEndServices services = frontEnd.GetServices();
                 services.lobbySetup = &setup;
+                services.savedGames = &files.saves;
                 frontEnd.SetServices(services);
                 frontEnd.CreateScreens();
                 screen = dynamic_cast<SinglePlayerSetupScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::SinglePlayerSetup));
@@ -74,6 +77,7 @@ namespace Kvar
             Kvar::Test::TestRaceCatalog races;
             Kvar::Test::ScopedSettings tabSetting{Settings::Index::LastSinglePlayerSetupTab};
             RecordingLobbySetup setup;
+            Kvar::Test::SavedGameFiles files{userFolder};
             SinglePlayerSetupScreen* screen = nullptr;
         };
     }
@@ -184,5 +188,101 @@ namespace Kvar
         EXPECT_FALSE(local.isRaceRandom);
         EXPECT_EQ(Status::AI, setup.players.GetSlot(1).status);
         reports.ExpectNone();
+    }
+}
+
+namespace Kvar
+{
+    namespace
+    {
+        std::vector<std::u16string> Listed(const FileNameListWindow& list)
+        {
+            std::vector<std::u16string> names;
+            for (int i = 0; i < list.list.GetItemCount(); ++i)
+            {
+                names.emplace_back(list.list.GetItem(i).text.Get());
+            }
+            return names;
+        }
+
+        void StepSaveType(SelectGameSaveTypeWindow& selector)
+        {
+            selector.OnButtonPressed(&selector.changeTypeButton, ButtonPressSource::CURSOR_BUTTON_0);
+        }
+    }
+
+    // The remembered recorded-game tab opens filled for the selector's kind;
+    // another kind shows its own files; a recording plays back at once,
+    // without the lobby; a kind without files cannot load.
+    TEST_F(SinglePlayerSetupScreenTest, TheRecordedPageOpensFilledForItsKindAndARecordingPlaysAtOnce)
+    {
+        ASSERT_NE(nullptr, screen);
+        PlayerSetupScenario two;
+        two.playerCount = 2;
+        PlayerSetup played;
+        played.SetUpSinglePlayerSkirmish(two, u"Pilot", 0, 0, 0);
+        files.Write(GameSaveType::RecordedSinglePlayer, "Duel", {}, &played);
+        files.Write(GameSaveType::AutoRecordedSinglePlayer, "AutoRecord-1", {}, &played);
+
+        g_Settings.SetInt(Settings::Index::LastSinglePlayerSetupTab, SinglePlayerSetupScreen::RecordedGameTab);
+        screen->OnScreenOpened();
+        SinglePlayerLoadSavedGameContentWindow& page = screen->loadRecordedGamePage;
+        ASSERT_EQ(SinglePlayerSetupScreen::RecordedGameTab, screen->GetCurrentTab());
+        EXPECT_TRUE(page.isVisible);
+        EXPECT_EQ(std::vector<std::u16string>{u"Duel"}, Listed(page.fileNameList));
+        EXPECT_TRUE(page.IsWindowEnabled(&page.loadButton));
+
+        StepSaveType(page.selectGameSaveTypeWindow);
+        EXPECT_EQ(std::vector<std::u16string>{u"AutoRecord-1"}, Listed(page.fileNameList));
+        page.OnButtonPressed(&page.loadButton, ButtonPressSource::CURSOR_BUTTON_0);
+        ASSERT_EQ(std::vector<std::string>{"SetupAndStartGame"}, setup.calls);
+        EXPECT_EQ(PlayerSetupType::SinglePlayerPlayRecording, setup.players.GetType());
+        EXPECT_EQ(GameSaveType::AutoRecordedSinglePlayer, setup.galaxy.savedGameType);
+        EXPECT_EQ(std::u16string(u"AutoRecord-1"), setup.galaxy.savedGameFileName.Get());
+        EXPECT_EQ(Status::Human, setup.players.GetSlot(0).status);
+
+        StepSaveType(page.selectGameSaveTypeWindow);
+        EXPECT_TRUE(Listed(page.fileNameList).empty());
+        EXPECT_FALSE(page.IsWindowEnabled(&page.loadButton));
+        reports.ExpectNone();
+    }
+
+    // An automatic save opens the lobby with a loaded-game setup for the
+    // local player; a header of another version never enables load.
+    TEST_F(SinglePlayerSetupScreenTest, ASavedGameOpensTheLobbyAndAnUnreadableOneCannotLoad)
+    {
+        ASSERT_NE(nullptr, screen);
+        PlayerSetupScenario two;
+        two.playerCount = 2;
+        PlayerSetup played;
+        played.SetUpSinglePlayerSkirmish(two, u"Pilot", 0, 0, 0);
+        files.Write(GameSaveType::AutoSavedSinglePlayer, "AutoSave-2", {}, &played);
+        Kvar::Test::SavedGameFiles::Header old;
+        old.version = GameSaveInfo::OLDEST_READ_VERSION - 1;
+        files.Write(GameSaveType::SavedSinglePlayer, "Old", old);
+
+        screen->tabWindow.SelectTab(SinglePlayerSetupScreen::SavedGameTab);
+        SinglePlayerLoadSavedGameContentWindow& page = screen->loadSavedGamePage;
+        EXPECT_EQ(std::vector<std::u16string>{u"Old"}, Listed(page.fileNameList));
+        EXPECT_FALSE(page.IsWindowEnabled(&page.loadButton));
+        page.OnButtonPressed(&page.loadButton, ButtonPressSource::CURSOR_BUTTON_0);
+        EXPECT_TRUE(setup.calls.empty());
+
+        StepSaveType(page.selectGameSaveTypeWindow);
+        EXPECT_EQ(std::vector<std::u16string>{u"AutoSave-2"}, Listed(page.fileNameList));
+        ASSERT_TRUE(page.IsWindowEnabled(&page.loadButton));
+        page.OnButtonPressed(&page.loadButton, ButtonPressSource::CURSOR_BUTTON_0);
+        ASSERT_EQ(std::vector<std::string>{"OpenSinglePlayerGameLobby"}, setup.calls);
+        EXPECT_EQ(PlayerSetupType::SinglePlayerLoadSavedGame, setup.players.GetType());
+        EXPECT_EQ(GameSaveType::AutoSavedSinglePlayer, setup.galaxy.savedGameType);
+        EXPECT_EQ(Status::Human, setup.players.GetSlot(0).status);
+        EXPECT_EQ(std::u16string(u"Pilot"), setup.players.GetSlot(0).name.Get());
+        // The save system's line for the old header, as the panel reads it.
+        const std::vector<std::u16string> lines = reports.TakeTexts();
+        EXPECT_FALSE(lines.empty());
+        for (const std::u16string& line : lines)
+        {
+            EXPECT_EQ(u"Ignoring old Saved File - has old version...\n", line);
+        }
     }
 }
