@@ -1247,11 +1247,52 @@ S('IDS_TUTORIALWINDOW_OK', 'OK')
 
 # ---------------------------------------------------------------- the in-game screens
 # The escape menu's, player screen's and research screen's definitions and texts.
+def s11_player_page_panels():
+    """The ranking panel's and the quest panel's definitions of a player page (ranking, quest)."""
+    ranking = ('\trankingWindowDef\n' + rect('area', 240, 160, 560, 300, '\t\t') + '\t\tbackdrop ""\n'
+               '\t\trankingGroupSharedDef\n' + rect('iconArea', 0, 0, 32, 32, '\t\t\t') +
+               rect('nameArea', 36, 0, 160, 32, '\t\t\t') + rect('numberArea', 200, 0, 60, 32, '\t\t\t') +
+               '\t\t\tnameFont "Label"\n\t\t\tnumberFont "StatisticsNumber"\n\t\t\tsubRankingTypesFont "ListItemSmall"\n'
+               '\t\t\tsubRankingTypesStartTopLeft [ 36 , 36 ]\n\t\t\tsubRankingTypesHeight 20\n'
+               '\t\t\tsubRankingTypesNumberLeftOffset 164\n')
+    for i, key in enumerate(['militiary', 'civilian', 'economy', 'diplomacy']):
+        ranking += ('\t\t%sGroupDef\n' % key + rect('area', 280 * (i % 2), 150 * (i // 2), 270, 140, '\t\t\t') +
+                    '\t\t\ticon ""\n\t\t\ttitleColor ffffd700\n')
+    def label(key, y, sid, text):
+        return ('\t\t%s\n' % key + rect('area', 8, y, 120, 20, '\t\t\t') + '\t\t\ttext "%s"\n' % S(sid, text) +
+                '\t\t\tfont "Label"\n')
+    def value(key, x, y):
+        return '\t\t%s\n' % key + rect('area', x, y, 130, 20, '\t\t\t') + '\t\t\ttextOffsetFromLeft 22\n\t\t\tfont "Label"\n'
+    quest = ('\tquestWindowDef\n' + rect('area', 240, 240, 560, 220, '\t\t') + '\t\tbackdrop ""\n' +
+             label('titleLabelDef', 8, 'IDSPlayerScreenQuestTitleLabel', 'Mission') +
+             label('statusLabelDef', 56, 'IDSPlayerScreenQuestStatusLabel', 'Status') +
+             label('targetLabelDef', 32, 'IDSPlayerScreenQuestTargetLabel', 'Target') +
+             label('rewardLabelDef', 128, 'IDSPlayerScreenQuestRewardLabel', 'Reward') +
+             label('penaltyLabelDef', 152, 'IDSPlayerScreenQuestPenaltyLabel', 'Penalty') +
+             label('planetLabelDef', 104, 'IDSPlayerScreenQuestPlanetLabel', 'Planet') +
+             value('targetDef', 130, 32) + value('planetDef', 130, 104) + value('happinessRewardDef', 130, 128) +
+             value('happinessPenaltyDef', 130, 152) + value('creditRewardDef', 270, 128) +
+             value('metalRewardDef', 410, 128) + value('crystalRewardDef', 410, 152) + value('status1Def', 130, 56) +
+             value('status2Def', 270, 56) + value('status3Def', 410, 56) +
+             '\t\thappinessRewardIcon ""\n\t\thappinessPenaltyIcon ""\n\t\tcreditRewardIcon ""\n'
+             '\t\tmetalRewardIcon ""\n\t\tcrystalRewardIcon ""\n'
+             '\t\ttitleDef\n' + rect('area', 130, 8, 300, 20, '\t\t\t') + '\t\t\tfont "WindowSubTitle"\n'
+             '\t\ttimeDef\n' + rect('area', 460, 8, 90, 24, '\t\t\t') +
+             '\t\t\tbackdrop ""\n\t\t\toverlay ""\n\t\t\tfont "Label"\n'
+             '\t\trejectMissionButtonDef\n\t\t\tbuttonInternals\n' + rect('area', 400, 180, 150, 32, '\t\t\t\t') +
+             '\t\t\t\tfontId "ButtonLabel"\n\t\t\t\ticonOffsetFromLeft 4\n\t\t\t\ttextOffsetFromLeft 28\n'
+             '\t\t\t\tunderlay ""\n\t\t\t\toverlay ""\n\t\t\tbuttonIcon ""\n'
+             '\t\t\tbuttonTextId "%s"\n' % S('IDSPlayerScreenRejectMission', 'Reject'))
+    return ranking, quest
+
+
 def player_tab_content_def():
     """The look shared by every page of the player screen (nested under "playerTabContentWindowDef")."""
     t = (rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
          '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenDead ""\n' +
          rect('iconArea', 240, 20, 48, 48) + rect('nameArea', 296, 20, 400, 48) + '\tnameFont "WindowTitle"\n')
+    ranking, quest = s11_player_page_panels()
+    t += ranking
     t += ('\ttradeResourcesWindowDef\n' + rect('area', 240, 160, 400, 60, '\t\t') + '\t\tbackdrop ""\n'
           '\t\ttradeResourceButtonSharedDef\n\t\t\tbuttonPressAmount\n\t\t\t\tsmallAmount 100.000000\n'
           '\t\t\t\tlargeAmount 1000.000000\n')
@@ -1263,6 +1304,7 @@ def player_tab_content_def():
     t += ('\thappinessWindowDef\n' + rect('area', 240, 80, 400, 60, '\t\t') + rect('textArea', 300, 4, 90, 24, '\t\t') +
           rect('barArea', 10, 34, 380, 16, '\t\t') + '\t\tbarIndicatorSize [ 8 , 16 ]\n\t\ttextFontId "Label"\n'
           '\t\tbackdropForAIPlayer ""\n\t\tbackdropForHumanPlayer ""\n\t\toverlay ""\n\t\tbarIndicator ""\n')
+    t += quest
     return t
 
 

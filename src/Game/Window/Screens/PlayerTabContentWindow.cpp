@@ -50,24 +50,32 @@ namespace Kvar
         io.IntRect(u"iconArea", iconArea);
         io.IntRect(u"nameArea", nameArea);
         io.Enum(u"nameFont", nameFont, FontID{});
+        io.Object(u"rankingWindowDef", rankingWindowDef);
         io.Object(u"tradeResourcesWindowDef", tradeResourcesWindowDef);
         io.Object(u"happinessWindowDef", happinessWindowDef);
+        io.Object(u"questWindowDef", questWindowDef);
     }
 
     PlayerTabContentWindow::PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex,
                                                    const InGameScreen* screen)
         : TabContentWindow(u"PlayerTabContentWindow"), m_Def(def), m_PlayerIndex(playerIndex), m_pScreen(screen),
+          m_Ranking(def.rankingWindowDef, playerIndex),
           m_TradeResources(const_cast<PlayerTabContentWindowDef&>(def).tradeResourcesWindowDef, *this),
-          m_Happiness(def.happinessWindowDef, playerIndex)
+          m_Happiness(def.happinessWindowDef, playerIndex, &m_InfoCard),
+          m_Quest(const_cast<PlayerTabContentWindowDef&>(def).questWindowDef, *this, m_InfoCard)
     {
+        AddChild(&m_Ranking);
         AddChild(&m_TradeResources);
         AddChild(&m_Happiness);
+        AddChild(&m_Quest);
     }
 
     PlayerTabContentWindow::~PlayerTabContentWindow()
     {
+        RemoveChild(&m_Quest);
         RemoveChild(&m_Happiness);
         RemoveChild(&m_TradeResources);
+        RemoveChild(&m_Ranking);
     }
 
     HUDServices* PlayerTabContentWindow::GetPageServices() const
@@ -119,6 +127,8 @@ namespace Kvar
         SetChildVisible(m_Happiness, isNormalContentShown);
         m_OtherPlayerPanelsVisible = isNormalContentShown && m_PlayerIndex != localPlayerIndex;
         SetChildVisible(m_TradeResources, m_OtherPlayerPanelsVisible);
+        SetChildVisible(m_Ranking, isNormalContentShown && m_PlayerIndex == localPlayerIndex);
+        SetChildVisible(m_Quest, m_OtherPlayerPanelsVisible);
         wasPactPanelOpen = isPactPanelOpen;
         return isNormalContentShown;
     }

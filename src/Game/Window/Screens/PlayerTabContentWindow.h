@@ -6,12 +6,17 @@
 // The normal content (portrait, name, happiness panel) is shown while
 // neither the composer nor the pact panel is open; the other-player panels
 // only on another player's page.
-// Neutral until S11: the ranking and quest panels and the page's info card are not built yet.
+// The ranking panel shows on the local player's own page only, the quest
+// panel with the other-player panels. The page owns the card its panels
+// and buttons fill when the cursor rests on them.
 
 #include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushRef.h"
+#include "Game/HUD/PlayerScreenInfoCard.h"
 #include "Game/Window/Screens/PlayerHappinessWindow.h"
+#include "Game/Window/Screens/PlayerQuestWindow.h"
+#include "Game/Window/Screens/PlayerRankingWindow.h"
 #include "Game/Window/Screens/PlayerTradeResourcesWindow.h"
 #include "Game/Window/TabContentWindow.h"
 #include "Game/Window/WindowDef.h"
@@ -34,9 +39,11 @@ namespace Kvar
         Rectangle iconArea;
         Rectangle nameArea;
         int nameFont = -1;
+        PlayerRankingWindow::Def rankingWindowDef;
         PlayerTradeResourcesWindow::Def tradeResourcesWindowDef;
         // Neutral until S12: no alliance, pact, war, mission-offer or composer definitions are read.
         PlayerHappinessWindow::Def happinessWindowDef;
+        PlayerQuestWindow::Def questWindowDef;
     };
 
     class PlayerTabContentWindow final : public TabContentWindow, public PlayerTradeResourceButton::Page
@@ -64,6 +71,10 @@ namespace Kvar
 
         PlayerHappinessWindow& GetHappinessWindow() { return m_Happiness; }
         PlayerTradeResourcesWindow& GetTradeResourcesWindow() { return m_TradeResources; }
+        PlayerRankingWindow& GetRankingWindow() { return m_Ranking; }
+        PlayerQuestWindow& GetQuestWindow() { return m_Quest; }
+        // The card the page's panels and buttons show their details in.
+        PlayerScreenInfoCard& GetInfoCard() { return m_InfoCard; }
 
         int GetPagePlayerIndex() const override { return m_PlayerIndex; }
         HUDServices* GetPageServices() const override;
@@ -83,8 +94,12 @@ namespace Kvar
         int m_PlayerIndex;
         const InGameScreen* m_pScreen;
         FixedString<64> m_TabText;
+        // Before the panels, which keep a reference to it.
+        PlayerScreenInfoCard m_InfoCard;
+        PlayerRankingWindow m_Ranking;
         PlayerTradeResourcesWindow m_TradeResources;
         PlayerHappinessWindow m_Happiness;
+        PlayerQuestWindow m_Quest;
         bool m_OtherPlayerPanelsVisible = false;
     };
 }
