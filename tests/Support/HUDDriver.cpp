@@ -64,7 +64,7 @@ namespace Kvar::Test
                                  "QuickMarket.window",
                                  "EmpireWindow.window",
                                  "EscapeMenuScreen.window", "AskToOverwriteFileDialog.window", "PlayerScreen.window",
-                                 "ResearchScreen.window"})
+                                 "ResearchScreen.window", "RelationshipsScreen.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }

@@ -19,7 +19,6 @@ namespace Kvar
 
         // The action grid, the empire window's flags, the research, player,
         // relationships and pirate screens.
-        // Neutral until S11: no relationships screen to rebuild.
         // Neutral until S12: no pirate screen to take the pirate's state.
         virtual void RefreshForNewSimulation() {}
         // The main camera's controller already follows an entity.

@@ -28,7 +28,9 @@
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
+#include "Game/Window/Screens/MarketContentWindow.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/RelationshipsScreen.h"
 #include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
@@ -188,6 +190,7 @@ namespace Kvar
         {
             AddChild(m_pPlayerScreen);
             AddChild(m_pResearchScreen);
+            AddChild(m_pRelationshipsScreen);
         }
         AddChild(m_pTutorialWindow);
         AddChild(m_pChatWindow);
@@ -213,10 +216,34 @@ namespace Kvar
         windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
         windowDefs.Register(m_pQuickMarketWindow, m_pQuickMarketWindow, u"QuickMarket");
         g_Settings.AddCallback(m_pQuickMarketWindow);
+        m_pQuickMarketWindow->SetMarketCard(&m_MarketInfoCard);
         StartUpActionGrid();
         if (createdScreens)
         {
             RegisterScreens();
+        }
+    }
+
+    const ButtonPressAmount* HUD::GetButtonPressAmount(Amount amount) const
+    {
+        if (m_pMarketPage == nullptr)
+        {
+            return nullptr;
+        }
+        const MarketResourceWindow::SharedDef& amounts = m_pMarketPage->GetPressAmounts();
+        switch (amount)
+        {
+        case Amount::Buy:
+            return &amounts.buyButtonPressAmount;
+        case Amount::Sell:
+            return &amounts.sellButtonPressAmount;
+        case Amount::BucketQuantity:
+            return &amounts.bucketQuantityButtonPressAmount;
+        case Amount::BucketPrice:
+            return &amounts.bucketPriceButtonPressAmount;
+        default:
+            // Neutral until S12: the bounty's amount comes with the pirate page.
+            return nullptr;
         }
     }
 
@@ -737,7 +764,8 @@ namespace Kvar
     {
         const OptionPageSources* optionPages = services.GetOptionPageSources();
         const bool createdMenu = optionPages != nullptr ? CreateOnce(m_pEscapeMenu, *optionPages) : CreateOnce(m_pEscapeMenu);
-        if (!createdMenu || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen))
+        if (!createdMenu || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen) ||
+            !CreateOnce(m_pRelationshipsScreen))
         {
             return false;
         }
@@ -745,6 +773,7 @@ namespace Kvar
         m_pEscapeMenu->SetServices(&services, screenServices);
         m_pPlayerScreen->SetServices(&services, screenServices);
         m_pResearchScreen->SetServices(&services, screenServices);
+        m_pRelationshipsScreen->SetServices(&services, screenServices);
         return true;
     }
 
@@ -754,14 +783,16 @@ namespace Kvar
         m_pEscapeMenu->RegisterWindowDefs(*m_pWindowDefs);
         m_pWindowDefs->Register(m_pPlayerScreen, m_pPlayerScreen, u"PlayerScreen");
         m_pWindowDefs->Register(m_pResearchScreen, m_pResearchScreen, u"ResearchScreen");
+        m_pWindowDefs->Register(m_pRelationshipsScreen, m_pRelationshipsScreen, u"RelationshipsScreen");
         SetScreen(Screen::EscapeMenu, m_pEscapeMenu);
         SetScreen(Screen::Player, m_pPlayerScreen);
         SetScreen(Screen::Research, m_pResearchScreen);
+        SetScreen(Screen::Relationships, m_pRelationshipsScreen);
     }
 
     void HUD::ShutDownScreens()
     {
-        for (Screen screen : {Screen::EscapeMenu, Screen::Player, Screen::Research})
+        for (Screen screen : {Screen::EscapeMenu, Screen::Player, Screen::Research, Screen::Relationships})
         {
             SetScreen(screen, nullptr);
         }
@@ -770,7 +801,8 @@ namespace Kvar
             m_pEscapeMenu->UnregisterWindowDefs(*m_pWindowDefs);
         }
         for (InGameScreen* screen : {static_cast<InGameScreen*>(m_pEscapeMenu), static_cast<InGameScreen*>(m_pPlayerScreen),
-                                     static_cast<InGameScreen*>(m_pResearchScreen)})
+                                     static_cast<InGameScreen*>(m_pResearchScreen),
+                                     static_cast<InGameScreen*>(m_pRelationshipsScreen)})
         {
             if (screen != nullptr)
             {
@@ -781,6 +813,11 @@ namespace Kvar
         {
             m_pPlayerScreen->ClearTabs();
         }
+        if (m_pRelationshipsScreen != nullptr)
+        {
+            m_pRelationshipsScreen->RemoveAllPages();
+        }
+        DeleteChild(*this, m_pRelationshipsScreen);
         DeleteChild(*this, m_pResearchScreen);
         DeleteChild(*this, m_pPlayerScreen);
         DeleteChild(*this, m_pEscapeMenu);
@@ -793,6 +830,18 @@ namespace Kvar
             m_pResearchScreen->Rebuild();
         }
         RebuildPlayerScreen();
+        if (m_pRelationshipsScreen != nullptr)
+        {
+            m_pRelationshipsScreen->Rebuild();
+        }
+    }
+
+    void HUD::OnDiplomaticVictoryNear(int playerIndex)
+    {
+        if (m_pRelationshipsScreen != nullptr)
+        {
+            m_pRelationshipsScreen->SetPlayerNews(playerIndex);
+        }
     }
 
     void HUD::RebuildPlayerScreen()

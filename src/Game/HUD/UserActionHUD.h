@@ -69,8 +69,8 @@ namespace Kvar
         // the empire window's order.
         virtual void GetEntitiesOfKind(int /*kind*/, EntityList& /*out*/) const {}
 
-        // NULL: no definition loaded (the amount is then 0).
-        // Neutral until S12: no NPC screen definition, so every amount is 0.
+        // NULL: no definition loaded (the amount is then 0). The HUD answers
+        // from the market page the NPC screen mounts.
         virtual const ButtonPressAmount* GetButtonPressAmount(Amount /*amount*/) const { return nullptr; }
     };
 }

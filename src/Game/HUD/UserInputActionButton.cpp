@@ -23,6 +23,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Render/CameraSystem.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/RelationshipsScreen.h"
 
 namespace Kvar
 {
@@ -129,6 +130,11 @@ namespace Kvar
             const PlayerScreen* screen = g_HUD.GetPlayerScreen();
             return screen != nullptr && screen->HasTabWithNews() ? u"OpenPlayersWindowButtonOverlay" : nullptr;
         }
+        if (m_Type == UserInputActionButtonType::Relationships)
+        {
+            const RelationshipsScreen* screen = g_HUD.GetRelationshipsScreen();
+            return screen != nullptr && screen->HasNews() ? u"OpenRelationshipWindowButtonOverlay" : nullptr;
+        }
         return nullptr;
     }
 
@@ -154,7 +160,6 @@ namespace Kvar
                 g_WindowPainter.AddBrushItem(overlay);
             }
         }
-        // Neutral until S11: no relationship screen asks for its button's overlay.
         // Neutral until S12: the pirate screen's button shows no raid warning.
         if (WindowDebugOptions::Get().IsWindowOutlineShown())
         {

@@ -17,6 +17,7 @@
 #include "Game/HUD/HUD.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/RelationshipsScreen.h"
 #include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/InfoCard.h"
@@ -135,7 +136,7 @@ namespace Kvar
         const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),    hud.GetEmpireWindow(),
                                                hud.GetBottomWindow(),   hud.GetRenameWindow(), hud.GetScuttleWindow(),
                                                hud.GetQuickMarketWindow(), hud.GetPlayerScreen(),
-                                               hud.GetResearchScreen(),
+                                               hud.GetResearchScreen(), hud.GetRelationshipsScreen(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),
                                                hud.GetEscapeMenu(),     hud.GetGameOverWindow()};

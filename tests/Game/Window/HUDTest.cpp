@@ -378,7 +378,7 @@ namespace Kvar
             EXPECT_EQ(chat, driver.Hud().GetChatWindow());
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
             // One definition per window; the action grid's is the bottom bar's.
-            EXPECT_EQ(15, driver.Defs().GetFileCount());
+            EXPECT_EQ(16, driver.Defs().GetFileCount());
             // Hidden as the front end leaves it: the next start-up must not inherit that.
             driver.Hud().Hide();
         }
