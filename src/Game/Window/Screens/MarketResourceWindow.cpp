@@ -97,13 +97,11 @@ namespace Kvar
 
     // The buttons.
 
-    MarketResourceWindow::MarketButton::MarketButton(const char16_t* windowName, MarketResourceWindow& panel, Kind kind)
+    MarketResourceWindow::MarketButton::MarketButton(const char16_t* windowName, MarketResourceWindow& panel, Kind kind,
+                                                     ScreenButtonInternals& look)
         : ScreenButton(windowName, this), m_Panel(panel), m_Kind(kind)
     {
-        SharedDef& shared = panel.m_Shared;
-        ScreenButtonInternals* looks[] = {&shared.bucketQuantityButtonInternals, &shared.bucketPriceButtonInternals,
-                                          &shared.sellButtonInternals, &shared.buyButtonInternals};
-        sharedInternals = looks[int(kind)];
+        sharedInternals = &look;
         enabledCallback = this;
     }
 
@@ -235,9 +233,11 @@ namespace Kvar
 
     MarketResourceWindow::MarketResourceWindow(const char16_t* windowName, SharedDef& shared, const SpecificDef& specific,
                                                Resource::Enum resource, MarketScreenInfoCard* card)
-        : Window(windowName), bucketQuantityButton(BUTTON_NAMES[0], *this, Kind::BucketQuantity),
-          bucketPriceButton(BUTTON_NAMES[1], *this, Kind::BucketPrice), sellButton(BUTTON_NAMES[2], *this, Kind::Sell),
-          buyButton(BUTTON_NAMES[3], *this, Kind::Buy), m_Shared(shared), m_Specific(specific), m_Resource(resource),
+        : Window(windowName),
+          bucketQuantityButton(BUTTON_NAMES[0], *this, Kind::BucketQuantity, shared.bucketQuantityButtonInternals),
+          bucketPriceButton(BUTTON_NAMES[1], *this, Kind::BucketPrice, shared.bucketPriceButtonInternals),
+          sellButton(BUTTON_NAMES[2], *this, Kind::Sell, shared.sellButtonInternals),
+          buyButton(BUTTON_NAMES[3], *this, Kind::Buy, shared.buyButtonInternals), m_Shared(shared), m_Specific(specific), m_Resource(resource),
           m_pCard(card)
     {
         AddChild(&bucketQuantityButton);

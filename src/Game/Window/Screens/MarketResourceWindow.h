@@ -78,7 +78,8 @@ namespace Kvar
         class MarketButton final : public ScreenButton, public ScreenButtonCallback
         {
         public:
-            MarketButton(const char16_t* windowName, MarketResourceWindow& panel, Kind kind);
+            // The look is the panel's shared definition's record of the kind.
+            MarketButton(const char16_t* windowName, MarketResourceWindow& panel, Kind kind, ScreenButtonInternals& look);
             using ScreenButton::OnButtonPressed;
 
             // The user action a press from the source runs.

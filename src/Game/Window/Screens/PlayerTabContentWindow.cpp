@@ -8,6 +8,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerPictureType.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Player/PlayerThemeType.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/Screens/InGameScreen.h"
@@ -82,6 +83,15 @@ namespace Kvar
     {
         return m_pScreen != nullptr ? m_pScreen->GetServices() : nullptr;
     }
+
+    Brush* PlayerTabContentWindow::GetTabButtonIcon()
+    {
+        const PlayerSystem* players = PlayerSystem::GetGamePlayerSystem();
+        IPlayer* player = players != nullptr ? PageFindPlayer(*players, m_PlayerIndex) : nullptr;
+        return player != nullptr ? player->GetThemeRef().GetTheme(PlayerThemeType::Icon) : nullptr;
+    }
+
+    Color PlayerTabContentWindow::GetTabButtonIconColor() { return g_HUDColor.GetPlayerDisplayColor(m_PlayerIndex, alpha); }
 
     const char16_t* PlayerTabContentWindow::GetTabButtonText()
     {

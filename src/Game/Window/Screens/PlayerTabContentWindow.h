@@ -55,8 +55,11 @@ namespace Kvar
 
         int GetPlayerIndex() const { return m_PlayerIndex; }
 
-        Brush* GetTabButtonIcon() override { return nullptr; }
+        // The player's theme icon, and its name and icon in its display colour.
+        Brush* GetTabButtonIcon() override;
         const char16_t* GetTabButtonText() override;
+        Color GetTabButtonIconColor() override;
+        Color GetTabButtonTextColor() override { return GetTabButtonIconColor(); }
         void OnTabActivated() override;
         void OnTabDeactivated() override { hasNews = false; }
         // With news: the player-tab attention animation's current frame over the tab's button.
