@@ -4,6 +4,7 @@
 
 #include "Engine/Window/ButtonPressSource.h"
 #include "Game/Galaxy/Market.h"
+#include "Game/Galaxy/MarketStats.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Interaction/UserInputID.h"
@@ -105,6 +106,29 @@ namespace Kvar::Test
                 EXPECT_EQ(float(graph.bottom) - 1.0f, point.y) << int(resource);
             }
         }
+        capture.ExpectNone();
+    }
+
+    // Sixty samples of a metal share rising by 0.01 from 0: the ring keeps
+    // the newest fifty (0.10 to 0.59), oldest at the left end.
+    TEST_F(MarketPageTest, TheGraphShowsOnlyTheNewestFiftySamples)
+    {
+        MarketStats& stats = *game.World().GetMarketStats();
+        stats.Reset();
+        market->GetMetalState().AddToShift(-market->GetMetalState().GetShift());
+        for (int sample = 0; sample < 60; ++sample)
+        {
+            stats.Update(*market, sample * MarketStats::SAMPLE_PERIOD_TICKS);
+            market->GetMetalState().AddToShift(0.01f);
+        }
+        const MarketGraphWindow::MarketGraphLineCoordGenerator metal(&stats, Resource::Metal);
+        EXPECT_NEAR(0.10f, metal.GetValue(0.0f), 1e-5f);
+        EXPECT_NEAR(0.59f, metal.GetValue(0.99f), 1e-5f);
+        EXPECT_NEAR(0.34f, metal.GetValue(0.5f), 1e-5f);
+        // The crystal line reads the other share of the same samples.
+        const MarketGraphWindow::MarketGraphLineCoordGenerator crystal(&stats, Resource::Crystal);
+        EXPECT_FLOAT_EQ(market->GetCrystalState().GetShift(), crystal.GetValue(0.99f));
+        stats.Reset();
         capture.ExpectNone();
     }
 
