@@ -29,7 +29,7 @@ namespace Kvar
         virtual void ShowStart(Entity* /*planet*/, bool /*expandInEmpireTree*/) {}
         // The HUD opens and resets for the new game.
         virtual void OpenHUDForNewGame() {}
-        // The stop: the player screen, then (after the record's stop) the
+        // The stop: the player and relationships screens, then (after the record's stop) the
         // HUD's empire window.
         virtual void ResetPlayerScreen() {}
         // The empire window's tree, stamps and menu.
