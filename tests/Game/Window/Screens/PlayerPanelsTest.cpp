@@ -220,6 +220,50 @@ namespace Kvar::Test
         machine.quests.capture.ExpectNone();
     }
 
+    // A gift quest lists what it still asks for, credits, metal and crystal,
+    // on three status lines; any other quest has one line of its own status.
+    TEST(PlayerPanelsTest, AGiftQuestShowsThreeStatusLinesAndAnyOtherOne)
+    {
+        for (const int type : {int(QuestType::GiveResources), int(QuestType::KillShips)})
+        {
+            SCOPED_TRACE(type);
+            QuestMachine machine(0);
+            machine.screen.OpenOnPlayer(1);
+            PlayerTabContentWindow& fromOne = machine.PageOf(1);
+            fromOne.SetArea(Rectangle(100, 50, 940, 750));
+            machine.quests.Offer(1, 0, 2, type);
+            fromOne.PaintTree(Point(0, 0));
+            PlayerQuestWindow& panel = fromOne.GetQuestWindow();
+            const PlayerQuestWindow::Def& def = machine.screen.GetPageDef().questWindowDef;
+            auto textsIn = [&](const PlayerQuestWindow::TextAndIconValueDef& line) {
+                Rectangle placed = line.area;
+                placed.Offset(panel.area.GetTopLeft());
+                std::vector<std::u16string> found;
+                for (const PaintedText& text : PaintedTexts())
+                {
+                    if (text.area.top == placed.top && text.area.left == placed.left + int(line.textOffsetFromLeft))
+                    {
+                        found.push_back(text.text);
+                    }
+                }
+                return found;
+            };
+            if (type == QuestType::GiveResources)
+            {
+                EXPECT_EQ(std::vector<std::u16string>{u"100"}, textsIn(def.status1Def));
+                EXPECT_EQ(std::vector<std::u16string>{u"0"}, textsIn(def.status2Def));
+                EXPECT_EQ(std::vector<std::u16string>{u"0"}, textsIn(def.status3Def));
+            }
+            else
+            {
+                EXPECT_EQ(1u, textsIn(def.status1Def).size());
+                EXPECT_TRUE(textsIn(def.status2Def).empty());
+                EXPECT_TRUE(textsIn(def.status3Def).empty());
+            }
+            machine.quests.capture.ExpectNone();
+        }
+    }
+
     // The refusal goes out from the local player (0) to the quest's sender
     // (1) and ends the quest on every machine: the pressing machine and
     // the sender's run the same bytes and agree.
