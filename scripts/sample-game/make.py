@@ -1360,12 +1360,149 @@ def mission_offer_defs():
     return offer, create
 
 
+def s11_market_and_relationships():
+    """The NPC screen's market page (its own file until the NPC screen nests it) and its strings."""
+    def internals(label, x, y, indent):
+        return ('%s%s\n' % (indent, label) + rect('area', x, y, 120, 32, indent + '\t') +
+                '%s\tfontId "ButtonLabel"\n%s\ticonOffsetFromLeft 4\n%s\ttextOffsetFromLeft 28\n'
+                '%s\tunderlay ""\n%s\toverlay ""\n' % ((indent,) * 5))
+    def amounts(label, small, large):
+        return ('\t%s\n\t\tsmallAmount %.6f\n\t\tlargeAmount %.6f\n' % (label, small, large))
+    t = 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n' % S('IDS_NPCSCREEN_MARKET_TAB', 'Market')
+    t += (rect('metalPictureArea', 20, 80, 64, 64, '') + rect('crystalPictureArea', 20, 330, 64, 64, '') +
+          rect('titleArea', 0, 0, 840, 40, '') + rect('titleTextArea', 10, 4, 820, 32, '') +
+          'metalPictureBrush ""\ncrystalPictureBrush ""\ntitleBackdrop ""\ntitleOverlay ""\n'
+          'titleFont "WindowSubTitle"\ntitleString "%s"\n' % S('IDS_MARKETSCREEN_TITLE', 'Market'))
+    t += ('sharedResourceWindowDef\n' + amounts('bucketQuantityButtonPressAmount', 100, 1000) +
+          amounts('bucketPriceButtonPressAmount', 0.05, 0.25) + amounts('buyButtonPressAmount', 100, 1000) +
+          amounts('sellButtonPressAmount', 100, 1000) +
+          internals('bucketQuantityButtonInternals', 10, 130, '\t') + internals('bucketPriceButtonInternals', 140, 130, '\t') +
+          internals('sellButtonInternals', 140, 90, '\t') + internals('buyButtonInternals', 10, 90, '\t') +
+          '\tpriceFont "AssetAndResourceAmount"\n')
+    for key, y in [('metal', 60), ('crystal', 310)]:
+        name = key.capitalize()
+        t += ('%sWindowDef\n' % key + rect('area', 100, y, 300, 180) + rect('backdropArea', 0, 0, 300, 180) +
+              '\tbackdropBrush ""\n\tbuyButtonIcon ""\n\tsellButtonIcon ""\n\tbucketQuantityButtonIcon ""\n'
+              '\tbucketPriceButtonIcon ""\n\tbucketPriceButtonIconWhenLowest ""\n\tpriceBackdrop ""\n\tpriceOverlay ""\n' +
+              rect('buyPriceArea', 10, 50, 120, 32) + rect('sellPriceArea', 140, 50, 120, 32) +
+              '\tbuyButtonFormat "%s"\n' % S('IDSMarketScreenBuy%sFormat' % name, 'Buy %d') +
+              '\tsellButtonFormat "%s"\n' % S('IDSMarketScreenSell%sFormat' % name, 'Sell %d') +
+              '\tbucketQuantityButtonFormat "%s"\n' % S('IDSMarketScreenBucketQuantity%sFormat' % name, 'Offer %s') +
+              '\tbucketPriceButtonFormat "%s"\n' % S('IDSMarketScreenBucketPrice%sFormat' % name, 'At %s'))
+    t += ('graphWindowDef\n' + rect('area', 420, 60, 400, 300) + rect('graphArea', 10, 10, 380, 280) +
+          '\tbackdrop ""\n\toverlay ""\n\tmetalLineColor ffc0c0c0\n\tcrystalLineColor ff40c0ff\n'
+          'sharedPriceWindowDef\n' + rect('buyPriceArea', 0, 0, 90, 24) + rect('sellPriceArea', 0, 28, 90, 24) +
+          '\tfontId "AssetAndResourceAmount"\n')
+    for key, y in [('metal', 380), ('crystal', 440)]:
+        t += ('%sPriceWindowDef\n' % key + rect('area', 420, y, 100, 56) + rect('backdropArea', 0, 0, 100, 56) +
+              '\tbackdrop ""\n\toverlay ""\n')
+    t += (rect('bucketDescArea', 20, 520, 800, 60, '') +
+          'bucketDescText "%s"\n' % S('IDS_MARKETSCREEN_BUCKETDESC', 'A bucket offers your stock to the other players at your price.') +
+          'bucketDescFont "Label"\n')
+    write('Window/NPCScreenMarketTab.window', t)
+    # The relationships screen: the middle frame, nine frames around it and their tubes.
+    t = ('TXT\ntabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n' +
+         rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
+         '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships') +
+         rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n' +
+         rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40) +
+         rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+         '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+         '\t\tunderlay ""\n\t\toverlay ""\n'
+         '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+         '\t\tunderlay ""\n\t\toverlay ""\n'
+         '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
+         '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "IDS_INGAMESCREEN_CLOSE"\n')
+    t += ('relationshipsTabContentWindowDef\n\tcurrentPlayerFrame\n' + rect('hoverArea', 320, 250, 200, 200, '\t\t') +
+          rect('portraitFrameArea', 36, 0, 128, 128, '\t\t') + rect('portraitPictureArea', 40, 4, 120, 120, '\t\t') +
+          rect('portraitDeadOverlayArea', 36, 0, 128, 128, '\t\t') + rect('diplomaticPointsArea', 0, 170, 200, 20, '\t\t') +
+          rect('diplomaticPointsLabelArea', 0, 150, 200, 20, '\t\t') +
+          '\t\tportraitUnderlay ""\n\t\tportraitOverlay ""\n\t\tportraitOverlayWhenDead ""\n\t\tportraitBackdrop ""\n' +
+          rect('portraitBackdropArea', 36, 0, 128, 128, '\t\t') + rect('iconArea', 0, 130, 20, 20, '\t\t') +
+          rect('nameArea', 24, 130, 176, 20, '\t\t') +
+          '\t\tnameFont "PlayerName"\n\t\tdiplomacyPointsFont "Label"\n\t\tdiplomacyPointsLabelFont "Label"\n'
+          '\totherPlayersCount 9\n')
+    places = [(60, 40), (60, 280), (60, 520), (300, 560), (560, 560), (620, 520), (620, 280), (620, 40), (340, 40)]
+    for x, y in places:
+        t += ('\totherPlayerFrame\n' + rect('hoverArea', x, y, 160, 120, '\t\t') +
+              rect('portraitFrameArea', 0, 0, 80, 80, '\t\t') + rect('portraitPictureArea', 4, 4, 72, 72, '\t\t') +
+              rect('portraitDeadOverlayArea', 0, 0, 80, 80, '\t\t') +
+              '\t\tportraitUnderlay ""\n\t\tportraitOverlay ""\n\t\tportraitOverlayWhenDead ""\n' +
+              rect('iconArea', 84, 0, 20, 20, '\t\t') + rect('relationshipArea', 84, 24, 76, 20, '\t\t') +
+              '\t\trelationshipFont "Label"\n')
+    t += ''.join('\t%s ""\n' % b for b in ['leftUpTube', 'rightUpTube', 'sideTube', 'leftDownTube', 'rightDownTube', 'downTube',
+                                           'leftUpTubeCaps', 'rightUpTubeCaps', 'sideTubeCaps', 'leftDownTubeCaps',
+                                           'rightDownTubeCaps', 'downTubeCaps'])
+    for i, n in enumerate(['One', 'Two', 'Three', 'Four', 'Five', 'Six', 'Seven', 'Eight', 'Nine']):
+        x, y = places[i]
+        t += rect('otherPlayer%sTubeArea' % n, min(x + 80, 420), min(y + 60, 350), abs(420 - x - 80) + 8, abs(350 - y - 60) + 8)
+    t += rect('legendArea', 20, 660, 800, 30) + '\tlegendFont "Label"\n'
+    write('Window/RelationshipsScreen.window', t)
+    S('IDS_RELATIONSHIPSCREEN_SUBTITLE', 'How each player feels about this one.')
+    S('IDS_RELATIONSHIPSCREEN_DIPLOMATICVICTORYPOINTS', '%.0f of %.0f')
+    S('IDS_DIPLOMACYPOINTS_LABEL', 'Diplomatic points')
+    for key, text in [('PriceTitleFormat', '%s prices'), ('BuyPriceStatus', 'Buy price: *VALUE0*'),
+                      ('SellPriceStatus', 'Sell price: *VALUE0*'), ('PriceDesc', 'What the market pays and asks per unit.'),
+                      ('BuyButtonTitleFormat', 'Buy %s'), ('SellButtonTitleFormat', 'Sell %s'),
+                      ('BuyButtonPriceStatus', 'Costs *VALUE0*'), ('SellButtonPriceStatus', 'Brings *VALUE0*'),
+                      ('BuyButtonPriceResearchBonus', 'Research bonus: *VALUE0*'),
+                      ('BuyButtonDesc', 'Buys from the market.'), ('SellButtonDesc', 'Sells to the market.'),
+                      ('BucketPriceButtonTitle', 'Bucket price'), ('BucketPriceButtonPricePercStatus', 'Asking *VALUE0* of the range'),
+                      ('BucketIsLowestPriceStatus', 'Cheapest offer: *VALUE0*'), ('BucketIsLowestPriceTrue', 'yes'),
+                      ('BucketIsLowestPriceFalse', 'no'), ('BucketTotalPriceStatus', 'Worth *VALUE0*'),
+                      ('BucketPriceButtonDesc', 'Sets the price of your offer.'),
+                      ('BucketQuantityButtonTitle', 'Bucket quantity'), ('CombinedBucketQuantity', 'Offered by all: *VALUE0*'),
+                      ('BucketQuantityButtonDesc', 'Moves stock into or out of your offer.')]:
+        S('IDSMarketScreenInfoCard' + key, text)
+
+
+def s11_player_page_panels():
+    """The ranking panel's and the quest panel's definitions of a player page (ranking, quest)."""
+    ranking = ('\trankingWindowDef\n' + rect('area', 240, 160, 560, 300, '\t\t') + '\t\tbackdrop ""\n'
+               '\t\trankingGroupSharedDef\n' + rect('iconArea', 0, 0, 32, 32, '\t\t\t') +
+               rect('nameArea', 36, 0, 160, 32, '\t\t\t') + rect('numberArea', 200, 0, 60, 32, '\t\t\t') +
+               '\t\t\tnameFont "Label"\n\t\t\tnumberFont "StatisticsNumber"\n\t\t\tsubRankingTypesFont "ListItemSmall"\n'
+               '\t\t\tsubRankingTypesStartTopLeft [ 36 , 36 ]\n\t\t\tsubRankingTypesHeight 20\n'
+               '\t\t\tsubRankingTypesNumberLeftOffset 164\n')
+    for i, key in enumerate(['militiary', 'civilian', 'economy', 'diplomacy']):
+        ranking += ('\t\t%sGroupDef\n' % key + rect('area', 280 * (i % 2), 150 * (i // 2), 270, 140, '\t\t\t') +
+                    '\t\t\ticon ""\n\t\t\ttitleColor ffffd700\n')
+    def label(key, y, sid, text):
+        return ('\t\t%s\n' % key + rect('area', 8, y, 120, 20, '\t\t\t') + '\t\t\ttext "%s"\n' % S(sid, text) +
+                '\t\t\tfont "Label"\n')
+    def value(key, x, y):
+        return '\t\t%s\n' % key + rect('area', x, y, 130, 20, '\t\t\t') + '\t\t\ttextOffsetFromLeft 22\n\t\t\tfont "Label"\n'
+    quest = ('\tquestWindowDef\n' + rect('area', 240, 240, 560, 220, '\t\t') + '\t\tbackdrop ""\n' +
+             label('titleLabelDef', 8, 'IDSPlayerScreenQuestTitleLabel', 'Mission') +
+             label('statusLabelDef', 56, 'IDSPlayerScreenQuestStatusLabel', 'Status') +
+             label('targetLabelDef', 32, 'IDSPlayerScreenQuestTargetLabel', 'Target') +
+             label('rewardLabelDef', 128, 'IDSPlayerScreenQuestRewardLabel', 'Reward') +
+             label('penaltyLabelDef', 152, 'IDSPlayerScreenQuestPenaltyLabel', 'Penalty') +
+             label('planetLabelDef', 104, 'IDSPlayerScreenQuestPlanetLabel', 'Planet') +
+             value('targetDef', 130, 32) + value('planetDef', 130, 104) + value('happinessRewardDef', 130, 128) +
+             value('happinessPenaltyDef', 130, 152) + value('creditRewardDef', 270, 128) +
+             value('metalRewardDef', 410, 128) + value('crystalRewardDef', 410, 152) + value('status1Def', 130, 56) +
+             value('status2Def', 270, 56) + value('status3Def', 410, 56) +
+             '\t\thappinessRewardIcon ""\n\t\thappinessPenaltyIcon ""\n\t\tcreditRewardIcon ""\n'
+             '\t\tmetalRewardIcon ""\n\t\tcrystalRewardIcon ""\n'
+             '\t\ttitleDef\n' + rect('area', 130, 8, 300, 20, '\t\t\t') + '\t\t\tfont "WindowSubTitle"\n'
+             '\t\ttimeDef\n' + rect('area', 460, 8, 90, 24, '\t\t\t') +
+             '\t\t\tbackdrop ""\n\t\t\toverlay ""\n\t\t\tfont "Label"\n'
+             '\t\trejectMissionButtonDef\n\t\t\tbuttonInternals\n' + rect('area', 400, 180, 150, 32, '\t\t\t\t') +
+             '\t\t\t\tfontId "ButtonLabel"\n\t\t\t\ticonOffsetFromLeft 4\n\t\t\t\ttextOffsetFromLeft 28\n'
+             '\t\t\t\tunderlay ""\n\t\t\t\toverlay ""\n\t\t\tbuttonIcon ""\n'
+             '\t\t\tbuttonTextId "%s"\n' % S('IDSPlayerScreenRejectMission', 'Reject'))
+    return ranking, quest
+
+
 def player_tab_content_def():
     """The look shared by every page of the player screen (nested under "playerTabContentWindowDef")."""
     diplomacy, pact_panel = player_diplomacy_defs()
     t = (rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
          '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenDead ""\n' +
          rect('iconArea', 240, 20, 48, 48) + rect('nameArea', 296, 20, 400, 48) + '\tnameFont "WindowTitle"\n')
+    ranking, quest = s11_player_page_panels()
+    t += ranking
     t += ('\ttradeResourcesWindowDef\n' + rect('area', 240, 160, 400, 60, '\t\t') + '\t\tbackdrop ""\n'
           '\t\ttradeResourceButtonSharedDef\n\t\t\tbuttonPressAmount\n\t\t\t\tsmallAmount 100.000000\n'
           '\t\t\t\tlargeAmount 1000.000000\n')
@@ -1380,6 +1517,7 @@ def player_tab_content_def():
     t += ('\thappinessWindowDef\n' + rect('area', 240, 80, 400, 60, '\t\t') + rect('textArea', 300, 4, 90, 24, '\t\t') +
           rect('barArea', 10, 34, 380, 16, '\t\t') + '\t\tbarIndicatorSize [ 8 , 16 ]\n\t\ttextFontId "Label"\n'
           '\t\tbackdropForAIPlayer ""\n\t\tbackdropForHumanPlayer ""\n\t\toverlay ""\n\t\tbarIndicator ""\n')
+    t += quest
     t += create_mission
     t += pact_panel
     return t
@@ -1883,6 +2021,7 @@ def background_layers():
           'carPathMaxTravelTimeOffset %s\nexplosionEffectName ""\nmaxTravelTime %s\n' % (f(2.0), f(1.0), f(0.2), f(0.8), f(5.0), f(6.0)))
 background_layers()
 in_game_screens()
+s11_market_and_relationships()
 
 # ---------------------------------------------------------------- the game setup panels and the chat formats
 def setup_panels():

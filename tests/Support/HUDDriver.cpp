@@ -66,7 +66,7 @@ namespace Kvar::Test
                                  "EscapeMenuScreen.window", "AskToOverwriteFileDialog.window", "PlayerScreen.window",
                                  "SelectGameSaveType.window", "GalaxyInfo.window",
                                  "ResearchScreen.window",
-                                 "NPCScreen.window"})
+                                 "NPCScreen.window", "RelationshipsScreen.window"})
         {
             std::filesystem::copy_file(set / name, m_Folder.Native(std::string("data/Window/") + name));
         }

@@ -28,6 +28,7 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IMission.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IQuest.h"
@@ -1241,10 +1242,16 @@ namespace Kvar
                             : (VerifyText(false, u"false"), 1.0f);
         }
         m_DiplomaticRate = perPoint * std::fabs(toward);
+        const float before = m_DiplomaticPoints;
         m_DiplomaticPoints = std::max(0.0f, m_DiplomaticPoints + m_DiplomaticRate * dt);
         m_LastUpdateDiplomaticPointsTime = now;
         m_NextTimeToUpdateDiplomaticPoints += DIPLOMACY_POINTS_PERIOD;
-        // Neutral until S11: no relationships screen, so a player close to a diplomatic victory is not marked.
+        // This machine's display only: the notice changes no synchronised state.
+        const float nearVictory = 0.75f * float(players->GetPlayerCount()) * def.diplomaticVictoryMultiplier;
+        if (galaxy != nullptr && nearVictory > 0.0f && before < nearVictory && m_DiplomaticPoints >= nearVictory)
+        {
+            galaxy->GetHudNotices().OnDiplomaticVictoryNear(GetOwnIndex());
+        }
     }
 
     void PlayerDiplomacyAI::UpdateMilitaryPresence()

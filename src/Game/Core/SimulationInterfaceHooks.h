@@ -19,7 +19,6 @@ namespace Kvar
 
         // The action grid, the empire window's flags, the research, player,
         // relationships and pirate screens.
-        // Neutral until S11: no relationships screen to rebuild.
         // Neutral until S12: the pirate page's mission-offer part (OfferMissionWindowInterface) is not made for the pirate player.
         virtual void RefreshForNewSimulation() {}
         // The main camera's controller already follows an entity.
@@ -30,7 +29,7 @@ namespace Kvar
         virtual void ShowStart(Entity* /*planet*/, bool /*expandInEmpireTree*/) {}
         // The HUD opens and resets for the new game.
         virtual void OpenHUDForNewGame() {}
-        // The stop: the player screen, then (after the record's stop) the
+        // The stop: the player and relationships screens, then (after the record's stop) the
         // HUD's empire window.
         virtual void ResetPlayerScreen() {}
         // The empire window's tree, stamps and menu.

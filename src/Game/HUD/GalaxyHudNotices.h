@@ -16,7 +16,6 @@ namespace Kvar
 
         // The active player changed: the HUD sees a new selection and the
         // research, player and relationships screens are built again.
-        // Neutral until S11: no relationships screen to build again.
         virtual void OnActivePlayerChanged() {}
         // A saved galaxy was loaded: the HUD refreshes for the selection it holds.
         virtual void OnSelectionChanged() {}
@@ -37,5 +36,8 @@ namespace Kvar
         // The alliance between the two players changed; when it concerns the
         // local player, the other one's page of the player screen shows news.
         virtual void OnAllianceChanged(int /*playerIndex*/, int /*otherIndex*/) {}
+        // The player's diplomatic points passed three quarters of what a
+        // diplomatic victory needs: its relationships page shows news.
+        virtual void OnDiplomaticVictoryNear(int /*playerIndex*/) {}
     };
 }

@@ -29,7 +29,9 @@
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
 #include "Game/Window/Screens/NPCScreen.h"
+#include "Game/Window/Screens/MarketContentWindow.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/RelationshipsScreen.h"
 #include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDSkinBrush.h"
@@ -190,6 +192,7 @@ namespace Kvar
             AddChild(m_pPlayerScreen);
             AddChild(m_pResearchScreen);
             AddChild(m_pNPCScreen);
+            AddChild(m_pRelationshipsScreen);
         }
         AddChild(m_pTutorialWindow);
         AddChild(m_pChatWindow);
@@ -215,10 +218,37 @@ namespace Kvar
         windowDefs.Register(&m_pTutorialWindow->GetDef(), m_pTutorialWindow, u"TutorialWindow");
         windowDefs.Register(m_pQuickMarketWindow, m_pQuickMarketWindow, u"QuickMarket");
         g_Settings.AddCallback(m_pQuickMarketWindow);
+        m_pQuickMarketWindow->SetMarketCard(&m_MarketInfoCard);
         StartUpActionGrid();
         if (createdScreens)
         {
             RegisterScreens();
+        }
+    }
+
+    const ButtonPressAmount* HUD::GetButtonPressAmount(Amount amount) const
+    {
+        if (amount == Amount::ChangeBounty)
+        {
+            return m_pNPCScreen != nullptr ? &m_pNPCScreen->GetChangeBountyPressAmount() : nullptr;
+        }
+        if (m_pMarketPage == nullptr)
+        {
+            return nullptr;
+        }
+        const MarketResourceWindow::SharedDef& amounts = m_pMarketPage->GetPressAmounts();
+        switch (amount)
+        {
+        case Amount::Buy:
+            return &amounts.buyButtonPressAmount;
+        case Amount::Sell:
+            return &amounts.sellButtonPressAmount;
+        case Amount::BucketQuantity:
+            return &amounts.bucketQuantityButtonPressAmount;
+        case Amount::BucketPrice:
+            return &amounts.bucketPriceButtonPressAmount;
+        default:
+            return nullptr;
         }
     }
 
@@ -739,7 +769,8 @@ namespace Kvar
     {
         const OptionPageSources* optionPages = services.GetOptionPageSources();
         const bool createdMenu = optionPages != nullptr ? CreateOnce(m_pEscapeMenu, *optionPages) : CreateOnce(m_pEscapeMenu);
-        if (!createdMenu || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen) || !CreateOnce(m_pNPCScreen))
+        if (!createdMenu || !CreateOnce(m_pPlayerScreen) || !CreateOnce(m_pResearchScreen) || !CreateOnce(m_pNPCScreen) ||
+            !CreateOnce(m_pRelationshipsScreen))
         {
             return false;
         }
@@ -748,6 +779,7 @@ namespace Kvar
         m_pPlayerScreen->SetServices(&services, screenServices);
         m_pResearchScreen->SetServices(&services, screenServices);
         m_pNPCScreen->SetServices(&services, screenServices);
+        m_pRelationshipsScreen->SetServices(&services, screenServices);
         return true;
     }
 
@@ -758,15 +790,17 @@ namespace Kvar
         m_pWindowDefs->Register(m_pPlayerScreen, m_pPlayerScreen, u"PlayerScreen");
         m_pWindowDefs->Register(m_pResearchScreen, m_pResearchScreen, u"ResearchScreen");
         m_pWindowDefs->Register(m_pNPCScreen, m_pNPCScreen, u"NPCScreen");
+        m_pWindowDefs->Register(m_pRelationshipsScreen, m_pRelationshipsScreen, u"RelationshipsScreen");
         SetScreen(Screen::EscapeMenu, m_pEscapeMenu);
         SetScreen(Screen::Player, m_pPlayerScreen);
         SetScreen(Screen::Research, m_pResearchScreen);
         SetScreen(Screen::NPC, m_pNPCScreen);
+        SetScreen(Screen::Relationships, m_pRelationshipsScreen);
     }
 
     void HUD::ShutDownScreens()
     {
-        for (Screen screen : {Screen::EscapeMenu, Screen::Player, Screen::Research, Screen::NPC})
+        for (Screen screen : {Screen::EscapeMenu, Screen::Player, Screen::Research, Screen::NPC, Screen::Relationships})
         {
             SetScreen(screen, nullptr);
         }
@@ -775,7 +809,8 @@ namespace Kvar
             m_pEscapeMenu->UnregisterWindowDefs(*m_pWindowDefs);
         }
         for (InGameScreen* screen : {static_cast<InGameScreen*>(m_pEscapeMenu), static_cast<InGameScreen*>(m_pPlayerScreen),
-                                     static_cast<InGameScreen*>(m_pResearchScreen), static_cast<InGameScreen*>(m_pNPCScreen)})
+                                     static_cast<InGameScreen*>(m_pResearchScreen), static_cast<InGameScreen*>(m_pNPCScreen),
+                                     static_cast<InGameScreen*>(m_pRelationshipsScreen)})
         {
             if (screen != nullptr)
             {
@@ -786,20 +821,15 @@ namespace Kvar
         {
             m_pPlayerScreen->ClearTabs();
         }
+        if (m_pRelationshipsScreen != nullptr)
+        {
+            m_pRelationshipsScreen->RemoveAllPages();
+        }
+        DeleteChild(*this, m_pRelationshipsScreen);
         DeleteChild(*this, m_pNPCScreen);
         DeleteChild(*this, m_pResearchScreen);
         DeleteChild(*this, m_pPlayerScreen);
         DeleteChild(*this, m_pEscapeMenu);
-    }
-
-    const ButtonPressAmount* HUD::GetButtonPressAmount(Amount amount) const
-    {
-        if (m_pNPCScreen == nullptr)
-        {
-            return nullptr;
-        }
-        // Neutral until S11: no market tab, so the buy, sell and bucket amounts are 0.
-        return amount == Amount::ChangeBounty ? &m_pNPCScreen->GetChangeBountyPressAmount() : nullptr;
     }
 
     void HUD::RebuildScreens()
@@ -809,6 +839,18 @@ namespace Kvar
             m_pResearchScreen->Rebuild();
         }
         RebuildPlayerScreen();
+        if (m_pRelationshipsScreen != nullptr)
+        {
+            m_pRelationshipsScreen->Rebuild();
+        }
+    }
+
+    void HUD::OnDiplomaticVictoryNear(int playerIndex)
+    {
+        if (m_pRelationshipsScreen != nullptr)
+        {
+            m_pRelationshipsScreen->SetPlayerNews(playerIndex);
+        }
     }
 
     void HUD::RebuildPlayerScreen()

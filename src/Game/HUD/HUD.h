@@ -47,6 +47,7 @@
 #include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Game/HUD/MarketScreenInfoCard.h"
 #include "Game/HUD/UserActionHUD.h"
 #include "Game/Interaction/SelectionListener.h"
 #include "Game/Tutorial/GalaxyTutorialView.h"
@@ -69,7 +70,9 @@ namespace Kvar
     class EscapeMenuScreen;
     class NPCScreen;
     class GameEventFocusAction;
+    class MarketContentWindow;
     class PlayerScreen;
+    class RelationshipsScreen;
     class ResearchScreen;
     class HUDScreen;
     class HUDServices;
@@ -128,12 +131,18 @@ namespace Kvar
         BottomUserInputGridWindow* GetActionGridWindow() const { return m_pActionGridWindow; }
         EmpireWindow* GetEmpireWindow() const { return m_pEmpireWindow; }
         EmpireWindowInfoCard& GetEmpireWindowInfoCard() { return m_EmpireWindowInfoCard; }
+        // The one card of the market widgets (the quick market, the NPC screen's market tab).
+        MarketScreenInfoCard& GetMarketInfoCard() { return m_MarketInfoCard; }
+        // The NPC screen's market page, once mounted (NULL: none); its shared
+        // definition answers the market's per-press amounts.
+        void SetMarketPage(const MarketContentWindow* page) { m_pMarketPage = page; }
         // The in-game screens; NULL outside StartUp..ShutDown.
         EscapeMenuScreen* GetEscapeMenu() const { return m_pEscapeMenu; }
         PlayerScreen* GetPlayerScreen() const { return m_pPlayerScreen; }
         ResearchScreen* GetResearchScreen() const { return m_pResearchScreen; }
         NPCScreen* GetNPCScreen() const { return m_pNPCScreen; }
-        // The research and player screens built again for the running game.
+        RelationshipsScreen* GetRelationshipsScreen() const { return m_pRelationshipsScreen; }
+        // The research, player and relationships screens built again for the running game.
         void RebuildScreens();
         // NULL outside StartUp..ShutDown.
         HUDServices* GetServices() const { return m_pServices; }
@@ -196,7 +205,8 @@ namespace Kvar
         void OnSelectionChanged() override;
         void RefreshActionGrid() override;
         int GetActionGridCellAction(int column, int row, bool rightClick) const override;
-        // The NPC screen definition's amounts; NULL outside StartUp..ShutDown.
+        // The bounty's amount comes from the NPC screen's definition, the
+        // market's from the market page it mounts; NULL without them.
         const ButtonPressAmount* GetButtonPressAmount(Amount amount) const override;
 
         // GalaxyHudNotices.
@@ -205,6 +215,7 @@ namespace Kvar
         void RebuildPlayerScreen() override;
         void OnQuestReceived(int senderIndex) override;
         void OnAllianceChanged(int playerIndex, int otherIndex) override;
+        void OnDiplomaticVictoryNear(int playerIndex) override;
 
         // The empire window's faces (UserActionHUD, GalaxyHudNotices).
         bool IsEntityPinned(const Entity& entity) const override;
@@ -321,8 +332,11 @@ namespace Kvar
         PlayerScreen* m_pPlayerScreen = nullptr;
         ResearchScreen* m_pResearchScreen = nullptr;
         NPCScreen* m_pNPCScreen = nullptr;
+        RelationshipsScreen* m_pRelationshipsScreen = nullptr;
         // The one card of the empire window's buttons.
         EmpireWindowInfoCard m_EmpireWindowInfoCard;
+        MarketScreenInfoCard m_MarketInfoCard;
+        const MarketContentWindow* m_pMarketPage = nullptr;
         Fader m_FogFader;
         Fader m_ScreenFader;
         void RenderScreenFade();

@@ -7,6 +7,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/Market.h"
 #include "Game/HUD/HUDWindowPaint.h"
+#include "Game/HUD/MarketScreenInfoCard.h"
 #include "Game/HUD/UserActionHUD.h"
 #include "Game/Interaction/ButtonPressAmount.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -93,8 +94,27 @@ namespace Kvar
     bool QuickMarketResourceWindow::TradeButton::OnCursorOver(const Point& position)
     {
         ScreenButton::OnCursorOver(position);
-        // Neutral until S11: no market card to show.
+        if (marketCard != nullptr)
+        {
+            const ButtonPressAmount* press = g_UserActionSystem.GetHUD().GetButtonPressAmount(
+                m_IsBuy ? UserActionHUD::Amount::Buy : UserActionHUD::Amount::Sell);
+            const ButtonPressAmount none;
+            if (m_IsBuy)
+            {
+                marketCard->ShowBuyButton(press != nullptr ? *press : none, m_Resource, icon.GetBrush(), false);
+            }
+            else
+            {
+                marketCard->ShowSellButton(press != nullptr ? *press : none, m_Resource, icon.GetBrush(), false);
+            }
+        }
         return true;
+    }
+
+    void QuickMarketResourceWindow::SetMarketCard(MarketScreenInfoCard* card)
+    {
+        m_BuyButton.marketCard = card;
+        m_SellButton.marketCard = card;
     }
 
     QuickMarketResourceWindow::QuickMarketResourceWindow(Resource::Enum resource)

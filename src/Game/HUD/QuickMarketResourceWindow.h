@@ -17,6 +17,8 @@
 
 namespace Kvar
 {
+    class MarketScreenInfoCard;
+
     class QuickMarketResourceWindow final : public Window, public Archivable
     {
     public:
@@ -40,6 +42,8 @@ namespace Kvar
             bool OnCursorOver(const Point& position) override;
 
             BrushRef icon;
+            // The HUD's market card (none: the hover shows nothing).
+            MarketScreenInfoCard* marketCard = nullptr;
 
         private:
             Resource::Enum m_Resource;
@@ -52,6 +56,7 @@ namespace Kvar
 
         TradeButton& GetBuyButton() { return m_BuyButton; }
         TradeButton& GetSellButton() { return m_SellButton; }
+        void SetMarketCard(MarketScreenInfoCard* card);
 
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;

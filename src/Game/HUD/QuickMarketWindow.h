@@ -26,6 +26,12 @@ namespace Kvar
 
         QuickMarketResourceWindow& GetResourceWindow(Resource::Enum resource);
         QuickPirateWindow& GetPirateWindow() { return m_PirateWindow; }
+        // The card its buttons open (the HUD's; none: no card).
+        void SetMarketCard(MarketScreenInfoCard* card)
+        {
+            m_MetalWindow.SetMarketCard(card);
+            m_CrystalWindow.SetMarketCard(card);
+        }
         // The place for the current cap, from the parent's top-right corner.
         void UpdateArea();
 

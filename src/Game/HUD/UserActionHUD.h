@@ -69,8 +69,9 @@ namespace Kvar
         // the empire window's order.
         virtual void GetEntitiesOfKind(int /*kind*/, EntityList& /*out*/) const {}
 
-        // NULL: no definition loaded (the amount is then 0); the HUD answers
-        // from its NPC screen's definition.
+        // NULL: no definition loaded (the amount is then 0). The HUD answers
+        // the bounty from its NPC screen's definition, the market's amounts
+        // from the market page the NPC screen mounts.
         virtual const ButtonPressAmount* GetButtonPressAmount(Amount /*amount*/) const { return nullptr; }
     };
 }

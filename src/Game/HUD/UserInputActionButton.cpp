@@ -25,6 +25,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Render/CameraSystem.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/RelationshipsScreen.h"
 
 namespace Kvar
 {
@@ -139,6 +140,11 @@ namespace Kvar
             return raids != nullptr && raids->GetState() == PirateRaidSystem::STATE_RAID_ANNOUNCED ? u"OpenNPCWindowButtonOverlay"
                                                                                             : nullptr;
         }
+        if (m_Type == UserInputActionButtonType::Relationships)
+        {
+            const RelationshipsScreen* screen = g_HUD.GetRelationshipsScreen();
+            return screen != nullptr && screen->HasNews() ? u"OpenRelationshipWindowButtonOverlay" : nullptr;
+        }
         return nullptr;
     }
 
@@ -164,7 +170,6 @@ namespace Kvar
                 g_WindowPainter.AddBrushItem(overlay);
             }
         }
-        // Neutral until S11: no relationship screen asks for its button's overlay.
         if (WindowDebugOptions::Get().IsWindowOutlineShown())
         {
             g_WindowPainter.AddRectangleBorder(area, Color::GetNamedColor(NAMED_COLOUR_BUTTON_OUTLINE), 1);

@@ -10,6 +10,7 @@
 #include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/RelationshipsScreen.h"
 
 namespace Kvar
 {
@@ -48,6 +49,11 @@ namespace Kvar
         if (PlayerScreen* screen = hud != nullptr ? hud->GetPlayerScreen() : nullptr)
         {
             screen->ClearTabs();
+        }
+        // Its pages' cards hold the stopped game's players, as the player screen's do.
+        if (RelationshipsScreen* screen = hud != nullptr ? hud->GetRelationshipsScreen() : nullptr)
+        {
+            screen->RemoveAllPages();
         }
     }
 

@@ -1580,25 +1580,40 @@ namespace Kvar
 
     void UserActionSystem::BuyResource(Resource::Enum resource)
     {
-        SendMarketChange(resource, ChangeMarketCommand::Buy, PressAmount(UserActionHUD::Amount::Buy, IsModifierKeyHeld()));
+        const float amount = PressAmount(UserActionHUD::Amount::Buy, IsModifierKeyHeld());
+        if (amount > 0.0f)
+        {
+            SendMarketChange(resource, ChangeMarketCommand::Buy, amount);
+        }
     }
 
     void UserActionSystem::SellResource(Resource::Enum resource)
     {
-        SendMarketChange(resource, ChangeMarketCommand::Sell,
-                         PressAmount(UserActionHUD::Amount::Sell, IsModifierKeyHeld()));
-        g_SoundSystem.PlayStereo(u"EFFECT_COINDROP");
+        const float amount = PressAmount(UserActionHUD::Amount::Sell, IsModifierKeyHeld());
+        if (amount > 0.0f)
+        {
+            SendMarketChange(resource, ChangeMarketCommand::Sell, amount);
+            g_SoundSystem.PlayStereo(u"EFFECT_COINDROP");
+        }
     }
 
     void UserActionSystem::ChangeMarketBucketAmount(Resource::Enum resource, bool increase)
     {
         const float amount = PressAmount(UserActionHUD::Amount::BucketQuantity, IsModifierKeyHeld());
+        if (!(amount > 0.0f))
+        {
+            return;
+        }
         SendMarketChange(resource, ChangeMarketCommand::TransferWithBucket, increase ? amount : -amount);
     }
 
     void UserActionSystem::ChangeMarketBucketPrice(Resource::Enum resource, bool increase)
     {
         const float amount = PressAmount(UserActionHUD::Amount::BucketPrice, IsModifierKeyHeld());
+        if (!(amount > 0.0f))
+        {
+            return;
+        }
         SendMarketChange(resource, ChangeMarketCommand::AdjustBucketRate, increase ? amount : -amount);
     }
 

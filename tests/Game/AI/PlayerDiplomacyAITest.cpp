@@ -19,6 +19,7 @@
 #include "Game/Entity/Types/SpaceMine.h"
 #include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerRanking.h"
 #include "Game/Player/PlayerSetup.h"
@@ -1121,6 +1122,62 @@ namespace Kvar::Test
         EXPECT_EQ(0.0f, d.GetDiplomaticPoints());
         EXPECT_EQ(0.0f, d.GetDiplomaticRate());
         EXPECT_EQ(sum, d.GetCheckSum());
+        EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // The players whose relationships page this machine would mark.
+        class NearVictoryNotices final : public GalaxyHudNotices
+        {
+        public:
+            void OnDiplomaticVictoryNear(int playerIndex) override { marked.push_back(playerIndex); }
+            std::vector<int> marked;
+        };
+    }
+
+    // Ten players at a multiplier of 10 need 100 points; player 0 earns 100
+    // in its first step (from 0) and is marked when it passes 75, once. The
+    // mark is this machine's display: the galaxy is the same without it.
+    TEST(PlayerDiplomacyAIPoints, PassingThreeQuartersOfAVictoryMarksThePlayerOnceAndChangesNoState)
+    {
+        std::vector<uint32_t> sums;
+        for (const bool withScreen : {false, true})
+        {
+            ReportCapture reports;
+            DiplomacyGame g;
+            NearVictoryNotices notices;
+            if (withScreen)
+            {
+                g.game.World().SetHudNotices(&notices);
+            }
+            g.Def().positiveDiplomaticPointsPerPoint = 0.5f;
+            g.Def().diplomaticVictoryMultiplier = 10.0f;
+            g.Stored(1, 0, M::Aggressiveness) = 2.0f;
+            g.Diplomacy(0).UpdateDiplomaticPoints();
+            ASSERT_FLOAT_EQ(100.0f, g.Diplomacy(0).GetDiplomaticPoints());
+            DiplomacyGame::SetTime(110.0);
+            g.Diplomacy(0).UpdateDiplomaticPoints();
+            EXPECT_EQ(withScreen ? std::vector<int>{0} : std::vector<int>{}, notices.marked);
+            sums.push_back(g.game.World().GetCheckSum());
+            g.game.World().SetHudNotices(nullptr);
+            EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
+        }
+        EXPECT_EQ(sums[0], sums[1]);
+
+        // A tuning without a victory multiplier marks nobody.
+        ReportCapture reports;
+        DiplomacyGame g;
+        NearVictoryNotices notices;
+        g.game.World().SetHudNotices(&notices);
+        g.Def().positiveDiplomaticPointsPerPoint = 0.5f;
+        g.Stored(1, 0, M::Aggressiveness) = 2.0f;
+        g.Diplomacy(0).UpdateDiplomaticPoints();
+        EXPECT_TRUE(notices.marked.empty());
+        g.game.World().SetHudNotices(nullptr);
         EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
     }
 }

@@ -801,6 +801,23 @@ namespace Kvar
             EXPECT_EQ(0, market.playerIndex) << i;
         }
 
+        // A definition's amount of 0 or less would still be booked: nothing goes out, no coin drops.
+        for (const float none : {0.0f, -5.0f})
+        {
+            for (UserActionHUD::Amount amount : {UserActionHUD::Amount::Buy, UserActionHUD::Amount::Sell,
+                                                 UserActionHUD::Amount::BucketQuantity, UserActionHUD::Amount::BucketPrice})
+            {
+                hud.amounts[size_t(amount)].m_SmallAmount = none;
+            }
+            for (ID::Enum id : {ID::ActionBuyMetal, ID::ActionSellCrystal, ID::ActionDecreaseMarketBucketAmountMetal,
+                          ID::ActionIncreaseMarketBucketPriceCrystal})
+            {
+                EXPECT_TRUE(Execute(id));
+            }
+        }
+        EXPECT_EQ(4, Sent().Size());
+        EXPECT_EQ(1, ActionSounds::Playing(u"EFFECT_COINDROP"));
+
         // A player who lost trades no more.
         World().GetPlayer(0)->GetIPlayerPtr()->SetLost(0);
         EXPECT_FALSE(Execute(ID::ActionBuyMetal));

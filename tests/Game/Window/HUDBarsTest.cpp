@@ -18,6 +18,7 @@
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/NPCScreen.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/RelationshipsScreen.h"
 #include "Game/Window/Screens/ResearchScreen.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/HUD/InfoCard.h"
@@ -136,7 +137,7 @@ namespace Kvar
         const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),    hud.GetEmpireWindow(),
                                                hud.GetBottomWindow(),   hud.GetRenameWindow(), hud.GetScuttleWindow(),
                                                hud.GetQuickMarketWindow(), hud.GetPlayerScreen(),
-                                               hud.GetResearchScreen(), hud.GetNPCScreen(),
+                                               hud.GetResearchScreen(), hud.GetNPCScreen(), hud.GetRelationshipsScreen(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),
                                                hud.GetEscapeMenu(),     hud.GetGameOverWindow()};

@@ -10,10 +10,13 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/HUD/BottomWindow.h"
+#include "Game/HUD/DetailedInfoCardContext.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/EmpireWindow.h"
 #include "Game/HUD/EmpireWindowOptionsWindow.h"
 #include "Game/HUD/GameOverWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/HUD/MarketScreenInfoCard.h"
 #include "Game/HUD/PlaybackWindow.h"
 #include "Game/HUD/QuickMarketWindow.h"
 #include "Game/HUD/ScuttleWindow.h"
@@ -484,6 +487,14 @@ namespace Kvar
         EXPECT_EQ(UserInputID::ActionBuyMetal, g_UserActionSystem.GetLastExecutedUserAction());
         market.GetResourceWindow(Resource::Crystal).GetSellButton().Press(ButtonPressSource::CURSOR_BUTTON_0);
         EXPECT_EQ(UserInputID::ActionSellCrystal, g_UserActionSystem.GetLastExecutedUserAction());
+        // Resting on a button opens the HUD's one market card on it, below any full-screen window.
+        EXPECT_TRUE(buy.OnCursorOver(buy.area.GetTopLeft()));
+        const MarketScreenInfoCard& card = g_HUD.GetMarketInfoCard();
+        EXPECT_EQ(static_cast<const DetailedInfoCardContextCallback*>(&card), g_DetailedInfoCardWindow.GetContext().m_pCallback);
+        EXPECT_EQ(MarketScreenInfoCard::BuyButton, card.kind);
+        EXPECT_EQ(int(Resource::Metal), card.resource);
+        EXPECT_FALSE(card.isShownOverFullScreenWindow);
+        g_DetailedInfoCardWindow.Hide();
         // A trade's coin drop is no interface sound of the kit. Only a
         // process's first missing sound is reported, so its miss shows here
         // unless an earlier test of the process missed a sound first.

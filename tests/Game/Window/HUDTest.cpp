@@ -379,7 +379,7 @@ namespace Kvar
             EXPECT_EQ(&driver.Services(), driver.Hud().GetServices());
             // One definition per window; the action grid's is the bottom bar's, and
             // the escape menu's load and watch pages share the panel's and the selector's.
-            EXPECT_EQ(18, driver.Defs().GetFileCount());
+            EXPECT_EQ(19, driver.Defs().GetFileCount());
             // Hidden as the front end leaves it: the next start-up must not inherit that.
             driver.Hud().Hide();
         }

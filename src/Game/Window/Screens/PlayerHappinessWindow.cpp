@@ -8,6 +8,7 @@
 #include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/AI/PlayerDiplomacyAIDef.h"
 #include "Game/Entity/Entity.h"
+#include "Game/HUD/PlayerScreenInfoCard.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Window/HUDColor.h"
@@ -58,9 +59,21 @@ namespace Kvar
 
     void PlayerHappinessWindow::Def::Write(Archive&) { Verify(false); }
 
-    PlayerHappinessWindow::PlayerHappinessWindow(const Def& def, int pagePlayerIndex)
-        : Window(u"PlayerHappinessWindow"), m_Def(def), m_PagePlayerIndex(pagePlayerIndex)
+    PlayerHappinessWindow::PlayerHappinessWindow(const Def& def, int pagePlayerIndex, PlayerScreenInfoCard* card)
+        : Window(u"PlayerHappinessWindow"), m_Def(def), m_PagePlayerIndex(pagePlayerIndex), m_pCard(card)
     {
+    }
+
+    bool PlayerHappinessWindow::OnCursorOver(const Point&)
+    {
+        const PlayerSystem* players = PlayerSystem::GetGamePlayerSystem();
+        const int local = players != nullptr ? players->GetActivePlayerIndex() : -1;
+        if (m_pCard != nullptr && local != -1 && m_PagePlayerIndex != local)
+        {
+            // Viewpoint -1: toward the local player.
+            m_pCard->ShowRelationship(players->GetNormalPlayer(m_PagePlayerIndex), -1);
+        }
+        return true;
     }
 
     int PlayerHappinessWindow::GetIndicatorOffset(float relationship, float maxRelationship, int travel)

@@ -5,7 +5,8 @@
 // "maxRelationship" (right end). The indicator never leaves the bar: a
 // relationship at or below 0, or a "maxRelationship" of 0 or less, puts it
 // at the left end, anything past the range at the right end.
-// Neutral until S11: the panel's hover does not open the relationship card yet.
+// Resting the cursor on another player's panel opens that player's
+// relationship toward the local player in the page's card.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Point.h"
@@ -15,6 +16,8 @@
 
 namespace Kvar
 {
+    class PlayerScreenInfoCard;
+
     class PlayerHappinessWindow final : public Window
     {
     public:
@@ -35,7 +38,8 @@ namespace Kvar
             BrushRef barIndicator;
         };
 
-        PlayerHappinessWindow(const Def& def, int pagePlayerIndex);
+        // The card is the page's (none: the hover shows nothing).
+        PlayerHappinessWindow(const Def& def, int pagePlayerIndex, PlayerScreenInfoCard* card = nullptr);
 
         // Whole pixels from the bar's left edge to the indicator's.
         static int GetIndicatorOffset(float relationship, float maxRelationship, int travel);
@@ -43,10 +47,12 @@ namespace Kvar
         Rectangle GetIndicatorArea(float relationship, float maxRelationship) const;
 
         void OnParentAreaChanged() override;
+        bool OnCursorOver(const Point& position) override;
         void Paint(const Point& cursorPosition) override;
 
     private:
         const Def& m_Def;
         int m_PagePlayerIndex;
+        PlayerScreenInfoCard* m_pCard;
     };
 }

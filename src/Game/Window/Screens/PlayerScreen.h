@@ -44,6 +44,8 @@ namespace Kvar
         void SetPlayerTabNews(int playerIndex);
         int GetPageCount() const { return m_Pages.Size(); }
         PlayerTabContentWindow* GetPage(int index) const { return m_Pages[index]; }
+        // The definition every page shares (read from the screen's file).
+        const PlayerTabContentWindowDef& GetPageDef() const { return m_PageDef; }
 
         // HUDScreen: the page is the shown player.
         int GetPage() const override { return GetCurrentTabPlayerIndex(); }

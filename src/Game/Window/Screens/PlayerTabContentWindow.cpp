@@ -10,6 +10,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerPictureType.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Player/PlayerThemeType.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/Screens/InGameScreen.h"
@@ -58,6 +59,7 @@ namespace Kvar
         io.IntRect(u"iconArea", iconArea);
         io.IntRect(u"nameArea", nameArea);
         io.Enum(u"nameFont", nameFont, FontID{});
+        io.Object(u"rankingWindowDef", rankingWindowDef);
         io.Object(u"tradeResourcesWindowDef", tradeResourcesWindowDef);
         io.IntRect(u"alliancesBackdropArea", alliancesBackdropArea);
         io.SingleLine(u"alliancesBackdrop", alliancesBackdrop);
@@ -71,6 +73,7 @@ namespace Kvar
         io.Object(u"goToWarWindowDef", goToWarWindowDef);
         io.Object(u"offerMissionWindowDef", offerMissionWindowDef);
         io.Object(u"happinessWindowDef", happinessWindowDef);
+        io.Object(u"questWindowDef", questWindowDef);
         io.Object(u"createMissionWindowDef", createMissionWindowDef);
         io.Object(u"playerScreenManagePactsDef", playerScreenManagePactsDef);
     }
@@ -78,7 +81,7 @@ namespace Kvar
     PlayerTabContentWindow::PlayerTabContentWindow(const PlayerTabContentWindowDef& def, int playerIndex,
                                                    const InGameScreen* screen)
         : TabContentWindow(u"PlayerTabContentWindow"), isComposerOpen(m_MissionOffer.isComposerOpen), m_Def(def),
-          m_PlayerIndex(playerIndex), m_pScreen(screen),
+          m_PlayerIndex(playerIndex), m_pScreen(screen), m_Ranking(def.rankingWindowDef, playerIndex),
           m_TradeResources(const_cast<PlayerTabContentWindowDef&>(def).tradeResourcesWindowDef, *this),
           m_AllianceWindows{
               {u"ceaseFireAllianceWindow", *this, MutableDef(def).allianceWindowSharedDef, def.ceaseFireAllianceWindowDef,
@@ -94,11 +97,13 @@ namespace Kvar
           m_GoToWar(*this, MutableDef(def).goToWarWindowDef),
           m_MissionOffer(playerIndex, false, &m_InfoCard, MutableDef(def).createMissionWindowDef,
                          MutableDef(def).offerMissionWindowDef, screen),
-          m_Happiness(def.happinessWindowDef, playerIndex),
+          m_Happiness(def.happinessWindowDef, playerIndex, &m_InfoCard),
+          m_Quest(MutableDef(def).questWindowDef, *this, m_InfoCard),
           m_ManagePacts(u"managePactsWindow", *this, MutableDef(def).managePactsWindowDef, isPactPanelOpen, true, false),
           m_PactPanel(MutableDef(def).playerScreenManagePactsDef, MutableDef(def).allianceWindowSharedDef, *this,
                       isPactPanelOpen)
     {
+        AddChild(&m_Ranking);
         AddChild(&m_TradeResources);
         for (PlayerAllianceWindow& alliance : m_AllianceWindows)
         {
@@ -107,6 +112,7 @@ namespace Kvar
         AddChild(&m_GoToWar);
         AddChild(&m_MissionOffer.GetOfferWindow());
         AddChild(&m_Happiness);
+        AddChild(&m_Quest);
         AddChild(&m_ManagePacts);
         AddChild(&m_PactPanel);
         AddChild(&m_MissionOffer.GetComposer());
@@ -122,6 +128,7 @@ namespace Kvar
         RemoveChild(&m_MissionOffer.GetComposer());
         RemoveChild(&m_PactPanel);
         RemoveChild(&m_ManagePacts);
+        RemoveChild(&m_Quest);
         RemoveChild(&m_Happiness);
         RemoveChild(&m_MissionOffer.GetOfferWindow());
         RemoveChild(&m_GoToWar);
@@ -130,6 +137,7 @@ namespace Kvar
             RemoveChild(&m_AllianceWindows[i]);
         }
         RemoveChild(&m_TradeResources);
+        RemoveChild(&m_Ranking);
     }
 
     PlayerAllianceWindow& PlayerTabContentWindow::GetAllianceWindow(int index)
@@ -147,6 +155,15 @@ namespace Kvar
     {
         return m_pScreen != nullptr ? m_pScreen->GetServices() : nullptr;
     }
+
+    Brush* PlayerTabContentWindow::GetTabButtonIcon()
+    {
+        const PlayerSystem* players = PlayerSystem::GetGamePlayerSystem();
+        IPlayer* player = players != nullptr ? PageFindPlayer(*players, m_PlayerIndex) : nullptr;
+        return player != nullptr ? player->GetThemeRef().GetTheme(PlayerThemeType::Icon) : nullptr;
+    }
+
+    Color PlayerTabContentWindow::GetTabButtonIconColor() { return g_HUDColor.GetPlayerDisplayColor(m_PlayerIndex, alpha); }
 
     const char16_t* PlayerTabContentWindow::GetTabButtonText()
     {
@@ -196,6 +213,8 @@ namespace Kvar
         SetChildVisible(m_Happiness, isNormalContentShown);
         m_OtherPlayerPanelsVisible = isNormalContentShown && m_PlayerIndex != localPlayerIndex;
         SetChildVisible(m_TradeResources, m_OtherPlayerPanelsVisible);
+        SetChildVisible(m_Ranking, isNormalContentShown && m_PlayerIndex == localPlayerIndex);
+        SetChildVisible(m_Quest, m_OtherPlayerPanelsVisible);
         for (PlayerAllianceWindow& alliance : m_AllianceWindows)
         {
             SetChildVisible(alliance, m_OtherPlayerPanelsVisible);

@@ -12,7 +12,9 @@
 // part (its mission-offer button on another player's page, its composer
 // while open) holds the composer-open flag. The page's info card describes
 // whatever of the page the cursor rests on.
-// Neutral until S11: the ranking and quest panels are not built yet.
+// The ranking panel shows on the local player's own page only, the quest
+// panel with the other-player panels. The page owns the card its panels
+// and buttons fill when the cursor rests on them.
 
 #include "Engine/Math/Rectangle.h"
 #include "Engine/String/FixedString.h"
@@ -24,6 +26,8 @@
 #include "Game/Window/Screens/PlayerGoToWarWindow.h"
 #include "Game/Window/Screens/PlayerHappinessWindow.h"
 #include "Game/Window/Screens/PlayerOfferMissionWindow.h"
+#include "Game/Window/Screens/PlayerQuestWindow.h"
+#include "Game/Window/Screens/PlayerRankingWindow.h"
 #include "Game/Window/Screens/PlayerScreenManagePacts.h"
 #include "Game/Window/Screens/PlayerToggleBoolWindow.h"
 #include "Game/Window/Screens/PlayerTradeResourcesWindow.h"
@@ -49,6 +53,7 @@ namespace Kvar
         Rectangle iconArea;
         Rectangle nameArea;
         int nameFont = -1;
+        PlayerRankingWindow::Def rankingWindowDef;
         PlayerTradeResourcesWindow::Def tradeResourcesWindowDef;
         // The alliances, the pact toggle and the war button.
         Rectangle alliancesBackdropArea;
@@ -63,6 +68,7 @@ namespace Kvar
         PlayerGoToWarWindow::Def goToWarWindowDef;
         PlayerOfferMissionWindow::Def offerMissionWindowDef;
         PlayerHappinessWindow::Def happinessWindowDef;
+        PlayerQuestWindow::Def questWindowDef;
         PlayerCreateMissionWindowDef createMissionWindowDef;
         PlayerScreenManagePacts::Def playerScreenManagePactsDef;
     };
@@ -76,8 +82,11 @@ namespace Kvar
 
         int GetPlayerIndex() const { return m_PlayerIndex; }
 
-        Brush* GetTabButtonIcon() override { return nullptr; }
+        // The player's theme icon, and its name and icon in its display colour.
+        Brush* GetTabButtonIcon() override;
         const char16_t* GetTabButtonText() override;
+        Color GetTabButtonIconColor() override;
+        Color GetTabButtonTextColor() override { return GetTabButtonIconColor(); }
         void OnTabActivated() override;
         void OnTabDeactivated() override { hasNews = false; }
         // With news: the player-tab attention animation's current frame over the tab's button.
@@ -92,6 +101,10 @@ namespace Kvar
 
         PlayerHappinessWindow& GetHappinessWindow() { return m_Happiness; }
         PlayerTradeResourcesWindow& GetTradeResourcesWindow() { return m_TradeResources; }
+        PlayerRankingWindow& GetRankingWindow() { return m_Ranking; }
+        PlayerQuestWindow& GetQuestWindow() { return m_Quest; }
+        // The card the page's panels and buttons show their details in.
+        PlayerScreenInfoCard& GetInfoCard() { return m_InfoCard; }
 
         int GetPagePlayerIndex() const override { return m_PlayerIndex; }
         HUDServices* GetPageServices() const override;
@@ -125,12 +138,15 @@ namespace Kvar
         int m_PlayerIndex;
         const InGameScreen* m_pScreen;
         FixedString<64> m_TabText;
+        // Before the panels, which keep a reference to it.
         PlayerScreenInfoCard m_InfoCard;
+        PlayerRankingWindow m_Ranking;
         PlayerTradeResourcesWindow m_TradeResources;
         PlayerAllianceWindow m_AllianceWindows[ALLIANCE_WINDOW_COUNT];
         PlayerGoToWarWindow m_GoToWar;
         OfferMissionWindowInterface m_MissionOffer;
         PlayerHappinessWindow m_Happiness;
+        PlayerQuestWindow m_Quest;
         PlayerToggleBoolWindow m_ManagePacts;
         PlayerScreenManagePacts m_PactPanel;
         bool m_OtherPlayerPanelsVisible = false;

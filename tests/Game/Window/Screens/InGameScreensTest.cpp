@@ -32,6 +32,7 @@
 #include "Support/TempFolder.h"
 #include "SavedGameFiles.h"
 #include "Game/Window/Screens/PlayerScreen.h"
+#include "Game/Window/Screens/RelationshipsScreen.h"
 #include "Game/Window/Screens/ResearchArrowType.h"
 #include "Game/Window/Screens/ResearchScreen.h"
 #include "ScreensDataFolder.h"
@@ -967,6 +968,38 @@ namespace Kvar
         EXPECT_EQ((std::vector<int>{1, 0, 2}), PagePlayers(players));
         players.ClearTabs();
         capture.Expect({u"SetActivePlayerIndex:0\n", u"SetActivePlayerIndex:1\n"});
+    }
+
+    TEST(HUDRelationshipsScreenTest, ANearVictoryMarksThePlayersPageAndItsButtonAndTheScreenFollowsTheActivePlayer)
+    {
+        ReportCapture capture;
+        TestPlayerGame game;
+        game.Start(3);
+        game.World().localPlayerIndex = 0;
+        game.World().GetPlayerSystem()->SetPlayerSetup(game.World().playerSetup);
+        game.World().GetPlayerSystem()->SetActivePlayerIndex(0);
+        Kvar::Test::HUDDriver driver(1024, 768);
+        HUD& hud = driver.Hud();
+        RelationshipsScreen& relationships = *hud.GetRelationshipsScreen();
+        EXPECT_EQ(&relationships, static_cast<RelationshipsScreen*>(hud.GetScreen(HUD::Screen::Relationships)));
+        hud.RebuildScreens();
+        ASSERT_EQ(3, relationships.GetPageCount());
+        EXPECT_EQ(0, relationships.GetPage(0)->GetPlayerIndex());
+
+        // The galaxy's notice reaches the page of that player, and only this machine's screen.
+        hud.OnDiplomaticVictoryNear(2);
+        EXPECT_TRUE(relationships.GetPage(2)->hasNews);
+        EXPECT_TRUE(relationships.HasNews());
+        relationships.ShowPlayerPage(2);
+        EXPECT_FALSE(relationships.HasNews());
+
+        // A change of the active player builds the pages again around it.
+        game.World().GetPlayerSystem()->SetActivePlayerIndex(2);
+        hud.OnActivePlayerChanged();
+        EXPECT_EQ(2, relationships.GetPage(0)->GetPlayerIndex());
+        relationships.RemoveAllPages();
+        hud.GetPlayerScreen()->ClearTabs();
+        capture.Expect({u"SetActivePlayerIndex:0\n", u"SetActivePlayerIndex:2\n"});
     }
 
     TEST(PlayerAllianceNoticeTest, AnAllianceChangeTellsTheGalaxysNoticesOfBothPlayers)
