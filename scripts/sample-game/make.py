@@ -2172,6 +2172,60 @@ def lobby_screens():
     write('Window/SinglePlayerSetupScreen.window', t)
 lobby_screens()
 
+def lan_screens():
+    # The LAN setup screen, its join page's password dialog and the LAN lobby.
+    def button(label, x, y, text, indent=''):
+        i = indent
+        return ('%s%s\n' % (i, label) + rect('area', x, y, 200, 36, i + '\t') +
+                ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0',
+                                                        'textOffsetFromLeft 0', 'underlay ""', 'overlay ""', 'icon ""'])
+                + '%s\ttext "%s"\n' % (i, text))
+    def entry(label, x, y, w, text, indent):
+        return ('%s%s\n' % (indent, label) + rect('area', x, y, w, 24, indent + '\t') +
+                '%s\tlabelWidth 120\n%s\tlabelText "%s"\n' % (indent, indent, text))
+    t = ('TXT\ntabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+         + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
+         '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % S('IDS_MULTIPLAYERSETUP_TITLE', 'Local Network')
+         + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
+         + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
+         + rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+         '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+         '\t\tunderlay ""\n\t\toverlay ""\n'
+         '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+         '\t\tunderlay ""\n\t\toverlay ""\n'
+         '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
+         '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "IDS_INGAMESCREEN_CLOSE"\n')
+    t += 'sharedScreenTextEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+    t += 'newGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_NEWGAME_TAB', 'Host Game')
+    t += button('playNewGameButton', 620, 640, S('IDS_MULTIPLAYERSETUP_PLAYNEWGAME', 'Host'), '\t')
+    t += 'joinGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_JOIN_TAB', 'Join Game')
+    t += entry('hostAddressTextEntry', 20, 20, 400, S('IDS_MULTIPLAYERSETUP_HOSTADDRESS', 'Address'), '\t')
+    t += entry('hostPortTextEntry', 20, 50, 220, S('IDS_MULTIPLAYERSETUP_HOSTPORT', 'Port'), '\t')
+    t += ('\tgameBroadcastResponseLabel\n' + rect('area', 20, 90, 400, 24, '\t\t') + '\t\tfontId "Label"\n'
+          '\t\ttext "%s"\n' % S('IDS_MULTIPLAYERSETUP_FOUNDGAMES', 'Games on the local network'))
+    t += '\tgameBroadcastResponseList\n' + rect('area', 20, 120, 500, 400, '\t\t') + '\t\titemGap 2\n'
+    t += button('resetGameBroadcastButton', 20, 540, S('IDS_MULTIPLAYERSETUP_REFRESH', 'Search again'), '\t')
+    t += button('joinGameButton', 620, 640, S('IDS_MULTIPLAYERSETUP_JOIN', 'Join'), '\t')
+    write('Window/MultiPlayerSetupScreen.window', t)
+    write('Window/EnterPasswordDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_ENTERPASSWORD_CANCEL', 'Cancel')).replace('330', '120') +
+          dialog_button('acceptButton', 240, S('IDS_ENTERPASSWORD_ACCEPT', 'Join')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_ENTERPASSWORD_TITLE', 'This game asks for a password') +
+          'passwordTextEntry\n' + rect('area', 0, 10, 340, 24) + '\tlabelWidth 100\n\tlabelText "%s"\n'
+          % S('IDS_ENTERPASSWORD_PASSWORD', 'Password'))
+    write('Window/MultiPlayerGameLobbyScreen.window', 'TXT\nbackdrop ""\n'
+          'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n' +
+          button('backButton', 24, 712, 'IDS_GAMELOBBY_BACK') +
+          button('startGameButton', 800, 712, 'IDS_GAMELOBBY_STARTGAME') +
+          button('openGameOptionsDialogButton', 576, 712, 'IDS_GAMELOBBY_GAMEOPTIONS') +
+          'chatReceivedTextList\n' + rect('area', 480, 340, 520, 320) + '\titemGap 2\n' +
+          'chatEntry\n' + rect('area', 480, 668, 520, 24) + '\tlabelWidth 60\n\tlabelText "%s"\n'
+          % S('IDS_GAMELOBBY_CHAT', 'Say') +
+          rect('playerSetupWindow', 24, 24, 760, 300, '') + rect('galaxyInfoWindow', 24, 340, 440, 360, ''))
+lan_screens()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -425,6 +425,8 @@ namespace Kvar
         services.savedGames = &gameSaveSystem;
         services.optionPages = m_pOptionPageSources;
         services.lobbySetup = &m_LobbyScreenSetup;
+        services.lanSetup = &m_LanScreenSetup;
+        services.achievements = &achievements;
         m_FrontEnd.SetServices(services);
         frontEnd->CreateScreens();
         network.SetLobbyScreens(frontEnd->GetLobbyScreens());
@@ -602,6 +604,8 @@ namespace Kvar
         }
 
         Step(list, 8);
+        discoveryClient.SetCallback(nullptr);
+        discoveryClient.Stop();
         networkSystem->ShutDown();
         commandSystem.ShutDown();
 
@@ -748,6 +752,7 @@ namespace Kvar
 
         Step(list, 1);
         networkSystem->Update();
+        discoveryClient.Update();
 
         Step(list, 2);
         m_LastSimulationStepCount = 0;

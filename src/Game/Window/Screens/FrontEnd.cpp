@@ -24,6 +24,8 @@
 #include "Game/Window/Screens/FrontEndScreen.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/MovieScreen.h"
+#include "Game/Window/Screens/MultiPlayerGameLobbyScreen.h"
+#include "Game/Window/Screens/MultiPlayerSetupScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
 #include "Game/Window/Screens/SinglePlayerGameLobbyScreen.h"
@@ -92,7 +94,6 @@ namespace Kvar
                 screen = std::move(menu);
                 break;
             }
-            // Neutral until S7: the LAN setup and LAN lobby are empty screens.
             case SinglePlayerSetup:
                 if (m_Services.lobbySetup != nullptr)
                 {
@@ -118,10 +119,8 @@ namespace Kvar
                 }
                 break;
             case MultiPlayerSetup:
-                screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerSetupScreen");
-                break;
             case MultiPlayerGameLobby:
-                screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerGameLobbyScreen");
+                screen = CreateLanScreen(index);
                 break;
             case Options:
                 if (m_Services.optionPages != nullptr)
@@ -169,6 +168,50 @@ namespace Kvar
             {
                 m_pSinglePlayerLobby->RegisterDefs(*m_Services.windowDefs);
             }
+            RegisterLanScreens(*m_Services.windowDefs);
+        }
+    }
+
+    std::unique_ptr<FrontEndScreen> FrontEnd::CreateLanScreen(int index)
+    {
+        const bool isSetup = index == FrontEndScreenIndex::MultiPlayerSetup;
+        if (m_Services.lobbySetup == nullptr || m_Services.lanSetup == nullptr)
+        {
+            return std::make_unique<PlaceholderScreen>(isSetup ? u"MultiPlayerSetupScreen"
+                                                               : u"MultiPlayerGameLobbyScreen");
+        }
+        if (isSetup)
+        {
+            auto setup = std::make_unique<MultiPlayerSetupScreen>(*this, *m_Services.lobbySetup, *m_Services.lanSetup);
+            m_pMultiPlayerSetup = setup.get();
+            return setup;
+        }
+        auto lobby = std::make_unique<MultiPlayerGameLobbyScreen>(*m_Services.lobbySetup, *m_Services.lanSetup);
+        m_pMultiPlayerLobby = lobby.get();
+        return lobby;
+    }
+
+    void FrontEnd::RegisterLanScreens(WindowDefs& defs)
+    {
+        if (m_pMultiPlayerSetup != nullptr)
+        {
+            m_pMultiPlayerSetup->RegisterDefs(defs);
+        }
+        if (m_pMultiPlayerLobby != nullptr)
+        {
+            m_pMultiPlayerLobby->RegisterDefs(defs);
+        }
+    }
+
+    void FrontEnd::UnregisterLanScreens(WindowDefs& defs)
+    {
+        if (m_pMultiPlayerLobby != nullptr)
+        {
+            m_pMultiPlayerLobby->UnregisterDefs(defs);
+        }
+        if (m_pMultiPlayerSetup != nullptr)
+        {
+            m_pMultiPlayerSetup->UnregisterDefs(defs);
         }
     }
 
@@ -180,6 +223,7 @@ namespace Kvar
         }
         if (m_Services.windowDefs != nullptr)
         {
+            UnregisterLanScreens(*m_Services.windowDefs);
             if (m_pSinglePlayerLobby != nullptr)
             {
                 m_pSinglePlayerLobby->UnregisterDefs(*m_Services.windowDefs);
@@ -203,6 +247,8 @@ namespace Kvar
         m_pOptions = nullptr;
         m_pSinglePlayerLobby = nullptr;
         m_pSinglePlayerSetup = nullptr;
+        m_pMultiPlayerSetup = nullptr;
+        m_pMultiPlayerLobby = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
@@ -518,15 +564,31 @@ namespace Kvar
         {
             m_pSinglePlayerLobby->gameOptionsDialog.SetGameOptions(setup.gameOptions);
         }
-        // Neutral until S7: the lobby screens' galaxy information panels show the setup; the LAN lobby's options.
+        else if (screen == FrontEndScreenIndex::MultiPlayerGameLobby && m_pMultiPlayerLobby != nullptr)
+        {
+            m_pMultiPlayerLobby->OnGalaxySetupChanged(setup);
+        }
+        // Neutral until S7: the lobby screens' galaxy information panels show the setup.
     }
 
     void FrontEnd::AddLobbyChatLine(const char16_t* line)
     {
-        // Neutral until S7: the LAN lobby's chat list; the placeholder keeps the line.
-        if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::MultiPlayerGameLobby))
+        if (m_pMultiPlayerLobby != nullptr)
         {
+            m_pMultiPlayerLobby->AddChatLine(line);
+        }
+        else if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::MultiPlayerGameLobby))
+        {
+            // A front end without the LAN answers keeps the line on its empty screen.
             screen->AddChatLine(u"", line);
+        }
+    }
+
+    void FrontEnd::OnGameInfoReceived()
+    {
+        if (m_pMultiPlayerSetup != nullptr)
+        {
+            m_pMultiPlayerSetup->joinGamePage.OnGameInfoReceived();
         }
     }
 

@@ -42,10 +42,13 @@ namespace Kvar
 {
     class FrontEndScreen;
     class MainMenuScreen;
+    class MultiPlayerGameLobbyScreen;
+    class MultiPlayerSetupScreen;
     class OptionsScreen;
     class PlaceholderScreen;
     class SinglePlayerGameLobbyScreen;
     class SinglePlayerSetupScreen;
+    class WindowDefs;
 
     class FrontEnd final : public Window, public GameFrontEnd, public OrvixLobbyScreens, public OptionsScreenOwner
     {
@@ -77,6 +80,7 @@ namespace Kvar
         void ChangeScreen(int index) override;
         void ShowGalaxySetup(int screen, const GalaxySetup& setup) override;
         void AddLobbyChatLine(const char16_t* line) override;
+        void OnGameInfoReceived() override;
         void OnOrvixLoginResult(int result) override;
         void OnOrvixDisconnected() override;
         void OnOrvixCustomGameCreated(int pendingId, bool viaLobbyServer) override;
@@ -125,6 +129,9 @@ namespace Kvar
         void ZoomCameraForScreen(int index, bool travel);
         void CloseCurrentScreen();
         PlaceholderScreen* GetPlaceholder(int index) const;
+        std::unique_ptr<FrontEndScreen> CreateLanScreen(int index);
+        void RegisterLanScreens(WindowDefs& defs);
+        void UnregisterLanScreens(WindowDefs& defs);
 
         FrontEndServices m_Services;
         std::array<std::unique_ptr<FrontEndScreen>, FrontEndScreenIndex::Count> m_Screens;
@@ -134,6 +141,9 @@ namespace Kvar
         // NULL without a game setup in the services (the screens are then empty screens).
         SinglePlayerSetupScreen* m_pSinglePlayerSetup = nullptr;
         SinglePlayerGameLobbyScreen* m_pSinglePlayerLobby = nullptr;
+        // NULL without the LAN answers in the services (empty screens then).
+        MultiPlayerSetupScreen* m_pMultiPlayerSetup = nullptr;
+        MultiPlayerGameLobbyScreen* m_pMultiPlayerLobby = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;

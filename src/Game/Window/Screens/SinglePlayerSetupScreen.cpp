@@ -15,12 +15,16 @@ namespace Kvar
         AddChild(&tabWindow);
         tabWindow.AddTab(&tutorialPage);
         tabWindow.AddTab(&newGamePage);
-        // Neutral until S7: the saved-game, recorded-game, random galaxy and achievements pages keep their tabs' places.
+        // Neutral until S7: the saved-game, recorded-game and random galaxy pages keep their tabs' places.
         tabWindow.AddTab(nullptr);
         tabWindow.AddTab(nullptr);
         tabWindow.AddTab(&playerSetupPage);
         tabWindow.AddTab(nullptr);
-        tabWindow.AddTab(nullptr);
+        if (Achievements* achievements = frontEnd.GetServices().achievements)
+        {
+            achievementsPage = std::make_unique<AchievementsTabContentWindow>(*achievements);
+        }
+        tabWindow.AddTab(achievementsPage.get());
         // The dialogs over the tabs.
         AddChild(&newGamePage.galaxySetupWindow.gameOptionsDialog);
         AddChild(&playerSetupPage.themePicker);
@@ -41,10 +45,18 @@ namespace Kvar
         defs.Register(this, this, DEF_NAME);
         newGamePage.galaxySetupWindow.RegisterDefs(defs);
         playerSetupPage.RegisterDefs(defs);
+        if (achievementsPage != nullptr)
+        {
+            defs.Register(&achievementsPage->windowDef, achievementsPage.get(), AchievementsTabContentWindow::DEF_NAME);
+        }
     }
 
     void SinglePlayerSetupScreen::UnregisterDefs(WindowDefs& defs)
     {
+        if (achievementsPage != nullptr)
+        {
+            defs.Unregister(&achievementsPage->windowDef);
+        }
         playerSetupPage.UnregisterDefs(defs);
         newGamePage.galaxySetupWindow.UnregisterDefs(defs);
         defs.Unregister(this);

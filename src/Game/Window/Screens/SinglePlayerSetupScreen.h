@@ -7,6 +7,7 @@
 // back to the main menu. It is its own definition, registered as
 // "SinglePlayerSetupScreen".
 
+#include "Game/Window/Screens/AchievementsTabContentWindow.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
 #include "Game/Window/Screens/PlayerSetupContentWindow.h"
 #include "Game/Window/Screens/SinglePlayerNewGameContentWindow.h"
@@ -14,6 +15,8 @@
 #include "Game/Window/TabWindow.h"
 #include "Game/Window/TabWindowCallback.h"
 #include "Game/Window/WindowDef.h"
+
+#include <memory>
 
 namespace Kvar
 {
@@ -57,6 +60,8 @@ namespace Kvar
         SinglePlayerNewGameContentWindow newGamePage;
         SinglePlayerTutorialContentWindow tutorialPage;
         PlayerSetupContentWindow playerSetupPage;
+        // NULL without the user's achievements in the front end's services.
+        std::unique_ptr<AchievementsTabContentWindow> achievementsPage;
 
     private:
         FrontEnd& m_FrontEnd;
