@@ -153,8 +153,9 @@ namespace Kvar
                 continue;
             }
             // The option pages are read by two holders; the theme picker,
-            // its button and the game options dialog by several screens'
-            // panels, each reading its own copy.
+            // its button, the game options dialog, the galaxy setup panel, the
+            // player table and the profile page with its name dialog by
+            // several screens' panels, each reading its own copy.
             seen.insert(text);
             const bool isSharedPanel =
                 text.find(u"OptionsTabContent.window'") != std::u16string::npos ||
@@ -162,7 +163,11 @@ namespace Kvar
                 text.find(u"'ConfirmVideoChangesDialog.window'") != std::u16string::npos ||
                 text.find(u"'PlayerThemeButton.window'") != std::u16string::npos ||
                 text.find(u"'PlayerThemePickerDialog.window'") != std::u16string::npos ||
-                text.find(u"'GameOptionsDialog.window'") != std::u16string::npos;
+                text.find(u"'GameOptionsDialog.window'") != std::u16string::npos ||
+                text.find(u"'GalaxySetup.window'") != std::u16string::npos ||
+                text.find(u"'PlayerSetup.window'") != std::u16string::npos ||
+                text.find(u"'PlayerSetupContentWindow.window'") != std::u16string::npos ||
+                text.find(u"'ChangePlayerNameDialog.window'") != std::u16string::npos;
             if (!isSharedPanel)
             {
                 EXPECT_EQ(1u, seen.count(text)) << Kvar::Test::Narrow(text);
