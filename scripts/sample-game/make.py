@@ -2226,6 +2226,32 @@ def lan_screens():
           rect('playerSetupWindow', 24, 24, 760, 300, '') + rect('galaxyInfoWindow', 24, 340, 440, 360, ''))
 lan_screens()
 
+def galaxy_randomizer():
+    # The random galaxy editor's page: the file list and its buttons, and the rename dialog.
+    def button(label, x, y, text):
+        return (label + '\n' + rect('area', x, y, 160, 32) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+                '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+    t = 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n' % S('IDS_GALAXYRANDOMIZER_TAB', 'Random Galaxies')
+    t += ('fileListLabel\n' + rect('area', 20, 20, 300, 24) + '\tfontId "Label"\n\ttext "%s"\n'
+          % S('IDS_GALAXYRANDOMIZER_FILES', 'Your random galaxies'))
+    t += 'fileList\n' + rect('area', 20, 50, 300, 420) + '\titemGap 2\n'
+    for i, (key, text) in enumerate([('previewButton', 'Preview'), ('createScenarioButton', 'New'),
+                                     ('deleteScenarioButton', 'Delete'), ('copyScenarioButton', 'Copy'),
+                                     ('renameScenarioButton', 'Rename'), ('saveScenarioButton', 'Save')]):
+        t += button(key, 20 + 170 * (i % 3), 490 + 40 * (i // 3), S('IDS_GALAXYRANDOMIZER_' + key.upper(), text))
+    t += 'newScenarioTemplateName "Random-Small"\n'
+    write('Window/GalaxyRandomizer.window', t)
+    write('Window/GalaxyRandomizerRenameFileDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_GALAXYRANDOMIZER_RENAME_CANCEL', 'Cancel')).replace('330', '120') +
+          dialog_button('acceptButton', 240, S('IDS_GALAXYRANDOMIZER_RENAME_ACCEPT', 'Rename')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_GALAXYRANDOMIZER_RENAME_TITLE', 'New name') +
+          'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+          'textEntry\n' + rect('area', 0, 10, 340, 24) + '\tlabelWidth 80\n\tlabelText "%s"\n'
+          % S('IDS_GALAXYRANDOMIZER_RENAME_NAME', 'Name'))
+galaxy_randomizer()
+
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)
 for k in sorted(strings):

@@ -154,7 +154,8 @@ namespace Kvar
             }
             // The option pages are read by two holders; the theme picker,
             // its button, the game options dialog, the galaxy setup panel, the
-            // player table and the profile page with its name dialog by
+            // player table, the profile page with its name dialog and the
+            // random galaxy page with its dialog by
             // several screens' panels, each reading its own copy.
             seen.insert(text);
             const bool isSharedPanel =
@@ -167,7 +168,9 @@ namespace Kvar
                 text.find(u"'GalaxySetup.window'") != std::u16string::npos ||
                 text.find(u"'PlayerSetup.window'") != std::u16string::npos ||
                 text.find(u"'PlayerSetupContentWindow.window'") != std::u16string::npos ||
-                text.find(u"'ChangePlayerNameDialog.window'") != std::u16string::npos;
+                text.find(u"'ChangePlayerNameDialog.window'") != std::u16string::npos ||
+                text.find(u"'GalaxyRandomizer.window'") != std::u16string::npos ||
+                text.find(u"'GalaxyRandomizerRenameFileDialog.window'") != std::u16string::npos;
             if (!isSharedPanel)
             {
                 EXPECT_EQ(1u, seen.count(text)) << Kvar::Test::Narrow(text);

@@ -272,7 +272,13 @@ namespace Kvar
     void MultiPlayerJoinGameContentWindow::OnPasswordAccepted(const char16_t* password)
     {
         m_Setup.JoinGameServer(password);
+        // Once sent, the password stays nowhere on the page.
+        passwordDialog.passwordTextEntry.textEntry.SetText(u"");
     }
 
-    void MultiPlayerJoinGameContentWindow::OnPasswordCanceled() { m_Setup.DisconnectClient(); }
+    void MultiPlayerJoinGameContentWindow::OnPasswordCanceled()
+    {
+        passwordDialog.passwordTextEntry.textEntry.SetText(u"");
+        m_Setup.DisconnectClient();
+    }
 }

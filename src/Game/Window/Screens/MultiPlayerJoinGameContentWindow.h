@@ -12,7 +12,8 @@
 // valid port and join stays disabled. While the machine is busy (connecting,
 // connected or hosting) every window of the page but the password dialog is
 // disabled. When the host's game information arrives the page joins at once,
-// or asks for the password first; cancelling that disconnects.
+// or asks for the password first (kept nowhere once sent); cancelling that
+// disconnects.
 
 #include "Engine/Window/TextEntryCallback.h"
 #include "Game/Network/GameBroadcastClient.h"

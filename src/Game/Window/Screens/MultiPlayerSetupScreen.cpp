@@ -22,8 +22,7 @@ namespace Kvar
         tabWindow.AddTab(nullptr);
         tabWindow.AddTab(&joinGamePage);
         tabWindow.AddTab(&playerSetupPage);
-        // Neutral until S7: the random galaxy page keeps its tab's place.
-        tabWindow.AddTab(nullptr);
+        tabWindow.AddTab(&galaxyRandomizerPage);
         // The dialogs over the tabs.
         AddChild(&newGamePage.galaxySetupWindow.gameOptionsDialog);
         AddChild(&playerSetupPage.themePicker);
@@ -47,10 +46,12 @@ namespace Kvar
         newGamePage.galaxySetupWindow.RegisterDefs(defs);
         defs.Register(&joinGamePage.passwordDialog, &joinGamePage.passwordDialog, u"EnterPasswordDialog");
         playerSetupPage.RegisterDefs(defs);
+        galaxyRandomizerPage.RegisterDefs(defs);
     }
 
     void MultiPlayerSetupScreen::UnregisterDefs(WindowDefs& defs)
     {
+        galaxyRandomizerPage.UnregisterDefs(defs);
         playerSetupPage.UnregisterDefs(defs);
         defs.Unregister(&joinGamePage.passwordDialog);
         newGamePage.galaxySetupWindow.UnregisterDefs(defs);

@@ -10,6 +10,7 @@
 // registered as "MultiPlayerSetupScreen".
 
 #include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
 #include "Game/Window/Screens/MultiPlayerJoinGameContentWindow.h"
 #include "Game/Window/Screens/MultiPlayerNewGameContentWindow.h"
 #include "Game/Window/Screens/PlayerSetupContentWindow.h"
@@ -56,6 +57,7 @@ namespace Kvar
         MultiPlayerNewGameContentWindow newGamePage;
         MultiPlayerJoinGameContentWindow joinGamePage;
         PlayerSetupContentWindow playerSetupPage;
+        GalaxyRandomizerTabContentWindow galaxyRandomizerPage;
 
     private:
         FrontEnd& m_FrontEnd;

@@ -15,11 +15,11 @@ namespace Kvar
         AddChild(&tabWindow);
         tabWindow.AddTab(&tutorialPage);
         tabWindow.AddTab(&newGamePage);
-        // Neutral until S7: the saved-game, recorded-game and random galaxy pages keep their tabs' places.
+        // Neutral until S7: the saved-game and recorded-game pages keep their tabs' places.
         tabWindow.AddTab(nullptr);
         tabWindow.AddTab(nullptr);
         tabWindow.AddTab(&playerSetupPage);
-        tabWindow.AddTab(nullptr);
+        tabWindow.AddTab(&galaxyRandomizerPage);
         if (Achievements* achievements = frontEnd.GetServices().achievements)
         {
             achievementsPage = std::make_unique<AchievementsTabContentWindow>(*achievements);
@@ -45,6 +45,7 @@ namespace Kvar
         defs.Register(this, this, DEF_NAME);
         newGamePage.galaxySetupWindow.RegisterDefs(defs);
         playerSetupPage.RegisterDefs(defs);
+        galaxyRandomizerPage.RegisterDefs(defs);
         if (achievementsPage != nullptr)
         {
             defs.Register(&achievementsPage->windowDef, achievementsPage.get(), AchievementsTabContentWindow::DEF_NAME);
@@ -57,6 +58,7 @@ namespace Kvar
         {
             defs.Unregister(&achievementsPage->windowDef);
         }
+        galaxyRandomizerPage.UnregisterDefs(defs);
         playerSetupPage.UnregisterDefs(defs);
         newGamePage.galaxySetupWindow.UnregisterDefs(defs);
         defs.Unregister(this);

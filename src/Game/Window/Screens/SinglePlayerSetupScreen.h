@@ -9,6 +9,7 @@
 
 #include "Game/Window/Screens/AchievementsTabContentWindow.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
 #include "Game/Window/Screens/PlayerSetupContentWindow.h"
 #include "Game/Window/Screens/SinglePlayerNewGameContentWindow.h"
 #include "Game/Window/Screens/SinglePlayerTutorialContentWindow.h"
@@ -60,6 +61,7 @@ namespace Kvar
         SinglePlayerNewGameContentWindow newGamePage;
         SinglePlayerTutorialContentWindow tutorialPage;
         PlayerSetupContentWindow playerSetupPage;
+        GalaxyRandomizerTabContentWindow galaxyRandomizerPage;
         // NULL without the user's achievements in the front end's services.
         std::unique_ptr<AchievementsTabContentWindow> achievementsPage;
 

@@ -290,6 +290,7 @@ namespace Kvar
         join.passwordDialog.Accept();
         EXPECT_EQ(std::vector<std::u16string>{u"Join secret"}, setup.calls);
         EXPECT_FALSE(join.passwordDialog.IsOpen());
+        EXPECT_TRUE(join.passwordDialog.passwordTextEntry.textEntry.text.IsEmpty()) << "not kept once sent";
 
         // Asked again, the dialog starts empty; its cancel button disconnects.
         setup.calls.clear();

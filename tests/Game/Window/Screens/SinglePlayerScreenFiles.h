@@ -13,7 +13,8 @@ namespace Kvar::Test
         for (const char* file :
              {"SinglePlayerSetupScreen.window", "GalaxySetup.window", "GameOptionsDialog.window",
               "PlayerSetupContentWindow.window", "ChangePlayerNameDialog.window", "PlayerThemePickerDialog.window",
-              "PlayerThemeButton.window", "SinglePlayerGameLobbyScreen.window", "PlayerSetup.window"})
+              "PlayerThemeButton.window", "SinglePlayerGameLobbyScreen.window", "PlayerSetup.window",
+              "GalaxyRandomizer.window", "GalaxyRandomizerRenameFileDialog.window"})
         {
             AddContentSetWindowFile(data, file);
         }

@@ -1,0 +1,148 @@
+// The random galaxy page on its own (it needs no screen), with its content
+// set definitions, on a user folder of the test's own.
+
+#include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
+
+#include "Game/Galaxy/GalaxyScenarioFileLocation.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Game/Window/WindowDefs.h"
+#include "Support/KitSoundWorld.h"
+#include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "Support/WindowDataFolder.h"
+#include "../ContentSetWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr int EDITOR_LOCATION = GalaxyScenarioFileLocation::UserGenerated;
+
+        class GalaxyRandomizerWindowTest : public ::testing::Test
+        {
+        protected:
+            GalaxyRandomizerWindowTest()
+            {
+                Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizer.window");
+                Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizerRenameFileDialog.window");
+                data.Folder().WriteBytes("galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 0\r\n");
+                for (const char16_t* name : {u"Alpha", u"Beta"})
+                {
+                    GalaxyScenario scenario;
+                    scenario.isBrowsable = true;
+                    scenario.browseName = name;
+                    EXPECT_TRUE(GalaxyScenarioFileSystem::SaveScenario(name, scenario));
+                }
+                page.RegisterDefs(defs);
+                page.SetArea(Rectangle(0, 0, 840, 700));
+                page.OnTabActivated();
+            }
+            ~GalaxyRandomizerWindowTest() override { page.UnregisterDefs(defs); }
+
+            std::vector<std::u16string> Rows() const
+            {
+                std::vector<std::u16string> rows;
+                for (int i = 0; i < editor.fileList.GetItemCount(); ++i)
+                {
+                    rows.emplace_back(editor.fileList.GetItem(i).text.Get());
+                }
+                return rows;
+            }
+            void Select(const std::u16string& name)
+            {
+                for (int i = 0; i < editor.fileList.GetItemCount(); ++i)
+                {
+                    if (name == editor.fileList.GetItem(i).text.Get())
+                    {
+                        editor.fileList.ClearSelection();
+                        editor.fileList.SetItemSelected(i, true);
+                    }
+                }
+            }
+
+            Kvar::Test::TempFolder user;
+            Kvar::Test::ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", user.Native().c_str()};
+            // The rename dialog plays its opening sound.
+            Kvar::Test::KitSoundWorld sounds;
+            Kvar::Test::ReportCapture reports;
+            Kvar::Test::WindowDataFolder data;
+            WindowDefs defs;
+            GalaxyRandomizerTabContentWindow page;
+            GalaxyRandomizerWindow& editor = page.galaxyRandomizerWindow;
+        };
+    }
+
+    TEST_F(GalaxyRandomizerWindowTest, TheListedFilesLoadOnceSoUnsavedEditsStayUntilAnotherIsChosen)
+    {
+        EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"Beta"}), Rows());
+        EXPECT_EQ(std::u16string(u"Random-Small"), editor.newScenarioTemplateName.Get());
+        // Nothing selected: only create works.
+        for (const Window* button : {&editor.deleteScenarioButton, &editor.copyScenarioButton,
+                                     &editor.renameScenarioButton, &editor.saveScenarioButton})
+        {
+            EXPECT_FALSE(editor.IsWindowEnabled(button));
+        }
+        EXPECT_TRUE(editor.IsWindowEnabled(&editor.createScenarioButton));
+
+        Select(u"Alpha");
+        EXPECT_EQ(std::u16string(u"Alpha"), editor.editedScenario.browseName.Get());
+        EXPECT_TRUE(editor.IsWindowEnabled(&editor.saveScenarioButton));
+        editor.editedScenario.browseName = u"Unsaved";
+        Select(u"Alpha");
+        EXPECT_EQ(std::u16string(u"Unsaved"), editor.editedScenario.browseName.Get());
+        // Showing the tab again keeps the selection and the edits.
+        page.OnTabActivated();
+        EXPECT_EQ(std::u16string(u"Alpha"), editor.GetSelectedFileName());
+        EXPECT_EQ(std::u16string(u"Unsaved"), editor.editedScenario.browseName.Get());
+        Select(u"Beta");
+        EXPECT_EQ(std::u16string(u"Beta"), editor.editedScenario.browseName.Get());
+        reports.ExpectNone();
+    }
+
+    TEST_F(GalaxyRandomizerWindowTest, RenameAcceptsOnlyAFreePlainNameAndWritesTheEditedScenario)
+    {
+        Select(u"Alpha");
+        editor.editedScenario.browseName = u"Unsaved";
+        editor.OnButtonPressed(&editor.renameScenarioButton, 0);
+        GalaxyRandomizerWindow::RenameFileDialogWindow& dialog = editor.renameDialog;
+        ASSERT_TRUE(dialog.IsOpen());
+        EXPECT_EQ(std::u16string(u"Alpha"), dialog.textEntry.textEntry.text.Get());
+        for (const char16_t* refused : {u"Alpha", u"Beta", u"..\\x", u"a/b", u""})
+        {
+            dialog.textEntry.textEntry.SetText(refused);
+            EXPECT_FALSE(dialog.GetIsAcceptButtonEnabled()) << std::string(refused, refused + 4);
+        }
+        dialog.textEntry.textEntry.SetText(u"Gamma");
+        ASSERT_TRUE(dialog.GetIsAcceptButtonEnabled());
+        dialog.Accept();
+        EXPECT_FALSE(dialog.IsOpen());
+        EXPECT_EQ((std::vector<std::u16string>{u"Beta", u"Gamma"}), Rows());
+        EXPECT_EQ(std::u16string(u"Gamma"), editor.GetSelectedFileName());
+        GalaxyScenario renamed;
+        ASSERT_TRUE(GalaxyScenarioFileSystem::LoadScenario(u"Gamma", EDITOR_LOCATION, renamed));
+        EXPECT_EQ(std::u16string(u"Unsaved"), renamed.browseName.Get());
+        reports.ExpectNone();
+    }
+
+    TEST_F(GalaxyRandomizerWindowTest, DeleteForgetsTheEditsAndCopySelectsTheCopy)
+    {
+        Select(u"Alpha");
+        editor.editedScenario.browseName = u"Unsaved";
+        editor.OnButtonPressed(&editor.copyScenarioButton, 0);
+        EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"Alpha-Copy-0", u"Beta"}), Rows());
+        EXPECT_EQ(std::u16string(u"Alpha-Copy-0"), editor.GetSelectedFileName());
+        EXPECT_EQ(std::u16string(u"Unsaved"), editor.editedScenario.browseName.Get());
+
+        editor.OnButtonPressed(&editor.deleteScenarioButton, 0);
+        EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"Beta"}), Rows());
+        EXPECT_TRUE(editor.editedScenario.browseName.IsEmpty());
+        EXPECT_EQ(nullptr, editor.GetSelectedFileName());
+        reports.ExpectNone();
+    }
+}
