@@ -716,7 +716,7 @@ def research_screen_data():
         t += ''.join('\t%s-%d ""\n' % (kind, level) for level in range(9))
     return t
 
-def player(name, title, selectable, race, speed, ai_names, relation=None):
+def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None):
     u = race_units.get(race, {})
     frig = [n for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
     cargo = [n for n in u.get('frigates', []) if n.endswith('TradeShip') or n.endswith('RefineryShip')]
@@ -730,7 +730,7 @@ def player(name, title, selectable, race, speed, ai_names, relation=None):
                names_block('', frig[:8], 3), names_block('', frig[8:], 3), names_block('', cargo, 3),
                names_block('', researchNames, 2), names_block('', ['StarBaseBastion'] if selectable else [], 2)))
     ov = [('raceNameStringID', 'raceNameStringID "%s"' % S('IDS_RACE_%s' % race.upper(), title)),
-          ('canColonize', 'canColonize %s' % ('TRUE' if selectable else 'FALSE')),
+          ('canColonize', 'canColonize %s' % ('TRUE' if (selectable if colonize is None else colonize) else 'FALSE')),
           ('isSelectable', 'isSelectable %s' % ('TRUE' if selectable else 'FALSE')),
           ('selectablePriorty', 'selectablePriorty %d' % (1 if selectable else 0)),
           ('randomCapitalShipNamePrefix', 'randomCapitalShipNamePrefix "IDS_%s_CAPITALSHIP_NAME"' % race.upper()),
@@ -761,6 +761,9 @@ def player(name, title, selectable, race, speed, ai_names, relation=None):
 player('RaceKestari', 'Kestari Compact', True, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'], 'Volen')
 player('RaceVolen', 'Volen Ascendancy', True, 'Volen', 6500.0, ['Hierarch Vay', 'Seer Quolun', 'Exarch Domi', 'Oracle Tesk'], 'Kestari')
 player('RaceMarauder', 'Drift Marauders', False, 'Marauder', 5000.0, ['Captain Rusk'])
+# The tutorials' fixed race: the Kestari's, not offered in the race choice.
+player('PlayerTech', 'Kestari Compact', False, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'],
+       'Volen', colonize=True)
 
 # ---------------------------------------------------------------- manifest
 write('entity.manifest', 'TXT\nentityNameCount %d\n' % len(entities) + ''.join('entityName "%s.entity"\n' % n for n in entities))
@@ -1077,6 +1080,8 @@ def mesh(name, r, weapons):
 SKY_BACKDROPS = ['SkyboxBackdrop1', 'SkyboxBackdrop2', 'SkyboxBackdrop3']
 for name in ['SkyboxStars'] + SKY_BACKDROPS:
     meshes[name] = (50000.0, 0)
+# The sky the first tutorial turns to (not among the skies a map draws from).
+meshes['SkyboxBackdrop5'] = (50000.0, 0)
 for name, (r, w) in meshes.items():
     mesh(name, r, w)
 
@@ -1121,8 +1126,10 @@ write('GameInfo/Explosions.ExplosionData', ex)
 copy_fixture('AchievementsDef.AchievementsDef', 'GameInfo/AchievementsDef.AchievementsDef',
              [('techName "RaceA"', 'techName "RaceKestari"'), ('psiName "RaceB"', 'psiName "RaceVolen"'),
               ('phaseName "RaceC"', 'phaseName "RaceMarauder"'), ('pirateBaseName "PlanetPirateBase"', 'pirateBaseName "PlanetAsteroidBelt"')])
-write('galaxy.manifest', 'TXT\nfileCount 6\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
-      'fileName "TwinReach"\nfileName "Crossroads"\nfileName "FrontEnd"\n')
+TUTORIALS = ['Tutorial-BasicGameplay', 'Tutorial-Resourcing', 'Tutorial-AdvancedResourcing', 'Tutorial-AdvancedInterface']
+write('galaxy.manifest', 'TXT\nfileCount %d\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
+      'fileName "TwinReach"\nfileName "Crossroads"\nfileName "FrontEnd"\n' % (6 + len(TUTORIALS)) +
+      ''.join('fileName "%s"\n' % n for n in TUTORIALS))
 
 # ---------------------------------------------------------------- the galaxy view's sky, glows and bloom
 write('skybox.manifest', 'TXT\nmeshFileCount %d\n' % len(SKY_BACKDROPS) + ''.join('meshFileName "%s"\n' % n for n in SKY_BACKDROPS))
@@ -1480,8 +1487,10 @@ def hm_player(name, title, credits, team):
             '\tstartingCrystal 250\n\tisNormalPlayer TRUE\n\tisRaidingPlayer FALSE\n\tisInsurgentPlayer FALSE\n\tthemeGroup ""\n\tthemeIndex 0\n'
             '\tpictureGroup ""\n\tpictureIndex 0\n' % (name, title, team, credits))
 
-def hand_made(file, title, desc, stars, links, players, width, height):
+def hand_made(file, title, desc, stars, links, players, width, height, browsable=True):
     t = header(S('IDS_SCENARIO_%s_NAME' % file.upper(), title), S('IDS_SCENARIO_%s_DESC' % file.upper(), desc), False)
+    if not browsable:
+        t = t.replace('isBrowsable TRUE', 'isBrowsable FALSE', 1)
     t += 'useRandomGenerator FALSE\ngalaxyWidth %s\ngalaxyHeight %s\nnextStarNameUniqueId %d\nnextPlanetNameUniqueId %d\n' % (
         f(width), f(height), len(stars), sum(s.count('\tplanet\n') for s in stars))
     t += 'starCount %d\n' % len(stars) + ''.join(stars)
@@ -1556,6 +1565,28 @@ def front_end():
     S('IDS_ORVIXGAMEJOINFAIL_TOOSOON', 'You left a game moments ago. You can join another in %d seconds.')
     S('IDS_MESSAGEWINDOW_TITLETEXT_ORVIXJOINCUSTOMGAMEERROR', 'Unable to Join Game')
 front_end()
+
+def tutorial_scenarios():
+    # The four tutorials: the learner (slot 0) and one computer, a sun each,
+    # not offered among the maps of a new game. The learner's planets carry
+    # the names the tutorials' steps point at.
+    titles = {'Tutorial-BasicGameplay': 'Basic Gameplay', 'Tutorial-Resourcing': 'Resourcing',
+              'Tutorial-AdvancedResourcing': 'Advanced Logistics', 'Tutorial-AdvancedInterface': 'Advanced Interface'}
+    for name in TUTORIALS:
+        hand_made(name, titles[name], 'A guided game against one computer player.', [
+            hm_star('StarLearner', 'StarYellow', (500, 500), 400.0, [
+                hm_planet('Home-0', 'PlanetTerran', (620, 500), 'PlayerOne', True),
+                hm_planet('Volcanic-0', 'PlanetVolcanic', (500, 660)),
+                hm_planet('Asteroid-0', 'PlanetAsteroids', (380, 440), items='PlanetBonusRichOre')],
+                [(-1, 0), (0, 1), (0, 2)]),
+            hm_star('StarRival', 'StarRed', (1300, 500), 400.0, [
+                hm_planet('RivalHome', 'PlanetTerran', (1180, 500), 'PlayerTwo', True),
+                hm_planet('RivalIce', 'PlanetIce', (1300, 660)),
+                hm_planet('RivalGiant', 'PlanetGas', (1420, 440))],
+                [(-1, 0), (0, 1), (0, 2)])],
+            [(0, 2, 1, 2)], [hm_player('PlayerOne', 'Learner', 3000, 0), hm_player('PlayerTwo', 'Rival', 3000, 1)],
+            1800.0, 1000.0, browsable=False)
+tutorial_scenarios()
 
 # ---------------------------------------------------------------- the galaxy view's main-view overlay settings
 def main_view_overlays():
