@@ -7,6 +7,10 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Network/EndPoint.h"
 #include "Engine/Window/KeyEvent.h"
+#include "Game/Galaxy/GalaxyScenario.h"
+#include "Game/Galaxy/GalaxyScenarioFileLocation.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Game/Galaxy/GalaxyScenarioPlayer.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Network/GameBroadcastServer.h"
 #include "Game/Network/GameSetupNetwork.h"
@@ -51,9 +55,12 @@ namespace Kvar
 
             bool IsBusy() const override { return isBusy; }
             bool IsClientConnected() const override { return isConnected; }
-            void HostGame(const GalaxySetup&, const PlayerSetup&, const char16_t*, const char16_t*, bool) override
+            void HostGame(const GalaxySetup& g, const PlayerSetup& p, const char16_t* password, const char16_t* name,
+                          bool savedGame) override
             {
-                calls.push_back(u"HostGame");
+                calls.push_back(u"HostGame " + std::u16string(name) + u" " + password + (savedGame ? u" saved" : u" new"));
+                hostedGalaxy = g;
+                hostedPlayers = p;
             }
             void ConnectToHost(uint32_t address, int port) override
             {
@@ -80,6 +87,8 @@ namespace Kvar
             bool isConnected = false;
             bool asksPassword = false;
             int connectedPort = 0;
+            GalaxySetup hostedGalaxy;
+            PlayerSetup hostedPlayers;
 
         private:
             mutable GameSetupNetwork m_Network;
@@ -387,6 +396,47 @@ namespace Kvar
         shown.gameOptions.arePiratesActive = false;
         frontEnd.ShowGalaxySetup(FrontEndScreenIndex::MultiPlayerGameLobby, shown);
         EXPECT_EQ(0, chat.GetItemCount());
+        Kvar::Test::TakeLogLinesExpectingNoFault(reports);
+    }
+
+    TEST_F(LanScreensTest, PlayHostsTheSelectedScenarioAsALanSkirmishWithEveryMapSlotOpen)
+    {
+        ASSERT_NE(nullptr, screen);
+        MultiPlayerNewGameContentWindow& page = screen->newGamePage;
+        GalaxyScenario trio;
+        trio.isBrowsable = true;
+        for (int i = 0; i < 3; ++i)
+        {
+            GalaxyScenarioPlayer& player = trio.players.AddNew();
+            player.nameInfo.designName = u"Player";
+            player.isNormalPlayer = true;
+        }
+        trio.stars.AddNew().planets.AddNew();
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Trio", trio));
+        page.galaxySetupWindow.scenarioFileLocationButton.value = GalaxyScenarioFileLocation::UserGenerated;
+        page.galaxySetupWindow.OnStateChanged(&page.galaxySetupWindow.scenarioFileLocationButton);
+        page.OnTabActivated();
+        ASSERT_TRUE(page.galaxySetupWindow.HasSelectedScenario());
+        EXPECT_EQ(std::u16string(u"Pilot's game"), page.gameNameAndPasswordEntryWindow.GetGameName());
+        EXPECT_TRUE(page.IsWindowEnabled(&page.playNewGameButton));
+
+        // A blank name does not host.
+        page.gameNameAndPasswordEntryWindow.gameNameTextEntry.textEntry.SetText(u"  ");
+        EXPECT_FALSE(page.IsWindowEnabled(&page.playNewGameButton));
+        page.gameNameAndPasswordEntryWindow.gameNameTextEntry.textEntry.SetText(u"Duel Night");
+        page.gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry.SetText(u"pw");
+        page.OnButtonPressed(&page.playNewGameButton, 0);
+        ASSERT_EQ(std::vector<std::u16string>{u"HostGame Duel Night pw new"}, setup.calls);
+        // A scenario of the user's own travels whole in the setup.
+        EXPECT_TRUE(setup.hostedGalaxy.useRandomScenario);
+        EXPECT_EQ(3, setup.hostedGalaxy.randomScenario.players.Size());
+        EXPECT_EQ(PlayerSetupType::MultiPlayerLANHostSkirmish, setup.hostedPlayers.GetType());
+        int open = 0;
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            open += setup.hostedPlayers.GetSlot(i).status == Status::Available ? 1 : 0;
+        }
+        EXPECT_EQ(3, open) << "the map's slots wait for players; the host takes one as it joins";
         Kvar::Test::TakeLogLinesExpectingNoFault(reports);
     }
 }
