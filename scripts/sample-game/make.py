@@ -2263,6 +2263,7 @@ def galaxy_randomizer():
         return (label + '\n' + rect('area', x, y, 160, 32) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
                 '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
     t = 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n' % S('IDS_GALAXYRANDOMIZER_TAB', 'Random Galaxies')
+    t += 'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
     t += ('fileListLabel\n' + rect('area', 20, 20, 300, 24) + '\tfontId "Label"\n\ttext "%s"\n'
           % S('IDS_GALAXYRANDOMIZER_FILES', 'Your random galaxies'))
     t += 'fileList\n' + rect('area', 20, 50, 300, 420) + '\titemGap 2\n'
@@ -2270,7 +2271,21 @@ def galaxy_randomizer():
                                      ('deleteScenarioButton', 'Delete'), ('copyScenarioButton', 'Copy'),
                                      ('renameScenarioButton', 'Rename'), ('saveScenarioButton', 'Save')]):
         t += button(key, 20 + 170 * (i % 3), 490 + 40 * (i // 3), S('IDS_GALAXYRANDOMIZER_' + key.upper(), text))
+    def label(key, x, y, w, text=None):
+        return (key + '\n' + rect('area', x, y, w, 24) + '\tfontId "Label"\n' +
+                ('\ttext "%s"\n' % text if text is not None else ''))
+    t += label('galaxyPlayerCountLabel', 360, 20, 160, S('IDS_GALAXYRANDOMIZER_PLAYERS', 'Players'))
+    t += label('galaxyPlanetCountLabel', 360, 50, 160, S('IDS_GALAXYRANDOMIZER_PLANETS', 'Planets'))
+    t += label('galaxyPlayerCount', 530, 20, 120) + label('galaxyPlanetCount', 530, 50, 120)
+    t += label('starListLabel', 360, 90, 300, S('IDS_GALAXYRANDOMIZER_STARS', 'Stars'))
+    t += 'starList\n' + rect('area', 360, 120, 300, 200) + '\titemGap 2\n'
+    t += button('addStarButton', 360, 330, S('IDS_GALAXYRANDOMIZER_ADDSTAR', 'Add star'))
+    t += button('removeStarButton', 530, 330, S('IDS_GALAXYRANDOMIZER_REMOVESTAR', 'Remove star'))
+    t += ('starPlayerCountTextEntry\n' + rect('area', 360, 370, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
+          % S('IDS_GALAXYRANDOMIZER_STARPLAYERS', 'Players at this star'))
     t += 'newScenarioTemplateName "Random-Small"\n'
+    t += ('newStarTemplate\n\ttype "StarYellow"\n\tradius 1000.000000\n\tconnectionStarRadiusRange 0.600000\n'
+          '\tconnectionChance 0.700000\n\tmaxPlayerCount 2\n\tringCount 0\n')
     write('Window/GalaxyRandomizer.window', t)
     write('Window/GalaxyRandomizerRenameFileDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
           'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +

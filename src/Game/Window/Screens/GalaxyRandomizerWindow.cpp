@@ -2,16 +2,44 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Window/BrushRef.h"
+#include "Game/Galaxy/GalaxyScenarioDef.h"
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Window/WindowDefs.h"
+
+#include <algorithm>
 
 namespace Kvar
 {
     namespace
     {
         constexpr int EDITED_LOCATION = GalaxyScenarioFileLocation::UserGenerated;
+        constexpr int MAX_STAR_PLAYER_DIGITS = 2;
+
+        // The string-table text of the design of that name; "unknown" when
+        // no design of the scenario definition has it.
+        const char16_t* ShownStarDesignName(const GalaxyScenario& scenario, const char16_t* designName)
+        {
+            if (scenario.def != nullptr)
+            {
+                for (const auto& type : scenario.def->starTypes)
+                {
+                    if (String::IsEqual(type.designName.Get(), designName))
+                    {
+                        return g_StringSystem.GetString(type.designStringId.Get());
+                    }
+                }
+            }
+            return u"unknown";
+        }
+
+        void SelectRow(ScreenTextList& list, int row)
+        {
+            list.ClearSelection();
+            list.SetItemSelected(row, true);
+        }
     }
 
     // ---- the rename dialog
@@ -78,6 +106,7 @@ namespace Kvar
             io.String(u"tabButtonText", text);
         }
         ArchiveReader io{archive};
+        io.Object(u"textEntryDef", m_Window.textEntryDef);
         io.Object(u"fileListLabel", m_Window.fileListLabel);
         io.Object(u"fileList", m_Window.fileList);
         io.Object(u"previewButton", m_Window.previewButton);
@@ -86,18 +115,29 @@ namespace Kvar
         io.Object(u"copyScenarioButton", m_Window.copyScenarioButton);
         io.Object(u"renameScenarioButton", m_Window.renameScenarioButton);
         io.Object(u"saveScenarioButton", m_Window.saveScenarioButton);
-        // Neutral until S7: the parameter controls (scale, counts, stars, rings, planet groups) are not read.
+        io.Object(u"galaxyPlayerCountLabel", m_Window.galaxyPlayerCountLabel);
+        io.Object(u"galaxyPlanetCountLabel", m_Window.galaxyPlanetCountLabel);
+        io.Object(u"galaxyPlayerCount", m_Window.galaxyPlayerCount);
+        io.Object(u"galaxyPlanetCount", m_Window.galaxyPlanetCount);
+        io.Object(u"starListLabel", m_Window.starListLabel);
+        io.Object(u"starList", m_Window.starList);
+        io.Object(u"addStarButton", m_Window.addStarButton);
+        io.Object(u"removeStarButton", m_Window.removeStarButton);
+        io.Object(u"starPlayerCountTextEntry", m_Window.starPlayerCountTextEntry);
+        // Neutral until S7: the scale bar, the star design chooser and bars, the rings and the planet groups are not read.
         io.String(u"newScenarioTemplateName", m_Window.newScenarioTemplateName);
+        io.Object(u"newStarTemplate", m_Window.newStarTemplate);
     }
 
-    GalaxyRandomizerWindow::GalaxyRandomizerWindow() : Window(u"GalaxyRandomizerWindow")
+    GalaxyRandomizerWindow::GalaxyRandomizerWindow()
+        : Window(u"GalaxyRandomizerWindow")
+        , starPlayerCountTextEntry(u"starPlayerCountTextEntry", &textEntryDef, MAX_STAR_PLAYER_DIGITS)
     {
         fileList.callback = this;
-        for (Window* child : {static_cast<Window*>(&fileListLabel), static_cast<Window*>(&fileList),
-                              static_cast<Window*>(&previewButton), static_cast<Window*>(&createScenarioButton),
-                              static_cast<Window*>(&deleteScenarioButton), static_cast<Window*>(&copyScenarioButton),
-                              static_cast<Window*>(&renameScenarioButton), static_cast<Window*>(&saveScenarioButton),
-                              static_cast<Window*>(&renameDialog)})
+        starList.callback = this;
+        starPlayerCountTextEntry.textEntry.isDigitsOnly = true;
+        starPlayerCountTextEntry.textEntry.callback = this;
+        for (Window* child : Children())
         {
             AddChild(child);
         }
@@ -105,13 +145,125 @@ namespace Kvar
 
     GalaxyRandomizerWindow::~GalaxyRandomizerWindow()
     {
-        for (Window* child : {static_cast<Window*>(&renameDialog), static_cast<Window*>(&saveScenarioButton),
-                              static_cast<Window*>(&renameScenarioButton), static_cast<Window*>(&copyScenarioButton),
-                              static_cast<Window*>(&deleteScenarioButton), static_cast<Window*>(&createScenarioButton),
-                              static_cast<Window*>(&previewButton), static_cast<Window*>(&fileList),
-                              static_cast<Window*>(&fileListLabel)})
+        for (Window* child : Children())
         {
             RemoveChild(child);
+        }
+    }
+
+    std::array<Window*, 18> GalaxyRandomizerWindow::Children()
+    {
+        return {&fileListLabel,          &fileList,          &previewButton,          &createScenarioButton,
+                &deleteScenarioButton,   &copyScenarioButton, &renameScenarioButton,  &saveScenarioButton,
+                &galaxyPlayerCountLabel, &galaxyPlanetCountLabel, &galaxyPlayerCount,  &galaxyPlanetCount,
+                &starListLabel,          &starList,          &addStarButton,          &removeStarButton,
+                &starPlayerCountTextEntry, &renameDialog};
+    }
+
+    GalaxyRandomizerWindow::Counts GalaxyRandomizerWindow::GetCounts(const GalaxyScenarioRandomizer::Params& params)
+    {
+        // Each player's home planet and extra planets.
+        int perPlayerMin = 1;
+        int perPlayerMax = 1;
+        for (const auto& group : params.playerParams.extraPlanetGroups)
+        {
+            perPlayerMin += int(group.minCount);
+            perPlayerMax += int(group.maxCount);
+        }
+        Counts counts;
+        for (const auto& star : params.stars)
+        {
+            const int players = int(star.maxPlayerCount);
+            counts.players += players;
+            counts.minPlanets += players * perPlayerMin;
+            counts.maxPlanets += players * perPlayerMax;
+            for (const auto& ring : star.rings)
+            {
+                for (const auto& group : ring.planetGroups)
+                {
+                    counts.minPlanets += int(group.minCount);
+                    counts.maxPlanets += int(group.maxCount);
+                }
+            }
+        }
+        return counts;
+    }
+
+    const char16_t* GalaxyRandomizerWindow::GetLabelText(ScreenLabel* label)
+    {
+        const Counts counts = GetCounts(editedScenario.randomizerParams);
+        if (label == &galaxyPlayerCount)
+        {
+            String::Format(shownPlayerCount, u"%d", counts.players);
+            return shownPlayerCount.Get();
+        }
+        if (label == &galaxyPlanetCount)
+        {
+            String::Format(shownPlanetCount, u"%d - %d", counts.minPlanets, counts.maxPlanets);
+            return shownPlanetCount.Get();
+        }
+        VerifyText(false, u"false");
+        return nullptr;
+    }
+
+    int GalaxyRandomizerWindow::GetSelectedStar() const
+    {
+        const int row = starList.GetFirstSelected();
+        return row >= 0 && row < editedScenario.randomizerParams.stars.Size() ? row : -1;
+    }
+
+    void GalaxyRandomizerWindow::RebuildStarList()
+    {
+        const int remembered = starList.GetFirstSelected();
+        starList.Clear();
+        for (const auto& star : editedScenario.randomizerParams.stars)
+        {
+            starList.AddItem(TextListItem(ShownStarDesignName(editedScenario, star.type.Get()), -1));
+        }
+        if (starList.GetItemCount() > 0)
+        {
+            SelectRow(starList, remembered >= 0 && remembered < starList.GetItemCount() ? remembered : 0);
+        }
+        RefreshStarControls();
+    }
+
+    void GalaxyRandomizerWindow::RefreshStarControls()
+    {
+        const int star = GetSelectedStar();
+        starPlayerCountTextEntry.isVisible = star != -1;
+        if (star == -1)
+        {
+            return;
+        }
+        FixedString<16> text;
+        String::Format(text, u"%d", int(editedScenario.randomizerParams.stars[star].maxPlayerCount));
+        TextEntry& entry = starPlayerCountTextEntry.textEntry;
+        entry.SetText(text.Get());
+        entry.caret = entry.anchor = String::GetLength(entry.text.Get());
+    }
+
+    bool GalaxyRandomizerWindow::IsCharacterAllowed(TextEntry* entry, char16_t character)
+    {
+        return entry != &starPlayerCountTextEntry.textEntry || (character >= u'0' && character <= u'9');
+    }
+
+    void GalaxyRandomizerWindow::OnTextChanged(TextEntry* entry)
+    {
+        const int star = GetSelectedStar();
+        if (entry != &starPlayerCountTextEntry.textEntry || star == -1)
+        {
+            return;
+        }
+        // At most two digits: no overflow to fear.
+        int players = 0;
+        for (const char16_t* c = entry->text.Get(); *c != 0; ++c)
+        {
+            players = players * 10 + int(*c - u'0');
+        }
+        editedScenario.randomizerParams.stars[star].maxPlayerCount = unsigned(std::min(players, MAX_STAR_PLAYERS));
+        if (players > MAX_STAR_PLAYERS)
+        {
+            RefreshStarControls();
         }
     }
 
@@ -170,6 +322,11 @@ namespace Kvar
 
     void GalaxyRandomizerWindow::OnTextListSelectionChanged(TextList* list)
     {
+        if (list == &starList)
+        {
+            RefreshStarControls();
+            return;
+        }
         const char16_t* name = list == &fileList ? GetSelectedFileName() : nullptr;
         // The file loaded already keeps its unsaved edits.
         if (name == nullptr || String::Compare(name, currentFileName.Get()) == 0)
@@ -182,6 +339,7 @@ namespace Kvar
         {
             editedScenario = loaded;
         }
+        RebuildStarList();
     }
 
     bool GalaxyRandomizerWindow::IsWindowEnabled(const Window* window) const
@@ -192,8 +350,14 @@ namespace Kvar
             return false;
         }
         if ((window == &deleteScenarioButton || window == &copyScenarioButton || window == &renameScenarioButton ||
-             window == &saveScenarioButton) &&
+             window == &saveScenarioButton || window == &addStarButton) &&
             GetSelectedFileName() == nullptr)
+        {
+            return false;
+        }
+        // Both counts are shown drawn disabled.
+        if ((window == &removeStarButton && GetSelectedStar() == -1) || window == &galaxyPlayerCount ||
+            window == &galaxyPlanetCount)
         {
             return false;
         }
@@ -221,6 +385,23 @@ namespace Kvar
     {
         const char16_t* selected = GetSelectedFileName();
         const GalaxyRandomizerFiles::Name selectedName(selected != nullptr ? selected : u"");
+        if (screenButton == &addStarButton && selected != nullptr)
+        {
+            editedScenario.randomizerParams.stars.Add(newStarTemplate);
+            RebuildStarList();
+            return;
+        }
+        if (screenButton == &removeStarButton)
+        {
+            const int star = GetSelectedStar();
+            if (star != -1)
+            {
+                auto& stars = editedScenario.randomizerParams.stars;
+                stars.Erase(stars.Begin() + star);
+                RebuildStarList();
+            }
+            return;
+        }
         if (screenButton == &createScenarioButton)
         {
             GalaxyRandomizerFiles::Name created;
@@ -235,6 +416,7 @@ namespace Kvar
         {
             GalaxyRandomizerFiles::Delete(selectedName.Get());
             editedScenario = GalaxyScenario();
+            RebuildStarList();
             RefreshFileList();
         }
         else if (screenButton == &copyScenarioButton)

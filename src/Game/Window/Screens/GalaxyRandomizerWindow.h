@@ -8,7 +8,14 @@
 // The rename dialog accepts only a plain, free name of at most 100
 // characters. It needs nothing of the screen that shows it: a tab page
 // (GalaxyRandomizerTabContentWindow) holds it.
+//
+// The stars of a random scenario are listed (by their design's shown name,
+// "unknown" for a name no design has); a star is added from the definition's
+// template and removed; the selected star's player count entry takes digits
+// and stores at most MAX_STAR_PLAYERS. The galaxy's player count and planet
+// count range are worked out from the parameters (GetCounts).
 
+#include "Engine/Window/TextEntryCallback.h"
 #include "Engine/Window/TextListCallback.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Window/FixedIconAndTextScreenButton.h"
@@ -16,19 +23,38 @@
 #include "Game/Window/FixedTextScreenLabel.h"
 #include "Game/Window/FixedTitleDialogWindow.h"
 #include "Game/Window/ScreenButtonCallback.h"
+#include "Game/Window/ScreenLabel.h"
+#include "Game/Window/ScreenLabelCallback.h"
 #include "Game/Window/ScreenTextEntry.h"
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/ScreenTextList.h"
 #include "Game/Window/Screens/GalaxyRandomizerFiles.h"
 #include "Game/Window/WindowDef.h"
 
+#include <array>
+
 namespace Kvar
 {
     class WindowDefs;
 
-    class GalaxyRandomizerWindow : public Window, public ScreenButtonCallback, public TextListCallback
+    class GalaxyRandomizerWindow : public Window,
+                                   public ScreenButtonCallback,
+                                   public TextListCallback,
+                                   public TextEntryCallback,
+                                   public ScreenLabelCallback
     {
     public:
+        static constexpr int MAX_STAR_PLAYERS = 10;
+
+        // The players the galaxy seats and the fewest and most planets it gets.
+        struct Counts
+        {
+            int players = 0;
+            int minPlanets = 0;
+            int maxPlanets = 0;
+        };
+        static Counts GetCounts(const GalaxyScenarioRandomizer::Params& params);
+
         class RenameFileDialogWindow final : public FixedTitleDialogWindow
         {
         public:
@@ -73,10 +99,18 @@ namespace Kvar
 
         void OnButtonPressed(ScreenButton* screenButton, int source) override;
         void OnTextListSelectionChanged(TextList* list) override;
+        bool IsCharacterAllowed(TextEntry* entry, char16_t character) override;
+        void OnTextChanged(TextEntry* entry) override;
+        const char16_t* GetLabelText(ScreenLabel* label) override;
+        // Lists the edited scenario's stars again, keeping the selected row.
+        void RebuildStarList();
+        // -1 when no star is selected.
+        int GetSelectedStar() const;
         bool IsWindowEnabled(const Window* window) const override;
         void OnParentAreaChanged() override;
 
         Def def{*this};
+        ScreenTextEntryDef textEntryDef;
         FixedTextScreenLabel fileListLabel{u"fileListLabel"};
         ScreenTextList fileList{u"fileList"};
         FixedIconAndTextScreenButton previewButton{u"previewButton", this};
@@ -85,17 +119,33 @@ namespace Kvar
         FixedIconAndTextScreenButton copyScenarioButton{u"copyScenarioButton", this};
         FixedIconAndTextScreenButton renameScenarioButton{u"renameScenarioButton", this};
         FixedIconAndTextScreenButton saveScenarioButton{u"saveScenarioButton", this};
+        FixedTextScreenLabel galaxyPlayerCountLabel{u"galaxyPlayerCountLabel"};
+        FixedTextScreenLabel galaxyPlanetCountLabel{u"galaxyPlanetCountLabel"};
+        ScreenLabel galaxyPlayerCount{u"galaxyPlayerCount", this};
+        ScreenLabel galaxyPlanetCount{u"galaxyPlanetCount", this};
+        FixedTextScreenLabel starListLabel{u"starListLabel"};
+        ScreenTextList starList{u"starList"};
+        FixedIconAndTextScreenButton addStarButton{u"addStarButton", this};
+        FixedIconAndTextScreenButton removeStarButton{u"removeStarButton", this};
+        ScreenTextEntry starPlayerCountTextEntry;
         FixedString<256> newScenarioTemplateName;
+        GalaxyScenarioRandomizer::StarParams newStarTemplate;
         RenameFileDialogWindow renameDialog{*this};
 
         GalaxyScenario editedScenario;
         // The file the edited scenario was last loaded from.
         GalaxyRandomizerFiles::Name currentFileName;
         GalaxyRandomizerFiles files;
+        // What the count labels show.
+        FixedString<32> shownPlayerCount;
+        FixedString<32> shownPlanetCount;
         // The page whose tab keys head the definition; NULL: they are skipped.
         FixedIconAndTextTabContentWindow* tabPage = nullptr;
 
     private:
+        // The controls in the definition's order (the dialog last).
+        std::array<Window*, 18> Children();
+        void RefreshStarControls();
         void SelectByName(const char16_t* name);
         void Rename(const char16_t* newName);
     };

@@ -5,6 +5,7 @@
 
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Engine/Window/KeyEvent.h"
 #include "Game/Window/WindowDefs.h"
 #include "Support/KitSoundWorld.h"
 #include "Support/ReportCapture.h"
@@ -143,6 +144,62 @@ namespace Kvar
         EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"Beta"}), Rows());
         EXPECT_TRUE(editor.editedScenario.browseName.IsEmpty());
         EXPECT_EQ(nullptr, editor.GetSelectedFileName());
+        reports.ExpectNone();
+    }
+
+    TEST_F(GalaxyRandomizerWindowTest, TheStarsCountThePlayersAndPlanetsAndAStarSeatsAtMostTen)
+    {
+        GalaxyScenario twoStars;
+        twoStars.isBrowsable = true;
+        twoStars.useRandomGenerator = true;
+        GalaxyScenarioRandomizer::PlanetGroup extra;
+        extra.minCount = 1;
+        extra.maxCount = 2;
+        twoStars.randomizerParams.playerParams.extraPlanetGroups.Add(extra);
+        GalaxyScenarioRandomizer::PlanetGroup belt;
+        belt.minCount = 2;
+        belt.maxCount = 3;
+        GalaxyScenarioRandomizer::StarRingParams ring;
+        ring.planetGroups.Add(belt);
+        GalaxyScenarioRandomizer::StarParams star;
+        star.type = u"NoSuchDesign";
+        star.maxPlayerCount = 4;
+        star.rings.Add(ring);
+        twoStars.randomizerParams.stars.Add(star);
+        star.rings.Clear();
+        twoStars.randomizerParams.stars.Add(star);
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Gamma", twoStars));
+        page.OnTabActivated();
+        Select(u"Gamma");
+
+        ASSERT_EQ(2, editor.starList.GetItemCount());
+        EXPECT_EQ(std::u16string(u"unknown"), editor.starList.GetItem(0).text.Get());
+        EXPECT_EQ(0, editor.GetSelectedStar());
+        // Each player: a home and one or two extra planets; the ring adds two or three.
+        EXPECT_EQ(std::u16string(u"8"), editor.GetLabelText(&editor.galaxyPlayerCount));
+        EXPECT_EQ(std::u16string(u"18 - 27"), editor.GetLabelText(&editor.galaxyPlanetCount));
+        EXPECT_FALSE(editor.IsWindowEnabled(&editor.galaxyPlayerCount));
+
+        TextEntry& players = editor.starPlayerCountTextEntry.textEntry;
+        EXPECT_EQ(std::u16string(u"4"), players.text.Get());
+        players.SetText(u"");
+        for (char16_t c : std::u16string(u"1x5"))
+        {
+            players.OnKey(KeyEvent{0, c, 1});
+        }
+        EXPECT_EQ(10u, editor.editedScenario.randomizerParams.stars[0].maxPlayerCount);
+        EXPECT_EQ(std::u16string(u"10"), players.text.Get());
+        EXPECT_EQ(std::u16string(u"14"), editor.GetLabelText(&editor.galaxyPlayerCount));
+
+        // Added from the definition's template, removed by selection.
+        editor.OnButtonPressed(&editor.addStarButton, 0);
+        ASSERT_EQ(3, editor.editedScenario.randomizerParams.stars.Size());
+        EXPECT_EQ(2u, editor.editedScenario.randomizerParams.stars[2].maxPlayerCount);
+        editor.starList.ClearSelection();
+        editor.starList.SetItemSelected(1, true);
+        editor.OnButtonPressed(&editor.removeStarButton, 0);
+        ASSERT_EQ(2, editor.starList.GetItemCount());
+        EXPECT_EQ(std::u16string(u"12"), editor.GetLabelText(&editor.galaxyPlayerCount));
         reports.ExpectNone();
     }
 }
