@@ -2264,6 +2264,7 @@ def galaxy_randomizer():
                 '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
     t = 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n' % S('IDS_GALAXYRANDOMIZER_TAB', 'Random Galaxies')
     t += 'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+    t += 'scrollBarDef\n\tlabelFontId "Label"\n\tlabelWidth 120\n'
     t += ('fileListLabel\n' + rect('area', 20, 20, 300, 24) + '\tfontId "Label"\n\ttext "%s"\n'
           % S('IDS_GALAXYRANDOMIZER_FILES', 'Your random galaxies'))
     t += 'fileList\n' + rect('area', 20, 50, 300, 420) + '\titemGap 2\n'
@@ -2283,6 +2284,8 @@ def galaxy_randomizer():
     t += button('removeStarButton', 530, 330, S('IDS_GALAXYRANDOMIZER_REMOVESTAR', 'Remove star'))
     t += ('starPlayerCountTextEntry\n' + rect('area', 360, 370, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
           % S('IDS_GALAXYRANDOMIZER_STARPLAYERS', 'Players at this star'))
+    t += 'starRadiusScrollBar\n' + rect('area', 360, 400, 300, 24) + '\ttext "%s"\n' % S('IDS_GALAXYRANDOMIZER_STARRADIUS', 'Size')
+    t += 'minStarRadius 500\nmaxStarRadius 4000\n'
     t += 'newScenarioTemplateName "Random-Small"\n'
     t += ('newStarTemplate\n\ttype "StarYellow"\n\tradius 1000.000000\n\tconnectionStarRadiusRange 0.600000\n'
           '\tconnectionChance 0.700000\n\tmaxPlayerCount 2\n\tringCount 0\n')

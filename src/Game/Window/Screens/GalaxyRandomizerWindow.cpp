@@ -4,6 +4,7 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/BrushRef.h"
+#include "Engine/Window/UnsignedIntField.h"
 #include "Game/Galaxy/GalaxyScenarioDef.h"
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
@@ -107,6 +108,7 @@ namespace Kvar
         }
         ArchiveReader io{archive};
         io.Object(u"textEntryDef", m_Window.textEntryDef);
+        io.Object(u"scrollBarDef", m_Window.scrollBarDef);
         io.Object(u"fileListLabel", m_Window.fileListLabel);
         io.Object(u"fileList", m_Window.fileList);
         io.Object(u"previewButton", m_Window.previewButton);
@@ -124,7 +126,10 @@ namespace Kvar
         io.Object(u"addStarButton", m_Window.addStarButton);
         io.Object(u"removeStarButton", m_Window.removeStarButton);
         io.Object(u"starPlayerCountTextEntry", m_Window.starPlayerCountTextEntry);
-        // Neutral until S7: the scale bar, the star design chooser and bars, the rings and the planet groups are not read.
+        io.Object(u"starRadiusScrollBar", m_Window.starRadiusScrollBar);
+        // Neutral until S7: the scale bar, the star design chooser, the lane bars, the rings and the planet groups are not read.
+        UnsignedIntField(io, u"minStarRadius", m_Window.minStarRadius);
+        UnsignedIntField(io, u"maxStarRadius", m_Window.maxStarRadius);
         io.String(u"newScenarioTemplateName", m_Window.newScenarioTemplateName);
         io.Object(u"newStarTemplate", m_Window.newStarTemplate);
     }
@@ -137,6 +142,7 @@ namespace Kvar
         starList.callback = this;
         starPlayerCountTextEntry.textEntry.isDigitsOnly = true;
         starPlayerCountTextEntry.textEntry.callback = this;
+        starRadiusScrollBar.callback = this;
         for (Window* child : Children())
         {
             AddChild(child);
@@ -151,13 +157,13 @@ namespace Kvar
         }
     }
 
-    std::array<Window*, 18> GalaxyRandomizerWindow::Children()
+    std::array<Window*, 19> GalaxyRandomizerWindow::Children()
     {
         return {&fileListLabel,          &fileList,          &previewButton,          &createScenarioButton,
                 &deleteScenarioButton,   &copyScenarioButton, &renameScenarioButton,  &saveScenarioButton,
                 &galaxyPlayerCountLabel, &galaxyPlanetCountLabel, &galaxyPlayerCount,  &galaxyPlanetCount,
                 &starListLabel,          &starList,          &addStarButton,          &removeStarButton,
-                &starPlayerCountTextEntry, &renameDialog};
+                &starPlayerCountTextEntry, &starRadiusScrollBar, &renameDialog};
     }
 
     GalaxyRandomizerWindow::Counts GalaxyRandomizerWindow::GetCounts(const GalaxyScenarioRandomizer::Params& params)
@@ -231,15 +237,29 @@ namespace Kvar
     {
         const int star = GetSelectedStar();
         starPlayerCountTextEntry.isVisible = star != -1;
+        starRadiusScrollBar.isVisible = star != -1;
         if (star == -1)
         {
             return;
         }
+        // The bar's steps are whole units: the position it settles on is
+        // reported back and stored, cut to the step and into the range.
+        starRadiusScrollBar.SetRange(minStarRadius, maxStarRadius,
+                                     int(editedScenario.randomizerParams.stars[star].radius));
         FixedString<16> text;
         String::Format(text, u"%d", int(editedScenario.randomizerParams.stars[star].maxPlayerCount));
         TextEntry& entry = starPlayerCountTextEntry.textEntry;
         entry.SetText(text.Get());
         entry.caret = entry.anchor = String::GetLength(entry.text.Get());
+    }
+
+    void GalaxyRandomizerWindow::OnScrollBarPositionChanged(ScreenScrollBar* scrollBar)
+    {
+        const int star = GetSelectedStar();
+        if (scrollBar == &starRadiusScrollBar && star != -1)
+        {
+            editedScenario.randomizerParams.stars[star].radius = float(starRadiusScrollBar.scrollBar.position);
+        }
     }
 
     bool GalaxyRandomizerWindow::IsCharacterAllowed(TextEntry* entry, char16_t character)

@@ -12,7 +12,9 @@
 // The stars of a random scenario are listed (by their design's shown name,
 // "unknown" for a name no design has); a star is added from the definition's
 // template and removed; the selected star's player count entry takes digits
-// and stores at most MAX_STAR_PLAYERS. The galaxy's player count and planet
+// and stores at most MAX_STAR_PLAYERS; its radius bar shows whole units
+// within the definition's range and stores what it shows (so a loaded 7.9
+// becomes 7 once the star is shown). The galaxy's player count and planet
 // count range are worked out from the parameters (GetCounts).
 
 #include "Engine/Window/TextEntryCallback.h"
@@ -25,6 +27,9 @@
 #include "Game/Window/ScreenButtonCallback.h"
 #include "Game/Window/ScreenLabel.h"
 #include "Game/Window/ScreenLabelCallback.h"
+#include "Game/Window/ScreenScrollBar.h"
+#include "Game/Window/ScreenScrollBarCallback.h"
+#include "Game/Window/ScreenScrollBarDef.h"
 #include "Game/Window/ScreenTextEntry.h"
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/ScreenTextList.h"
@@ -41,7 +46,8 @@ namespace Kvar
                                    public ScreenButtonCallback,
                                    public TextListCallback,
                                    public TextEntryCallback,
-                                   public ScreenLabelCallback
+                                   public ScreenLabelCallback,
+                                   public ScreenScrollBarCallback
     {
     public:
         static constexpr int MAX_STAR_PLAYERS = 10;
@@ -102,6 +108,7 @@ namespace Kvar
         bool IsCharacterAllowed(TextEntry* entry, char16_t character) override;
         void OnTextChanged(TextEntry* entry) override;
         const char16_t* GetLabelText(ScreenLabel* label) override;
+        void OnScrollBarPositionChanged(ScreenScrollBar* scrollBar) override;
         // Lists the edited scenario's stars again, keeping the selected row.
         void RebuildStarList();
         // -1 when no star is selected.
@@ -111,6 +118,7 @@ namespace Kvar
 
         Def def{*this};
         ScreenTextEntryDef textEntryDef;
+        ScreenScrollBarDef scrollBarDef;
         FixedTextScreenLabel fileListLabel{u"fileListLabel"};
         ScreenTextList fileList{u"fileList"};
         FixedIconAndTextScreenButton previewButton{u"previewButton", this};
@@ -128,6 +136,9 @@ namespace Kvar
         FixedIconAndTextScreenButton addStarButton{u"addStarButton", this};
         FixedIconAndTextScreenButton removeStarButton{u"removeStarButton", this};
         ScreenTextEntry starPlayerCountTextEntry;
+        ScreenScrollBar starRadiusScrollBar{u"starRadiusScrollBar", &scrollBarDef};
+        int minStarRadius = 0;
+        int maxStarRadius = 0;
         FixedString<256> newScenarioTemplateName;
         GalaxyScenarioRandomizer::StarParams newStarTemplate;
         RenameFileDialogWindow renameDialog{*this};
@@ -144,7 +155,7 @@ namespace Kvar
 
     private:
         // The controls in the definition's order (the dialog last).
-        std::array<Window*, 18> Children();
+        std::array<Window*, 19> Children();
         void RefreshStarControls();
         void SelectByName(const char16_t* name);
         void Rename(const char16_t* newName);

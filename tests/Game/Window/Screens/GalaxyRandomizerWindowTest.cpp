@@ -164,9 +164,11 @@ namespace Kvar
         GalaxyScenarioRandomizer::StarParams star;
         star.type = u"NoSuchDesign";
         star.maxPlayerCount = 4;
+        star.radius = 1200.9f;
         star.rings.Add(ring);
         twoStars.randomizerParams.stars.Add(star);
         star.rings.Clear();
+        star.radius = 7.9f;
         twoStars.randomizerParams.stars.Add(star);
         ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Gamma", twoStars));
         page.OnTabActivated();
@@ -179,6 +181,15 @@ namespace Kvar
         EXPECT_EQ(std::u16string(u"8"), editor.GetLabelText(&editor.galaxyPlayerCount));
         EXPECT_EQ(std::u16string(u"18 - 27"), editor.GetLabelText(&editor.galaxyPlanetCount));
         EXPECT_FALSE(editor.IsWindowEnabled(&editor.galaxyPlayerCount));
+        // Shown, a radius is cut to the bar's whole steps and pulled into its range (500 to 4000).
+        const auto& stars = editor.editedScenario.randomizerParams.stars;
+        EXPECT_EQ(1200.0f, stars[0].radius);
+        EXPECT_EQ(7.9f, stars[1].radius) << "not shown yet";
+        editor.starList.ClearSelection();
+        editor.starList.SetItemSelected(1, true);
+        EXPECT_EQ(500.0f, stars[1].radius);
+        editor.starList.ClearSelection();
+        editor.starList.SetItemSelected(0, true);
 
         TextEntry& players = editor.starPlayerCountTextEntry.textEntry;
         EXPECT_EQ(std::u16string(u"4"), players.text.Get());
