@@ -716,7 +716,7 @@ def research_screen_data():
         t += ''.join('\t%s-%d ""\n' % (kind, level) for level in range(9))
     return t
 
-def player(name, title, selectable, race, speed, ai_names, relation=None):
+def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None):
     u = race_units.get(race, {})
     frig = [n for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
     cargo = [n for n in u.get('frigates', []) if n.endswith('TradeShip') or n.endswith('RefineryShip')]
@@ -730,7 +730,7 @@ def player(name, title, selectable, race, speed, ai_names, relation=None):
                names_block('', frig[:8], 3), names_block('', frig[8:], 3), names_block('', cargo, 3),
                names_block('', researchNames, 2), names_block('', ['StarBaseBastion'] if selectable else [], 2)))
     ov = [('raceNameStringID', 'raceNameStringID "%s"' % S('IDS_RACE_%s' % race.upper(), title)),
-          ('canColonize', 'canColonize %s' % ('TRUE' if selectable else 'FALSE')),
+          ('canColonize', 'canColonize %s' % ('TRUE' if (selectable if colonize is None else colonize) else 'FALSE')),
           ('isSelectable', 'isSelectable %s' % ('TRUE' if selectable else 'FALSE')),
           ('selectablePriorty', 'selectablePriorty %d' % (1 if selectable else 0)),
           ('randomCapitalShipNamePrefix', 'randomCapitalShipNamePrefix "IDS_%s_CAPITALSHIP_NAME"' % race.upper()),
@@ -761,6 +761,9 @@ def player(name, title, selectable, race, speed, ai_names, relation=None):
 player('RaceKestari', 'Kestari Compact', True, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'], 'Volen')
 player('RaceVolen', 'Volen Ascendancy', True, 'Volen', 6500.0, ['Hierarch Vay', 'Seer Quolun', 'Exarch Domi', 'Oracle Tesk'], 'Kestari')
 player('RaceMarauder', 'Drift Marauders', False, 'Marauder', 5000.0, ['Captain Rusk'])
+# The tutorials' fixed race: the Kestari's, not offered in the race choice.
+player('PlayerTech', 'Kestari Compact', False, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'],
+       'Volen', colonize=True)
 
 # ---------------------------------------------------------------- manifest
 write('entity.manifest', 'TXT\nentityNameCount %d\n' % len(entities) + ''.join('entityName "%s.entity"\n' % n for n in entities))
@@ -1077,6 +1080,8 @@ def mesh(name, r, weapons):
 SKY_BACKDROPS = ['SkyboxBackdrop1', 'SkyboxBackdrop2', 'SkyboxBackdrop3']
 for name in ['SkyboxStars'] + SKY_BACKDROPS:
     meshes[name] = (50000.0, 0)
+# The sky the first tutorial turns to (not among the skies a map draws from).
+meshes['SkyboxBackdrop5'] = (50000.0, 0)
 for name, (r, w) in meshes.items():
     mesh(name, r, w)
 
@@ -1121,8 +1126,10 @@ write('GameInfo/Explosions.ExplosionData', ex)
 copy_fixture('AchievementsDef.AchievementsDef', 'GameInfo/AchievementsDef.AchievementsDef',
              [('techName "RaceA"', 'techName "RaceKestari"'), ('psiName "RaceB"', 'psiName "RaceVolen"'),
               ('phaseName "RaceC"', 'phaseName "RaceMarauder"'), ('pirateBaseName "PlanetPirateBase"', 'pirateBaseName "PlanetAsteroidBelt"')])
-write('galaxy.manifest', 'TXT\nfileCount 6\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
-      'fileName "TwinReach"\nfileName "Crossroads"\nfileName "FrontEnd"\n')
+TUTORIALS = ['Tutorial-BasicGameplay', 'Tutorial-Resourcing', 'Tutorial-AdvancedResourcing', 'Tutorial-AdvancedInterface']
+write('galaxy.manifest', 'TXT\nfileCount %d\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
+      'fileName "TwinReach"\nfileName "Crossroads"\nfileName "FrontEnd"\n' % (6 + len(TUTORIALS)) +
+      ''.join('fileName "%s"\n' % n for n in TUTORIALS))
 
 # ---------------------------------------------------------------- the galaxy view's sky, glows and bloom
 write('skybox.manifest', 'TXT\nmeshFileCount %d\n' % len(SKY_BACKDROPS) + ''.join('meshFileName "%s"\n' % n for n in SKY_BACKDROPS))
@@ -1871,8 +1878,10 @@ def hm_player(name, title, credits, team):
             '\tstartingCrystal 250\n\tisNormalPlayer TRUE\n\tisRaidingPlayer FALSE\n\tisInsurgentPlayer FALSE\n\tthemeGroup ""\n\tthemeIndex 0\n'
             '\tpictureGroup ""\n\tpictureIndex 0\n' % (name, title, team, credits))
 
-def hand_made(file, title, desc, stars, links, players, width, height):
+def hand_made(file, title, desc, stars, links, players, width, height, browsable=True):
     t = header(S('IDS_SCENARIO_%s_NAME' % file.upper(), title), S('IDS_SCENARIO_%s_DESC' % file.upper(), desc), False)
+    if not browsable:
+        t = t.replace('isBrowsable TRUE', 'isBrowsable FALSE', 1)
     t += 'useRandomGenerator FALSE\ngalaxyWidth %s\ngalaxyHeight %s\nnextStarNameUniqueId %d\nnextPlanetNameUniqueId %d\n' % (
         f(width), f(height), len(stars), sum(s.count('\tplanet\n') for s in stars))
     t += 'starCount %d\n' % len(stars) + ''.join(stars)
@@ -1947,6 +1956,28 @@ def front_end():
     S('IDS_ORVIXGAMEJOINFAIL_TOOSOON', 'You left a game moments ago. You can join another in %d seconds.')
     S('IDS_MESSAGEWINDOW_TITLETEXT_ORVIXJOINCUSTOMGAMEERROR', 'Unable to Join Game')
 front_end()
+
+def tutorial_scenarios():
+    # The four tutorials: the learner (slot 0) and one computer, a sun each,
+    # not offered among the maps of a new game. The learner's planets carry
+    # the names the tutorials' steps point at.
+    titles = {'Tutorial-BasicGameplay': 'Basic Gameplay', 'Tutorial-Resourcing': 'Resourcing',
+              'Tutorial-AdvancedResourcing': 'Advanced Logistics', 'Tutorial-AdvancedInterface': 'Advanced Interface'}
+    for name in TUTORIALS:
+        hand_made(name, titles[name], 'A guided game against one computer player.', [
+            hm_star('StarLearner', 'StarYellow', (500, 500), 400.0, [
+                hm_planet('Home-0', 'PlanetTerran', (620, 500), 'PlayerOne', True),
+                hm_planet('Volcanic-0', 'PlanetVolcanic', (500, 660)),
+                hm_planet('Asteroid-0', 'PlanetAsteroids', (380, 440), items='PlanetBonusRichOre')],
+                [(-1, 0), (0, 1), (0, 2)]),
+            hm_star('StarRival', 'StarRed', (1300, 500), 400.0, [
+                hm_planet('RivalHome', 'PlanetTerran', (1180, 500), 'PlayerTwo', True),
+                hm_planet('RivalIce', 'PlanetIce', (1300, 660)),
+                hm_planet('RivalGiant', 'PlanetGas', (1420, 440))],
+                [(-1, 0), (0, 1), (0, 2)])],
+            [(0, 2, 1, 2)], [hm_player('PlayerOne', 'Learner', 3000, 0), hm_player('PlayerTwo', 'Rival', 3000, 1)],
+            1800.0, 1000.0, browsable=False)
+tutorial_scenarios()
 
 # ---------------------------------------------------------------- the galaxy view's main-view overlay settings
 def main_view_overlays():
@@ -2797,14 +2828,6 @@ def orvix_game_pages():
                       ('HasPasswordTrueValue', 'Required'), ('HasPasswordFalse', 'None')]:
         S('IDSOrvixCustomGameInfo' + key, text)
     orvix_game_page_defs()
-    write('Window/EnterPasswordDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
-          'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
-          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
-          dialog_button('cancelButton', 20, S('IDS_ENTERPASSWORD_CANCEL', 'Cancel')).replace('330', '120') +
-          dialog_button('acceptButton', 240, S('IDS_ENTERPASSWORD_ACCEPT', 'Join')).replace('330', '120') +
-          'titleTextId "%s"\n' % S('IDS_ENTERPASSWORD_TITLE', 'This game asks for a password') +
-          'passwordTextEntry\n' + rect('area', 10, 50, 340, 24) + '\tlabelWidth 100\n\tlabelText "%s"\n'
-          % S('IDS_ENTERPASSWORD_PASSWORD', 'Password'))
     # The player dialog: its buttons at the left, the player's lines at the right.
     pair = lambda key, y: (orvix_label(key + 'Label', 0, y, 120, S('IDSOrvixPlayerInfo' + key[0].upper() + key[1:], {
         'status': 'Status', 'latency': 'Latency', 'gameCounts': 'Games', 'channelName': 'Channel',
@@ -2836,6 +2859,103 @@ def orvix_game_pages():
           rect('channelNameWindow', 480, 312, 300, 24, '') +
           orvix_button('changeChannelButton', 800, 308, S('IDSOrvixGameLobbyChangeChannel', 'Channel...'), 200, 30))
 orvix_game_pages()
+def lan_screens():
+    # The LAN setup screen, its join page's password dialog and the LAN lobby.
+    def button(label, x, y, text, indent=''):
+        i = indent
+        return ('%s%s\n' % (i, label) + rect('area', x, y, 200, 36, i + '\t') +
+                ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0',
+                                                        'textOffsetFromLeft 0', 'underlay ""', 'overlay ""', 'icon ""'])
+                + '%s\ttext "%s"\n' % (i, text))
+    def entry(label, x, y, w, text, indent):
+        return ('%s%s\n' % (indent, label) + rect('area', x, y, w, 24, indent + '\t') +
+                '%s\tlabelWidth 120\n%s\tlabelText "%s"\n' % (indent, indent, text))
+    t = ('TXT\ntabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+         + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
+         '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % S('IDS_MULTIPLAYERSETUP_TITLE', 'Local Network')
+         + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
+         + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
+         + rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+         '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+         '\t\tunderlay ""\n\t\toverlay ""\n'
+         '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+         '\t\tunderlay ""\n\t\toverlay ""\n'
+         '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
+         '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "IDS_INGAMESCREEN_CLOSE"\n')
+    t += 'sharedScreenTextEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+    t += 'newGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_NEWGAME_TAB', 'Host Game')
+    t += button('playNewGameButton', 620, 640, S('IDS_MULTIPLAYERSETUP_PLAYNEWGAME', 'Host'), '\t')
+    t += 'joinGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_JOIN_TAB', 'Join Game')
+    t += entry('hostAddressTextEntry', 20, 20, 400, S('IDS_MULTIPLAYERSETUP_HOSTADDRESS', 'Address'), '\t')
+    t += entry('hostPortTextEntry', 20, 50, 220, S('IDS_MULTIPLAYERSETUP_HOSTPORT', 'Port'), '\t')
+    t += ('\tgameBroadcastResponseLabel\n' + rect('area', 20, 90, 400, 24, '\t\t') + '\t\tfontId "Label"\n'
+          '\t\ttext "%s"\n' % S('IDS_MULTIPLAYERSETUP_FOUNDGAMES', 'Games on the local network'))
+    t += '\tgameBroadcastResponseList\n' + rect('area', 20, 120, 500, 400, '\t\t') + '\t\titemGap 2\n'
+    t += button('resetGameBroadcastButton', 20, 540, S('IDS_MULTIPLAYERSETUP_REFRESH', 'Search again'), '\t')
+    t += button('joinGameButton', 620, 640, S('IDS_MULTIPLAYERSETUP_JOIN', 'Join'), '\t')
+    write('Window/MultiPlayerSetupScreen.window', t)
+    write('Window/EnterPasswordDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_ENTERPASSWORD_CANCEL', 'Cancel')).replace('330', '120') +
+          dialog_button('acceptButton', 240, S('IDS_ENTERPASSWORD_ACCEPT', 'Join')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_ENTERPASSWORD_TITLE', 'This game asks for a password') +
+          'passwordTextEntry\n' + rect('area', 0, 10, 340, 24) + '\tlabelWidth 100\n\tlabelText "%s"\n'
+          % S('IDS_ENTERPASSWORD_PASSWORD', 'Password'))
+    write('Window/MultiPlayerGameLobbyScreen.window', 'TXT\nbackdrop ""\n'
+          'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n' +
+          button('backButton', 24, 712, 'IDS_GAMELOBBY_BACK') +
+          button('startGameButton', 800, 712, 'IDS_GAMELOBBY_STARTGAME') +
+          button('openGameOptionsDialogButton', 576, 712, 'IDS_GAMELOBBY_GAMEOPTIONS') +
+          'chatReceivedTextList\n' + rect('area', 480, 340, 520, 320) + '\titemGap 2\n' +
+          'chatEntry\n' + rect('area', 480, 668, 520, 24) + '\tlabelWidth 60\n\tlabelText "%s"\n'
+          % S('IDS_GAMELOBBY_CHAT', 'Say') +
+          rect('playerSetupWindow', 24, 24, 760, 300, '') + rect('galaxyInfoWindow', 24, 340, 440, 360, ''))
+lan_screens()
+
+def galaxy_randomizer():
+    # The random galaxy editor's page: the file list and its buttons, and the rename dialog.
+    def button(label, x, y, text):
+        return (label + '\n' + rect('area', x, y, 160, 32) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
+                '\ttextOffsetFromLeft 0\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
+    t = 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n' % S('IDS_GALAXYRANDOMIZER_TAB', 'Random Galaxies')
+    t += 'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+    t += 'scrollBarDef\n\tlabelFontId "Label"\n\tlabelWidth 120\n'
+    t += ('fileListLabel\n' + rect('area', 20, 20, 300, 24) + '\tfontId "Label"\n\ttext "%s"\n'
+          % S('IDS_GALAXYRANDOMIZER_FILES', 'Your random galaxies'))
+    t += 'fileList\n' + rect('area', 20, 50, 300, 420) + '\titemGap 2\n'
+    for i, (key, text) in enumerate([('previewButton', 'Preview'), ('createScenarioButton', 'New'),
+                                     ('deleteScenarioButton', 'Delete'), ('copyScenarioButton', 'Copy'),
+                                     ('renameScenarioButton', 'Rename'), ('saveScenarioButton', 'Save')]):
+        t += button(key, 20 + 170 * (i % 3), 490 + 40 * (i // 3), S('IDS_GALAXYRANDOMIZER_' + key.upper(), text))
+    def label(key, x, y, w, text=None):
+        return (key + '\n' + rect('area', x, y, w, 24) + '\tfontId "Label"\n' +
+                ('\ttext "%s"\n' % text if text is not None else ''))
+    t += label('galaxyPlayerCountLabel', 360, 20, 160, S('IDS_GALAXYRANDOMIZER_PLAYERS', 'Players'))
+    t += label('galaxyPlanetCountLabel', 360, 50, 160, S('IDS_GALAXYRANDOMIZER_PLANETS', 'Planets'))
+    t += label('galaxyPlayerCount', 530, 20, 120) + label('galaxyPlanetCount', 530, 50, 120)
+    t += label('starListLabel', 360, 90, 300, S('IDS_GALAXYRANDOMIZER_STARS', 'Stars'))
+    t += 'starList\n' + rect('area', 360, 120, 300, 200) + '\titemGap 2\n'
+    t += button('addStarButton', 360, 330, S('IDS_GALAXYRANDOMIZER_ADDSTAR', 'Add star'))
+    t += button('removeStarButton', 530, 330, S('IDS_GALAXYRANDOMIZER_REMOVESTAR', 'Remove star'))
+    t += ('starPlayerCountTextEntry\n' + rect('area', 360, 370, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
+          % S('IDS_GALAXYRANDOMIZER_STARPLAYERS', 'Players at this star'))
+    t += 'starRadiusScrollBar\n' + rect('area', 360, 400, 300, 24) + '\ttext "%s"\n' % S('IDS_GALAXYRANDOMIZER_STARRADIUS', 'Size')
+    t += 'minStarRadius 500\nmaxStarRadius 4000\n'
+    t += 'newScenarioTemplateName "Random-Small"\n'
+    t += ('newStarTemplate\n\ttype "StarYellow"\n\tradius 1000.000000\n\tconnectionStarRadiusRange 0.600000\n'
+          '\tconnectionChance 0.700000\n\tmaxPlayerCount 2\n\tringCount 0\n')
+    write('Window/GalaxyRandomizer.window', t)
+    write('Window/GalaxyRandomizerRenameFileDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_GALAXYRANDOMIZER_RENAME_CANCEL', 'Cancel')).replace('330', '120') +
+          dialog_button('acceptButton', 240, S('IDS_GALAXYRANDOMIZER_RENAME_ACCEPT', 'Rename')).replace('330', '120') +
+          'titleTextId "%s"\n' % S('IDS_GALAXYRANDOMIZER_RENAME_TITLE', 'New name') +
+          'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
+          'textEntry\n' + rect('area', 0, 10, 340, 24) + '\tlabelWidth 80\n\tlabelText "%s"\n'
+          % S('IDS_GALAXYRANDOMIZER_RENAME_NAME', 'Name'))
+galaxy_randomizer()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)

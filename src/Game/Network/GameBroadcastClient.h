@@ -35,6 +35,9 @@ namespace Kvar
         void Update();
 
         void SetCallback(GameBroadcastClientCallback* callback) { m_pCallback = callback; }
+        GameBroadcastClientCallback* GetCallback() const { return m_pCallback; }
+        // A socket is open (between Start and Stop).
+        bool IsStarted() const { return m_pSocket != NULL; }
         const DynamicVector<GameBroadcastResponse, 1>& GetResponses() const { return m_Responses; }
         void ClearResponses() { m_Responses.Clear(); }
 

@@ -14,6 +14,7 @@
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/LobbySetup.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
 
 namespace Kvar
 {
@@ -273,6 +274,11 @@ namespace Kvar
         // player who typed it (the host relays it with the sender its client
         // connection holds); one naming another slot was made up.
         if (GetOrigin().kind != CommandOrigin::ThisMachine && GetSenderPlayerIndex() != senderSlotIndex)
+        {
+            return;
+        }
+        // A slot that holds no player has nobody to speak for.
+        if (lobby->GetPlayerSetup().GetSlot(senderSlotIndex).status != PlayerSetupSlotStatus::Human)
         {
             return;
         }

@@ -438,6 +438,8 @@ namespace Kvar
         services.optionPages = m_pOptionPageSources;
         services.lobbySetup = &m_LobbyScreenSetup;
         services.orvixServices = &m_OrvixScreenServices;
+        services.lanSetup = &m_LanScreenSetup;
+        services.achievements = &achievements;
         m_FrontEnd.SetServices(services);
         frontEnd->CreateScreens();
         network.SetLobbyScreens(frontEnd->GetLobbyScreens());
@@ -615,6 +617,8 @@ namespace Kvar
         }
 
         Step(list, 8);
+        discoveryClient.SetCallback(nullptr);
+        discoveryClient.Stop();
         networkSystem->ShutDown();
         commandSystem.ShutDown();
 
@@ -761,6 +765,7 @@ namespace Kvar
 
         Step(list, 1);
         networkSystem->Update();
+        discoveryClient.Update();
 
         Step(list, 2);
         m_LastSimulationStepCount = 0;

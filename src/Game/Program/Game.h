@@ -105,6 +105,7 @@
 #include "Game/Galaxy/GalaxyScenarioDef.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/ExeStats.h"
+#include "Game/Network/GameBroadcastClient.h"
 #include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/IgnoreSystem.h"
 #include "Game/Network/MultiPlayerUpdate.h"
@@ -125,6 +126,7 @@
 #include "Game/Program/GameRecordSystem.h"
 #include "Game/Program/GameSaveSystem.h"
 #include "Game/Program/GameSetup.h"
+#include "Game/Program/GameLanScreenSetup.h"
 #include "Game/Program/GameLobbyScreenSetup.h"
 #include "Game/Program/GameOrvixScreenServices.h"
 #include "Game/Program/GameSoundPauseState.h"
@@ -374,6 +376,11 @@ namespace Kvar
         // The game setup as the front end's lobby screens reach it.
         GameLobbyScreenSetup m_LobbyScreenSetup{gameSetup, gameSaveSystem};
         GameOrvixScreenServices m_OrvixScreenServices{*this};
+        // LAN discovery for the join page: opens its socket only while the
+        // page looks, is read right after the network system's frame update
+        // and stopped at shut-down before the socket system goes.
+        GameBroadcastClient discoveryClient;
+        GameLanScreenSetup m_LanScreenSetup{gameSetup, commandSystem, discoveryClient};
 
         // The game's network endpoints and host migration, over the game's
         // own answers; networkSystem and the command system's network point

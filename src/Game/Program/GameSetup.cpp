@@ -256,6 +256,19 @@ namespace Kvar
         OnGameClientConnected(text);
     }
 
+    void GameSetup::ConnectToLanHost(uint32_t address, int port)
+    {
+        playerSetup.Reset(PlayerSetupSlotStatus::Available);
+        m_ConnectionType = GameConnectionType::LANJoin;
+        UseNetworkTransport();
+        if (GameClient* client = Client())
+        {
+            client->Connect(port, address);
+        }
+    }
+
+    void GameSetup::OnQueryGameInfoReceived() { m_Game.frontEnd->OnGameInfoReceived(); }
+
     bool GameSetup::IsClientConnected() const
     {
         const GameClient* client = Client();

@@ -95,6 +95,8 @@ namespace Kvar
         void ConnectToGameHost(const char16_t* text, bool viaLobbyServer, int publicPort, uint32_t publicAddress,
                                int privatePort, uint32_t privateAddress) override;
         void JoinGameServer(const char16_t* gameName, const char16_t* password, bool joinFlag);
+        // The LAN join page's connection to a host by address and port.
+        void ConnectToLanHost(uint32_t address, int port);
         void LeaveGame();
 
         bool CanSetupOrvixCustomGame() const;
@@ -124,6 +126,8 @@ namespace Kvar
         void OnGameClientConnected(const char16_t* text) override;
         void OnGameClientDisconnected(SocketError error) override;
         void OnJoinGameResult(JoinGameResult result, const char16_t* gameName) override;
+        // The host's game information reaches the LAN join page.
+        void OnQueryGameInfoReceived() override;
         void AcceptJoinRequest(const char16_t* name, bool joinFlag, bool* accept) override;
         void OnPlayerJoined(int playerId, const char16_t* name, bool joinFlag, int themeIndex, int pictureIndex,
                             int colorIndex) override;

@@ -48,6 +48,9 @@ namespace Kvar
         // A line of the LAN game lobby screen's chat list, dropped while no
         // such screen exists.
         virtual void AddLobbyChatLine(const char16_t* /*line*/) {}
+        // The LAN join page hears that the host's game information arrived
+        // (it joins, or asks for the password first).
+        virtual void OnGameInfoReceived() {}
         // The lobby login screen hears a login result, and that the lobby
         // connection ended.
         virtual void OnOrvixLoginResult(int /*result*/) {}

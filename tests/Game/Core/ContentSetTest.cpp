@@ -28,6 +28,9 @@
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
+#include "Game/Program/GameLoadingSystem.h"
+#include "Game/Window/Screens/FrontEnd.h"
+#include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 #include "Game/Render/AsteroidField.h"
 #include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/CameraID.h"
@@ -395,5 +398,43 @@ namespace Kvar
         EXPECT_EQ(0, table.GetWatchedFileCount());
         g_MeshSystem.Shutdown();
         capture.TakeAll();
+    }
+
+    // The program's tutorial buttons start their tutorial's game on the set:
+    // the learner on the tutorial race against one computer player.
+    TEST_F(ContentSetTest, ATutorialButtonOfTheProgramStartsTheTutorialsGame)
+    {
+        Kvar::Test::ReportCapture capture;
+        // The load screen is the process's own: an earlier test that ended
+        // before the first frame of its game leaves it shown.
+        if (g_GameLoadingSystem.IsStarted())
+        {
+            g_GameLoadingSystem.Stop();
+        }
+        ASSERT_TRUE(g_Game.StartUp());
+        auto* frontEnd = dynamic_cast<FrontEnd*>(g_Game.frontEnd);
+        ASSERT_NE(nullptr, frontEnd);
+        auto* screen = dynamic_cast<SinglePlayerSetupScreen*>(frontEnd->GetScreen(FrontEndScreenIndex::SinglePlayerSetup));
+        ASSERT_NE(nullptr, screen);
+        // The known map of the first test's seed (its sky is in the set).
+        g_Core.GetDeterministicRandomStream().Seed(7);
+        screen->tutorialPage.OnButtonPressed(&screen->tutorialPage.buttons[0], 0);
+        EXPECT_TRUE(g_Game.isSimulationStarted);
+        EXPECT_TRUE(g_Game.galaxy.IsStartedUp());
+        EXPECT_EQ(0, g_Game.gameSetup.galaxySetup.tutorialType);
+        const PlayerSetup& players = g_Game.gameSetup.playerSetup;
+        EXPECT_EQ(std::u16string(u"PlayerTech"), players.GetSlot(0).actualRace.GetText());
+        EXPECT_EQ(PlayerSetupSlotStatus::AI, players.GetSlot(1).status);
+        // As every start of a game of the set, the action grid's one taken slot.
+        const std::u16string slotTaken =
+            u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";
+        EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
+        g_Game.ShutDown();
+        g_MeshSystem.Shutdown();
+        if (g_GameLoadingSystem.IsStarted())
+        {
+            g_GameLoadingSystem.Stop();
+        }
+        ReportsOfTheSet(capture);
     }
 }

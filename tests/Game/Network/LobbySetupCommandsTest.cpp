@@ -19,6 +19,7 @@
 #include "Game/Galaxy/GalaxyScenarioPlayer.h"
 #include "Game/Galaxy/GalaxyScenarioStar.h"
 #include "Game/Network/LobbySetupCommands.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,20 @@ namespace Kvar::Test
         LobbyChatMessageCommand forged(u"I give up", SlotOf(2));
         commands.Machine(1).commands.SendCommand(forged, -1);
         Arrive(1, forged, SlotOf(1), CommandOrigin::FromHost());
+        for (int machine : {0, 1})
+        {
+            EXPECT_EQ(1u, commands.Machine(machine).chatLines.size()) << machine;
+        }
+
+        // A slot that holds no player speaks for nobody, even for the host itself.
+        int empty = 0;
+        while (network.Host().GetSlot(empty).status == PlayerSetupSlotStatus::Human)
+        {
+            ++empty;
+        }
+        LobbyChatMessageCommand ghost(u"Boo", empty);
+        commands.Machine(0).commands.SendCommand(ghost, -1);
+        Arrive(1, ghost, empty, CommandOrigin::FromHost());
         for (int machine : {0, 1})
         {
             EXPECT_EQ(1u, commands.Machine(machine).chatLines.size()) << machine;

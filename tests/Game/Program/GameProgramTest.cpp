@@ -153,11 +153,11 @@ namespace Kvar
                 continue;
             }
             // The option pages are read by two holders; the theme picker,
-            // its button, the game options dialog, the player table and its
-            // lobby player dialog, the galaxy information panel and the
-            // save-type selector by several screens' panels, and the player
-            // profile page with its name dialog by the single-player setup
-            // and the lobby screen, each reading its own copy.
+            // its button, the game options dialog, the galaxy setup panel, the
+            // player table and its lobby player dialog, the galaxy information
+            // panel, the save-type selector, the profile page with its name
+            // dialog and the random galaxy page with its dialog by several
+            // screens' panels, each reading its own copy.
             seen.insert(text);
             const bool isSharedPanel =
                 text.find(u"OptionsTabContent.window'") != std::u16string::npos ||
@@ -171,7 +171,10 @@ namespace Kvar
                 text.find(u"'PlayerSetup.window'") != std::u16string::npos ||
                 text.find(u"'OrvixPlayerInfoDialog.window'") != std::u16string::npos ||
                 text.find(u"'GalaxyInfo.window'") != std::u16string::npos ||
-                text.find(u"'SelectGameSaveType.window'") != std::u16string::npos;
+                text.find(u"'SelectGameSaveType.window'") != std::u16string::npos ||
+                text.find(u"'GalaxySetup.window'") != std::u16string::npos ||
+                text.find(u"'GalaxyRandomizer.window'") != std::u16string::npos ||
+                text.find(u"'GalaxyRandomizerRenameFileDialog.window'") != std::u16string::npos;
             if (!isSharedPanel)
             {
                 EXPECT_EQ(1u, seen.count(text)) << Kvar::Test::Narrow(text);

@@ -30,6 +30,8 @@
 #include "Game/Program/GameLoadingSystem.h"
 #include "Game/Program/GameLobbyScreenSetup.h"
 #include "Game/Program/GameSetup.h"
+#include "Game/Program/GameLanScreenSetup.h"
+#include "Game/Network/GameBroadcastClient.h"
 #include "Game/Program/GameSetupPanelServices.h"
 #include "Game/Window/Screens/PlayerSetupWindow.h"
 #include "Engine/Window/ButtonPressSource.h"
@@ -92,6 +94,7 @@ namespace Kvar::Test
             void EnterWithoutScreen() override { ++enters; }
             void OnOrvixLoginResult(int result) override { loginResults.push_back(result); }
             void OnOrvixCustomGameCreated(int pendingId, bool) override { createdGames.push_back(pendingId); }
+            void OnGameInfoReceived() override { ++gameInfos; }
 
             bool isScreenShown = true;
             int leaves = 0;
@@ -99,6 +102,7 @@ namespace Kvar::Test
             std::vector<int> screens;
             std::vector<int> loginResults;
             std::vector<int> createdGames;
+            int gameInfos = 0;
         };
 
         // A lobby client told by its server that the login succeeded.
@@ -177,7 +181,8 @@ namespace Kvar::Test
 
             void OnConnected() override { m_Setup.OnGameClientConnected(GAME_NAME); }
             void OnDisconnected(SocketError error) override { m_Setup.OnGameClientDisconnected(error); }
-            void OnQueryGameInfoReceived() override {}
+            // As the network system's client does for a LAN join before a game runs.
+            void OnQueryGameInfoReceived() override { m_Setup.OnQueryGameInfoReceived(); }
             void OnJoinGameResult(JoinGameResult result) override { m_Setup.OnJoinGameResult(result, GAME_NAME); }
             void OnReceiveCommandData(const void*, int) override {}
 
@@ -919,6 +924,32 @@ namespace Kvar::Test
         network->client.Disconnect();
         network->server.Shutdown();
         net.PumpFor(2);
+        capture.TakeAll();
+    }
+
+    // The LAN screens' seam over the real setup: a client joining by address
+    // hears the host's game (which asks a password) and, joining with it, is
+    // taken into the LAN lobby; ending the connections frees the machine.
+    TEST_F(GameSetupTest, ALanClientByAddressHearsTheHostsGameAndJoinsItsLobby)
+    {
+        GameBroadcastClient discovery;
+        GameLanScreenSetup lan(setup, g_Game.commandSystem, discovery);
+        EXPECT_FALSE(lan.IsBusy());
+        ASSERT_TRUE(network->server.Setup(0, GAME_NAME, u"secret"));
+        EXPECT_TRUE(lan.IsBusy()) << "a server runs";
+        lan.ConnectToHost(LoopbackSockets::ADDRESS, network->server.GetListenPort());
+        EXPECT_EQ(GameConnectionType::LANJoin, setup.GetGameConnectionType());
+        ASSERT_TRUE(PumpUntil([&] { return frontEnd.gameInfos > 0; }));
+        EXPECT_EQ(1, frontEnd.gameInfos);
+        EXPECT_TRUE(lan.IsClientConnected());
+        EXPECT_TRUE(lan.DoesHostAskPassword());
+        lan.JoinGameServer(u"secret");
+        ASSERT_TRUE(PumpUntil([&] { return !frontEnd.screens.empty(); }));
+        EXPECT_EQ(std::vector<int>{GameSetup::MultiPlayerGameLobby}, frontEnd.screens) << Narrow(Message());
+
+        lan.EndConnections();
+        net.PumpFor(4, [&] { network->Poll(); });
+        EXPECT_FALSE(lan.IsBusy());
         capture.TakeAll();
     }
 }

@@ -25,6 +25,8 @@
 #include "Game/Window/Screens/LobbyScreenSetup.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/MovieScreen.h"
+#include "Game/Window/Screens/MultiPlayerGameLobbyScreen.h"
+#include "Game/Window/Screens/MultiPlayerSetupScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
 #include "Game/Window/Screens/OrvixGameLobbyScreen.h"
 #include "Game/Window/Screens/OrvixLobbyScreen.h"
@@ -97,7 +99,6 @@ namespace Kvar
                 screen = std::move(menu);
                 break;
             }
-            // Neutral until S7: the LAN setup and LAN lobby are empty screens.
             case SinglePlayerSetup:
                 if (m_Services.lobbySetup != nullptr)
                 {
@@ -126,10 +127,8 @@ namespace Kvar
                 }
                 break;
             case MultiPlayerSetup:
-                screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerSetupScreen");
-                break;
             case MultiPlayerGameLobby:
-                screen = std::make_unique<PlaceholderScreen>(u"MultiPlayerGameLobbyScreen");
+                screen = CreateLanScreen(index);
                 break;
             case Options:
                 if (m_Services.optionPages != nullptr)
@@ -189,8 +188,52 @@ namespace Kvar
             {
                 m_pOrvixGameLobby->RegisterDefs(*m_Services.windowDefs);
             }
+            RegisterLanScreens(*m_Services.windowDefs);
         }
         RegisterOrvixDefs();
+    }
+
+    std::unique_ptr<FrontEndScreen> FrontEnd::CreateLanScreen(int index)
+    {
+        const bool isSetup = index == FrontEndScreenIndex::MultiPlayerSetup;
+        if (m_Services.lobbySetup == nullptr || m_Services.lanSetup == nullptr)
+        {
+            return std::make_unique<PlaceholderScreen>(isSetup ? u"MultiPlayerSetupScreen"
+                                                               : u"MultiPlayerGameLobbyScreen");
+        }
+        if (isSetup)
+        {
+            auto setup = std::make_unique<MultiPlayerSetupScreen>(*this, *m_Services.lobbySetup, *m_Services.lanSetup);
+            m_pMultiPlayerSetup = setup.get();
+            return setup;
+        }
+        auto lobby = std::make_unique<MultiPlayerGameLobbyScreen>(*m_Services.lobbySetup, *m_Services.lanSetup);
+        m_pMultiPlayerLobby = lobby.get();
+        return lobby;
+    }
+
+    void FrontEnd::RegisterLanScreens(WindowDefs& defs)
+    {
+        if (m_pMultiPlayerSetup != nullptr)
+        {
+            m_pMultiPlayerSetup->RegisterDefs(defs);
+        }
+        if (m_pMultiPlayerLobby != nullptr)
+        {
+            m_pMultiPlayerLobby->RegisterDefs(defs);
+        }
+    }
+
+    void FrontEnd::UnregisterLanScreens(WindowDefs& defs)
+    {
+        if (m_pMultiPlayerLobby != nullptr)
+        {
+            m_pMultiPlayerLobby->UnregisterDefs(defs);
+        }
+        if (m_pMultiPlayerSetup != nullptr)
+        {
+            m_pMultiPlayerSetup->UnregisterDefs(defs);
+        }
     }
 
     void FrontEnd::DestroyScreens()
@@ -206,6 +249,7 @@ namespace Kvar
             {
                 m_pOrvixGameLobby->UnregisterDefs(*m_Services.windowDefs);
             }
+            UnregisterLanScreens(*m_Services.windowDefs);
             if (m_pSinglePlayerLobby != nullptr)
             {
                 m_pSinglePlayerLobby->UnregisterDefs(*m_Services.windowDefs);
@@ -232,6 +276,8 @@ namespace Kvar
         m_pOrvixLogin = nullptr;
         m_pOrvixLobby = nullptr;
         m_pOrvixGameLobby = nullptr;
+        m_pMultiPlayerSetup = nullptr;
+        m_pMultiPlayerLobby = nullptr;
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
@@ -561,15 +607,31 @@ namespace Kvar
         {
             m_pOrvixGameLobby->OnGameSetupChanged(setup);
         }
-        // Neutral until S7: the LAN lobby's galaxy information panel and options show the setup.
+        if (screen == FrontEndScreenIndex::MultiPlayerGameLobby && m_pMultiPlayerLobby != nullptr)
+        {
+            m_pMultiPlayerLobby->OnGalaxySetupChanged(setup);
+        }
+        // Neutral until S7: the LAN lobby's and the online game lobby's galaxy information panels show the setup.
     }
 
     void FrontEnd::AddLobbyChatLine(const char16_t* line)
     {
-        // Neutral until S7: the LAN lobby's chat list; the placeholder keeps the line.
-        if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::MultiPlayerGameLobby))
+        if (m_pMultiPlayerLobby != nullptr)
         {
+            m_pMultiPlayerLobby->AddChatLine(line);
+        }
+        else if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::MultiPlayerGameLobby))
+        {
+            // A front end without the LAN answers keeps the line on its empty screen.
             screen->AddChatLine(u"", line);
+        }
+    }
+
+    void FrontEnd::OnGameInfoReceived()
+    {
+        if (m_pMultiPlayerSetup != nullptr)
+        {
+            m_pMultiPlayerSetup->joinGamePage.OnGameInfoReceived();
         }
     }
 

@@ -45,6 +45,8 @@ namespace Kvar
 {
     class FrontEndScreen;
     class MainMenuScreen;
+    class MultiPlayerGameLobbyScreen;
+    class MultiPlayerSetupScreen;
     class OptionsScreen;
     class OrvixGameLobbyScreen;
     class OrvixLobbyScreen;
@@ -52,6 +54,7 @@ namespace Kvar
     class PlaceholderScreen;
     class SinglePlayerGameLobbyScreen;
     class SinglePlayerSetupScreen;
+    class WindowDefs;
 
     class FrontEnd final : public Window, public GameFrontEnd, public OrvixLobbyScreens, public OptionsScreenOwner
     {
@@ -83,6 +86,7 @@ namespace Kvar
         void ChangeScreen(int index) override;
         void ShowGalaxySetup(int screen, const GalaxySetup& setup) override;
         void AddLobbyChatLine(const char16_t* line) override;
+        void OnGameInfoReceived() override;
         void OnOrvixLoginResult(int result) override;
         void OnOrvixDisconnected() override;
         void OnOrvixCustomGameCreated(int pendingId, bool viaLobbyServer) override;
@@ -152,6 +156,9 @@ namespace Kvar
         void UnregisterOrvixDefs();
         // Whether the slot held a lobby screen, which then lets go of its definitions.
         void ForgetOrvixScreen(const FrontEndScreen* screen);
+        std::unique_ptr<FrontEndScreen> CreateLanScreen(int index);
+        void RegisterLanScreens(WindowDefs& defs);
+        void UnregisterLanScreens(WindowDefs& defs);
 
         FrontEndServices m_Services;
         std::array<std::unique_ptr<FrontEndScreen>, FrontEndScreenIndex::Count> m_Screens;
@@ -165,6 +172,9 @@ namespace Kvar
         OrvixLoginScreen* m_pOrvixLogin = nullptr;
         OrvixLobbyScreen* m_pOrvixLobby = nullptr;
         OrvixGameLobbyScreen* m_pOrvixGameLobby = nullptr;
+        // NULL without the LAN answers in the services (empty screens then).
+        MultiPlayerSetupScreen* m_pMultiPlayerSetup = nullptr;
+        MultiPlayerGameLobbyScreen* m_pMultiPlayerLobby = nullptr;
         std::unique_ptr<Galaxy> m_BackgroundGalaxy;
         std::unique_ptr<Fader> m_ChangeScreenTimeGate;
         int m_CurrentScreen = -1;

@@ -24,9 +24,12 @@ namespace Kvar
         tabWindow.AddTab(&loadSavedGamePage);
         tabWindow.AddTab(&loadRecordedGamePage);
         tabWindow.AddTab(&playerSetupPage);
-        // Neutral until S7: the random galaxy and achievements pages keep their tabs' places.
-        tabWindow.AddTab(nullptr);
-        tabWindow.AddTab(nullptr);
+        tabWindow.AddTab(&galaxyRandomizerPage);
+        if (Achievements* achievements = frontEnd.GetServices().achievements)
+        {
+            achievementsPage = std::make_unique<AchievementsTabContentWindow>(*achievements);
+        }
+        tabWindow.AddTab(achievementsPage.get());
         // The dialogs over the tabs.
         AddChild(&newGamePage.galaxySetupWindow.gameOptionsDialog);
         AddChild(&playerSetupPage.themePicker);
@@ -49,10 +52,20 @@ namespace Kvar
         loadSavedGamePage.RegisterDefs(defs);
         loadRecordedGamePage.RegisterDefs(defs);
         playerSetupPage.RegisterDefs(defs);
+        galaxyRandomizerPage.RegisterDefs(defs);
+        if (achievementsPage != nullptr)
+        {
+            defs.Register(&achievementsPage->windowDef, achievementsPage.get(), AchievementsTabContentWindow::DEF_NAME);
+        }
     }
 
     void SinglePlayerSetupScreen::UnregisterDefs(WindowDefs& defs)
     {
+        if (achievementsPage != nullptr)
+        {
+            defs.Unregister(&achievementsPage->windowDef);
+        }
+        galaxyRandomizerPage.UnregisterDefs(defs);
         playerSetupPage.UnregisterDefs(defs);
         loadRecordedGamePage.UnregisterDefs(defs);
         loadSavedGamePage.UnregisterDefs(defs);

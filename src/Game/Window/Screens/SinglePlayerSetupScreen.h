@@ -8,7 +8,9 @@
 // "SinglePlayerSetupScreen".
 
 #include "Game/Window/NoSavedGames.h"
+#include "Game/Window/Screens/AchievementsTabContentWindow.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
 #include "Game/Window/Screens/PlayerSetupContentWindow.h"
 #include "Game/Window/Screens/SinglePlayerLoadSavedGameContentWindow.h"
 #include "Game/Window/Screens/SinglePlayerNewGameContentWindow.h"
@@ -16,6 +18,8 @@
 #include "Game/Window/TabWindow.h"
 #include "Game/Window/TabWindowCallback.h"
 #include "Game/Window/WindowDef.h"
+
+#include <memory>
 
 namespace Kvar
 {
@@ -63,6 +67,9 @@ namespace Kvar
         SinglePlayerLoadSavedGameContentWindow loadRecordedGamePage;
         SinglePlayerTutorialContentWindow tutorialPage;
         PlayerSetupContentWindow playerSetupPage;
+        GalaxyRandomizerTabContentWindow galaxyRandomizerPage;
+        // NULL without the user's achievements in the front end's services.
+        std::unique_ptr<AchievementsTabContentWindow> achievementsPage;
 
     private:
         FrontEnd& m_FrontEnd;

@@ -14,7 +14,7 @@ namespace Kvar::Test
              {"SinglePlayerSetupScreen.window", "GalaxySetup.window", "GameOptionsDialog.window",
               "PlayerSetupContentWindow.window", "ChangePlayerNameDialog.window", "PlayerThemePickerDialog.window",
               "PlayerThemeButton.window", "SinglePlayerGameLobbyScreen.window", "PlayerSetup.window", "GalaxyInfo.window",
-              "SelectGameSaveType.window",
+              "SelectGameSaveType.window", "GalaxyRandomizer.window", "GalaxyRandomizerRenameFileDialog.window",
               // The lobby game screen's (made with the same services) and its table's player dialog.
               "OrvixGameLobbyScreen.window", "OrvixPlayerInfoDialog.window"})
         {

@@ -1,6 +1,7 @@
 #include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 
 #include "Engine/Core/Settings.h"
+#include "Game/Core/Achievements.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
@@ -284,5 +285,26 @@ namespace Kvar
         {
             EXPECT_EQ(u"Ignoring old Saved File - has old version...\n", line);
         }
+    }
+
+    TEST_F(SinglePlayerSetupScreenTest, WithTheUsersAchievementsTheLastTabShowsThemRebuiltOnEachShowing)
+    {
+        Kvar::Test::AddContentSetWindowFile(data, "AchievementsTabContent.window");
+        Kvar::Test::TestStringTable contentStrings;
+        Achievements achievements;
+        frontEnd.DestroyScreens();
+        FrontEndServices services = frontEnd.GetServices();
+        services.achievements = &achievements;
+        frontEnd.SetServices(services);
+        frontEnd.CreateScreens();
+        screen = dynamic_cast<SinglePlayerSetupScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::SinglePlayerSetup));
+        ASSERT_NE(nullptr, screen);
+        ASSERT_NE(nullptr, screen->achievementsPage);
+
+        screen->tabWindow.SelectTab(SinglePlayerSetupScreen::AchievementsTab);
+        EXPECT_EQ(screen->achievementsPage.get(), screen->tabWindow.GetActiveContent());
+        EXPECT_EQ(AchievementType::EnumSize, screen->achievementsPage->achievementsWindow.achievementsList.GetItemCount());
+        frontEnd.DestroyScreens();
+        reports.ExpectNone();
     }
 }

@@ -1,0 +1,216 @@
+// The random galaxy page on its own (it needs no screen), with its content
+// set definitions, on a user folder of the test's own.
+
+#include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
+
+#include "Game/Galaxy/GalaxyScenarioFileLocation.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Engine/Window/KeyEvent.h"
+#include "Game/Window/WindowDefs.h"
+#include "Support/KitSoundWorld.h"
+#include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "Support/WindowDataFolder.h"
+#include "../ContentSetWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr int EDITOR_LOCATION = GalaxyScenarioFileLocation::UserGenerated;
+
+        class GalaxyRandomizerWindowTest : public ::testing::Test
+        {
+        protected:
+            GalaxyRandomizerWindowTest()
+            {
+                Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizer.window");
+                Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizerRenameFileDialog.window");
+                data.Folder().WriteBytes("galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 0\r\n");
+                for (const char16_t* name : {u"Alpha", u"Beta"})
+                {
+                    GalaxyScenario scenario;
+                    scenario.isBrowsable = true;
+                    scenario.browseName = name;
+                    EXPECT_TRUE(GalaxyScenarioFileSystem::SaveScenario(name, scenario));
+                }
+                page.RegisterDefs(defs);
+                page.SetArea(Rectangle(0, 0, 840, 700));
+                page.OnTabActivated();
+            }
+            ~GalaxyRandomizerWindowTest() override { page.UnregisterDefs(defs); }
+
+            std::vector<std::u16string> Rows() const
+            {
+                std::vector<std::u16string> rows;
+                for (int i = 0; i < editor.fileList.GetItemCount(); ++i)
+                {
+                    rows.emplace_back(editor.fileList.GetItem(i).text.Get());
+                }
+                return rows;
+            }
+            void Select(const std::u16string& name)
+            {
+                for (int i = 0; i < editor.fileList.GetItemCount(); ++i)
+                {
+                    if (name == editor.fileList.GetItem(i).text.Get())
+                    {
+                        editor.fileList.ClearSelection();
+                        editor.fileList.SetItemSelected(i, true);
+                    }
+                }
+            }
+
+            Kvar::Test::TempFolder user;
+            Kvar::Test::ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", user.Native().c_str()};
+            // The rename dialog plays its opening sound.
+            Kvar::Test::KitSoundWorld sounds;
+            Kvar::Test::ReportCapture reports;
+            Kvar::Test::WindowDataFolder data;
+            WindowDefs defs;
+            GalaxyRandomizerTabContentWindow page;
+            GalaxyRandomizerWindow& editor = page.galaxyRandomizerWindow;
+        };
+    }
+
+    TEST_F(GalaxyRandomizerWindowTest, TheListedFilesLoadOnceSoUnsavedEditsStayUntilAnotherIsChosen)
+    {
+        EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"Beta"}), Rows());
+        EXPECT_EQ(std::u16string(u"Random-Small"), editor.newScenarioTemplateName.Get());
+        // Nothing selected: only create works.
+        for (const Window* button : {&editor.deleteScenarioButton, &editor.copyScenarioButton,
+                                     &editor.renameScenarioButton, &editor.saveScenarioButton})
+        {
+            EXPECT_FALSE(editor.IsWindowEnabled(button));
+        }
+        EXPECT_TRUE(editor.IsWindowEnabled(&editor.createScenarioButton));
+
+        Select(u"Alpha");
+        EXPECT_EQ(std::u16string(u"Alpha"), editor.editedScenario.browseName.Get());
+        EXPECT_TRUE(editor.IsWindowEnabled(&editor.saveScenarioButton));
+        editor.editedScenario.browseName = u"Unsaved";
+        Select(u"Alpha");
+        EXPECT_EQ(std::u16string(u"Unsaved"), editor.editedScenario.browseName.Get());
+        // Showing the tab again keeps the selection and the edits.
+        page.OnTabActivated();
+        EXPECT_EQ(std::u16string(u"Alpha"), editor.GetSelectedFileName());
+        EXPECT_EQ(std::u16string(u"Unsaved"), editor.editedScenario.browseName.Get());
+        Select(u"Beta");
+        EXPECT_EQ(std::u16string(u"Beta"), editor.editedScenario.browseName.Get());
+        reports.ExpectNone();
+    }
+
+    TEST_F(GalaxyRandomizerWindowTest, RenameAcceptsOnlyAFreePlainNameAndWritesTheEditedScenario)
+    {
+        Select(u"Alpha");
+        editor.editedScenario.browseName = u"Unsaved";
+        editor.OnButtonPressed(&editor.renameScenarioButton, 0);
+        GalaxyRandomizerWindow::RenameFileDialogWindow& dialog = editor.renameDialog;
+        ASSERT_TRUE(dialog.IsOpen());
+        EXPECT_EQ(std::u16string(u"Alpha"), dialog.textEntry.textEntry.text.Get());
+        for (const char16_t* refused : {u"Alpha", u"Beta", u"..\\x", u"a/b", u""})
+        {
+            dialog.textEntry.textEntry.SetText(refused);
+            EXPECT_FALSE(dialog.GetIsAcceptButtonEnabled()) << std::string(refused, refused + 4);
+        }
+        dialog.textEntry.textEntry.SetText(u"Gamma");
+        ASSERT_TRUE(dialog.GetIsAcceptButtonEnabled());
+        dialog.Accept();
+        EXPECT_FALSE(dialog.IsOpen());
+        EXPECT_EQ((std::vector<std::u16string>{u"Beta", u"Gamma"}), Rows());
+        EXPECT_EQ(std::u16string(u"Gamma"), editor.GetSelectedFileName());
+        GalaxyScenario renamed;
+        ASSERT_TRUE(GalaxyScenarioFileSystem::LoadScenario(u"Gamma", EDITOR_LOCATION, renamed));
+        EXPECT_EQ(std::u16string(u"Unsaved"), renamed.browseName.Get());
+        reports.ExpectNone();
+    }
+
+    TEST_F(GalaxyRandomizerWindowTest, DeleteForgetsTheEditsAndCopySelectsTheCopy)
+    {
+        Select(u"Alpha");
+        editor.editedScenario.browseName = u"Unsaved";
+        editor.OnButtonPressed(&editor.copyScenarioButton, 0);
+        EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"Alpha-Copy-0", u"Beta"}), Rows());
+        EXPECT_EQ(std::u16string(u"Alpha-Copy-0"), editor.GetSelectedFileName());
+        EXPECT_EQ(std::u16string(u"Unsaved"), editor.editedScenario.browseName.Get());
+
+        editor.OnButtonPressed(&editor.deleteScenarioButton, 0);
+        EXPECT_EQ((std::vector<std::u16string>{u"Alpha", u"Beta"}), Rows());
+        EXPECT_TRUE(editor.editedScenario.browseName.IsEmpty());
+        EXPECT_EQ(nullptr, editor.GetSelectedFileName());
+        reports.ExpectNone();
+    }
+
+    TEST_F(GalaxyRandomizerWindowTest, TheStarsCountThePlayersAndPlanetsAndAStarSeatsAtMostTen)
+    {
+        GalaxyScenario twoStars;
+        twoStars.isBrowsable = true;
+        twoStars.useRandomGenerator = true;
+        GalaxyScenarioRandomizer::PlanetGroup extra;
+        extra.minCount = 1;
+        extra.maxCount = 2;
+        twoStars.randomizerParams.playerParams.extraPlanetGroups.Add(extra);
+        GalaxyScenarioRandomizer::PlanetGroup belt;
+        belt.minCount = 2;
+        belt.maxCount = 3;
+        GalaxyScenarioRandomizer::StarRingParams ring;
+        ring.planetGroups.Add(belt);
+        GalaxyScenarioRandomizer::StarParams star;
+        star.type = u"NoSuchDesign";
+        star.maxPlayerCount = 4;
+        star.radius = 1200.9f;
+        star.rings.Add(ring);
+        twoStars.randomizerParams.stars.Add(star);
+        star.rings.Clear();
+        star.radius = 7.9f;
+        twoStars.randomizerParams.stars.Add(star);
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Gamma", twoStars));
+        page.OnTabActivated();
+        Select(u"Gamma");
+
+        ASSERT_EQ(2, editor.starList.GetItemCount());
+        EXPECT_EQ(std::u16string(u"unknown"), editor.starList.GetItem(0).text.Get());
+        EXPECT_EQ(0, editor.GetSelectedStar());
+        // Each player: a home and one or two extra planets; the ring adds two or three.
+        EXPECT_EQ(std::u16string(u"8"), editor.GetLabelText(&editor.galaxyPlayerCount));
+        EXPECT_EQ(std::u16string(u"18 - 27"), editor.GetLabelText(&editor.galaxyPlanetCount));
+        EXPECT_FALSE(editor.IsWindowEnabled(&editor.galaxyPlayerCount));
+        // Shown, a radius is cut to the bar's whole steps and pulled into its range (500 to 4000).
+        const auto& stars = editor.editedScenario.randomizerParams.stars;
+        EXPECT_EQ(1200.0f, stars[0].radius);
+        EXPECT_EQ(7.9f, stars[1].radius) << "not shown yet";
+        editor.starList.ClearSelection();
+        editor.starList.SetItemSelected(1, true);
+        EXPECT_EQ(500.0f, stars[1].radius);
+        editor.starList.ClearSelection();
+        editor.starList.SetItemSelected(0, true);
+
+        TextEntry& players = editor.starPlayerCountTextEntry.textEntry;
+        EXPECT_EQ(std::u16string(u"4"), players.text.Get());
+        players.SetText(u"");
+        for (char16_t c : std::u16string(u"1x5"))
+        {
+            players.OnKey(KeyEvent{0, c, 1});
+        }
+        EXPECT_EQ(10u, editor.editedScenario.randomizerParams.stars[0].maxPlayerCount);
+        EXPECT_EQ(std::u16string(u"10"), players.text.Get());
+        EXPECT_EQ(std::u16string(u"14"), editor.GetLabelText(&editor.galaxyPlayerCount));
+
+        // Added from the definition's template, removed by selection.
+        editor.OnButtonPressed(&editor.addStarButton, 0);
+        ASSERT_EQ(3, editor.editedScenario.randomizerParams.stars.Size());
+        EXPECT_EQ(2u, editor.editedScenario.randomizerParams.stars[2].maxPlayerCount);
+        editor.starList.ClearSelection();
+        editor.starList.SetItemSelected(1, true);
+        editor.OnButtonPressed(&editor.removeStarButton, 0);
+        ASSERT_EQ(2, editor.starList.GetItemCount());
+        EXPECT_EQ(std::u16string(u"12"), editor.GetLabelText(&editor.galaxyPlayerCount));
+        reports.ExpectNone();
+    }
+}
