@@ -113,7 +113,6 @@ namespace Kvar
         OfferMissionWindowInterface& GetMissionOffer() { return m_MissionOffer; }
 
         // The alliances, war and pacts of another player's page.
-        PlayerScreenInfoCard& GetInfoCard() { return m_InfoCard; }
         // The page's player entity; NULL without a running game.
         Entity* GetPagePlayerEntity() const;
         // 0 cease fire, 1 peace treaty, 2 trade, 3 external vision, 4 internal

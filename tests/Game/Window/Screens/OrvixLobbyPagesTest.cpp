@@ -250,7 +250,7 @@ namespace Kvar
             Kvar::Test::ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", userFolder.Native().c_str()};
             Kvar::Test::ScreensDataFolder folder{{"EnterPasswordDialog.window", "OrvixPlayerInfoDialog.window",
                                                   "GameNameAndPasswordEntry.window", "GalaxySetup.window",
-                                                  "GameOptionsDialog.window", "SelectGameSaveType.window"}};
+                                                  "GameOptionsDialog.window", "SelectGameSaveType.window", "GalaxyInfo.window"}};
             Kvar::Test::LoopbackSockets net;
             Kvar::Test::TestLobbyServer server;
             std::vector<std::unique_ptr<LobbyMachine>> machines;

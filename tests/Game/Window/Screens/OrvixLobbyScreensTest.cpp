@@ -277,7 +277,7 @@ namespace Kvar
             NetworkSystem network{gameServices};
             QuietLobbyUser other;
             WindowDefs defs;
-            GameLobbyScreenSetup lobbySetup{g_Game.gameSetup};
+            GameLobbyScreenSetup lobbySetup{g_Game.gameSetup, g_Game.gameSaveSystem};
             GameOrvixScreenServices orvixServices{g_Game};
             FrontEnd frontEnd;
             OrvixLoginScreen* login = nullptr;
