@@ -1367,16 +1367,15 @@ def mission_offer_defs():
     return offer, create
 
 
-def s11_market_and_relationships():
-    """The NPC screen's market page (its own file until the NPC screen nests it) and its strings."""
+def market_page():
+    """The NPC screen's market page after its tab keys, unindented (the NPC screen nests it)."""
     def internals(label, x, y, indent):
         return ('%s%s\n' % (indent, label) + rect('area', x, y, 120, 32, indent + '\t') +
                 '%s\tfontId "ButtonLabel"\n%s\ticonOffsetFromLeft 4\n%s\ttextOffsetFromLeft 28\n'
                 '%s\tunderlay ""\n%s\toverlay ""\n' % ((indent,) * 5))
     def amounts(label, small, large):
         return ('\t%s\n\t\tsmallAmount %.6f\n\t\tlargeAmount %.6f\n' % (label, small, large))
-    t = 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n' % S('IDS_NPCSCREEN_MARKET_TAB', 'Market')
-    t += (rect('metalPictureArea', 20, 80, 64, 64, '') + rect('crystalPictureArea', 20, 330, 64, 64, '') +
+    t = (rect('metalPictureArea', 20, 80, 64, 64, '') + rect('crystalPictureArea', 20, 330, 64, 64, '') +
           rect('titleArea', 0, 0, 840, 40, '') + rect('titleTextArea', 10, 4, 820, 32, '') +
           'metalPictureBrush ""\ncrystalPictureBrush ""\ntitleBackdrop ""\ntitleOverlay ""\n'
           'titleFont "WindowSubTitle"\ntitleString "%s"\n' % S('IDS_MARKETSCREEN_TITLE', 'Market'))
@@ -1406,7 +1405,11 @@ def s11_market_and_relationships():
     t += (rect('bucketDescArea', 20, 520, 800, 60, '') +
           'bucketDescText "%s"\n' % S('IDS_MARKETSCREEN_BUCKETDESC', 'A bucket offers your stock to the other players at your price.') +
           'bucketDescFont "Label"\n')
-    write('Window/NPCScreenMarketTab.window', t)
+    return t
+
+
+def s11_market_and_relationships():
+    """The market card's strings and the relationships screen."""
     # The relationships screen: the middle frame, nine frames around it and their tubes.
     t = ('TXT\ntabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n' +
          rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
@@ -1721,8 +1724,12 @@ def npc_screen(tab_window):
           rect('barArea', 10, 60, 260, 16, '\t\t') + rect('warningIndicatorArea', 230, 10, 40, 40, '\t\t') +
           '\t\ttimeFont "Label"\n\t\tbackdrop ""\n\t\toverlay ""\n\t\tendPiece ""\n'
           '\t\tbarColor0 ff33cc33\n\t\tbarColor1 ffe0c020\n\t\tbarColor2 ffd02020\n')
-    # The market page's tab (its own keys come with the market page).
+    # The mission-offer part: the player pages' composer; the offer button below the bounty rows.
+    offer, create = mission_offer_defs()
+    offer = offer.replace(rect('area', 240, 230, 260, 40, '\t\t'), rect('area', 560, 656, 260, 40, '\t\t'))
+    t += create + offer
     t += 'marketContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_NPCSCREEN_MARKETTAB', 'Market')
+    t += ''.join('\t' + line + '\n' for line in market_page().splitlines())
     write('Window/NPCScreen.window', t)
     for sid, text in [
             ('IDS_INFOCARD_STRINGINFO_BOUNTYAGAINSTPLAYERNAME', 'Bounty on *VALUE0*'),

@@ -18,8 +18,8 @@ namespace Kvar
         virtual ~SimulationInterfaceHooks() = default;
 
         // The action grid, the empire window's flags, the research, player,
-        // relationships and pirate screens.
-        // Neutral until S12: the pirate page's mission-offer part (OfferMissionWindowInterface) is not made for the pirate player.
+        // relationships and pirate screens (the pirate page's mission-offer
+        // part for the new simulation's pirate player).
         virtual void RefreshForNewSimulation() {}
         // The main camera's controller already follows an entity.
         virtual bool HasCameraTarget() const { return false; }

@@ -780,6 +780,7 @@ namespace Kvar
         m_pResearchScreen->SetServices(&services, screenServices);
         m_pNPCScreen->SetServices(&services, screenServices);
         m_pRelationshipsScreen->SetServices(&services, screenServices);
+        SetMarketPage(&m_pNPCScreen->GetMarketContentWindow());
         return true;
     }
 
@@ -826,6 +827,10 @@ namespace Kvar
             m_pRelationshipsScreen->RemoveAllPages();
         }
         DeleteChild(*this, m_pRelationshipsScreen);
+        if (m_pNPCScreen != nullptr && m_pMarketPage == &m_pNPCScreen->GetMarketContentWindow())
+        {
+            SetMarketPage(nullptr);
+        }
         DeleteChild(*this, m_pNPCScreen);
         DeleteChild(*this, m_pResearchScreen);
         DeleteChild(*this, m_pPlayerScreen);

@@ -5,10 +5,7 @@
 
 namespace Kvar
 {
-    void PirateScreenInfoCard::FillDetailedInfoCard(InfoCard& /*card*/)
-    {
-        // Neutral until S12: the mission-offer and composer buttons' card fills (OfferMissionWindowInterface) add no line.
-    }
+    void PirateScreenInfoCard::FillDetailedInfoCard(InfoCard& card) { FillMissionLines(card); }
 
     void PirateScreenInfoCard::Reset()
     {

@@ -3,17 +3,43 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/EmpireWindowInfo.h"
 #include "Game/Entity/Interfaces/IEmpireWindow.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
+#include "Game/Window/Screens/NPCScreen.h"
 #include "Game/Window/Screens/PlayerScreen.h"
 #include "Game/Window/Screens/RelationshipsScreen.h"
 
 namespace Kvar
 {
+    namespace
+    {
+        // The pirate page offers quests to the new simulation's pirate
+        // player; a simulation without one leaves the page without a part.
+        void RefreshPirateOfferPart(NPCScreen& screen)
+        {
+            const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
+            const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+            Entity* pirate = players != nullptr ? players->GetPiratePlayer() : nullptr;
+            const IPlayer* player = pirate != nullptr ? pirate->GetIPlayerPtr() : nullptr;
+            PirateContentWindow& page = screen.GetPirateContentWindow();
+            if (player != nullptr)
+            {
+                page.CreateOfferMissionPart(player->GetPlayerIndex());
+            }
+            else
+            {
+                page.DeleteOfferMissionPart();
+            }
+        }
+    }
+
     bool GameInterfaceHooks::HasCameraTarget() const
     {
         const GalaxyViewCameraControl* camera = GalaxyViewCameraControl::Get();
@@ -40,6 +66,10 @@ namespace Kvar
         {
             hud->RefreshForNewSimulation();
             hud->RebuildScreens();
+            if (NPCScreen* screen = hud->GetNPCScreen())
+            {
+                RefreshPirateOfferPart(*screen);
+            }
         }
     }
 

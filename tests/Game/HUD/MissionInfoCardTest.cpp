@@ -2,6 +2,7 @@
 // cards) over the real quest managers: the composer buttons' descriptions
 // per kind, and the mission-offer button's status, running and ended quest.
 
+#include "Game/HUD/PirateScreenInfoCard.h"
 #include "Game/HUD/PlayerScreenInfoCard.h"
 
 #include "Game/Entity/Interfaces/IQuest.h"
@@ -37,7 +38,7 @@ namespace Kvar::Test
             {"IDS_QUEST_TITLE", "Hunt"},
         };
 
-        CardLines Lines(PlayerScreenInfoCard& card)
+        CardLines Lines(DetailedInfoCardContextCallback& card)
         {
             return CardLines::Draw([&](InfoCard& infoCard) { card.FillDetailedInfoCard(infoCard); });
         }
@@ -47,24 +48,37 @@ namespace Kvar::Test
     {
         TestStringTable strings(MISSION_TEXTS);
         QuestGame q;
-        PlayerScreenInfoCard card;
+        PlayerScreenInfoCard playerCard;
+        PirateScreenInfoCard pirateCard;
         const struct
         {
+            int mode;
             int kind;
             std::vector<std::string> lines;
         } cases[] = {
-            {7, {"Mission", "--", "The time."}},
+            {1, 7, {"Mission", "--", "The time."}},
             // An empty description, a kind with none (submit), a kind out of range.
-            {8, {}},
-            {1, {}},
-            {12, {}},
+            {1, 8, {}},
+            {1, 1, {}},
+            {1, 12, {}},
+            // Not a mission mode: the pirate card has no other lines.
+            {-1, 7, {}},
+            {2, 7, {}},
         };
+        // The pirate page's card fills the mission modes as the player pages' does.
         for (const auto& c : cases)
         {
-            card.Reset();
-            card.missionMode = 1;
-            card.composerButtonKind = c.kind;
-            EXPECT_EQ(c.lines, Lines(card).texts) << c.kind;
+            pirateCard.Reset();
+            pirateCard.missionMode = c.mode;
+            pirateCard.composerButtonKind = c.kind;
+            EXPECT_EQ(c.lines, Lines(pirateCard).texts) << "pirate " << c.mode << " " << c.kind;
+            if (c.mode == 1)
+            {
+                playerCard.Reset();
+                playerCard.missionMode = c.mode;
+                playerCard.composerButtonKind = c.kind;
+                EXPECT_EQ(c.lines, Lines(playerCard).texts) << c.kind;
+            }
         }
         q.capture.ExpectNone();
     }

@@ -7,7 +7,7 @@
 
 namespace Kvar
 {
-    NPCScreen::NPCScreen() : InGameScreen(u"NPCScreen", 2), m_Pirate(this)
+    NPCScreen::NPCScreen() : InGameScreen(u"NPCScreen", 2), m_Pirate(this), m_Market(&g_HUD.GetMarketInfoCard())
     {
         tabWindow.AddTab(&m_Market);
         tabWindow.AddTab(&m_Pirate);
@@ -53,6 +53,8 @@ namespace Kvar
     int NPCScreen::GetPage() const { return const_cast<NPCScreen*>(this)->GetCurrentTab(); }
 
     void NPCScreen::OnScreenOpened() { m_Pirate.GetBountyWindow().AssignRows(); }
+
+    void NPCScreen::OnScreenClosed() { m_Pirate.CloseComposer(); }
 
     void NPCScreen::OnCursorButtonUp(const Point& position, int)
     {

@@ -5,14 +5,14 @@
 // page, 1 the market page) and closes it with the other full-screen
 // windows. Every opening assigns the pirate page's bounty rows again; a
 // cursor release outside the screen (and outside the HUD's quick market)
-// closes it.
+// closes it, and closing shuts the pirate page's mission composer.
 //
 // Definition "NPCScreen": "tabWindow", "pirateContentWindow",
-// "marketContentWindow".
-// Neutral until S11: the market page is its tab button alone (MarketContentWindow reads "marketContentWindow").
+// "marketContentWindow". The market page's widgets open the HUD's market
+// card; the HUD answers the market presses from the page's definition.
 
-#include "Game/Window/FixedIconAndTextTabContentWindow.h"
 #include "Game/Window/Screens/InGameScreen.h"
+#include "Game/Window/Screens/MarketContentWindow.h"
 #include "Game/Window/Screens/PirateContentWindow.h"
 
 namespace Kvar
@@ -36,6 +36,7 @@ namespace Kvar
         void SelectTab(int tab);
 
         PirateContentWindow& GetPirateContentWindow() { return m_Pirate; }
+        MarketContentWindow& GetMarketContentWindow() { return m_Market; }
         // The change-bounty rows' press amounts.
         const ButtonPressAmount& GetChangeBountyPressAmount() const;
 
@@ -47,9 +48,11 @@ namespace Kvar
 
     protected:
         void OnScreenOpened() override;
+        // The pirate page's composer closes with the screen.
+        void OnScreenClosed() override;
 
     private:
         PirateContentWindow m_Pirate;
-        FixedIconAndTextTabContentWindow m_Market{u"MarketContentWindow"};
+        MarketContentWindow m_Market;
     };
 }

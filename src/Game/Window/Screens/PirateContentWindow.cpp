@@ -10,6 +10,7 @@
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/Screens/InGameScreen.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
+#include "Game/Window/Screens/OfferMissionWindowInterface.h"
 #include "Game/Window/Screens/PirateScreenPaint.h"
 
 namespace Kvar
@@ -32,6 +33,8 @@ namespace Kvar
         io.Object(u"targetWindowDef", targetWindowDef);
         io.Object(u"bountyWindowDef", bountyWindowDef);
         io.Object(u"countdownWindowDef", countdownWindowDef);
+        io.Object(u"createMissionWindowDef", createMissionWindowDef);
+        io.Object(u"offerMissionWindowDef", offerMissionWindowDef);
     }
 
     void PirateContentWindow::Def::Write(Archive&) { Verify(false); }
@@ -48,6 +51,7 @@ namespace Kvar
 
     PirateContentWindow::~PirateContentWindow()
     {
+        DeleteOfferMissionPart();
         RemoveChild(&m_Countdown);
         RemoveChild(&m_Bounty);
         RemoveChild(&m_Target);
@@ -58,6 +62,36 @@ namespace Kvar
     {
         FixedIconAndTextTabContentWindow::Read(archive);
         def.Read(archive);
+    }
+
+    void PirateContentWindow::CreateOfferMissionPart(int piratePlayerIndex)
+    {
+        DeleteOfferMissionPart();
+        m_pOfferPart = std::make_unique<OfferMissionWindowInterface>(
+            piratePlayerIndex, true, &m_InfoCard, def.createMissionWindowDef, def.offerMissionWindowDef, m_pScreen);
+        AddChild(&m_pOfferPart->GetOfferWindow());
+        AddChild(&m_pOfferPart->GetComposer());
+    }
+
+    void PirateContentWindow::DeleteOfferMissionPart()
+    {
+        if (m_pOfferPart == nullptr)
+        {
+            return;
+        }
+        RemoveChild(&m_pOfferPart->GetComposer());
+        RemoveChild(&m_pOfferPart->GetOfferWindow());
+        m_pOfferPart.reset();
+    }
+
+    bool PirateContentWindow::IsComposerOpen() const { return m_pOfferPart != nullptr && m_pOfferPart->isComposerOpen; }
+
+    void PirateContentWindow::CloseComposer()
+    {
+        if (m_pOfferPart != nullptr)
+        {
+            m_pOfferPart->isComposerOpen = false;
+        }
     }
 
     void PirateContentWindow::PaintTabButtonIndicator(const Rectangle& buttonArea)
@@ -85,6 +119,11 @@ namespace Kvar
                 panel->isVisible = isShown;
                 panel->OnOpenChanged();
             }
+        }
+        if (m_pOfferPart != nullptr)
+        {
+            // The pirates are always another party: the offer button shows whenever the composer does not.
+            m_pOfferPart->Update(true);
         }
         if (!isShown)
         {

@@ -9,9 +9,14 @@
 // Definition (after the tab page's "tabButtonIcon" and "tabButtonText"):
 // "portraitFrameArea", "portraitPictureArea", "portraitUnderlay",
 // "portraitOverlay", "portraitOverlayWhenPiratesDead", "strengthWindowDef",
-// "targetWindowDef", "bountyWindowDef", "countdownWindowDef". Writing it is
-// refused.
-// Neutral until S12: no mission-offer part (OfferMissionWindowInterface with its composer, made by CreateOfferMissionPart at the simulation's start from "createMissionWindowDef" and "offerMissionWindowDef"), so the composer is never open.
+// "targetWindowDef", "bountyWindowDef", "countdownWindowDef",
+// "createMissionWindowDef", "offerMissionWindowDef". Writing it is refused.
+//
+// The mission-offer part (the local player's quest for the pirates, with its
+// composer) exists from the simulation's start on: CreateOfferMissionPart
+// replaces it with one for the pirate player of the new simulation. While
+// its composer is open the pirate panels and the portrait hide; selecting
+// the tab or closing the screen shuts the composer.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Rectangle.h"
@@ -22,10 +27,15 @@
 #include "Game/Window/Screens/PirateCountdownWindow.h"
 #include "Game/Window/Screens/PirateStrengthWindow.h"
 #include "Game/Window/Screens/PirateTargetWindow.h"
+#include "Game/Window/Screens/PlayerCreateMissionWindow.h"
+#include "Game/Window/Screens/PlayerOfferMissionWindow.h"
+
+#include <memory>
 
 namespace Kvar
 {
     class InGameScreen;
+    class OfferMissionWindowInterface;
 
     class PirateContentWindow final : public FixedIconAndTextTabContentWindow
     {
@@ -45,6 +55,8 @@ namespace Kvar
             PirateTargetWindow::Def targetWindowDef;
             PirateBountyWindow::Def bountyWindowDef;
             PirateCountdownWindow::Def countdownWindowDef;
+            PlayerCreateMissionWindowDef createMissionWindowDef;
+            PlayerOfferMissionWindow::Def offerMissionWindowDef;
         };
 
         // The screen gives the animations (none without a screen).
@@ -53,8 +65,16 @@ namespace Kvar
 
         void Read(Archive& archive) override;
 
-        // The mission-offer part's composer is open.
-        bool IsComposerOpen() const { return false; }
+        // Replaces the mission-offer part with one offering quests to the
+        // pirate player (index in the player list).
+        void CreateOfferMissionPart(int piratePlayerIndex);
+        // Takes the part's windows off the page and destroys it (none: nothing).
+        void DeleteOfferMissionPart();
+        // NULL before the simulation's start.
+        OfferMissionWindowInterface* GetOfferMissionPart() const { return m_pOfferPart.get(); }
+        // The mission-offer part's composer is open (never without a part).
+        bool IsComposerOpen() const;
+        void CloseComposer();
         // Whether the four pirate panels and the portrait show now.
         bool ArePiratePanelsShown() const { return !IsComposerOpen(); }
 
@@ -67,6 +87,7 @@ namespace Kvar
         // While a raid is announced: the attention animation's current frame over the tab's button.
         void PaintTabButtonIndicator(const Rectangle& buttonArea) override;
         void Paint(const Point& cursorPosition) override;
+        void OnTabActivated() override { CloseComposer(); }
 
         Def def;
 
@@ -77,5 +98,6 @@ namespace Kvar
         PirateBountyWindow m_Bounty;
         PirateCountdownWindow m_Countdown;
         PirateScreenInfoCard m_InfoCard;
+        std::unique_ptr<OfferMissionWindowInterface> m_pOfferPart;
     };
 }

@@ -2,6 +2,7 @@
 // market: the graph without history, what each button's press runs, who
 // may press them, the press totals and the amounts the HUD answers with.
 
+#include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Window/ButtonPressSource.h"
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/MarketStats.h"
@@ -11,6 +12,8 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Window/Screens/MarketContentWindow.h"
+#include "Game/Window/Screens/PirateContentWindow.h"
+#include "Game/Window/TabWindow.h"
 #include "Game/Window/WindowDef.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScriptedInput.h"
@@ -28,12 +31,21 @@ namespace Kvar::Test
 {
     namespace
     {
-        // The page reads its definition from its own file until the NPC screen nests it.
+        // The page alone, read from its place in the NPC screen's definition
+        // (the keys before it are read in order and dropped).
         class MarketPageFile final : public WindowDef
         {
         public:
             explicit MarketPageFile(MarketContentWindow& page) : m_Page(page) {}
-            void Read(Archive& archive) override { m_Page.Read(archive); }
+            void Read(Archive& archive) override
+            {
+                TabWindow tabs{nullptr, 2};
+                PirateContentWindow pirates;
+                ArchiveReader io{archive};
+                io.Object(u"tabWindow", tabs);
+                io.Object(u"pirateContentWindow", pirates);
+                io.Object(u"marketContentWindow", m_Page);
+            }
 
         private:
             MarketContentWindow& m_Page;
@@ -52,7 +64,7 @@ namespace Kvar::Test
                 market = std::make_unique<Market>(&game.World());
                 game.World().market = market.get();
                 market->Reset();
-                folder.registry.Register(&file, &page, u"NPCScreenMarketTab");
+                folder.registry.Register(&file, &page, u"NPCScreen");
                 page.SetArea(Rectangle(100, 50, 940, 750));
                 capture.TakeAll();
             }
@@ -82,7 +94,7 @@ namespace Kvar::Test
             TestPlayerGame game;
             const MarketDef def = MakeTestMarketDef();
             std::unique_ptr<Market> market;
-            ScreensDataFolder folder{"NPCScreenMarketTab.window"};
+            ScreensDataFolder folder{"NPCScreen.window"};
             MarketScreenInfoCard card;
             MarketContentWindow page{&card};
             MarketPageFile file{page};

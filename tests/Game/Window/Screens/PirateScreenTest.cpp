@@ -3,12 +3,14 @@
 // change-bounty button sends the definition's amount through the user
 // actions, and the bounty card describes the row under the cursor.
 
+#include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/PlayerInfoCard.h"
 #include "Game/Interaction/ButtonPressAmount.h"
+#include "Game/Interaction/GameInterfaceHooks.h"
 #include "Game/Interaction/InputUpdateState.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Network/EconomyCommands.h"
@@ -18,6 +20,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Window/Screens/NPCScreen.h"
+#include "Game/Window/Screens/OfferMissionWindowInterface.h"
 #include "Game/Window/Screens/PirateCountdownWindow.h"
 #include "Game/Window/Screens/PirateStrengthWindow.h"
 #include "Support/HUDDriver.h"
@@ -135,12 +138,43 @@ namespace Kvar::Test
         g_HUD.ToggleNPCScreen(NPCScreen::MARKET_TAB);
         EXPECT_FALSE(Screen().IsOpen());
 
-        // The content set's step: 100, 1000 with Shift; the market's amounts wait for its page.
+        // The content set's step: 100, 1000 with Shift; the market's amounts come from the mounted market page.
         const ButtonPressAmount* bounty = g_HUD.GetButtonPressAmount(UserActionHUD::Amount::ChangeBounty);
         ASSERT_NE(nullptr, bounty);
         EXPECT_EQ(100.0f, bounty->GetAmount(false));
         EXPECT_EQ(1000.0f, bounty->GetAmount(true));
-        EXPECT_EQ(nullptr, g_HUD.GetButtonPressAmount(UserActionHUD::Amount::Buy));
+        EXPECT_EQ(&Screen().GetMarketContentWindow().GetPressAmounts().buyButtonPressAmount,
+                  g_HUD.GetButtonPressAmount(UserActionHUD::Amount::Buy));
+        capture.ExpectNone();
+    }
+
+    // The market page nested in the screen's definition: a press trades the
+    // definition's amount ("smallAmount", "largeAmount" with Shift), never 0.
+    TEST_F(PirateScreenTest, AMarketPagePressSendsTheDefinitionsAmount)
+    {
+        g_HUD.OpenNPCScreen(NPCScreen::MARKET_TAB);
+        MarketContentWindow& market = Screen().GetMarketContentWindow();
+        EXPECT_EQ(std::u16string(u"IDS_MARKETSCREEN_TITLE"), std::u16string(market.def.titleString.Get()));
+        const auto press = [&](MarketResourceWindow::MarketButton& button, bool shift) {
+            input.isHeld = shift;
+            button.OnButtonPressed(&button, ButtonPressSource::CURSOR_BUTTON_0);
+            input.isHeld = false;
+        };
+        press(market.metalWindow.buyButton, false);
+        press(market.crystalWindow.buyButton, true);
+        std::vector<std::string> sent;
+        const CommandVector& pending = HUDDriver::PendingCommands();
+        for (int i = 0; i < pending.Size(); ++i)
+        {
+            if (const auto* trade = dynamic_cast<const ChangeMarketCommand*>(pending[i]))
+            {
+                sent.push_back(std::to_string(trade->playerIndex) + " " + std::to_string(trade->action) + " " +
+                               std::to_string(trade->resource) + " " + std::to_string(int(trade->value)));
+            }
+        }
+        EXPECT_EQ((std::vector<std::string>{"0 3 " + std::to_string(Resource::Metal) + " 100",
+                                            "0 3 " + std::to_string(Resource::Crystal) + " 1000"}),
+                  sent);
         capture.ExpectNone();
     }
 
@@ -219,6 +253,85 @@ namespace Kvar::Test
         EXPECT_FALSE(toTwo.IsWindowEnabled(&toTwo));
         // The pact's debug lines.
         capture.TakeAll();
+    }
+
+    // The part offering the pirates a quest: made for the given pirate player,
+    // replaced by the next simulation's, shown in place of the pirate panels
+    // while its composer is open, and shut by the tab or the screen's close.
+    TEST_F(PirateScreenTest, TheMissionOfferPartIsReplacedPerSimulationAndItsComposerShutsWithTheTabOrTheScreen)
+    {
+        PirateContentWindow& page = Page();
+        EXPECT_EQ(nullptr, page.GetOfferMissionPart());
+        EXPECT_FALSE(page.IsComposerOpen());
+
+        page.CreateOfferMissionPart(2);
+        OfferMissionWindowInterface* first = page.GetOfferMissionPart();
+        ASSERT_NE(nullptr, first);
+        EXPECT_TRUE(first->IsPirateQuest());
+        EXPECT_EQ(2, first->GetReceiverIndex());
+        EXPECT_EQ(static_cast<MissionInfoCard*>(&page.GetInfoCard()), first->GetCard());
+        EXPECT_EQ(&page, first->GetOfferWindow().parent);
+        EXPECT_EQ(&page, first->GetComposer().parent);
+
+        // The next simulation's part replaces it; the old windows are off the page.
+        page.CreateOfferMissionPart(3);
+        OfferMissionWindowInterface* part = page.GetOfferMissionPart();
+        ASSERT_NE(nullptr, part);
+        EXPECT_EQ(3, part->GetReceiverIndex());
+        EXPECT_EQ(&page, part->GetComposer().parent);
+
+        g_HUD.OpenNPCScreen(NPCScreen::PIRATE_TAB);
+        driver.Frame();
+        EXPECT_TRUE(page.GetStrengthWindow().isVisible);
+        EXPECT_TRUE(part->GetOfferWindow().isVisible);
+        EXPECT_FALSE(part->GetComposer().isVisible);
+
+        // The open composer hides the pirate panels; its first validation finds
+        // no mission this bare game allows and shuts it, and the panels come back.
+        part->isComposerOpen = true;
+        EXPECT_FALSE(page.ArePiratePanelsShown());
+        driver.Frame();
+        for (Window* panel : {static_cast<Window*>(&page.GetStrengthWindow()), static_cast<Window*>(&page.GetTargetWindow()),
+                              static_cast<Window*>(&page.GetBountyWindow()), static_cast<Window*>(&page.GetCountdownWindow())})
+        {
+            EXPECT_FALSE(panel->isVisible) << Narrow(panel->name);
+        }
+        EXPECT_FALSE(page.IsComposerOpen());
+        driver.Frame();
+        EXPECT_TRUE(page.GetStrengthWindow().isVisible);
+        EXPECT_FALSE(part->GetComposer().isVisible);
+        EXPECT_TRUE(part->GetOfferWindow().isVisible);
+
+        // Selecting the pirate tab (from the market tab) shows the pirate panels again.
+        Screen().SelectTab(NPCScreen::MARKET_TAB);
+        Screen().SelectTab(NPCScreen::PIRATE_TAB);
+        EXPECT_FALSE(page.IsComposerOpen());
+        part->isComposerOpen = true;
+        g_HUD.ToggleNPCScreen(NPCScreen::PIRATE_TAB);
+        EXPECT_FALSE(Screen().IsOpen());
+        EXPECT_FALSE(page.IsComposerOpen());
+
+        page.DeleteOfferMissionPart();
+        EXPECT_EQ(nullptr, page.GetOfferMissionPart());
+        page.DeleteOfferMissionPart();
+        capture.ExpectNone();
+    }
+
+    // The program's start of a simulation builds the part for that
+    // simulation's pirate player, and takes it away when there is none.
+    TEST_F(PirateScreenTest, TheSimulationsStartOffersThePiratePlayersQuestsOnThePage)
+    {
+        GameInterfaceHooks hooks;
+        game.Player(3).SetPirateRaider(true);
+        hooks.RefreshForNewSimulation();
+        ASSERT_NE(nullptr, Page().GetOfferMissionPart());
+        EXPECT_EQ(3, Page().GetOfferMissionPart()->GetReceiverIndex());
+        EXPECT_TRUE(Page().GetOfferMissionPart()->IsPirateQuest());
+
+        game.Player(3).SetPirateRaider(false);
+        hooks.RefreshForNewSimulation();
+        EXPECT_EQ(nullptr, Page().GetOfferMissionPart());
+        capture.ExpectNone();
     }
 
     TEST_F(PirateScreenTest, TheBountyCardShowsTheOwnRowsDescriptionOrTheGeneralLinesWithPendingRaises)
