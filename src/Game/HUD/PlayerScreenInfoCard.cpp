@@ -344,8 +344,8 @@ namespace Kvar
 
     void PlayerScreenInfoCard::FillQuest(InfoCard& card)
     {
-        // Neutral until S11: the race's quest icon comes with the quest panel, so the title has none.
-        card.AddText(nullptr, Text(u"IDSPlayerScreenInfoCardQuestWindowName"));
+        // The quest icon of the local player's race: its HUD skin's.
+        card.AddText(GetHUDSkinBrush(HUDSkinBrushID::HUDIconQuest), Text(u"IDSPlayerScreenInfoCardQuestWindowName"));
         const IQuest* part = quest != nullptr ? quest->GetIQuestPtr() : nullptr;
         const IQuestDefinition* def = part != nullptr ? part->GetQuestDefinition() : nullptr;
         card.AddMultiLineText(def != nullptr ? Text(def->infoCardDescStringId.Get())
