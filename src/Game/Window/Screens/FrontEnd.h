@@ -80,6 +80,7 @@ namespace Kvar
         void LeaveFrontEnd() override { Leave(); }
         Window* GetWindow() override { return this; }
         bool IsScreenShownOrPending() const override { return IsOpen(); }
+        int GetCurrentScreenIndex() const override { return m_CurrentScreen; }
         Galaxy* GetPreviewGalaxy() override { return m_BackgroundGalaxy.get(); }
         void RunPreviewTick() override { UpdateBackgroundGalaxy(); }
         void UpdateFrame() override { Update(); }
