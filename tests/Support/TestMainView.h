@@ -29,6 +29,7 @@ namespace Kvar::Test
         bool IsInputHeld(HeldInput input) const override { return heldInputs.count(int(input)) != 0; }
         bool IsModifierKeyHeld() const override { return isModifierHeld; }
         bool IsFrontEndScreenActive() const override { return isFrontEndActive; }
+        int GetFrontEndScreenIndex() const override { return frontEndScreen; }
         bool IsHUDShown() const override { return isHUDShown; }
         void AddStandardIconItem(LayeredItem& list, Entity& entity, float alpha) const override;
         void AddIconAndBars(LayeredItem& list, Entity& entity, const Rectangle& area, float alpha,
@@ -50,6 +51,7 @@ namespace Kvar::Test
         std::set<int> heldInputs;
         bool isModifierHeld = false;
         bool isFrontEndActive = false;
+        int frontEndScreen = -1;
         bool isHUDShown = false;
         const Entity* renamed = nullptr;
         std::set<int> debugOptions;

@@ -43,19 +43,6 @@ namespace Kvar
 {
     namespace
     {
-        // The card of a screen's entry: it describes itself.
-        // Neutral until S2: no screen registers an entry yet, and the screens give its three values their meaning, so it fills no line.
-        class WindowEntryCard final : public DetailedInfoCardContextCallback
-        {
-        public:
-            void FillDetailedInfoCard(InfoCard&) override {}
-            bool HasContextChanged() override { return false; }
-
-            WindowInfoCard entry;
-        };
-
-        constinit WindowEntryCard s_WindowEntryCard;
-
         // A current event's details sit this far right of its title.
         constexpr int EVENT_DETAILS_INDENT = 16;
 
@@ -135,8 +122,15 @@ namespace Kvar
 
     void DetailedInfoCardWindow::Show(const WindowInfoCard& source)
     {
-        s_WindowEntryCard.entry = source;
-        Show(DetailedInfoCardContext(&s_WindowEntryCard));
+        // A screen's entry is a player card record: mode, player index and
+        // the opener's word; a registered window makes it prefer the top
+        // centre, out of the way of the screen's panels.
+        DetailedInfoCardContext::PlayerCardInfo card;
+        card.value0 = source.value1;
+        card.value1 = source.value2;
+        card.value2 = source.value3;
+        card.isTopCentre = source.window != nullptr;
+        Show(DetailedInfoCardContext(card));
     }
 
     bool DetailedInfoCardWindow::PrefersTopCentre(const DetailedInfoCardContext& context)

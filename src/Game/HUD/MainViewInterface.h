@@ -66,6 +66,8 @@ namespace Kvar
 
         // Front end: a screen is current or pending (the game's answers ask its front end).
         virtual bool IsFrontEndScreenActive() const { return false; }
+        // The front end's current screen index, -1 while none is shown.
+        virtual int GetFrontEndScreenIndex() const { return -1; }
 
         // HUD.
         // The game's answers (GameMainViewAnswers) ask its HUD.

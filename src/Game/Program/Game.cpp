@@ -340,6 +340,7 @@ namespace Kvar
 
         Step(list, 28);
         m_statsScreen = std::make_unique<StatsScreen>(m_StatsScreenAnswers);
+        m_statsScreen->tabWindow.animations = &brushAnimationSystem;
         windowDefs.Register(m_statsScreen.get(), m_statsScreen.get(), StatsScreen::DEF_NAME);
         windowDefs.Register(&m_statsScreen->playerButtonDef, nullptr, StatsScreen::PLAYER_BUTTON_DEF_NAME);
 

@@ -48,6 +48,11 @@ namespace Kvar
         return m_FrontEnd != nullptr && m_FrontEnd->IsScreenShownOrPending();
     }
 
+    int GameMainViewAnswers::GetFrontEndScreenIndex() const
+    {
+        return m_FrontEnd != nullptr ? m_FrontEnd->GetCurrentScreenIndex() : -1;
+    }
+
     bool GameMainViewAnswers::IsHUDShown() const { return m_pHUD != nullptr && m_pHUD->isVisible; }
 
     Brush* GameMainViewAnswers::GetSkinBrush(int index) const

@@ -37,6 +37,7 @@ namespace Kvar
         // The three "Force Mesh Visible" switches hide their kind's items.
         bool IsDebugOptionSet(DebugOption option) const override;
         bool IsFrontEndScreenActive() const override;
+        int GetFrontEndScreenIndex() const override;
         // Without a HUD: not shown, no brush, a transparent badge, nothing renamed.
         bool IsHUDShown() const override;
         Brush* GetSkinBrush(int index) const override;

@@ -503,8 +503,17 @@ namespace Kvar
         if (isFrontEndOpen)
         {
             const float t = std::clamp(m_TransitionTimer.GetElapsedTime() / m_Constants.transitionTime, 0.0f, 1.0f);
-            // Neutral until S2: no front-end screen index, so the side offset grows in.
-            m_FrontEndOffsetBlend = std::max(m_FrontEndOffsetBlend, t);
+            // The logo and cinematic screens look straight at the target; the
+            // others shift the view aside to leave room for their panels.
+            const int screen = MainViewInterface::Get().GetFrontEndScreenIndex();
+            if (screen >= 0 && screen <= 2)
+            {
+                m_FrontEndOffsetBlend = std::min(m_FrontEndOffsetBlend, 1.0f - t);
+            }
+            else
+            {
+                m_FrontEndOffsetBlend = std::max(m_FrontEndOffsetBlend, t);
+            }
             lookAt += (orientation.GetRow(0) * m_Constants.frontEndHorizontalOffsetPercentage +
                        orientation.GetRow(1) * m_Constants.frontEndVerticalOffsetPercentage) *
                       (m_FrontEndOffsetBlend * m_DistanceToTarget);

@@ -169,6 +169,8 @@ namespace Kvar
         float GetHorizontalAngle() const { return m_HorizontalAngle; }
         bool IsMovingToEntity() const { return m_IsMovingToEntity; }
         bool IsFrontEndMode() const { return m_IsFrontEndMode; }
+        // How far the front end's side offset is applied (0 to 1).
+        float GetFrontEndOffsetBlend() const { return m_FrontEndOffsetBlend; }
         bool IsZoomOutBlocked() const { return m_IsZoomOutBlocked; }
         const ShakeState& GetShake() const { return m_Shake; }
         Constants& GetConstants() { return m_Constants; }

@@ -29,6 +29,8 @@ namespace Kvar
         virtual Window* GetWindow() { return nullptr; }
         // A screen is current or pending.
         virtual bool IsScreenShownOrPending() const { return false; }
+        // The index of the screen shown (GameSetup::Screen), -1 while none is.
+        virtual int GetCurrentScreenIndex() const { return -1; }
         // NULL while no screen previews a galaxy.
         virtual Galaxy* GetPreviewGalaxy() { return nullptr; }
         // One galaxy update of the preview galaxy, the particles' step of

@@ -1,7 +1,8 @@
 #pragma once
 // One entry of a screen's info cards: three values that describe the card
-// (their meaning is the detail card window's, which takes the entry as the
-// source of its context) and the window the card belongs to.
+// and the window the card belongs to. The detail card window reads the
+// values as a player card's (PlayerInfoCard: mode, player index, the
+// opener's word); -1 as the player gives the card's general lines.
 
 namespace Kvar
 {

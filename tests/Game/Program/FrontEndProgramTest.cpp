@@ -20,6 +20,7 @@
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
+#include "Game/Window/Screens/StatsScreen.h"
 #include "Support/FakeClock.h"
 #include "Support/RecordingGraphicsDevice.h"
 #include "Support/ReportCapture.h"
@@ -200,6 +201,8 @@ namespace Kvar
         EXPECT_EQ(nullptr, g_Game.frontEnd->GetPreviewGalaxy());
         EXPECT_EQ(tick, g_TimeSystem.GetGameTimeTick());
         EXPECT_TRUE(MainViewInterface::Get().IsFrontEndScreenActive());
+        // The camera's side offset asks which screen shows.
+        EXPECT_EQ(FrontEndScreenIndex::MainMenu, MainViewInterface::Get().GetFrontEndScreenIndex());
     }
 
     // The main menu's options lead to the options screen on the program's
@@ -222,6 +225,10 @@ namespace Kvar
         ASSERT_TRUE(menu != nullptr && options != nullptr);
         EXPECT_EQ(&m_Program.GetResolutionList(), &options->videoPage.lists.resolutions);
         EXPECT_EQ(&m_Program.GetMultiSampleTypeList(), &options->videoPage.lists.multiSampleTypes);
+        // The screens' tab windows draw their active indicator from the game's animations.
+        EXPECT_EQ(&g_Game.brushAnimationSystem, options->tabWindow.animations);
+        ASSERT_NE(nullptr, g_Game.GetStatsScreen());
+        EXPECT_EQ(&g_Game.brushAnimationSystem, g_Game.GetStatsScreen()->tabWindow.animations);
         menu->OnButtonPressed(&menu->optionsButton, 1);
         uint32_t now = 40000;
         for (int i = 0; i < 10; ++i)

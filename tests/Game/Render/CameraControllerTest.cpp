@@ -291,6 +291,73 @@ namespace Kvar
             capture.ExpectNone();
         }
 
+        // The side offset follows the transition timer: it grows in on the
+        // menu screens and is pulled back on the logo and cinematic screens
+        // (0 to 2), never faster than the timer allows either way.
+        TEST_F(CameraControllerTest, TheFrontEndSideOffsetGrowsOnMenuScreensAndIsPulledBackOnTheLogoScreens)
+        {
+            Kvar::Test::TestMainView view;
+            Entity& planet = mini.Planet(u"West0");
+            controller.ZoomToEntity(planet, false, true, 3000.0f);
+            Frame();
+            const GalaxyPosition straight = camera.GetPosition();
+            controller.EnterFrontEnd();
+            view.isFrontEndActive = true;
+            // The timer runs from the flight's start; a flight to where the
+            // target already is moves nothing, so only the offset changes.
+            auto restartTimer = [&] {
+                controller.ZoomToEntity(planet, true, true, 3000.0f);
+            };
+            uint32_t start = now;
+            auto at = [&](float fraction) {
+                now = start + uint32_t(fraction * controller.GetConstants().transitionTime * 1000.0f);
+                clock.SetRealTime(now);
+                controller.Update();
+                return controller.GetFrontEndOffsetBlend();
+            };
+
+            restartTimer();
+            start = now;
+            view.frontEndScreen = 3;
+            EXPECT_NEAR(0.25f, at(0.25f), 0.01f);
+            EXPECT_NEAR(0.5f, at(0.5f), 0.01f);
+            EXPECT_EQ(1.0f, at(1.5f));
+            EXPECT_FALSE(camera.GetPosition() == straight);
+
+            struct Row
+            {
+                int screen;
+                float blendAtHalf;
+            };
+            // From a full offset, half way through a new flight.
+            const Row rows[] = {{0, 0.5f}, {1, 0.5f}, {2, 0.5f}, {3, 1.0f}, {8, 1.0f}, {11, 1.0f}, {-1, 1.0f}};
+            for (const Row& row : rows)
+            {
+                view.frontEndScreen = 4;
+                restartTimer();
+                start = now;
+                ASSERT_EQ(1.0f, at(1.0f)) << row.screen;
+                restartTimer();
+                start = now;
+                view.frontEndScreen = row.screen;
+                EXPECT_NEAR(row.blendAtHalf, at(0.5f), 0.01f) << row.screen;
+            }
+
+            // Pulled all the way back, the camera looks straight at the target again.
+            view.frontEndScreen = 1;
+            EXPECT_EQ(0.0f, at(1.0f));
+            EXPECT_NEAR(0.0f, straight.GetVectorToPrecise(camera.GetPosition()).GetLength(), 1.0f);
+
+            // With the front end closed the offset stays where it was.
+            view.frontEndScreen = 3;
+            view.isFrontEndActive = false;
+            restartTimer();
+            start = now;
+            EXPECT_EQ(0.0f, at(1.0f));
+            controller.LeaveFrontEnd();
+            capture.ExpectNone();
+        }
+
         TEST_F(CameraControllerTest, AShakeLastsItsLengthWhileShakingIsOnAndMovesNothingWhileOff)
         {
             Frame();

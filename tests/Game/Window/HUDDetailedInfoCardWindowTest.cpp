@@ -203,15 +203,21 @@ namespace Kvar
         screenButton.SetArea(Rectangle(10, 10, 50, 30));
         WindowInfoCards cards;
         WindowInfoCard entry;
-        entry.value1 = 3;
+        entry.value1 = 0;
+        entry.value2 = 3;
+        entry.value3 = 7;
         entry.window = &screenButton;
         cards.cards.Add(entry);
         DetailedInfoCardDisplay* previous = DetailedInfoCardDisplay::Install(card.GetDisplay());
         EXPECT_TRUE(cards.ShowInfoCardUnderCursor(Point(20, 20)));
         DetailedInfoCardDisplay::Install(previous);
         EXPECT_TRUE(card.isVisible);
-        EXPECT_EQ(DetailedInfoCardContext::Callback, card.GetContext().m_Kind);
-        EXPECT_FALSE(DetailedInfoCardWindow::PrefersTopCentre(card.GetContext()));
+        // The entry's values are the player card's record, in order.
+        EXPECT_EQ(DetailedInfoCardContext::PlayerCard, card.GetContext().m_Kind);
+        EXPECT_EQ(0, card.GetContext().m_PlayerCardInfo.value0);
+        EXPECT_EQ(3, card.GetContext().m_PlayerCardInfo.value1);
+        EXPECT_EQ(7, card.GetContext().m_PlayerCardInfo.value2);
+        EXPECT_TRUE(DetailedInfoCardWindow::PrefersTopCentre(card.GetContext()));
         card.Hide();
 
         CardTestCallback changed;

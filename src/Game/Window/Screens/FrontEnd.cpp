@@ -191,6 +191,18 @@ namespace Kvar
             RegisterLanScreens(*m_Services.windowDefs);
         }
         RegisterOrvixDefs();
+        HandOutBrushAnimations();
+    }
+
+    void FrontEnd::HandOutBrushAnimations()
+    {
+        for (const std::unique_ptr<FrontEndScreen>& screen : m_Screens)
+        {
+            if (screen != nullptr)
+            {
+                screen->SetBrushAnimations(m_Services.brushAnimations);
+            }
+        }
     }
 
     std::unique_ptr<FrontEndScreen> FrontEnd::CreateLanScreen(int index)

@@ -80,6 +80,7 @@ namespace Kvar
         void LeaveFrontEnd() override { Leave(); }
         Window* GetWindow() override { return this; }
         bool IsScreenShownOrPending() const override { return IsOpen(); }
+        int GetCurrentScreenIndex() const override { return m_CurrentScreen; }
         Galaxy* GetPreviewGalaxy() override { return m_BackgroundGalaxy.get(); }
         void RunPreviewTick() override { UpdateBackgroundGalaxy(); }
         void UpdateFrame() override { Update(); }
@@ -153,6 +154,8 @@ namespace Kvar
         PlaceholderScreen* GetPlaceholder(int index) const;
         std::unique_ptr<FrontEndScreen> MakeOrvixScreen(int index);
         void RegisterOrvixDefs();
+        // The screens' tab windows draw their active indicators from the services' animations.
+        void HandOutBrushAnimations();
         void UnregisterOrvixDefs();
         // Whether the slot held a lobby screen, which then lets go of its definitions.
         void ForgetOrvixScreen(const FrontEndScreen* screen);

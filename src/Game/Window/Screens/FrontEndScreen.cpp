@@ -4,7 +4,9 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowDebugOptions.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/Window/TabWindow.h"
 #include "Game/Window/WidgetPaint.h"
 
 namespace Kvar
@@ -13,6 +15,7 @@ namespace Kvar
     {
         constexpr int VERSION_LABEL_COLOUR = 135;
         constexpr int VERSION_LABEL_FONT = 0;
+        constexpr int OUTLINE_COLOUR = 135;
 
         void SetAlphaTree(Window& window, float value)
         {
@@ -20,6 +23,18 @@ namespace Kvar
             for (int i = 0; i < window.children.Size(); ++i)
             {
                 SetAlphaTree(*window.children[i], value);
+            }
+        }
+
+        void SetAnimationsTree(Window& window, BrushAnimationSystem* animations)
+        {
+            if (auto* tabs = dynamic_cast<TabWindow*>(&window))
+            {
+                tabs->animations = animations;
+            }
+            for (int i = 0; i < window.children.Size(); ++i)
+            {
+                SetAnimationsTree(*window.children[i], animations);
             }
         }
     }
@@ -91,6 +106,10 @@ namespace Kvar
 
     void FrontEndScreen::PaintContents(const Point&)
     {
+        if (WindowDebugOptions::Get().IsWindowOutlineShown())
+        {
+            g_WindowPainter.AddRectangleBorder(area, WidgetPaint::OpaqueNamed(OUTLINE_COLOUR), 1);
+        }
         PaintVersionLabel();
     }
 
@@ -103,4 +122,6 @@ namespace Kvar
     }
 
     void FrontEndScreen::SetAlphaRecursive(float value) { SetAlphaTree(*this, value); }
+
+    void FrontEndScreen::SetBrushAnimations(BrushAnimationSystem* animations) { SetAnimationsTree(*this, animations); }
 }

@@ -17,6 +17,7 @@
 
 namespace Kvar
 {
+    class BrushAnimationSystem;
     class FrontEndScreen : public FocusWindow, public FocusWindowCallback, public Window, public WindowInfoCards
     {
     public:
@@ -52,10 +53,15 @@ namespace Kvar
         // cursor goes on to other windows.
         bool OnCursorOver(const Point& position) override;
         bool IsModal() override { return false; }
+        // Over the children: the screen's outline while "Show Window Areas"
+        // is on, then the version label, always last.
         void PaintContents(const Point& cursorPosition) override;
 
         // Sets the alpha of the screen and all of its descendants.
         void SetAlphaRecursive(float value);
+        // Every tab window of the screen's tree draws its active indicator
+        // from these animations (NULL: none is drawn).
+        void SetBrushAnimations(BrushAnimationSystem* animations);
 
         FixedString<256> text;
         int m_AnchorMode = Centered;

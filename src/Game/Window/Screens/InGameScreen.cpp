@@ -1,6 +1,9 @@
 #include "Game/Window/Screens/InGameScreen.h"
 
+#include "Engine/Window/WindowDebugOptions.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
+#include "Game/Window/WidgetPaint.h"
 
 namespace Kvar
 {
@@ -55,5 +58,13 @@ namespace Kvar
         const int left = parent->area.GetCenter().x - CONTENT_WIDTH / 2;
         const int top = parent->area.top;
         SetArea(Rectangle(left, top, left + CONTENT_WIDTH, top + CONTENT_HEIGHT));
+    }
+
+    void InGameScreen::PaintContents(const Point&)
+    {
+        if (WindowDebugOptions::Get().IsWindowOutlineShown())
+        {
+            g_WindowPainter.AddRectangleBorder(area, WidgetPaint::OpaqueNamed(OUTLINE_COLOUR), 1);
+        }
     }
 }

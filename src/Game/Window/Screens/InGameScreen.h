@@ -44,6 +44,11 @@ namespace Kvar
         void OnTabWindowClosed() override { Close(); }
 
         void OnParentAreaChanged() override;
+        // The screen's outline over its children while "Show Window Areas" is on.
+        void PaintContents(const Point& cursorPosition) override;
+
+        // The outline's named colour (white).
+        static constexpr int OUTLINE_COLOUR = 135;
 
         TabWindow tabWindow;
 

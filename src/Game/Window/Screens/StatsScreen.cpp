@@ -1,7 +1,11 @@
 #include "Game/Window/Screens/StatsScreen.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Window/WindowDebugOptions.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/Window/Screens/InGameScreen.h"
 #include "Game/Window/Screens/StatsScreenGame.h"
+#include "Game/Window/WidgetPaint.h"
 
 namespace Kvar
 {
@@ -40,6 +44,14 @@ namespace Kvar
         for (int category = 0; category < PAGE_COUNT; ++category)
         {
             io.Object(PAGE_KEYS[category], *pages[category]);
+        }
+    }
+
+    void StatsScreen::PaintContents(const Point&)
+    {
+        if (WindowDebugOptions::Get().IsWindowOutlineShown())
+        {
+            g_WindowPainter.AddRectangleBorder(area, WidgetPaint::OpaqueNamed(InGameScreen::OUTLINE_COLOUR), 1);
         }
     }
 

@@ -39,6 +39,8 @@ namespace Kvar
 
         void OnParentAreaChanged() override;
         void OnTabWindowClosed() override;
+        // The screen's outline over its pages while "Show Window Areas" is on.
+        void PaintContents(const Point& cursorPosition) override;
 
         StatsContentWindow& GetPage(int category) { return *pages[category]; }
 

@@ -11,6 +11,7 @@
 #include "Engine/DirectX/RefreshRateList.h"
 #include "Engine/DirectX/ResolutionList.h"
 #include "Engine/Window/ButtonPressSource.h"
+#include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/Screens/FrontEndScreenIndex.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/OptionPageSources.h"
@@ -157,6 +158,28 @@ namespace Kvar
         EXPECT_EQ(nullptr, Options());
         EXPECT_NE(nullptr, dynamic_cast<PlaceholderScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::Options)));
         EXPECT_EQ(-1, defs.FindFile(u"OptionsScreen"));
+        EXPECT_EQ(0, TakeSaves());
+    }
+
+    // The options screen's tab window (and the tab windows of its pages)
+    // draw their active indicator from the animations the program hands the
+    // front end; without them none is drawn.
+    TEST_F(FrontEndOptionsTest, TheScreensTabWindowsTakeTheFrontEndsBrushAnimations)
+    {
+        BrushAnimationSystem animations;
+        FrontEndServices services = frontEnd.GetServices();
+        services.brushAnimations = &animations;
+        frontEnd.SetServices(services);
+        frontEnd.CreateScreens();
+        ASSERT_NE(nullptr, Options());
+        EXPECT_EQ(&animations, Options()->tabWindow.animations);
+        frontEnd.DestroyScreens();
+
+        services.brushAnimations = nullptr;
+        frontEnd.SetServices(services);
+        frontEnd.CreateScreens();
+        ASSERT_NE(nullptr, Options());
+        EXPECT_EQ(nullptr, Options()->tabWindow.animations);
         EXPECT_EQ(0, TakeSaves());
     }
 }

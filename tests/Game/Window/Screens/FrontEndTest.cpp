@@ -4,8 +4,13 @@
 #include "FrontEndTestWorld.h"
 
 #include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowDebugOptions.h"
+#include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/Window/DetailedInfoCardDisplay.h"
 #include "Game/Window/MessageWindow.h"
+#include "Game/Window/Screens/InGameScreen.h"
 #include "Game/Window/Screens/PlaceholderScreen.h"
+#include "Support/PaintedItems.h"
 
 #include <memory>
 #include <string>
@@ -252,5 +257,99 @@ namespace Kvar
             EXPECT_EQ(c.expected.right, area.right) << c.mode;
             EXPECT_EQ(c.expected.bottom, area.bottom) << c.mode;
         }
+    }
+
+    namespace
+    {
+        struct ShownWindowAreas final : WindowDebugOptions
+        {
+            bool IsWindowOutlineShown() const override { return true; }
+        };
+
+        class OutlinedInGameScreen final : public InGameScreen
+        {
+        public:
+            OutlinedInGameScreen() : InGameScreen(u"OutlinedInGameScreen", 1) {}
+            void Read(Archive&) override {}
+        };
+    }
+
+    // Both kinds of screen outline their own area in opaque white over their
+    // children, and only while the switch is on; the front-end screen's
+    // version label still comes after the outline.
+    TEST(ScreenOutlines, AScreenOutlinesItsAreaOnlyWhileWindowAreasAreShown)
+    {
+        Kvar::Test::ReportCapture capture;
+        FrontEndScreen frontEndScreen(u"OutlinedScreen");
+        frontEndScreen.SetArea(Rectangle(128, 128, 1152, 896));
+        OutlinedInGameScreen inGameScreen;
+        inGameScreen.SetArea(Rectangle(-112, 0, 912, 768));
+        struct Case
+        {
+            Window* screen;
+            bool hasLabel;
+            const char* name;
+        };
+        for (const Case& c : {Case{&frontEndScreen, true, "front end"}, Case{&inGameScreen, false, "in game"}})
+        {
+            c.screen->PaintContents(Point());
+            EXPECT_TRUE(Kvar::Test::PaintedBorders().empty()) << c.name;
+            EXPECT_EQ(c.hasLabel ? 1u : 0u, Kvar::Test::QueuedFontTexts().size());
+            g_WindowPainter.Flush();
+
+            ShownWindowAreas shown;
+            const WindowDebugOptions* previous = WindowDebugOptions::Install(&shown);
+            c.screen->PaintContents(Point());
+            WindowDebugOptions::Install(previous);
+            const std::vector<Kvar::Test::PaintedBorder> borders = Kvar::Test::PaintedBorders();
+            ASSERT_EQ(1u, borders.size()) << c.name;
+            EXPECT_EQ(c.screen->area, borders[0].area);
+            EXPECT_EQ(1, borders[0].width);
+            EXPECT_EQ(Color::GetNamedColor(InGameScreen::OUTLINE_COLOUR).r, borders[0].colour.r);
+            EXPECT_EQ(1.0f, borders[0].colour.a);
+            EXPECT_EQ(c.hasLabel ? 1u : 0u, Kvar::Test::QueuedFontTexts().size());
+            g_WindowPainter.Flush();
+        }
+        capture.ExpectNone();
+    }
+
+    // A registered window's entry opens the player card it describes (mode,
+    // player, the opener's word) at the top centre; the cursor still goes on
+    // to the screen's other windows, and a cursor on the window's edge or
+    // over a hidden window opens nothing.
+    TEST(FrontEndScreen, ARegisteredWindowUnderTheCursorShowsThePlayerCardOfItsEntry)
+    {
+        Kvar::Test::ReportCapture capture;
+        FrontEndScreen screen(u"CardScreen");
+        Window portrait(u"Portrait");
+        portrait.SetArea(Rectangle(10, 10, 50, 30));
+        WindowInfoCard entry;
+        entry.value1 = 0;
+        entry.value2 = 2;
+        entry.value3 = -1;
+        entry.window = &portrait;
+        screen.cards.Add(entry);
+        DetailedInfoCardWindow& card = g_DetailedInfoCardWindow;
+        DetailedInfoCardDisplay* previous = DetailedInfoCardDisplay::Install(card.GetDisplay());
+
+        EXPECT_FALSE(screen.OnCursorOver(Point(20, 20)));
+        EXPECT_TRUE(card.isVisible);
+        const DetailedInfoCardContext& context = card.GetContext();
+        EXPECT_EQ(DetailedInfoCardContext::PlayerCard, context.m_Kind);
+        EXPECT_EQ(0, context.m_PlayerCardInfo.value0);
+        EXPECT_EQ(2, context.m_PlayerCardInfo.value1);
+        EXPECT_EQ(-1, context.m_PlayerCardInfo.value2);
+        EXPECT_TRUE(DetailedInfoCardWindow::PrefersTopCentre(context));
+        card.Hide();
+
+        screen.OnCursorOver(Point(10, 20));
+        EXPECT_FALSE(card.isVisible);
+        portrait.isVisible = false;
+        screen.OnCursorOver(Point(20, 20));
+        EXPECT_FALSE(card.isVisible);
+
+        DetailedInfoCardDisplay::Install(previous);
+        card.Hide();
+        capture.ExpectNone();
     }
 }

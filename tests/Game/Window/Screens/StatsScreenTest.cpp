@@ -10,6 +10,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Font/FontID.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Window/WindowDebugOptions.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Player/PlayerStats.h"
@@ -295,5 +296,23 @@ namespace Kvar::Test
         screen->tabWindow.OnButtonPressed(&screen->tabWindow.closeButton, 1);
         EXPECT_FALSE(screen->isVisible);
         EXPECT_EQ(1, game.closes);
+    }
+
+    TEST_F(StatsScreenTest, TheScreenOutlinesItsAreaOnlyWhileWindowAreasAreShown)
+    {
+        struct Shown final : WindowDebugOptions
+        {
+            bool IsWindowOutlineShown() const override { return true; }
+        } shown;
+        screen->PaintContents(Point());
+        EXPECT_EQ(0, g_WindowPainter.GetRectangleBorderCount());
+        const WindowDebugOptions* previous = WindowDebugOptions::Install(&shown);
+        screen->PaintContents(Point());
+        WindowDebugOptions::Install(previous);
+        ASSERT_EQ(1, g_WindowPainter.GetRectangleBorderCount());
+        EXPECT_EQ(Rectangle(0, 0, 1024, 768), g_WindowPainter.GetRectangleBorder(0)->area);
+        EXPECT_EQ(1.0f, g_WindowPainter.GetRectangleBorder(0)->colour.a);
+        g_WindowPainter.Flush();
+        capture.ExpectNone();
     }
 }
