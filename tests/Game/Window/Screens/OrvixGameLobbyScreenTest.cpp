@@ -155,6 +155,9 @@ namespace Kvar
         frontEnd.ShowGalaxySetup(FrontEndScreenIndex::OrvixGameLobby, shown);
         EXPECT_TRUE(ChatLines().empty());
         EXPECT_TRUE(lobby->gameOptionsDialog.GetGameOptions() == shown.gameOptions);
+        // The galaxy panel shows the setup's scenario and options.
+        EXPECT_EQ(lobby, lobby->galaxyInfoWindow.parent);
+        EXPECT_TRUE(lobby->galaxyInfoWindow.GetGameOptions() == shown.gameOptions);
 
         shown.gameOptions.arePiratesActive = !shown.gameOptions.arePiratesActive;
         frontEnd.ShowGalaxySetup(FrontEndScreenIndex::OrvixGameLobby, shown);
