@@ -10,6 +10,7 @@
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Network/OrvixClient.h"
 #include "Game/Network/OrvixClientImpl.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
