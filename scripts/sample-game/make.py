@@ -2717,6 +2717,9 @@ def orvix_screens():
                                      ('joinFriendGame', "Join friend's game"))):
         t += button(key, 20 + 210 * (i % 2), 540 + 40 * (i // 2), S('IDS_ORVIXLOBBYSCREEN_' + key.upper(), text),
                     indent='\t\t')
+    # The host and join pages follow the friends page (orvix_game_pages writes the file).
+    global orvix_lobby_screen_head
+    orvix_lobby_screen_head, t = t, ''
     t += 'hostSetupContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S(
         'IDS_ORVIXLOBBYSCREEN_HOSTSETUP_TAB', 'Host Setup')
     t += check_box('hostGameOnProxyServerCheckBox', 20, 20,
@@ -2728,7 +2731,8 @@ def orvix_screens():
                       ('OutsideClientsCanJoin', 'Other players can join your games'),
                       ('OutsideClientsCannotJoin', 'Other players cannot join your games directly')):
         t += '\thostCapabilityStatusString%s "%s"\n' % (key, S('IDS_ORVIXLOBBYSCREEN_HOSTSTATUS_' + key.upper(), text))
-    write('Window/OrvixLobbyScreen.window', t)
+    global orvix_lobby_screen_tail
+    orvix_lobby_screen_tail = t
     channels = [S('IDS_ORVIXCHANNEL_DEFAULT_%d' % i, name) for i, name in enumerate(['General', 'Newcomers', 'Trading'])]
     write('Window/OrvixChangeChannelDialog.window', dialog(
         S('IDS_ORVIXCHANGECHANNEL_TITLE', 'Change Channel'), 400, 360, cancel, ok,
@@ -2834,11 +2838,24 @@ def orvix_game_pages():
                       ('LoadFileName', 'Saved game'), ('HasPassword', 'Password'),
                       ('HasPasswordTrueValue', 'Required'), ('HasPasswordFalse', 'None')]:
         S('IDSOrvixCustomGameInfo' + key, text)
-    orvix_game_page_defs()
+    pages = orvix_game_page_defs()
     # The player dialog: its buttons at the left, the player's lines at the right.
     pair = lambda key, y: (orvix_label(key + 'Label', 0, y, 120, S('IDSOrvixPlayerInfo' + key[0].upper() + key[1:], {
         'status': 'Status', 'latency': 'Latency', 'gameCounts': 'Games', 'channelName': 'Channel',
         'gameName': 'Game'}[key]), '\t') + orvix_label(key, 130, y, 150, None, '\t'))
+    player_info = lambda key, x, y: (
+        key + '\n' + rect('area', x, y, 290, 140) +
+        pair('status', 0) + pair('latency', 24) + pair('gameCounts', 48) + pair('channelName', 72) +
+        pair('gameName', 96) +
+        ''.join('\tstatusStringId-%s "%s"\n' % (n, S('IDSOrvixPlayerState' + n, t)) for n, t in
+                [('NotLoggedIn', 'Offline'), ('InChatLobby', 'Chatting'), ('InGameLobby', 'Waiting for a game'),
+                 ('InStartedGame', 'Playing')]) +
+        '\tgameCountsTextFormat "%s"\n' % S('IDSOrvixPlayerInfoGameCountsFormat', '%d won, %d lost, %d left'))
+    # The friends page's information window, the last key of that page.
+    friend_info = ''.join('\t' + line + '\n' for line in player_info('friendInfoWindow', 340, 40).splitlines())
+    write('Window/OrvixLobbyScreen.window', orvix_lobby_screen_head + friend_info +
+          ''.join(key + '\n' + pages[key] for key in ['hostNewGameContentWindow', 'hostSavedGameContentWindow',
+                                                      'joinGameContentWindow']) + orvix_lobby_screen_tail)
     write('Window/OrvixPlayerInfoDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
           'titleOverlayBrush ""\nsize [ 480 , 260 ]\n' + rect('contentRefArea', 10, 40, 460, 170, '') +
           rect('titleRefArea', 0, 0, 480, 30, '') + rect('titleOverlayRefArea', 0, 0, 480, 30, '') +
@@ -2847,13 +2864,7 @@ def orvix_game_pages():
           orvix_button('joinChannelButton', 10, 80, S('IDSOrvixPlayerInfoJoinChannel', 'Join channel'), 160) +
           orvix_button('joinGameButton', 10, 120, S('IDSOrvixPlayerInfoJoinGame', 'Join game'), 160) +
           orvix_button('sendWhisperButton', 10, 160, S('IDSOrvixPlayerInfoWhisper', 'Whisper'), 160) +
-          'playerInfoWindow\n' + rect('area', 180, 40, 290, 140) +
-          pair('status', 0) + pair('latency', 24) + pair('gameCounts', 48) + pair('channelName', 72) +
-          pair('gameName', 96) +
-          ''.join('\tstatusStringId-%s "%s"\n' % (n, S('IDSOrvixPlayerState' + n, t)) for n, t in
-                  [('NotLoggedIn', 'Offline'), ('InChatLobby', 'Chatting'), ('InGameLobby', 'Waiting for a game'),
-                   ('InStartedGame', 'Playing')]) +
-          '\tgameCountsTextFormat "%s"\n' % S('IDSOrvixPlayerInfoGameCountsFormat', '%d won, %d lost, %d left'))
+          player_info('playerInfoWindow', 180, 40))
     # The game lobby: the single-player lobby's layout with the chat below the players.
     write('Window/OrvixGameLobbyScreen.window', 'TXT\nbackdrop ""\n'
           'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "ChatTextEntry"\n' +
@@ -2863,7 +2874,9 @@ def orvix_game_pages():
           'chatReceivedTextList\n' + rect('area', 480, 340, 520, 300) + '\titemGap 2\n' +
           'chatEntry\n' + rect('area', 480, 648, 520, 24) + '\tlabelWidth 0\n\tlabelText ""\n' +
           rect('playerSetupWindow', 24, 24, 760, 300, '') + rect('galaxyInfoWindow', 24, 340, 440, 360, '') +
-          rect('channelNameWindow', 480, 312, 300, 24, '') +
+          'channelNameWindow\n' + rect('area', 480, 312, 300, 24) + rect('labelArea', 0, 0, 90, 24) +
+          rect('valueArea', 90, 0, 210, 24) + '\tlabelFontId "Label"\n\tvalueFontId "Label"\n'
+          '\tlabelStringId "IDS_ORVIXLOBBYSCREEN_CHANNEL"\n' +
           orvix_button('changeChannelButton', 800, 308, S('IDSOrvixGameLobbyChangeChannel', 'Channel...'), 200, 30))
 orvix_game_pages()
 def lan_screens():

@@ -150,9 +150,11 @@ namespace Kvar
                 screen = MakeOrvixScreen(index);
                 break;
             case OrvixGameLobby:
-                if (m_Services.lobbySetup != nullptr)
+                if (m_Services.lobbySetup != nullptr && m_Services.orvixServices != nullptr)
                 {
-                    auto lobby = std::make_unique<OrvixGameLobbyScreen>(*m_Services.lobbySetup);
+                    auto lobby =
+                        std::make_unique<OrvixGameLobbyScreen>(*m_Services.lobbySetup, *m_Services.orvixServices);
+                    lobby->galaxyInfoWindow.SetSavedGames(m_Services.savedGames);
                     m_pOrvixGameLobby = lobby.get();
                     screen = std::move(lobby);
                 }
@@ -663,8 +665,13 @@ namespace Kvar
         }
     }
 
-    // Neutral until S8: the lobby screen's host pages host the created game.
-    void FrontEnd::OnOrvixCustomGameCreated(int, bool) {}
+    void FrontEnd::OnOrvixCustomGameCreated(int pendingId, bool viaLobbyServer)
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->OnCustomGameCreated(pendingId, viaLobbyServer);
+        }
+    }
 
     void FrontEnd::GetDebugText(DebugTextRender::StringList& lines) const
     {
@@ -692,10 +699,12 @@ namespace Kvar
             m_pOrvixLogin = login.get();
             return login;
         }
-        if (index == OrvixLobby && services != nullptr && m_Services.lobbySetup != nullptr)
+        OrvixGameSetup* gameSetup = m_Services.lobbySetup != nullptr ? m_Services.lobbySetup->GetOrvixGameSetup() : nullptr;
+        if (index == OrvixLobby && services != nullptr && gameSetup != nullptr)
         {
-            auto lobby =
-                std::make_unique<OrvixLobbyScreen>(*this, *services, m_Services.lobbySetup->GetPanelServices());
+            auto lobby = std::make_unique<OrvixLobbyScreen>(
+                *this, *services, m_Services.lobbySetup->GetPanelServices(), *gameSetup,
+                m_Services.savedGames != nullptr ? *m_Services.savedGames : NoSavedGames::Get());
             m_pOrvixLobby = lobby.get();
             return lobby;
         }
@@ -772,9 +781,13 @@ namespace Kvar
         {
             m_pOrvixLobby->AddChatLine(text, colour);
         }
-        // Neutral until S8: the lobby game screen's chat list shows the notice; its placeholder keeps it.
-        if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::OrvixGameLobby))
+        if (m_pOrvixGameLobby != nullptr)
         {
+            m_pOrvixGameLobby->AddChatLine(text, colour);
+        }
+        else if (PlaceholderScreen* screen = GetPlaceholder(FrontEndScreenIndex::OrvixGameLobby))
+        {
+            // A front end made without the lobby's services keeps the line for its tests.
             screen->AddChatLine(u"", text);
         }
     }
@@ -853,13 +866,37 @@ namespace Kvar
         }
     }
 
-    // Neutral until S8: the join page's custom game list and information, and the hosting pages' cancelled game.
+    // The host and join pages read the lobby client's game state each time they
+    // are asked, so a cancelled game leaves them nothing to forget.
     void FrontEnd::OnCustomGameCancelled() {}
-    void FrontEnd::OnCustomGameListChanged() {}
-    void FrontEnd::OnCustomGameInfoChanged(int) {}
 
-    // Neutral until S8: the chat page's player info dialog shows the record.
-    void FrontEnd::OnPlayerInfo(const OrvixPlayerInfo&) {}
+    void FrontEnd::OnCustomGameListChanged()
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->joinGamePage.RefreshGameList();
+        }
+    }
+
+    void FrontEnd::OnCustomGameInfoChanged(int index)
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->joinGamePage.OnCustomGameInfoChanged(index);
+        }
+    }
+
+    void FrontEnd::OnPlayerInfo(const OrvixPlayerInfo& info)
+    {
+        if (m_pOrvixLobby != nullptr)
+        {
+            m_pOrvixLobby->chatPage.playerInfoDialog.OnPlayerInfo(info);
+        }
+        if (m_pOrvixGameLobby != nullptr)
+        {
+            m_pOrvixGameLobby->OnPlayerInfo(info);
+        }
+    }
 
     void FrontEnd::OnPlayerStatusChanged(const OrvixPlayerInfo&)
     {

@@ -22,8 +22,10 @@ namespace Kvar
         constexpr int LOBBY_USERS_SETTING = 1;
     }
 
-    OrvixChatContentWindow::OrvixChatContentWindow(OrvixScreenServices& services, ScreenTextEntryDef* entryDef,
-                                                   ScreenTextEntryDef* chatEntryDef, ScreenCheckBoxDef* checkBoxDef)
+    OrvixChatContentWindow::OrvixChatContentWindow(OrvixScreenServices& services,
+                                                   const SetupPanelServices& panelServices,
+                                                   ScreenTextEntryDef* entryDef, ScreenTextEntryDef* chatEntryDef,
+                                                   ScreenCheckBoxDef* checkBoxDef)
         : FixedIconAndTextTabContentWindow(u"OrvixChatContentWindow"),
           orvixUsersCountLabel(u"orvixUsersCountLabel", this),
           chatTextEntry(chatEntryDef, services), channelPlayerNameList(u"channelPlayerNameList"),
@@ -31,7 +33,7 @@ namespace Kvar
           showPlayerInfoButton(u"showPlayerInfoButton", this),
           showChannelPlayerChangesCheckBox(u"showChannelPlayerChangesCheckBox", checkBoxDef,
                                            int(Settings::Index::OrvixShowChannelPlayerChanges)),
-          changeChannelDialog(entryDef, services), m_Services(services)
+          changeChannelDialog(entryDef, services), playerInfoDialog(true, panelServices), m_Services(services)
     {
         for (Window* child : std::initializer_list<Window*>{&orvixUsersCountLabel, &chatMessageList, &chatTextEntry,
                                                             &channelPlayerNameList, &channelNameWindow,
@@ -172,7 +174,13 @@ namespace Kvar
         {
             changeChannelDialog.Open();
         }
-        // Neutral until S8: the player info button opens the player info dialog for the selected name.
+        else if (screenButton == &showPlayerInfoButton)
+        {
+            if (const char16_t* name = GetSelectedPlayerName())
+            {
+                playerInfoDialog.OpenForPlayer(name);
+            }
+        }
     }
 
     const char16_t* OrvixChatContentWindow::GetLabelText(ScreenLabel*)

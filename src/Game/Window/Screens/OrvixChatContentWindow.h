@@ -18,11 +18,13 @@
 #include "Game/Window/Screens/ChannelNameWindow.h"
 #include "Game/Window/Screens/OrvixChatReceivedList.h"
 #include "Game/Window/Screens/OrvixChatTextEntry.h"
+#include "Game/Window/Screens/OrvixPlayerInfoDialogWindow.h"
 
 namespace Kvar
 {
     class OrvixScreenServices;
     class ScreenCheckBoxDef;
+    class SetupPanelServices;
 
     class OrvixChatContentWindow final : public FixedIconAndTextTabContentWindow,
                                          public ScreenButtonCallback,
@@ -31,8 +33,9 @@ namespace Kvar
     public:
         static constexpr int KEY_ENTER = 2;
 
-        OrvixChatContentWindow(OrvixScreenServices& services, ScreenTextEntryDef* entryDef,
-                               ScreenTextEntryDef* chatEntryDef, ScreenCheckBoxDef* checkBoxDef);
+        OrvixChatContentWindow(OrvixScreenServices& services, const SetupPanelServices& panelServices,
+                               ScreenTextEntryDef* entryDef, ScreenTextEntryDef* chatEntryDef,
+                               ScreenCheckBoxDef* checkBoxDef);
         ~OrvixChatContentWindow() override;
 
         void Read(Archive& archive) override;
@@ -61,8 +64,9 @@ namespace Kvar
         FixedIconAndTextScreenButton changeChannelButton;
         FixedIconAndTextScreenButton showPlayerInfoButton;
         BoolSettingCheckBox showChannelPlayerChangesCheckBox;
+        // The dialogs are children of the screen, so that they cover it.
         ChangeChannelDialogWindow changeChannelDialog;
-        // Neutral until S8: the player info dialog ("OrvixPlayerInfoDialog") of the selected channel player.
+        OrvixPlayerInfoDialogWindow playerInfoDialog;
 
     private:
         OrvixScreenServices& m_Services;

@@ -20,26 +20,21 @@ namespace Kvar
         constexpr int ENTER_KEY = 2;
     }
 
-    OrvixGameLobbyScreen::OrvixGameLobbyScreen(LobbyScreenSetup& setup)
+    OrvixGameLobbyScreen::OrvixGameLobbyScreen(LobbyScreenSetup& setup, OrvixScreenServices& services)
         : FrontEndScreen(u"OrvixGameLobbyScreen")
         , backButton(u"backButton", this)
         , startGameButton(u"startGameButton", this)
         , openGameOptionsDialogButton(u"openGameOptionsDialogButton", this)
         , chatReceivedTextList(u"chatReceivedTextList", ScreenTextList::ChatFont{})
-        , chatEntry(u"chatEntry", &textEntryDef, 255)
+        , chatEntry(&textEntryDef, services)
         , playerSetupWindow(setup.GetPlayerSetup(), setup.GetPanelServices())
+        , channelNameWindow(services)
         , changeChannelButton(u"changeChannelButton", this)
+        , changeChannelDialog(&textEntryDef, services)
         , gameOptionsDialog(this)
         , m_Setup(setup)
     {
-        for (Window* child : {static_cast<Window*>(&backButton), static_cast<Window*>(&startGameButton),
-                              static_cast<Window*>(&openGameOptionsDialogButton),
-                              static_cast<Window*>(&chatReceivedTextList), static_cast<Window*>(&chatEntry),
-                              static_cast<Window*>(&playerSetupWindow), static_cast<Window*>(&changeChannelButton),
-                              // The dialogs last, drawn over everything else.
-                              static_cast<Window*>(&playerSetupWindow.themePicker),
-                              static_cast<Window*>(&playerSetupWindow.playerInfoDialog),
-                              static_cast<Window*>(&gameOptionsDialog)})
+        for (Window* child : Children())
         {
             AddChild(child);
         }
@@ -47,28 +42,35 @@ namespace Kvar
 
     OrvixGameLobbyScreen::~OrvixGameLobbyScreen()
     {
-        for (Window* child : {static_cast<Window*>(&backButton), static_cast<Window*>(&startGameButton),
-                              static_cast<Window*>(&openGameOptionsDialogButton),
-                              static_cast<Window*>(&chatReceivedTextList), static_cast<Window*>(&chatEntry),
-                              static_cast<Window*>(&playerSetupWindow), static_cast<Window*>(&changeChannelButton),
-                              static_cast<Window*>(&playerSetupWindow.themePicker),
-                              static_cast<Window*>(&playerSetupWindow.playerInfoDialog),
-                              static_cast<Window*>(&gameOptionsDialog)})
+        for (Window* child : Children())
         {
             RemoveChild(child);
         }
+    }
+
+    std::array<Window*, 13> OrvixGameLobbyScreen::Children()
+    {
+        return {&backButton, &startGameButton, &openGameOptionsDialogButton, &chatReceivedTextList, &chatEntry,
+                &playerSetupWindow, &galaxyInfoWindow, &channelNameWindow, &changeChannelButton,
+                // The dialogs last, drawn over everything else.
+                &playerSetupWindow.themePicker, &playerSetupWindow.playerInfoDialog, &changeChannelDialog,
+                &gameOptionsDialog};
     }
 
     void OrvixGameLobbyScreen::RegisterDefs(WindowDefs& defs)
     {
         defs.Register(this, this, DEF_NAME);
         playerSetupWindow.RegisterDefs(defs);
+        defs.Register(&galaxyInfoWindow, &galaxyInfoWindow, u"GalaxyInfo");
+        defs.Register(&changeChannelDialog, &changeChannelDialog, ChangeChannelDialogWindow::DEF_NAME);
         defs.Register(&gameOptionsDialog, &gameOptionsDialog, u"GameOptionsDialog");
     }
 
     void OrvixGameLobbyScreen::UnregisterDefs(WindowDefs& defs)
     {
         defs.Unregister(&gameOptionsDialog);
+        defs.Unregister(&changeChannelDialog);
+        defs.Unregister(&galaxyInfoWindow);
         playerSetupWindow.UnregisterDefs(defs);
         defs.Unregister(this);
     }
@@ -84,8 +86,10 @@ namespace Kvar
         io.Object(u"chatReceivedTextList", chatReceivedTextList);
         io.Object(u"chatEntry", chatEntry);
         io.IntRect(u"playerSetupWindow", playerSetupWindowArea);
-        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindowArea);
-        io.IntRect(u"channelNameWindow", channelNameWindowArea);
+        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindow.definitionArea);
+        galaxyInfoWindow.OnParentAreaChanged();
+        io.Object(u"channelNameWindow", channelNameWindow);
+        channelNameWindow.OnParentAreaChanged();
         io.Object(u"changeChannelButton", changeChannelButton);
     }
 
@@ -126,7 +130,7 @@ namespace Kvar
         }
         else if (screenButton == &changeChannelButton)
         {
-            // Neutral until S8: the change-channel dialog is not built; the button opens nothing.
+            changeChannelDialog.Open();
         }
         else
         {
@@ -140,7 +144,13 @@ namespace Kvar
         {
             return false;
         }
-        // Neutral until S8: the lobby chat entry sends the typed line (OrvixChatTextEntry::SendText).
+        bool handled = false;
+        ChatFormatter::FormattedText formatted;
+        chatEntry.SendText(handled, formatted);
+        if (handled)
+        {
+            AddChatLine(formatted.text.Get(), formatted.color);
+        }
         return true;
     }
 
@@ -188,14 +198,17 @@ namespace Kvar
             const ChatFormatter::FormattedText line = ChatFormatter::FormatOrvixJoinedChannel(channel, *lobby);
             AddChatLine(line.text.Get(), line.color);
         }
-        // Neutral until S8: the change-channel dialog's visited list hears the channel.
+        changeChannelDialog.AddVisitedChannel(channel);
     }
 
     void OrvixGameLobbyScreen::OnChatMessage(const char16_t* name, int kind, const char16_t* message)
     {
         const ChatFormatter::FormattedText line = ChatFormatter::FormatOrvixChatMessage(kind, name, message);
         AddChatLine(line.text.Get(), line.color);
-        // Neutral until S8: a whisper's sender becomes a recent name of the chat entry's parser.
+        if (kind == OrvixChatMessageKind::ReceivedWhisper)
+        {
+            chatEntry.parser.AddRecentName(name);
+        }
     }
 
     void OrvixGameLobbyScreen::OnPlayerInfo(const OrvixPlayerInfo& info)
@@ -205,8 +218,8 @@ namespace Kvar
 
     void OrvixGameLobbyScreen::OnGameSetupChanged(const GalaxySetup& setup)
     {
-        const GameOptions previous = shownGameOptions;
-        shownGameOptions = setup.gameOptions;
+        const GameOptions previous = galaxyInfoWindow.GetGameOptions();
+        galaxyInfoWindow.ShowGalaxySetup(setup);
         gameOptionsDialog.SetGameOptions(setup.gameOptions);
         if (!isFirstChange && !(setup.gameOptions == previous))
         {

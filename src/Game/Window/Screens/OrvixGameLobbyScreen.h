@@ -18,19 +18,25 @@
 #include "Game/Core/GameOptions.h"
 #include "Game/Window/FixedIconAndTextScreenButton.h"
 #include "Game/Window/ScreenButtonCallback.h"
-#include "Game/Window/ScreenTextEntry.h"
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/ScreenTextList.h"
+#include "Game/Window/Screens/ChangeChannelDialogWindow.h"
+#include "Game/Window/Screens/ChannelNameWindow.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/GalaxyInfoWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindowCallback.h"
+#include "Game/Window/Screens/OrvixChatTextEntry.h"
 #include "Game/Window/Screens/PlayerSetupWindow.h"
 #include "Game/Window/WindowDef.h"
+
+#include <array>
 
 namespace Kvar
 {
     class GalaxySetup;
     class LobbyScreenSetup;
+    class OrvixScreenServices;
     class WindowDefs;
 
     class OrvixGameLobbyScreen final : public WindowDef,
@@ -43,7 +49,7 @@ namespace Kvar
         // Lines kept in the chat list.
         static constexpr int MAX_CHAT_LINES = 200;
 
-        explicit OrvixGameLobbyScreen(LobbyScreenSetup& setup);
+        OrvixGameLobbyScreen(LobbyScreenSetup& setup, OrvixScreenServices& services);
         ~OrvixGameLobbyScreen() override;
 
         void RegisterDefs(WindowDefs& defs);
@@ -76,21 +82,21 @@ namespace Kvar
         FixedIconAndTextScreenButton startGameButton;
         FixedIconAndTextScreenButton openGameOptionsDialogButton;
         ScreenTextList chatReceivedTextList;
-        // Neutral until S8: the lobby chat entry (OrvixChatTextEntry, its parser and commands) is not built; Enter sends nothing.
-        ScreenTextEntry chatEntry;
+        OrvixChatTextEntry chatEntry;
         PlayerSetupWindow playerSetupWindow;
+        // Its saved games are the front end's (none until it hands them).
+        GalaxyInfoWindow galaxyInfoWindow{false, nullptr};
+        ChannelNameWindow channelNameWindow;
         FixedIconAndTextScreenButton changeChannelButton;
+        ChangeChannelDialogWindow changeChannelDialog;
         GameOptionsDialogWindow gameOptionsDialog;
         Rectangle playerSetupWindowArea;
-        // Neutral until S7: the galaxy information window is not built; its key's area is kept for it.
-        Rectangle galaxyInfoWindowArea;
-        // Neutral until S8: the channel name window and the change-channel dialog are not built; the area is kept.
-        Rectangle channelNameWindowArea;
-        // The options the galaxy information shows, to tell a changed setup.
-        GameOptions shownGameOptions;
         bool isFirstChange = true;
 
     private:
+        // In painting order, the dialogs last.
+        std::array<Window*, 13> Children();
+
         LobbyScreenSetup& m_Setup;
     };
 }

@@ -26,6 +26,7 @@ namespace Kvar
         , testGameHostingStatusWindow(services)
         , fileNameListWindow(u"fileNameListWindow", savedGames)
         , selectGameSaveTypeWindow(this, SelectGameSaveTypeWindow::MultiPlayerSaves)
+        , galaxyInfoWindow(false, &savedGames)
         , m_Services(services)
         , m_Setup(setup)
     {
@@ -34,7 +35,8 @@ namespace Kvar
                               static_cast<Window*>(&hostSavedGameButton), static_cast<Window*>(&friendsOnlyButton),
                               static_cast<Window*>(&testGameHostingStatusWindow),
                               static_cast<Window*>(&fileNameListLabel), static_cast<Window*>(&fileNameListWindow),
-                              static_cast<Window*>(&selectGameSaveTypeWindow)})
+                              static_cast<Window*>(&selectGameSaveTypeWindow),
+                              static_cast<Window*>(&galaxyInfoWindow)})
         {
             AddChild(child);
         }
@@ -46,7 +48,8 @@ namespace Kvar
                               static_cast<Window*>(&hostSavedGameButton), static_cast<Window*>(&friendsOnlyButton),
                               static_cast<Window*>(&testGameHostingStatusWindow),
                               static_cast<Window*>(&fileNameListLabel), static_cast<Window*>(&fileNameListWindow),
-                              static_cast<Window*>(&selectGameSaveTypeWindow)})
+                              static_cast<Window*>(&selectGameSaveTypeWindow),
+                              static_cast<Window*>(&galaxyInfoWindow)})
         {
             RemoveChild(child);
         }
@@ -56,10 +59,12 @@ namespace Kvar
     {
         defs.Register(&gameNameAndPasswordEntryWindow, &gameNameAndPasswordEntryWindow, u"GameNameAndPasswordEntry");
         defs.Register(&selectGameSaveTypeWindow, &selectGameSaveTypeWindow, u"SelectGameSaveType");
+        defs.Register(&galaxyInfoWindow, &galaxyInfoWindow, u"GalaxyInfo");
     }
 
     void OrvixHostSavedGameContentWindow::UnregisterDefs(WindowDefs& defs)
     {
+        defs.Unregister(&galaxyInfoWindow);
         defs.Unregister(&selectGameSaveTypeWindow);
         defs.Unregister(&gameNameAndPasswordEntryWindow);
     }
@@ -77,18 +82,22 @@ namespace Kvar
         io.Object(u"fileNameListLabel", fileNameListLabel);
         io.Object(u"fileNameList", fileNameListWindow);
         io.IntRect(u"selectGameSaveTypeWindow", unused);
-        io.IntRect(u"galaxyInfoWindow", unused);
+        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindow.definitionArea);
+        galaxyInfoWindow.OnParentAreaChanged();
     }
 
     void OrvixHostSavedGameContentWindow::OnTabActivated()
     {
         fileNameListWindow.Refresh(selectGameSaveTypeWindow.GetSaveType(), false);
+        // An emptied list changes no selection, so the panel is told here too.
+        galaxyInfoWindow.ShowFileListSelection(fileNameListWindow);
         gameNameAndPasswordEntryWindow.FillDefaultGameName();
     }
 
     void OrvixHostSavedGameContentWindow::OnSaveTypeChanged(SelectGameSaveTypeWindow& window)
     {
         fileNameListWindow.Refresh(window.GetSaveType(), false);
+        galaxyInfoWindow.ShowFileListSelection(fileNameListWindow);
     }
 
     const char16_t* OrvixHostSavedGameContentWindow::GetLabelText(ScreenLabel* label)
@@ -100,9 +109,9 @@ namespace Kvar
         return g_StringSystem.GetString(selectGameSaveTypeWindow.GetLabelStringId());
     }
 
-    void OrvixHostSavedGameContentWindow::OnFileNameSelectionChanged(FileNameListWindow*)
+    void OrvixHostSavedGameContentWindow::OnFileNameSelectionChanged(FileNameListWindow* window)
     {
-        // Neutral until S7: the galaxy information panel shows the selected file.
+        galaxyInfoWindow.ShowFileListSelection(*window);
     }
 
     OrvixClient* OrvixHostSavedGameContentWindow::Lobby() const { return m_Services.GetNetwork().GetOrvixClient(); }
@@ -113,7 +122,8 @@ namespace Kvar
         const bool isClientDisconnected =
             client == nullptr || client->GetConnectStatus() == ClientConnectStatus::Disconnected;
         return m_Setup.CanSetupOrvixCustomGame() && isClientDisconnected &&
-               gameNameAndPasswordEntryWindow.IsGameNameValid() && fileNameListWindow.IsFileNameSelected();
+               gameNameAndPasswordEntryWindow.IsGameNameValid() && fileNameListWindow.IsFileNameSelected() &&
+               galaxyInfoWindow.IsShownValid();
     }
 
     bool OrvixHostSavedGameContentWindow::IsWindowEnabled(const Window* window) const

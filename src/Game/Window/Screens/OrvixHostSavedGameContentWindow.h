@@ -7,8 +7,8 @@
 // human slots are offered to friends only when the button says so, read at
 // the press and again at the confirmation.
 //
-// The galaxy information panel is not built yet, so a selected file is
-// enough to host. The password entry is emptied once the game is hosted.
+// The galaxy information panel shows the selected file; a file it cannot
+// read cannot be hosted. The password entry is emptied once the game is hosted.
 
 #include "Game/Network/OrvixRecords.h"
 #include "Game/Window/FileNameListWindow.h"
@@ -19,6 +19,7 @@
 #include "Game/Window/ScreenLabel.h"
 #include "Game/Window/ScreenLabelCallback.h"
 #include "Game/Window/StatefulEnumScreenButton.h"
+#include "Game/Window/Screens/GalaxyInfoWindow.h"
 #include "Game/Window/Screens/GameNameAndPasswordEntryWindow.h"
 #include "Game/Window/Screens/OrvixTestGameHostingStatusWindow.h"
 #include "Game/Window/Screens/SelectGameSaveTypeWindow.h"
@@ -45,8 +46,7 @@ namespace Kvar
                                         SavedGames& savedGames, ScreenTextEntryDef* textEntryDef);
         ~OrvixHostSavedGameContentWindow() override;
 
-        // "GameNameAndPasswordEntry" and "SelectGameSaveType".
-        // Neutral until S7: the galaxy information panel ("GalaxyInfo") is not built, so it is not registered.
+        // "GameNameAndPasswordEntry", "SelectGameSaveType" and "GalaxyInfo".
         void RegisterDefs(WindowDefs& defs);
         void UnregisterDefs(WindowDefs& defs);
 
@@ -68,6 +68,7 @@ namespace Kvar
         ScreenLabel fileNameListLabel{u"fileNameListLabel", this};
         FileNameListWindow fileNameListWindow;
         SelectGameSaveTypeWindow selectGameSaveTypeWindow;
+        GalaxyInfoWindow galaxyInfoWindow;
 
     private:
         OrvixClient* Lobby() const;

@@ -10,37 +10,53 @@
 namespace Kvar
 {
     OrvixLobbyScreen::OrvixLobbyScreen(FrontEnd& frontEnd, OrvixScreenServices& services,
-                                       const SetupPanelServices& panelServices)
-        : FrontEndScreen(u"OrvixLobbyScreen"), chatPage(services, &textEntryDef, &chatEntryDef, &checkBoxDef),
-          friendsPage(*this, services, &textEntryDef), hostSetupPage(services, &checkBoxDef),
+                                       const SetupPanelServices& panelServices, OrvixGameSetup& gameSetup,
+                                       SavedGames& savedGames)
+        : FrontEndScreen(u"OrvixLobbyScreen"), chatPage(services, panelServices, &textEntryDef, &chatEntryDef, &checkBoxDef),
+          friendsPage(*this, services, &textEntryDef), hostNewGamePage(panelServices, gameSetup, &textEntryDef),
+          hostSavedGamePage(panelServices, gameSetup, savedGames, &textEntryDef),
+          joinGamePage(panelServices, &textEntryDef), hostSetupPage(services, &checkBoxDef),
           playerSetupPage(panelServices), m_FrontEnd(frontEnd), m_Services(services)
     {
+        chatPage.playerInfoDialog.owner = this;
         AddChild(&tabWindow);
-        tabWindow.AddTab(&chatPage);
-        tabWindow.AddTab(&friendsPage);
-        // Neutral until S8: the host new game, host saved game and join game pages keep their tabs' places.
-        tabWindow.AddTab(nullptr);
-        tabWindow.AddTab(nullptr);
-        tabWindow.AddTab(nullptr);
-        tabWindow.AddTab(&hostSetupPage);
-        tabWindow.AddTab(&playerSetupPage);
-        // Neutral until S7: the random galaxy editor page keeps its tab's place.
-        tabWindow.AddTab(nullptr);
+        for (TabContentWindow* page : Pages())
+        {
+            tabWindow.AddTab(page);
+        }
         // The dialogs over the pages.
-        AddChild(&chatPage.changeChannelDialog);
-        AddChild(&friendsPage.addFriendDialog);
-        AddChild(&playerSetupPage.themePicker);
-        AddChild(&playerSetupPage.nameDialog);
+        for (Window* dialog : Dialogs())
+        {
+            AddChild(dialog);
+        }
     }
 
     OrvixLobbyScreen::~OrvixLobbyScreen()
     {
         tabWindow.RemoveAllTabs();
-        RemoveChild(&playerSetupPage.nameDialog);
-        RemoveChild(&playerSetupPage.themePicker);
-        RemoveChild(&friendsPage.addFriendDialog);
-        RemoveChild(&chatPage.changeChannelDialog);
+        const auto dialogs = Dialogs();
+        for (auto dialog = dialogs.rbegin(); dialog != dialogs.rend(); ++dialog)
+        {
+            RemoveChild(*dialog);
+        }
         RemoveChild(&tabWindow);
+    }
+
+    std::array<TabContentWindow*, OrvixLobbyScreen::TabCount> OrvixLobbyScreen::Pages()
+    {
+        return {&chatPage,      &friendsPage,   &hostNewGamePage, &hostSavedGamePage,
+                &joinGamePage, &hostSetupPage, &playerSetupPage, &galaxyRandomizerPage};
+    }
+
+    std::array<Window*, 7> OrvixLobbyScreen::Dialogs()
+    {
+        return {&chatPage.changeChannelDialog,
+                &chatPage.playerInfoDialog,
+                &friendsPage.addFriendDialog,
+                &joinGamePage.passwordDialog,
+                &hostNewGamePage.galaxySetupWindow.gameOptionsDialog,
+                &playerSetupPage.themePicker,
+                &playerSetupPage.nameDialog};
     }
 
     void OrvixLobbyScreen::RegisterDefs(WindowDefs& defs)
@@ -48,14 +64,24 @@ namespace Kvar
         defs.Register(this, this, DEF_NAME);
         defs.Register(&chatPage.changeChannelDialog, &chatPage.changeChannelDialog,
                       ChangeChannelDialogWindow::DEF_NAME);
+        defs.Register(&chatPage.playerInfoDialog, &chatPage.playerInfoDialog, OrvixPlayerInfoDialogWindow::DEF_NAME);
         defs.Register(&friendsPage.addFriendDialog, &friendsPage.addFriendDialog, AddFriendDialogWindow::DEF_NAME);
+        hostNewGamePage.RegisterDefs(defs);
+        hostSavedGamePage.RegisterDefs(defs);
+        joinGamePage.RegisterDefs(defs);
         playerSetupPage.RegisterDefs(defs);
+        galaxyRandomizerPage.RegisterDefs(defs);
     }
 
     void OrvixLobbyScreen::UnregisterDefs(WindowDefs& defs)
     {
+        galaxyRandomizerPage.UnregisterDefs(defs);
         playerSetupPage.UnregisterDefs(defs);
+        joinGamePage.UnregisterDefs(defs);
+        hostSavedGamePage.UnregisterDefs(defs);
+        hostNewGamePage.UnregisterDefs(defs);
         defs.Unregister(&friendsPage.addFriendDialog);
+        defs.Unregister(&chatPage.playerInfoDialog);
         defs.Unregister(&chatPage.changeChannelDialog);
         defs.Unregister(this);
     }
@@ -69,6 +95,9 @@ namespace Kvar
         io.Object(u"checkBoxDef", checkBoxDef);
         io.Object(u"chatContentWindow", chatPage);
         io.Object(u"manageFriendsContentWindow", friendsPage);
+        io.Object(u"hostNewGameContentWindow", hostNewGamePage);
+        io.Object(u"hostSavedGameContentWindow", hostSavedGamePage);
+        io.Object(u"joinGameContentWindow", joinGamePage);
         io.Object(u"hostSetupContentWindow", hostSetupPage);
     }
 
@@ -105,8 +134,21 @@ namespace Kvar
 
     void OrvixLobbyScreen::ShowChatTab() { tabWindow.SelectTab(ChatTab); }
 
-    void OrvixLobbyScreen::ShowJoinGameTab(const char16_t*)
+    void OrvixLobbyScreen::ShowJoinGameTab(const char16_t* gameName)
     {
-        // Neutral until S8: the join page takes the game name and becomes the current tab.
+        joinGamePage.gameNameTextEntry.textEntry.SetText(gameName != nullptr ? gameName : u"");
+        tabWindow.SelectTab(JoinGameTab);
+    }
+
+    void OrvixLobbyScreen::StartWhisper(const char16_t* playerName)
+    {
+        tabWindow.SelectTab(ChatTab);
+        chatPage.chatTextEntry.StartWhisper(playerName);
+    }
+
+    void OrvixLobbyScreen::OnCustomGameCreated(int kind, bool viaLobbyServer)
+    {
+        hostNewGamePage.OnCustomGameCreated(kind, viaLobbyServer);
+        hostSavedGamePage.OnCustomGameCreated(kind, viaLobbyServer);
     }
 }

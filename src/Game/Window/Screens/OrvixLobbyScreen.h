@@ -13,21 +13,32 @@
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
 #include "Game/Window/Screens/OrvixChatContentWindow.h"
+#include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
+#include "Game/Window/Screens/OrvixHostNewGameContentWindow.h"
+#include "Game/Window/Screens/OrvixHostSavedGameContentWindow.h"
 #include "Game/Window/Screens/OrvixHostSetupContentWindow.h"
+#include "Game/Window/Screens/OrvixJoinGameContentWindow.h"
 #include "Game/Window/Screens/OrvixManageFriendsContentWindow.h"
 #include "Game/Window/Screens/PlayerSetupContentWindow.h"
 #include "Game/Window/TabWindow.h"
 #include "Game/Window/TabWindowCallback.h"
 #include "Game/Window/WindowDef.h"
 
+#include <array>
+
 namespace Kvar
 {
     class FrontEnd;
+    class OrvixGameSetup;
     class OrvixScreenServices;
+    class SavedGames;
     class SetupPanelServices;
     class WindowDefs;
 
-    class OrvixLobbyScreen final : public WindowDef, public FrontEndScreen, public TabWindowCallback
+    class OrvixLobbyScreen final : public WindowDef,
+                                   public FrontEndScreen,
+                                   public TabWindowCallback,
+                                   public OrvixPlayerInfoDialogWindow::Owner
     {
     public:
         static constexpr const char16_t* DEF_NAME = u"OrvixLobbyScreen";
@@ -44,7 +55,8 @@ namespace Kvar
             TabCount = 8,
         };
 
-        OrvixLobbyScreen(FrontEnd& frontEnd, OrvixScreenServices& services, const SetupPanelServices& panelServices);
+        OrvixLobbyScreen(FrontEnd& frontEnd, OrvixScreenServices& services, const SetupPanelServices& panelServices,
+                         OrvixGameSetup& gameSetup, SavedGames& savedGames);
         ~OrvixLobbyScreen() override;
 
         void RegisterDefs(WindowDefs& defs);
@@ -59,7 +71,11 @@ namespace Kvar
         void AddChatLine(const char16_t* text, const Color& colour);
         void ShowChatTab();
         // Puts the name into the join page and shows it.
-        void ShowJoinGameTab(const char16_t* gameName);
+        void ShowJoinGameTab(const char16_t* gameName) override;
+        // The chat page's entry starts a whisper to the player.
+        void StartWhisper(const char16_t* playerName) override;
+        // The game setup's answer to a creation one of the host pages asked for.
+        void OnCustomGameCreated(int kind, bool viaLobbyServer);
 
         TabWindow tabWindow{this, TabCount};
         ScreenTextEntryDef textEntryDef;
@@ -67,12 +83,19 @@ namespace Kvar
         ScreenCheckBoxDef checkBoxDef;
         OrvixChatContentWindow chatPage;
         OrvixManageFriendsContentWindow friendsPage;
-        // Neutral until S8: the host new game, host saved game and join game pages (their definition keys).
+        OrvixHostNewGameContentWindow hostNewGamePage;
+        OrvixHostSavedGameContentWindow hostSavedGamePage;
+        OrvixJoinGameContentWindow joinGamePage;
         OrvixHostSetupContentWindow hostSetupPage;
         PlayerSetupContentWindow playerSetupPage;
-        // Neutral until S7: the random galaxy editor page ("galaxyRandomizer").
+        GalaxyRandomizerTabContentWindow galaxyRandomizerPage;
 
     private:
+        // In tab order.
+        std::array<TabContentWindow*, TabCount> Pages();
+        // In painting order, the last on top.
+        std::array<Window*, 7> Dialogs();
+
         FrontEnd& m_FrontEnd;
         OrvixScreenServices& m_Services;
     };

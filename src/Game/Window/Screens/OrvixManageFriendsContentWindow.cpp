@@ -21,7 +21,8 @@ namespace Kvar
     {
         friendNameList.callback = this;
         for (Window* child : std::initializer_list<Window*>{&friendNameListLabel, &friendNameList, &addFriendButton,
-                                                            &removeFriendButton, &joinFriendChannel, &joinFriendGame})
+                                                            &removeFriendButton, &joinFriendChannel, &joinFriendGame,
+                                                            &friendInfoWindow})
         {
             AddChild(child);
         }
@@ -30,7 +31,7 @@ namespace Kvar
 
     OrvixManageFriendsContentWindow::~OrvixManageFriendsContentWindow()
     {
-        for (Window* child : std::initializer_list<Window*>{&joinFriendGame, &joinFriendChannel,
+        for (Window* child : std::initializer_list<Window*>{&friendInfoWindow, &joinFriendGame, &joinFriendChannel,
                                                             &removeFriendButton, &addFriendButton, &friendNameList,
                                                             &friendNameListLabel})
         {
@@ -48,6 +49,7 @@ namespace Kvar
         io.Object(u"removeFriendButton", removeFriendButton);
         io.Object(u"joinFriendChannel", joinFriendChannel);
         io.Object(u"joinFriendGame", joinFriendGame);
+        io.Object(u"friendInfoWindow", friendInfoWindow);
     }
 
     void OrvixManageFriendsContentWindow::RefreshFriendList()
@@ -98,7 +100,7 @@ namespace Kvar
                 selectedFriend = *info;
             }
         }
-        for (Window* control : std::initializer_list<Window*>{&joinFriendChannel, &joinFriendGame})
+        for (Window* control : std::initializer_list<Window*>{&joinFriendChannel, &joinFriendGame, &friendInfoWindow})
         {
             control->isVisible = selected != -1;
             control->OnOpenChanged();

@@ -13,6 +13,7 @@
 #include "Game/Window/ScreenButtonCallback.h"
 #include "Game/Window/ScreenTextList.h"
 #include "Game/Window/Screens/AddFriendDialogWindow.h"
+#include "Game/Window/Screens/OrvixPlayerInfoWindow.h"
 
 namespace Kvar
 {
@@ -21,7 +22,8 @@ namespace Kvar
 
     class OrvixManageFriendsContentWindow final : public FixedIconAndTextTabContentWindow,
                                                   public ScreenButtonCallback,
-                                                  public TextListCallback
+                                                  public TextListCallback,
+                                                  public OrvixPlayerInfoWindowCallback
     {
     public:
         OrvixManageFriendsContentWindow(OrvixLobbyScreen& screen, OrvixScreenServices& services,
@@ -36,6 +38,8 @@ namespace Kvar
         bool IsWindowEnabled(const Window* window) const override;
         void OnButtonPressed(ScreenButton* screenButton, int source) override;
         void OnTextListSelectionChanged(TextList* list) override;
+        // The information window shows the selected friend's record.
+        const OrvixPlayerInfo& GetPlayerInfo() override { return selectedFriend; }
 
         OrvixPlayerInfo selectedFriend;
         FixedTextScreenLabel friendNameListLabel;
@@ -44,7 +48,7 @@ namespace Kvar
         FixedIconAndTextScreenButton removeFriendButton;
         FixedIconAndTextScreenButton joinFriendChannel;
         FixedIconAndTextScreenButton joinFriendGame;
-        // Neutral until S8: the selected friend's information window ("friendInfoWindow").
+        OrvixPlayerInfoWindow friendInfoWindow{this};
         // A child of the lobby screen, so that it covers it.
         AddFriendDialogWindow addFriendDialog;
 

@@ -4,15 +4,18 @@
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Network/ChatFormatter.h"
 #include "Game/Network/GameSetupNetwork.h"
+#include "Game/Network/IgnoreSystem.h"
 #include "Game/Player/PlayerSetupScenario.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSetupType.h"
 #include "Game/Window/Screens/LobbyScreenSetup.h"
 #include "Game/Window/Screens/OrvixGameSetup.h"
+#include "Game/Window/Screens/OrvixScreenServices.h"
 #include "Game/Window/Screens/SetupPanelServices.h"
 #include "Support/LoopbackSetupNetwork.h"
 #include "Support/TestRaceCatalog.h"
 #include "FrontEndTestWorld.h"
+#include "OrvixScreenFiles.h"
 #include "SinglePlayerScreenFiles.h"
 
 #include <gtest/gtest.h>
@@ -59,14 +62,29 @@ namespace Kvar
             mutable GameSetupNetwork m_Network;
         };
 
+        // A program without a lobby client: the chat entry has no one to send to.
+        class NoLobbyServices final : public OrvixScreenServices
+        {
+        public:
+            OrvixClient* GetLobbyClient() const override { return nullptr; }
+            IgnoreSystem& GetIgnoreSystem() const override { return m_Ignored; }
+            void MarkUserDisconnect() override {}
+            void StopGameServerAndClient() override {}
+
+        private:
+            mutable IgnoreSystem m_Ignored;
+        };
+
         class OrvixGameLobbyScreenTest : public Kvar::Test::FrontEndTestWorld
         {
         protected:
             OrvixGameLobbyScreenTest()
             {
                 Kvar::Test::AddSinglePlayerScreenFiles(data);
+                Kvar::Test::AddOrvixScreenFiles(data);
                 FrontEndServices services = frontEnd.GetServices();
                 services.lobbySetup = &setup;
+                services.orvixServices = &orvixServices;
                 frontEnd.SetServices(services);
                 PlayerSetupScenario two;
                 two.playerCount = 2;
@@ -91,6 +109,7 @@ namespace Kvar
             }};
             Kvar::Test::TestRaceCatalog races;
             TestOrvixLobbySetup setup;
+            NoLobbyServices orvixServices;
             OrvixGameLobbyScreen* lobby = nullptr;
         };
     }
@@ -136,6 +155,9 @@ namespace Kvar
         frontEnd.ShowGalaxySetup(FrontEndScreenIndex::OrvixGameLobby, shown);
         EXPECT_TRUE(ChatLines().empty());
         EXPECT_TRUE(lobby->gameOptionsDialog.GetGameOptions() == shown.gameOptions);
+        // The galaxy panel shows the setup's scenario and options.
+        EXPECT_EQ(lobby, lobby->galaxyInfoWindow.parent);
+        EXPECT_TRUE(lobby->galaxyInfoWindow.GetGameOptions() == shown.gameOptions);
 
         shown.gameOptions.arePiratesActive = !shown.gameOptions.arePiratesActive;
         frontEnd.ShowGalaxySetup(FrontEndScreenIndex::OrvixGameLobby, shown);

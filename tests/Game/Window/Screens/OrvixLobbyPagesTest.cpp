@@ -10,9 +10,11 @@
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Network/OrvixClient.h"
 #include "Game/Network/OrvixClientImpl.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Game/Core/GameSaveInfo.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
@@ -782,11 +784,40 @@ namespace Kvar
     // The saved-game page hosts the selected multiplayer save: the former
     // human slots open again (to friends when the button says so at the
     // confirmation); a file deselected before the answer leaves the game.
+    namespace
+    {
+        // Listed saves whose information the galaxy panel reads, but one.
+        class ReadableSaves final : public SavedGames
+        {
+        public:
+            void GetSavedGameList(int saveType, FileSystem::FileInfoList& files) override
+            {
+                lists.GetSavedGameList(saveType, files);
+            }
+            void MakeLoadGameSetup(int saveType, const char16_t* fileName, GalaxySetup& setup) override
+            {
+                lists.MakeLoadGameSetup(saveType, fileName, setup);
+            }
+            bool ReadGameSaveInfo(GameSaveType::Enum, const char16_t* name, GameSaveInfo& info) const override
+            {
+                info.isValid = name != unreadable;
+                info.playerCount = 3;
+                return info.isValid;
+            }
+            bool ReadSaveHeader(GameSaveType::Enum, const char16_t*, PlayerSetup&) const override { return false; }
+            bool DeleteSavedGame(GameSaveType::Enum, const char16_t*) override { return false; }
+
+            Kvar::Test::TestSavedGames lists;
+            std::u16string unreadable;
+        };
+    }
+
     TEST_F(OrvixLobbyPagesTest, TheSavedGamePageHostsTheSelectedSaveOrLeavesWhenItIsGone)
     {
         Kvar::Test::TestRaceCatalog races;
-        Kvar::Test::TestSavedGames saves;
-        saves.files[GameSaveType::SavedMultiPlayer] = {u"Campaign", u"Older"};
+        ReadableSaves saves;
+        saves.lists.files[GameSaveType::SavedMultiPlayer] = {u"Campaign", u"Older"};
+        saves.unreadable = u"Older";
         for (int round = 0; round < 2; ++round)
         {
             const bool keepsTheFile = round == 0;
@@ -815,7 +846,11 @@ namespace Kvar
             page.gameNameAndPasswordEntryWindow.gameNameTextEntry.textEntry.SetText(keepsTheFile ? u"Kept" : u"Gone");
             EXPECT_EQ(u"Saved multiplayer games", std::u16string(page.GetLabelText(&page.fileNameListLabel)));
             EXPECT_FALSE(page.IsWindowEnabled(&page.hostSavedGameButton)) << "no file selected";
+            page.fileNameListWindow.list.SetItemSelected(1, true);
+            EXPECT_FALSE(page.IsWindowEnabled(&page.hostSavedGameButton)) << "a file the panel cannot read";
+            page.fileNameListWindow.list.ClearSelection();
             page.fileNameListWindow.list.SetItemSelected(0, true);
+            EXPECT_EQ(u"Campaign", std::u16string(page.galaxyInfoWindow.GetFileName().Get()));
             EXPECT_TRUE(page.IsWindowEnabled(&page.hostSavedGameButton));
             page.OnButtonPressed(&page.hostSavedGameButton, 0);
             EXPECT_EQ(OrvixGameSetup::SavedGame, setup.pending);

@@ -18,6 +18,8 @@
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/MessageWindow.h"
 #include "Game/Window/Screens/FrontEnd.h"
+#include "Game/Window/Screens/OrvixGameLobbyScreen.h"
+#include "Game/Window/Screens/OrvixGameSetup.h"
 #include "Game/Window/Screens/OrvixLobbyScreen.h"
 #include "Game/Window/Screens/OrvixLoginScreen.h"
 #include "Game/Window/WindowDefs.h"
@@ -30,10 +32,12 @@
 #include "Support/TestStringTable.h"
 #include "Support/WindowDataFolder.h"
 #include "../ContentSetWindows.h"
+#include "OrvixScreenFiles.h"
 #include "SinglePlayerScreenFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,13 +121,8 @@ namespace Kvar
                 g_HUDColor.normal = NORMAL;
                 g_HUDColor.subValue = SUB_VALUE;
                 g_HUDColor.negative = NEGATIVE;
-                for (const char* file : {"SteamMainmenuScreen.window", "OrvixLoginScreen.window",
-                                         "OrvixManageAccountDialog.window", "OrvixAddPlayerDialog.window",
-                                         "OrvixRemovePlayerDialog.window", "OrvixLobbyScreen.window",
-                                         "OrvixChangeChannelDialog.window", "OrvixAddFriendDialog.window"})
-                {
-                    Kvar::Test::AddContentSetWindowFile(data, file);
-                }
+                Kvar::Test::AddContentSetWindowFile(data, "SteamMainmenuScreen.window");
+                Kvar::Test::AddOrvixScreenFiles(data);
                 Kvar::Test::AddSinglePlayerScreenFiles(data);
                 server.AddAccount({u"AccountA", u"PasswordA", {u"Zed", u"Alpha", u"Mid"}, {u"Buddy", u"Friend Two"}, {}});
                 server.AddAccount({u"AccountB", u"PasswordB", {u"Buddy"}, {}, {}});
@@ -145,6 +144,7 @@ namespace Kvar
                 network.SetLobbyScreens(&frontEnd);
                 login = dynamic_cast<OrvixLoginScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::OrvixLogin));
                 lobby = dynamic_cast<OrvixLobbyScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::OrvixLobby));
+                gameLobby = dynamic_cast<OrvixGameLobbyScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::OrvixGameLobby));
                 // Reading the screens' definitions from the content set reports no fault.
                 Kvar::Test::TakeLogLinesExpectingNoFault(reports);
             }
@@ -282,6 +282,7 @@ namespace Kvar
             FrontEnd frontEnd;
             OrvixLoginScreen* login = nullptr;
             OrvixLobbyScreen* lobby = nullptr;
+            OrvixGameLobbyScreen* gameLobby = nullptr;
 
         private:
             HUDColor m_SavedColours = g_HUDColor;
@@ -730,6 +731,175 @@ namespace Kvar
         EXPECT_EQ(FrontEndScreenIndex::OrvixLogin, frontEnd.GetScreenToOpen());
         ASSERT_TRUE(PumpUntil([&] { return server.FindLastReceived(int(OrvixClientPacketID::Logout)) != nullptr; }));
         EXPECT_EQ(u"(none)", Message());
+        reports.TakeAll();
+    }
+
+    namespace
+    {
+        OrvixCustomGameInfo GameOf(const char16_t* name, const char16_t* password)
+        {
+            OrvixCustomGameInfo info;
+            info.hostPort = 6112;
+            info.gameName = name;
+            info.password = password;
+            info.scenarioOrSaveName = u"Ring";
+            info.status.humanCount = 1;
+            info.status.availableCount = 3;
+            return info;
+        }
+    }
+
+    // The lobby client's custom game list and the listed game's record reach
+    // the mounted join page through the front end; a friend's game opens the
+    // page with the game's name.
+    TEST_F(OrvixLobbyScreensTest, TheJoinPageHearsTheListAndTheFriendsGameOpensIt)
+    {
+        ASSERT_NE(nullptr, lobby);
+        LogIn();
+        UsePlayer(u"Alpha");
+        LogInOther(u"Buddy");
+        other.client.CreateCustomGame(GameOf(u"GameA", u"Secret"));
+        ASSERT_TRUE(PumpUntil([&] { return server.GetCustomGames().size() == 1; }));
+
+        OrvixJoinGameContentWindow& join = lobby->joinGamePage;
+        lobby->tabWindow.SelectTab(OrvixLobbyScreen::JoinGameTab);
+        ASSERT_TRUE(PumpUntil([&] { return join.gameNameTextList.GetItemCount() == 1; }));
+        EXPECT_EQ(0, join.gameNameTextList.GetFirstSelected()) << "the first game is taken";
+        EXPECT_EQ(u"GameA", Text(join.gameNameTextEntry.textEntry.text.Get()));
+        ASSERT_TRUE(PumpUntil([&] { return join.customGameInfoWindow.GetShownGame() != nullptr; }));
+        EXPECT_EQ(u"GameA", Text(join.customGameInfoWindow.GetShownGame()->gameName.Get()));
+        EXPECT_TRUE(join.customGameInfoWindow.GetShownGame()->hasPassword);
+        // The protected game asks for its password in the dialog over the screen.
+        ASSERT_TRUE(join.joinGameButton.IsEnabled());
+        join.OnButtonPressed(&join.joinGameButton, 0);
+        EXPECT_TRUE(join.passwordDialog.IsOpen());
+        EXPECT_EQ(lobby, join.passwordDialog.parent);
+        join.OnPasswordCanceled();
+
+        // The friend waits in that game: joining it shows the join page with its name.
+        OrvixPackets::PlayerStatusBody status;
+        status.info.name = u"Buddy";
+        status.info.isLoggedIn = true;
+        status.info.channelName = u"Lounge";
+        status.info.gameName = u"GameA";
+        server.SendToSession(0, OrvixPackets::MakeServerPacket(OrvixServerPacketID::PlayerStatus, status));
+        OrvixManageFriendsContentWindow& friends = lobby->friendsPage;
+        lobby->tabWindow.SelectTab(OrvixLobbyScreen::FriendsTab);
+        friends.friendNameList.SelectByText(u"Buddy");
+        ASSERT_TRUE(PumpUntil([&] { return friends.joinFriendGame.IsEnabled(); }));
+        join.gameNameTextEntry.textEntry.SetText(u"Other");
+        friends.OnButtonPressed(&friends.joinFriendGame, 0);
+        EXPECT_EQ(OrvixLobbyScreen::JoinGameTab, lobby->tabWindow.activeTab);
+        EXPECT_EQ(u"GameA", Text(join.gameNameTextEntry.textEntry.text.Get()));
+        ASSERT_TRUE(PumpUntil([&] { return server.FindLastReceived(int(OrvixClientPacketID::JoinCustomGame)) != nullptr; }));
+        reports.TakeAll();
+    }
+
+    // The server's acceptance reaches the host page whose kind asked for the
+    // game, through the game setup and the front end: with no scenario and no
+    // saved file selected there is nothing to host, so the page leaves the
+    // created game at once.
+    TEST_F(OrvixLobbyScreensTest, ACreatedGameReachesItsHostPageWhichLeavesItWithNothingSelected)
+    {
+        ASSERT_NE(nullptr, lobby);
+        LogIn();
+        UsePlayer(u"Alpha");
+        const auto quits = [&] {
+            const std::vector<int> ids = server.GetReceivedIds(0);
+            return std::count(ids.begin(), ids.end(), int(OrvixClientPacketID::QuitCustomGame));
+        };
+        for (const int kind : {int(OrvixGameSetup::NewGame), int(OrvixGameSetup::SavedGame)})
+        {
+            const auto before = quits();
+            ASSERT_TRUE(PumpUntil([&] { return lobbySetup.CanSetupOrvixCustomGame(); })) << kind;
+            lobbySetup.SetupOrvixCustomGame(GameOf(kind == 0 ? u"NewOne" : u"SavedOne", u""), kind);
+            ASSERT_TRUE(PumpUntil([&] { return quits() == before + 1 && server.GetCustomGames().empty(); })) << kind;
+        }
+        EXPECT_FALSE(g_MessageWindow.IsOpen()) << Narrow(Message().c_str());
+        reports.TakeAll();
+    }
+
+    // The chat page's player dialog is answered through the front end, and
+    // its whisper starts in the chat entry; the friends page shows the
+    // selected friend's record.
+    TEST_F(OrvixLobbyScreensTest, ThePlayerDialogAndTheFriendsInformationShowTheServersRecords)
+    {
+        ASSERT_NE(nullptr, lobby);
+        LogIn();
+        UsePlayer(u"Alpha");
+        JoinChannel(Client(), u"Lounge");
+        LogInOther(u"Buddy");
+        JoinChannel(other.client, u"Lounge");
+        OrvixChatContentWindow& chat = lobby->chatPage;
+        ASSERT_TRUE(PumpUntil([&] { return chat.channelPlayerNameList.GetItemCount() == 2; }));
+        chat.channelPlayerNameList.SelectByText(u"Buddy");
+        chat.OnButtonPressed(&chat.showPlayerInfoButton, 0);
+        OrvixPlayerInfoDialogWindow& dialog = chat.playerInfoDialog;
+        EXPECT_TRUE(dialog.IsOpen());
+        EXPECT_EQ(lobby, dialog.parent);
+        ASSERT_TRUE(PumpUntil([&] { return dialog.GetPlayerInfo().channelName == u"Lounge"; }));
+        EXPECT_TRUE(dialog.GetPlayerInfo().isLoggedIn);
+        EXPECT_EQ(u"Buddy", Text(dialog.GetTitleText()));
+
+        lobby->tabWindow.SelectTab(OrvixLobbyScreen::FriendsTab);
+        dialog.OnButtonPressed(&dialog.sendWhisperButton, 0);
+        EXPECT_FALSE(dialog.IsOpen());
+        EXPECT_EQ(OrvixLobbyScreen::ChatTab, lobby->tabWindow.activeTab);
+        EXPECT_EQ(u"/w Buddy ", Text(chat.chatTextEntry.GetText()));
+
+        OrvixManageFriendsContentWindow& friends = lobby->friendsPage;
+        EXPECT_FALSE(friends.friendInfoWindow.isVisible) << "no friend selected";
+        friends.friendNameList.SelectByText(u"Buddy");
+        EXPECT_TRUE(friends.friendInfoWindow.isVisible);
+        EXPECT_EQ(&friends, friends.friendInfoWindow.callback);
+        OrvixPackets::PlayerStatusBody status;
+        status.info.name = u"Buddy";
+        status.info.isLoggedIn = true;
+        status.info.channelName = u"Lounge";
+        server.SendToSession(0, OrvixPackets::MakeServerPacket(OrvixServerPacketID::PlayerStatus, status));
+        ASSERT_TRUE(PumpUntil([&] { return friends.GetPlayerInfo().channelName == u"Lounge"; }));
+        EXPECT_EQ(u"Buddy", Text(friends.GetPlayerInfo().name.Get()));
+        reports.TakeAll();
+    }
+
+    // Screen 11's chat: the typed line goes out, a whisper's sender becomes a
+    // recent name, joined channels are offered by its change-channel dialog,
+    // and the front end's notices land in its list.
+    TEST_F(OrvixLobbyScreensTest, TheGameLobbysChatSendsAndHearsTheLobby)
+    {
+        ASSERT_NE(nullptr, gameLobby);
+        LogIn();
+        UsePlayer(u"Alpha");
+        JoinChannel(Client(), u"Lounge");
+        LogInOther(u"Buddy");
+        JoinChannel(other.client, u"Lounge");
+        EXPECT_EQ(gameLobby, gameLobby->changeChannelDialog.parent);
+        const std::vector<std::u16string> visited = Lines(gameLobby->changeChannelDialog.visitedChannelNamesTextList);
+        EXPECT_NE(visited.end(), std::find(visited.begin(), visited.end(), u"Lounge"));
+        gameLobby->OnButtonPressed(&gameLobby->changeChannelButton, 0);
+        EXPECT_TRUE(gameLobby->changeChannelDialog.IsOpen());
+        gameLobby->changeChannelDialog.Close();
+
+        gameLobby->chatEntry.textEntry.SetText(u"ready when you are");
+        EXPECT_TRUE(gameLobby->OnKey(KeyEvent{OrvixChatContentWindow::KEY_ENTER, 0, 0}));
+        EXPECT_EQ(u"", Text(gameLobby->chatEntry.GetText()));
+        ASSERT_TRUE(PumpUntil([&] { return server.FindLastReceived(int(OrvixClientPacketID::ChatMessage)) != nullptr; }));
+        // The ignore command's line shows at once.
+        const int lines = gameLobby->chatReceivedTextList.GetItemCount();
+        gameLobby->chatEntry.textEntry.SetText(u"/ignore Somebody");
+        gameLobby->OnKey(KeyEvent{OrvixChatContentWindow::KEY_ENTER, 0, 0});
+        EXPECT_EQ(lines + 1, gameLobby->chatReceivedTextList.GetItemCount());
+
+        other.client.SendChatMessage(u"psst", u"Alpha", WIRE_WHISPER);
+        ASSERT_TRUE(PumpUntil([&] { return gameLobby->chatEntry.parser.GetRecentNames().Size() == 1; }));
+        EXPECT_EQ(u"Buddy", Text(gameLobby->chatEntry.parser.GetRecentNames()[0].Get()));
+
+        const int before = gameLobby->chatReceivedTextList.GetItemCount();
+        frontEnd.AddNoticeLine(u"A notice", POSITIVE);
+        ASSERT_EQ(before + 1, gameLobby->chatReceivedTextList.GetItemCount());
+        EXPECT_EQ(u"A notice", Text(gameLobby->chatReceivedTextList.GetItem(before).text.Get()));
+        EXPECT_EQ(POSITIVE, gameLobby->chatReceivedTextList.GetItem(before).colour);
+        g_Game.ignoreSystem.Clear();
         reports.TakeAll();
     }
 }
