@@ -410,8 +410,8 @@ def frigate(race, key, title, roles, stat, cost, slots, build, hull, shield, arm
     race_units.setdefault(race, {}).setdefault('frigates', []).append(name)
     return name
 
-def cs(race, key, title, cost, hull, shield, ws, abilities, speed, squads=(), bomb=None, radius=220.0):
-    name = 'CapitalShip%s%s' % (race, key)
+def cs(race, key, title, cost, hull, shield, ws, abilities, speed, squads=(), bomb=None, radius=220.0, name=None):
+    name = name or 'CapitalShip%s%s' % (race, key)
     nid = S('IDS_%s_NAME' % name.upper(), '%s %s' % (race, title)); did = S('IDS_%s_DESC' % name.upper(), title + '.')
     def xp(k, a, b):
         return (k, '%s\n\tStartValue %s\n\tValueIncreasePerLevel %s' % (k, f(a), f(b)))
@@ -529,6 +529,33 @@ cs('Volen', 'Monolith', 'Monolith', (1000.0, 250.0, 120.0), 3300.0, 1000.0,
 cs('Volen', 'Spire', 'Spire Carrier', (1100.0, 300.0, 140.0), 2600.0, 1300.0,
    [weapon('Beam', 'CAPITALSHIP', 'ION', 22.0, 3200.0, 2.5, 0.0, side=12.0, dtype='ENERGY')],
    ['AbilityHullRepair', 'AbilityShieldSurge', 'AbilityAntimatterSiphon'], 290.0, squads=[('SquadInterceptors', 10.0), ('SquadBombers', 15.0)])
+
+# The tutorials' own ships: the learner's fleet under the names the tutorial
+# steps look for, in place of the Kestari ships of the same roles.
+ability('AbilityTechCapitalShipColonize', 'ColonizePlanet',
+        tfilter(['NoOwner'], ['Planet'], constraints=['IsColonizable']) + '\n' + lv('range', 800.0) +
+        '\ndelayUntilColonization 10.000000\nafterColonizeBuffType "BuffRecentlyColonized"',
+        levels=3, source='Intrinsic', cost='None', costBody=nocost((1.0, 1.0, 1.0)), autocast=True, autocastOn=True,
+        ai='Anytime', target='Any',
+        title='Found Colony', desc='The colony ship settles an unowned world.')
+TECH_SHIPS = {}
+for kestari, key, title, roles, stat, cost, slots, build, hull, shield, armor, armorType, speed, extra in [
+        ('Light', 'Light', 'Lancer', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 15.0, 420.0, 80.0, 2.0, 'Light', 600.0,
+         dict(ws=[weapon('Projectile', 'ANTILIGHT', 'AUTOCANNON', 9.0, 2600.0, 1.5, 2500.0)])),
+        ('Heavy', 'Heavy', 'Warden', ['Heavy'], 'FrigateHeavy', (160.0, 50.0, 10.0), 8.0, 30.0, 900.0, 200.0, 4.0, 'Heavy', 420.0,
+         dict(ws=[weapon('Beam', 'ANTIMEDIUM', 'BEAM', 28.0, 3200.0, 3.0, 0.0, dtype='ENERGY')], radius=90.0)),
+        ('Scout', 'Scout', 'Pathfinder', ['Scout'], 'FrigateScout', (40.0, 0.0, 0.0), 3.0, 10.0, 160.0, 0.0, 0.0, 'Light', 900.0,
+         dict(ws=[weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 2.0, 1500.0, 2.0, 2500.0)], autoattack=False, radius=40.0)),
+        ('Siege', 'Siege', 'Breaker', ['Siege', 'AntiModule'], 'FrigateSiege', (200.0, 60.0, 20.0), 10.0, 35.0, 700.0, 150.0, 3.0,
+         'Medium', 400.0, dict(ws=[weapon('Missile', 'ANTIMODULE', 'MISSILE', 30.0, 3500.0, 4.0, 1500.0)], bomb=25.0,
+                               structures=True, radius=80.0)),
+        ('Constructor', 'ModuleConstructor', 'Builder', ['ModuleConstructor'], 'FrigateConstructor', (60.0, 10.0, 0.0), 0.0, 15.0,
+         280.0, 0.0, 1.0, 'Medium', 450.0, dict(abilities=['AbilityBuildModule'], autoattack=False, radius=60.0))]:
+    TECH_SHIPS['FrigateKestari' + kestari] = frigate('Tech', key, title, roles, stat, cost, slots, build, hull, shield, armor,
+                                                     armorType, speed, **extra)
+cs('Tech', 'Colony', 'Colony Ship', (800.0, 200.0, 80.0), 2600.0, 1000.0,
+   [weapon('Beam', 'CAPITALSHIP', 'LASERTECH', 40.0, 3800.0, 4.0, 0.0, side=20.0, dtype='ENERGY')],
+   ['AbilityTechCapitalShipColonize', 'AbilityShieldSurge', 'AbilityArmorPlating'], 320.0, name='CAPITALSHIP_TECHCOLONY')
 
 # ---------------------------------------------------------------- modules
 def module(race, key, title, etype, role, stat, slot, slots, cost, hull, build, prereqs=(), extraction='Invalid', extra=(),
@@ -716,9 +743,9 @@ def research_screen_data():
         t += ''.join('\t%s-%d ""\n' % (kind, level) for level in range(9))
     return t
 
-def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None):
+def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None, ships=None, capitals=()):
     u = race_units.get(race, {})
-    frig = [n for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
+    frig = [(ships or {}).get(n, n) for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
     cargo = [n for n in u.get('frigates', []) if n.endswith('TradeShip') or n.endswith('RefineryShip')]
     mods = u.get('modules', [])
     civil = [m for m in mods if not any(m.endswith(k) for k in ('Battery', 'Hangar', 'Repair'))]
@@ -726,7 +753,7 @@ def player(name, title, selectable, race, speed, ai_names, relation=None, coloni
     researchNames = [r for r in research]
     ents = ('entities\n\tplanetModuleInfo\n\t\tPage:0\n%s\n\t\tPage:1\n%s\n\tcapitalShipInfo\n\t\tPage:0\n%s\n'
             '\tfrigateInfo\n\t\tPage:0\n%s\n\t\tPage:1\n%s\n\t\tNotOnPage\n%s\n\tresearchInfo\n%s\n\tstarBaseInfo\n%s'
-            % (names_block('', civil, 3), names_block('', tact, 3), names_block('', u.get('capitals', []), 3),
+            % (names_block('', civil, 3), names_block('', tact, 3), names_block('', list(capitals) + u.get('capitals', []), 3),
                names_block('', frig[:8], 3), names_block('', frig[8:], 3), names_block('', cargo, 3),
                names_block('', researchNames, 2), names_block('', ['StarBaseBastion'] if selectable else [], 2)))
     ov = [('raceNameStringID', 'raceNameStringID "%s"' % S('IDS_RACE_%s' % race.upper(), title)),
@@ -763,7 +790,7 @@ player('RaceVolen', 'Volen Ascendancy', True, 'Volen', 6500.0, ['Hierarch Vay', 
 player('RaceMarauder', 'Drift Marauders', False, 'Marauder', 5000.0, ['Captain Rusk'])
 # The tutorials' fixed race: the Kestari's, not offered in the race choice.
 player('PlayerTech', 'Kestari Compact', False, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'],
-       'Volen', colonize=True)
+       'Volen', colonize=True, ships=TECH_SHIPS, capitals=['CAPITALSHIP_TECHCOLONY'])
 
 # ---------------------------------------------------------------- manifest
 write('entity.manifest', 'TXT\nentityNameCount %d\n' % len(entities) + ''.join('entityName "%s.entity"\n' % n for n in entities))
@@ -2885,6 +2912,14 @@ def lan_screens():
     t += 'sharedScreenTextEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
     t += 'newGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_NEWGAME_TAB', 'Host Game')
     t += button('playNewGameButton', 620, 640, S('IDS_MULTIPLAYERSETUP_PLAYNEWGAME', 'Host'), '\t')
+    # The saved-game page: the name and password over the selector and the list, the panel at the right.
+    t += ('loadGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n'
+          % S('IDS_MULTIPLAYERSETUP_SAVEDGAME_TAB', 'Saved Game') + rect('gameNameAndPasswordEntryWindow', 0, 0, 300, 54, '\t')
+          + '\tfileNameListLabel\n' + rect('area', 0, 100, 360, 24, '\t\t') + '\t\tfontId "Label"\n'
+          + '\tfileNameList\n' + rect('area', 0, 128, 360, 500, '\t\t') + '\t\titemGap 2\n'
+          + rect('selectGameSaveTypeWindow', 0, 64, 360, 30, '\t')
+          + button('loadButton', 620, 640, S('IDS_MULTIPLAYERSETUP_LOADSAVEDGAME', 'Host'), '\t')
+          + rect('galaxyInfoWindow', 390, 0, 440, 460, '\t'))
     t += 'joinGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_JOIN_TAB', 'Join Game')
     t += entry('hostAddressTextEntry', 20, 20, 400, S('IDS_MULTIPLAYERSETUP_HOSTADDRESS', 'Address'), '\t')
     t += entry('hostPortTextEntry', 20, 50, 220, S('IDS_MULTIPLAYERSETUP_HOSTPORT', 'Port'), '\t')
