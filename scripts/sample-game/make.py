@@ -2963,6 +2963,10 @@ def galaxy_randomizer():
                                      ('deleteScenarioButton', 'Delete'), ('copyScenarioButton', 'Copy'),
                                      ('renameScenarioButton', 'Rename'), ('saveScenarioButton', 'Save')]):
         t += button(key, 20 + 170 * (i % 3), 490 + 40 * (i // 3), S('IDS_GALAXYRANDOMIZER_' + key.upper(), text))
+    def bar(key, x, y, text, indent=''):
+        return key + '\n' + rect('area', x, y, 300, 24) + '\ttext "%s"\n' % text
+    t += 'galaxyScaleScrollBarDef\n\tlabelFontId "Label"\n\tlabelWidth 120\n'
+    t += bar('galaxyScaleScrollBar', 20, 580, S('IDS_GALAXYRANDOMIZER_GALAXYSCALE', 'Galaxy scale'))
     def label(key, x, y, w, text=None):
         return (key + '\n' + rect('area', x, y, w, 24) + '\tfontId "Label"\n' +
                 ('\ttext "%s"\n' % text if text is not None else ''))
@@ -2976,10 +2980,32 @@ def galaxy_randomizer():
     t += ('starPlayerCountTextEntry\n' + rect('area', 360, 370, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
           % S('IDS_GALAXYRANDOMIZER_STARPLAYERS', 'Players at this star'))
     t += 'starRadiusScrollBar\n' + rect('area', 360, 400, 300, 24) + '\ttext "%s"\n' % S('IDS_GALAXYRANDOMIZER_STARRADIUS', 'Size')
-    t += 'minStarRadius 500\nmaxStarRadius 4000\n'
+    t += bar('starConnectionsRangeScrollBar', 360, 428, S('IDS_GALAXYRANDOMIZER_STARLANERANGE', 'Lane reach'))
+    t += bar('starConnectionsChanceScrollBar', 360, 456, S('IDS_GALAXYRANDOMIZER_STARLANECHANCE', 'Lane chance'))
+    # The selected star's rings, and the selected ring's planet groups, to the right.
+    t += label('ringListLabel', 680, 20, 150, S('IDS_GALAXYRANDOMIZER_RINGS', 'Rings'))
+    t += 'ringList\n' + rect('area', 680, 50, 150, 120) + '\titemGap 2\n'
+    t += button('addRingButton', 680, 180, S('IDS_GALAXYRANDOMIZER_ADDRING', 'Add ring')).replace('160, 32', '150, 32')
+    t += button('removeRingButton', 680, 216, S('IDS_GALAXYRANDOMIZER_REMOVERING', 'Remove ring')).replace('160, 32', '150, 32')
+    t += bar('ringMinRangeScrollBar', 360, 490, S('IDS_GALAXYRANDOMIZER_RINGMIN', 'Ring from'))
+    t += bar('ringMaxRangeScrollBar', 360, 518, S('IDS_GALAXYRANDOMIZER_RINGMAX', 'Ring to'))
+    t += bar('militiaColonizationPercScrollBar', 360, 546, S('IDS_GALAXYRANDOMIZER_MILITIA', 'Militia worlds'))
+    t += label('planetListLabel', 680, 260, 150, S('IDS_GALAXYRANDOMIZER_PLANETGROUPS', 'Planets'))
+    t += 'planetList\n' + rect('area', 680, 290, 150, 120) + '\titemGap 2\n'
+    t += button('addPlanetButton', 680, 420, S('IDS_GALAXYRANDOMIZER_ADDPLANET', 'Add planets')).replace('160, 32', '150, 32')
+    t += button('removePlanetButton', 680, 456, S('IDS_GALAXYRANDOMIZER_REMOVEPLANET', 'Remove planets')).replace('160, 32', '150, 32')
+    for key, y, text in [('planetMinCountTextEntry', 580, 'At least'), ('planetMaxCountTextEntry', 608, 'At most')]:
+        t += (key + '\n' + rect('area', 360, y, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
+              % S('IDS_GALAXYRANDOMIZER_' + key.upper(), text))
+    t += 'minGalaxyScale 1\nmaxGalaxyScale 10\nminStarRadius 500\nmaxStarRadius 4000\n'
+    t += 'starListItemStringId "%s"\n' % S('IDS_GALAXYRANDOMIZER_STARITEM', 'Star %d')
+    t += 'ringListItemStringId "%s"\n' % S('IDS_GALAXYRANDOMIZER_RINGITEM', 'Ring %d')
     t += 'newScenarioTemplateName "Random-Small"\n'
     t += ('newStarTemplate\n\ttype "StarYellow"\n\tradius 1000.000000\n\tconnectionStarRadiusRange 0.600000\n'
           '\tconnectionChance 0.700000\n\tmaxPlayerCount 2\n\tringCount 0\n')
+    t += ('newRingTemplate\n\tstarRadiusRange\n\t\tminPercentage 0.300000\n\t\tmaxPercentage 0.600000\n'
+          '\tmilitiaColonizationPerc 0.200000\n\tplanetGroupCount 0\n')
+    t += 'newPlanetTemplate\n\tminCount 1\n\tmaxCount 2\n\tplanetTypeCount 1\n\tplanetType "PlanetTerran"\n'
     write('Window/GalaxyRandomizer.window', t)
     write('Window/GalaxyRandomizerRenameFileDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
           'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +

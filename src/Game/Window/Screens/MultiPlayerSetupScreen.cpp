@@ -24,6 +24,7 @@ namespace Kvar
         tabWindow.AddTab(&joinGamePage);
         tabWindow.AddTab(&playerSetupPage);
         tabWindow.AddTab(&galaxyRandomizerPage);
+        galaxyRandomizerPage.galaxyRandomizerWindow.previewSetup = &setup;
         // The dialogs over the tabs.
         AddChild(&newGamePage.galaxySetupWindow.gameOptionsDialog);
         AddChild(&playerSetupPage.themePicker);
