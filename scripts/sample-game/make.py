@@ -2977,6 +2977,7 @@ def galaxy_randomizer():
     t += 'starList\n' + rect('area', 360, 120, 300, 200) + '\titemGap 2\n'
     t += button('addStarButton', 360, 330, S('IDS_GALAXYRANDOMIZER_ADDSTAR', 'Add star'))
     t += button('removeStarButton', 530, 330, S('IDS_GALAXYRANDOMIZER_REMOVESTAR', 'Remove star'))
+    t += button('selectStarTypeButton', 360, 620, S('IDS_GALAXYRANDOMIZER_STARTYPE', 'Star kind...'))
     t += ('starPlayerCountTextEntry\n' + rect('area', 360, 370, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
           % S('IDS_GALAXYRANDOMIZER_STARPLAYERS', 'Players at this star'))
     t += 'starRadiusScrollBar\n' + rect('area', 360, 400, 300, 24) + '\ttext "%s"\n' % S('IDS_GALAXYRANDOMIZER_STARRADIUS', 'Size')
@@ -2994,6 +2995,7 @@ def galaxy_randomizer():
     t += 'planetList\n' + rect('area', 680, 290, 150, 120) + '\titemGap 2\n'
     t += button('addPlanetButton', 680, 420, S('IDS_GALAXYRANDOMIZER_ADDPLANET', 'Add planets')).replace('160, 32', '150, 32')
     t += button('removePlanetButton', 680, 456, S('IDS_GALAXYRANDOMIZER_REMOVEPLANET', 'Remove planets')).replace('160, 32', '150, 32')
+    t += button('selectPlanetTypeButton', 530, 620, S('IDS_GALAXYRANDOMIZER_PLANETTYPE', 'Planet kind...'))
     for key, y, text in [('planetMinCountTextEntry', 580, 'At least'), ('planetMaxCountTextEntry', 608, 'At most')]:
         t += (key + '\n' + rect('area', 360, y, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
               % S('IDS_GALAXYRANDOMIZER_' + key.upper(), text))
@@ -3016,6 +3018,13 @@ def galaxy_randomizer():
           'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
           'textEntry\n' + rect('area', 0, 10, 340, 24) + '\tlabelWidth 80\n\tlabelText "%s"\n'
           % S('IDS_GALAXYRANDOMIZER_RENAME_NAME', 'Name'))
+    write('Window/GalaxyRandomizerEntityTypeDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 360 ]\n' + rect('contentRefArea', 10, 40, 340, 260, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_GALAXYRANDOMIZER_TYPE_CANCEL', 'Cancel')).replace('330', '310') +
+          dialog_button('acceptButton', 240, S('IDS_GALAXYRANDOMIZER_TYPE_ACCEPT', 'Choose')).replace('330', '310') +
+          'titleTextId "%s"\n' % S('IDS_GALAXYRANDOMIZER_TYPE_TITLE', 'Choose a kind') +
+          'typeList\n' + rect('area', 0, 0, 340, 250) + '\titemGap 2\n')
 galaxy_randomizer()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it

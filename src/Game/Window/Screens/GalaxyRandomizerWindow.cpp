@@ -146,6 +146,116 @@ namespace Kvar
         textEntry.SetArea(placed);
     }
 
+    // ---- the design chooser
+
+    GalaxyRandomizerWindow::SelectEntityTypeDialogWindow::SelectEntityTypeDialogWindow(GalaxyRandomizerWindow& owner)
+        : FixedTitleDialogWindow(u"GalaxyRandomizerEntityTypeDialog", BothButtons)
+        , m_Owner(owner)
+    {
+        AddChild(&typeList);
+    }
+
+    GalaxyRandomizerWindow::SelectEntityTypeDialogWindow::~SelectEntityTypeDialogWindow() { RemoveChild(&typeList); }
+
+    void GalaxyRandomizerWindow::SelectEntityTypeDialogWindow::Read(Archive& archive)
+    {
+        FixedTitleDialogWindow::Read(archive);
+        ArchiveReader io{archive};
+        io.Object(u"typeList", typeList);
+    }
+
+    bool GalaxyRandomizerWindow::SelectEntityTypeDialogWindow::GetIsAcceptButtonEnabled()
+    {
+        return typeList.GetFirstSelected() >= 0;
+    }
+
+    bool GalaxyRandomizerWindow::SelectEntityTypeDialogWindow::OnAccept()
+    {
+        const int row = typeList.GetFirstSelected();
+        if (row < 0)
+        {
+            return false;
+        }
+        m_Owner.ApplyChosenType(row);
+        return true;
+    }
+
+    void GalaxyRandomizerWindow::SelectEntityTypeDialogWindow::OnParentAreaChanged()
+    {
+        DialogWindow::OnParentAreaChanged();
+        // The list's area is relative to the content area of the box.
+        const Rectangle content = MapRefArea(contentRefArea);
+        Rectangle placed = typeList.area;
+        placed.Offset(content.GetTopLeft());
+        typeList.SetArea(placed);
+    }
+
+    void GalaxyRandomizerWindow::OpenTypeDialog(int kind)
+    {
+        typeDialog.kind = kind;
+        typeDialog.typeList.Clear();
+        const char16_t* current = nullptr;
+        if (kind == 0)
+        {
+            const int star = GetSelectedStar();
+            current = star != -1 ? editedScenario.randomizerParams.stars[star].type.Get() : nullptr;
+        }
+        else if (const GalaxyScenarioRandomizer::PlanetGroup* group = SelectedPlanetGroup())
+        {
+            current = group->planetTypeNames.Size() > 0 ? group->planetTypeNames[0].Get() : nullptr;
+        }
+        if (current == nullptr)
+        {
+            return;
+        }
+        const char16_t* shown = kind == 0 ? ShownStarDesignName(editedScenario, current)
+                                          : ShownPlanetDesignName(editedScenario, current);
+        if (editedScenario.def != nullptr)
+        {
+            const auto& types = kind == 0 ? editedScenario.def->starTypes : editedScenario.def->planetTypes;
+            for (const auto& type : types)
+            {
+                typeDialog.typeList.AddItem(TextListItem(g_StringSystem.GetString(type.designStringId.Get()), -1));
+                if (String::IsEqual(typeDialog.typeList.GetItem(typeDialog.typeList.GetItemCount() - 1).text.Get(),
+                                    shown))
+                {
+                    typeDialog.typeList.SetItemSelected(typeDialog.typeList.GetItemCount() - 1, true);
+                }
+            }
+        }
+        typeDialog.Open();
+    }
+
+    void GalaxyRandomizerWindow::ApplyChosenType(int row)
+    {
+        if (editedScenario.def == nullptr)
+        {
+            return;
+        }
+        const auto& types = typeDialog.kind == 0 ? editedScenario.def->starTypes : editedScenario.def->planetTypes;
+        if (row < 0 || row >= types.Size())
+        {
+            return;
+        }
+        const auto& design = types[row].designName;
+        if (typeDialog.kind == 0)
+        {
+            const int star = GetSelectedStar();
+            if (star != -1)
+            {
+                editedScenario.randomizerParams.stars[star].type = design;
+                RebuildStarList();
+            }
+            return;
+        }
+        GalaxyScenarioRandomizer::PlanetGroup* group = SelectedPlanetGroup();
+        if (group != nullptr && VerifyText(group->planetTypeNames.Size() > 0, u"planetGroup.planetTypeNames.GetSize() > 0"))
+        {
+            group->planetTypeNames[0] = design;
+            RebuildPlanetList();
+        }
+    }
+
     // ---- the editor
 
     void GalaxyRandomizerWindow::Def::Read(Archive& archive)
@@ -183,7 +293,7 @@ namespace Kvar
         io.Object(u"starList", m_Window.starList);
         io.Object(u"addStarButton", m_Window.addStarButton);
         io.Object(u"removeStarButton", m_Window.removeStarButton);
-        // Neutral until S7: the star and planet design chooser buttons and their dialog are not read.
+        io.Object(u"selectStarTypeButton", m_Window.selectStarTypeButton);
         io.Object(u"starPlayerCountTextEntry", m_Window.starPlayerCountTextEntry);
         io.Object(u"starRadiusScrollBar", m_Window.starRadiusScrollBar);
         io.Object(u"starConnectionsRangeScrollBar", m_Window.starConnectionsRangeScrollBar);
@@ -199,6 +309,7 @@ namespace Kvar
         io.Object(u"planetList", m_Window.planetList);
         io.Object(u"addPlanetButton", m_Window.addPlanetButton);
         io.Object(u"removePlanetButton", m_Window.removePlanetButton);
+        io.Object(u"selectPlanetTypeButton", m_Window.selectPlanetTypeButton);
         io.Object(u"planetMinCountTextEntry", m_Window.planetMinCountTextEntry);
         io.Object(u"planetMaxCountTextEntry", m_Window.planetMaxCountTextEntry);
         UnsignedIntField(io, u"minGalaxyScale", m_Window.minGalaxyScale);
@@ -248,7 +359,7 @@ namespace Kvar
         }
     }
 
-    std::array<Window*, 35> GalaxyRandomizerWindow::Children()
+    std::array<Window*, 38> GalaxyRandomizerWindow::Children()
     {
         return {&fileListLabel,
                 &fileList,
@@ -267,6 +378,7 @@ namespace Kvar
                 &starList,
                 &addStarButton,
                 &removeStarButton,
+                &selectStarTypeButton,
                 &starPlayerCountTextEntry,
                 &starRadiusScrollBar,
                 &starConnectionsRangeScrollBar,
@@ -282,9 +394,11 @@ namespace Kvar
                 &planetList,
                 &addPlanetButton,
                 &removePlanetButton,
+                &selectPlanetTypeButton,
                 &planetMinCountTextEntry,
                 &planetMaxCountTextEntry,
-                &renameDialog};
+                &renameDialog,
+                &typeDialog};
     }
 
     GalaxyRandomizerWindow::Counts GalaxyRandomizerWindow::GetCounts(const GalaxyScenarioRandomizer::Params& params)
@@ -387,7 +501,7 @@ namespace Kvar
         }
         RebuildRingList();
         for (Window* window : std::initializer_list<Window*>{
-                 &starPlayerCountTextEntry, &starRadiusScrollBar, &starConnectionsRangeScrollBar,
+                 &selectStarTypeButton, &starPlayerCountTextEntry, &starRadiusScrollBar, &starConnectionsRangeScrollBar,
                  &starConnectionsChanceScrollBar, &ringListLabel, &ringList, &addRingButton, &removeRingButton})
         {
             window->isVisible = star != -1;
@@ -498,6 +612,7 @@ namespace Kvar
             ShowNumber(planetMinCountTextEntry, group->minCount);
             ShowNumber(planetMaxCountTextEntry, group->maxCount);
         }
+        selectPlanetTypeButton.isVisible = group != nullptr;
         planetMinCountTextEntry.isVisible = group != nullptr;
         planetMaxCountTextEntry.isVisible = group != nullptr;
     }
@@ -601,10 +716,12 @@ namespace Kvar
     {
         defs.Register(&def, this, u"GalaxyRandomizer");
         defs.Register(&renameDialog, &renameDialog, u"GalaxyRandomizerRenameFileDialog");
+        defs.Register(&typeDialog, &typeDialog, u"GalaxyRandomizerEntityTypeDialog");
     }
 
     void GalaxyRandomizerWindow::UnregisterDefs(WindowDefs& defs)
     {
+        defs.Unregister(&typeDialog);
         defs.Unregister(&renameDialog);
         defs.Unregister(&def);
     }
@@ -748,6 +865,11 @@ namespace Kvar
                 stars.Erase(stars.Begin() + star);
                 RebuildStarList();
             }
+            return;
+        }
+        if (screenButton == &selectStarTypeButton || screenButton == &selectPlanetTypeButton)
+        {
+            OpenTypeDialog(screenButton == &selectStarTypeButton ? 0 : 1);
             return;
         }
         if (screenButton == &previewButton)

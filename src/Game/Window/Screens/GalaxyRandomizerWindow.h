@@ -91,6 +91,28 @@ namespace Kvar
             GalaxyRandomizerWindow& m_Owner;
         };
 
+        // The design chooser: the designs of one kind (0 stars, 1 planets)
+        // by their shown names; accept gives the selected star or planet
+        // group the design of the selected row.
+        class SelectEntityTypeDialogWindow final : public FixedTitleDialogWindow
+        {
+        public:
+            explicit SelectEntityTypeDialogWindow(GalaxyRandomizerWindow& owner);
+            ~SelectEntityTypeDialogWindow() override;
+
+            void Read(Archive& archive) override;
+            bool GetIsAcceptButtonEnabled() override;
+            bool OnAccept() override;
+            void OnParentAreaChanged() override;
+
+            ScreenTextList typeList{u"typeList"};
+            // -1 until the chooser is first opened.
+            int kind = -1;
+
+        private:
+            GalaxyRandomizerWindow& m_Owner;
+        };
+
         // The definition ("GalaxyRandomizer"): the controls, then the template's name.
         class Def final : public WindowDef
         {
@@ -105,8 +127,9 @@ namespace Kvar
         GalaxyRandomizerWindow();
         ~GalaxyRandomizerWindow() override;
 
-        // The window ("GalaxyRandomizer") and the rename dialog
-        // ("GalaxyRandomizerRenameFileDialog").
+        // The window ("GalaxyRandomizer"), the rename dialog
+        // ("GalaxyRandomizerRenameFileDialog") and the design chooser
+        // ("GalaxyRandomizerEntityTypeDialog").
         void RegisterDefs(WindowDefs& defs);
         void UnregisterDefs(WindowDefs& defs);
 
@@ -154,6 +177,7 @@ namespace Kvar
         ScreenTextList starList{u"starList"};
         FixedIconAndTextScreenButton addStarButton{u"addStarButton", this};
         FixedIconAndTextScreenButton removeStarButton{u"removeStarButton", this};
+        FixedIconAndTextScreenButton selectStarTypeButton{u"selectStarTypeButton", this};
         ScreenTextEntry starPlayerCountTextEntry;
         ScreenScrollBar starRadiusScrollBar{u"starRadiusScrollBar", &scrollBarDef};
         ScreenScrollBar starConnectionsRangeScrollBar{u"starConnectionsRangeScrollBar", &scrollBarDef};
@@ -169,6 +193,7 @@ namespace Kvar
         ScreenTextList planetList{u"planetList"};
         FixedIconAndTextScreenButton addPlanetButton{u"addPlanetButton", this};
         FixedIconAndTextScreenButton removePlanetButton{u"removePlanetButton", this};
+        FixedIconAndTextScreenButton selectPlanetTypeButton{u"selectPlanetTypeButton", this};
         ScreenTextEntry planetMinCountTextEntry;
         ScreenTextEntry planetMaxCountTextEntry;
         int minGalaxyScale = 0;
@@ -182,6 +207,7 @@ namespace Kvar
         GalaxyScenarioRandomizer::StarRingParams newRingTemplate;
         GalaxyScenarioRandomizer::PlanetGroup newPlanetTemplate;
         RenameFileDialogWindow renameDialog{*this};
+        SelectEntityTypeDialogWindow typeDialog{*this};
 
         GalaxyScenario editedScenario;
         // The file the edited scenario was last loaded from.
@@ -197,7 +223,7 @@ namespace Kvar
 
     private:
         // The controls in the definition's order (the dialog last).
-        std::array<Window*, 35> Children();
+        std::array<Window*, 38> Children();
         void RefreshStarControls();
         void RebuildRingList();
         void RefreshRingControls();
@@ -205,6 +231,8 @@ namespace Kvar
         void RefreshPlanetControls();
         void EditRingsAndPlanets(ScreenButton* screenButton);
         void Preview();
+        void OpenTypeDialog(int kind);
+        void ApplyChosenType(int row);
         GalaxyScenarioRandomizer::StarRingParams* SelectedRing();
         GalaxyScenarioRandomizer::PlanetGroup* SelectedPlanetGroup();
         // While the controls are set from the scenario, a bar's report only stores.

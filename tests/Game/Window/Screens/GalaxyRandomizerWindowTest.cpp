@@ -3,6 +3,7 @@
 
 #include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
 
+#include "Game/Galaxy/GalaxyScenarioDef.h"
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Engine/Window/KeyEvent.h"
@@ -19,6 +20,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -34,6 +36,7 @@ namespace Kvar
             {
                 Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizer.window");
                 Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizerRenameFileDialog.window");
+                Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizerEntityTypeDialog.window");
                 data.Folder().WriteBytes("galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 0\r\n");
                 for (const char16_t* name : {u"Alpha", u"Beta"})
                 {
@@ -311,6 +314,74 @@ namespace Kvar
             EXPECT_FALSE(window->isVisible);
         }
         EXPECT_FALSE(editor.ringList.isVisible);
+        reports.ExpectNone();
+    }
+
+    // The chooser lists the designs of its kind with the current one
+    // selected; accept gives the selected star or planet group its row's
+    // design. A group without a design name takes none.
+    TEST_F(GalaxyRandomizerWindowTest, TheDesignChooserGivesTheSelectedStarOrGroupTheChosenDesign)
+    {
+        GalaxyScenario random;
+        random.isBrowsable = true;
+        random.useRandomGenerator = true;
+        GalaxyScenarioRandomizer::PlanetGroup nameless;
+        GalaxyScenarioRandomizer::PlanetGroup named;
+        named.planetTypeNames.Add(FixedString<256>(u"PlanetA"));
+        GalaxyScenarioRandomizer::StarRingParams ring;
+        ring.starRadiusRange.minPercentage = 0.2f;
+        ring.starRadiusRange.maxPercentage = 0.4f;
+        ring.planetGroups.Add(named);
+        ring.planetGroups.Add(nameless);
+        GalaxyScenarioRandomizer::StarParams star;
+        star.type = u"StarB";
+        star.rings.Add(ring);
+        random.randomizerParams.stars.Add(star);
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Gamma", random));
+        page.OnTabActivated();
+        Select(u"Gamma");
+        // Designs of a definition of the test's own, shown by the content set's texts.
+        GalaxyScenarioDef designs;
+        for (const auto& [name, text] : {std::pair{u"StarA", u"IDS_STARTYPE_YELLOW"}, {u"StarB", u"IDS_STARTYPE_RED"}})
+        {
+            auto& type = designs.starTypes.AddNew();
+            type.designName = name;
+            type.designStringId = text;
+        }
+        for (const auto& [name, text] :
+             {std::pair{u"PlanetA", u"IDS_PLANETTYPE_TERRAN"}, {u"PlanetB", u"IDS_PLANETTYPE_ICE"}})
+        {
+            auto& type = designs.planetTypes.AddNew();
+            type.designName = name;
+            type.designStringId = text;
+        }
+        editor.editedScenario.def = &designs;
+        editor.RefreshAllControls();
+        ASSERT_TRUE(editor.selectStarTypeButton.isVisible);
+
+        editor.OnButtonPressed(&editor.selectStarTypeButton, 0);
+        GalaxyRandomizerWindow::SelectEntityTypeDialogWindow& dialog = editor.typeDialog;
+        ASSERT_TRUE(dialog.IsOpen());
+        ASSERT_EQ(2, dialog.typeList.GetItemCount());
+        EXPECT_EQ(1, dialog.typeList.GetFirstSelected()) << "the star's own design";
+        dialog.typeList.ClearSelection();
+        EXPECT_FALSE(dialog.GetIsAcceptButtonEnabled());
+        dialog.typeList.SetItemSelected(0, true);
+        ASSERT_TRUE(dialog.OnAccept());
+        EXPECT_EQ(std::u16string(u"StarA"), editor.editedScenario.randomizerParams.stars[0].type.Get());
+
+        auto& groups = editor.editedScenario.randomizerParams.stars[0].rings[0].planetGroups;
+        editor.planetList.ClearSelection();
+        editor.planetList.SetItemSelected(0, true);
+        editor.OnButtonPressed(&editor.selectPlanetTypeButton, 0);
+        EXPECT_EQ(0, dialog.typeList.GetFirstSelected());
+        dialog.typeList.ClearSelection();
+        dialog.typeList.SetItemSelected(1, true);
+        ASSERT_TRUE(dialog.OnAccept());
+        EXPECT_EQ(std::u16string(u"PlanetB"), groups[0].planetTypeNames[0].Get());
+        EXPECT_EQ(0u, groups[1].planetTypeNames.Size());
+        EXPECT_EQ(std::u16string(u"unknown"), editor.planetList.GetItem(1).text.Get());
+        editor.editedScenario.def = nullptr;
         reports.ExpectNone();
     }
 }
