@@ -410,8 +410,8 @@ def frigate(race, key, title, roles, stat, cost, slots, build, hull, shield, arm
     race_units.setdefault(race, {}).setdefault('frigates', []).append(name)
     return name
 
-def cs(race, key, title, cost, hull, shield, ws, abilities, speed, squads=(), bomb=None, radius=220.0):
-    name = 'CapitalShip%s%s' % (race, key)
+def cs(race, key, title, cost, hull, shield, ws, abilities, speed, squads=(), bomb=None, radius=220.0, name=None):
+    name = name or 'CapitalShip%s%s' % (race, key)
     nid = S('IDS_%s_NAME' % name.upper(), '%s %s' % (race, title)); did = S('IDS_%s_DESC' % name.upper(), title + '.')
     def xp(k, a, b):
         return (k, '%s\n\tStartValue %s\n\tValueIncreasePerLevel %s' % (k, f(a), f(b)))
@@ -529,6 +529,33 @@ cs('Volen', 'Monolith', 'Monolith', (1000.0, 250.0, 120.0), 3300.0, 1000.0,
 cs('Volen', 'Spire', 'Spire Carrier', (1100.0, 300.0, 140.0), 2600.0, 1300.0,
    [weapon('Beam', 'CAPITALSHIP', 'ION', 22.0, 3200.0, 2.5, 0.0, side=12.0, dtype='ENERGY')],
    ['AbilityHullRepair', 'AbilityShieldSurge', 'AbilityAntimatterSiphon'], 290.0, squads=[('SquadInterceptors', 10.0), ('SquadBombers', 15.0)])
+
+# The tutorials' own ships: the learner's fleet under the names the tutorial
+# steps look for, in place of the Kestari ships of the same roles.
+ability('AbilityTechCapitalShipColonize', 'ColonizePlanet',
+        tfilter(['NoOwner'], ['Planet'], constraints=['IsColonizable']) + '\n' + lv('range', 800.0) +
+        '\ndelayUntilColonization 10.000000\nafterColonizeBuffType "BuffRecentlyColonized"',
+        levels=3, source='Intrinsic', cost='None', costBody=nocost((1.0, 1.0, 1.0)), autocast=True, autocastOn=True,
+        ai='Anytime', target='Any',
+        title='Found Colony', desc='The colony ship settles an unowned world.')
+TECH_SHIPS = {}
+for kestari, key, title, roles, stat, cost, slots, build, hull, shield, armor, armorType, speed, extra in [
+        ('Light', 'Light', 'Lancer', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 15.0, 420.0, 80.0, 2.0, 'Light', 600.0,
+         dict(ws=[weapon('Projectile', 'ANTILIGHT', 'AUTOCANNON', 9.0, 2600.0, 1.5, 2500.0)])),
+        ('Heavy', 'Heavy', 'Warden', ['Heavy'], 'FrigateHeavy', (160.0, 50.0, 10.0), 8.0, 30.0, 900.0, 200.0, 4.0, 'Heavy', 420.0,
+         dict(ws=[weapon('Beam', 'ANTIMEDIUM', 'BEAM', 28.0, 3200.0, 3.0, 0.0, dtype='ENERGY')], radius=90.0)),
+        ('Scout', 'Scout', 'Pathfinder', ['Scout'], 'FrigateScout', (40.0, 0.0, 0.0), 3.0, 10.0, 160.0, 0.0, 0.0, 'Light', 900.0,
+         dict(ws=[weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 2.0, 1500.0, 2.0, 2500.0)], autoattack=False, radius=40.0)),
+        ('Siege', 'Siege', 'Breaker', ['Siege', 'AntiModule'], 'FrigateSiege', (200.0, 60.0, 20.0), 10.0, 35.0, 700.0, 150.0, 3.0,
+         'Medium', 400.0, dict(ws=[weapon('Missile', 'ANTIMODULE', 'MISSILE', 30.0, 3500.0, 4.0, 1500.0)], bomb=25.0,
+                               structures=True, radius=80.0)),
+        ('Constructor', 'ModuleConstructor', 'Builder', ['ModuleConstructor'], 'FrigateConstructor', (60.0, 10.0, 0.0), 0.0, 15.0,
+         280.0, 0.0, 1.0, 'Medium', 450.0, dict(abilities=['AbilityBuildModule'], autoattack=False, radius=60.0))]:
+    TECH_SHIPS['FrigateKestari' + kestari] = frigate('Tech', key, title, roles, stat, cost, slots, build, hull, shield, armor,
+                                                     armorType, speed, **extra)
+cs('Tech', 'Colony', 'Colony Ship', (800.0, 200.0, 80.0), 2600.0, 1000.0,
+   [weapon('Beam', 'CAPITALSHIP', 'LASERTECH', 40.0, 3800.0, 4.0, 0.0, side=20.0, dtype='ENERGY')],
+   ['AbilityTechCapitalShipColonize', 'AbilityShieldSurge', 'AbilityArmorPlating'], 320.0, name='CAPITALSHIP_TECHCOLONY')
 
 # ---------------------------------------------------------------- modules
 def module(race, key, title, etype, role, stat, slot, slots, cost, hull, build, prereqs=(), extraction='Invalid', extra=(),
@@ -716,9 +743,9 @@ def research_screen_data():
         t += ''.join('\t%s-%d ""\n' % (kind, level) for level in range(9))
     return t
 
-def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None):
+def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None, ships=None, capitals=()):
     u = race_units.get(race, {})
-    frig = [n for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
+    frig = [(ships or {}).get(n, n) for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
     cargo = [n for n in u.get('frigates', []) if n.endswith('TradeShip') or n.endswith('RefineryShip')]
     mods = u.get('modules', [])
     civil = [m for m in mods if not any(m.endswith(k) for k in ('Battery', 'Hangar', 'Repair'))]
@@ -726,7 +753,7 @@ def player(name, title, selectable, race, speed, ai_names, relation=None, coloni
     researchNames = [r for r in research]
     ents = ('entities\n\tplanetModuleInfo\n\t\tPage:0\n%s\n\t\tPage:1\n%s\n\tcapitalShipInfo\n\t\tPage:0\n%s\n'
             '\tfrigateInfo\n\t\tPage:0\n%s\n\t\tPage:1\n%s\n\t\tNotOnPage\n%s\n\tresearchInfo\n%s\n\tstarBaseInfo\n%s'
-            % (names_block('', civil, 3), names_block('', tact, 3), names_block('', u.get('capitals', []), 3),
+            % (names_block('', civil, 3), names_block('', tact, 3), names_block('', list(capitals) + u.get('capitals', []), 3),
                names_block('', frig[:8], 3), names_block('', frig[8:], 3), names_block('', cargo, 3),
                names_block('', researchNames, 2), names_block('', ['StarBaseBastion'] if selectable else [], 2)))
     ov = [('raceNameStringID', 'raceNameStringID "%s"' % S('IDS_RACE_%s' % race.upper(), title)),
@@ -763,7 +790,7 @@ player('RaceVolen', 'Volen Ascendancy', True, 'Volen', 6500.0, ['Hierarch Vay', 
 player('RaceMarauder', 'Drift Marauders', False, 'Marauder', 5000.0, ['Captain Rusk'])
 # The tutorials' fixed race: the Kestari's, not offered in the race choice.
 player('PlayerTech', 'Kestari Compact', False, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'],
-       'Volen', colonize=True)
+       'Volen', colonize=True, ships=TECH_SHIPS, capitals=['CAPITALSHIP_TECHCOLONY'])
 
 # ---------------------------------------------------------------- manifest
 write('entity.manifest', 'TXT\nentityNameCount %d\n' % len(entities) + ''.join('entityName "%s.entity"\n' % n for n in entities))
@@ -2905,6 +2932,14 @@ def lan_screens():
     t += 'sharedScreenTextEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
     t += 'newGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_NEWGAME_TAB', 'Host Game')
     t += button('playNewGameButton', 620, 640, S('IDS_MULTIPLAYERSETUP_PLAYNEWGAME', 'Host'), '\t')
+    # The saved-game page: the name and password over the selector and the list, the panel at the right.
+    t += ('loadGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n'
+          % S('IDS_MULTIPLAYERSETUP_SAVEDGAME_TAB', 'Saved Game') + rect('gameNameAndPasswordEntryWindow', 0, 0, 300, 54, '\t')
+          + '\tfileNameListLabel\n' + rect('area', 0, 100, 360, 24, '\t\t') + '\t\tfontId "Label"\n'
+          + '\tfileNameList\n' + rect('area', 0, 128, 360, 500, '\t\t') + '\t\titemGap 2\n'
+          + rect('selectGameSaveTypeWindow', 0, 64, 360, 30, '\t')
+          + button('loadButton', 620, 640, S('IDS_MULTIPLAYERSETUP_LOADSAVEDGAME', 'Host'), '\t')
+          + rect('galaxyInfoWindow', 390, 0, 440, 460, '\t'))
     t += 'joinGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_JOIN_TAB', 'Join Game')
     t += entry('hostAddressTextEntry', 20, 20, 400, S('IDS_MULTIPLAYERSETUP_HOSTADDRESS', 'Address'), '\t')
     t += entry('hostPortTextEntry', 20, 50, 220, S('IDS_MULTIPLAYERSETUP_HOSTPORT', 'Port'), '\t')
@@ -2948,6 +2983,10 @@ def galaxy_randomizer():
                                      ('deleteScenarioButton', 'Delete'), ('copyScenarioButton', 'Copy'),
                                      ('renameScenarioButton', 'Rename'), ('saveScenarioButton', 'Save')]):
         t += button(key, 20 + 170 * (i % 3), 490 + 40 * (i // 3), S('IDS_GALAXYRANDOMIZER_' + key.upper(), text))
+    def bar(key, x, y, text, indent=''):
+        return key + '\n' + rect('area', x, y, 300, 24) + '\ttext "%s"\n' % text
+    t += 'galaxyScaleScrollBarDef\n\tlabelFontId "Label"\n\tlabelWidth 120\n'
+    t += bar('galaxyScaleScrollBar', 20, 580, S('IDS_GALAXYRANDOMIZER_GALAXYSCALE', 'Galaxy scale'))
     def label(key, x, y, w, text=None):
         return (key + '\n' + rect('area', x, y, w, 24) + '\tfontId "Label"\n' +
                 ('\ttext "%s"\n' % text if text is not None else ''))
@@ -2958,13 +2997,37 @@ def galaxy_randomizer():
     t += 'starList\n' + rect('area', 360, 120, 300, 200) + '\titemGap 2\n'
     t += button('addStarButton', 360, 330, S('IDS_GALAXYRANDOMIZER_ADDSTAR', 'Add star'))
     t += button('removeStarButton', 530, 330, S('IDS_GALAXYRANDOMIZER_REMOVESTAR', 'Remove star'))
+    t += button('selectStarTypeButton', 360, 620, S('IDS_GALAXYRANDOMIZER_STARTYPE', 'Star kind...'))
     t += ('starPlayerCountTextEntry\n' + rect('area', 360, 370, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
           % S('IDS_GALAXYRANDOMIZER_STARPLAYERS', 'Players at this star'))
     t += 'starRadiusScrollBar\n' + rect('area', 360, 400, 300, 24) + '\ttext "%s"\n' % S('IDS_GALAXYRANDOMIZER_STARRADIUS', 'Size')
-    t += 'minStarRadius 500\nmaxStarRadius 4000\n'
+    t += bar('starConnectionsRangeScrollBar', 360, 428, S('IDS_GALAXYRANDOMIZER_STARLANERANGE', 'Lane reach'))
+    t += bar('starConnectionsChanceScrollBar', 360, 456, S('IDS_GALAXYRANDOMIZER_STARLANECHANCE', 'Lane chance'))
+    # The selected star's rings, and the selected ring's planet groups, to the right.
+    t += label('ringListLabel', 680, 20, 150, S('IDS_GALAXYRANDOMIZER_RINGS', 'Rings'))
+    t += 'ringList\n' + rect('area', 680, 50, 150, 120) + '\titemGap 2\n'
+    t += button('addRingButton', 680, 180, S('IDS_GALAXYRANDOMIZER_ADDRING', 'Add ring')).replace('160, 32', '150, 32')
+    t += button('removeRingButton', 680, 216, S('IDS_GALAXYRANDOMIZER_REMOVERING', 'Remove ring')).replace('160, 32', '150, 32')
+    t += bar('ringMinRangeScrollBar', 360, 490, S('IDS_GALAXYRANDOMIZER_RINGMIN', 'Ring from'))
+    t += bar('ringMaxRangeScrollBar', 360, 518, S('IDS_GALAXYRANDOMIZER_RINGMAX', 'Ring to'))
+    t += bar('militiaColonizationPercScrollBar', 360, 546, S('IDS_GALAXYRANDOMIZER_MILITIA', 'Militia worlds'))
+    t += label('planetListLabel', 680, 260, 150, S('IDS_GALAXYRANDOMIZER_PLANETGROUPS', 'Planets'))
+    t += 'planetList\n' + rect('area', 680, 290, 150, 120) + '\titemGap 2\n'
+    t += button('addPlanetButton', 680, 420, S('IDS_GALAXYRANDOMIZER_ADDPLANET', 'Add planets')).replace('160, 32', '150, 32')
+    t += button('removePlanetButton', 680, 456, S('IDS_GALAXYRANDOMIZER_REMOVEPLANET', 'Remove planets')).replace('160, 32', '150, 32')
+    t += button('selectPlanetTypeButton', 530, 620, S('IDS_GALAXYRANDOMIZER_PLANETTYPE', 'Planet kind...'))
+    for key, y, text in [('planetMinCountTextEntry', 580, 'At least'), ('planetMaxCountTextEntry', 608, 'At most')]:
+        t += (key + '\n' + rect('area', 360, y, 300, 24) + '\tlabelWidth 200\n\tlabelText "%s"\n'
+              % S('IDS_GALAXYRANDOMIZER_' + key.upper(), text))
+    t += 'minGalaxyScale 1\nmaxGalaxyScale 10\nminStarRadius 500\nmaxStarRadius 4000\n'
+    t += 'starListItemStringId "%s"\n' % S('IDS_GALAXYRANDOMIZER_STARITEM', 'Star %d')
+    t += 'ringListItemStringId "%s"\n' % S('IDS_GALAXYRANDOMIZER_RINGITEM', 'Ring %d')
     t += 'newScenarioTemplateName "Random-Small"\n'
     t += ('newStarTemplate\n\ttype "StarYellow"\n\tradius 1000.000000\n\tconnectionStarRadiusRange 0.600000\n'
           '\tconnectionChance 0.700000\n\tmaxPlayerCount 2\n\tringCount 0\n')
+    t += ('newRingTemplate\n\tstarRadiusRange\n\t\tminPercentage 0.300000\n\t\tmaxPercentage 0.600000\n'
+          '\tmilitiaColonizationPerc 0.200000\n\tplanetGroupCount 0\n')
+    t += 'newPlanetTemplate\n\tminCount 1\n\tmaxCount 2\n\tplanetTypeCount 1\n\tplanetType "PlanetTerran"\n'
     write('Window/GalaxyRandomizer.window', t)
     write('Window/GalaxyRandomizerRenameFileDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
           'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +
@@ -2975,6 +3038,13 @@ def galaxy_randomizer():
           'textEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
           'textEntry\n' + rect('area', 0, 10, 340, 24) + '\tlabelWidth 80\n\tlabelText "%s"\n'
           % S('IDS_GALAXYRANDOMIZER_RENAME_NAME', 'Name'))
+    write('Window/GalaxyRandomizerEntityTypeDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
+          'titleOverlayBrush ""\nsize [ 360 , 360 ]\n' + rect('contentRefArea', 10, 40, 340, 260, '') +
+          rect('titleRefArea', 0, 0, 360, 30, '') + rect('titleOverlayRefArea', 0, 0, 360, 30, '') +
+          dialog_button('cancelButton', 20, S('IDS_GALAXYRANDOMIZER_TYPE_CANCEL', 'Cancel')).replace('330', '310') +
+          dialog_button('acceptButton', 240, S('IDS_GALAXYRANDOMIZER_TYPE_ACCEPT', 'Choose')).replace('330', '310') +
+          'titleTextId "%s"\n' % S('IDS_GALAXYRANDOMIZER_TYPE_TITLE', 'Choose a kind') +
+          'typeList\n' + rect('area', 0, 0, 340, 250) + '\titemGap 2\n')
 galaxy_randomizer()
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it

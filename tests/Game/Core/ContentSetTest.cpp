@@ -15,6 +15,7 @@
 #include "Game/Debug/WatchedDataFiles.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -29,6 +30,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
+#include "Game/Tutorial/GalaxyTutorialScripts.h"
 #include "Game/Window/Screens/FrontEnd.h"
 #include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 #include "Game/Render/AsteroidField.h"
@@ -425,6 +427,41 @@ namespace Kvar
         const PlayerSetup& players = g_Game.gameSetup.playerSetup;
         EXPECT_EQ(std::u16string(u"PlayerTech"), players.GetSlot(0).actualRace.GetText());
         EXPECT_EQ(PlayerSetupSlotStatus::AI, players.GetSlot(1).status);
+        // Every ship the four tutorials' steps name is one of the set's, and
+        // the tutorial race builds it (a frigate) or starts with it (a
+        // capital ship), so the later steps find what they point at.
+        auto* tech = dynamic_cast<PlayerDef*>(g_Game.entitySystem.GetDef(EntityDefName(u"PlayerTech")));
+        ASSERT_NE(nullptr, tech);
+        const PlayerDefEntities& lists = tech->playerDef.entities;
+        const auto isListed = [&](const EntityDefName& name) {
+            const auto in = [&](const PlayerDefEntities::Group& group) {
+                return std::find(group.begin(), group.end(), name) != group.end();
+            };
+            return in(lists.frigateInfo.pages[0]) || in(lists.frigateInfo.pages[1]) ||
+                   in(lists.frigateInfo.notOnPage) || in(lists.capitalShipInfo.page[0]);
+        };
+        std::set<std::u16string> ships;
+        for (int type = GalaxyTutorialType::BasicGameplay; type <= GalaxyTutorialType::AdvancedInterface; ++type)
+        {
+            for (const GalaxyTutorialScripts::Row& row : GalaxyTutorialScripts::GetRows(GalaxyTutorialType::Enum(type)))
+            {
+                for (const char16_t* name : {row.name0, row.name1})
+                {
+                    const std::u16string_view text(name);
+                    if (text.starts_with(u"Frigate") || text.starts_with(u"CAPITALSHIP"))
+                    {
+                        ships.insert(name);
+                    }
+                }
+            }
+        }
+        EXPECT_GE(ships.size(), 6u);
+        for (const std::u16string& ship : ships)
+        {
+            const std::string shown(ship.begin(), ship.end());
+            EXPECT_NE(nullptr, g_Game.entitySystem.GetDef(EntityDefName(ship.c_str()))) << shown;
+            EXPECT_TRUE(isListed(EntityDefName(ship.c_str()))) << shown;
+        }
         // As every start of a game of the set, the action grid's one taken slot.
         const std::u16string slotTaken =
             u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";

@@ -217,11 +217,14 @@ namespace Kvar
         }
         if (isSetup)
         {
-            auto setup = std::make_unique<MultiPlayerSetupScreen>(*this, *m_Services.lobbySetup, *m_Services.lanSetup);
+            auto setup = std::make_unique<MultiPlayerSetupScreen>(
+                *this, *m_Services.lobbySetup, *m_Services.lanSetup,
+                m_Services.savedGames != nullptr ? *m_Services.savedGames : NoSavedGames::Get());
             m_pMultiPlayerSetup = setup.get();
             return setup;
         }
         auto lobby = std::make_unique<MultiPlayerGameLobbyScreen>(*m_Services.lobbySetup, *m_Services.lanSetup);
+        lobby->galaxyInfoWindow.SetSavedGames(m_Services.savedGames);
         m_pMultiPlayerLobby = lobby.get();
         return lobby;
     }
@@ -625,7 +628,6 @@ namespace Kvar
         {
             m_pMultiPlayerLobby->OnGalaxySetupChanged(setup);
         }
-        // Neutral until S7: the LAN lobby's and the online game lobby's galaxy information panels show the setup.
     }
 
     void FrontEnd::AddLobbyChatLine(const char16_t* line)

@@ -40,6 +40,7 @@ namespace Kvar
         AddChild(&playerSetupWindow);
         AddChild(&chatReceivedTextList);
         AddChild(&chatEntry);
+        AddChild(&galaxyInfoWindow);
         // The dialogs last, drawn over everything else.
         AddChild(&playerSetupWindow.themePicker);
         AddChild(&gameOptionsDialog);
@@ -50,6 +51,7 @@ namespace Kvar
         for (Window* child : {static_cast<Window*>(&backButton), static_cast<Window*>(&openGameOptionsDialogButton),
                               static_cast<Window*>(&startGameButton), static_cast<Window*>(&playerSetupWindow),
                               static_cast<Window*>(&chatReceivedTextList), static_cast<Window*>(&chatEntry),
+                              static_cast<Window*>(&galaxyInfoWindow),
                               static_cast<Window*>(&playerSetupWindow.themePicker),
                               static_cast<Window*>(&gameOptionsDialog)})
         {
@@ -61,6 +63,7 @@ namespace Kvar
     {
         defs.Register(this, this, DEF_NAME);
         playerSetupWindow.RegisterDefs(defs);
+        defs.Register(&galaxyInfoWindow, &galaxyInfoWindow, u"GalaxyInfo");
         defs.Register(&gameOptionsDialog, &gameOptionsDialog, u"GameOptionsDialog");
         gameOptionsDialog.LoadRememberedOptions();
     }
@@ -68,6 +71,7 @@ namespace Kvar
     void MultiPlayerGameLobbyScreen::UnregisterDefs(WindowDefs& defs)
     {
         defs.Unregister(&gameOptionsDialog);
+        defs.Unregister(&galaxyInfoWindow);
         playerSetupWindow.UnregisterDefs(defs);
         defs.Unregister(this);
     }
@@ -83,7 +87,8 @@ namespace Kvar
         io.Object(u"chatReceivedTextList", chatReceivedTextList);
         io.Object(u"chatEntry", chatEntry);
         io.IntRect(u"playerSetupWindow", playerSetupWindowArea);
-        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindowArea);
+        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindow.definitionArea);
+        galaxyInfoWindow.OnParentAreaChanged();
     }
 
     bool MultiPlayerGameLobbyScreen::IsWindowEnabled(const Window* window) const
@@ -149,8 +154,8 @@ namespace Kvar
 
     void MultiPlayerGameLobbyScreen::OnGalaxySetupChanged(const GalaxySetup& setup)
     {
-        const GameOptions previous = shownOptions;
-        shownOptions = setup.gameOptions;
+        const GameOptions previous = galaxyInfoWindow.GetGameOptions();
+        galaxyInfoWindow.ShowGalaxySetup(setup);
         gameOptionsDialog.SetGameOptions(setup.gameOptions);
         if (!isFirstUpdate && !(previous == setup.gameOptions))
         {

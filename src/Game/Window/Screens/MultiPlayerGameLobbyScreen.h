@@ -22,6 +22,7 @@
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/ScreenTextList.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
+#include "Game/Window/Screens/GalaxyInfoWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindowCallback.h"
 #include "Game/Window/Screens/PlayerSetupWindow.h"
@@ -77,10 +78,9 @@ namespace Kvar
         PlayerSetupWindow playerSetupWindow;
         GameOptionsDialogWindow gameOptionsDialog;
         Rectangle playerSetupWindowArea;
-        // Neutral until S7: the galaxy information window is not built; its key's area is kept for it.
-        Rectangle galaxyInfoWindowArea;
-        // The options the lobby showed last.
-        GameOptions shownOptions;
+        // The galaxy setup received last, without the description; it keeps
+        // the game options it showed.
+        GalaxyInfoWindow galaxyInfoWindow{false, nullptr};
         bool isFirstUpdate = true;
 
     private:

@@ -8,9 +8,11 @@
 
 namespace Kvar
 {
-    MultiPlayerSetupScreen::MultiPlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup, LanScreenSetup& lan)
+    MultiPlayerSetupScreen::MultiPlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup, LanScreenSetup& lan,
+                                                   SavedGames& savedGames)
         : FrontEndScreen(u"MultiPlayerSetupScreen")
         , newGamePage(setup, lan, tabWindow, &sharedScreenTextEntryDef)
+        , loadGamePage(setup, lan, tabWindow, &sharedScreenTextEntryDef, savedGames)
         , joinGamePage(lan, tabWindow, &sharedScreenTextEntryDef)
         , playerSetupPage(setup.GetPanelServices())
         , m_FrontEnd(frontEnd)
@@ -18,11 +20,11 @@ namespace Kvar
     {
         AddChild(&tabWindow);
         tabWindow.AddTab(&newGamePage);
-        // Neutral until S7: the LAN saved-game page waits for the galaxy information window; its tab keeps its place.
-        tabWindow.AddTab(nullptr);
+        tabWindow.AddTab(&loadGamePage);
         tabWindow.AddTab(&joinGamePage);
         tabWindow.AddTab(&playerSetupPage);
         tabWindow.AddTab(&galaxyRandomizerPage);
+        galaxyRandomizerPage.galaxyRandomizerWindow.previewSetup = &setup;
         // The dialogs over the tabs.
         AddChild(&newGamePage.galaxySetupWindow.gameOptionsDialog);
         AddChild(&playerSetupPage.themePicker);
@@ -44,6 +46,7 @@ namespace Kvar
         defs.Register(&newGamePage.gameNameAndPasswordEntryWindow, &newGamePage.gameNameAndPasswordEntryWindow,
                       u"GameNameAndPasswordEntry");
         newGamePage.galaxySetupWindow.RegisterDefs(defs);
+        loadGamePage.RegisterDefs(defs);
         defs.Register(&joinGamePage.passwordDialog, &joinGamePage.passwordDialog, u"EnterPasswordDialog");
         playerSetupPage.RegisterDefs(defs);
         galaxyRandomizerPage.RegisterDefs(defs);
@@ -54,6 +57,7 @@ namespace Kvar
         galaxyRandomizerPage.UnregisterDefs(defs);
         playerSetupPage.UnregisterDefs(defs);
         defs.Unregister(&joinGamePage.passwordDialog);
+        loadGamePage.UnregisterDefs(defs);
         newGamePage.galaxySetupWindow.UnregisterDefs(defs);
         defs.Unregister(&newGamePage.gameNameAndPasswordEntryWindow);
         defs.Unregister(this);
@@ -65,6 +69,7 @@ namespace Kvar
         io.Object(u"tabWindow", tabWindow);
         io.Object(u"sharedScreenTextEntryDef", sharedScreenTextEntryDef);
         io.Object(u"newGameContentWindow", newGamePage);
+        io.Object(u"loadGameContentWindow", loadGamePage);
         io.Object(u"joinGameContentWindow", joinGamePage);
     }
 

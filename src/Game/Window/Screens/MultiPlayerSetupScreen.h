@@ -12,6 +12,7 @@
 #include "Game/Window/Screens/FrontEndScreen.h"
 #include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
 #include "Game/Window/Screens/MultiPlayerJoinGameContentWindow.h"
+#include "Game/Window/Screens/MultiPlayerLoadGameContentWindow.h"
 #include "Game/Window/Screens/MultiPlayerNewGameContentWindow.h"
 #include "Game/Window/Screens/PlayerSetupContentWindow.h"
 #include "Game/Window/ScreenTextEntryDef.h"
@@ -24,6 +25,7 @@ namespace Kvar
     class FrontEnd;
     class LanScreenSetup;
     class LobbyScreenSetup;
+    class SavedGames;
     class WindowDefs;
 
     class MultiPlayerSetupScreen final : public WindowDef, public FrontEndScreen, public TabWindowCallback
@@ -40,7 +42,7 @@ namespace Kvar
             GalaxyRandomizerTab = 4,
         };
 
-        MultiPlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup, LanScreenSetup& lan);
+        MultiPlayerSetupScreen(FrontEnd& frontEnd, LobbyScreenSetup& setup, LanScreenSetup& lan, SavedGames& savedGames);
         ~MultiPlayerSetupScreen() override;
 
         void RegisterDefs(WindowDefs& defs);
@@ -55,6 +57,7 @@ namespace Kvar
         TabWindow tabWindow{this, MAX_TABS};
         ScreenTextEntryDef sharedScreenTextEntryDef;
         MultiPlayerNewGameContentWindow newGamePage;
+        MultiPlayerLoadGameContentWindow loadGamePage;
         MultiPlayerJoinGameContentWindow joinGamePage;
         PlayerSetupContentWindow playerSetupPage;
         GalaxyRandomizerTabContentWindow galaxyRandomizerPage;

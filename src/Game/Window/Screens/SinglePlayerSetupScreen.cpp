@@ -25,6 +25,7 @@ namespace Kvar
         tabWindow.AddTab(&loadRecordedGamePage);
         tabWindow.AddTab(&playerSetupPage);
         tabWindow.AddTab(&galaxyRandomizerPage);
+        galaxyRandomizerPage.galaxyRandomizerWindow.previewSetup = &setup;
         if (Achievements* achievements = frontEnd.GetServices().achievements)
         {
             achievementsPage = std::make_unique<AchievementsTabContentWindow>(*achievements);

@@ -3,6 +3,7 @@
 
 #include "Game/Window/Screens/GalaxyRandomizerTabContentWindow.h"
 
+#include "Game/Galaxy/GalaxyScenarioDef.h"
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Engine/Window/KeyEvent.h"
@@ -11,12 +12,15 @@
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
+#include "Support/TestStringTable.h"
 #include "Support/WindowDataFolder.h"
 #include "../ContentSetWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -32,6 +36,7 @@ namespace Kvar
             {
                 Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizer.window");
                 Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizerRenameFileDialog.window");
+                Kvar::Test::AddContentSetWindowFile(data, "GalaxyRandomizerEntityTypeDialog.window");
                 data.Folder().WriteBytes("galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 0\r\n");
                 for (const char16_t* name : {u"Alpha", u"Beta"})
                 {
@@ -72,6 +77,8 @@ namespace Kvar
             // The rename dialog plays its opening sound.
             Kvar::Test::KitSoundWorld sounds;
             Kvar::Test::ReportCapture reports;
+            // The content set's strings: the ring rows' format.
+            Kvar::Test::TestStringTable contentStrings;
             Kvar::Test::WindowDataFolder data;
             WindowDefs defs;
             GalaxyRandomizerTabContentWindow page;
@@ -211,6 +218,170 @@ namespace Kvar
         editor.OnButtonPressed(&editor.removeStarButton, 0);
         ASSERT_EQ(2, editor.starList.GetItemCount());
         EXPECT_EQ(std::u16string(u"12"), editor.GetLabelText(&editor.galaxyPlayerCount));
+        reports.ExpectNone();
+    }
+
+    // The selected star's rings and the selected ring's planet groups: every
+    // group has a row (so the row is the group), the bars store their steps
+    // and the ring's two ends never cross; only a random scenario shows the
+    // random-only controls.
+    TEST_F(GalaxyRandomizerWindowTest, RingsAndPlanetGroupsAreEditedAtTheirSelectedRows)
+    {
+        GalaxyScenario random;
+        random.isBrowsable = true;
+        random.useRandomGenerator = true;
+        random.metersPerGalaxyUnit = 40.0f;
+        GalaxyScenarioRandomizer::PlanetGroup nameless;
+        nameless.minCount = 1;
+        nameless.maxCount = 1;
+        GalaxyScenarioRandomizer::PlanetGroup named;
+        named.minCount = 2;
+        named.maxCount = 4;
+        named.planetTypeNames.Add(FixedString<256>(u"NoSuchPlanet"));
+        GalaxyScenarioRandomizer::StarRingParams ring;
+        ring.starRadiusRange.minPercentage = 0.5f;
+        ring.starRadiusRange.maxPercentage = 0.255f;
+        ring.militiaColonizationPerc = 0.339f;
+        ring.planetGroups.Add(nameless);
+        ring.planetGroups.Add(named);
+        GalaxyScenarioRandomizer::StarParams star;
+        star.maxPlayerCount = 1;
+        star.rings.Add(ring);
+        random.randomizerParams.stars.Add(star);
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Gamma", random));
+        page.OnTabActivated();
+        Select(u"Gamma");
+
+        // The scale is pulled into the definition's range (1 to 10).
+        EXPECT_EQ(10.0f, editor.editedScenario.metersPerGalaxyUnit);
+        EXPECT_TRUE(editor.galaxyScaleScrollBar.isVisible);
+        ASSERT_EQ(1, editor.ringList.GetItemCount());
+        EXPECT_EQ(std::u16string(u"Ring 0"), editor.ringList.GetItem(0).text.Get());
+        auto& edited = editor.editedScenario.randomizerParams.stars[0].rings[0];
+        // Shown: fractions cut to whole percents, an upside-down range put right.
+        EXPECT_FLOAT_EQ(0.33f, edited.militiaColonizationPerc);
+        EXPECT_FLOAT_EQ(0.5f, edited.starRadiusRange.minPercentage);
+        EXPECT_FLOAT_EQ(0.5f, edited.starRadiusRange.maxPercentage);
+        ASSERT_EQ(2, editor.planetList.GetItemCount());
+        EXPECT_EQ(std::u16string(u"unknown"), editor.planetList.GetItem(0).text.Get());
+        EXPECT_EQ(std::u16string(u"unknown"), editor.planetList.GetItem(1).text.Get());
+
+        // The second row edits the second group.
+        editor.planetList.ClearSelection();
+        editor.planetList.SetItemSelected(1, true);
+        EXPECT_EQ(std::u16string(u"2"), editor.planetMinCountTextEntry.textEntry.text.Get());
+        editor.planetMaxCountTextEntry.textEntry.SetText(u"9");
+        editor.OnTextChanged(&editor.planetMaxCountTextEntry.textEntry);
+        EXPECT_EQ(9u, edited.planetGroups[1].maxCount);
+        EXPECT_EQ(1u, edited.planetGroups[0].maxCount);
+        editor.OnButtonPressed(&editor.removePlanetButton, 0);
+        ASSERT_EQ(1, edited.planetGroups.Size());
+        EXPECT_EQ(0u, edited.planetGroups[0].planetTypeNames.Size()) << "the nameless group stays";
+        editor.OnButtonPressed(&editor.addPlanetButton, 0);
+        ASSERT_EQ(2, editor.planetList.GetItemCount());
+        EXPECT_EQ(2u, edited.planetGroups[1].maxCount) << "the definition's template";
+
+        // Either end of the ring drags the other along; neither goes below 10 %.
+        const auto move = [](ScreenScrollBar& bar, int position) {
+            bar.scrollBar.position = position;
+            bar.OnScrollPositionChanged(&bar.scrollBar);
+        };
+        move(editor.ringMinRangeScrollBar, 80);
+        EXPECT_FLOAT_EQ(0.8f, edited.starRadiusRange.maxPercentage);
+        EXPECT_EQ(80, editor.ringMaxRangeScrollBar.scrollBar.position);
+        EXPECT_EQ(10, editor.ringMaxRangeScrollBar.scrollBar.minimum);
+        EXPECT_EQ(10, editor.ringMinRangeScrollBar.scrollBar.minimum);
+        move(editor.ringMaxRangeScrollBar, 10);
+        EXPECT_FLOAT_EQ(0.1f, edited.starRadiusRange.maxPercentage);
+        EXPECT_FLOAT_EQ(0.1f, edited.starRadiusRange.minPercentage);
+
+        editor.OnButtonPressed(&editor.addRingButton, 0);
+        ASSERT_EQ(2, editor.ringList.GetItemCount());
+        EXPECT_EQ(std::u16string(u"Ring 1"), editor.ringList.GetItem(1).text.Get());
+        editor.OnButtonPressed(&editor.removeRingButton, 0);
+        EXPECT_EQ(1, editor.ringList.GetItemCount());
+
+        // A scenario drawn by hand hides the random-only controls.
+        GalaxyScenario fixed;
+        fixed.isBrowsable = true;
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Delta", fixed));
+        page.OnTabActivated();
+        Select(u"Delta");
+        for (const Window* window : std::initializer_list<const Window*>{
+                 &editor.starList, &editor.galaxyScaleScrollBar, &editor.saveScenarioButton, &editor.copyScenarioButton,
+                 &editor.previewButton, &editor.galaxyPlanetCount})
+        {
+            EXPECT_FALSE(window->isVisible);
+        }
+        EXPECT_FALSE(editor.ringList.isVisible);
+        reports.ExpectNone();
+    }
+
+    // The chooser lists the designs of its kind with the current one
+    // selected; accept gives the selected star or planet group its row's
+    // design. A group without a design name takes none.
+    TEST_F(GalaxyRandomizerWindowTest, TheDesignChooserGivesTheSelectedStarOrGroupTheChosenDesign)
+    {
+        GalaxyScenario random;
+        random.isBrowsable = true;
+        random.useRandomGenerator = true;
+        GalaxyScenarioRandomizer::PlanetGroup nameless;
+        GalaxyScenarioRandomizer::PlanetGroup named;
+        named.planetTypeNames.Add(FixedString<256>(u"PlanetA"));
+        GalaxyScenarioRandomizer::StarRingParams ring;
+        ring.starRadiusRange.minPercentage = 0.2f;
+        ring.starRadiusRange.maxPercentage = 0.4f;
+        ring.planetGroups.Add(named);
+        ring.planetGroups.Add(nameless);
+        GalaxyScenarioRandomizer::StarParams star;
+        star.type = u"StarB";
+        star.rings.Add(ring);
+        random.randomizerParams.stars.Add(star);
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Gamma", random));
+        page.OnTabActivated();
+        Select(u"Gamma");
+        // Designs of a definition of the test's own, shown by the content set's texts.
+        GalaxyScenarioDef designs;
+        for (const auto& [name, text] : {std::pair{u"StarA", u"IDS_STARTYPE_YELLOW"}, {u"StarB", u"IDS_STARTYPE_RED"}})
+        {
+            auto& type = designs.starTypes.AddNew();
+            type.designName = name;
+            type.designStringId = text;
+        }
+        for (const auto& [name, text] :
+             {std::pair{u"PlanetA", u"IDS_PLANETTYPE_TERRAN"}, {u"PlanetB", u"IDS_PLANETTYPE_ICE"}})
+        {
+            auto& type = designs.planetTypes.AddNew();
+            type.designName = name;
+            type.designStringId = text;
+        }
+        editor.editedScenario.def = &designs;
+        editor.RefreshAllControls();
+        ASSERT_TRUE(editor.selectStarTypeButton.isVisible);
+
+        editor.OnButtonPressed(&editor.selectStarTypeButton, 0);
+        GalaxyRandomizerWindow::SelectEntityTypeDialogWindow& dialog = editor.typeDialog;
+        ASSERT_TRUE(dialog.IsOpen());
+        ASSERT_EQ(2, dialog.typeList.GetItemCount());
+        EXPECT_EQ(1, dialog.typeList.GetFirstSelected()) << "the star's own design";
+        dialog.typeList.ClearSelection();
+        EXPECT_FALSE(dialog.GetIsAcceptButtonEnabled());
+        dialog.typeList.SetItemSelected(0, true);
+        ASSERT_TRUE(dialog.OnAccept());
+        EXPECT_EQ(std::u16string(u"StarA"), editor.editedScenario.randomizerParams.stars[0].type.Get());
+
+        auto& groups = editor.editedScenario.randomizerParams.stars[0].rings[0].planetGroups;
+        editor.planetList.ClearSelection();
+        editor.planetList.SetItemSelected(0, true);
+        editor.OnButtonPressed(&editor.selectPlanetTypeButton, 0);
+        EXPECT_EQ(0, dialog.typeList.GetFirstSelected());
+        dialog.typeList.ClearSelection();
+        dialog.typeList.SetItemSelected(1, true);
+        ASSERT_TRUE(dialog.OnAccept());
+        EXPECT_EQ(std::u16string(u"PlanetB"), groups[0].planetTypeNames[0].Get());
+        EXPECT_EQ(0u, groups[1].planetTypeNames.Size());
+        EXPECT_EQ(std::u16string(u"unknown"), editor.planetList.GetItem(1).text.Get());
+        editor.editedScenario.def = nullptr;
         reports.ExpectNone();
     }
 }

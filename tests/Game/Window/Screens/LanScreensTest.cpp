@@ -6,12 +6,15 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Network/EndPoint.h"
+#include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/KeyEvent.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxyScenarioPlayer.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Core/GameSaveInfo.h"
+#include "Game/Player/PlayerSetupScenario.h"
 #include "Game/Network/GameBroadcastServer.h"
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Player/PlayerSetup.h"
@@ -25,6 +28,7 @@
 #include "Support/TestRaceCatalog.h"
 #include "FrontEndTestWorld.h"
 #include "LanScreenFiles.h"
+#include "SavedGameFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,7 @@ namespace Kvar
                 FrontEndServices services = frontEnd.GetServices();
                 services.lobbySetup = &setup;
                 services.lanSetup = &setup;
+                services.savedGames = &files.saves;
                 frontEnd.SetServices(services);
                 frontEnd.CreateScreens();
                 screen = dynamic_cast<MultiPlayerSetupScreen*>(frontEnd.GetScreen(FrontEndScreenIndex::MultiPlayerSetup));
@@ -145,6 +150,7 @@ namespace Kvar
                                                    Settings::Index::LastGameHostPortConnectedTo,
                                                    Settings::Index::GameBroadcastPort};
             RecordingLanSetup setup;
+            Kvar::Test::SavedGameFiles files{userFolder};
             MultiPlayerSetupScreen* screen = nullptr;
             MultiPlayerGameLobbyScreen* lobby = nullptr;
         };
@@ -372,7 +378,14 @@ namespace Kvar
     {
         ASSERT_NE(nullptr, lobby);
         ScreenTextList& chat = lobby->chatReceivedTextList;
+        // The panel reads the scenario the host names.
+        GalaxyScenario map;
+        map.stars.AddNew().planets.AddNew();
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"One", map));
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Another", map));
         GalaxySetup shown;
+        shown.scenarioFileName = u"One";
+        shown.scenarioFileLocation = GalaxyScenarioFileLocation::UserGenerated;
         shown.gameOptions.arePiratesActive = false;
         frontEnd.ShowGalaxySetup(FrontEndScreenIndex::MultiPlayerGameLobby, shown);
         EXPECT_EQ(0, chat.GetItemCount()) << "the first setup received";
@@ -437,6 +450,97 @@ namespace Kvar
             open += setup.hostedPlayers.GetSlot(i).status == Status::Available ? 1 : 0;
         }
         EXPECT_EQ(3, open) << "the map's slots wait for players; the host takes one as it joins";
+        Kvar::Test::TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // The saved-game page lists the multiplayer saves of the selector's
+    // kind; load hosts the selected one with its human slots open to the
+    // joining players, and waits for a readable file, a name and an idle
+    // machine.
+    TEST_F(LanScreensTest, TheSavedGamePageHostsTheSelectedSaveWithItsHumanSlotsOpen)
+    {
+        ASSERT_NE(nullptr, screen);
+        PlayerSetupScenario three;
+        three.playerCount = 3;
+        PlayerSetup played;
+        played.SetUpSinglePlayerSkirmish(three, u"Pilot", 0, 0, 0);
+        played.GetSlot(1).status = Status::Human;
+        played.GetSlot(1).name = u"Friend";
+        files.Write(GameSaveType::AutoSavedMultiPlayer, "AutoSave-3", {}, &played);
+        Kvar::Test::SavedGameFiles::Header old;
+        old.version = GameSaveInfo::OLDEST_READ_VERSION - 1;
+        files.Write(GameSaveType::SavedMultiPlayer, "Old", old);
+        files.Write(GameSaveType::SavedSinglePlayer, "Alone", {}, &played);
+
+        OpenScreen(FrontEndScreenIndex::MultiPlayerSetup);
+        screen->tabWindow.SelectTab(MultiPlayerSetupScreen::SavedGameTab);
+        MultiPlayerLoadGameContentWindow& page = screen->loadGamePage;
+        ASSERT_EQ(&page, screen->tabWindow.GetActiveContent());
+        ASSERT_EQ(1, page.fileNameList.list.GetItemCount()) << "a single-player save is not offered";
+        EXPECT_EQ(std::u16string(u"Old"), page.fileNameList.list.GetItem(0).text.Get());
+        EXPECT_EQ(std::u16string(u"Pilot's game"), page.gameNameAndPasswordEntryWindow.GetGameName());
+        EXPECT_FALSE(page.IsWindowEnabled(&page.loadButton)) << "an unreadable header";
+        page.OnButtonPressed(&page.loadButton, ButtonPressSource::CURSOR_BUTTON_0);
+        EXPECT_TRUE(setup.calls.empty());
+
+        page.selectGameSaveTypeWindow.OnButtonPressed(&page.selectGameSaveTypeWindow.changeTypeButton,
+                                                      ButtonPressSource::CURSOR_BUTTON_0);
+        ASSERT_EQ(1, page.fileNameList.list.GetItemCount());
+        EXPECT_EQ(std::u16string(u"AutoSave-3"), page.fileNameList.list.GetItem(0).text.Get());
+        EXPECT_EQ(GalaxyInfoWindow::ShowsSavedFile, page.galaxyInfoWindow.GetMode());
+        EXPECT_TRUE(page.IsWindowEnabled(&page.loadButton));
+
+        // Busy: load is off and the other game tabs are locked.
+        setup.isBusy = true;
+        EXPECT_FALSE(page.IsWindowEnabled(&page.loadButton));
+        EXPECT_TRUE(page.IsTabEnabled());
+        EXPECT_FALSE(screen->newGamePage.IsTabEnabled());
+        page.OnButtonPressed(&page.loadButton, ButtonPressSource::CURSOR_BUTTON_0);
+        EXPECT_TRUE(setup.calls.empty());
+        setup.isBusy = false;
+        // A blank game name holds load back too.
+        page.gameNameAndPasswordEntryWindow.gameNameTextEntry.textEntry.SetText(u"  ");
+        EXPECT_FALSE(page.IsWindowEnabled(&page.loadButton));
+        page.gameNameAndPasswordEntryWindow.gameNameTextEntry.textEntry.SetText(u"Rematch");
+        page.gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry.SetText(u"pw");
+
+        page.OnButtonPressed(&page.loadButton, ButtonPressSource::CURSOR_BUTTON_0);
+        ASSERT_EQ(std::vector<std::u16string>{u"HostGame Rematch pw saved"}, setup.calls);
+        EXPECT_EQ(GameSaveType::AutoSavedMultiPlayer, setup.hostedGalaxy.savedGameType);
+        EXPECT_EQ(std::u16string(u"AutoSave-3"), setup.hostedGalaxy.savedGameFileName.Get());
+        EXPECT_EQ(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, setup.hostedPlayers.GetType());
+        EXPECT_EQ(Status::Available, setup.hostedPlayers.GetSlot(0).status);
+        EXPECT_EQ(Status::Available, setup.hostedPlayers.GetSlot(1).status);
+        EXPECT_EQ(played.GetSlot(2).status, setup.hostedPlayers.GetSlot(2).status) << "the computer player stays";
+        // The save system's line for the old header, as the panel reads it.
+        for (const std::u16string& line : reports.TakeTexts())
+        {
+            EXPECT_EQ(u"Ignoring old Saved File - has old version...\n", line);
+        }
+    }
+
+    // The lobby's panel shows the setup the host sent, without its description.
+    TEST_F(LanScreensTest, TheLobbyPanelShowsTheReceivedSetup)
+    {
+        ASSERT_NE(nullptr, lobby);
+        GalaxyScenario pair;
+        for (int i = 0; i < 2; ++i)
+        {
+            GalaxyScenarioPlayer& player = pair.players.AddNew();
+            player.nameInfo.designName = u"Player";
+            player.isNormalPlayer = true;
+        }
+        pair.stars.AddNew().planets.AddNew();
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Pair", pair));
+        GalaxySetup shown;
+        shown.scenarioFileName = u"Pair";
+        shown.scenarioFileLocation = GalaxyScenarioFileLocation::UserGenerated;
+        shown.gameOptions.arePiratesActive = false;
+        frontEnd.ShowGalaxySetup(FrontEndScreenIndex::MultiPlayerGameLobby, shown);
+        EXPECT_EQ(GalaxyInfoWindow::ShowsScenario, lobby->galaxyInfoWindow.GetMode());
+        EXPECT_EQ(2, lobby->galaxyInfoWindow.GetPlayerCount());
+        EXPECT_TRUE(lobby->galaxyInfoWindow.GetDescription().IsEmpty());
+        EXPECT_TRUE(lobby->galaxyInfoWindow.GetGameOptions() == shown.gameOptions);
         Kvar::Test::TakeLogLinesExpectingNoFault(reports);
     }
 }

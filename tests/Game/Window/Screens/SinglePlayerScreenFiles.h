@@ -15,6 +15,7 @@ namespace Kvar::Test
               "PlayerSetupContentWindow.window", "ChangePlayerNameDialog.window", "PlayerThemePickerDialog.window",
               "PlayerThemeButton.window", "SinglePlayerGameLobbyScreen.window", "PlayerSetup.window", "GalaxyInfo.window",
               "SelectGameSaveType.window", "GalaxyRandomizer.window", "GalaxyRandomizerRenameFileDialog.window",
+              "GalaxyRandomizerEntityTypeDialog.window",
               // The lobby game screen's (made with the same services) and its table's player dialog.
               "OrvixGameLobbyScreen.window", "OrvixPlayerInfoDialog.window"})
         {

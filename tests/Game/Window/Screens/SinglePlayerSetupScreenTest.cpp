@@ -3,6 +3,7 @@
 #include "Engine/Core/Settings.h"
 #include "Game/Core/Achievements.h"
 #include "Game/Galaxy/GalaxyScenario.h"
+#include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Network/GameSetupNetwork.h"
@@ -305,6 +306,59 @@ namespace Kvar
         EXPECT_EQ(screen->achievementsPage.get(), screen->tabWindow.GetActiveContent());
         EXPECT_EQ(AchievementType::EnumSize, screen->achievementsPage->achievementsWindow.achievementsList.GetItemCount());
         frontEnd.DestroyScreens();
+        reports.ExpectNone();
+    }
+
+    // The random galaxy page's preview saves the shown file and starts a
+    // game of the edited random scenario with the local player alone; a
+    // scenario drawn by hand cannot be previewed.
+    TEST_F(SinglePlayerSetupScreenTest, PreviewSavesTheEditsAndStartsTheRandomScenarioAlone)
+    {
+        ASSERT_NE(nullptr, screen);
+        GalaxyScenario random;
+        random.isBrowsable = true;
+        random.useRandomGenerator = true;
+        GalaxyScenarioRandomizer::StarParams star;
+        star.maxPlayerCount = 2;
+        random.randomizerParams.stars.Add(star);
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Wild", random));
+        GalaxyScenario fixed;
+        fixed.isBrowsable = true;
+        ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Drawn", fixed));
+
+        screen->tabWindow.SelectTab(SinglePlayerSetupScreen::GalaxyRandomizerTab);
+        GalaxyRandomizerWindow& editor = screen->galaxyRandomizerPage.galaxyRandomizerWindow;
+        const auto select = [&](const std::u16string& name) {
+            for (int i = 0; i < editor.fileList.GetItemCount(); ++i)
+            {
+                if (name == editor.fileList.GetItem(i).text.Get())
+                {
+                    editor.fileList.ClearSelection();
+                    editor.fileList.SetItemSelected(i, true);
+                }
+            }
+        };
+        select(u"Drawn");
+        EXPECT_FALSE(editor.IsWindowEnabled(&editor.previewButton));
+        editor.OnButtonPressed(&editor.previewButton, ButtonPressSource::CURSOR_BUTTON_0);
+        EXPECT_TRUE(setup.calls.empty());
+
+        select(u"Wild");
+        ASSERT_TRUE(editor.IsWindowEnabled(&editor.previewButton));
+        editor.starPlayerCountTextEntry.textEntry.SetText(u"3");
+        editor.OnTextChanged(&editor.starPlayerCountTextEntry.textEntry);
+        editor.OnButtonPressed(&editor.previewButton, ButtonPressSource::CURSOR_BUTTON_0);
+        ASSERT_EQ(std::vector<std::string>{"SetupAndStartGame"}, setup.calls);
+        EXPECT_TRUE(setup.galaxy.isPreview);
+        EXPECT_TRUE(setup.galaxy.useRandomScenario);
+        ASSERT_EQ(1, setup.galaxy.randomScenario.randomizerParams.stars.Size());
+        EXPECT_EQ(3u, setup.galaxy.randomScenario.randomizerParams.stars[0].maxPlayerCount);
+        EXPECT_EQ(PlayerSetupType::GalaxyRandomizerPreview, setup.players.GetType());
+        EXPECT_EQ(std::u16string(u"Pilot"), setup.players.GetSlot(0).name.Get());
+        // The edit was saved with it.
+        GalaxyScenario saved;
+        ASSERT_TRUE(GalaxyScenarioFileSystem::LoadScenario(u"Wild", GalaxyScenarioFileLocation::UserGenerated, saved));
+        EXPECT_EQ(3u, saved.randomizerParams.stars[0].maxPlayerCount);
         reports.ExpectNone();
     }
 }
