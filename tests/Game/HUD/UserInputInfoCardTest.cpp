@@ -19,7 +19,7 @@
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 
-#include "CardLines.h"
+#include "Game/HUD/CardLineTexts.h"
 #include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedSettings.h"
