@@ -2351,6 +2351,11 @@ def entity_and_empire_cards():
     S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONSLOWEDDUETOCOMBAT', 'Fighter construction slowed by combat.')
     S('IDS_INFOCARD_SQUAD_FIGHTERCONSTRUCTIONPERC', 'Building *VALUE0*: *VALUE1*')
     S(card + 'SPACEMINECOUNT', 'Your mines here: *VALUE0* of *VALUE1*')
+    # The labs a research subject's next level needs, and what was last seen at an orbit body out of sight.
+    S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTOUTPUTNEEDED', 'Needs *VALUE0* *VALUE1*')
+    S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTOUTPUTNEEDEDPLURAL', 'Needs *VALUE0* labs: *VALUE1*')
+    S('IDS_INFOCARD_LABEL_RESEARCHSUBJECTNEEDEDMANYROLETYPES', 'Needs *VALUE0* labs of each kind')
+    S(card + 'PLANETLASTOBSERVEDTIMEELAPSED', 'Last observed *VALUE0* s ago')
     for key, text in [('CANADD', 'ready'), ('SQUADTYPEUNAVAILABLE', 'not available'),
                       ('NOTENOUGHCOMMANDPOINTS', 'no command points left'), ('RESEARCHPREREQUISITESNOTMET', 'research needed')]:
         S('IDS_CANADDSQUADREQUEST_' + key, text)

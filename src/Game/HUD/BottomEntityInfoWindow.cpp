@@ -23,6 +23,7 @@
 #include "Game/Player/PlayerRankingType.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
+#include "Engine/Render/Font/FontSystem.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/WidgetPaint.h"
 
@@ -36,6 +37,7 @@ namespace Kvar
 
         constexpr const char16_t* INFO_TEXT_ID = u"IDSBottomEntityInfoWindowInfo";
         constexpr const char16_t* RANK_INVALID_ID = u"IDSPlayerRankingNumberInvalid";
+        constexpr int ITEM_TEXT_FONT = 0;
         constexpr int INFO_TEXT_DEBUG_COLOUR = 98;
 
         // The hover groups in their order; within the planet and ranking
@@ -215,54 +217,64 @@ namespace Kvar
         }
     }
 
-    FixedString<128> BottomEntityInfoWindow::GetItemText(int type, const Entity* subSelected, const IPlayer* local) const
+    BottomEntityInfoWindow::ItemValues BottomEntityInfoWindow::GetItemValues(int type, const Entity* subSelected,
+                                                                             const IPlayer* local, float alpha) const
     {
         const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
-        const char16_t* format = HUDWindowPaint::Text(INFO_TEXT_ID);
-        FixedString<32> value0;
-        FixedString<32> value1;
+        ItemValues values;
+        values.colour0 = g_HUDColor.GetNormal(alpha);
+        values.colour1 = g_HUDColor.GetNormal(alpha);
         const IPlanet* planet = DetectedColonizablePlanet(subSelected, local);
         const IDamage* damage = subSelected != nullptr ? subSelected->GetIDamagePtr() : nullptr;
         const IAntiMatterPool* pool = subSelected != nullptr ? subSelected->GetIAntiMatterPoolPtr() : nullptr;
+        // A fraction shown as a percentage in its gradient colour.
+        const auto fraction = [&values](float value, const Color& colour) {
+            values.value0.SetTruncated(Percent(value));
+            values.colour0 = colour;
+        };
         switch (type)
         {
         case Type::PlanetAllegiance:
-            value0.SetTruncated(planet != nullptr ? Percent(planet->GetAllegiance()) : u"");
+            if (planet != nullptr)
+            {
+                fraction(planet->GetAllegiance(), g_HUDColor.GetHullColor(planet->GetAllegiance(), alpha));
+            }
             break;
         case Type::PlanetBonus:
             if (planet != nullptr && local != nullptr)
             {
-                value0.SetTruncated(Percent(planet->GetPlanetUpgrade()
-                                                ->GetPath(PlanetUpgradePathType::ArtifactLevel)
-                                                .GetArtifactLevelValue(local->GetPlayerIndex())));
+                const float bonus = planet->GetPlanetUpgrade()
+                                        ->GetPath(PlanetUpgradePathType::ArtifactLevel)
+                                        .GetArtifactLevelValue(local->GetPlayerIndex());
+                fraction(bonus, g_HUDColor.GetHullColor(bonus, alpha));
             }
             break;
         case Type::PlanetHealth:
             if (planet != nullptr)
             {
-                value0.SetTruncated(Percent(planet->GetHealthPerc()));
-                value1.SetTruncated(String::FormatTemp(u"%.0f", double(planet->GetMaxHealth())));
+                fraction(planet->GetHealthPerc(), g_HUDColor.GetHullColor(planet->GetHealthPerc(), alpha));
+                values.value1.SetTruncated(String::FormatTemp(u"%.0f", double(planet->GetMaxHealth())));
             }
             break;
         case Type::ShipHull:
             if (damage != nullptr)
             {
-                value0.SetTruncated(Percent(damage->GetHullPointsPerc()));
-                value1.SetTruncated(String::FormatTemp(u"%.0f", double(damage->GetMaxHullPoints(galaxy))));
+                fraction(damage->GetHullPointsPerc(), g_HUDColor.GetHullColor(damage->GetHullPointsPerc(), alpha));
+                values.value1.SetTruncated(String::FormatTemp(u"%.0f", double(damage->GetMaxHullPoints(galaxy))));
             }
             break;
         case Type::ShipShield:
             if (damage != nullptr)
             {
-                value0.SetTruncated(Percent(damage->GetShieldPointsPerc()));
-                value1.SetTruncated(String::FormatTemp(u"%.0f", double(damage->GetMaxShieldPoints(galaxy))));
+                fraction(damage->GetShieldPointsPerc(), g_HUDColor.GetShieldsColor(damage->GetShieldPointsPerc(), alpha));
+                values.value1.SetTruncated(String::FormatTemp(u"%.0f", double(damage->GetMaxShieldPoints(galaxy))));
             }
             break;
         case Type::ShipAntimatter:
             if (pool != nullptr)
             {
-                value0.SetTruncated(Percent(pool->GetAntiMatterPerc()));
-                value1.SetTruncated(String::FormatTemp(u"%.0f", double(pool->GetMaxAntiMatter(galaxy))));
+                fraction(pool->GetAntiMatterPerc(), g_HUDColor.GetAntiMatterColor(pool->GetAntiMatterPerc(), alpha));
+                values.value1.SetTruncated(String::FormatTemp(u"%.0f", double(pool->GetMaxAntiMatter(galaxy))));
             }
             break;
         default:
@@ -270,12 +282,38 @@ namespace Kvar
             {
                 const unsigned int number = local->GetRankingInfo(RankingOf(type)).number;
                 // Not ranked yet.
-                value0.SetTruncated(number == 0 ? HUDWindowPaint::Text(RANK_INVALID_ID)
-                                                : String::FormatTemp(u"%d", int(number)));
+                values.value0.SetTruncated(number == 0 ? HUDWindowPaint::Text(RANK_INVALID_ID)
+                                                       : String::FormatTemp(u"%d", int(number)));
             }
             break;
         }
-        return FillValues(format, value0.Get(), value1.Get());
+        return values;
+    }
+
+    FixedString<128> BottomEntityInfoWindow::GetItemText(int type, const Entity* subSelected, const IPlayer* local) const
+    {
+        const ItemValues values = GetItemValues(type, subSelected, local, alpha);
+        return FillValues(HUDWindowPaint::Text(INFO_TEXT_ID), values.value0.Get(), values.value1.Get());
+    }
+
+    void BottomEntityInfoWindow::PaintItemText(const Rectangle& area, const ItemValues& values) const
+    {
+        const Font* font = g_FontSystem.GetFont(ITEM_TEXT_FONT);
+        if (font == nullptr)
+        {
+            return;
+        }
+        // The colours are already scaled by the window's alpha.
+        InfoCardStringInfo::Line& line = InfoCardStringInfo::GetLine(
+            INFO_TEXT_ID, g_HUDColor.GetNormal(alpha), InfoCardStringInfo(values.value0.Get(), values.colour0),
+            InfoCardStringInfo(values.value1.Get(), values.colour1));
+        int left = area.left;
+        for (int i = 0; i < line.Size(); ++i)
+        {
+            const Point size = line[i].Measure(*font, left - area.left);
+            line[i].Draw(ITEM_TEXT_FONT, Rectangle(left, area.top, left + size.x, area.bottom), 1.0f);
+            left += size.x;
+        }
     }
 
     void BottomEntityInfoWindow::Paint(const Point& /*cursorPosition*/)
@@ -295,10 +333,7 @@ namespace Kvar
             Rectangle text = textArea;
             text.Offset(info.GetTopLeft());
             HUDWindowPaint::AddBrush(GetIcon(type).GetBrush(), icon, GetColor());
-            // Neutral until S5: no card string items colour each value, so the text takes the normal colour.
-            g_WindowPainter.AddFontText(WidgetPaint::MakeText(GetItemText(type, subSelected, local).Get(), text, 0,
-                                                              Font::GetTextFormatPreset6(),
-                                                              g_HUDColor.GetNormal(alpha)));
+            PaintItemText(text, GetItemValues(type, subSelected, local, alpha));
             HUDWindowPaint::Outline(icon, HUDWindowPaint::YELLOW);
             HUDWindowPaint::Outline(text, INFO_TEXT_DEBUG_COLOUR);
         }

@@ -12,6 +12,7 @@
 #include "Engine/Archive/EnumText.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushRef.h"
 #include "Game/HUD/DetailedInfoCardContextCallback.h"
@@ -56,6 +57,15 @@ namespace Kvar
         static ShownItems GetShownItems(const Entity* subSelected, const IPlayer* local);
         // The item hovered at the point (window coordinates on screen); -1 for none.
         int FindHoveredType(const Point& position, const ShownItems& shown) const;
+        // An item's values, formatted, each in its own colour.
+        struct ItemValues
+        {
+            FixedString<32> value0;
+            FixedString<32> value1;
+            Color colour0;
+            Color colour1;
+        };
+        ItemValues GetItemValues(int type, const Entity* subSelected, const IPlayer* local, float alpha) const;
         // The text of an item: its values, formatted.
         FixedString<128> GetItemText(int type, const Entity* subSelected, const IPlayer* local) const;
         // The allegiance card's value lines (maximum, current, rate, the two
@@ -90,6 +100,7 @@ namespace Kvar
         BrushRef economyPlayerRankingLargeIcon;
 
     private:
+        void PaintItemText(const Rectangle& area, const ItemValues& values) const;
         // The wait for antimatter of each ability the entity cannot afford yet.
         static void AddAntiMatterWaitLines(InfoCard& card, const Entity& entity);
         // The local player's rank in the ranking group and in each of its parts.

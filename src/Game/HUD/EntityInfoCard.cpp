@@ -171,14 +171,14 @@ namespace Kvar
     void EntityInfoCard::Fill()
     {
         AddTitle();
-        // Neutral until S5: a research subject adds no line of the labs its next level needs.
+        AddResearchLabLine();
         AddArtifactLines();
         AddPrerequisiteLines();
         AddResearchSubjectLines();
         AddPlanetTypeLine();
         AddUnexploredLine();
         AddPlanetDetailsLines();
-        // Neutral until S1: a planet seen before adds no time-since-seen or last-observed group lines.
+        AddLastObservedLines();
         AddCanBuildModuleLine();
         AddCanRequestShipLine();
         AddConstructionLine();
@@ -1403,10 +1403,74 @@ namespace Kvar
         }
     }
 
-    void EntityInfoCard::AddSpaceMineCountLine()
+    void EntityInfoCard::AddResearchLabLine()
+    {
+        const IResearchSubject* subject = m_Entity.GetIResearchSubjectPtr();
+        const IResearchSubjectDefinition* def = subject != nullptr ? subject->GetResearchSubjectDef() : nullptr;
+        if (def == nullptr || subject->IsMaxLevel() || def->researchField < 0 || def->researchField >= ResearchField::EnumSize)
+        {
+            return;
+        }
+        const ResearchLabModuleRoles roles = ResearchField::GetLabModuleRoles(def->researchField);
+        if (roles.Size() == 0)
+        {
+            return;
+        }
+        // A tier that needs no lab has nothing to tell.
+        const int needed = subject->GetNeededLabCount();
+        if (needed <= 0)
+        {
+            return;
+        }
+        const IPlayer* owner = subject->GetOwner();
+        const int have = owner != nullptr ? owner->GetBuiltLabCount(def->researchField) : 0;
+        const Color literal = have >= needed ? m_Card.GetNormalColor() : m_Card.GetNegativeColor();
+        const InfoCardStringInfo count = Item(String::FormatTemp(u"%d", needed), m_Card.GetHighlightColor());
+        if (roles.Size() > 1)
+        {
+            m_Card.AddLine(InfoCardStringInfo::GetLine(u"IDS_INFOCARD_LABEL_RESEARCHSUBJECTNEEDEDMANYROLETYPES", literal, count));
+            return;
+        }
+        const char16_t* lab = subject->GetLabModuleName(roles[0]);
+        m_Card.AddLine(InfoCardStringInfo::GetLine(needed == 1 ? u"IDS_INFOCARD_LABEL_RESEARCHSUBJECTOUTPUTNEEDED"
+                                                               : u"IDS_INFOCARD_LABEL_RESEARCHSUBJECTOUTPUTNEEDEDPLURAL",
+                                                   literal, count,
+                                                   Item(lab != nullptr ? lab : u"", m_Card.GetHighlightColor())));
+    }
+
+    void EntityInfoCard::AddLastObservedLines()
     {
         const IOrbitBody* body = m_Entity.GetIOrbitBodyPtr();
-        if (m_IsReference || m_Entity.GetIStarPtr() == nullptr || body == nullptr)
+        const int local = HUDWindowPaint::LocalPlayerIndex();
+        if (m_IsReference || m_IsVisibleToLocalPlayer || body == nullptr || local < 0)
+        {
+            return;
+        }
+        const AllPlayerOrbitBodyInfo* infos = body->GetAllPlayerOrbitBodyInfo();
+        const PlayerOrbitBodyInfo* info =
+            infos != nullptr && local < infos->Size() ? body->GetConstPlayerOrbitBodyInfo(local) : nullptr;
+        if (info == nullptr || info->GetSensorSystemLastDetectedFrame() == PlayerOrbitBodyInfo::NEVER_DETECTED)
+        {
+            return;
+        }
+        m_Card.AddLine(InfoCardStringInfo::GetLine(
+            u"IDS_INFOCARD_STRINGINFO_PLANETLASTOBSERVEDTIMEELAPSED", Plain(),
+            Item(String::FormatTemp(u"%.0f", double(info->GetTimeSinceDetected())), m_Card.GetHighlightColor())));
+        info->GetLastDetectedEntityGroup().AddItemLines(m_Card, 0, true, false);
+    }
+
+    void EntityInfoCard::AddSpaceMineCountLine()
+    {
+        if (!m_IsReference && m_Entity.GetIStarPtr() != nullptr)
+        {
+            AddSpaceMineCountLine(m_Card, m_Entity);
+        }
+    }
+
+    void EntityInfoCard::AddSpaceMineCountLine(InfoCard& card, const Entity& orbitBody)
+    {
+        const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
+        if (body == nullptr)
         {
             return;
         }
@@ -1423,9 +1487,9 @@ namespace Kvar
             return;
         }
         const int limit = body->GetDefinition() != nullptr ? int(body->GetDefinition()->maxSpaceMineCountPerPlayer) : 0;
-        m_Card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_SPACEMINECOUNT",
-                             Item(String::FormatTemp(u"%d", count), m_Card.GetHighlightColor()),
-                             Item(String::FormatTemp(u"%d", limit), m_Card.GetNormalColor()));
+        card.AddStringLine(u"IDS_INFOCARD_STRINGINFO_SPACEMINECOUNT",
+                           InfoCardStringInfo(String::FormatTemp(u"%d", count), card.GetHighlightColor()),
+                           InfoCardStringInfo(String::FormatTemp(u"%d", limit), card.GetNormalColor()));
     }
 
     void EntityInfoCard::AddResourceAsteroidLine()
@@ -1528,8 +1592,9 @@ namespace Kvar
         }
         else if (ability != nullptr && ability->GetAbilityDef() != nullptr)
         {
-            // Neutral until S5: an applied toggle buff does not switch to the toggle-on description.
-            id = ability->GetAbilityDef()->m_descStringID.Get();
+            const IAbilityDef* def = ability->GetAbilityDef();
+            id = !m_ShowNextLevel && ability->IsToggleBuffApplied() ? def->m_buffApplyAction.toggleStateOnDescStringID.Get()
+                                                                    : def->m_descStringID.Get();
         }
         else if (subject != nullptr && subject->GetResearchSubjectDef() != nullptr)
         {

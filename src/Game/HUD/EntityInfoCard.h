@@ -36,6 +36,9 @@ namespace Kvar
         // Nothing before the first item, the last separator before the last,
         // the middle one before the others.
         static const char16_t* GetItemSeparator(int index, int count);
+        // The local player's mines at a live orbit body against its limit;
+        // nothing when it has none there.
+        static void AddSpaceMineCountLine(InfoCard& card, const Entity& orbitBody);
 
         // The value items of the current and maximum values, shared with
         // the HUD windows that show the same figures.
@@ -62,6 +65,8 @@ namespace Kvar
         // An ability's or a star base upgrade's own card.
         void AddPartCard();
         void AddUnexploredLine();
+        void AddResearchLabLine();
+        void AddLastObservedLines();
         void AddCanBuildModuleLine();
         void AddCanRequestShipLine();
         void AddConstructionLine();

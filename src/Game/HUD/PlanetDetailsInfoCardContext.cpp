@@ -25,6 +25,7 @@
 #include "Game/Entity/Support/TaxIncomeFactors.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/EntityInfoCard.h"
 #include "Game/HUD/InfoCard.h"
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
@@ -521,7 +522,7 @@ namespace Kvar
             AddModuleSlotLine(view, PlanetUpgradeModuleSlotType::Tactical);
             AddModuleSlotLine(view, PlanetUpgradeModuleSlotType::Civilian);
         }
-        // Neutral until S5: the entity card's space mine count line for the planet is not built yet.
+        EntityInfoCard::AddSpaceMineCountLine(view.card, view.planet);
         if (known)
         {
             AddArtifactLevelLine(view);

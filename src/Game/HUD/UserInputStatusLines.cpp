@@ -14,6 +14,9 @@
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/HUD/EntityGroup.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Game/Entity/Support/PlanetUpgradePathType.h"
@@ -412,7 +415,25 @@ namespace Kvar::UserInputStatusLines
             Text(PlanetUpgradeModuleSlotType::GetDisplayName(slotType), Normal(record)),
             InfoCardStringInfo(String::FormatValue(2, planet->GetModuleSlotCount(slotType, false)), Positive(record))));
         record.card.AddCategoryGap();
-        // Neutral until S1: no group of the planet's modules of the slot type is built, so they are not listed.
+        EntityList modules;
+        for (Entity* module : planet->GetPlanetModules())
+        {
+            const IPlanetModule* part = module != nullptr ? module->GetIPlanetModulePtr() : nullptr;
+            const IPlanetModuleDefinition* def = part != nullptr ? part->GetPlanetModuleDefinition() : nullptr;
+            if (def != nullptr && def->planetUpgradeSlotType == slotType)
+            {
+                modules.PushBack(module);
+            }
+        }
+        if (modules.Size() > 0)
+        {
+            EntityGroup group;
+            group.Build(modules, true);
+            group.AddItemLines(record.card,
+                               slotType == PlanetUpgradeModuleSlotType::Civilian ? EntityGroup::CONTENT_CIVILIAN_SLOTS
+                                                                                 : EntityGroup::CONTENT_TACTICAL_SLOTS,
+                               false, true);
+        }
     }
 
     void AddPlanetUpgradeCard(UserInputInfoCard& record)

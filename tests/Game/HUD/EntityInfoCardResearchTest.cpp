@@ -1,10 +1,14 @@
-// The entity card of a research subject of a real player: its level, and
-// the price and time of its next level only while a level is left to buy.
+// The entity card of a research subject of a real player: its level, the
+// labs its next level needs, and the price and time of its next level only
+// while a level is left to buy.
 
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/HUD/CardLineTexts.h"
 #include "Game/HUD/EntityInfoCard.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Window/HUDColor.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
@@ -56,6 +60,79 @@ namespace Kvar::Test
         EXPECT_FALSE(has(queued, "Next 000"));
         EXPECT_FALSE(has(queued, "Time 30"));
         EXPECT_TRUE(has(queued, "Done 0%"));
+        InfoCardStringInfo::ClearCache();
+        capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCardResearch, TheLabLineCountsTheOwnersLabsAndNamesTheLabOfAOneRoleField)
+    {
+        ReportCapture capture;
+        TestTextMeasurer measurer{10, CARD_LINE_HEIGHT};
+        TestStringTable strings{{
+            {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTOUTPUTNEEDED", "Needs *VALUE0* lab: *VALUE1"},
+            {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTOUTPUTNEEDEDPLURAL", "Needs *VALUE0* labs: *VALUE1"},
+            {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTNEEDEDMANYROLETYPES", "Needs *VALUE0* labs of each kind"},
+            {"IDS_BATTLELAB", "Battle lab"},
+        }};
+        TestPlayerGame game;
+        auto& lab = game.Records().Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"BattleLab");
+        lab.planetModuleDef.planetModuleRoleType = PlanetModuleRoleType::RESEARCHCOMBAT;
+        lab.planetModuleDef.nameStringID = u"IDS_BATTLELAB";
+        game.Race().playerDef.entities.planetModuleInfo.pages[0].Add(EntityDefName(u"BattleLab"));
+        game.AddSubject(u"Armor", ResearchField::Combat, 2, 1);
+        game.AddSubject(u"Plating", ResearchField::Combat, 2, 0);
+        game.AddSubject(u"Drives", ResearchField::Fleet, 2, 1);
+        game.AddSubject(u"Relic", ResearchField::Artifact, 1);
+        game.Start(1);
+        game.World().localPlayerIndex = 0;
+        game.World().constants.tierLabCounts[0] = 1;
+        game.World().constants.tierLabCounts[1] = 3;
+        capture.TakeAll();
+        const InfoCardDef def = CardDef();
+        const auto card = [&](const char16_t* name) {
+            Entity& subject = game.SubjectEntity(0, name);
+            return CardTexts(def, [&](InfoCard& c) { EntityInfoCard(c, nullptr, subject, false, -1, -1).Fill(); });
+        };
+        // The literal piece of the line's text with its colour; an empty text without the line.
+        const auto needs = [&](const char16_t* name) {
+            for (const CardText& text : card(name))
+            {
+                if (text.text.rfind(u"Needs ", 0) == 0)
+                {
+                    return text;
+                }
+            }
+            return CardText{};
+        };
+        const auto line = [&](const char16_t* name) {
+            const std::vector<std::string> lines =
+                CardLineTexts(def, [&](InfoCard& c) { EntityInfoCard(c, nullptr, game.SubjectEntity(0, name), false, -1, -1).Fill(); });
+            const auto found = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Needs ", 0) == 0; });
+            return found != lines.end() ? *found : std::string();
+        };
+        EXPECT_EQ(line(u"Armor"), "Needs 3 labs: Battle lab");
+        EXPECT_EQ(line(u"Plating"), "Needs 1 lab: Battle lab");
+        EXPECT_EQ(line(u"Drives"), "Needs 3 labs of each kind");
+        EXPECT_EQ(line(u"Relic"), "");
+        EXPECT_EQ(needs(u"Armor").colour, g_HUDColor.GetNegative(1.0f));
+
+        // Labs of the field built: the line stays, in the normal colour.
+        for (int i = 0; i < 3; ++i)
+        {
+            TestEntity& built = game.World().Create(TestKind::PlanetModule);
+            built.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::RESEARCHCOMBAT;
+            built.SetPlayerIndex(0, 0);
+        }
+        game.Player(0).UpdateFieldTiers();
+        ASSERT_EQ(game.Player(0).GetBuiltLabCount(ResearchField::Combat), 3);
+        EXPECT_EQ(needs(u"Armor").colour, g_HUDColor.GetNormal(1.0f));
+
+        // Nothing is left to buy at the last level, nor needed by a tier without labs.
+        game.Subject(0, u"Plating").SetResearchedLevel(2);
+        EXPECT_EQ(line(u"Plating"), "");
+        game.Subject(0, u"Plating").SetResearchedLevel(0);
+        game.World().constants.tierLabCounts[0] = 0;
+        EXPECT_EQ(line(u"Plating"), "");
         InfoCardStringInfo::ClearCache();
         capture.ExpectNone();
     }

@@ -24,6 +24,7 @@
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/HUD/CardLineTexts.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,6 +181,10 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETONEPOINT", "Needs level *VALUE0"},
                 {"IDS_INFOCARD_SQUAD_NOOWNER", "No carrier."},
                 {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETMANYPOINTS", "Needs levels *VALUE0"},
+                {"IDS_INFOCARD_STRINGINFO_PLANETLASTOBSERVEDTIMEELAPSED", "Seen *VALUE0* s ago"},
+                {"IDS_INFOCARD_STRINGINFO_SPACEMINECOUNT", "Mines *VALUE0* of *VALUE1"},
+                {"IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", "*VALUE0* *VALUE1*"},
+                {"IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", "*VALUE0* *VALUE1* x*VALUE2*"},
             }};
             const InfoCardDef def = CardDef();
             PointMeshFolder meshes;
@@ -422,6 +428,62 @@ namespace Kvar::Test
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
                   (std::vector<std::string>{"No carrier.", "--", "--"}));
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, AnOrbitBodyOutOfSightTellsWhenItWasLastSeenAndWhatWasThere)
+    {
+        ShipCards cards;
+        TestEntity& far = cards.world->Create(TestKind::Planet);
+        far.radius = 500.0f;
+        CapitalShip& seen = cards.world->Create<CapitalShip>(u"CapitalA");
+        seen.SetPlayerIndex(1, 0);
+        seen.SetParent(&far);
+        seen.FinishNewShip();
+        PlayerOrbitBodyInfo* known = far.GetPlayerOrbitBodyInfo(0);
+        ASSERT_NE(known, nullptr);
+        cards.world->Player(0).undetected.insert(far.GetEntityID());
+        ASSERT_FALSE(cards.world->IsVisibleToActivePlayer(far));
+        const auto seenLine = [](const std::vector<std::string>& lines) {
+            return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Seen ", 0) == 0; });
+        };
+        // Never detected: nothing to recall.
+        const std::vector<std::string> unknown = cards.Card(far);
+        EXPECT_EQ(seenLine(unknown), unknown.end());
+
+        known->SetExplored(true);
+        known->SetSensorSystemLastDetectedFrame(cards.world->GetSensorFrame() - 1500u);
+        known->UpdateEntityGroup();
+        const std::vector<std::string> recalled = cards.Card(far);
+        const auto line = seenLine(recalled);
+        ASSERT_NE(line, recalled.end());
+        EXPECT_EQ(*line, "Seen " + std::to_string(int(std::lround(known->GetTimeSinceDetected()))) + " s ago");
+        ASSERT_NE(line + 1, recalled.end());
+        EXPECT_NE((line + 1)->find("Vanguard Cruiser"), std::string::npos) << *(line + 1);
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, MinesAtAStarOrAPlanetAreCountedAgainstTheirLimitOnlyWhenThereAreAny)
+    {
+        ShipCards cards;
+        TestEntity& star = cards.world->Create(TestKind::Star);
+        star.orbitBodyDefinition.maxSpaceMineCountPerPlayer = 5;
+        TestEntity& planet = *cards.planet;
+        planet.orbitBodyDefinition.maxSpaceMineCountPerPlayer = 4;
+        const auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+            return std::find(lines.begin(), lines.end(), text) != lines.end();
+        };
+        for (TestEntity* body : {&star, &planet})
+        {
+            const std::vector<std::string> none = cards.Card(*body);
+            EXPECT_FALSE(std::any_of(none.begin(), none.end(), [](const std::string& l) { return l.rfind("Mines ", 0) == 0; }));
+        }
+        star.GetPlayerOrbitBodyInfo(0)->SetSpaceMineCount(2);
+        planet.GetPlayerOrbitBodyInfo(0)->SetSpaceMineCount(3);
+        // Another player's mines are not the local player's.
+        star.GetPlayerOrbitBodyInfo(1)->SetSpaceMineCount(4);
+        EXPECT_TRUE(has(cards.Card(star), "Mines 2 of 5"));
+        EXPECT_TRUE(has(cards.Card(planet), "Mines 3 of 4"));
         cards.capture.ExpectNone();
     }
 }

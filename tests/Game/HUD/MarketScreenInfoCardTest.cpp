@@ -12,7 +12,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Window/HUDColor.h"
 
-#include "CardLines.h"
+#include "Game/HUD/CardLineTexts.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScriptedInput.h"
 #include "Support/TestMarketDef.h"

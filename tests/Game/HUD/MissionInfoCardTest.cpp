@@ -7,7 +7,7 @@
 
 #include "Game/Entity/Interfaces/IQuest.h"
 
-#include "CardLines.h"
+#include "Game/HUD/CardLineTexts.h"
 #include "Support/QuestGame.h"
 #include "Support/TestStringTable.h"
 

@@ -14,7 +14,7 @@
 #include "Game/Research/ResearchModifierTable.h"
 #include "Game/Window/HUDColor.h"
 
-#include "CardLines.h"
+#include "Game/HUD/CardLineTexts.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"

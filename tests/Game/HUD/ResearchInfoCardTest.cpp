@@ -13,7 +13,7 @@
 #include "Game/HUD/ResearchModifierGrouping.h"
 #include "Game/Window/HUDColor.h"
 
-#include "CardLines.h"
+#include "Game/HUD/CardLineTexts.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"

@@ -19,7 +19,7 @@
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 
-#include "CardLines.h"
+#include "Game/HUD/CardLineTexts.h"
 #include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedSettings.h"
@@ -555,6 +555,58 @@ namespace Kvar::UserInputInfoCardTests
         g_Selection.SelectOnly(nullptr);
         g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
         planet.givenPlanetUpgrade = nullptr;
+        capture.ExpectNone();
+    }
+
+    TEST(UserInputInfoCard, TheModuleSlotCardListsThePlanetsModulesOfItsSlotTypeOnly)
+    {
+        ReportCapture capture;
+        std::vector<std::pair<std::string, std::string>> texts = Texts();
+        texts.insert(texts.end(), {{"IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT", "*VALUE0* slots: *VALUE1*"},
+                                   {"IDS_PLANETUPGRADEMODULESLOTTYPE_CIVILIAN", "Civilian"},
+                                   {"IDS_PLANETUPGRADEMODULESLOTTYPE_TACTICAL", "Tactical"},
+                                   {"IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", "*VALUE0* *VALUE1* *VALUE2*"},
+                                   {"IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", "*VALUE0* *VALUE1* x*VALUE2* *VALUE3*"}});
+        TestStringTable strings(texts);
+        Kvar::Test::TestWorld world(2);
+        world.localPlayerIndex = 0;
+        Kvar::Test::TestEntity& planet = world.Create(Kvar::Test::TestKind::Planet);
+        planet.SetPlayerIndex(0, 0);
+        planet.hasUserInterface = true;
+        const auto addModule = [&](PlanetUpgradeModuleSlotType::Enum slotType, float slots) {
+            Kvar::Test::TestEntity& module = world.Create(Kvar::Test::TestKind::PlanetModule);
+            module.planetModuleDefinition.planetUpgradeSlotType = slotType;
+            module.planetModuleDefinition.planetUpgradeSlotCount = slots;
+            module.SetPlayerIndex(0, 0);
+            planet.planetModules.PushBack(&module);
+        };
+        capture.TakeAll();
+        g_Selection.SelectOnly(&planet);
+        const auto card = [](int input) {
+            return CardLines::Draw([input](InfoCard& c) {
+                UserInputInfoCard record(c, 1.0f, input, -1);
+                UserInputStatusLines::AddModuleSlotLines(record);
+            }).texts;
+        };
+        // No module of the type: the slot line alone.
+        EXPECT_EQ(card(ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0).size(), 2u);
+        addModule(PlanetUpgradeModuleSlotType::Civilian, 2.0f);
+        addModule(PlanetUpgradeModuleSlotType::Tactical, 3.0f);
+        addModule(PlanetUpgradeModuleSlotType::Civilian, 2.0f);
+        const std::vector<std::string> civilian = card(ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0);
+        const std::vector<std::string> tactical = card(ID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1);
+        // One item per definition, counted, with the slots its modules take; then a gap.
+        const auto endsWith = [](const std::string& line, const std::string& tail) {
+            return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        ASSERT_EQ(civilian.size(), 4u);
+        EXPECT_EQ(civilian[0], "Civilian  slots:  0");
+        EXPECT_TRUE(endsWith(civilian[2], " x 2 4")) << civilian[2];
+        EXPECT_EQ(civilian[3], "--");
+        ASSERT_EQ(tactical.size(), 4u);
+        EXPECT_TRUE(endsWith(tactical[2], " x 1 3")) << tactical[2];
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
         capture.ExpectNone();
     }
 

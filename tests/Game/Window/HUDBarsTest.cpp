@@ -33,6 +33,8 @@
 #include "Support/HUDDriver.h"
 #include "Support/InfoCardTexts.h"
 #include "Support/ReportCapture.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Window/HUDColor.h"
 #include "Support/TestEntity.h"
 #include "Support/TestPlayer.h"
 #include "Support/TestWorld.h"
@@ -82,6 +84,21 @@ namespace Kvar
             }
             EXPECT_EQ(1u, found.size());
             return found.empty() ? HUDBarsText{} : found[0];
+        }
+
+        // The texts queued inside the area, left to right as queued.
+        std::vector<HUDBarsText> TextsWithin(const Rectangle& area)
+        {
+            std::vector<HUDBarsText> found;
+            for (const HUDBarsText& text : QueuedTexts())
+            {
+                if (text.area.left >= area.left && text.area.right <= area.right && text.area.top >= area.top &&
+                    text.area.bottom <= area.bottom)
+                {
+                    found.push_back(text);
+                }
+            }
+            return found;
         }
 
         bool HasTextIn(const Rectangle& area)
@@ -373,7 +390,9 @@ namespace Kvar
         military.Offset(panel.area.GetTopLeft());
         Rectangle text = panel.textArea;
         text.Offset(military.GetTopLeft());
-        EXPECT_EQ(u"- ", TextIn(text).text);
+        const std::vector<HUDBarsText> unranked = TextsWithin(text);
+        ASSERT_EQ(unranked.size(), 1u);
+        EXPECT_EQ(u"-", unranked[0].text);
 
         // Every item over the same place: the groups in order, the first of a group.
         for (Rectangle& area : panel.infoAreas)
@@ -417,6 +436,38 @@ namespace Kvar
             EXPECT_EQ(row.hovered,
                       panel.FindHoveredType(Point(topLeft.x + row.offset.x, topLeft.y + row.offset.y), row.items));
         }
+    }
+
+    TEST_F(HUDBarsTest, TheEntityPanelColoursEachValueAndLeavesTheMaximumNormal)
+    {
+        Kvar::Test::HUDDriver driver(1024, 768);
+        BottomEntityInfoWindow& panel = Bottom().GetEntityInfoWindow();
+        const HUDColor saved = g_HUDColor;
+        g_HUDColor.minHull = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        g_HUDColor.middleHull = Color(1.0f, 1.0f, 0.0f, 1.0f);
+        g_HUDColor.maxHull = Color(0.0f, 1.0f, 0.0f, 1.0f);
+        g_HUDColor.normal = Color(0.5f, 0.5f, 0.5f, 1.0f);
+        Kvar::Test::TestEntity& unit = world.Create(Kvar::Test::TestKind::Frigate | Kvar::Test::TestKind::Damage);
+        unit.baseMaxHullPoints = 200.0f;
+        unit.SetPlayerIndex(0, 0);
+        unit.hasUserInterface = true;
+        unit.GetIDamagePtr()->SetCurrentHullPoints(50.0f);
+        g_Selection.SelectOnly(&unit);
+        driver.Frame();
+        Rectangle text = panel.textArea;
+        text.Offset(panel.infoAreas[BottomEntityInfoType::ShipHull].GetTopLeft());
+        text.Offset(panel.area.GetTopLeft());
+        const std::vector<HUDBarsText> hull = TextsWithin(text);
+        ASSERT_EQ(hull.size(), 2u);
+        EXPECT_EQ(hull[0].text, u"25%");
+        EXPECT_EQ(hull[0].colour, g_HUDColor.GetHullColor(0.25f, panel.alpha));
+        EXPECT_NE(hull[0].colour, g_HUDColor.GetNormal(panel.alpha));
+        EXPECT_EQ(hull[1].text, u"200");
+        EXPECT_EQ(hull[1].colour, g_HUDColor.GetNormal(panel.alpha));
+        EXPECT_LE(hull[0].area.right, hull[1].area.left);
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+        g_HUDColor = saved;
     }
 
     // The ranking card lists the group's overall rank and then its three parts.

@@ -148,6 +148,29 @@ namespace Kvar
         m_PendingQueuedLevelChanges.RemoveOldest();
     }
 
+    int IResearchSubject::GetNeededLabCount() const
+    {
+        const int field = m_pDefinition != nullptr ? m_pDefinition->researchField : -1;
+        if (field < 0 || field >= PlayerResearch::FIELD_COUNT || ResearchField::GetLabModuleRoles(field).Size() == 0)
+        {
+            return 0;
+        }
+        const Galaxy* galaxy = GalaxyOf(m_pThisEntity);
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+        return constants != nullptr ? constants->GetTierLabCount(m_pDefinition->tier) : 0;
+    }
+
+    const char16_t* IResearchSubject::GetLabModuleName(PlanetModuleRoleType::Enum role) const
+    {
+        const IPlayer* owner = GetOwner();
+        if (owner == nullptr)
+        {
+            return nullptr;
+        }
+        const IPlayerDef* race = owner->GetPlayerDef() != nullptr ? owner->GetPlayerDef() : owner->GetDefinition();
+        return ModuleName(race, role, owner->GetPlayerIndex());
+    }
+
     bool IResearchSubject::IsMaxLevel() const { return GetCurrentLevel() >= GetMaxLevel(); }
 
     bool IResearchSubject::IsArtifactNotOwned() const

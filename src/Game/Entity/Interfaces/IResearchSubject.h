@@ -17,6 +17,7 @@
 // artifact ownership count never go below 0.
 
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Player/Price.h"
 #include "Game/Player/UISimulationContext.h"
 #include "Game/Player/UISimulationValue.h"
@@ -77,6 +78,11 @@ namespace Kvar
         int GetArtifactOwnershipCount() const { return m_ArtifactOwnershipCount; }
         int GetHighestArtifactOwnershipCount() const { return m_HighestArtifactOwnershipCount; }
         float GetUpgradeProgress() const;
+        // The owner's labs the next level needs; 0 for a field bought without labs.
+        int GetNeededLabCount() const;
+        IPlayer* GetOwner() const;
+        // The text of the owner's race's first lab module of the role; NULL without one.
+        const char16_t* GetLabModuleName(PlanetModuleRoleType::Enum role) const;
 
         // The research screen's highlight of a subject another one needs.
         void SetRequiredAsPrerequisiteTime(float realTime) { m_RequiredAsPrerequisiteTime = realTime; }
@@ -125,7 +131,6 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
-        IPlayer* GetOwner() const;
         int GetMaxLevel() const;
         bool IsField(int field) const;
         void PostLabMessage(int needed, int have) const;

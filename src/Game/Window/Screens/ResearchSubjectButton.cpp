@@ -10,6 +10,7 @@
 #include "Game/Entity/Interfaces/IResearchSubjectDefinition.h"
 #include "Game/HUD/DetailedInfoCardContext.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
+#include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Network/AddResearchUpgradeCommand.h"
@@ -23,6 +24,8 @@ namespace Kvar
     {
         constexpr const char16_t* TOP_OF_QUEUE_ANIMATION = u"ResearchSubjectButtonTopOfQueueOverlay";
         constexpr const char16_t* PREREQUISITE_ANIMATION = u"ResearchSubjectButtonRequiredAsPrerequisiteOverlay";
+        // Joins no neighbour's run of layered items.
+        constexpr int LEVEL_COUNTS_KEY = 0;
 
         bool HasQueueOverlays(int field)
         {
@@ -151,6 +154,11 @@ namespace Kvar
         BrushInfo picture(hud != nullptr ? hud->GetHUDIcon() : nullptr, area, colour, BrushDrawMode::Stretch);
         picture.isEnabled = isLit;
         g_WindowPainter.AddBrushItem(picture);
+        // The levels queued and held, in the button's corners.
+        LayeredItem levels;
+        levels.Reset(LEVEL_COUNTS_KEY);
+        HUDIcon::RenderResearchSubjectCounts(levels, area, colour.a, *m_pSubject);
+        g_WindowPainter.AddLayeredItem(levels);
         g_WindowPainter.AddBrushItem(
             BrushInfo(const_cast<BrushRef&>(m_pSpecificDef->overlay).GetBrush(), area, colour, BrushDrawMode::Stretch));
 

@@ -8,18 +8,23 @@
 #include "Game/Entity/Support/TargetConstraintTests.h"
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/ResearchSubjectDef.h"
+#include "Game/HUD/CardLineTexts.h"
 #include "Game/HUD/EntityDisplayName.h"
+#include "Game/HUD/EntityInfoCard.h"
+#include "Game/HUD/InfoCardStringInfo.h"
 #include "Support/DefinitionPartsEntity.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestAbility.h"
 #include "Support/TestBuffFile.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestStringTable.h"
+#include "Support/TestTextMeasurer.h"
 #include "Support/TestWorld.h"
 
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -543,6 +548,41 @@ namespace Kvar::Test
         AbilityOf(ship).UseAbility();
         world.Tick();
         EXPECT_EQ(std::u16string(GetEntityDisplayName(&entity).Get()), u"Screen (raised)");
+        capture.ExpectNone();
+    }
+
+    TEST(Ability, AToggledAbilitysCardDescribesItsToggleStateUnlessItShowsTheNextLevel)
+    {
+        ReportCapture capture;
+        Kvar::Test::TestTextMeasurer measurer{10, Kvar::Test::CARD_LINE_HEIGHT};
+        Kvar::Test::TestStringTable strings({{"IDS_ABILITY_SCREEN_DESC", "Raises a screen"},
+                                             {"IDS_ABILITY_SCREEN_ON_DESC", "The screen is up"}});
+        AbilityDefinitions definitions;
+        IAbilityDef def = PlainAbility();
+        def.m_descStringID = u"IDS_ABILITY_SCREEN_DESC";
+        def.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::ApplyOrRemoveBuffToSelf;
+        def.m_buffApplyAction.toggleStateOnDescStringID = u"IDS_ABILITY_SCREEN_ON_DESC";
+        definitions.Add("Ability_A", def);
+        definitions.Load();
+        TestWorld world(1);
+        TestEntity& ship = Ship(world, {u"Ability_A"});
+        Entity& entity = *ship.GetAbility(0);
+        const InfoCardDef cardDef = Kvar::Test::CardDef();
+        const auto describes = [&](bool showNextLevel, const std::u16string& text) {
+            const auto texts = Kvar::Test::CardTexts(cardDef, [&](InfoCard& card) {
+                EntityInfoCard(card, nullptr, entity, showNextLevel, -1, -1).Fill();
+            });
+            return std::any_of(texts.begin(), texts.end(), [&](const auto& drawn) { return drawn.text == text; });
+        };
+        EXPECT_TRUE(describes(false, u"Raises a screen"));
+        AbilityOf(ship).UseAbility();
+        world.Tick();
+        ASSERT_TRUE(AbilityOf(ship).IsToggleBuffApplied());
+        EXPECT_TRUE(describes(false, u"The screen is up"));
+        EXPECT_FALSE(describes(false, u"Raises a screen"));
+        // The next level's card tells what buying it gives, not the present state.
+        EXPECT_TRUE(describes(true, u"Raises a screen"));
+        InfoCardStringInfo::ClearCache();
         capture.ExpectNone();
     }
 

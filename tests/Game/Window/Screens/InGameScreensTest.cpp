@@ -41,6 +41,7 @@
 #include "Support/KitSoundWorld.h"
 #include "Support/RecordingKeyBindings.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestStringTable.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestRaceCatalog.h"
 #include "Support/TestUserInputCatalog.h"
@@ -885,6 +886,45 @@ namespace Kvar
         Button(0, 0, 1).OnCursorButtonClicked(Point(), 0);
         EXPECT_EQ((std::vector<std::string>{"add 0 Base", "remove 0 Base"}), services.sent);
         capture.ExpectNone();
+    }
+
+    TEST_F(ResearchScreenTest, AButtonShowsTheLevelsQueuedAndHeldInItsCorners)
+    {
+        Kvar::Test::TestStringTable strings({{"IDS_HUDICON_NUMENTITIES_FORMAT", "%d"}});
+        screen.Rebuild(&game.Player(0));
+        capture.TakeAll();
+        ResearchSubjectButton& base = Button(0, 0, 0);
+        base.area = Rectangle(0, 0, 64, 64);
+        // The texts the button's painting queued, with their areas.
+        const auto paintedNumbers = [&] {
+            g_WindowPainter.Flush();
+            base.Paint(Point());
+            std::vector<std::pair<std::u16string, Rectangle>> texts;
+            for (int i = 0; i < g_WindowPainter.GetFontTextCount(); ++i)
+            {
+                const FontTextInfo* info = g_WindowPainter.GetFontTextInfo(i);
+                if (info->text.Get()[0] != 0)
+                {
+                    texts.emplace_back(info->text.Get(), info->area);
+                }
+            }
+            g_WindowPainter.Flush();
+            return texts;
+        };
+        EXPECT_TRUE(paintedNumbers().empty());
+        // One level held of two and one requested: the request at the bottom, the level at the top.
+        game.Subject(0, u"Base").SetResearchedLevel(1);
+        game.Subject(0, u"Base").AddPendingQueuedLevelChange(1);
+        const auto both = paintedNumbers();
+        ASSERT_EQ(both.size(), 2u);
+        EXPECT_EQ(both[0].first, u"1");
+        EXPECT_EQ(both[1].first, u"1");
+        EXPECT_GT(both[0].second.top, both[1].second.top);
+        // At the last level only the queue's corner could speak, and it has nothing queued.
+        game.Subject(0, u"Base").RemoveOldestPendingQueuedLevelChange();
+        game.Subject(0, u"Base").SetResearchedLevel(2);
+        EXPECT_TRUE(paintedNumbers().empty());
+        capture.TakeAll();
     }
 
     TEST_F(ResearchScreenTest, TheTutorialOpensAFieldsPageAndClosesTheHUDsResearchScreen)
