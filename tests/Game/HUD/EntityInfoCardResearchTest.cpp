@@ -73,6 +73,10 @@ namespace Kvar::Test
             {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTOUTPUTNEEDEDPLURAL", "Needs *VALUE0* labs: *VALUE1"},
             {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTNEEDEDMANYROLETYPES", "Needs *VALUE0* labs of each kind"},
             {"IDS_BATTLELAB", "Battle lab"},
+            {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTLEVEL", "Level *VALUE0* of *VALUE1"},
+            {"IDS_INFOCARD_RESEARCHSUBJECT_UPGRADECOST", "Next *VALUE0"},
+            {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADETIME", "Time *VALUE0"},
+            {"IDSInfoCardArtifactUndiscoveredDesc", "An artifact not yet found"},
         }};
         TestPlayerGame game;
         auto& lab = game.Records().Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"BattleLab");

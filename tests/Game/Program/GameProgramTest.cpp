@@ -156,7 +156,7 @@ namespace Kvar
             // its button, the game options dialog, the galaxy setup panel, the
             // player table and its lobby player dialog, the galaxy information
             // panel, the save-type selector, the profile page with its name
-            // dialog, the random galaxy page with its dialog, the game name
+            // dialog, the random galaxy page with its two dialogs, the game name
             // and password entry, the password dialog and the change-channel
             // dialog by several screens' panels, each reading its own copy.
             seen.insert(text);
@@ -178,7 +178,8 @@ namespace Kvar
                 text.find(u"'GalaxyRandomizerRenameFileDialog.window'") != std::u16string::npos ||
                 text.find(u"'GameNameAndPasswordEntry.window'") != std::u16string::npos ||
                 text.find(u"'EnterPasswordDialog.window'") != std::u16string::npos ||
-                text.find(u"'OrvixChangeChannelDialog.window'") != std::u16string::npos;
+                text.find(u"'OrvixChangeChannelDialog.window'") != std::u16string::npos ||
+                text.find(u"'GalaxyRandomizerEntityTypeDialog.window'") != std::u16string::npos;
             if (!isSharedPanel)
             {
                 EXPECT_EQ(1u, seen.count(text)) << Kvar::Test::Narrow(text);
