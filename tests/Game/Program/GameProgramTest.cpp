@@ -180,7 +180,11 @@ namespace Kvar
                 text.find(u"'EnterPasswordDialog.window'") != std::u16string::npos ||
                 text.find(u"'OrvixChangeChannelDialog.window'") != std::u16string::npos ||
                 text.find(u"'GalaxyRandomizerEntityTypeDialog.window'") != std::u16string::npos;
-            if (!isSharedPanel)
+            // Without data no race can be drawn for a random slot, and every
+            // screen's player setup draws its own (a test run before this one
+            // in the same process may have left races behind).
+            const bool isRaceDraw = text == u"players.Size() > 0";
+            if (!isSharedPanel && !isRaceDraw)
             {
                 EXPECT_EQ(1u, seen.count(text)) << Kvar::Test::Narrow(text);
             }
