@@ -118,7 +118,10 @@ namespace Kvar::Test
         float GetBountyThresholdMax() const override { return bountyThresholdMax; }
         float GetBountyPerExperiencePointMin() const override { return bountyPerExperiencePointMin; }
         float GetBountyPerExperiencePointMax() const override { return bountyPerExperiencePointMax; }
-        float GetChangeBountySmallAmount() const override { return changeBountySmallAmount; }
+        float GetChangeBountySmallAmount() const override
+        {
+            return bountyStepFrom != nullptr ? bountyStepFrom->GetChangeBountySmallAmount() : changeBountySmallAmount;
+        }
         float GetBaseTaxRatePerPopulation() const override { return baseTaxRatePerPopulation; }
         float GetPlanetExperienceGainedForDestroying() const override { return planetExperienceForDestroying; }
         float GetFleetSupplyScalar(const Galaxy&) const override { return fleetSupplyScalar; }
@@ -127,8 +130,11 @@ namespace Kvar::Test
         float bountyThresholdMax = 0.0f;
         float bountyPerExperiencePointMin = 0.0f;
         float bountyPerExperiencePointMax = 0.0f;
-        // The pirate screen's bounty step (S12).
+        // The pirate screen's bounty step (S12); asked of bountyStepFrom
+        // instead when set (the program's constants, for a test that joins a
+        // scene of its own to the program's game).
         float changeBountySmallAmount = 0.0f;
+        const GameplayConstants* bountyStepFrom = nullptr;
         float baseTaxRatePerPopulation = 0.0f;
         float planetExperienceForDestroying = 0.0f;
         float fleetSupplyScalar = 1.0f;

@@ -1,11 +1,15 @@
 // The running core on the program's g_Game: the simulation step and its
 // twelve-step tick, single-player, networked, hosting and migrating steps,
-// pauses and speeds, a game's creation, start, stop and release, and the
-// control commands' authority checks. What later issues build (records,
-// checksums, statistics, events, tutorial, interface, network) is recorded
-// through the game's hooks in one ordered log.
+// pauses and speeds, a game's creation, start, stop and release, the
+// control commands' authority checks, and the computer players' bounty step
+// the start takes from the pirate screen's definition. What later issues
+// build (records, checksums, statistics, events, tutorial, interface,
+// network) is recorded through the game's hooks in one ordered log.
 
+#include "Support/ConstantsDataFolder.h"
+#include "Support/EntityFixtures.h"
 #include "Support/HUDDriver.h"
+#include "Support/QuestGame.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
@@ -16,7 +20,11 @@
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Platform/KeepAwake.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/AI/BuildAI.h"
+#include "Game/AI/PlayerDiplomacyAI.h"
+#include "Game/AI/RelationshipModifier.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Interaction/ButtonPressAmount.h"
@@ -31,15 +39,20 @@
 #include "Game/Network/GameCommands.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/Screens/NPCScreen.h"
+#include "Game/Window/WindowDefs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -885,5 +898,164 @@ namespace Kvar
         amounts.m_SmallAmount = 100.0f;
         g_GameplayConstantsSystem.SetChangeBountySmallAmount(0.0f);
         capture.TakeAll();
+    }
+
+    // The joined bounty step: the program started on the content set's
+    // pirate screen definition, and on each machine (the host, then a client
+    // whose local player is another human) a computer player warned of a
+    // pirate raid against it, in a scene whose bounty step is the program
+    // galaxy's own constants. Both machines run the computer players
+    // themselves, so each bids the "smallAmount" its own game start took and
+    // both end alike. A reload of the definition during a game (the debug
+    // tools' file watch) changes no bid before the next game starts.
+    TEST_F(GameSimulationTest, AComputerPlayerWarnedOfARaidBidsTheDefinitionsStepOnEveryMachineUntilTheNextGame)
+    {
+        const std::filesystem::path content = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game";
+        Kvar::Test::ConstantsDataFolder constantsFolder(Kvar::Test::ReadFileBytes(content / "GameInfo/Gameplay.constants"));
+        g_GameplayConstantsSystem.StartUp();
+        g_GameplayConstantsSystem.SetChangeBountySmallAmount(0.0f);
+        Kvar::Test::HUDDriver driver(1024, 768);
+        WindowDefs& defs = driver.Defs();
+        const int npcFile = defs.FindFile(u"NPCScreen");
+        FixedString<260> npcPath;
+        ASSERT_TRUE(defs.GetFilePath(npcFile, npcPath));
+        const std::filesystem::path npcFilePath(Platform::ToNativePath(npcPath.Get()));
+        const std::string original = Kvar::Test::ReadFileBytes(npcFilePath);
+        // The definition file edited and read again, as the file watch does.
+        const auto reloadWithStep = [&](const std::string& amount) {
+            std::string edited = original;
+            const std::string key = "smallAmount ";
+            const size_t at = edited.find(key, edited.find("changeBountyButtonPressAmount"));
+            ASSERT_NE(std::string::npos, at);
+            edited.replace(at + key.size(), edited.find('\r', at) - at - key.size(), amount);
+            std::ofstream(npcFilePath, std::ios::binary | std::ios::trunc) << edited;
+            defs.ReloadFile(npcFile);
+        };
+        const ButtonPressAmount& pressAmount = driver.Hud().GetNPCScreen()->GetChangeBountyPressAmount();
+        ASSERT_EQ(100.0f, pressAmount.m_SmallAmount) << "the content set's step";
+
+        // The host's start of a saved multiplayer game (the test's load
+        // hook loads nothing), as it goes to every machine.
+        InstallGameCommands();
+        std::vector<uint8_t> startWire;
+        {
+            GalaxySetup setup;
+            setup.savedGameType = GameSaveType::SavedMultiPlayer;
+            StartGameCommand start(11, setup, PlayerSetup());
+            BitStreamArchive output;
+            start.Write(output);
+            ASSERT_FALSE(output.HasWriteFailed());
+            startWire.assign(output.GetData(), output.GetData() + output.GetDataLength());
+        }
+
+        struct Machine
+        {
+            float bid = 0.0f;
+            float creditsLeft = 0.0f;
+            uint32_t checkSum = 0;
+        };
+        // One game on one machine. Player 0 (a hard computer player) holds
+        // a bounty of 1 and 1000 credits, likes player 2 least and is warned
+        // of the raid; its next build cycle places one bid on player 2.
+        const auto play = [&](bool isHost, int localPlayer, const std::function<void()>& duringGame) {
+            network.isServer = isHost;
+            network.isConnected = !isHost;
+            BitStreamArchive input(int(startWire.size()), startWire.data());
+            std::unique_ptr<Command> start(CommandID::CreateCommand(CommandID::StartGame));
+            start->Read(input);
+            EXPECT_FALSE(input.HasReadFailed());
+            start->Execute(nullptr);
+            EXPECT_TRUE(g_Game.isSimulationStarted);
+            // A client's start takes its load screen down itself; the host's
+            // galaxy would at its first update.
+            if (isHost)
+            {
+                g_GameLoadingSystem.Stop();
+            }
+            // The start's debug lines, and the load screen's about files
+            // this fixture has none of.
+            capture.TakeAll();
+            Machine machine;
+            {
+                Kvar::Test::QuestGame q;
+                q.World().constants.bountyStepFrom = g_Game.galaxy.GetGameOptions().GetGameplayConstants();
+                q.World().localPlayerIndex = localPlayer;
+                for (int i = 0; i < Kvar::Test::QuestGame::PLAYERS; ++i)
+                {
+                    q.World().playerSetup.GetSlot(i).aiDifficulty = PlayerAIDifficulty::Hard;
+                }
+                for (int other = 1; other < Kvar::Test::QuestGame::PLAYERS; ++other)
+                {
+                    q.Player(0).GetDiplomacyAI().GetPlayerInfo(other)->relationshipMod[RelationshipModifier::Missions] =
+                        other == 2 ? 0.0f : 5.0f;
+                }
+                PirateRaidSystem& raids = q.StartPirates();
+                q.Planet(Kvar::Test::QuestGame::PIRATE);
+                q.Player(1).ChangeBountyOnPlayer(0, 1.0f, false);
+                Kvar::Test::QuestGame::SetTime(101.0);
+                raids.Update(1.0f);
+                EXPECT_EQ(PirateRaidSystem::STATE_RAID_ANNOUNCED, raids.GetState());
+                EXPECT_EQ(q.World().GetPlayer(0), raids.GetCurrentTargetPlayer());
+                q.SetStocks(0, 1000.0f, 0.0f, 0.0f);
+                BuildAI& build = q.Player(0).GetBuildAI();
+                build.GetBountyAI().ResetBidCount();
+                if (duringGame)
+                {
+                    duringGame();
+                }
+                Kvar::Test::QuestGame::SetTime(102.0);
+                build.Update();
+                machine.bid = q.World().playerSystem.GetBountyOnPlayer(2, UISimulationContext::Simulation);
+                machine.creditsLeft = q.Credits(0);
+                machine.checkSum = q.World().GetCheckSum();
+                q.capture.ExpectNone();
+            }
+            capture.ExpectNone();
+            g_Game.StopSimulation(false);
+            // Out of the network game first, as the network's StopGame leaves it.
+            network.isServer = false;
+            network.isConnected = false;
+            g_Game.ReleaseGame(false);
+            // The stop's and release's debug lines, and the shut-down of a
+            // galaxy the hooks' load never started.
+            std::vector<std::u16string> reports;
+            for (const Kvar::Test::CapturedReport& report : capture.TakeAll())
+            {
+                reports.push_back(report.text);
+            }
+            EXPECT_EQ((std::vector<std::u16string>{u"Game: StopSimulation.\n", u"m_IsStartedUp", u"Game: ReleaseGame.\n"}),
+                      reports);
+            return machine;
+        };
+
+        const Machine host = play(true, 1, nullptr);
+        const Machine client = play(false, 3, nullptr);
+        EXPECT_EQ(100.0f, host.bid);
+        EXPECT_EQ(900.0f, host.creditsLeft);
+        EXPECT_EQ(host.bid, client.bid);
+        EXPECT_EQ(host.creditsLeft, client.creditsLeft);
+        EXPECT_EQ(host.checkSum, client.checkSum);
+
+        // Reloaded during the game: the file's new step reaches the press
+        // amount at once, the bid of the running game keeps the start's.
+        const Machine reloaded = play(true, 1, [&] {
+            reloadWithStep("250.000000");
+            EXPECT_EQ(250.0f, pressAmount.m_SmallAmount);
+        });
+        EXPECT_EQ(100.0f, reloaded.bid);
+        EXPECT_EQ(host.checkSum, reloaded.checkSum);
+
+        const Machine nextHost = play(true, 1, nullptr);
+        const Machine nextClient = play(false, 3, nullptr);
+        EXPECT_EQ(250.0f, nextHost.bid);
+        EXPECT_EQ(750.0f, nextHost.creditsLeft);
+        EXPECT_EQ(nextHost.bid, nextClient.bid);
+        EXPECT_EQ(nextHost.checkSum, nextClient.checkSum);
+        EXPECT_NE(host.checkSum, nextHost.checkSum);
+
+        reloadWithStep("100.000000");
+        g_GameplayConstantsSystem.SetChangeBountySmallAmount(0.0f);
+        g_GameplayConstantsSystem.ShutDown();
+        capture.ExpectNone();
     }
 }
