@@ -55,8 +55,10 @@ namespace Kvar::Test
                                          "4504 attack enemy\n";
 
         // The humans of the lost host's game build their warship first and
-        // send it at the nearest enemy planet as soon as it can be built:
-        // there it fights what it finds. The other orders as above.
+        // send it at the nearest enemy planet once it can be built: there it
+        // fights what it finds. The host's own orders run soonest, so its
+        // warship is the one sure to leave then; a client's may not be built
+        // yet or find no way yet (refused). The other orders as above.
         const char* const FIGHT_SCRIPT = "10 select home\n"
                                          "12 frigate 3\n"
                                          "14 frigate 1\n"
