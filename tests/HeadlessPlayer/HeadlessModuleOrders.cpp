@@ -51,7 +51,9 @@ namespace Kvar::Headless
         const int executed = commands.GetNextClumpIndex();
         m_ScannedClumps = std::min(m_ScannedClumps, executed);
         const int local = g_Game.GetLocalPlayerIndex();
-        for (; m_ScannedClumps < executed && !m_Pending.empty(); ++m_ScannedClumps)
+        // Every clump once, followed orders or not: a command of an order
+        // no longer followed is never taken for a later order's.
+        for (; m_ScannedClumps < executed; ++m_ScannedClumps)
         {
             for (const Command* command : commands.GetClump(m_ScannedClumps).commands)
             {
