@@ -39,7 +39,8 @@ namespace Kvar::Test
         // planet, a combat laboratory placed by the planet, the first
         // research subject, a population upgrade; the colony ship then
         // settles the nearest free planet and the warship goes there too.
-        // One line names a ship nobody has: it is refused when due.
+        // One line names a ship nobody has: it is refused when due. A module
+        // the planet finds no place for is ordered again until it has one.
         const char* const HUMAN_SCRIPT = "10 select home\n"
                                          "12 frigate 1\n"
                                          "14 frigate 3\n"
@@ -52,6 +53,57 @@ namespace Kvar::Test
                                          "4500 select *Light\n"
                                          "4502 move enemy\n"
                                          "4504 attack enemy\n";
+
+        // The humans of the lost host's game build their warship first and
+        // send it at the nearest enemy planet once it can be built: there it
+        // fights what it finds. The host's own orders run soonest, so its
+        // warship is the one sure to leave then; a client's may not be built
+        // yet or find no way yet (refused). The other orders as above.
+        const char* const FIGHT_SCRIPT = "10 select home\n"
+                                         "12 frigate 3\n"
+                                         "14 frigate 1\n"
+                                         "16 module 4\n"
+                                         "18 research ResearchLogistics\n"
+                                         "1600 select *Light\n"
+                                         "1602 move enemy\n";
+
+        // The definition names of the modules each player owns in a snapshot
+        // of a saved game: every entity's record starts with its definition
+        // name, and its first player index at the record's level is its
+        // owner's.
+        std::map<int, std::vector<std::string>> OwnedModules(const std::string& snapshot)
+        {
+            std::map<int, std::vector<std::string>> owned;
+            const std::string defKey = "\tentityDefName \"";
+            const std::string ownerKey = "\tplayerIndex ";
+            std::string module;
+            size_t at = 0;
+            while (at < snapshot.size())
+            {
+                size_t end = snapshot.find('\n', at);
+                end = end == std::string::npos ? snapshot.size() : end;
+                const std::string line = snapshot.substr(at, end - at);
+                at = end + 1;
+                if (line.rfind(defKey, 0) == 0)
+                {
+                    const std::string name = line.substr(defKey.size(), line.find('"', defKey.size()) - defKey.size());
+                    module = name.rfind("Module", 0) == 0 ? name : std::string();
+                }
+                else if (!module.empty() && line.rfind(ownerKey, 0) == 0)
+                {
+                    owned[std::atoi(line.c_str() + ownerKey.size())].push_back(module);
+                    module.clear();
+                }
+            }
+            return owned;
+        }
+
+        bool HasModuleEndingIn(const std::vector<std::string>& modules, const std::string& end)
+        {
+            return std::any_of(modules.begin(), modules.end(), [&](const std::string& name) {
+                return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+            });
+        }
 
         // One "stats" line's counts.
         struct Deeds
@@ -148,9 +200,9 @@ namespace Kvar::Test
 
             // Each player's own arguments follow the common ones.
             void Start(int ticks, const std::vector<std::string>& hostOwn, const std::vector<std::string>& aOwn,
-                       const std::vector<std::string>& bOwn)
+                       const std::vector<std::string>& bOwn, const char* humanScript = HUMAN_SCRIPT)
             {
-                const std::string script = data.WriteScript("human.script", HUMAN_SCRIPT);
+                const std::string script = data.WriteScript("human.script", humanScript);
                 const auto arguments = [&](std::vector<std::string> role, const std::vector<std::string>& own) {
                     role.insert(role.end(), {"--data", CONTENT_DATA, "--ticks", std::to_string(ticks),
                                              "--report-every", std::to_string(REPORT_EVERY), "--script", script});
@@ -274,13 +326,27 @@ namespace Kvar::Test
             }
             EXPECT_EQ(1u, contents.size()) << name << ": the same bytes on every machine" << FirstDifference(contents);
         }
-        const std::string late = ReadFileBytes(game.host.FindUserFile("Late.save"));
+
+        // Each human's laboratory is in both saved games of every machine
+        // (its order was given again until the planet placed it), and no
+        // module order was given up.
+        for (HeadlessPlayerProcess* player : game.All())
+        {
+            SCOPED_TRACE(player->Describe());
+            for (const char* name : {"Early", "Late"})
+            {
+                const std::map<int, std::vector<std::string>> modules =
+                    OwnedModules(ReadFileBytes(player->FindUserFile("SnapShot-" + std::string(name) + "-Save.txt")));
+                for (const int slot : humans)
+                {
+                    EXPECT_TRUE(modules.count(slot) != 0 && HasModuleEndingIn(modules.at(slot), "CombatLab"))
+                        << name << ": slot " << slot << " has no laboratory";
+                }
+            }
+        }
 
         // What the orders made: each human's two frigates (beyond the ships
-        // it started with) and its research level. Its laboratory order
-        // passes the host's checks, but whether the planet finds it a place
-        // depends on the tick the order runs at, which the network's pace
-        // decides: the laboratory is not held to.
+        // it started with) and its research level.
         const std::map<int, Deeds> stats = LastStats(game.host.GetOutput());
         int colonised = 0;
         for (const int slot : humans)
@@ -323,19 +389,26 @@ namespace Kvar::Test
         EXPECT_EQ(recorded, Checksums(watcher.GetOutput()));
     }
 
-    // The host dies once the game has run a while (the colony ships are on
-    // their way): the planned successor serves, the other client rejoins it,
-    // and the two play on to the end agreeing on every checksum, the host's
-    // own reports up to its end among them.
-    TEST(HeadlessContentGame, AfterTheHostIsKilledTheSuccessorServesAndTheSurvivorsAgree)
+    // The host dies in the game's first fight (a warship one human sent
+    // has met the enemy it was sent at): the planned successor serves, the
+    // other client rejoins it, and the two play on to the end agreeing on
+    // every checksum, the host's own reports up to its end among them. The
+    // fight comes late in a game of the sanitized build (the warship is
+    // built, then crosses the map), so this is the longest of these games.
+    TEST(HeadlessContentGame, KilledInTheFirstFightTheHostsSuccessorServesAndTheSurvivorsAgree)
     {
-        constexpr int KILL_TICKS = 4000;
-        constexpr int KILL_AT = 2500;
+        constexpr int KILL_TICKS = 9000;
         ContentGame game;
-        ASSERT_NO_FATAL_FAILURE(game.Start(KILL_TICKS, {}, {}, {}));
-        ASSERT_TRUE(WatchPlayers(game.All(), [&] { return LastReportedTick(game.host.GetOutput()) >= KILL_AT; },
-                                 CONTENT_SECONDS))
-            << game.Describe();
+        ASSERT_NO_FATAL_FAILURE(game.Start(KILL_TICKS, {}, {}, {}, FIGHT_SCRIPT));
+        const auto fightTick = [](const HeadlessPlayerProcess& player) {
+            const std::vector<std::string> fights = LinesAfter(player.GetOutput(), "fight ");
+            return fights.empty() ? -1 : std::stoi(fights.front());
+        };
+        ASSERT_TRUE(WatchPlayers(game.All(), [&] { return fightTick(game.host) != -1; }, CONTENT_SECONDS))
+            << "no fight on the host" << game.Describe();
+        const int fight = fightTick(game.host);
+        // Room for the migration and a game after it.
+        ASSERT_LT(fight, KILL_TICKS - 1000) << game.Describe();
         ASSERT_TRUE(game.host.Process().Signal(SIGKILL));
         ASSERT_TRUE(WatchPlayers({&game.a, &game.b}, [&] { return HaveAllEnded({&game.a, &game.b}); },
                                  CONTENT_SECONDS + 60))
@@ -344,6 +417,8 @@ namespace Kvar::Test
         {
             SCOPED_TRACE(player->Describe());
             EXPECT_EQ(0, player->Process().GetExitCode());
+            // The fight began at the same tick of every machine's game.
+            EXPECT_EQ(fight, fightTick(*player));
             EXPECT_TRUE(HasLine(player->GetOutput(), "migration started"));
             EXPECT_TRUE(HasLine(player->GetOutput(), "migration ended"));
             EXPECT_FALSE(HasLine(player->GetOutput(), "alone"));
@@ -354,8 +429,9 @@ namespace Kvar::Test
         const std::map<int, unsigned> successor = Checksums(game.a.GetOutput());
         EXPECT_EQ(size_t(KILL_TICKS / REPORT_EVERY), successor.size());
         EXPECT_EQ(successor, Checksums(game.b.GetOutput()));
+        // The host's reports went past the fight and agree with theirs.
         EXPECT_GE(CountAgreeingTicks({Checksums(game.host.GetOutput()), successor, Checksums(game.b.GetOutput())}),
-                  KILL_AT / REPORT_EVERY + 1);
+                  fight / REPORT_EVERY + 1);
         // The lost host's human went to the computer on both.
         EXPECT_TRUE(game.a.HasSaid("computer players 0")) << game.a.Describe();
         EXPECT_TRUE(game.b.HasSaid("computer players 0")) << game.b.Describe();

@@ -27,7 +27,9 @@
 //                       list (0 to 9), as the frigate page's button
 //     20 capital N      the selected planet builds capital ship N (0 to 9)
 //     20 module N       the selected planet builds planet module N (0 to 19;
-//                       10 on the tactical list), the planet placing it
+//                       10 on the tactical list), the planet placing it; when
+//                       the planet found no place once the order ran, it is
+//                       given again (HeadlessModuleOrders.h)
 //     20 upgrade PATH   the selected planet upgrades population,
 //                       infrastructure, civilian, tactical, home or artifact
 //     20 research NAME  buys the next level of the research subject NAME

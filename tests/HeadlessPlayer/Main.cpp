@@ -65,8 +65,12 @@
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T
 //     refused T VERB: WHY          a script order due after tick T was not given: why not
+//     retried T module: WHY        a module order's command ran by tick T and the planet placed nothing:
+//                                  the order was given again (HeadlessModuleOrders.h)
 //     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
 //                                  every --report-every ticks below --ticks
+//     fight T                      the game's first fight: in tick T a unit of some player first took
+//                                  hull or shield damage (from the players' statistics)
 //     paused T / resumed T         the host paused or resumed the game (seen after tick T)
 //     network page open T          starved of ticks, the network page opened (after tick T)
 //     network page closed T        ticks came again
@@ -158,6 +162,7 @@
 #include "Game/Program/GameProgram.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
+#include "HeadlessModuleOrders.h"
 #include "HeadlessOptions.h"
 #include "HeadlessOrders.h"
 #include "HeadlessScript.h"
@@ -313,6 +318,11 @@ namespace Kvar::Headless
                 {
                     Say("tick %d checksum %u", tick, unsigned(g_Game.galaxy.GetCheckSum(true)));
                 }
+                if (!m_HasReportedFight && HasAnyUnitBeenHit())
+                {
+                    m_HasReportedFight = true;
+                    Say("fight %d", tick);
+                }
                 if (tick == m_StopAtTick)
                 {
                     m_StopAtTick = -1;
@@ -321,11 +331,29 @@ namespace Kvar::Headless
             }
 
         private:
+            // Whether a unit of any player has taken hull or shield damage
+            // yet, from the players' statistics (a loss comes after damage).
+            static bool HasAnyUnitBeenHit()
+            {
+                PlayerSystem* players = g_Game.galaxy.GetPlayerSystem();
+                for (int i = 0; players != nullptr && i < players->GetAllPlayersCount(); ++i)
+                {
+                    const IPlayer* player = PlayerOf(players->GetAnyPlayer(i));
+                    if (player != nullptr && (player->GetMiscStat(PlayerStats::MISC_HULL_DAMAGE_TAKEN) > 0.0f ||
+                                              player->GetMiscStat(PlayerStats::MISC_SHIELD_DAMAGE_TAKEN) > 0.0f))
+                    {
+                        return true;
+                    }
+                }
+                return false;
+            }
+
             int m_ReportEvery;
             int m_LastTick;
             int m_PlantDesyncTick;
             int m_StopAtTick;
             HeadlessFrontEnd& m_FrontEnd;
+            bool m_HasReportedFight = false;
         };
 
         class Session
@@ -388,6 +416,7 @@ namespace Kvar::Headless
             int m_ResumeInFrames = -1;
             int m_CancelInFrames = -1;
             std::vector<std::string> m_Saves;
+            HeadlessModuleOrders m_ModuleOrders;
         };
 
         int Session::CountHumans() const
@@ -793,7 +822,12 @@ namespace Kvar::Headless
                     break;
                 default:
                 {
+                    const int modulesSent = commands.GetSentCount(CommandID::AddRemovePlanetModule);
                     const std::string refusal = HeadlessOrders::Issue(step);
+                    if (step.verb == ScriptStep::Verb::Module)
+                    {
+                        m_ModuleOrders.OnIssued(modulesSent);
+                    }
                     if (refusal.empty())
                     {
                         Say("command %d %s", Tick(), step.word.c_str());
@@ -837,6 +871,10 @@ namespace Kvar::Headless
                 {
                     return;
                 }
+            }
+            for (const std::string& line : m_ModuleOrders.Update())
+            {
+                Say("%s", line.c_str());
             }
             ReportSyncError();
             const GameServerMigration& migration = g_Game.network.GetMigration();

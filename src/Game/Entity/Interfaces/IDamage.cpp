@@ -66,10 +66,10 @@ namespace Kvar
         using Research = ResearchFloatModifierType;
 
         // The indexes of the players' misc statistics that damage feeds.
-        constexpr int MISC_STAT_HULL_DAMAGE_DONE = 15;
-        constexpr int MISC_STAT_HULL_DAMAGE_TAKEN = 16;
-        constexpr int MISC_STAT_SHIELD_DAMAGE_DONE = 17;
-        constexpr int MISC_STAT_SHIELD_DAMAGE_TAKEN = 18;
+        constexpr int MISC_STAT_HULL_DAMAGE_DONE = PlayerStats::MISC_HULL_DAMAGE_DONE;
+        constexpr int MISC_STAT_HULL_DAMAGE_TAKEN = PlayerStats::MISC_HULL_DAMAGE_TAKEN;
+        constexpr int MISC_STAT_SHIELD_DAMAGE_DONE = PlayerStats::MISC_SHIELD_DAMAGE_DONE;
+        constexpr int MISC_STAT_SHIELD_DAMAGE_TAKEN = PlayerStats::MISC_SHIELD_DAMAGE_TAKEN;
         constexpr int DIPLOMATIC_ACTION_KILL = 2;
         constexpr int TOP_EXPERIENCE_LEVEL_INDEX = 9;
         constexpr int NORMAL_PLAYER_COUNT = 10;
