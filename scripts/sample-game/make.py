@@ -714,8 +714,9 @@ def names_block(key, names, tabs=2):
     t = '\t' * tabs
     return '%scount %d' % (t, len(names)) + ''.join('\n%sentityDefName "%s"' % (t, n) for n in names)
 
+# In the order of the fields' values: a race's titles are found by the field.
 FIELDS = [('Combat', 'Combat'), ('Defense', 'Defence'), ('NonCombat', 'Industry'), ('Diplomacy', 'Diplomacy'),
-          ('Fleet', 'Fleet'), ('Artifact', 'Artifacts')]
+          ('Artifact', 'Artifacts'), ('Fleet', 'Fleet')]
 for fkey, ftitle in FIELDS:
     S('IDS_RESEARCHFIELD_%s' % fkey.upper(), ftitle)
 
