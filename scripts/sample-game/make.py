@@ -180,7 +180,8 @@ def subject(name, field, tier, levels, title, floats=(), bools=(), prereqs=(), p
     E(name, text)
 
 subject('ResearchLogistics', 'Fleet', 0, 1, 'Fleet Logistics',
-        floats=[('ShipMaxSlotLevel', 0.0, 1.0), ('CapitalShipMaxSlotLevel', 0.0, 1.0), ('ShipMaxSlots', 100.0, 50.0), ('CapitalShipMaxSlots', 1.0, 1.0), ('CapitalShipMaxTrainableLevel', 4.0, 1.0)])
+        floats=[('ShipMaxSlotLevel', 0.0, 1.0), ('CapitalShipMaxSlotLevel', 0.0, 1.0), ('ShipMaxSlots', 100.0, 50.0), ('CapitalShipMaxSlots', 1.0, 1.0), ('CapitalShipMaxTrainableLevel', 4.0, 1.0),
+                ('IncomePercLost', 0.0, 0.1)])
 subject('ResearchHullAlloys', 'Combat', 0, 3, 'Hull Alloys', floats=[('HullPointsMaxAdjustment', 0.0, 0.05)], pos=(0, 0))
 subject('ResearchKineticArms', 'Combat', 0, 3, 'Kinetic Arms', floats=[('WeaponDamageAdjustment/linkedWeaponClass "AUTOCANNON"', 0.0, 0.05)], pos=(0, 1))
 subject('ResearchBeamFocus', 'Combat', 1, 3, 'Beam Focus', floats=[('WeaponDamageAdjustment/linkedWeaponClass "BEAM"', 0.0, 0.05)],
@@ -713,8 +714,9 @@ def names_block(key, names, tabs=2):
     t = '\t' * tabs
     return '%scount %d' % (t, len(names)) + ''.join('\n%sentityDefName "%s"' % (t, n) for n in names)
 
+# In the order of the fields' values: a race's titles are found by the field.
 FIELDS = [('Combat', 'Combat'), ('Defense', 'Defence'), ('NonCombat', 'Industry'), ('Diplomacy', 'Diplomacy'),
-          ('Fleet', 'Fleet'), ('Artifact', 'Artifacts')]
+          ('Artifact', 'Artifacts'), ('Fleet', 'Fleet')]
 for fkey, ftitle in FIELDS:
     S('IDS_RESEARCHFIELD_%s' % fkey.upper(), ftitle)
 
@@ -1643,6 +1645,21 @@ def saved_game_windows():
     return pages
 file_pages = saved_game_windows()
 
+# The research screen's fleet page: the slot picture and the value rows of its two blocks.
+def fleet_tree_def():
+    t = ('\tfleetTreeDef\n' + rect('pictureBackdropArea', 8, 24, 200, 200, '\t\t') + rect('pictureArea', 16, 32, 184, 184, '\t\t') +
+         '\t\tpictureBackdrop ""\n\t\tpictureOverlay ""\n\t\tvalueSharedDef\n' +
+         rect('labelArea', 36, 0, 300, 28, '\t\t\t') + rect('valueArea', 340, 0, 100, 28, '\t\t\t') +
+         rect('iconArea', 4, 2, 24, 24, '\t\t\t') + '\t\t\tlabelFont "Label"\n\t\t\tvalueFont "AssetAndResourceAmount"\n'
+         '\t\t\tbackdrop ""\n\t\t\toverlay ""\n')
+    rows = [('currentCapitalShipMaxSlots', 0, 'Capital ship slots'), ('nextCapitalShipMaxSlots', 1, 'Capital ship slots at the next level'),
+            ('currentShipMaxSlots', 0, 'Fleet supply'), ('nextShipMaxSlots', 1, 'Fleet supply at the next level'),
+            ('currentUpkeep', 2, 'Upkeep'), ('nextUpkeep', 3, 'Upkeep at the next level')]
+    for key, row, text in rows:
+        t += ('\t\t%s\n' % key + rect('area', 220, 24 + row * 36, 460, 32, '\t\t\t') + '\t\t\ticon ""\n' +
+              '\t\t\tlabelStringId "%s"\n' % S('IDS_RESEARCHSCREEN_FLEET_%s' % key.upper(), text))
+    return t
+
 def in_game_screens():
     def tab_window(title):
         return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
@@ -1707,7 +1724,7 @@ def in_game_screens():
           'playerTabContentWindowDef\n' + player_tab_content_def())
     t = 'TXT\n' + tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
     t += 'buttonSharedDef\n\trequiredAsPrerequisiteOverlayTime 3.000000\n\tunknownArtifactPicture ""\n'
-    t += 'treeSharedDef\n\tbasicTreeDef\n\t\tpictureTopLeft [ 700 , 8 ]\n\tarrowBrushes\n'
+    t += 'treeSharedDef\n\tbasicTreeDef\n\t\tpictureTopLeft [ 700 , 8 ]\n' + fleet_tree_def() + '\tarrowBrushes\n'
     t += ''.join('\t\t%s ""\n' % a for a in ['Right1', 'Right2', 'Right3', 'Right4', 'Right1Down1', 'Right1BlockDown1', 'Down1',
                                               'Up2', 'Up1Right1', 'Up1Right2', 'BlockDown1', 'BlockUp1', 'OtherTab'])
     t += '\ttierStartOffset 40\n\ttierStride 42\n'

@@ -1,5 +1,6 @@
 #include "Engine/Window/FocusWindow.h"
 
+#include "Engine/Window/FocusWindowCallback.h"
 #include "Engine/Window/Window.h"
 
 namespace Kvar
@@ -71,5 +72,22 @@ namespace Kvar
         {
             owner = nullptr;
         }
+    }
+
+    bool FocusWindow::DeliverKey(const KeyEvent& event)
+    {
+        if (callback != nullptr && callback->WantsFocusInput(event))
+        {
+            return true;
+        }
+        if (Window* focused = GetFocused(); focused != nullptr && focused->OnKey(event))
+        {
+            return true;
+        }
+        if (callback == nullptr)
+        {
+            return false;
+        }
+        return callback->OnFocusWindowEvent(event) || callback->IsFocusModal();
     }
 }

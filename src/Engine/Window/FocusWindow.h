@@ -6,8 +6,9 @@
 // through Window::RegisterInFocusGroup when they are added below the owner
 // and leave it when they are removed from their parent.
 //
-// Only the group's bookkeeping lives here; what moves the focus belongs to
-// the screens and dialogs that own groups.
+// Besides the group's bookkeeping, DeliverKey hands a key to the group in
+// the callback's order (FocusWindowCallback.h); what moves the focus belongs
+// to the screens and dialogs that own groups.
 //
 // Lifetime: a window destroyed while it belongs to a group leaves it (and an
 // owner destroyed before its group clears the group's owner); a destroyed
@@ -21,6 +22,7 @@ namespace Kvar
 {
     class FocusWindowCallback;
     class Window;
+    struct KeyEvent;
 
     class FocusWindow
     {
@@ -42,6 +44,10 @@ namespace Kvar
         void Unregister(Window* window);
         // A window that is going away: out of the list and forgotten.
         void Forget(const Window* window);
+        // The key to the callback's WantsFocusInput, else to the focused
+        // window, else to the callback's OnFocusWindowEvent. Whether one of
+        // them took it; a modal group takes every key it is given.
+        bool DeliverKey(const KeyEvent& event);
 
         FocusWindowCallback* callback = nullptr;
         Window* owner = nullptr;

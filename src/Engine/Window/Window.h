@@ -54,8 +54,10 @@
 // WindowImpl (how the standard widgets are painted and measured; the game
 // installs its implementation, tests Kvar::Test::RecordingWindowImpl), and the
 // records KeyEvent and NavigationEvent that the input layer fills. FocusWindow
-// keeps only a focus group's bookkeeping (register, unregister, the focused
-// window); what moves the focus belongs to the screens. Neither side outlives
+// keeps a focus group's bookkeeping (register, unregister, the focused
+// window) and hands a key to the group (DeliverKey: the owner's focus input,
+// the focused window, the owner's focus event); what moves the focus belongs
+// to the screens. Neither side outlives
 // the other in a pointer: a window destroyed while registered (or still in the
 // tree) leaves its group, parent and children, and a destroyed group clears
 // focusWindow in every window that joined it.

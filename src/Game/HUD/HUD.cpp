@@ -968,6 +968,14 @@ namespace Kvar
 
     bool HUD::OnKey(const KeyEvent& event)
     {
+        // An open full screen's focus group has the keys first; the escape menu lies over the others.
+        for (Screen screen : {Screen::EscapeMenu, Screen::Research, Screen::Player, Screen::NPC, Screen::Relationships})
+        {
+            if (IsScreenOpen(screen))
+            {
+                return m_Screens[int(screen)]->OnFocusKey(event);
+            }
+        }
         if (event.kind != HUD_ENTER_KEY || m_pChatWindow == nullptr)
         {
             return false;

@@ -247,6 +247,8 @@ namespace Kvar
         bool OnCursorOver(const Point&) override { return false; }
         bool OnScrollWheel(const Point&, float) override { return true; }
         bool OnGamePadButton(const NavigationEvent&) override { return true; }
+        // An open full screen takes the key through its focus group;
+        // otherwise Enter opens the chat entry.
         bool OnKey(const KeyEvent& event) override;
         bool IsModal() override { return false; }
         void Paint(const Point& cursorPosition) override;

@@ -4,10 +4,13 @@
 // Open sets the window's open flag, tells it OnOpenChanged and then that the
 // screen opened; Close is the reverse. Opening an open screen and closing a
 // closed one do nothing. The HUD holds one per kind, or none while the
-// screen's subsystem is still to come, and skips a missing one.
+// screen's subsystem is still to come, and skips a missing one. While a
+// screen is open the HUD's keys go to it first (OnFocusKey).
 
 namespace Kvar
 {
+    struct KeyEvent;
+
     class HUDScreen
     {
     public:
@@ -23,5 +26,11 @@ namespace Kvar
         virtual void SetPage(int /*page*/) {}
         // The escape menu shows a page with a text entry.
         virtual bool IsTextEntryShown() const { return false; }
+        // A key for the open screen's focus group; whether the screen took it.
+        virtual bool OnFocusKey(const KeyEvent& event)
+        {
+            (void)event;
+            return false;
+        }
     };
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,78 @@ namespace Kvar
         plain.RemoveChild(&loose);
         dialog.RemoveChild(&first);
         dialog.RemoveChild(&second);
+        g_SoundSystem.SetPlayInterfaceSounds(true);
+        capture.ExpectNone();
+    }
+
+    TEST(FocusWindow, AKeyGoesToTheOwnersFocusInputThenTheFocusedButtonThenTheOwnersFocusEvent)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_SoundSystem.SetPlayInterfaceSounds(false);
+        // The owner takes the kinds it wants as focus input and answers the
+        // kinds of its focus events; it records who saw which kind.
+        struct Owner : Dialog
+        {
+            bool WantsFocusInput(const KeyEvent& event) override
+            {
+                seen.push_back("input " + std::to_string(event.kind));
+                return event.kind == wantedInput;
+            }
+            bool OnFocusWindowEvent(const KeyEvent& event) override
+            {
+                seen.push_back("event " + std::to_string(event.kind));
+                return event.kind == answeredEvent;
+            }
+            bool IsFocusModal() override { return isModal; }
+            int wantedInput = -1;
+            int answeredEvent = -1;
+            bool isModal = false;
+            std::vector<std::string> seen;
+        };
+        struct Case
+        {
+            int kind;
+            int wantedInput;
+            int answeredEvent;
+            bool isModal;
+            bool isTaken;
+            std::vector<std::string> seen;
+            int presses;
+        };
+        const Case cases[] = {
+            // Enter wanted by the owner never reaches the focused button.
+            {2, 2, -1, false, true, {"input 2"}, 0},
+            // Otherwise the focused button takes it before the owner's focus event.
+            {2, -1, 2, false, true, {"input 2"}, 1},
+            // A key no button takes is the owner's focus event.
+            {3, -1, 3, false, true, {"input 3", "event 3"}, 0},
+            // Nobody takes it: a modal group keeps it all the same.
+            {3, -1, -1, false, false, {"input 3", "event 3"}, 0},
+            {3, -1, -1, true, true, {"input 3", "event 3"}, 0},
+        };
+        for (const Case& test : cases)
+        {
+            Presses presses;
+            Owner owner;
+            Button button(u"Button", &presses);
+            owner.AddChild(&button);
+            owner.SetFocused(&button);
+            owner.wantedInput = test.wantedInput;
+            owner.answeredEvent = test.answeredEvent;
+            owner.isModal = test.isModal;
+            KeyEvent key;
+            key.kind = test.kind;
+            EXPECT_EQ(test.isTaken, owner.DeliverKey(key)) << test.kind << " " << test.wantedInput;
+            EXPECT_EQ(test.seen, owner.seen) << test.kind << " " << test.wantedInput;
+            EXPECT_EQ(size_t(test.presses), presses.seen.size()) << test.kind << " " << test.wantedInput;
+            owner.RemoveChild(&button);
+            capture.TakeAll();
+        }
+        // A group without a callback is only its focused window.
+        FocusWindow bare;
+        KeyEvent enter;
+        enter.kind = 2;
+        EXPECT_FALSE(bare.DeliverKey(enter));
         g_SoundSystem.SetPlayInterfaceSounds(true);
         capture.ExpectNone();
     }

@@ -26,6 +26,7 @@
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Research/ResearchField.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
@@ -211,6 +212,13 @@ namespace Kvar
         for (int player = 0; player < 4; ++player)
         {
             EXPECT_EQ(1u, owners.count(player)) << "player " << player;
+        }
+        // Each race titles a research page with its own field's name: the titles are found by the field.
+        for (int player : {0, 1})
+        {
+            EXPECT_EQ(std::u16string(u"IDS_RESEARCHFIELD_ARTIFACT"),
+                      ResearchField::GetTitleStringID(player, ResearchField::Artifact));
+            EXPECT_EQ(std::u16string(u"IDS_RESEARCHFIELD_FLEET"), ResearchField::GetTitleStringID(player, ResearchField::Fleet));
         }
         // The home planet the game starts on carries its shield ability in
         // the slot its upgrade page's button takes: the later offer wins the

@@ -3,10 +3,12 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
+#include "Engine/Render/Font/Font.h"
 #include "Engine/Render/Font/FontID.h"
 #include "Engine/String/String.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Entity.h"
+#include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Network/LatencyDisplay.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
@@ -33,6 +35,13 @@ namespace Kvar
         constexpr float TICK_TIME_UNIT = 0.01f;
         constexpr float FAST_TICKS = 0.1f;
         constexpr float SLOW_TICKS = 2.0f;
+        // The row's picture is the theme's icon (the first of its types).
+        constexpr int THEME_ICON_TYPE = 0;
+        // The outlines of "Show Window Areas": pictures and names, figures, rows, the page's labels.
+        constexpr int PICTURE_OUTLINE = 108;
+        constexpr int FIGURE_OUTLINE = HUDWindowPaint::RED;
+        constexpr int ROW_OUTLINE = HUDWindowPaint::WHITE;
+        constexpr int LABEL_OUTLINE = 10;
 
         Color TimesAlpha(Color colour, float alpha)
         {
@@ -40,13 +49,18 @@ namespace Kvar
             return colour;
         }
 
-        const PlayerClientInfo* ClientInfoOf(int playerIndex)
+        IPlayer* PlayerOf(int playerIndex)
         {
             const PlayerSystem* players = PlayerSystem::GetGamePlayerSystem();
-            const Entity* entity = players != nullptr && playerIndex >= 0 && playerIndex < PlayerSystem::NORMAL_PLAYER_COUNT
-                                       ? players->GetNormalPlayer(playerIndex)
-                                       : nullptr;
-            const IPlayer* player = entity != nullptr ? entity->GetIPlayerPtr() : nullptr;
+            Entity* entity = players != nullptr && playerIndex >= 0 && playerIndex < PlayerSystem::NORMAL_PLAYER_COUNT
+                                 ? players->GetNormalPlayer(playerIndex)
+                                 : nullptr;
+            return entity != nullptr ? entity->GetIPlayerPtr() : nullptr;
+        }
+
+        const PlayerClientInfo* ClientInfoOf(int playerIndex)
+        {
+            const IPlayer* player = PlayerOf(playerIndex);
             return player != nullptr ? &player->GetClientInfo() : nullptr;
         }
 
@@ -130,30 +144,43 @@ namespace Kvar
     void EscapeMenuNetworkStatusContentWindow::PlayerWindow::Paint(const Point&)
     {
         m_ActionButton.isVisible = m_Page.GetAction(m_Row) != NoAction;
-        const PlayerClientInfo* info = ClientInfoOf(playerIndex);
-        if (playerIndex == -1 || info == nullptr)
+        IPlayer* player = PlayerOf(playerIndex);
+        if (playerIndex == -1 || player == nullptr)
         {
             return;
         }
+        const PlayerClientInfo& info = player->GetClientInfo();
         const PlayerWindowDef& def = m_Page.m_PlayerWindowDef;
         auto place = [this](Rectangle relative) {
             relative.Offset(area.GetTopLeft());
             return relative;
         };
+        const Rectangle themeArea = place(def.themeArea);
+        HUDWindowPaint::AddBrush(player->GetThemeRef().GetTheme(THEME_ICON_TYPE), themeArea,
+                                 g_HUDColor.GetPlayerColor(playerIndex, alpha));
         const PlayerSystem* players = PlayerSystem::GetGamePlayerSystem();
         const char16_t* name = players != nullptr ? players->GetPlayerSetup().GetSlot(playerIndex).name.Get() : u"";
-        g_WindowPainter.AddFormattedText(name, place(def.nameArea), int(FontID::PlayerName), 0, 1,
-                                         TimesAlpha(g_HUDColor.normal, alpha));
+        const Rectangle nameArea = place(def.nameArea);
+        g_WindowPainter.AddFontText(WidgetPaint::MakeText(name, nameArea, int(FontID::PlayerName),
+                                                          Font::TextFormat{0, 2, 0, 0, 1},
+                                                          g_HUDColor.GetPlayerDisplayColor(playerIndex, alpha)));
         Color speedColour;
-        const FixedString<32> speed = FormatComputerSpeed(info->averageTickUpdateTime, alpha, speedColour);
+        const FixedString<32> speed = FormatComputerSpeed(info.averageTickUpdateTime, alpha, speedColour);
         g_WindowPainter.AddFormattedText(speed.Get(), place(def.computerSpeedArea), int(FontID::AssetAndResourceAmount), 2,
                                          0, speedColour);
-        const LatencyDisplay latency = GetLatencyDisplay(info->latency, alpha);
+        const LatencyDisplay latency = GetLatencyDisplay(info.latency, alpha);
         g_WindowPainter.AddFormattedText(latency.text.Get(), place(def.networkSpeedArea),
                                          int(FontID::AssetAndResourceAmount), 2, 0, latency.color);
         const char16_t* status = WidgetPaint::GetString(def.statusTextIds[int(m_Page.GetStatus(m_Row))].Get());
         g_WindowPainter.AddFormattedText(status, place(def.statusArea), int(FontID::AssetAndResourceAmount), 2, 0,
                                          TimesAlpha(g_HUDColor.normal, alpha));
+        HUDWindowPaint::Outline(themeArea, PICTURE_OUTLINE);
+        HUDWindowPaint::Outline(nameArea, PICTURE_OUTLINE);
+        for (const Rectangle& figure : {def.computerSpeedArea, def.networkSpeedArea, def.statusArea})
+        {
+            HUDWindowPaint::Outline(place(figure), FIGURE_OUTLINE);
+        }
+        HUDWindowPaint::Outline(area, ROW_OUTLINE);
     }
 
     // ------------------------------------------------------------ the page
@@ -353,6 +380,7 @@ namespace Kvar
             label.Offset(area.GetTopLeft());
             g_WindowPainter.AddFormattedText(WidgetPaint::GetString(m_LabelTextIds[i].Get()), label,
                                              int(FontID::ResearchTreeName), 2, 0, GetColor());
+            HUDWindowPaint::Outline(label, LABEL_OUTLINE);
         }
         FixedIconAndTextTabContentWindow::PaintContents(cursorPosition);
     }

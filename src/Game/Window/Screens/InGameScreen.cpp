@@ -1,19 +1,41 @@
 #include "Game/Window/Screens/InGameScreen.h"
 
+#include "Engine/Window/KeyEvent.h"
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/ChatWindow.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Window/Screens/InGameScreenServices.h"
 #include "Game/Window/WidgetPaint.h"
 
 namespace Kvar
 {
+    namespace
+    {
+        constexpr int ENTER_KEY = 2;
+    }
+
     InGameScreen::InGameScreen(const char16_t* windowName, int maxTabs) : Window(windowName), tabWindow(this, maxTabs)
     {
+        FocusWindow::callback = this;
+        owner = this;
+        focusWindow = this;
         isVisible = false;
         AddChild(&tabWindow);
     }
 
     InGameScreen::~InGameScreen() { RemoveChild(&tabWindow); }
+
+    bool InGameScreen::StartsChatOnEnter(const KeyEvent& event)
+    {
+        ChatWindow* chat = g_HUD.GetChatWindow();
+        if (event.kind != ENTER_KEY || chat == nullptr)
+        {
+            return false;
+        }
+        chat->OpenTextEntry();
+        return true;
+    }
 
     void InGameScreen::SetServices(HUDServices* services, InGameScreenServices* screenServices)
     {

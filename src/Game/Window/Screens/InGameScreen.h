@@ -7,7 +7,14 @@
 // then OnScreenOpened; closing is the reverse; opening an open screen and
 // closing a closed one do nothing. Every screen reads its definition from
 // "<name>.window" (a WindowDef: writing it is refused).
+//
+// Each screen is the focus group of its widgets, modal: while it is open the
+// HUD's keys go to it alone (OnFocusKey). The player, research, NPC and
+// relationships screens take Enter before any widget to start a chat line
+// (StartsChatOnEnter); the escape menu keeps its keys for its widgets.
 
+#include "Engine/Window/FocusWindow.h"
+#include "Engine/Window/FocusWindowCallback.h"
 #include "Engine/Window/Window.h"
 #include "Game/HUD/HUDScreen.h"
 #include "Game/Window/TabWindow.h"
@@ -19,7 +26,12 @@ namespace Kvar
     class HUDServices;
     class InGameScreenServices;
 
-    class InGameScreen : public Window, public WindowDef, public HUDScreen, public TabWindowCallback
+    class InGameScreen : public FocusWindow,
+                         public FocusWindowCallback,
+                         public Window,
+                         public WindowDef,
+                         public HUDScreen,
+                         public TabWindowCallback
     {
     public:
         static constexpr int CONTENT_WIDTH = 1024;
@@ -40,6 +52,9 @@ namespace Kvar
         void Open() override;
         void Close() override;
 
+        // HUDScreen: the key through the screen's focus group.
+        bool OnFocusKey(const KeyEvent& event) override { return DeliverKey(event); }
+
         // TabWindowCallback: the close button.
         void OnTabWindowClosed() override { Close(); }
 
@@ -53,6 +68,10 @@ namespace Kvar
         TabWindow tabWindow;
 
     protected:
+        // The focus input of the screens that chat: Enter opens the HUD's chat
+        // entry and is taken; any other key is not.
+        static bool StartsChatOnEnter(const KeyEvent& event);
+
         virtual void OnScreenOpened() {}
         virtual void OnScreenClosed() {}
 

@@ -45,6 +45,8 @@ namespace Kvar
         void SetPage(int tab) override { SelectTab(tab); }
 
         void OnCursorButtonUp(const Point& position, int button) override;
+        // Focus input: Enter starts a chat line.
+        bool WantsFocusInput(const KeyEvent& event) override { return StartsChatOnEnter(event); }
 
     protected:
         void OnScreenOpened() override;

@@ -50,6 +50,8 @@ namespace Kvar
         // HUDScreen: the page is the shown player.
         int GetPage() const override { return GetCurrentTabPlayerIndex(); }
         void SetPage(int playerIndex) override { OpenOnPlayer(playerIndex); }
+        // Focus input: Enter starts a chat line.
+        bool WantsFocusInput(const KeyEvent& event) override { return StartsChatOnEnter(event); }
 
     private:
         PlayerTabContentWindow* FindPage(int playerIndex) const;

@@ -45,6 +45,8 @@ namespace Kvar
 
         // A mouse release outside the screen closes it.
         void OnCursorButtonUp(const Point& position, int button) override;
+        // Focus input: Enter starts a chat line.
+        bool WantsFocusInput(const KeyEvent& event) override { return StartsChatOnEnter(event); }
 
     private:
         RelationshipTabContentWindow* FindPage(int playerIndex) const;

@@ -49,6 +49,8 @@ namespace Kvar
         void SetPage(int field) override { SelectField(field); }
 
         void OnCursorButtonUp(const Point& position, int button) override;
+        // Focus input: Enter starts a chat line.
+        bool WantsFocusInput(const KeyEvent& event) override { return StartsChatOnEnter(event); }
         void Paint(const Point& cursorPosition) override;
 
         ResearchSubjectButton::SharedDef buttonSharedDef;

@@ -4,16 +4,24 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Render/Font/FontID.h"
+#include "Engine/String/String.h"
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Window/Screens/ResearchTreeContentWindow.h"
 #include "Game/Window/Screens/ResearchTreeSharedDef.h"
 #include "Game/Window/WidgetPaint.h"
+
+#include <cmath>
 
 namespace Kvar
 {
@@ -155,6 +163,15 @@ namespace Kvar
             titleArea.Offset(area.GetTopLeft());
             PaintLabelText(WidgetPaint::GetString(block.title.Get()), titleArea, m_pBlockDef->titleFontId, 0);
         }
+        if (m_Field == ResearchField::Fleet)
+        {
+            const IPlayer* local = HUDWindowPaint::LocalPlayer();
+            const IPlayerDef* race = ResearchTreeContentWindow::GetRaceOf(local);
+            if (local != nullptr && race != nullptr)
+            {
+                PaintFleet(*race, *local, colour);
+            }
+        }
         if (IsTreeField(m_Field))
         {
             if (Brush* picture = block.picture.GetBrush())
@@ -166,5 +183,89 @@ namespace Kvar
                                                        colour, BrushDrawMode::Stretch));
             }
         }
+    }
+
+    void ResearchSubjectBlockWindow::PaintFleet(const IPlayerDef& race, const IPlayer& player, const Color& colour)
+    {
+        using FleetTreeDef = ResearchTreeSharedDef::FleetTreeDef;
+        const bool isCapital = m_BlockIndex == CAPITAL_SHIP_SLOT_BLOCK;
+        if (!isCapital && m_BlockIndex != SHIP_SLOT_BLOCK)
+        {
+            return;
+        }
+        const PlayerResearchScreenData& screenData = race.researchScreenData;
+        const auto& pictures = isCapital ? screenData.capitalShipSlotLevelPictures : screenData.shipSlotLevelPictures;
+        const int level = isCapital ? player.GetCapitalShipSlotLevel() : player.GetShipSlotLevel();
+        if (!VerifyText(level >= 0 && level < pictures.Size(), u"currentLevel >= 0 && currentLevel < pictureBrushes->Size()"))
+        {
+            return;
+        }
+        const FleetTreeDef& def = m_pTreeDef->fleetTreeDef;
+        const auto place = [this](Rectangle relative) {
+            relative.Offset(area.GetTopLeft());
+            return relative;
+        };
+        const Rectangle backdropArea = place(def.pictureBackdropArea);
+        // The brushes resolve (and cache) on use; the definitions are read only otherwise.
+        HUDWindowPaint::AddBrush(const_cast<BrushRef&>(def.pictureBackdrop).GetBrush(), backdropArea, colour);
+        HUDWindowPaint::AddBrush(const_cast<BrushRef&>(pictures[level]).GetBrush(), place(def.pictureArea), colour);
+        HUDWindowPaint::AddBrush(const_cast<BrushRef&>(def.pictureOverlay).GetBrush(), backdropArea, colour);
+
+        const Color positive = g_HUDColor.GetPositive(alpha);
+        const Color negative = g_HUDColor.GetNegative(alpha);
+        const bool hasNextLevel = level + 1 < pictures.Size();
+        FixedString<32> text;
+        if (isCapital)
+        {
+            const PlayerResearch::FloatPerFleetSubjectLevel& slots = player.GetCapitalShipSlotsPerLevel();
+            String::Format(text, u"%d", int(std::floor(slots.Get(level))));
+            PaintFleetValue(FleetTreeDef::CurrentCapitalShipMaxSlots, text.Get(), positive, colour);
+            if (hasNextLevel)
+            {
+                String::Format(text, u"%d", int(std::floor(slots.Get(level + 1))));
+                PaintFleetValue(FleetTreeDef::NextCapitalShipMaxSlots, text.Get(), positive, colour);
+            }
+            return;
+        }
+        const Galaxy* galaxy = GalaxyOf(player.GetEntity());
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+        const float supply = constants != nullptr ? constants->GetFleetSupplyScalar(*galaxy) : 1.0f;
+        const PlayerResearch::FloatPerFleetSubjectLevel& slots = player.GetShipSlotsPerLevel();
+        const PlayerResearch::FloatPerFleetSubjectLevel& upkeep = player.GetIncomeLostPerLevel();
+        const auto shipSlots = [&](int at) { return int(std::floor(std::floor(slots.Get(at)) * supply)); };
+        // The upkeep is the share of income lost; shown in percent.
+        const auto upkeepPercent = [&](int at) { return upkeep.Get(at) * 100.0f; };
+        String::Format(text, u"%d", shipSlots(level));
+        PaintFleetValue(FleetTreeDef::CurrentShipMaxSlots, text.Get(), positive, colour);
+        String::Format(text, u"%.0f%%", upkeepPercent(level));
+        PaintFleetValue(FleetTreeDef::CurrentUpkeep, text.Get(), negative, colour);
+        if (hasNextLevel)
+        {
+            String::Format(text, u"%d", shipSlots(level + 1));
+            PaintFleetValue(FleetTreeDef::NextShipMaxSlots, text.Get(), positive, colour);
+            String::Format(text, u"%.0f%%", upkeepPercent(level + 1));
+            PaintFleetValue(FleetTreeDef::NextUpkeep, text.Get(), negative, colour);
+        }
+    }
+
+    void ResearchSubjectBlockWindow::PaintFleetValue(int value, const char16_t* text, const Color& valueColour,
+                                                     const Color& colour)
+    {
+        const ResearchTreeSharedDef::FleetTreeDef& def = m_pTreeDef->fleetTreeDef;
+        auto& shared = const_cast<ResearchTreeSharedDef::FleetTreeDef::ValueSharedDef&>(def.valueSharedDef);
+        auto& specific = const_cast<ResearchTreeSharedDef::FleetTreeDef::ValueSpecificDef&>(def.values[value]);
+        Rectangle row = specific.area;
+        row.Offset(area.GetTopLeft());
+        const auto inRow = [&row](Rectangle relative) {
+            relative.Offset(row.GetTopLeft());
+            return relative;
+        };
+        HUDWindowPaint::AddBrush(shared.backdrop.GetBrush(), row, colour);
+        HUDWindowPaint::AddBrush(specific.icon.GetBrush(), inRow(shared.iconArea), colour);
+        g_WindowPainter.AddFormattedText(WidgetPaint::GetString(specific.labelStringId.Get()), inRow(shared.labelArea),
+                                         shared.labelFont, 0, 0, g_HUDColor.GetNormal(alpha));
+        g_WindowPainter.AddFormattedText(text, inRow(shared.valueArea), shared.valueFont, 2, 0, valueColour);
+        HUDWindowPaint::AddBrush(shared.overlay.GetBrush(), row, colour);
     }
 }

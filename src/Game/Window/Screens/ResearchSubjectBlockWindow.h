@@ -4,7 +4,10 @@
 // buttons holding a subject are its children. It paints the race's
 // backdrop, the tier indicator, the title and the picture of its block (the
 // active player's race data); a block the race gives no information paints
-// none of it.
+// none of it. On the fleet page a block paints instead the race's picture of
+// the player's slot level and value rows: block 0 the capital-ship slots,
+// block 1 the ship slots (times the game's fleet supply) and their upkeep,
+// each now and, below the last level, at the next one.
 //
 // Placing a subject outside the grid reports "ResearchWindow GridPoint Not
 // Valid: %s"; on a taken cell "ResearchWindow GridPoint Duplication:" with
@@ -21,6 +24,8 @@
 namespace Kvar
 {
     class Entity;
+    class IPlayer;
+    class IPlayerDef;
     class InGameScreen;
     class ResearchTreeSharedDef;
 
@@ -29,6 +34,9 @@ namespace Kvar
     public:
         static constexpr int GRID_WIDTH = 20;
         static constexpr int GRID_HEIGHT = 10;
+        // The fleet page's blocks.
+        static constexpr int CAPITAL_SHIP_SLOT_BLOCK = 0;
+        static constexpr int SHIP_SLOT_BLOCK = 1;
 
         // The page's "blockWindowSharedDef".
         class SharedDef final : public Archivable
@@ -61,6 +69,10 @@ namespace Kvar
         void Paint(const Point& cursorPosition) override;
 
     private:
+        void PaintFleet(const IPlayerDef& race, const IPlayer& player, const Color& colour);
+        // One value row of the fleet tree definition's kind.
+        void PaintFleetValue(int value, const char16_t* text, const Color& valueColour, const Color& colour);
+
         const ResearchTreeSharedDef* m_pTreeDef = nullptr;
         const SharedDef* m_pBlockDef = nullptr;
         int m_Field = -1;
