@@ -14,6 +14,9 @@
 //                     players are in
 //     headless_player --lobby-join PORT --account NAME [OPTION...]
 //                     logs in there and joins the custom game named by --game
+//     headless_player --find --screens [OPTION...]
+//                     shows the LAN join page, which lists the games that discovery finds, and
+//                     joins one when the test picks it (standard input, below)
 //     headless_player --playback NAME [OPTION...]
 //                     plays back the automatic record NAME of a multiplayer game (its
 //                     "AutoRecord-MultiPlayer" user folder, the name without ".record") as the
@@ -21,6 +24,11 @@
 //                     tick ran
 //
 // Options:
+//     --screens           --host, --join or --find through the program's own front end: the LAN
+//                         setup screen and lobby, worked through their widgets as a user would
+//                         (HeadlessLanScreens.h); the host hosts --scenario through the new game
+//                         page, a joiner types 127.0.0.1 and PORT into the join page; nobody says
+//                         ready or starts until the test says so
 //     --port P            this machine's "GameHostPort" for this run: the host serves there, a
 //                         client announces it as where it would serve after a lost host
 //     --players N         host: start once N humans, the host among them, hold slots and
@@ -100,6 +108,29 @@
 //                                  K frigates and capital ships of others its units destroyed, L of
 //                                  its own it lost, C credits it holds; P 1 when the computer plays it
 //
+// With --screens, what the screens show, once and again whenever it changes:
+//     screen N                     the front end shows screen N (-1: none)
+//     hosting PORT                 the host's game server listens
+//     found NAME / games N         the join page lists the game NAME / N games
+//     discovery callback C socket S
+//                                  the game's discovery client: C 1 while it reports to the join
+//                                  page, S 1 while its socket is open
+//     lobby slots N                the lobby's table shows N players
+//     lobby ready S...             the slots it shows as ready
+//     lobby start E back B         whether its start and back buttons are enabled
+//     lobby galaxy NAME            the name of the scenario its galaxy panel shows
+//     chat TEXT                    a line joined its chat list (a chat line or a notice)
+//     discovery socket S           after the shut-down: 1 if the discovery client kept its socket
+// and, one line of standard input each, what the test asks (answered "pressed X", "disabled X"
+// for a button that cannot be pressed, or "refused VERB: WHY"):
+//     ready / back / start         the lobby's ready button of this machine's slot, back, start
+//     chat [TEXT]                  TEXT typed into the lobby's chat entry, then Enter
+//     options                      the lobby's options dialog: the pirates switched, accepted
+//     galaxy FILE                  a host's setup names scenario FILE, options as they are, and
+//                                  is sent to everyone again
+//     search / pick N              the join page's search again / a double click on its line N
+//     quit                         the run ends here (exit 0)
+//
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
 // be set up.
@@ -158,6 +189,7 @@
 #include "Game/Program/GameProgram.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
+#include "HeadlessLanScreens.h"
 #include "HeadlessOptions.h"
 #include "HeadlessOrders.h"
 #include "HeadlessScript.h"
@@ -354,6 +386,8 @@ namespace Kvar::Headless
             bool Host(GameConnectionType type, bool viaLobbyServer);
             bool StartSetup();
             void UpdateSetup();
+            // The game set up through the program's own LAN screens.
+            void RunScreens(GameProgram& program, Script& script);
             void UpdateGame(Script& script);
             void Issue(const ScriptStep& step);
             int CountHumans() const;
@@ -641,6 +675,7 @@ namespace Kvar::Headless
                     return true;
                 }
                 case Mode::Frames:
+                case Mode::Find:
                     break;
             }
             return false;
@@ -913,6 +948,35 @@ namespace Kvar::Headless
             }
         }
 
+        void Session::RunScreens(GameProgram& program, Script& script)
+        {
+            using Goal = HeadlessLanScreens::Goal;
+            const Goal goal = m_Options.mode == Mode::Host   ? Goal::Host
+                              : m_Options.mode == Mode::Join ? Goal::Join
+                                                             : Goal::Find;
+            HeadlessLanScreens screens(goal, m_Options.scenario, m_Options.gameName, m_Options.remotePort);
+            while (Frame(program))
+            {
+                if (g_Game.isSimulationStarted)
+                {
+                    UpdateGame(script);
+                }
+                else if (m_HasStarted)
+                {
+                    Say("disconnected");
+                    m_ExitCode = Disconnected;
+                }
+                else if (!screens.Update())
+                {
+                    m_ExitCode = Disconnected;
+                }
+                else if (screens.IsQuitRequested())
+                {
+                    m_ExitCode = Finished;
+                }
+            }
+        }
+
         bool Session::Frame(GameProgram& program)
         {
             const int tickBefore = Tick();
@@ -950,9 +1014,18 @@ namespace Kvar::Headless
                 g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_Options.dataFolder).c_str());
             }
             GameFrontEnd* previousFrontEnd = g_Game.frontEnd;
-            g_Game.frontEnd = &m_FrontEnd;
+            if (!m_Options.useScreens)
+            {
+                g_Game.frontEnd = &m_FrontEnd;
+            }
             program.SetStepObserver(&m_Reporter);
             program.StartUp();
+            if (m_Options.useScreens)
+            {
+                // Nothing draws the galaxy behind the screens here, and its
+                // ticks would keep the frames from idling.
+                g_Settings.SetBool(Settings::Index::GS_CREATE_GALAXY_FOR_FRONTEND, false);
+            }
             SimulationInterfaceHooks* previousHooks = g_Game.interfaceHooks;
             g_Game.interfaceHooks = &m_InterfaceHooks;
             if (SocketSystem* sockets = g_Core.GetSocketSystem())
@@ -984,6 +1057,10 @@ namespace Kvar::Headless
                     program.RunFrame();
                 }
                 m_ExitCode = Finished;
+            }
+            else if (m_Options.useScreens)
+            {
+                RunScreens(program, script);
             }
             else if (!StartSetup())
             {
@@ -1017,6 +1094,10 @@ namespace Kvar::Headless
 
             g_Game.interfaceHooks = previousHooks;
             program.ShutDown();
+            if (m_Options.useScreens)
+            {
+                Say("discovery socket %d", g_Game.discoveryClient.IsStarted() ? 1 : 0);
+            }
             program.SetStepObserver(nullptr);
             g_Game.frontEnd = previousFrontEnd;
             Platform::SetSleeper(nullptr);
