@@ -78,6 +78,10 @@ namespace Kvar::Headless
             {
                 options.useScreens = true;
             }
+            else if (option == "--loopback-namespace")
+            {
+                options.isInLoopbackNamespace = true;
+            }
             else if (option == "--lobby-host")
             {
                 ok = setMode(Mode::LobbyHost) && number(1, 65535, options.remotePort);

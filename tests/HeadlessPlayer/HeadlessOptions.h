@@ -29,6 +29,10 @@ namespace Kvar::Headless
         // The program's own front end sets the game up, worked through its
         // LAN screens (HeadlessLanScreens.h).
         bool useScreens = false;
+        // Test only: this process runs in a network namespace whose one
+        // interface is the loopback, so its sockets may listen on every
+        // address there and hear a broadcast (it refuses to run elsewhere).
+        bool isInLoopbackNamespace = false;
         int frames = 1;
         // This machine's "GameHostPort": where it serves as the host, or as
         // the successor of a lost host (0: the setting as it is).

@@ -54,6 +54,10 @@
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
 //     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
+//     --loopback-namespace
+//                         test only: this process runs in a network namespace whose only interface
+//                         is the loopback (it refuses to run otherwise, exit 2), so its sockets listen
+//                         on every address there and the LAN answers hear a broadcast
 //     --plant-desync T    test only: at the start of tick T this machine draws one number of the
 //                         deterministic stream more than the others do, so its game parts from theirs
 //     --stop-at T         test only: right after tick T the process stops itself until continued
@@ -62,7 +66,8 @@
 // KVAR_GAME_PASSWORD (the hosted or joined game's password, none if unset)
 // and KVAR_LOBBY_PASSWORD (the lobby account's). Each process has its own
 // user-data root (KVAR_USER_DATA_ROOT), whose settings file gives
-// "GameHostPort". Every socket is on 127.0.0.1.
+// "GameHostPort". Every socket is on 127.0.0.1 (in a namespace of the loopback alone, on
+// any of its addresses).
 //
 // Standard output, one line each (T a game tick, C a decimal checksum):
 //     hosting PORT                 the host serves (port) and joined its own game
@@ -197,6 +202,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
+#include <net/if.h>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -251,6 +257,23 @@ namespace Kvar::Headless
         }
 
         int Tick() { return g_TimeSystem.GetGameTimeTick(); }
+
+        // Whether the loopback is this process's only network interface.
+        bool IsLoopbackAlone()
+        {
+            struct if_nameindex* interfaces = ::if_nameindex();
+            if (interfaces == nullptr)
+            {
+                return false;
+            }
+            bool isAlone = true;
+            for (const struct if_nameindex* i = interfaces; i->if_index != 0; ++i)
+            {
+                isAlone = isAlone && std::string(i->if_name) == "lo";
+            }
+            ::if_freenameindex(interfaces);
+            return isAlone;
+        }
 
         // The front end without screens: a screen "shows" while the game is
         // set up and once it ended here, so the game object runs no
@@ -1030,9 +1053,12 @@ namespace Kvar::Headless
             g_Game.interfaceHooks = &m_InterfaceHooks;
             if (SocketSystem* sockets = g_Core.GetSocketSystem())
             {
-                // Nothing of a headless game leaves this machine.
+                // Nothing of a headless game leaves this machine. In a
+                // namespace of the loopback alone, every address is the
+                // loopback's, and a socket bound to any of them hears the
+                // subnet's broadcast.
                 SocketNetworkConfig config;
-                config.listenAddress = LOOPBACK;
+                config.listenAddress = m_Options.isInLoopbackNamespace ? 0 : LOOPBACK;
                 config.broadcastAddress = MakeIpAddress(127, 255, 255, 255);
                 config.localHostAddress = LOOPBACK;
                 sockets->SetNetworkConfig(config);
@@ -1120,6 +1146,11 @@ int main(int argc, char** argv)
     if (isUnderstood && !options.scriptFile.empty())
     {
         isUnderstood = script.Load(options.scriptFile, error);
+    }
+    if (isUnderstood && options.isInLoopbackNamespace && !IsLoopbackAlone())
+    {
+        isUnderstood = false;
+        error = "--loopback-namespace outside a namespace of the loopback alone";
     }
     if (!isUnderstood)
     {
