@@ -21,7 +21,7 @@ namespace Kvar::Test
     namespace
     {
         const std::string CONTENT_SET = std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game";
-        const std::string SHUT_DOWN_LINE = "headless player: shut down\n";
+        const std::string LAN_SHUT_DOWN_LINE = "headless player: shut down\n";
         // The content set's text of the notice a changed setup adds.
         const std::string SETUP_CHANGED = "The game setup has changed.";
         // Two sanitized players on a loaded two-core machine.
@@ -97,9 +97,9 @@ namespace Kvar::Test
                     EXPECT_TRUE(player->HasSaid("discovery socket 0"));
                     const std::string& errors = player->Process().GetErrors();
                     EXPECT_EQ(std::string::npos, errors.find("assert!"));
-                    const std::string::size_type end = errors.find(SHUT_DOWN_LINE);
+                    const std::string::size_type end = errors.find(LAN_SHUT_DOWN_LINE);
                     ASSERT_NE(std::string::npos, end);
-                    EXPECT_EQ(errors.size(), end + SHUT_DOWN_LINE.size());
+                    EXPECT_EQ(errors.size(), end + LAN_SHUT_DOWN_LINE.size());
                 }
             }
 
