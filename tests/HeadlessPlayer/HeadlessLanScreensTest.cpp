@@ -122,11 +122,12 @@ namespace Kvar::Test
             << host.Describe();
         ASSERT_TRUE(pair.Start(guest, {"--join", std::to_string(HostingPort(host.GetOutput())), "--name", "Guest"}));
 
-        // Both lobbies show the two players.
-        ASSERT_TRUE(pair.Watch([&] { return host.HasSaid("lobby slots 2") && guest.HasSaid("lobby slots 2"); }))
-            << host.Describe() << guest.Describe();
+        // Both lobbies show the two players and the host's map.
+        ASSERT_TRUE(pair.Watch([&] {
+            return host.HasSaid("lobby slots 2") && guest.HasSaid("lobby slots 2") &&
+                   Last(guest, "lobby galaxy ") == "Twin Reach";
+        })) << host.Describe() << guest.Describe();
         EXPECT_TRUE(guest.HasSaid("pressed join"));
-        EXPECT_EQ("Twin Reach", Last(guest, "lobby galaxy "));
 
         // Chat: an empty entry still sends a line; each line, the host's too,
         // reaches both lobbies once, named by its sender.
@@ -153,16 +154,21 @@ namespace Kvar::Test
         // The host cannot start before every human is ready: neither while
         // nobody is, nor once only the host is.
         ASSERT_TRUE(pair.Press(host, "start", "disabled start"));
+        // (Each lobby shows a change once its own machine ran the command.)
         ASSERT_TRUE(pair.Press(host, "ready", "pressed ready"));
-        ASSERT_TRUE(pair.Watch([&] { return Last(guest, "lobby ready") == " 0"; }));
-        EXPECT_EQ("0 back 0", Last(host, "lobby start "));
+        ASSERT_TRUE(pair.Watch([&] {
+            return Last(host, "lobby ready") == " 0" && Last(guest, "lobby ready") == " 0" &&
+                   Last(host, "lobby start ") == "0 back 0";
+        })) << host.Describe();
         ASSERT_TRUE(pair.Press(host, "start", "disabled start"));
         EXPECT_EQ(2, CountLines(host, "disabled start"));
 
-        // A ready guest cannot go back; the host can start now.
+        // A ready guest cannot go back; the host can start now, and a
+        // guest's lobby never starts.
         ASSERT_TRUE(pair.Press(guest, "ready", "pressed ready"));
-        ASSERT_TRUE(pair.Watch([&] { return Last(host, "lobby start ") == "1 back 0"; }));
-        EXPECT_EQ("0 back 0", Last(guest, "lobby start ")) << "a guest's lobby never starts";
+        ASSERT_TRUE(pair.Watch([&] {
+            return Last(host, "lobby start ") == "1 back 0" && Last(guest, "lobby start ") == "0 back 0";
+        })) << host.Describe() << guest.Describe();
         ASSERT_TRUE(pair.Press(guest, "back", "disabled back"));
         EXPECT_EQ("7", Last(guest, "screen "));
 
@@ -210,9 +216,10 @@ namespace Kvar::Test
 
         // A double click on the line joins the game; the page hides and lets go of discovery.
         ASSERT_TRUE(pair.Press(finder, "pick 0", "picked Beacon"));
-        ASSERT_TRUE(pair.Watch([&] { return host.HasSaid("lobby slots 2") && finder.HasSaid("lobby slots 2"); }))
-            << finder.Describe();
-        EXPECT_EQ("callback 0 socket 0", Last(finder, "discovery "));
+        ASSERT_TRUE(pair.Watch([&] {
+            return host.HasSaid("lobby slots 2") && finder.HasSaid("lobby slots 2") &&
+                   Last(finder, "discovery ") == "callback 0 socket 0";
+        })) << finder.Describe();
         EXPECT_EQ(3, CountLines(finder, "found Beacon"));
         pair.Quit();
     }
