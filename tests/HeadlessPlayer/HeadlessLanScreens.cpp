@@ -274,6 +274,10 @@ namespace Kvar::Headless
                 Click(dialog.acceptButton, "accept");
             }
         }
+        else if (lobby != nullptr && verb == "galaxy" && !g_Game.network.GetGameServer().IsSetup())
+        {
+            SayLine("refused galaxy: not the host");
+        }
         else if (lobby != nullptr && verb == "galaxy")
         {
             // No lobby screen chooses another map once the game is hosted:

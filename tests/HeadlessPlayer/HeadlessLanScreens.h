@@ -9,9 +9,9 @@
 // frame step as it draws; here Update runs it.
 //
 // What the screens show is written as lines when it changes (the head of
-// Main.cpp lists them), and the test steers the lobby with lines on standard
-// input (ready, back, start, chat, options, galaxy, search, pick, quit), each
-// answered by the line of what it did.
+// Main.cpp lists them), and until the game starts the test steers the
+// screens with lines on standard input (ready, back, start, chat, options,
+// galaxy, search, pick, quit), each answered by the line of what it did.
 
 #include <string>
 

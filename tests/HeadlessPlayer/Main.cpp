@@ -126,7 +126,7 @@
 //     lobby galaxy NAME            the name of the scenario its galaxy panel shows
 //     chat TEXT                    a line joined its chat list (a chat line or a notice)
 //     discovery socket S           after the shut-down: 1 if the discovery client kept its socket
-// and, one line of standard input each, what the test asks (answered "pressed X", "disabled X"
+// and, one line of standard input each until the game starts, what the test asks (answered "pressed X", "disabled X"
 // for a button that cannot be pressed, or "refused VERB: WHY"):
 //     ready / back / start         the lobby's ready button of this machine's slot, back, start
 //     chat [TEXT]                  TEXT typed into the lobby's chat entry, then Enter
