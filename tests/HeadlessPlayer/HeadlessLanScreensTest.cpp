@@ -183,7 +183,8 @@ namespace Kvar::Test
     // The finder's join page lists the game its discovery client hears, one
     // line for each answer, and empties the list for a new search. Picking
     // the line joins; the hidden page no longer hears discovery, and its
-    // socket is gone.
+    // socket is gone. Shown again, the page looks again, and the program's
+    // shut-down closes what it opened.
     TEST(HeadlessLanScreens, TheJoinPageListsAGameFoundByBroadcastOncePerAnswer)
     {
         const LoopbackNamespace space;
@@ -221,6 +222,14 @@ namespace Kvar::Test
                    Last(finder, "discovery ") == "callback 0 socket 0";
         })) << finder.Describe();
         EXPECT_EQ(3, CountLines(finder, "found Beacon"));
+
+        // Back on the join page, discovery runs again and hears the game
+        // again; a program that ends there leaves no socket behind.
+        ASSERT_TRUE(pair.Press(finder, "back", "pressed back"));
+        ASSERT_TRUE(pair.Watch([&] {
+            return Last(finder, "screen ") == "6" && Last(finder, "discovery ") == "callback 1 socket 1" &&
+                   CountLines(finder, "found Beacon") == 4 && Last(host, "lobby slots ") == "1";
+        })) << finder.Describe() << host.Describe();
         pair.Quit();
     }
 }
