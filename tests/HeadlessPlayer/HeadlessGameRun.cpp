@@ -82,6 +82,8 @@ namespace Kvar::Test
         options.workingFolder = m_UserData.Native();
         options.timeoutSeconds = m_TimeLimitSeconds + 30;
         options.environment = environment;
+        options.isInputWritten = m_IsInputWritten;
+        options.namespaces = m_Namespaces;
         options.environment.emplace_back("KVAR_USER_DATA_ROOT", m_UserData.Native());
         options.environment.emplace_back("KVAR_LANGUAGE", "English");
         return m_Process.Start(HEADLESS_PLAYER_PATH, arguments, options);

@@ -64,6 +64,11 @@ namespace Kvar::Test
 
         // A run longer than the default: before Start.
         void SetTimeLimit(double seconds) { m_TimeLimitSeconds = seconds; }
+        // Before Start: the test writes the player's standard input
+        // (Process().WriteInput), and the player runs in these namespaces
+        // (ProcessOptions::namespaces).
+        void SetInputWritten() { m_IsInputWritten = true; }
+        void SetNamespaces(const std::vector<std::string>& namespaces) { m_Namespaces = namespaces; }
 
         ChildProcess& Process() { return m_Process; }
         const ChildProcess& Process() const { return m_Process; }
@@ -83,6 +88,8 @@ namespace Kvar::Test
         ChildProcess m_Process;
         int m_GameHostPort = 0;
         double m_TimeLimitSeconds = TIME_LIMIT_SECONDS;
+        bool m_IsInputWritten = false;
+        std::vector<std::string> m_Namespaces;
     };
 
     // The lines of a player's output that start with the prefix, without it.

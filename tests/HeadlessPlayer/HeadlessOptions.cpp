@@ -25,7 +25,7 @@ namespace Kvar::Headless
         auto setMode = [&](Mode mode) {
             if (hasMode && options.mode != mode)
             {
-                error = "only one of --frames, --host, --join, --lobby-host, --lobby-join, --playback";
+                error = "only one of --frames, --host, --join, --find, --lobby-host, --lobby-join, --playback";
                 return false;
             }
             hasMode = true;
@@ -68,6 +68,19 @@ namespace Kvar::Headless
             else if (option == "--join")
             {
                 ok = setMode(Mode::Join) && number(1, 65535, options.remotePort);
+            }
+            else if (option == "--find")
+            {
+                ok = setMode(Mode::Find);
+                options.useScreens = true;
+            }
+            else if (option == "--screens")
+            {
+                options.useScreens = true;
+            }
+            else if (option == "--loopback-namespace")
+            {
+                options.isInLoopbackNamespace = true;
             }
             else if (option == "--lobby-host")
             {
@@ -190,6 +203,11 @@ namespace Kvar::Headless
         if ((options.mode == Mode::LobbyHost || options.mode == Mode::LobbyJoin) && options.account.empty())
         {
             error = "the lobby modes need --account";
+            return false;
+        }
+        if (options.useScreens && options.mode != Mode::Host && options.mode != Mode::Join && options.mode != Mode::Find)
+        {
+            error = "--screens goes with --host, --join or --find";
             return false;
         }
         if (options.players + options.computers > 10)

@@ -14,6 +14,7 @@ namespace Kvar::Headless
         Frames,     // the start-up, N frames, the shut-down; no game
         Host,       // hosts a game directly and starts it once its players are in
         Join,       // joins a game hosted at 127.0.0.1:port
+        Find,       // waits on the LAN join page for the games discovery finds (--screens)
         LobbyHost,  // creates a custom game on the lobby server, hosted on its relay
         LobbyJoin,  // joins a custom game of the lobby server
         Playback,   // plays back a record of a game this machine took part in
@@ -25,6 +26,13 @@ namespace Kvar::Headless
         static constexpr int MAX_TICKS = 1000000;
 
         Mode mode = Mode::Frames;
+        // The program's own front end sets the game up, worked through its
+        // LAN screens (HeadlessLanScreens.h).
+        bool useScreens = false;
+        // Test only: this process runs in a network namespace whose one
+        // interface is the loopback, so its sockets may listen on every
+        // address there and hear a broadcast (it refuses to run elsewhere).
+        bool isInLoopbackNamespace = false;
         int frames = 1;
         // This machine's "GameHostPort": where it serves as the host, or as
         // the successor of a lost host (0: the setting as it is).

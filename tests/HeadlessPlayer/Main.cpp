@@ -14,6 +14,9 @@
 //                     players are in
 //     headless_player --lobby-join PORT --account NAME [OPTION...]
 //                     logs in there and joins the custom game named by --game
+//     headless_player --find --screens [OPTION...]
+//                     shows the LAN join page, which lists the games that discovery finds, and
+//                     joins one when the test picks it (standard input, below)
 //     headless_player --playback NAME [OPTION...]
 //                     plays back the automatic record NAME of a multiplayer game (its
 //                     "AutoRecord-MultiPlayer" user folder, the name without ".record") as the
@@ -21,6 +24,11 @@
 //                     tick ran
 //
 // Options:
+//     --screens           --host, --join or --find through the program's own front end: the LAN
+//                         setup screen and lobby, worked through their widgets as a user would
+//                         (HeadlessLanScreens.h); the host hosts --scenario through the new game
+//                         page, a joiner types 127.0.0.1 and PORT into the join page; nobody says
+//                         ready or starts until the test says so
 //     --port P            this machine's "GameHostPort" for this run: the host serves there, a
 //                         client announces it as where it would serve after a lost host
 //     --players N         host: start once N humans, the host among them, hold slots and
@@ -46,6 +54,10 @@
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
 //     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
+//     --loopback-namespace
+//                         test only: this process runs in a network namespace whose only interface
+//                         is the loopback (it refuses to run otherwise, exit 2), so its sockets listen
+//                         on every address there and the LAN answers hear a broadcast
 //     --plant-desync T    test only: at the start of tick T this machine draws one number of the
 //                         deterministic stream more than the others do, so its game parts from theirs
 //     --stop-at T         test only: right after tick T the process stops itself until continued
@@ -54,7 +66,8 @@
 // KVAR_GAME_PASSWORD (the hosted or joined game's password, none if unset)
 // and KVAR_LOBBY_PASSWORD (the lobby account's). Each process has its own
 // user-data root (KVAR_USER_DATA_ROOT), whose settings file gives
-// "GameHostPort". Every socket is on 127.0.0.1.
+// "GameHostPort". Every socket is on 127.0.0.1 (in a namespace of the loopback alone, on
+// any of its addresses).
 //
 // Standard output, one line each (T a game tick, C a decimal checksum):
 //     hosting PORT                 the host serves (port) and joined its own game
@@ -103,6 +116,29 @@
 //                                  levels it bought,
 //                                  K frigates and capital ships of others its units destroyed, L of
 //                                  its own it lost, C credits it holds; P 1 when the computer plays it
+//
+// With --screens, what the screens show, once and again whenever it changes:
+//     screen N                     the front end shows screen N (-1: none)
+//     hosting PORT                 the host's game server listens
+//     found NAME / games N         the join page lists the game NAME / N games
+//     discovery callback C socket S
+//                                  the game's discovery client: C 1 while it reports to the join
+//                                  page, S 1 while its socket is open
+//     lobby slots N                the lobby's table shows N players
+//     lobby ready S...             the slots it shows as ready
+//     lobby start E back B         whether its start and back buttons are enabled
+//     lobby galaxy NAME            the name of the scenario its galaxy panel shows
+//     chat TEXT                    a line joined its chat list (a chat line or a notice)
+//     discovery socket S           after the shut-down: 1 if the discovery client kept its socket
+// and, one line of standard input each until the game starts, what the test asks (answered "pressed X", "disabled X"
+// for a button that cannot be pressed, or "refused VERB: WHY"):
+//     ready / back / start         the lobby's ready button of this machine's slot, back, start
+//     chat [TEXT]                  TEXT typed into the lobby's chat entry, then Enter
+//     options                      the lobby's options dialog: the pirates switched, accepted
+//     galaxy FILE                  a host's setup names scenario FILE, options as they are, and
+//                                  is sent to everyone again
+//     search / pick N              the join page's search again / a double click on its line N
+//     quit                         the run ends here (exit 0)
 //
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
@@ -162,6 +198,7 @@
 #include "Game/Program/GameProgram.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
+#include "HeadlessLanScreens.h"
 #include "HeadlessModuleOrders.h"
 #include "HeadlessOptions.h"
 #include "HeadlessOrders.h"
@@ -170,6 +207,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdarg>
+#include <net/if.h>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -224,6 +262,23 @@ namespace Kvar::Headless
         }
 
         int Tick() { return g_TimeSystem.GetGameTimeTick(); }
+
+        // Whether the loopback is this process's only network interface.
+        bool IsLoopbackAlone()
+        {
+            struct if_nameindex* interfaces = ::if_nameindex();
+            if (interfaces == nullptr)
+            {
+                return false;
+            }
+            bool isAlone = true;
+            for (const struct if_nameindex* i = interfaces; i->if_index != 0; ++i)
+            {
+                isAlone = isAlone && std::string(i->if_name) == "lo";
+            }
+            ::if_freenameindex(interfaces);
+            return isAlone;
+        }
 
         // The front end without screens: a screen "shows" while the game is
         // set up and once it ended here, so the game object runs no
@@ -382,6 +437,8 @@ namespace Kvar::Headless
             bool Host(GameConnectionType type, bool viaLobbyServer);
             bool StartSetup();
             void UpdateSetup();
+            // The game set up through the program's own LAN screens.
+            void RunScreens(GameProgram& program, Script& script);
             void UpdateGame(Script& script);
             void Issue(const ScriptStep& step);
             int CountHumans() const;
@@ -670,6 +727,7 @@ namespace Kvar::Headless
                     return true;
                 }
                 case Mode::Frames:
+                case Mode::Find:
                     break;
             }
             return false;
@@ -951,6 +1009,35 @@ namespace Kvar::Headless
             }
         }
 
+        void Session::RunScreens(GameProgram& program, Script& script)
+        {
+            using Goal = HeadlessLanScreens::Goal;
+            const Goal goal = m_Options.mode == Mode::Host   ? Goal::Host
+                              : m_Options.mode == Mode::Join ? Goal::Join
+                                                             : Goal::Find;
+            HeadlessLanScreens screens(goal, m_Options.scenario, m_Options.gameName, m_Options.remotePort);
+            while (Frame(program))
+            {
+                if (g_Game.isSimulationStarted)
+                {
+                    UpdateGame(script);
+                }
+                else if (m_HasStarted)
+                {
+                    Say("disconnected");
+                    m_ExitCode = Disconnected;
+                }
+                else if (!screens.Update())
+                {
+                    m_ExitCode = Disconnected;
+                }
+                else if (screens.IsQuitRequested())
+                {
+                    m_ExitCode = Finished;
+                }
+            }
+        }
+
         bool Session::Frame(GameProgram& program)
         {
             const int tickBefore = Tick();
@@ -988,16 +1075,28 @@ namespace Kvar::Headless
                 g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_Options.dataFolder).c_str());
             }
             GameFrontEnd* previousFrontEnd = g_Game.frontEnd;
-            g_Game.frontEnd = &m_FrontEnd;
+            if (!m_Options.useScreens)
+            {
+                g_Game.frontEnd = &m_FrontEnd;
+            }
             program.SetStepObserver(&m_Reporter);
             program.StartUp();
+            if (m_Options.useScreens)
+            {
+                // Nothing draws the galaxy behind the screens here, and its
+                // ticks would keep the frames from idling.
+                g_Settings.SetBool(Settings::Index::GS_CREATE_GALAXY_FOR_FRONTEND, false);
+            }
             SimulationInterfaceHooks* previousHooks = g_Game.interfaceHooks;
             g_Game.interfaceHooks = &m_InterfaceHooks;
             if (SocketSystem* sockets = g_Core.GetSocketSystem())
             {
-                // Nothing of a headless game leaves this machine.
+                // Nothing of a headless game leaves this machine. In a
+                // namespace of the loopback alone, every address is the
+                // loopback's, and a socket bound to any of them hears the
+                // subnet's broadcast.
                 SocketNetworkConfig config;
-                config.listenAddress = LOOPBACK;
+                config.listenAddress = m_Options.isInLoopbackNamespace ? 0 : LOOPBACK;
                 config.broadcastAddress = MakeIpAddress(127, 255, 255, 255);
                 config.localHostAddress = LOOPBACK;
                 sockets->SetNetworkConfig(config);
@@ -1022,6 +1121,10 @@ namespace Kvar::Headless
                     program.RunFrame();
                 }
                 m_ExitCode = Finished;
+            }
+            else if (m_Options.useScreens)
+            {
+                RunScreens(program, script);
             }
             else if (!StartSetup())
             {
@@ -1055,6 +1158,10 @@ namespace Kvar::Headless
 
             g_Game.interfaceHooks = previousHooks;
             program.ShutDown();
+            if (m_Options.useScreens)
+            {
+                Say("discovery socket %d", g_Game.discoveryClient.IsStarted() ? 1 : 0);
+            }
             program.SetStepObserver(nullptr);
             g_Game.frontEnd = previousFrontEnd;
             Platform::SetSleeper(nullptr);
@@ -1077,6 +1184,11 @@ int main(int argc, char** argv)
     if (isUnderstood && !options.scriptFile.empty())
     {
         isUnderstood = script.Load(options.scriptFile, error);
+    }
+    if (isUnderstood && options.isInLoopbackNamespace && !IsLoopbackAlone())
+    {
+        isUnderstood = false;
+        error = "--loopback-namespace outside a namespace of the loopback alone";
     }
     if (!isUnderstood)
     {

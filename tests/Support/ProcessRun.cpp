@@ -9,6 +9,8 @@
 #include <fstream>
 #include <poll.h>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -22,8 +24,13 @@ namespace Kvar::Test
 
         // In the child, between fork and exec: only calls that are safe there.
         [[noreturn]] void ExecChild(const std::string& program, const std::vector<std::string>& arguments,
-                                    const ProcessOptions& options, const int out[2], const int err[2])
+                                    const ProcessOptions& options, const int out[2], const int err[2], int input)
         {
+            if (input >= 0)
+            {
+                dup2(input, 0);
+                close(input);
+            }
             dup2(out[1], 1);
             dup2(err[1], 2);
             close(out[0]);
@@ -33,6 +40,15 @@ namespace Kvar::Test
                 close(err[0]);
             }
             close(err[1]);
+            for (const std::string& path : options.namespaces)
+            {
+                const int space = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                if (space < 0 || setns(space, 0) != 0)
+                {
+                    _exit(ProcessOptions::NAMESPACE_REFUSED);
+                }
+                close(space);
+            }
             if (!options.workingFolder.empty() && chdir(options.workingFolder.c_str()) != 0)
             {
                 _exit(127);
@@ -119,6 +135,7 @@ namespace Kvar::Test
         {
             kill(m_Pid, SIGKILL);
         }
+        CloseInput();
         for (int& fd : m_Pipes)
         {
             if (fd >= 0)
@@ -157,15 +174,28 @@ namespace Kvar::Test
             close(err[0]);
             err[0] = -1;
         }
+        // A socket rather than a pipe: a write to a child that is gone fails
+        // instead of raising SIGPIPE in the test. The test's end is closed
+        // on exec, so no other child holds it open.
+        int input[2] = {-1, -1};
+        if (options.isInputWritten && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0)
+        {
+            input[0] = input[1] = -1;
+        }
         m_StartTime = Now();
         m_TimeLimit = options.timeoutSeconds;
         const pid_t pid = fork();
         if (pid == 0)
         {
-            ExecChild(program, arguments, options, out, err);
+            ExecChild(program, arguments, options, out, err, input[1]);
         }
         close(out[1]);
         close(err[1]);
+        if (input[1] >= 0)
+        {
+            close(input[1]);
+        }
+        m_Input = input[0];
         if (pid < 0)
         {
             close(out[0]);
@@ -288,6 +318,30 @@ namespace Kvar::Test
     }
 
     bool ChildProcess::Signal(int signal) { return IsRunning() && kill(m_Pid, signal) == 0; }
+
+    bool ChildProcess::WriteInput(const std::string& text)
+    {
+        size_t sent = 0;
+        while (m_Input >= 0 && sent < text.size())
+        {
+            const ssize_t n = send(m_Input, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+            {
+                return false;
+            }
+            sent += size_t(n);
+        }
+        return m_Input >= 0;
+    }
+
+    void ChildProcess::CloseInput()
+    {
+        if (m_Input >= 0)
+        {
+            close(m_Input);
+            m_Input = -1;
+        }
+    }
 
     bool ChildProcess::IsStopped() const
     {

@@ -37,6 +37,15 @@ namespace Kvar::Test
         bool closeStandardError = false;
         // Variables set for the child only (name, value), over the test's own.
         std::vector<std::pair<std::string, std::string>> environment;
+        // Standard input is a connection the test writes to (WriteInput);
+        // otherwise the child reads the test's own.
+        bool isInputWritten = false;
+        // Namespaces the child enters before it starts, in this order (the
+        // /proc/PID/ns/... files of a process already in them, the user
+        // namespace before the network namespace it owns); it exits with
+        // NAMESPACE_REFUSED when one cannot be entered.
+        std::vector<std::string> namespaces;
+        static constexpr int NAMESPACE_REFUSED = 126;
     };
 
     ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
@@ -72,6 +81,11 @@ namespace Kvar::Test
         bool Wait(double seconds);
         // SIGSTOP, SIGCONT, SIGKILL...; false once the child has ended.
         bool Signal(int signal);
+        // Writes to the child's standard input (ProcessOptions::isInputWritten);
+        // false when it cannot take it all (gone, or not reading).
+        bool WriteInput(const std::string& text);
+        // The child reads the end of its input.
+        void CloseInput();
 
         bool IsRunning() const { return m_Pid > 0 && !m_HasEnded; }
         // Stopped by a signal (its own SIGSTOP among them) and not yet continued.
@@ -89,6 +103,7 @@ namespace Kvar::Test
 
         pid_t m_Pid = -1;
         int m_Pipes[2] = {-1, -1}; // standard output, standard error
+        int m_Input = -1;           // the test's end of the child's standard input
         double m_StartTime = 0;
         double m_TimeLimit = 0;
         bool m_HasEnded = false;

@@ -69,6 +69,10 @@ namespace Kvar
     void GameLanScreenSetup::SendLobbyChatLine(const char16_t* text, int slotIndex)
     {
         LobbyChatMessageCommand command(text, slotIndex);
-        m_Commands.SendCommand(command);
+        // Before the game the command system knows no local player to stamp:
+        // the line goes as its slot's. The host replaces a client's claim by
+        // the slot its connection holds, and its own line would otherwise go
+        // out as the system's, which no machine shows.
+        m_Commands.SendCommand(command, slotIndex);
     }
 }

@@ -6,9 +6,12 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Network/EndPoint.h"
+#include "Engine/Network/SocketSystem.h"
 #include "Engine/Sound/AudioSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameProgram.h"
+#include "Support/ProcessRun.h"
 #include "Support/RecordingGraphicsDevice.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
@@ -230,6 +233,29 @@ namespace Kvar
         EXPECT_TRUE(resolutions.HasSelection());
 
         m_Program.ShutDown();
+        capture.TakeAll();
+    }
+
+    // The game object's discovery client, left open by no screen that
+    // closes (a search under way as the program ends), is closed by the
+    // shut-down before the socket system goes.
+    TEST_F(GameProgramTest, TheShutDownClosesTheDiscoveryClient)
+    {
+        Kvar::Test::ReportCapture capture;
+        m_Program.StartUp();
+        SocketSystem& sockets = *g_Core.GetSocketSystem();
+        const SocketNetworkConfig previous = sockets.GetNetworkConfig();
+        SocketNetworkConfig loopback;
+        loopback.listenAddress = MakeIpAddress(127, 0, 0, 1);
+        loopback.broadcastAddress = MakeIpAddress(127, 0, 0, 1);
+        loopback.localHostAddress = MakeIpAddress(127, 0, 0, 1);
+        sockets.SetNetworkConfig(loopback);
+        g_Game.discoveryClient.Start(Kvar::Test::FreeLoopbackPort());
+        ASSERT_TRUE(g_Game.discoveryClient.IsStarted());
+        m_Program.ShutDown();
+        EXPECT_FALSE(g_Game.discoveryClient.IsStarted());
+        EXPECT_EQ(nullptr, g_Game.discoveryClient.GetCallback());
+        sockets.SetNetworkConfig(previous);
         capture.TakeAll();
     }
 }

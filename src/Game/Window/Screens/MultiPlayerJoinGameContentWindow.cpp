@@ -123,7 +123,8 @@ namespace Kvar
         discovery.Stop();
         discovery.ClearResponses();
         gameBroadcastResponseList.Clear();
-        gameBroadcastResponseList.ScrollToItem(0);
+        // An empty list has no line to scroll to: its top is position 0.
+        gameBroadcastResponseList.scrollBar.position = 0;
     }
 
     void MultiPlayerJoinGameContentWindow::RestartDiscovery()
