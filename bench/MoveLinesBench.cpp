@@ -6,6 +6,10 @@
 //    Target (Release): under 2 ms of processor time. Heap: only the order
 //    queue's copy, one block per unit drawn ("allocationsPerFrame" counts
 //    every block; the planned legs take pooled nodes).
+//  The label is a hash of one frame recorded before the timing, at a fixed
+//  pulse phase: the device's log and every transformed strip's points,
+//  transform and colour. A speed change must leave it as it was: run the
+//  old and the new binary and compare the labels.
 
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
@@ -13,12 +17,16 @@
 #include "Game/Render/MoveToRenderer.h"
 #include "Game/Space/GalaxyBasis.h"
 #include "Support/AllocationCount.h"
+#include "Support/FakeClock.h"
 #include "Support/TestEntity.h"
 #include "Support/TestWorld.h"
 #include "Prim2DBenchDevice.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace Kvar
@@ -30,6 +38,59 @@ namespace Kvar
         constexpr int GRID = 50;
         constexpr unsigned UNIT_KINDS = Test::TestKind::Frigate | Test::TestKind::RigidBody |
                                         Test::TestKind::ShipPhysics | Test::TestKind::Move | Test::TestKind::Orders;
+
+        // FNV-1a over the bytes of the recording.
+        class RecordingHash
+        {
+        public:
+            void Add(const void* data, size_t size)
+            {
+                const auto* bytes = static_cast<const unsigned char*>(data);
+                for (size_t i = 0; i < size; ++i)
+                {
+                    m_Value = (m_Value ^ bytes[i]) * 1099511628211ull;
+                }
+            }
+            uint64_t GetValue() const { return m_Value; }
+
+        private:
+            uint64_t m_Value = 14695981039346656037ull;
+        };
+
+        std::string RecordFrameHash(Prim2DBenchDevice& device, const MoveToRenderer& renderer)
+        {
+            Test::RecordingGraphicsDevice& recorder = device.GetDevice();
+            {
+                // Halfway through the pulse, whatever the real clock says.
+                Test::FakeClock clock;
+                g_MoveToPulseTimer.Start();
+                clock.SetRealTime(500);
+                recorder.ClearLog();
+                recorder.ClearTransformedLines();
+                recorder.SetLogging(true);
+                renderer.Render(false);
+                renderer.Render(true);
+                recorder.SetLogging(false);
+            }
+            g_MoveToPulseTimer.Start();
+            RecordingHash hash;
+            for (const std::string& line : recorder.Log())
+            {
+                hash.Add(line.data(), line.size() + 1);
+            }
+            for (const Test::RecordingGraphicsDevice::TransformedLine& line : recorder.TransformedLines())
+            {
+                hash.Add(line.points.data(), line.points.size() * sizeof(Vector3));
+                hash.Add(&line.transform, sizeof(line.transform));
+                hash.Add(&line.color, sizeof(line.color));
+            }
+            char text[80];
+            std::snprintf(text, sizeof(text), "calls %zu strips %zu hash %016llx", recorder.Log().size(),
+                          recorder.TransformedLines().size(), static_cast<unsigned long long>(hash.GetValue()));
+            recorder.ClearLog();
+            recorder.ClearTransformedLines();
+            return text;
+        }
 
         void BM_MoveLinesFrame(benchmark::State& state)
         {
@@ -77,6 +138,7 @@ namespace Kvar
             view.subSelectedEntity = units[0];
             view.isShowTravelLinesHeld = true;
             const MoveToRenderer renderer(view);
+            state.SetLabel(RecordFrameHash(device, renderer));
             long long allocations = 0;
             long long frames = 0;
             for (auto _ : state)
