@@ -1528,8 +1528,10 @@ namespace Kvar
                                         const Color& pulseColor, bool pulse) const
     {
         const Vector3 direction = start.GetVectorToPrecise(end).GetNormalized();
-        GalaxyPosition realStart = start + direction * startOffset;
-        GalaxyPosition realEnd = end + direction * -endOffset;
+        // Order lines have no offsets: adding a zero vector would leave each
+        // end as it is, at the cost of a position sum per end.
+        GalaxyPosition realStart = startOffset != 0.0f ? start + direction * startOffset : start;
+        GalaxyPosition realEnd = endOffset != 0.0f ? end + direction * -endOffset : end;
         realStart.Normalize();
         realEnd.Normalize();
         const float length = realStart.GetVectorToPrecise(realEnd).GetLength();
@@ -1562,7 +1564,14 @@ namespace Kvar
                m_View.camera->GetViewProjection();
     }
 
-    void MoveToRenderer::DrawBuffer(const PointBuffer& buffer, const Matrix44& transform, const Color& color) const
+    Matrix44 MoveToRenderer::ComputeLineTransformFrom(const Vector3& toOrigin) const
+    {
+        // As ComputeLineTransform: an unturned basis at the origin, relative to the camera.
+        return Matrix44(Matrix33::Identity(), toOrigin) * m_View.camera->GetViewProjection();
+    }
+
+    template <class Buffer>
+    void MoveToRenderer::DrawBuffer(const Buffer& buffer, const Matrix44& transform, const Color& color) const
     {
         if (buffer.Size() >= 2)
         {
@@ -1583,19 +1592,18 @@ namespace Kvar
         {
             return;
         }
-        const Matrix44 transform = ComputeLineTransform(origin);
-        PointBuffer buffer;
+        // Every piece is one strip of its two ends: no point buffer to fill.
+        const Vector3 toOrigin = m_View.camera->GetPosition().GetVectorToPrecise(origin);
+        const Matrix44 transform = ComputeLineTransformFrom(toOrigin);
         float u = from;
         for (int i = 0; i < numSegments; ++i, u += step)
         {
-            Vector3 a = direction * (length * u);
-            Vector3 b = direction * (length * (u + step));
-            buffer.Clear();
-            if (ClipSegmentToNearPlane(origin, a, b, CLIP_SAMPLES, buffer, true))
+            Vector3 ends[2] = {direction * (length * u), direction * (length * (u + step))};
+            if (ClipToNearPlane(toOrigin, ends[0], ends[1], CLIP_SAMPLES))
             {
                 const Color color = Color::Lerp(colorFrom, colorTo, float(i) / float(numSegments));
                 g_Prim2D.StartLines();
-                DrawBuffer(buffer, transform, color);
+                g_Prim2D.DrawTransformedLines(ends, 2, transform, color);
                 g_Prim2D.StopLines();
             }
         }
@@ -1604,10 +1612,24 @@ namespace Kvar
     bool MoveToRenderer::ClipSegmentToNearPlane(const GalaxyPosition& origin, Vector3& a, Vector3& b, int samples,
                                                 PointBuffer& buffer, bool addFirst) const
     {
-        const GalaxyCamera& camera = *m_View.camera;
         // Every point of a segment lies near its origin: one precise vector
         // from the camera serves them all.
-        const Vector3 toOrigin = camera.GetPosition().GetVectorToPrecise(origin);
+        if (!ClipToNearPlane(m_View.camera->GetPosition().GetVectorToPrecise(origin), a, b, samples))
+        {
+            return false;
+        }
+        // A full buffer reports and drops the point: the strip stays drawable.
+        if (addFirst)
+        {
+            buffer.Add(a);
+        }
+        buffer.Add(b);
+        return true;
+    }
+
+    bool MoveToRenderer::ClipToNearPlane(const Vector3& toOrigin, Vector3& a, Vector3& b, int samples) const
+    {
+        const GalaxyCamera& camera = *m_View.camera;
         if (!camera.IsBeyondNearPlane(toOrigin + a) || !camera.IsBeyondNearPlane(toOrigin + b))
         {
             const Vector3 step = (b - a) * (1.0f / float(samples));
@@ -1630,12 +1652,6 @@ namespace Kvar
             a = first;
             b = last;
         }
-        // A full buffer reports and drops the point: the strip stays drawable.
-        if (addFirst)
-        {
-            buffer.Add(a);
-        }
-        buffer.Add(b);
         return true;
     }
 
@@ -1745,6 +1761,23 @@ namespace Kvar
     void MoveToRenderer::DrawPolygon(const GalaxyBasis& basis, float radius, int pointCount,
                                      const Color& color) const
     {
+        // A triangle's outline is at most its four corners: a buffer that
+        // small costs nothing to set up, where every marker of a frame
+        // would otherwise clear room for 150 points.
+        if (pointCount <= 3)
+        {
+            FixedVector<Vector3, 4> buffer;
+            DrawOutline(basis, radius, pointCount, color, buffer);
+            return;
+        }
+        PointBuffer buffer;
+        DrawOutline(basis, radius, pointCount, color, buffer);
+    }
+
+    template <class Buffer>
+    void MoveToRenderer::DrawOutline(const GalaxyBasis& basis, float radius, int pointCount, const Color& color,
+                                     Buffer& buffer) const
+    {
         const Vector3 right = basis.m_Orientation.GetRow(0);
         const Vector3 forward = basis.m_Orientation.GetRow(2);
         const float step = pointCount == 3 ? TRIANGLE_STEP : TWO_PI / float(pointCount);
@@ -1752,8 +1785,8 @@ namespace Kvar
             const float angle = float(k % pointCount) * step;
             return (forward * Math::Cos(angle) + right * Math::Sin(angle)) * radius;
         };
-        const Matrix44 transform = ComputeLineTransform(basis.m_Position);
-        PointBuffer buffer;
+        const Vector3 toOrigin = m_View.camera->GetPosition().GetVectorToPrecise(basis.m_Position);
+        const Matrix44 transform = ComputeLineTransformFrom(toOrigin);
         g_Prim2D.StartLines();
         Vector3 next = corner(0);
         for (int k = 0; k < pointCount; ++k)
@@ -1763,12 +1796,19 @@ namespace Kvar
             Vector3 a = next;
             next = corner(k + 1);
             Vector3 b = next;
-            if (!ClipSegmentToNearPlane(basis.m_Position, a, b, CLIP_SAMPLES, buffer, buffer.IsEmpty()))
+            if (!ClipToNearPlane(toOrigin, a, b, CLIP_SAMPLES))
             {
                 // The outline breaks where it leaves the view.
                 DrawBuffer(buffer, transform, color);
                 buffer.Clear();
+                continue;
             }
+            // A full buffer reports and drops the point: the strip stays drawable.
+            if (buffer.IsEmpty())
+            {
+                buffer.Add(a);
+            }
+            buffer.Add(b);
         }
         DrawBuffer(buffer, transform, color);
         g_Prim2D.StopLines();
