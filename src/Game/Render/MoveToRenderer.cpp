@@ -68,6 +68,8 @@
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/WidgetPaint.h"
 
+#include <cstring>
+
 namespace Kvar
 {
     namespace
@@ -1566,8 +1568,28 @@ namespace Kvar
 
     Matrix44 MoveToRenderer::ComputeLineTransformFrom(const Vector3& toOrigin) const
     {
-        // As ComputeLineTransform: an unturned basis at the origin, relative to the camera.
-        return Matrix44(Matrix33::Identity(), toOrigin) * m_View.camera->GetViewProjection();
+        // As ComputeLineTransform: an unturned basis at the origin, relative
+        // to the camera, times the camera's view projection. Only the last
+        // row of that product depends on the line; the other three are the
+        // same for every line while the camera's matrix stays bit for bit
+        // the same, so they are kept. The last row sums its terms in the
+        // product's own order, with the basis's 1 as the fourth factor.
+        const Matrix44& viewProjection = m_View.camera->GetViewProjection();
+        LineRows& rows = m_LineRows;
+        if (!rows.isValid || std::memcmp(&rows.viewProjection, &viewProjection, sizeof(Matrix44)) != 0)
+        {
+            rows.viewProjection = viewProjection;
+            rows.product = Matrix44(Matrix33::Identity(), Vector3()) * viewProjection;
+            rows.isValid = true;
+        }
+        Matrix44 transform = rows.product;
+        const auto& e = viewProjection.m_Elements;
+        for (int c = 0; c < 4; ++c)
+        {
+            transform.m_Elements[3][c] =
+                toOrigin.x * e[0][c] + toOrigin.y * e[1][c] + toOrigin.z * e[2][c] + 1.0f * e[3][c];
+        }
+        return transform;
     }
 
     template <class Buffer>
@@ -1629,8 +1651,15 @@ namespace Kvar
 
     bool MoveToRenderer::ClipToNearPlane(const Vector3& toOrigin, Vector3& a, Vector3& b, int samples) const
     {
+        // The camera's near-plane test, with its axis read once for all the
+        // samples.
         const GalaxyCamera& camera = *m_View.camera;
-        if (!camera.IsBeyondNearPlane(toOrigin + a) || !camera.IsBeyondNearPlane(toOrigin + b))
+        const Vector3 axis = camera.GetOrientation().GetRow(2);
+        const float nearPlane = camera.GetNearPlane();
+        const auto isBeyondNearPlane = [&](const Vector3& fromCamera) {
+            return Vector3::Dot(axis, fromCamera) > nearPlane;
+        };
+        if (!isBeyondNearPlane(toOrigin + a) || !isBeyondNearPlane(toOrigin + b))
         {
             const Vector3 step = (b - a) * (1.0f / float(samples));
             int inFront = 0;
@@ -1639,7 +1668,7 @@ namespace Kvar
             for (int k = 0; k <= samples; ++k)
             {
                 const Vector3 sample = a + step * float(k);
-                if (camera.IsBeyondNearPlane(toOrigin + sample))
+                if (isBeyondNearPlane(toOrigin + sample))
                 {
                     (inFront == 0 ? first : last) = sample;
                     ++inFront;

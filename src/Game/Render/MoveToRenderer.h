@@ -261,6 +261,15 @@ namespace Kvar
         bool IsIconOnScreen(Entity& entity) const;
 
         View m_View;
+        // The rows of the line transform that no line changes, for the
+        // camera matrix they were computed from.
+        struct LineRows
+        {
+            bool isValid = false;
+            Matrix44 viewProjection;
+            Matrix44 product;
+        };
+        mutable LineRows m_LineRows;
     };
 
     extern MoveToPulseTimer g_MoveToPulseTimer;
