@@ -10,6 +10,21 @@
 //  pulse phase: the device's log and every transformed strip's points,
 //  transform and colour. A speed change must leave it as it was: run the
 //  old and the new binary and compare the labels.
+//  Measuring a change: the machine's load moves the times a lot; count
+//  instructions instead, with valgrind --tool=callgrind
+//  "--toggle-collect=Kvar::MoveToRenderer::Render(bool) const" and
+//  --benchmark_min_time=0.001 (one timed frame, plus the recorded one:
+//  build a copy without the SetLabel line to see the timed frame alone).
+//  Done: a piece draws its two ends without a point buffer, a triangle
+//  marker has a four-point one, a line reads its vector from the camera
+//  once for the clip and the transform, the transform keeps the rows no
+//  line changes, the corner angles are tables, the move within one well
+//  searches no route, and the order-plan queries read a hyperspace state
+//  or an order list before walking ancestors. Left, by weight: the game's
+//  planning of each order (IOrder::BuildOrderMovePlan, the segment's
+//  destination position), the marker's orthonormal basis
+//  (GalaxyBasis::Set), and one line begin and end per piece, which are part
+//  of what the device records.
 
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"

@@ -1787,6 +1787,45 @@ namespace Kvar
         DrawPolygon(basis, radius, 3, color);
     }
 
+    namespace
+    {
+        // The cosines and sines of the corner angles of the two outlines
+        // drawn, the triangle marker and the circle: every marker and ring
+        // of a frame would otherwise compute the same few again. Each table
+        // is made on first use, from the same angles as the outline's own.
+        struct CornerAngles
+        {
+            CornerAngles(int count, float step)
+            {
+                for (int k = 0; k < count; ++k)
+                {
+                    const float angle = float(k) * step;
+                    cosine[k] = Math::Cos(angle);
+                    sine[k] = Math::Sin(angle);
+                }
+            }
+
+            // NULL for a count with no table.
+            static const CornerAngles* For(int count)
+            {
+                if (count == 3)
+                {
+                    static const CornerAngles triangle(3, TRIANGLE_STEP);
+                    return &triangle;
+                }
+                if (count == MoveToRenderer::CIRCLE_POINTS)
+                {
+                    static const CornerAngles circle(count, TWO_PI / float(count));
+                    return &circle;
+                }
+                return nullptr;
+            }
+
+            float cosine[MoveToRenderer::CIRCLE_POINTS] = {};
+            float sine[MoveToRenderer::CIRCLE_POINTS] = {};
+        };
+    }
+
     void MoveToRenderer::DrawPolygon(const GalaxyBasis& basis, float radius, int pointCount,
                                      const Color& color) const
     {
@@ -1810,8 +1849,16 @@ namespace Kvar
         const Vector3 right = basis.m_Orientation.GetRow(0);
         const Vector3 forward = basis.m_Orientation.GetRow(2);
         const float step = pointCount == 3 ? TRIANGLE_STEP : TWO_PI / float(pointCount);
+        const CornerAngles* angles = CornerAngles::For(pointCount);
+        const float* const cosines = angles != nullptr ? angles->cosine : nullptr;
+        const float* const sines = angles != nullptr ? angles->sine : nullptr;
         const auto corner = [&](int k) {
-            const float angle = float(k % pointCount) * step;
+            const int i = k % pointCount;
+            if (cosines != nullptr)
+            {
+                return (forward * cosines[i] + right * sines[i]) * radius;
+            }
+            const float angle = float(i) * step;
             return (forward * Math::Cos(angle) + right * Math::Sin(angle)) * radius;
         };
         const Vector3 toOrigin = m_View.camera->GetPosition().GetVectorToPrecise(basis.m_Position);
