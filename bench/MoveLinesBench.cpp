@@ -6,15 +6,15 @@
 //    Target (Release): under 2 ms of processor time. Heap: only the order
 //    queue's copy, one block per unit drawn ("allocationsPerFrame" counts
 //    every block; the planned legs take pooled nodes).
-//  The label is a hash of one frame recorded before the timing, at a fixed
-//  pulse phase: the device's log and every transformed strip's points,
-//  transform and colour. A speed change must leave it as it was: run the
-//  old and the new binary and compare the labels.
+//  - BM_MoveLinesRecordedFrame: the same frame recorded once at a fixed
+//    pulse phase; its label hashes the device's log and every transformed
+//    strip's points, transform and colour. A speed change must leave it as
+//    it was: run the old and the new binary and compare the labels.
 //  Measuring a change: the machine's load moves the times a lot; count
 //  instructions instead, with valgrind --tool=callgrind
 //  "--toggle-collect=Kvar::MoveToRenderer::Render(bool) const" and
-//  --benchmark_min_time=0.001 (one timed frame, plus the recorded one:
-//  build a copy without the SetLabel line to see the timed frame alone).
+//  --benchmark_filter=BM_MoveLinesFrame --benchmark_min_time=0.001 (one
+//  timed frame).
 //  Done: a piece draws its two ends without a point buffer, a triangle
 //  marker has a four-point one, a line reads its vector from the camera
 //  once for the clip and the transform, the transform keeps the rows no
@@ -107,53 +107,66 @@ namespace Kvar
             return text;
         }
 
+        // The frame's scene: the units, their well, the camera and the view.
+        struct MoveLinesScene
+        {
+            MoveLinesScene()
+                : device("KvarMoveLinesBench")
+            {
+                world.localPlayerIndex = 0;
+                Test::TestEntity& well = world.Create(Test::TestKind::Planet);
+                well.basis.m_Position = GalaxyPosition() + Vector3(0.0f, 0.0f, 20000.0f);
+                units.reserve(UNIT_COUNT);
+                for (int i = 0; i < UNIT_COUNT; ++i)
+                {
+                    Test::TestEntity& unit = world.Create(UNIT_KINDS);
+                    unit.SetParent(&well);
+                    unit.SetPlayerIndex(0, 0);
+                    unit.radius = 10.0f;
+                    unit.hasUserInterface = true;
+                    unit.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
+                    unit.shipPhysicsDefinition.maxSpeedLinear = 100.0f;
+                    const float x = float(i % GRID - GRID / 2) * 200.0f;
+                    const float y = float(i / GRID - UNIT_COUNT / GRID / 2) * 200.0f;
+                    unit.basis.m_Position = well.basis.m_Position + Vector3(x, y, 0.0f);
+                    for (int k = 0; k < ORDERS_PER_UNIT; ++k)
+                    {
+                        unit.PushMoveArbitraryOrder(Vector3(x + float(k) * 300.0f, y, 500.0f), &well, k == 0 ? 0 : 2);
+                    }
+                    if (i % 10 == 0)
+                    {
+                        unit.GetIUserInterfacePtr()->isSelected = true;
+                    }
+                    units.push_back(&unit);
+                }
+                camera.SetProjection(GalaxyCamera::DEFAULT_FIELD_OF_VIEW, 10.0f, 10000000.0f);
+                camera.SetViewport({0, 0, 1024, 768, 0.0f, 1.0f});
+                camera.SetBasis(GalaxyBasis());
+                view.camera = &camera;
+                view.isCameraActive = true;
+                view.galaxy = &world;
+                view.localPlayerIndex = 0;
+                view.isSimulationRunning = true;
+                view.isShown = true;
+                view.meshList = &units;
+                view.subSelectedEntity = units[0];
+                view.isShowTravelLinesHeld = true;
+            }
+            ~MoveLinesScene() { world.ReleaseAll(); }
+            MoveLinesScene(const MoveLinesScene&) = delete;
+            MoveLinesScene& operator=(const MoveLinesScene&) = delete;
+
+            Prim2DBenchDevice device;
+            Test::TestWorld world{2};
+            std::vector<Entity*> units;
+            GalaxyCamera camera;
+            MoveToRenderer::View view;
+        };
+
         void BM_MoveLinesFrame(benchmark::State& state)
         {
-            Prim2DBenchDevice device("KvarMoveLinesBench");
-            Test::TestWorld world{2};
-            world.localPlayerIndex = 0;
-            Test::TestEntity& well = world.Create(Test::TestKind::Planet);
-            well.basis.m_Position = GalaxyPosition() + Vector3(0.0f, 0.0f, 20000.0f);
-            std::vector<Entity*> units;
-            units.reserve(UNIT_COUNT);
-            for (int i = 0; i < UNIT_COUNT; ++i)
-            {
-                Test::TestEntity& unit = world.Create(UNIT_KINDS);
-                unit.SetParent(&well);
-                unit.SetPlayerIndex(0, 0);
-                unit.radius = 10.0f;
-                unit.hasUserInterface = true;
-                unit.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
-                unit.shipPhysicsDefinition.maxSpeedLinear = 100.0f;
-                const float x = float(i % GRID - GRID / 2) * 200.0f;
-                const float y = float(i / GRID - UNIT_COUNT / GRID / 2) * 200.0f;
-                unit.basis.m_Position = well.basis.m_Position + Vector3(x, y, 0.0f);
-                for (int k = 0; k < ORDERS_PER_UNIT; ++k)
-                {
-                    unit.PushMoveArbitraryOrder(Vector3(x + float(k) * 300.0f, y, 500.0f), &well, k == 0 ? 0 : 2);
-                }
-                if (i % 10 == 0)
-                {
-                    unit.GetIUserInterfacePtr()->isSelected = true;
-                }
-                units.push_back(&unit);
-            }
-            GalaxyCamera camera;
-            camera.SetProjection(GalaxyCamera::DEFAULT_FIELD_OF_VIEW, 10.0f, 10000000.0f);
-            camera.SetViewport({0, 0, 1024, 768, 0.0f, 1.0f});
-            camera.SetBasis(GalaxyBasis());
-            MoveToRenderer::View view;
-            view.camera = &camera;
-            view.isCameraActive = true;
-            view.galaxy = &world;
-            view.localPlayerIndex = 0;
-            view.isSimulationRunning = true;
-            view.isShown = true;
-            view.meshList = &units;
-            view.subSelectedEntity = units[0];
-            view.isShowTravelLinesHeld = true;
-            const MoveToRenderer renderer(view);
-            state.SetLabel(RecordFrameHash(device, renderer));
+            MoveLinesScene scene;
+            const MoveToRenderer renderer(scene.view);
             long long allocations = 0;
             long long frames = 0;
             for (auto _ : state)
@@ -165,9 +178,24 @@ namespace Kvar
                 ++frames;
             }
             state.counters["allocationsPerFrame"] = frames > 0 ? double(allocations) / double(frames) : 0.0;
-            world.ReleaseAll();
         }
         BENCHMARK(BM_MoveLinesFrame)->Unit(benchmark::kMillisecond);
+
+        // The same scene's frame recorded once, its time meaningless: a run
+        // of its own, after the timed ones, so that the recording's strings
+        // leave nothing in the heap the timed frames would meet.
+        void BM_MoveLinesRecordedFrame(benchmark::State& state)
+        {
+            MoveLinesScene scene;
+            const MoveToRenderer renderer(scene.view);
+            std::string label;
+            for (auto _ : state)
+            {
+                label = RecordFrameHash(scene.device, renderer);
+            }
+            state.SetLabel(label);
+        }
+        BENCHMARK(BM_MoveLinesRecordedFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
 }
 
