@@ -52,6 +52,10 @@ namespace Kvar
         Prim2DBenchDevice(const Prim2DBenchDevice&) = delete;
         Prim2DBenchDevice& operator=(const Prim2DBenchDevice&) = delete;
 
+        // For a benchmark that records one frame (logging back on) to prove
+        // that a speed change draws the same.
+        Test::RecordingGraphicsDevice& GetDevice() { return *m_Factory.GetDevice(); }
+
     private:
         static Test::RecordingDeviceSetup Setup()
         {

@@ -137,8 +137,13 @@ namespace Kvar::Test
             {
                 return Note(m_Device, "Line.SetAntialias %d", isOn ? 1 : 0);
             }
-            DeviceResult Begin() override { return m_Device.Record("Line.Begin"); }
-            DeviceResult End() override { return m_Device.Record("Line.End"); }
+            // A quiet device makes no line of these (a benchmark's frames
+            // begin and end thousands of strips).
+            DeviceResult Begin() override
+            {
+                return m_Device.IsQuiet() ? DeviceResults::OK : m_Device.Record("Line.Begin");
+            }
+            DeviceResult End() override { return m_Device.IsQuiet() ? DeviceResults::OK : m_Device.Record("Line.End"); }
             DeviceResult Draw(const Vector2* points, uint32_t count, uint32_t color) override
             {
                 if (m_Device.IsQuiet())

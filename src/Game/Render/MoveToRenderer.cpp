@@ -68,6 +68,8 @@
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/WidgetPaint.h"
 
+#include <cstring>
+
 namespace Kvar
 {
     namespace
@@ -1528,8 +1530,10 @@ namespace Kvar
                                         const Color& pulseColor, bool pulse) const
     {
         const Vector3 direction = start.GetVectorToPrecise(end).GetNormalized();
-        GalaxyPosition realStart = start + direction * startOffset;
-        GalaxyPosition realEnd = end + direction * -endOffset;
+        // Order lines have no offsets: adding a zero vector would leave each
+        // end as it is, at the cost of a position sum per end.
+        GalaxyPosition realStart = startOffset != 0.0f ? start + direction * startOffset : start;
+        GalaxyPosition realEnd = endOffset != 0.0f ? end + direction * -endOffset : end;
         realStart.Normalize();
         realEnd.Normalize();
         const float length = realStart.GetVectorToPrecise(realEnd).GetLength();
@@ -1562,7 +1566,34 @@ namespace Kvar
                m_View.camera->GetViewProjection();
     }
 
-    void MoveToRenderer::DrawBuffer(const PointBuffer& buffer, const Matrix44& transform, const Color& color) const
+    Matrix44 MoveToRenderer::ComputeLineTransformFrom(const Vector3& toOrigin) const
+    {
+        // As ComputeLineTransform: an unturned basis at the origin, relative
+        // to the camera, times the camera's view projection. Only the last
+        // row of that product depends on the line; the other three are the
+        // same for every line while the camera's matrix stays bit for bit
+        // the same, so they are kept. The last row sums its terms in the
+        // product's own order, with the basis's 1 as the fourth factor.
+        const Matrix44& viewProjection = m_View.camera->GetViewProjection();
+        LineRows& rows = m_LineRows;
+        if (!rows.isValid || std::memcmp(&rows.viewProjection, &viewProjection, sizeof(Matrix44)) != 0)
+        {
+            rows.viewProjection = viewProjection;
+            rows.product = Matrix44(Matrix33::Identity(), Vector3()) * viewProjection;
+            rows.isValid = true;
+        }
+        Matrix44 transform = rows.product;
+        const auto& e = viewProjection.m_Elements;
+        for (int c = 0; c < 4; ++c)
+        {
+            transform.m_Elements[3][c] =
+                toOrigin.x * e[0][c] + toOrigin.y * e[1][c] + toOrigin.z * e[2][c] + 1.0f * e[3][c];
+        }
+        return transform;
+    }
+
+    template <class Buffer>
+    void MoveToRenderer::DrawBuffer(const Buffer& buffer, const Matrix44& transform, const Color& color) const
     {
         if (buffer.Size() >= 2)
         {
@@ -1583,19 +1614,18 @@ namespace Kvar
         {
             return;
         }
-        const Matrix44 transform = ComputeLineTransform(origin);
-        PointBuffer buffer;
+        // Every piece is one strip of its two ends: no point buffer to fill.
+        const Vector3 toOrigin = m_View.camera->GetPosition().GetVectorToPrecise(origin);
+        const Matrix44 transform = ComputeLineTransformFrom(toOrigin);
         float u = from;
         for (int i = 0; i < numSegments; ++i, u += step)
         {
-            Vector3 a = direction * (length * u);
-            Vector3 b = direction * (length * (u + step));
-            buffer.Clear();
-            if (ClipSegmentToNearPlane(origin, a, b, CLIP_SAMPLES, buffer, true))
+            Vector3 ends[2] = {direction * (length * u), direction * (length * (u + step))};
+            if (ClipToNearPlane(toOrigin, ends[0], ends[1], CLIP_SAMPLES))
             {
                 const Color color = Color::Lerp(colorFrom, colorTo, float(i) / float(numSegments));
                 g_Prim2D.StartLines();
-                DrawBuffer(buffer, transform, color);
+                g_Prim2D.DrawTransformedLines(ends, 2, transform, color);
                 g_Prim2D.StopLines();
             }
         }
@@ -1604,11 +1634,32 @@ namespace Kvar
     bool MoveToRenderer::ClipSegmentToNearPlane(const GalaxyPosition& origin, Vector3& a, Vector3& b, int samples,
                                                 PointBuffer& buffer, bool addFirst) const
     {
-        const GalaxyCamera& camera = *m_View.camera;
         // Every point of a segment lies near its origin: one precise vector
         // from the camera serves them all.
-        const Vector3 toOrigin = camera.GetPosition().GetVectorToPrecise(origin);
-        if (!camera.IsBeyondNearPlane(toOrigin + a) || !camera.IsBeyondNearPlane(toOrigin + b))
+        if (!ClipToNearPlane(m_View.camera->GetPosition().GetVectorToPrecise(origin), a, b, samples))
+        {
+            return false;
+        }
+        // A full buffer reports and drops the point: the strip stays drawable.
+        if (addFirst)
+        {
+            buffer.Add(a);
+        }
+        buffer.Add(b);
+        return true;
+    }
+
+    bool MoveToRenderer::ClipToNearPlane(const Vector3& toOrigin, Vector3& a, Vector3& b, int samples) const
+    {
+        // The camera's near-plane test, with its axis read once for all the
+        // samples.
+        const GalaxyCamera& camera = *m_View.camera;
+        const Vector3 axis = camera.GetOrientation().GetRow(2);
+        const float nearPlane = camera.GetNearPlane();
+        const auto isBeyondNearPlane = [&](const Vector3& fromCamera) {
+            return Vector3::Dot(axis, fromCamera) > nearPlane;
+        };
+        if (!isBeyondNearPlane(toOrigin + a) || !isBeyondNearPlane(toOrigin + b))
         {
             const Vector3 step = (b - a) * (1.0f / float(samples));
             int inFront = 0;
@@ -1617,7 +1668,7 @@ namespace Kvar
             for (int k = 0; k <= samples; ++k)
             {
                 const Vector3 sample = a + step * float(k);
-                if (camera.IsBeyondNearPlane(toOrigin + sample))
+                if (isBeyondNearPlane(toOrigin + sample))
                 {
                     (inFront == 0 ? first : last) = sample;
                     ++inFront;
@@ -1630,12 +1681,6 @@ namespace Kvar
             a = first;
             b = last;
         }
-        // A full buffer reports and drops the point: the strip stays drawable.
-        if (addFirst)
-        {
-            buffer.Add(a);
-        }
-        buffer.Add(b);
         return true;
     }
 
@@ -1742,18 +1787,82 @@ namespace Kvar
         DrawPolygon(basis, radius, 3, color);
     }
 
+    namespace
+    {
+        // The cosines and sines of the corner angles of the two outlines
+        // drawn, the triangle marker and the circle: every marker and ring
+        // of a frame would otherwise compute the same few again. Each table
+        // is made on first use, from the same angles as the outline's own.
+        struct CornerAngles
+        {
+            CornerAngles(int count, float step)
+            {
+                for (int k = 0; k < count; ++k)
+                {
+                    const float angle = float(k) * step;
+                    cosine[k] = Math::Cos(angle);
+                    sine[k] = Math::Sin(angle);
+                }
+            }
+
+            // NULL for a count with no table.
+            static const CornerAngles* For(int count)
+            {
+                if (count == 3)
+                {
+                    static const CornerAngles triangle(3, TRIANGLE_STEP);
+                    return &triangle;
+                }
+                if (count == MoveToRenderer::CIRCLE_POINTS)
+                {
+                    static const CornerAngles circle(count, TWO_PI / float(count));
+                    return &circle;
+                }
+                return nullptr;
+            }
+
+            float cosine[MoveToRenderer::CIRCLE_POINTS] = {};
+            float sine[MoveToRenderer::CIRCLE_POINTS] = {};
+        };
+    }
+
     void MoveToRenderer::DrawPolygon(const GalaxyBasis& basis, float radius, int pointCount,
                                      const Color& color) const
+    {
+        // A triangle's outline is at most its four corners: a buffer that
+        // small costs nothing to set up, where every marker of a frame
+        // would otherwise clear room for 150 points.
+        if (pointCount <= 3)
+        {
+            FixedVector<Vector3, 4> buffer;
+            DrawOutline(basis, radius, pointCount, color, buffer);
+            return;
+        }
+        PointBuffer buffer;
+        DrawOutline(basis, radius, pointCount, color, buffer);
+    }
+
+    template <class Buffer>
+    void MoveToRenderer::DrawOutline(const GalaxyBasis& basis, float radius, int pointCount, const Color& color,
+                                     Buffer& buffer) const
     {
         const Vector3 right = basis.m_Orientation.GetRow(0);
         const Vector3 forward = basis.m_Orientation.GetRow(2);
         const float step = pointCount == 3 ? TRIANGLE_STEP : TWO_PI / float(pointCount);
+        const CornerAngles* angles = CornerAngles::For(pointCount);
+        const float* const cosines = angles != nullptr ? angles->cosine : nullptr;
+        const float* const sines = angles != nullptr ? angles->sine : nullptr;
         const auto corner = [&](int k) {
-            const float angle = float(k % pointCount) * step;
+            const int i = k % pointCount;
+            if (cosines != nullptr)
+            {
+                return (forward * cosines[i] + right * sines[i]) * radius;
+            }
+            const float angle = float(i) * step;
             return (forward * Math::Cos(angle) + right * Math::Sin(angle)) * radius;
         };
-        const Matrix44 transform = ComputeLineTransform(basis.m_Position);
-        PointBuffer buffer;
+        const Vector3 toOrigin = m_View.camera->GetPosition().GetVectorToPrecise(basis.m_Position);
+        const Matrix44 transform = ComputeLineTransformFrom(toOrigin);
         g_Prim2D.StartLines();
         Vector3 next = corner(0);
         for (int k = 0; k < pointCount; ++k)
@@ -1763,12 +1872,19 @@ namespace Kvar
             Vector3 a = next;
             next = corner(k + 1);
             Vector3 b = next;
-            if (!ClipSegmentToNearPlane(basis.m_Position, a, b, CLIP_SAMPLES, buffer, buffer.IsEmpty()))
+            if (!ClipToNearPlane(toOrigin, a, b, CLIP_SAMPLES))
             {
                 // The outline breaks where it leaves the view.
                 DrawBuffer(buffer, transform, color);
                 buffer.Clear();
+                continue;
             }
+            // A full buffer reports and drops the point: the strip stays drawable.
+            if (buffer.IsEmpty())
+            {
+                buffer.Add(a);
+            }
+            buffer.Add(b);
         }
         DrawBuffer(buffer, transform, color);
         g_Prim2D.StopLines();

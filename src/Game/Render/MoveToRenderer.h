@@ -247,11 +247,29 @@ namespace Kvar
         void DrawWeaponRangeAt(Entity& entity, const GalaxyBasis& basis, float alpha) const;
         void DrawModuleAbilityRangeAt(Entity& module, const GalaxyBasis& basis, float alpha, int role) const;
         void DrawPolygon(const GalaxyBasis& basis, float radius, int pointCount, const Color& color) const;
-        void DrawBuffer(const PointBuffer& buffer, const Matrix44& transform, const Color& color) const;
+        template <class Buffer>
+        void DrawOutline(const GalaxyBasis& basis, float radius, int pointCount, const Color& color,
+                         Buffer& buffer) const;
+        template <class Buffer>
+        void DrawBuffer(const Buffer& buffer, const Matrix44& transform, const Color& color) const;
+        // The clip of ClipSegmentToNearPlane with the vector from the camera
+        // to the origin already taken, and the line transform from the same
+        // vector: a line computes it once for all its pieces.
+        bool ClipToNearPlane(const Vector3& toOrigin, Vector3& a, Vector3& b, int samples) const;
+        Matrix44 ComputeLineTransformFrom(const Vector3& toOrigin) const;
         bool CanSeeOrdersOf(const Entity& entity) const;
         bool IsIconOnScreen(Entity& entity) const;
 
         View m_View;
+        // The rows of the line transform that no line changes, for the
+        // camera matrix they were computed from.
+        struct LineRows
+        {
+            bool isValid = false;
+            Matrix44 viewProjection;
+            Matrix44 product;
+        };
+        mutable LineRows m_LineRows;
     };
 
     extern MoveToPulseTimer g_MoveToPulseTimer;

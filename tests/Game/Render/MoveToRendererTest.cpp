@@ -47,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,38 @@ namespace Kvar::Test
         // Offsets from the line's start; samples every 100 units from -500.
         ExpectNear(Vector3(0, 0, 600), v.Strips()[0].points.front());
         ExpectNear(Vector3(0, 0, 1500), v.Strips()[0].points.back());
+        v.capture.ExpectNone();
+    }
+
+    // Lines and markers build their transform from rows kept between lines:
+    // each must still be the whole transform of its own start, to the bit,
+    // after the camera has turned and moved under the same renderer.
+    TEST(MoveToRenderer, EveryStripHasTheTransformOfItsStartAfterTheCameraMoves)
+    {
+        LineView v;
+        const MoveToRenderer renderer = v.Renderer();
+        const auto expectOwnTransforms = [&](const GalaxyPosition& lineStart, const GalaxyPosition& marker) {
+            v.Clear();
+            renderer.DrawTravelLine(lineStart, Spot(300, 0, 2000), MoveToRenderer::NEAR_LINE, 0, 0, BASE, PULSE,
+                                    false);
+            GalaxyBasis basis;
+            basis.m_Position = marker;
+            renderer.DrawTriangle(basis, 100.0f, BASE);
+            ASSERT_EQ(2u, v.Strips().size());
+            const Matrix44 expected[2] = {renderer.ComputeLineTransform(lineStart),
+                                          renderer.ComputeLineTransform(marker)};
+            for (int i = 0; i < 2; ++i)
+            {
+                EXPECT_EQ(0, std::memcmp(&expected[i], &v.Strips()[size_t(i)].transform, sizeof(Matrix44)))
+                    << "strip " << i;
+            }
+        };
+        expectOwnTransforms(Spot(0, 0, 500), Spot(0, 0, 1500));
+        // Turned a little and moved back: every row of the product changes.
+        GalaxyBasis eye;
+        eye.Set(Spot(-200, 100, -1000), Vector3(0.1f, -0.05f, 1.0f).GetNormalized(), Vector3(0, 1, 0));
+        v.camera.SetBasis(eye);
+        expectOwnTransforms(Spot(50, -20, 600), Spot(-40, 10, 1800));
         v.capture.ExpectNone();
     }
 

@@ -1319,14 +1319,16 @@ namespace Kvar
     bool IHyperspace::IsIncomingByOrder(const Entity& entity, const Entity& target, GalaxyPosition& position,
                                         bool useRenderPosition)
     {
-        const Entity* targetWell = OrbitBodyOf(&target);
-        if (targetWell == OrbitBodyOf(&entity))
+        // An entity without orders (a planet, a ship at rest) is answered
+        // before the two ancestor walks.
+        const IOrder* orders = entity.GetIOrderPtr();
+        const IOrder::OrderSegment* first = orders != nullptr ? orders->GetFirstOrderSegment() : nullptr;
+        if (first == nullptr)
         {
             return false;
         }
-        const IOrder* orders = entity.GetIOrderPtr();
-        const IOrder::OrderSegment* first = orders != nullptr ? orders->GetFirstOrderSegment() : nullptr;
-        if (first == nullptr || first->m_target != targetWell || IsFormationLeaderOf(target, entity))
+        const Entity* targetWell = OrbitBodyOf(&target);
+        if (targetWell == OrbitBodyOf(&entity) || first->m_target != targetWell || IsFormationLeaderOf(target, entity))
         {
             return false;
         }

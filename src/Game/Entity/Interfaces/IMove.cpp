@@ -245,8 +245,10 @@ namespace Kvar
         // (a formation's leader keeps to where its members are).
         const IFormationMember* targetMember = m_target != nullptr ? m_target->GetIFormationMemberPtr() : nullptr;
         const bool leadsTarget = targetMember != nullptr && targetMember->GetFormationLeader() == m_owner;
-        if (m_target != nullptr && !leadsTarget && OrbitBodyAbove(m_target) != OrbitBodyAbove(m_owner) &&
-            IHyperspace::IsInLockedHyperspaceState(m_target))
+        // The state is read before the two ancestor walks: most targets are
+        // not in hyperspace, and every order line of a frame asks this.
+        if (m_target != nullptr && !leadsTarget && IHyperspace::IsInLockedHyperspaceState(m_target) &&
+            OrbitBodyAbove(m_target) != OrbitBodyAbove(m_owner))
         {
             const IMove* targetMove = m_target->GetIMovePtr();
             const MoveSegment* jump = targetMove != nullptr ? targetMove->GetHyperspaceMoveSegment() : nullptr;
