@@ -134,6 +134,41 @@ namespace Kvar
                 g_Settings.ShutDown();
             }
 
+            // The program started on the set and its single-player setup
+            // screen, with the known map of the first test's seed (its sky
+            // is in the set) drawn next; NULL when the program does not start.
+            static SinglePlayerSetupScreen* StartTheProgram()
+            {
+                StopTheLoadScreen();
+                if (!g_Game.StartUp())
+                {
+                    return nullptr;
+                }
+                auto* frontEnd = dynamic_cast<FrontEnd*>(g_Game.frontEnd);
+                g_Core.GetDeterministicRandomStream().Seed(7);
+                return frontEnd != nullptr ? dynamic_cast<SinglePlayerSetupScreen*>(
+                                                 frontEnd->GetScreen(FrontEndScreenIndex::SinglePlayerSetup))
+                                           : nullptr;
+            }
+
+            static void ShutDownTheProgram(Kvar::Test::ReportCapture& capture)
+            {
+                g_Game.ShutDown();
+                g_MeshSystem.Shutdown();
+                StopTheLoadScreen();
+                ReportsOfTheSet(capture);
+            }
+
+            // The load screen is the process's own: an earlier test that
+            // ended before the first frame of its game leaves it shown.
+            static void StopTheLoadScreen()
+            {
+                if (g_GameLoadingSystem.IsStarted())
+                {
+                    g_GameLoadingSystem.Stop();
+                }
+            }
+
             Kvar::Test::TempFolder m_Folder;
             Kvar::Test::ScopedEnvironmentVariable m_UserData;
             Kvar::Test::ScopedWorkingDirectory m_WorkingFolder;
@@ -411,19 +446,8 @@ namespace Kvar
     TEST_F(ContentSetTest, ATutorialButtonOfTheProgramStartsTheTutorialsGame)
     {
         Kvar::Test::ReportCapture capture;
-        // The load screen is the process's own: an earlier test that ended
-        // before the first frame of its game leaves it shown.
-        if (g_GameLoadingSystem.IsStarted())
-        {
-            g_GameLoadingSystem.Stop();
-        }
-        ASSERT_TRUE(g_Game.StartUp());
-        auto* frontEnd = dynamic_cast<FrontEnd*>(g_Game.frontEnd);
-        ASSERT_NE(nullptr, frontEnd);
-        auto* screen = dynamic_cast<SinglePlayerSetupScreen*>(frontEnd->GetScreen(FrontEndScreenIndex::SinglePlayerSetup));
+        SinglePlayerSetupScreen* screen = StartTheProgram();
         ASSERT_NE(nullptr, screen);
-        // The known map of the first test's seed (its sky is in the set).
-        g_Core.GetDeterministicRandomStream().Seed(7);
         screen->tutorialPage.OnButtonPressed(&screen->tutorialPage.buttons[0], 0);
         EXPECT_TRUE(g_Game.isSimulationStarted);
         EXPECT_TRUE(g_Game.galaxy.IsStartedUp());
@@ -470,13 +494,7 @@ namespace Kvar
         const std::u16string slotTaken =
             u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";
         EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
-        g_Game.ShutDown();
-        g_MeshSystem.Shutdown();
-        if (g_GameLoadingSystem.IsStarted())
-        {
-            g_GameLoadingSystem.Stop();
-        }
-        ReportsOfTheSet(capture);
+        ShutDownTheProgram(capture);
     }
 
     // Each tutorial's button starts a game of the set that holds every planet
@@ -493,17 +511,8 @@ namespace Kvar
         {
             SCOPED_TRACE(button);
             Kvar::Test::ReportCapture capture;
-            if (g_GameLoadingSystem.IsStarted())
-            {
-                g_GameLoadingSystem.Stop();
-            }
-            ASSERT_TRUE(g_Game.StartUp());
-            auto* frontEnd = dynamic_cast<FrontEnd*>(g_Game.frontEnd);
-            ASSERT_NE(nullptr, frontEnd);
-            auto* screen =
-                dynamic_cast<SinglePlayerSetupScreen*>(frontEnd->GetScreen(FrontEndScreenIndex::SinglePlayerSetup));
+            SinglePlayerSetupScreen* screen = StartTheProgram();
             ASSERT_NE(nullptr, screen);
-            g_Core.GetDeterministicRandomStream().Seed(7);
             screen->tutorialPage.OnButtonPressed(&screen->tutorialPage.buttons[button], 0);
             ASSERT_TRUE(g_Game.isSimulationStarted);
             const auto type = GalaxyTutorialType::Enum(g_Game.gameSetup.galaxySetup.tutorialType);
@@ -585,13 +594,7 @@ namespace Kvar
                           std::u16string(BuildUserActions::GetBuildTypeOf(press.input).GetText()));
             }
             EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
-            g_Game.ShutDown();
-            g_MeshSystem.Shutdown();
-            if (g_GameLoadingSystem.IsStarted())
-            {
-                g_GameLoadingSystem.Stop();
-            }
-            ReportsOfTheSet(capture);
+            ShutDownTheProgram(capture);
         }
         EXPECT_EQ(4u, typesStarted.size());
     }
