@@ -26,6 +26,7 @@
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"
@@ -593,6 +594,16 @@ namespace Kvar
                 EXPECT_EQ(std::u16string(press.module),
                           std::u16string(BuildUserActions::GetBuildTypeOf(press.input).GetText()));
             }
+            // The research the resourcing steps queue is the learner's.
+            const Entity* learner = galaxy.GetPlayer(0);
+            ASSERT_NE(nullptr, learner);
+            const EntityDefName siege(u"RESEARCHSUBJECT_FRIGATEACCESS_SIEGETECH");
+            bool hasSiegeResearch = false;
+            for (const Entity* subject : learner->GetIPlayerPtr()->GetResearchSubjects())
+            {
+                hasSiegeResearch = hasSiegeResearch || (subject->GetDef() != nullptr && subject->GetDef()->name == siege);
+            }
+            EXPECT_TRUE(hasSiegeResearch);
             EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
             ShutDownTheProgram(capture);
         }
