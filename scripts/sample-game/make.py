@@ -342,6 +342,13 @@ planet('PlanetGas', 'Gas Giant', False, 'Uncolonizable', 0.0, 1000.0, 1.0, 0.0, 
        bonuses=['PlanetBonusCrystalCaves'], well=8000.0, layers=('ThinBelt', ''))
 planet('PlanetAsteroidBelt', 'Asteroid Belt', False, 'Asteroid', 0.0, 500.0, 1.0, 0.0, 0.0, 3, 0, 400.0,
        bonuses=['PlanetBonusRichOre'], asteroid=True, well=6000.0, layers=('WideBelt', 'LightHaze'))
+# The tutorials' own worlds under the names their steps look for: the
+# learner's home world (one metal and one crystal asteroid of its owner's) and
+# a small asteroid world the learner settles in the first tutorial.
+planet('PlanetTerranHome', 'Terran Homeworld', True, 'Terran', 40.0, 800.0, 2.0, 2.0, 2.0, 1, 1, 900.0,
+       ability='AbilityPlanetaryShield', layers=('', 'LightHaze'))
+planet('PlanetAsteroid', 'Asteroid', True, 'Asteroid', 10.0, 500.0, 1.0, 1.0, 1.0, 2, 0, 400.0,
+       asteroid=True, well=6000.0, ability='AbilityPlanetaryShield', layers=('ThinBelt', ''))
 
 # ---------------------------------------------------------------- units
 race_units = {}   # race -> dict of lists
@@ -549,7 +556,7 @@ for kestari, key, title, roles, stat, cost, slots, build, hull, shield, armor, a
          dict(ws=[weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 2.0, 1500.0, 2.0, 2500.0)], autoattack=False, radius=40.0)),
         ('Siege', 'Siege', 'Breaker', ['Siege', 'AntiModule'], 'FrigateSiege', (200.0, 60.0, 20.0), 10.0, 35.0, 700.0, 150.0, 3.0,
          'Medium', 400.0, dict(ws=[weapon('Missile', 'ANTIMODULE', 'MISSILE', 30.0, 3500.0, 4.0, 1500.0)], bomb=25.0,
-                               structures=True, radius=80.0)),
+                               structures=True, radius=80.0, prereqs=[('RESEARCHSUBJECT_FRIGATEACCESS_SIEGETECH', 1)])),
         ('Constructor', 'ModuleConstructor', 'Builder', ['ModuleConstructor'], 'FrigateConstructor', (60.0, 10.0, 0.0), 0.0, 15.0,
          280.0, 0.0, 1.0, 'Medium', 450.0, dict(abilities=['AbilityBuildModule'], autoattack=False, radius=60.0))]:
     TECH_SHIPS['FrigateKestari' + kestari] = frigate('Tech', key, title, roles, stat, cost, slots, build, hull, shield, armor,
@@ -560,8 +567,8 @@ cs('Tech', 'Colony', 'Colony Ship', (800.0, 200.0, 80.0), 2600.0, 1000.0,
 
 # ---------------------------------------------------------------- modules
 def module(race, key, title, etype, role, stat, slot, slots, cost, hull, build, prereqs=(), extraction='Invalid', extra=(),
-           ws=(), squads=(), abilities=(), culture=0.0, radius=120.0):
-    name = 'Module%s%s' % (race, key)
+           ws=(), squads=(), abilities=(), culture=0.0, radius=120.0, name=None):
+    name = name or 'Module%s%s' % (race, key)
     nid = S('IDS_%s_NAME' % name.upper(), '%s %s' % (race, title)); did = S('IDS_%s_DESC' % name.upper(), title + '.')
     ov = [('numRandomDebrisLarge', 'numRandomDebrisLarge 1'), ('numRandomDebrisSmall', 'numRandomDebrisSmall 4'),
           ('armorType', 'armorType "Module"'), ('planetUpgradeSlotType', 'planetUpgradeSlotType "%s"' % slot),
@@ -745,14 +752,17 @@ def research_screen_data():
         t += ''.join('\t%s-%d ""\n' % (kind, level) for level in range(9))
     return t
 
-def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None, ships=None, capitals=()):
+def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None, ships=None, capitals=(),
+           modules=None, subjects=None):
     u = race_units.get(race, {})
     frig = [(ships or {}).get(n, n) for n in u.get('frigates', []) if not n.endswith('TradeShip') and not n.endswith('RefineryShip')]
     cargo = [n for n in u.get('frigates', []) if n.endswith('TradeShip') or n.endswith('RefineryShip')]
     mods = u.get('modules', [])
     civil = [m for m in mods if not any(m.endswith(k) for k in ('Battery', 'Hangar', 'Repair'))]
     tact = [m for m in mods if m not in civil]
-    researchNames = [r for r in research]
+    if modules:
+        civil, tact = modules
+    researchNames = list(subjects) if subjects is not None else [r for r in research]
     ents = ('entities\n\tplanetModuleInfo\n\t\tPage:0\n%s\n\t\tPage:1\n%s\n\tcapitalShipInfo\n\t\tPage:0\n%s\n'
             '\tfrigateInfo\n\t\tPage:0\n%s\n\t\tPage:1\n%s\n\t\tNotOnPage\n%s\n\tresearchInfo\n%s\n\tstarBaseInfo\n%s'
             % (names_block('', civil, 3), names_block('', tact, 3), names_block('', list(capitals) + u.get('capitals', []), 3),
@@ -790,16 +800,37 @@ def player(name, title, selectable, race, speed, ai_names, relation=None, coloni
 player('RaceKestari', 'Kestari Compact', True, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'], 'Volen')
 player('RaceVolen', 'Volen Ascendancy', True, 'Volen', 6500.0, ['Hierarch Vay', 'Seer Quolun', 'Exarch Domi', 'Oracle Tesk'], 'Kestari')
 player('RaceMarauder', 'Drift Marauders', False, 'Marauder', 5000.0, ['Captain Rusk'])
+# The tutorials' own frigate factory, gauss battery and siege research. The
+# tutorial race's lists hold them where the tutorial steps press their
+# buttons: the metal extractor first and the combat lab third of the civilian
+# page, the gauss battery first of the tactical page, and the siege research
+# (which its siege frigate waits for) in the place of the Kestari's.
+TECH_SIEGE_RESEARCH = 'RESEARCHSUBJECT_FRIGATEACCESS_SIEGETECH'
+subject(TECH_SIEGE_RESEARCH, 'Combat', 1, 1, 'Siege Frigates', pos=(1, 2))
+TECH_FACTORY = module('Tech', 'FrigateFactory', 'Frigate Factory', 'PlanetModuleShipFactory', 'FRIGATEFACTORY',
+                      'ModuleFrigateFactory', 'Civilian', 1.0, (250.0, 40.0, 0.0), 1500.0, 30.0,
+                      name='PLANETMODULE_TECHORBITALFRIGATEFACTORY')
+TECH_GAUSS = module('Tech', 'GaussDefense', 'Gauss Battery', 'PlanetModuleWeaponDefense', 'WEAPONDEFENSE', 'ModulePointDefense',
+                    'Tactical', 1.0, (180.0, 60.0, 0.0), 2000.0, 25.0,
+                    ws=[weapon('Projectile', 'ANTIMEDIUM', 'GAUSS', 18.0, 4000.0, 1.5, 3000.0)],
+                    name='PLANETMODULE_TECHORBITALGAUSSDEFENSE')
+TECH_CIVIL = ['PLANETMODULE_TECHORBITALMETALEXTRACTOR', 'PLANETMODULE_TECHORBITALCRYSTALEXTRACTOR', 'ModuleKestariCombatLab',
+              TECH_FACTORY, 'ModuleKestariCapitalYard', 'ModuleKestariTradeHub', 'ModuleKestariRefinery', 'ModuleKestariCivicLab',
+              'ModuleKestariBeacon']
+TECH_TACTICAL = [TECH_GAUSS, 'ModuleKestariHangar', 'ModuleKestariRepair']
+TECH_SUBJECTS = [TECH_SIEGE_RESEARCH if r == 'ResearchSiegeCraft' else r for r in research if r != TECH_SIEGE_RESEARCH]
 # The tutorials' fixed race: the Kestari's, not offered in the race choice.
 player('PlayerTech', 'Kestari Compact', False, 'Kestari', 6000.0, ['Marshal Orrin', 'Prefect Sella', 'Warden Thace', 'Legate Amsel'],
-       'Volen', colonize=True, ships=TECH_SHIPS, capitals=['CAPITALSHIP_TECHCOLONY'])
+       'Volen', colonize=True, ships=TECH_SHIPS, capitals=['CAPITALSHIP_TECHCOLONY'], modules=(TECH_CIVIL, TECH_TACTICAL),
+       subjects=TECH_SUBJECTS)
 
 # ---------------------------------------------------------------- manifest
 write('entity.manifest', 'TXT\nentityNameCount %d\n' % len(entities) + ''.join('entityName "%s.entity"\n' % n for n in entities))
 
 # ---------------------------------------------------------------- scenario definitions
 PLANET_TYPES = [('Terran', 'PlanetTerran'), ('Desert', 'PlanetDesert'), ('Ice', 'PlanetIce'), ('Volcanic', 'PlanetVolcanic'),
-                ('Gas', 'PlanetGas'), ('Asteroids', 'PlanetAsteroidBelt')]
+                ('Gas', 'PlanetGas'), ('Asteroids', 'PlanetAsteroidBelt'), ('TerranHome', 'PlanetTerranHome'),
+                ('Asteroid', 'PlanetAsteroid')]
 STAR_TYPES = [('Yellow', 'StarYellow'), ('Red', 'StarRed'), ('Blue', 'StarBlue')]
 ITEMS = ['PlanetBonusRichOre', 'PlanetBonusCrystalCaves', 'PlanetBonusFertileSoil', 'PlanetBonusOldShipyard', 'PlanetBonusWideOrbit',
          'ArtifactStarChart', 'ArtifactForgeCore', 'ArtifactResonator']
@@ -807,6 +838,9 @@ ITEMS = ['PlanetBonusRichOre', 'PlanetBonusCrystalCaves', 'PlanetBonusFertileSoi
 HOME_START = [(race, ['Module%sFrigateYard' % race, 'Frigate%sConstructor' % race, 'Frigate%sScout' % race, 'Frigate%sColony' % race])
               for race in ['Kestari', 'Volen']]
 ITEMS += [i for _, items in HOME_START for i in items] + ['FrigateMarauderRaider']
+# what the learner starts with in the tutorials
+TUTORIAL_ITEMS = ['CAPITALSHIP_TECHCOLONY', 'PLANETMODULE_TECHORBITALFRIGATEFACTORY', 'FrigateTechModuleConstructor', 'FrigateTechLight']
+ITEMS += TUTORIAL_ITEMS
 
 def scen_player(design, ingame, race, normal=False, raiding=False, credits=0):
     return ('player\n\tdesignName "%s"\n\tinGameName "%s"\n\toverrideRaceName "%s"\n\tteamIndex -1\n\tstartingCredits %d\n'
@@ -2009,25 +2043,46 @@ def front_end():
 front_end()
 
 def tutorial_scenarios():
-    # The four tutorials: the learner (slot 0) and one computer, a sun each,
-    # not offered among the maps of a new game. The learner's planets carry
-    # the names the tutorials' steps point at.
-    titles = {'Tutorial-BasicGameplay': 'Basic Gameplay', 'Tutorial-Resourcing': 'Resourcing',
-              'Tutorial-AdvancedResourcing': 'Advanced Logistics', 'Tutorial-AdvancedInterface': 'Advanced Interface'}
+    # The four tutorials: the learner (slot 0) and one computer at its home
+    # "Volcanic-0" around one sun, the auto-added raiders as the third player,
+    # not offered among the maps of a new game. The planets carry the design
+    # names and types the tutorials' steps point at, and the learner's home
+    # holds what the steps find there from the start.
+    def planet_with(name, ptype, pos, owner='', home=False, items=()):
+        t = hm_planet(name, ptype, pos, owner, home)
+        if items:
+            t = t.replace('\t\tplanetItems\n\t\t\ttemplateName ""\n\t\t\tsubTemplates 0\n\t\t\tgroups 0\n'
+                          '\t\tspawnProbability 1.000000\n\t\tuseDefaultTemplate TRUE\n',
+                          '\t\tplanetItems\n\t\t\ttemplateName ""\n\t\t\tsubTemplates 0\n\t\t\tgroups 1\n\t\t\tgroup\n'
+                          '\t\t\t\tcondition\n\t\t\t\t\ttype "Always"\n\t\t\t\t\tparam ""\n\t\t\t\towner "PlanetOwner"\n'
+                          '\t\t\t\tcolonizeChance 0.000000\n\t\t\t\titems %d\n' % len(items) +
+                          ''.join('\t\t\t\titem "%s"\n' % i for i in items) +
+                          '\t\tspawnProbability 1.000000\n\t\tuseDefaultTemplate FALSE\n')
+        return t
+    rival = planet_with('Volcanic-0', 'PlanetVolcanic', (600, 780), 'PlayerTwo', True)
+    factory, light = 'PLANETMODULE_TECHORBITALFRIGATEFACTORY', 'FrigateTechLight'
+    layouts = {
+        'Tutorial-BasicGameplay': ('Basic Gameplay', [
+            planet_with('Home-0', 'PlanetTerranHome', (720, 560), 'PlayerOne', True, ['CAPITALSHIP_TECHCOLONY', factory]),
+            planet_with('Asteroid-0', 'PlanetAsteroid', (460, 560)), rival], [(-1, 0), (-1, 2), (0, 1), (1, 2)]),
+        'Tutorial-Resourcing': ('Resourcing', [
+            planet_with('Home-0', 'PlanetTerranHome', (720, 560), 'PlayerOne', True, ['FrigateTechModuleConstructor', factory]),
+            rival], [(-1, 0), (-1, 1)]),
+        'Tutorial-AdvancedResourcing': ('Advanced Logistics', [
+            planet_with('PlanetTerran', 'PlanetTerran', (720, 560), 'PlayerOne', True, ['FrigateTechModuleConstructor']),
+            planet_with('PlanetDesert', 'PlanetDesert', (600, 400), 'PlayerOne'),
+            planet_with('PlanetIce', 'PlanetIce', (460, 560), 'PlayerOne'), rival],
+            [(-1, 0), (-1, 3), (0, 1), (0, 2), (2, 3)]),
+        'Tutorial-AdvancedInterface': ('Advanced Interface', [
+            planet_with('PlanetTerran', 'PlanetTerran', (720, 560), 'PlayerOne', True, [light] * 4 + [factory]),
+            rival], [(-1, 0), (-1, 1)]),
+    }
     for name in TUTORIALS:
-        hand_made(name, titles[name], 'A guided game against one computer player.', [
-            hm_star('StarLearner', 'StarYellow', (500, 500), 400.0, [
-                hm_planet('Home-0', 'PlanetTerran', (620, 500), 'PlayerOne', True),
-                hm_planet('Volcanic-0', 'PlanetVolcanic', (500, 660)),
-                hm_planet('Asteroid-0', 'PlanetAsteroids', (380, 440), items='PlanetBonusRichOre')],
-                [(-1, 0), (0, 1), (0, 2)]),
-            hm_star('StarRival', 'StarRed', (1300, 500), 400.0, [
-                hm_planet('RivalHome', 'PlanetTerran', (1180, 500), 'PlayerTwo', True),
-                hm_planet('RivalIce', 'PlanetIce', (1300, 660)),
-                hm_planet('RivalGiant', 'PlanetGas', (1420, 440))],
-                [(-1, 0), (0, 1), (0, 2)])],
-            [(0, 2, 1, 2)], [hm_player('PlayerOne', 'Learner', 3000, 0), hm_player('PlayerTwo', 'Rival', 3000, 1)],
-            1800.0, 1000.0, browsable=False)
+        title, planets, lanes = layouts[name]
+        hand_made(name, title, 'A guided game against one computer player.',
+                  [hm_star('StarLearner', 'StarYellow', (600, 600), 450.0, planets, lanes)], [],
+                  [hm_player('PlayerOne', 'Learner', 3000, 0), hm_player('PlayerTwo', 'Rival', 3000, 1)],
+                  1200.0, 1200.0, browsable=False)
 tutorial_scenarios()
 
 # ---------------------------------------------------------------- the galaxy view's main-view overlay settings

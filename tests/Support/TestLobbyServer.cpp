@@ -142,6 +142,18 @@ namespace Kvar::Test
 
     void TestLobbyServer::AddAccount(const Account& account) { m_Accounts.push_back(account); }
 
+    OrvixCustomGameInfo TestLobbyServer::ListedGame(const char16_t* name, const char16_t* password)
+    {
+        OrvixCustomGameInfo info;
+        info.hostPort = 6112;
+        info.gameName = name;
+        info.password = password;
+        info.scenarioOrSaveName = u"Ring";
+        info.status.humanCount = 1;
+        info.status.availableCount = 3;
+        return info;
+    }
+
     const TestLobbyServer::Account* TestLobbyServer::FindAccount(const std::u16string& name) const
     {
         for (const Account& account : m_Accounts)

@@ -88,6 +88,9 @@ namespace Kvar::Test
         void PointSettingsHere() const;
 
         void AddAccount(const Account& account);
+        // A custom game as the lobby tests' hosts create it: port 6112, the
+        // scenario "Ring", one human and three open slots.
+        static OrvixCustomGameInfo ListedGame(const char16_t* name, const char16_t* password);
         const Account* FindAccount(const std::u16string& name) const;
         void SetServerSettings(const OrvixPackets::ServerSettings& settings) { m_Settings = settings; }
 

@@ -21,17 +21,22 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Research/ResearchField.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
+#include "Game/Interaction/BuildUserActions.h"
+#include "Game/Tutorial/GalaxyTutorial.h"
 #include "Game/Tutorial/GalaxyTutorialScripts.h"
+#include "Game/Tutorial/GalaxyTutorialSearch.h"
 #include "Game/Window/Screens/FrontEnd.h"
 #include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 #include "Game/Render/AsteroidField.h"
@@ -129,6 +134,41 @@ namespace Kvar
                 g_StringSystem.Unload();
                 g_Settings.SetDefaults(0);
                 g_Settings.ShutDown();
+            }
+
+            // The program started on the set and its single-player setup
+            // screen, with the known map of the first test's seed (its sky
+            // is in the set) drawn next; NULL when the program does not start.
+            static SinglePlayerSetupScreen* StartTheProgram()
+            {
+                StopTheLoadScreen();
+                if (!g_Game.StartUp())
+                {
+                    return nullptr;
+                }
+                auto* frontEnd = dynamic_cast<FrontEnd*>(g_Game.frontEnd);
+                g_Core.GetDeterministicRandomStream().Seed(7);
+                return frontEnd != nullptr ? dynamic_cast<SinglePlayerSetupScreen*>(
+                                                 frontEnd->GetScreen(FrontEndScreenIndex::SinglePlayerSetup))
+                                           : nullptr;
+            }
+
+            static void ShutDownTheProgram(Kvar::Test::ReportCapture& capture)
+            {
+                g_Game.ShutDown();
+                g_MeshSystem.Shutdown();
+                StopTheLoadScreen();
+                ReportsOfTheSet(capture);
+            }
+
+            // The load screen is the process's own: an earlier test that
+            // ended before the first frame of its game leaves it shown.
+            static void StopTheLoadScreen()
+            {
+                if (g_GameLoadingSystem.IsStarted())
+                {
+                    g_GameLoadingSystem.Stop();
+                }
             }
 
             Kvar::Test::TempFolder m_Folder;
@@ -415,19 +455,8 @@ namespace Kvar
     TEST_F(ContentSetTest, ATutorialButtonOfTheProgramStartsTheTutorialsGame)
     {
         Kvar::Test::ReportCapture capture;
-        // The load screen is the process's own: an earlier test that ended
-        // before the first frame of its game leaves it shown.
-        if (g_GameLoadingSystem.IsStarted())
-        {
-            g_GameLoadingSystem.Stop();
-        }
-        ASSERT_TRUE(g_Game.StartUp());
-        auto* frontEnd = dynamic_cast<FrontEnd*>(g_Game.frontEnd);
-        ASSERT_NE(nullptr, frontEnd);
-        auto* screen = dynamic_cast<SinglePlayerSetupScreen*>(frontEnd->GetScreen(FrontEndScreenIndex::SinglePlayerSetup));
+        SinglePlayerSetupScreen* screen = StartTheProgram();
         ASSERT_NE(nullptr, screen);
-        // The known map of the first test's seed (its sky is in the set).
-        g_Core.GetDeterministicRandomStream().Seed(7);
         screen->tutorialPage.OnButtonPressed(&screen->tutorialPage.buttons[0], 0);
         EXPECT_TRUE(g_Game.isSimulationStarted);
         EXPECT_TRUE(g_Game.galaxy.IsStartedUp());
@@ -474,12 +503,118 @@ namespace Kvar
         const std::u16string slotTaken =
             u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";
         EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
-        g_Game.ShutDown();
-        g_MeshSystem.Shutdown();
-        if (g_GameLoadingSystem.IsStarted())
+        ShutDownTheProgram(capture);
+    }
+
+    // Each tutorial's button starts a game of the set that holds every planet
+    // and definition its steps name: the script is built without a report of
+    // a missing planet, a planet type a step looks for stands in the galaxy,
+    // the opening steps run, and the buttons the steps press build the
+    // modules they explain.
+    TEST_F(ContentSetTest, EveryTutorialFindsWhatItsStepsNameInTheSet)
+    {
+        const std::u16string slotTaken =
+            u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";
+        std::set<int> typesStarted;
+        for (int button = 0; button < SinglePlayerTutorialContentWindow::BUTTON_COUNT; ++button)
         {
-            g_GameLoadingSystem.Stop();
+            SCOPED_TRACE(button);
+            Kvar::Test::ReportCapture capture;
+            SinglePlayerSetupScreen* screen = StartTheProgram();
+            ASSERT_NE(nullptr, screen);
+            screen->tutorialPage.OnButtonPressed(&screen->tutorialPage.buttons[button], 0);
+            ASSERT_TRUE(g_Game.isSimulationStarted);
+            const auto type = GalaxyTutorialType::Enum(g_Game.gameSetup.galaxySetup.tutorialType);
+            typesStarted.insert(type);
+            const Galaxy& galaxy = g_Game.galaxy;
+            const GalaxyTutorial& tutorial = galaxy.GetTutorial();
+            const std::span<const GalaxyTutorialScripts::Row> rows = GalaxyTutorialScripts::GetRows(type);
+            EXPECT_EQ(int(rows.size()), tutorial.GetStateCount());
+
+            // A name is a planet's design name in this galaxy or a definition
+            // of the set; a planet type named is one of a planet here.
+            const auto hasPlanetOf = [&](const EntityDefName& name) {
+                for (const Entity* planet : *galaxy.GetPlanetEntities())
+                {
+                    if (planet->GetDef() != nullptr && planet->GetDef()->name == name)
+                    {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            for (const GalaxyTutorialScripts::Row& row : rows)
+            {
+                for (const char16_t* name : {row.name0, row.name1})
+                {
+                    const std::u16string text(name);
+                    if (text.empty())
+                    {
+                        continue;
+                    }
+                    const std::string shown(text.begin(), text.end());
+                    if (GalaxyTutorialSearch::FindPlanetByDesignName(galaxy, GalaxyTutorialSearch::DesignName(name)) !=
+                        nullptr)
+                    {
+                        continue;
+                    }
+                    // A name of neither kind is also reported by the lookup.
+                    const EntityDef* def = g_Game.entitySystem.GetDef(EntityDefName(name));
+                    EXPECT_NE(nullptr, def) << shown;
+                    if (def != nullptr && def->type == EntityType::Planet)
+                    {
+                        EXPECT_TRUE(hasPlanetOf(def->name)) << shown;
+                    }
+                }
+            }
+
+            // The steps before the first text run one per tick (the first
+            // tutorial has eleven: raiders and a rival's ships built, the
+            // colony ship trained, the camera on the learner's factory).
+            int firstText = 0;
+            while (firstText < int(rows.size()) && std::u16string_view(rows[firstText].text).empty())
+            {
+                ++firstText;
+            }
+            for (int frame = 0; frame < 400 && tutorial.GetCurrentStateIndex() < firstText; ++frame)
+            {
+                g_Game.Update(0.05f);
+            }
+            EXPECT_EQ(firstText, tutorial.GetCurrentStateIndex());
+            const std::map<int, int> SILENT_OPENINGS = {{GalaxyTutorialType::BasicGameplay, 11},
+                                                        {GalaxyTutorialType::Resourcing, 0},
+                                                        {GalaxyTutorialType::AdvancedResourcing, 4},
+                                                        {GalaxyTutorialType::AdvancedInterface, 2}};
+            EXPECT_EQ(SILENT_OPENINGS.at(type), firstText);
+
+            // The module buttons the resourcing steps press (169, 171, 179).
+            const struct
+            {
+                UserInputID::Enum input;
+                const char16_t* module;
+            } BUTTONS[] = {
+                {UserInputID::ActionPlanetBuildPlanetModule0, u"PLANETMODULE_TECHORBITALMETALEXTRACTOR"},
+                {UserInputID::ActionPlanetBuildPlanetModule2, u"ModuleKestariCombatLab"},
+                {UserInputID::ActionPlanetBuildPlanetModule10, u"PLANETMODULE_TECHORBITALGAUSSDEFENSE"},
+            };
+            for (const auto& press : BUTTONS)
+            {
+                EXPECT_EQ(std::u16string(press.module),
+                          std::u16string(BuildUserActions::GetBuildTypeOf(press.input).GetText()));
+            }
+            // The research the resourcing steps queue is the learner's.
+            const Entity* learner = galaxy.GetPlayer(0);
+            ASSERT_NE(nullptr, learner);
+            const EntityDefName siege(u"RESEARCHSUBJECT_FRIGATEACCESS_SIEGETECH");
+            bool hasSiegeResearch = false;
+            for (const Entity* subject : learner->GetIPlayerPtr()->GetResearchSubjects())
+            {
+                hasSiegeResearch = hasSiegeResearch || (subject->GetDef() != nullptr && subject->GetDef()->name == siege);
+            }
+            EXPECT_TRUE(hasSiegeResearch);
+            EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
+            ShutDownTheProgram(capture);
         }
-        ReportsOfTheSet(capture);
+        EXPECT_EQ(4u, typesStarted.size());
     }
 }

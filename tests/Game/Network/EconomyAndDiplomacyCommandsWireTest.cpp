@@ -13,6 +13,7 @@
 #include "Game/Network/EconomyCommands.h"
 #include "Support/CommandRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/ScopedCommandFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,32 +24,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        // The factory's rows as the test found them, put back at its end.
-        class InstalledCommands
-        {
-        public:
-            InstalledCommands()
-            {
-                for (int id = 0; id < CommandID::COUNT; ++id)
-                {
-                    m_Previous[id] = CommandID::SetCreator(id, nullptr);
-                }
-                InstallEconomyAndDiplomacyCommands();
-            }
-            ~InstalledCommands()
-            {
-                for (int id = 0; id < CommandID::COUNT; ++id)
-                {
-                    CommandID::SetCreator(id, m_Previous[id]);
-                }
-            }
-            InstalledCommands(const InstalledCommands&) = delete;
-            InstalledCommands& operator=(const InstalledCommands&) = delete;
-
-        private:
-            CommandID::Creator m_Previous[CommandID::COUNT];
-        };
-
         template <class T>
         T& As(Command& command)
         {
@@ -70,7 +45,7 @@ namespace Kvar::Test
     TEST(EconomyAndDiplomacyCommandsWire, EveryClassKeysBitsRoundTripsAndCutMessages)
     {
         ReportCapture capture;
-        InstalledCommands installed;
+        ScopedCommandFactory installed(InstallEconomyAndDiplomacyCommands);
         const std::vector<CommandWireRow> rows = {
             {CommandID::AddRemovePlanetModule,
              [](Command& command) {

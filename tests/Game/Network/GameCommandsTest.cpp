@@ -1,6 +1,7 @@
 #include "Game/Network/Command.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Network/GameCommands.h"
+#include "Support/ScopedCommandFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -8,36 +9,10 @@
 
 namespace Kvar::Test
 {
-    namespace
-    {
-        // The factory is one table for the whole program: the test takes the
-        // rows other tests installed and gives them back.
-        class SavedFactory
-        {
-        public:
-            SavedFactory()
-            {
-                for (int id = 0; id < CommandID::COUNT; ++id)
-                {
-                    m_Rows[id] = CommandID::SetCreator(id, nullptr);
-                }
-            }
-            ~SavedFactory()
-            {
-                for (int id = 0; id < CommandID::COUNT; ++id)
-                {
-                    CommandID::SetCreator(id, m_Rows[id]);
-                }
-            }
-
-        private:
-            CommandID::Creator m_Rows[CommandID::COUNT] = {};
-        };
-    }
-
     TEST(GameCommands, EachInstalledRowMakesItsOwnClass)
     {
-        SavedFactory saved;
+        // The rows other tests installed, given back at the end.
+        ScopedCommandFactory saved;
         for (int pass = 0; pass < 2; ++pass)
         {
             InstallGameCommands();

@@ -10,6 +10,7 @@
 #include "Game/Network/DiplomacyCommands.h"
 #include "Game/Network/EconomyAndDiplomacyCommands.h"
 #include "Support/QuestGame.h"
+#include "Support/ScopedCommandFactory.h"
 #include "Support/TestCommands.h"
 #include "Support/TestStringTable.h"
 
@@ -24,31 +25,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        class InstalledCommands
-        {
-        public:
-            InstalledCommands()
-            {
-                for (int id = 0; id < CommandID::COUNT; ++id)
-                {
-                    m_Previous[id] = CommandID::SetCreator(id, nullptr);
-                }
-                InstallEconomyAndDiplomacyCommands();
-            }
-            ~InstalledCommands()
-            {
-                for (int id = 0; id < CommandID::COUNT; ++id)
-                {
-                    CommandID::SetCreator(id, m_Previous[id]);
-                }
-            }
-            InstalledCommands(const InstalledCommands&) = delete;
-            InstalledCommands& operator=(const InstalledCommands&) = delete;
-
-        private:
-            CommandID::Creator m_Previous[CommandID::COUNT];
-        };
-
         // Price and QuestInfo are records without virtual destructors: the
         // tables hold plain amounts and rows.
         struct Amounts
@@ -101,7 +77,7 @@ namespace Kvar::Test
         MachineEnd RunMachine(int localPlayer, const std::vector<std::vector<uint8_t>>& wire,
                               const std::function<void(QuestGame&)>& after)
         {
-            InstalledCommands installed;
+            ScopedCommandFactory installed(InstallEconomyAndDiplomacyCommands);
             // The notices the local sender and receiver see.
             TestStringTable strings({{"IDS_GAMEMESSAGE_QUESTADDED", "quest from %s"},
                                      {"IDS_GAMEMESSAGE_PLAYERQUESTREJECTED", "rejected by %s"}});
@@ -210,7 +186,7 @@ namespace Kvar::Test
 
     TEST(SendQuestEscrow, AnOfferInAnotherPlayersNameTakesNothing)
     {
-        InstalledCommands installed;
+        ScopedCommandFactory installed(InstallEconomyAndDiplomacyCommands);
         QuestGame q;
         q.SetStocks(0, 100.0f, 40.0f, 0.0f);
         SendQuestCommand command;

@@ -40,6 +40,7 @@
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
 #include "Support/LoopbackSockets.h"
+#include "Support/QuietLobbyClientEvents.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -106,7 +107,7 @@ namespace Kvar::Test
         };
 
         // A lobby client told by its server that the login succeeded.
-        class LoggedInLobby final : public OrvixClient, public OrvixClientImpl
+        class LoggedInLobby final : public OrvixClient, public QuietLobbyClientEvents
         {
         public:
             LoggedInLobby() : OrvixClient(this)
@@ -115,40 +116,6 @@ namespace Kvar::Test
                                                                      OrvixPackets::IntBody());
                 OnReceivePacket(PacketReader(answer.GetBytes(), answer.GetSize()));
             }
-
-            void OnConnecting(int, uint32_t) override {}
-            void OnConnected() override {}
-            void OnDisconnected(SocketError, const char16_t*) override {}
-            void OnInvalidVersion() override {}
-            void OnLoginSent(const char16_t*) override {}
-            void OnLoginResponse(int) override {}
-            void OnCharacterListChanged() override {}
-            void OnAddCharacterResponse(int) override {}
-            void OnSelectedCharacterChanged() override {}
-            void OnFriendListChanged() override {}
-            void OnAddFriendResponse(int) override {}
-            void OnSetupMatchedGameServer(int) override {}
-            void OnWaitForMatchedGameServer(int) override {}
-            void OnMatchedGameResult(int) override {}
-            void OnFindMatchedGameCancelled() override {}
-            void OnChatChannelJoined(const char16_t*) override {}
-            void OnChatChannelLeft(const char16_t*) override {}
-            void OnChatChannelPlayerListChanged(const char16_t*, bool) override {}
-            void OnChatMessage(const char16_t*, const char16_t*, int) override {}
-            void OnCustomGameCancelled() override {}
-            void OnCustomGameListChanged() override {}
-            void OnCustomGameInfoChanged(int) override {}
-            void OnCreateCustomGameResponse(int, bool) override {}
-            void OnJoinCustomGameResponse(int, bool) override {}
-            void OnConnectToGameHost(const char16_t*, bool, int, uint32_t, int, uint32_t) override {}
-            int GetGameHostTestPort() override { return 0; }
-            void OnPlayerInfo(const OrvixPlayerInfo&) override {}
-            void OnPlayerStatus(const OrvixPlayerInfo&, const OrvixPlayerInfo&, bool) override {}
-            void OnHostGameRequest(bool*, int, const char16_t*, bool, int, int, int) override {}
-            void OnHostGameResult(int, const char16_t*, int) override {}
-            void OnProxyData(const void*, int) override {}
-            void OnProxyDisconnected() override {}
-            void OnProxyPlayerDisconnected(int) override {}
         };
 
         class SetupTestHUD final : public GameHUD

@@ -2,76 +2,44 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Debug/Verify.h"
-#include "Engine/String/StringSystem.h"
 #include "Game/Window/SavedGames.h"
 #include "Game/Window/WindowDefs.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace Kvar
 {
     ManageSaveGamesWindow::ManageSaveGamesWindow(SavedGames& savedGames)
-        : FixedIconAndTextTabContentWindow(u"ManageSaveGamesWindow"), fileNameList(u"fileNameList", savedGames),
-          galaxyInfoWindow(true, &savedGames), m_SavedGames(savedGames)
+        : SavedGameListContentWindow(u"ManageSaveGamesWindow", savedGames, SelectGameSaveTypeWindow::AllTypes),
+          m_SavedGames(savedGames)
     {
-        fileNameList.callback = this;
-        for (Window* child : std::initializer_list<Window*>{&fileNameListLabel, &fileNameList, &selectGameSaveTypeWindow,
-                                                            &eraseButton, &eraseAllButton, &galaxyInfoWindow})
-        {
-            AddChild(child);
-            child->enabledCallback = this;
-        }
+        AddPageChildren(nullptr, {&eraseButton, &eraseAllButton});
     }
 
     ManageSaveGamesWindow::~ManageSaveGamesWindow()
     {
-        for (Window* child : std::initializer_list<Window*>{&galaxyInfoWindow, &eraseAllButton, &eraseButton,
-                                                            &selectGameSaveTypeWindow, &fileNameList, &fileNameListLabel})
-        {
-            RemoveChild(child);
-        }
+        RemoveChild(&eraseAllButton);
+        RemoveChild(&eraseButton);
     }
 
-    void ManageSaveGamesWindow::Read(Archive& archive)
+    void ManageSaveGamesWindow::ReadButtonKeys(ArchiveReader& io)
     {
-        FixedIconAndTextTabContentWindow::Read(archive);
-        ArchiveReader io{archive};
-        io.Object(u"fileNameListLabel", fileNameListLabel);
-        io.Object(u"fileNameList", fileNameList);
-        io.IntRect(u"selectGameSaveTypeWindow", selectGameSaveTypeWindow.definitionArea);
         io.Object(u"eraseButton", eraseButton);
         io.Object(u"eraseAllButton", eraseAllButton);
-        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindow.definitionArea);
-        for (Window* child : std::initializer_list<Window*>{&fileNameList, &selectGameSaveTypeWindow, &galaxyInfoWindow})
-        {
-            child->OnParentAreaChanged();
-        }
     }
 
     void ManageSaveGamesWindow::RegisterDefs(WindowDefs& defs)
     {
         defs.Register(&windowDef, this, DEF_NAME);
-        defs.Register(&selectGameSaveTypeWindow, &selectGameSaveTypeWindow, u"SelectGameSaveType");
-        defs.Register(&galaxyInfoWindow, &galaxyInfoWindow, u"GalaxyInfo");
+        SavedGameListContentWindow::RegisterDefs(defs);
     }
 
     void ManageSaveGamesWindow::UnregisterDefs(WindowDefs& defs)
     {
         defs.Unregister(&windowDef);
-        defs.Unregister(&selectGameSaveTypeWindow);
-        defs.Unregister(&galaxyInfoWindow);
+        SavedGameListContentWindow::UnregisterDefs(defs);
     }
-
-    void ManageSaveGamesWindow::RefreshList()
-    {
-        fileNameList.Refresh(selectGameSaveTypeWindow.GetSaveType(), true);
-        // An emptied list changes no selection, so the panel is told here too.
-        galaxyInfoWindow.ShowFileListSelection(fileNameList);
-    }
-
-    void ManageSaveGamesWindow::OnTabActivated() { RefreshList(); }
 
     bool ManageSaveGamesWindow::IsWindowEnabled(const Window* window) const
     {
@@ -83,7 +51,7 @@ namespace Kvar
         {
             return fileNameList.list.GetItemCount() > 0;
         }
-        return FixedIconAndTextTabContentWindow::IsWindowEnabled(window);
+        return SavedGameListContentWindow::IsWindowEnabled(window);
     }
 
     void ManageSaveGamesWindow::OnButtonPressed(ScreenButton* screenButton, int)
@@ -124,16 +92,4 @@ namespace Kvar
         }
         RefreshList();
     }
-
-    const char16_t* ManageSaveGamesWindow::GetLabelText(ScreenLabel*)
-    {
-        return g_StringSystem.GetString(selectGameSaveTypeWindow.GetLabelStringId());
-    }
-
-    void ManageSaveGamesWindow::OnFileNameSelectionChanged(FileNameListWindow* window)
-    {
-        galaxyInfoWindow.ShowFileListSelection(*window);
-    }
-
-    void ManageSaveGamesWindow::OnSaveTypeChanged(SelectGameSaveTypeWindow&) { RefreshList(); }
 }

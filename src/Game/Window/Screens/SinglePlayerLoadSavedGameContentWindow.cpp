@@ -1,7 +1,5 @@
 #include "Game/Window/Screens/SinglePlayerLoadSavedGameContentWindow.h"
 
-#include "Engine/Archive/ArchiveReader.h"
-#include "Engine/String/StringSystem.h"
 #include "Game/Core/GameSaveFiles.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Player/PlayerSetup.h"
@@ -10,89 +8,18 @@
 #include "Game/Window/SavedGames.h"
 #include "Game/Window/Screens/LobbyScreenSetup.h"
 #include "Game/Window/Screens/SetupPanelServices.h"
-#include "Game/Window/WindowDefs.h"
-
-#include <initializer_list>
 
 namespace Kvar
 {
     SinglePlayerLoadSavedGameContentWindow::SinglePlayerLoadSavedGameContentWindow(const char16_t* windowName, Kind kind,
                                                                                    LobbyScreenSetup& setup,
                                                                                    SavedGames& savedGames)
-        : FixedIconAndTextTabContentWindow(windowName), fileNameList(u"fileNameList", savedGames),
-          selectGameSaveTypeWindow(this, kind == Kind::SavedGames ? SelectGameSaveTypeWindow::SinglePlayerSaves
-                                                                   : SelectGameSaveTypeWindow::SinglePlayerRecords),
-          galaxyInfoWindow(true, &savedGames), m_Setup(setup), m_SavedGames(savedGames)
+        : LoadGameContentWindow(windowName, savedGames,
+                                kind == Kind::SavedGames ? SelectGameSaveTypeWindow::SinglePlayerSaves
+                                                         : SelectGameSaveTypeWindow::SinglePlayerRecords),
+          m_Setup(setup), m_SavedGames(savedGames)
     {
-        fileNameList.callback = this;
-        for (Window* child : std::initializer_list<Window*>{&fileNameListLabel, &fileNameList, &selectGameSaveTypeWindow,
-                                                            &loadButton, &galaxyInfoWindow})
-        {
-            AddChild(child);
-            child->enabledCallback = this;
-        }
-    }
-
-    SinglePlayerLoadSavedGameContentWindow::~SinglePlayerLoadSavedGameContentWindow()
-    {
-        for (Window* child : std::initializer_list<Window*>{&galaxyInfoWindow, &loadButton, &selectGameSaveTypeWindow,
-                                                            &fileNameList, &fileNameListLabel})
-        {
-            RemoveChild(child);
-        }
-    }
-
-    void SinglePlayerLoadSavedGameContentWindow::Read(Archive& archive)
-    {
-        FixedIconAndTextTabContentWindow::Read(archive);
-        ArchiveReader io{archive};
-        io.Object(u"fileNameListLabel", fileNameListLabel);
-        io.Object(u"fileNameList", fileNameList);
-        io.IntRect(u"selectGameSaveTypeWindow", selectGameSaveTypeWindow.definitionArea);
-        io.Object(u"loadButton", loadButton);
-        io.IntRect(u"galaxyInfoWindow", galaxyInfoWindow.definitionArea);
-        for (Window* child : std::initializer_list<Window*>{&fileNameList, &selectGameSaveTypeWindow, &galaxyInfoWindow})
-        {
-            child->OnParentAreaChanged();
-        }
-    }
-
-    void SinglePlayerLoadSavedGameContentWindow::RegisterDefs(WindowDefs& defs)
-    {
-        defs.Register(&selectGameSaveTypeWindow, &selectGameSaveTypeWindow, u"SelectGameSaveType");
-        defs.Register(&galaxyInfoWindow, &galaxyInfoWindow, u"GalaxyInfo");
-    }
-
-    void SinglePlayerLoadSavedGameContentWindow::UnregisterDefs(WindowDefs& defs)
-    {
-        defs.Unregister(&selectGameSaveTypeWindow);
-        defs.Unregister(&galaxyInfoWindow);
-    }
-
-    void SinglePlayerLoadSavedGameContentWindow::RefreshList()
-    {
-        fileNameList.Refresh(selectGameSaveTypeWindow.GetSaveType(), true);
-        // An emptied list changes no selection, so the panel is told here too.
-        galaxyInfoWindow.ShowFileListSelection(fileNameList);
-    }
-
-    void SinglePlayerLoadSavedGameContentWindow::OnTabActivated() { RefreshList(); }
-
-    bool SinglePlayerLoadSavedGameContentWindow::IsWindowEnabled(const Window* window) const
-    {
-        if (window == &loadButton)
-        {
-            return galaxyInfoWindow.IsShownValid();
-        }
-        return FixedIconAndTextTabContentWindow::IsWindowEnabled(window);
-    }
-
-    void SinglePlayerLoadSavedGameContentWindow::OnButtonPressed(ScreenButton* screenButton, int)
-    {
-        if (screenButton == &loadButton && fileNameList.IsFileNameSelected() && galaxyInfoWindow.IsShownValid())
-        {
-            Load();
-        }
+        AddLoadPageChildren();
     }
 
     void SinglePlayerLoadSavedGameContentWindow::Load()
@@ -121,16 +48,4 @@ namespace Kvar
         players.SetUpSinglePlayerSavedGame(header, m_Setup.GetPanelServices().GetLocalPlayerName());
         m_Setup.OpenSinglePlayerGameLobby(galaxy, players);
     }
-
-    const char16_t* SinglePlayerLoadSavedGameContentWindow::GetLabelText(ScreenLabel*)
-    {
-        return g_StringSystem.GetString(selectGameSaveTypeWindow.GetLabelStringId());
-    }
-
-    void SinglePlayerLoadSavedGameContentWindow::OnFileNameSelectionChanged(FileNameListWindow* window)
-    {
-        galaxyInfoWindow.ShowFileListSelection(*window);
-    }
-
-    void SinglePlayerLoadSavedGameContentWindow::OnSaveTypeChanged(SelectGameSaveTypeWindow&) { RefreshList(); }
 }

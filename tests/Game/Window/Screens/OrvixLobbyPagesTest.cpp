@@ -27,6 +27,7 @@
 #include "Game/Window/Screens/SetupPanelServices.h"
 #include "Support/LoopbackSockets.h"
 #include "Support/PaintedItems.h"
+#include "Support/QuietLobbyClientEvents.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -48,7 +49,9 @@ namespace Kvar
     {
         // One machine: its lobby client, and the network system's routing of
         // the client's events to the pages the test hands it.
-        class LobbyMachine final : public OrvixClientImpl, public GameSetupNetwork, public SetupPanelServices
+        class LobbyMachine final : public Kvar::Test::QuietLobbyClientEvents,
+                                   public GameSetupNetwork,
+                                   public SetupPanelServices
         {
         public:
             // OrvixClientImpl: the routed events and the answers the tests wait for.
@@ -84,34 +87,7 @@ namespace Kvar
                     onCreateAnswer(result, viaLobbyServer);
                 }
             }
-            void OnConnecting(int, uint32_t) override {}
-            void OnConnected() override {}
-            void OnDisconnected(SocketError, const char16_t*) override {}
-            void OnInvalidVersion() override {}
-            void OnLoginSent(const char16_t*) override {}
-            void OnLoginResponse(int) override {}
-            void OnCharacterListChanged() override {}
-            void OnAddCharacterResponse(int) override {}
-            void OnSelectedCharacterChanged() override {}
-            void OnFriendListChanged() override {}
             void OnAddFriendResponse(int) override { ++addFriendAnswers; }
-            void OnSetupMatchedGameServer(int) override {}
-            void OnWaitForMatchedGameServer(int) override {}
-            void OnMatchedGameResult(int) override {}
-            void OnFindMatchedGameCancelled() override {}
-            void OnChatChannelJoined(const char16_t*) override {}
-            void OnChatChannelLeft(const char16_t*) override {}
-            void OnChatChannelPlayerListChanged(const char16_t*, bool) override {}
-            void OnChatMessage(const char16_t*, const char16_t*, int) override {}
-            void OnCustomGameCancelled() override {}
-            void OnConnectToGameHost(const char16_t*, bool, int, uint32_t, int, uint32_t) override {}
-            int GetGameHostTestPort() override { return 0; }
-            void OnPlayerStatus(const OrvixPlayerInfo&, const OrvixPlayerInfo&, bool) override {}
-            void OnHostGameRequest(bool*, int, const char16_t*, bool, int, int, int) override {}
-            void OnHostGameResult(int, const char16_t*, int) override {}
-            void OnProxyData(const void*, int) override {}
-            void OnProxyDisconnected() override {}
-            void OnProxyPlayerDisconnected(int) override {}
 
             // GameSetupNetwork and SetupPanelServices.
             OrvixClient* GetOrvixClient() override { return &client; }
@@ -131,17 +107,6 @@ namespace Kvar
             std::function<void(int, bool)> onCreateAnswer;
         };
 
-        OrvixCustomGameInfo ListedGame(const char16_t* name, const char16_t* password)
-        {
-            OrvixCustomGameInfo info;
-            info.hostPort = 6112;
-            info.gameName = name;
-            info.password = password;
-            info.scenarioOrSaveName = u"Ring";
-            info.status.humanCount = 1;
-            info.status.availableCount = 3;
-            return info;
-        }
 
         class OrvixLobbyPagesTest : public ::testing::Test
         {
@@ -193,7 +158,7 @@ namespace Kvar
 
             void Host(LobbyMachine& host, const char16_t* name, const char16_t* password)
             {
-                host.client.CreateCustomGame(ListedGame(name, password));
+                host.client.CreateCustomGame(Kvar::Test::TestLobbyServer::ListedGame(name, password));
                 ASSERT_TRUE(PumpUntil([&] { return !host.createResults.empty(); }));
                 ASSERT_EQ(0, host.createResults.back());
             }
@@ -419,7 +384,7 @@ namespace Kvar
         };
         for (const Case& c : cases)
         {
-            OrvixCustomGameInfo game = ListedGame(u"Shown", u"");
+            OrvixCustomGameInfo game = Kvar::Test::TestLobbyServer::ListedGame(u"Shown", u"");
             game.hasPassword = c.hasPassword;
             game.isNewGame = c.isNewGame;
             info.Show(&game);

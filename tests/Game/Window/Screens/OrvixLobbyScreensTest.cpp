@@ -25,6 +25,7 @@
 #include "Game/Window/WindowDefs.h"
 #include "Support/FakeClock.h"
 #include "Support/LoopbackSockets.h"
+#include "Support/QuietLobbyClientEvents.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -63,43 +64,9 @@ namespace Kvar
         std::u16string StringOf(const char16_t* id) { return g_StringSystem.GetString(id); }
 
         // The other user of the lobby: a bare lobby client whose events go nowhere.
-        class QuietLobbyUser final : public OrvixClientImpl
+        class QuietLobbyUser final : public Kvar::Test::QuietLobbyClientEvents
         {
         public:
-            void OnConnecting(int, uint32_t) override {}
-            void OnConnected() override {}
-            void OnDisconnected(SocketError, const char16_t*) override {}
-            void OnInvalidVersion() override {}
-            void OnLoginSent(const char16_t*) override {}
-            void OnLoginResponse(int) override {}
-            void OnCharacterListChanged() override {}
-            void OnAddCharacterResponse(int) override {}
-            void OnSelectedCharacterChanged() override {}
-            void OnFriendListChanged() override {}
-            void OnAddFriendResponse(int) override {}
-            void OnSetupMatchedGameServer(int) override {}
-            void OnWaitForMatchedGameServer(int) override {}
-            void OnMatchedGameResult(int) override {}
-            void OnFindMatchedGameCancelled() override {}
-            void OnChatChannelJoined(const char16_t*) override {}
-            void OnChatChannelLeft(const char16_t*) override {}
-            void OnChatChannelPlayerListChanged(const char16_t*, bool) override {}
-            void OnChatMessage(const char16_t*, const char16_t*, int) override {}
-            void OnCustomGameCancelled() override {}
-            void OnCustomGameListChanged() override {}
-            void OnCustomGameInfoChanged(int) override {}
-            void OnCreateCustomGameResponse(int, bool) override {}
-            void OnJoinCustomGameResponse(int, bool) override {}
-            void OnConnectToGameHost(const char16_t*, bool, int, uint32_t, int, uint32_t) override {}
-            int GetGameHostTestPort() override { return 0; }
-            void OnPlayerInfo(const OrvixPlayerInfo&) override {}
-            void OnPlayerStatus(const OrvixPlayerInfo&, const OrvixPlayerInfo&, bool) override {}
-            void OnHostGameRequest(bool*, int, const char16_t*, bool, int, int, int) override {}
-            void OnHostGameResult(int, const char16_t*, int) override {}
-            void OnProxyData(const void*, int) override {}
-            void OnProxyDisconnected() override {}
-            void OnProxyPlayerDisconnected(int) override {}
-
             OrvixClient client{this};
         };
 
@@ -734,21 +701,6 @@ namespace Kvar
         reports.TakeAll();
     }
 
-    namespace
-    {
-        OrvixCustomGameInfo GameOf(const char16_t* name, const char16_t* password)
-        {
-            OrvixCustomGameInfo info;
-            info.hostPort = 6112;
-            info.gameName = name;
-            info.password = password;
-            info.scenarioOrSaveName = u"Ring";
-            info.status.humanCount = 1;
-            info.status.availableCount = 3;
-            return info;
-        }
-    }
-
     // The lobby client's custom game list and the listed game's record reach
     // the mounted join page through the front end; a friend's game opens the
     // page with the game's name.
@@ -758,7 +710,7 @@ namespace Kvar
         LogIn();
         UsePlayer(u"Alpha");
         LogInOther(u"Buddy");
-        other.client.CreateCustomGame(GameOf(u"GameA", u"Secret"));
+        other.client.CreateCustomGame(TestLobbyServer::ListedGame(u"GameA", u"Secret"));
         ASSERT_TRUE(PumpUntil([&] { return server.GetCustomGames().size() == 1; }));
 
         OrvixJoinGameContentWindow& join = lobby->joinGamePage;
@@ -812,7 +764,7 @@ namespace Kvar
         {
             const auto before = quits();
             ASSERT_TRUE(PumpUntil([&] { return lobbySetup.CanSetupOrvixCustomGame(); })) << kind;
-            lobbySetup.SetupOrvixCustomGame(GameOf(kind == 0 ? u"NewOne" : u"SavedOne", u""), kind);
+            lobbySetup.SetupOrvixCustomGame(TestLobbyServer::ListedGame(kind == 0 ? u"NewOne" : u"SavedOne", u""), kind);
             ASSERT_TRUE(PumpUntil([&] { return quits() == before + 1 && server.GetCustomGames().empty(); })) << kind;
         }
         EXPECT_FALSE(g_MessageWindow.IsOpen()) << Narrow(Message().c_str());

@@ -16,6 +16,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Window/Screens/PlayerScreen.h"
 #include "Support/ReportCapture.h"
+#include "Support/ScopedCommandFactory.h"
 #include "Support/TestPlayerGame.h"
 
 #include "ScreensDataFolder.h"
@@ -51,32 +52,6 @@ namespace Kvar::Test
 
             CommandSystem system;
             IgnoreSystem ignoreSystem;
-        };
-
-        // The diplomacy commands in the factory while the test runs.
-        class InstalledDiplomacyCommands
-        {
-        public:
-            InstalledDiplomacyCommands()
-            {
-                for (int id = 0; id < CommandID::COUNT; ++id)
-                {
-                    m_Previous[id] = CommandID::SetCreator(id, nullptr);
-                }
-                InstallEconomyAndDiplomacyCommands();
-            }
-            ~InstalledDiplomacyCommands()
-            {
-                for (int id = 0; id < CommandID::COUNT; ++id)
-                {
-                    CommandID::SetCreator(id, m_Previous[id]);
-                }
-            }
-            InstalledDiplomacyCommands(const InstalledDiplomacyCommands&) = delete;
-            InstalledDiplomacyCommands& operator=(const InstalledDiplomacyCommands&) = delete;
-
-        private:
-            CommandID::Creator m_Previous[CommandID::COUNT];
         };
 
         // One research subject per pact; the local player researches the
@@ -206,7 +181,8 @@ namespace Kvar::Test
             }
 
             ReportCapture capture;
-            InstalledDiplomacyCommands commands;
+            // The diplomacy commands in the factory while the test runs.
+            ScopedCommandFactory commands{InstallEconomyAndDiplomacyCommands};
             TestPlayerGame game;
             ScreensDataFolder folder{"PlayerScreen.window"};
             CommandSystemServices services;
