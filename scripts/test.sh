@@ -13,7 +13,9 @@ jobs=${KVAR_JOBS:-$(nproc)}
 # the same seed before a change goes in covers every input its checks will
 # take. Runs with other seeds look for new faults.
 fuzz_runs=${KVAR_FUZZ_RUNS:-30000}
-fuzz_seconds=${KVAR_FUZZ_SECONDS:-300}
+# The longest a fuzz run may take: on a slow or busy machine it cuts the
+# inputs short rather than the run's budget (the seeds all run first).
+fuzz_seconds=${KVAR_FUZZ_SECONDS:-120}
 fuzz_seed=${KVAR_FUZZ_SEED:-1}
 
 # Each phase's wall time, printed at the end.
@@ -54,6 +56,14 @@ print_phases() {
 # tests alone.
 tree=build/ci
 config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+# Each test process pays the sanitizer runtime's start, the globals' and the
+# leak check's scan at exit (about a third of a second): with few cores, fewer
+# and larger shards keep both busy all the same.
+if [ "$jobs" -le 2 ]; then
+  config+=(-DKVAR_TESTS_PER_SHARD=48)
+else
+  config+=(-DKVAR_TESTS_PER_SHARD=24)
+fi
 if command -v clang++ >/dev/null; then
   # Line tables are all a sanitizer's report and a stack trace need; full
   # debug information costs an eighth of the compile and a third of each
