@@ -5,6 +5,22 @@
 //  - BM_CameraPass: CameraSystem::Update (the visibility lists, the icon
 //    queue) and CameraSystem::EndFrame once each. Target (Release): under
 //    2 ms, and no allocation after the first frame.
+//  - BM_CameraPassTurning: the same with the camera turning a little every
+//    frame, so no projection or frustum test is kept from the frame before
+//    (the entities still stand, so their render bases are). No target: it
+//    shows what a moving camera costs.
+//
+// Speed work done: a still entity's render basis is interpolated once a
+// sample (StillRenderBasis), a still camera hands each entity's frustum test
+// and projection on (KeptProjection), and the clock is read once a pass.
+// Measure a change by instructions first, then by time, old and new binary
+// in turn on one core (the machine is shared):
+//   valgrind --tool=callgrind --dump-before='Kvar::CameraSystem::Update*'
+//     --dump-after='Kvar::CameraSystem::EndFrame*' CameraPassBench
+//     --benchmark_filter=BM_CameraPass$ --benchmark_min_time=0.000001
+// with KVAR_BENCH_SMOKE=1: the fourth part is one steady frame. What is
+// left is mostly memory: each frame walks the potentials three times and
+// asks each entity's interfaces (mesh, icon, build, buffs) by virtual calls.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -39,7 +55,7 @@ namespace Kvar
             const GalaxyViewDebugOptions* m_pPrevious;
         };
 
-        void BM_CameraPass(benchmark::State& state)
+        void RunCameraPass(benchmark::State& state, bool isTurning)
         {
             Bench::GeneratedGalaxy scene(Bench::GeneratedGalaxy::Units::Spread, Bench::GeneratedGalaxy::Players::OneHuman,
                                          UNIT_PERCENT, Bench::GeneratedGalaxy::SmallUnitMeshes::Hull);
@@ -64,6 +80,10 @@ namespace Kvar
             size_t icons = 0;
             for (auto _ : state)
             {
+                if (isTurning)
+                {
+                    cameras.RotateHorizontally(0.01f);
+                }
                 cameras.Update(&galaxy);
                 meshes = info.visibility.GetMeshList().size();
                 icons = info.visibility.GetIconList().size();
@@ -83,7 +103,12 @@ namespace Kvar
             scene.reports.Print();
             cameras.ShutDown(defs);
         }
+
+        void BM_CameraPass(benchmark::State& state) { RunCameraPass(state, false); }
         BENCHMARK(BM_CameraPass)->Unit(benchmark::kMillisecond);
+
+        void BM_CameraPassTurning(benchmark::State& state) { RunCameraPass(state, true); }
+        BENCHMARK(BM_CameraPassTurning)->Unit(benchmark::kMillisecond);
     }
 }
 

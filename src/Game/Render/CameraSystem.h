@@ -81,6 +81,7 @@ namespace Kvar
             int GetSphereScreenSize(const Vector3& fromCamera, float radius) const override;
             Point GetScreenOffset(const Vector3& vector) const override;
             const StarRenderSettings& GetStarRenderSettings() const override { return m_StarSettings; }
+            uint64_t GetProjectionStamp() const override { return camera.GetProjectionStamp(); }
             void Shake(const GalaxyPosition& at, float maxSize, float strength, float duration) const override;
             ExhaustTrailRenderList* GetTrailRenderList() const override { return &exhaustTrails; }
             Matrix44 GetViewProjection() const override { return camera.GetViewProjection(); }

@@ -16,9 +16,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Kvar
 {
+    namespace
+    {
+        // The last projection stamp handed out, by any camera.
+        uint64_t s_LastProjectionStamp = 0;
+
+        bool IsSameBasis(const GalaxyBasis& a, const GalaxyBasis& b)
+        {
+            const GalaxyPosition& p = a.m_Position;
+            const GalaxyPosition& q = b.m_Position;
+            return p.m_SectorIndexX == q.m_SectorIndexX && p.m_SectorIndexY == q.m_SectorIndexY &&
+                   p.m_SectorIndexZ == q.m_SectorIndexZ &&
+                   std::memcmp(&p.m_SectorPosition, &q.m_SectorPosition, sizeof(Vector3)) == 0 &&
+                   std::memcmp(a.m_Orientation.m_Elements, b.m_Orientation.m_Elements,
+                               sizeof(a.m_Orientation.m_Elements)) == 0;
+        }
+    }
+
     GalaxyCamera::GalaxyCamera()
     {
         m_Projection.SetZero();
@@ -34,6 +52,7 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         io.Object(u"Basis", m_Basis);
+        RenewProjectionStamp();
     }
 
     void GalaxyCamera::Write(Archive& archive)
@@ -42,8 +61,16 @@ namespace Kvar
         io.Object(u"Basis", m_Basis);
     }
 
+    void GalaxyCamera::RenewProjectionStamp() { m_ProjectionStamp = ++s_LastProjectionStamp; }
+
     void GalaxyCamera::SetBasis(const GalaxyBasis& basis)
     {
+        // The controller sets the basis several times a frame, mostly the
+        // same one: only a real move makes last frame's projections stale.
+        if (m_ProjectionStamp == 0 || !IsSameBasis(m_Basis, basis))
+        {
+            RenewProjectionStamp();
+        }
         m_Basis = basis;
         m_View = Matrix44(Matrix33::Transpose(m_Basis.m_Orientation));
         m_ViewProjection = m_View * m_Projection;
@@ -90,6 +117,7 @@ namespace Kvar
             }
         }
         m_ViewProjection = m_View * m_Projection;
+        RenewProjectionStamp();
     }
 
     Rectangle GalaxyCamera::GetScreenArea() const
@@ -110,7 +138,9 @@ namespace Kvar
 
     bool GalaxyCamera::IsInFront(const Vector3& vector) const
     {
-        return Vector3::Dot(m_Basis.m_Orientation.GetRow(2), vector) > 0.0f;
+        // Every projection asks this: the forward row is read in place.
+        const float(&forward)[3] = m_Basis.m_Orientation.m_Elements[2];
+        return Vector3::Dot(Vector3(forward[0], forward[1], forward[2]), vector) > 0.0f;
     }
 
     bool GalaxyCamera::IsBeyondNearPlane(const GalaxyPosition& position) const

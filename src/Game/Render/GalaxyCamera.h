@@ -25,6 +25,8 @@
 #include "Game/Render/GalaxyFrustrum.h"
 #include "Game/Space/GalaxyBasis.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
     class D3D9;
@@ -73,6 +75,10 @@ namespace Kvar
         const Matrix44& GetViewProjection() const { return m_ViewProjection; }
         const Matrix33& GetInverseOrientation() const { return m_InverseOrientation; }
         const GalaxyFrustrum& GetFrustum() const { return m_Frustum; }
+        // New, unique in the process, whenever the basis (bit for bit), the
+        // viewport, the projection or the tile changes: what projects the
+        // same way has the same stamp. Never 0.
+        uint64_t GetProjectionStamp() const { return m_ProjectionStamp; }
         // The screen area the projection snaps to the centre of.
         Rectangle GetScreenArea() const;
 
@@ -119,6 +125,7 @@ namespace Kvar
 
     private:
         void UpdateProjection();
+        void RenewProjectionStamp();
 
         bool m_IsTiled = false;
         int m_TileColumn = 0;
@@ -135,5 +142,6 @@ namespace Kvar
         Matrix44 m_ViewProjection;
         Matrix33 m_InverseOrientation;
         int m_HighResCounter = 0;
+        uint64_t m_ProjectionStamp = 0;
     };
 }

@@ -71,13 +71,18 @@ namespace Kvar
             return Outside;
         }
         const GalaxyCamera& camera = *m_pCamera;
-        // Into camera space: the transpose of the orientation.
-        const Matrix33& axes = camera.GetOrientation();
+        // Into camera space: the transpose of the orientation. The camera
+        // pass tests every candidate each frame, so the rows are read in
+        // place and the bounding sphere tested here, with the same arithmetic
+        // as Matrix33::GetRow and Sphere::IsOverlapping.
+        const float(&axes)[3][3] = camera.GetOrientation().m_Elements;
         const Vector3 v = camera.GetPosition().GetVectorToPrecise(position);
-        const Vector3 p(Vector3::Dot(v, axes.GetRow(0)), Vector3::Dot(v, axes.GetRow(1)),
-                        Vector3::Dot(v, axes.GetRow(2)));
-        float distanceSquared = 0.0f;
-        if (!Sphere(p, radius).IsOverlapping(m_BoundingSphere, &distanceSquared))
+        const Vector3 p(Vector3::Dot(v, Vector3(axes[0][0], axes[0][1], axes[0][2])),
+                        Vector3::Dot(v, Vector3(axes[1][0], axes[1][1], axes[1][2])),
+                        Vector3::Dot(v, Vector3(axes[2][0], axes[2][1], axes[2][2])));
+        const float distanceSquared = (m_BoundingSphere.m_Position - p).GetLengthSquared();
+        const float reach = radius + m_BoundingSphere.m_Radius;
+        if (!(reach * reach >= distanceSquared))
         {
             return Outside;
         }

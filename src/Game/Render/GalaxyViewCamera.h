@@ -17,6 +17,7 @@
 #include "Game/Render/CameraID.h"
 #include "Game/Space/GalaxyPosition.h"
 
+#include <cstdint>
 #include <span>
 
 namespace Kvar
@@ -70,6 +71,10 @@ namespace Kvar
         // Where a world vector moves a screen point.
         virtual Point GetScreenOffset(const Vector3& vector) const = 0;
         virtual const StarRenderSettings& GetStarRenderSettings() const = 0;
+        // Changes whenever Project or GetSphereScreenSize could answer
+        // differently for the same place; 0 for a camera that cannot tell,
+        // whose projections are never kept (KeptProjection).
+        virtual uint64_t GetProjectionStamp() const { return 0; }
 
         // What the effects ask of a camera; the camera system answers them
         // (these bodies are the answers of a camera that has none).

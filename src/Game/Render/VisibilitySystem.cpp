@@ -3,6 +3,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/SimulationTickTime.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -29,7 +30,57 @@ namespace Kvar
     {
         using ForcedMesh = GalaxyViewDebugOptions::ForcedMesh;
 
-        bool IsForced(ForcedMesh kind) { return GalaxyViewDebugOptions::Get().IsMeshForcedVisible(kind); }
+        // The debug menu's mesh switches, read once a pass: nothing in the
+        // pass changes them.
+        struct ForcedMeshes
+        {
+            bool star = false;
+            bool planet = false;
+            bool other = false;
+
+            static ForcedMeshes Read()
+            {
+                const GalaxyViewDebugOptions& options = GalaxyViewDebugOptions::Get();
+                return ForcedMeshes{options.IsMeshForcedVisible(ForcedMesh::Star),
+                                    options.IsMeshForcedVisible(ForcedMesh::Planet),
+                                    options.IsMeshForcedVisible(ForcedMesh::Other)};
+            }
+        };
+
+        bool IsMeshCandidateWith(Entity& entity, CameraID::Enum cameraID, bool isFrontEndOpen,
+                                 const ForcedMeshes& forced)
+        {
+            const bool isMeshVisible = VisibilitySystem::IsMeshVisible(entity, cameraID);
+            if (entity.GetIStarPtr() != nullptr)
+            {
+                return isMeshVisible || forced.star;
+            }
+            if (entity.GetIPlanetPtr() != nullptr)
+            {
+                return isMeshVisible || forced.planet || isFrontEndOpen;
+            }
+            if (entity.GetIMeshPtr() == nullptr)
+            {
+                return false;
+            }
+            bool isCandidate = isMeshVisible || forced.other;
+            if (!isCandidate && !g_Settings.GetBool(Settings::Index::ShowMainViewIcons) &&
+                !MainViewInterface::Get().IsModifierKeyHeld())
+            {
+                // Icons are off: a child shows as a mesh with its visible body.
+                Entity* body = entity.GetIChildPtr() != nullptr ? IMainViewIcon::FindOrbitBodyAncestor(entity) : nullptr;
+                isCandidate = body != nullptr && body != &entity && VisibilitySystem::IsMeshVisible(*body, cameraID);
+            }
+            if (isCandidate)
+            {
+                const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
+                if (build != nullptr && build->IsPlaceHolderHiddenFromLocalPlayer())
+                {
+                    return false;
+                }
+            }
+            return isCandidate;
+        }
 
         int OwnerIndex(const Entity& entity)
         {
@@ -62,37 +113,9 @@ namespace Kvar
 
     bool VisibilitySystem::IsMeshCandidate(Entity& entity, CameraID::Enum cameraID, bool isFrontEndOpen)
     {
-        const bool isMeshVisible = IsMeshVisible(entity, cameraID);
-        if (entity.GetIStarPtr() != nullptr)
-        {
-            return isMeshVisible || IsForced(ForcedMesh::Star);
-        }
-        if (entity.GetIPlanetPtr() != nullptr)
-        {
-            return isMeshVisible || IsForced(ForcedMesh::Planet) || isFrontEndOpen;
-        }
-        if (entity.GetIMeshPtr() == nullptr)
-        {
-            return false;
-        }
-        bool isCandidate = isMeshVisible || IsForced(ForcedMesh::Other);
-        if (!isCandidate && !g_Settings.GetBool(Settings::Index::ShowMainViewIcons) &&
-            !MainViewInterface::Get().IsModifierKeyHeld())
-        {
-            // Icons are off: a child shows as a mesh with its visible body.
-            Entity* body = entity.GetIChildPtr() != nullptr ? IMainViewIcon::FindOrbitBodyAncestor(entity) : nullptr;
-            isCandidate = body != nullptr && body != &entity && IsMeshVisible(*body, cameraID);
-        }
-        if (isCandidate)
-        {
-            const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
-            if (build != nullptr && build->IsPlaceHolderHiddenFromLocalPlayer())
-            {
-                return false;
-            }
-        }
-        return isCandidate;
+        return IsMeshCandidateWith(entity, cameraID, isFrontEndOpen, ForcedMeshes::Read());
     }
+
 
     bool VisibilitySystem::PassesIconTest(Entity& entity, CameraID::Enum cameraID, int localPlayerIndex)
     {
@@ -108,11 +131,11 @@ namespace Kvar
         return isIconVisible;
     }
 
-    void VisibilitySystem::InterpolateRenderBasis(Entity& entity) const
+    void VisibilitySystem::InterpolateRenderBasis(Entity& entity)
     {
         if (IRender* render = entity.GetIRenderPtr())
         {
-            render->InterpolateRenderBasis(render->GetVisibility(m_CameraID), m_Frame);
+            render->InterpolateRenderBasis(render->GetVisibility(m_CameraID), m_Frame, m_RealTimeSinceTick);
         }
     }
 
@@ -187,6 +210,9 @@ namespace Kvar
         VerifyText(m_IconList.empty(), u"m_IconList.Size() == 0");
         VerifyText(m_FleetList.empty(), u"fleetList.Size() == 0");
         const GalaxyCamera& camera = controller.GetCamera();
+        // One instant for the whole pass: every entity is drawn where it is
+        // at the same time, and the clock is read once.
+        m_RealTimeSinceTick = SimulationTickTime::GetRealTimeSinceLastTick();
 
         // 2.
         controller.Update();
@@ -220,10 +246,11 @@ namespace Kvar
 
         // 4.
         const bool isFrontEndOpen = MainViewInterface::Get().IsFrontEndScreenActive();
+        const ForcedMeshes forced = ForcedMeshes::Read();
         m_MeshCandidates.clear();
         for (Entity* entity : potentials)
         {
-            if (entity->GetIRenderPtr() != nullptr && IsMeshCandidate(*entity, m_CameraID, isFrontEndOpen))
+            if (entity->GetIRenderPtr() != nullptr && IsMeshCandidateWith(*entity, m_CameraID, isFrontEndOpen, forced))
             {
                 m_MeshCandidates.push_back(entity);
             }
@@ -244,13 +271,21 @@ namespace Kvar
 
         // 8. The frustum.
         const GalaxyFrustrum& frustum = controller.GetCamera().GetFrustum();
+        const uint64_t stamp = controller.GetCamera().GetProjectionStamp();
         for (Entity* entity : m_MeshCandidates)
         {
             IRender* render = entity->GetIRenderPtr();
             RenderVisibility& visibility = render->GetVisibility(m_CameraID);
             visibility.m_FrustumTestFrame = m_Frame;
-            if (frustum.TestSphere(visibility.m_RenderBasis.m_Position, render->GetRenderRadius()) !=
-                GalaxyFrustrum::Outside)
+            // A still camera and a still entity: last frame's answer (KeptProjection).
+            const GalaxyPosition& at = visibility.m_RenderBasis.m_Position;
+            const float radius = render->GetRenderRadius();
+            KeptProjection& kept = visibility.m_KeptProjection;
+            if (!kept.IsFrustumTestOf(stamp, at, radius))
+            {
+                kept.KeepFrustumTest(stamp, at, radius, frustum.TestSphere(at, radius) == GalaxyFrustrum::Outside);
+            }
+            if (!kept.IsOutsideFrustum())
             {
                 m_MeshList.push_back(entity);
                 visibility.m_FrustumHitFrame = m_Frame;

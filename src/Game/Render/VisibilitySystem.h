@@ -11,6 +11,13 @@
 // the camera controller updates three times in between, so the focus
 // entity's render position is known before the camera moves to it.
 //
+// A pass reads the clock once: every entity is interpolated for the same
+// instant. What stands still is not worked out again: a still entity's
+// render basis is kept from its first interpolation after a sample
+// (StillRenderBasis), and while the camera's projection stamp stays, each
+// entity's frustum test and projection are kept with its render position
+// (KeptProjection); both give what the full work gives, bit for bit.
+//
 // The lists live for one frame: filled by Update, read by the icon system,
 // the mesh renderer and the near-planet pass, emptied by EndFrame. Their
 // storage is kept between frames, so after the first frames the pass
@@ -64,11 +71,13 @@ namespace Kvar
                                       CameraID::Enum cameraID);
 
     private:
-        void InterpolateRenderBasis(Entity& entity) const;
+        void InterpolateRenderBasis(Entity& entity);
         void AddFleetOf(Entity& entity);
 
         CameraID::Enum m_CameraID;
         int m_Frame = 0;
+        // The real time since the last simulation tick, read once a pass.
+        double m_RealTimeSinceTick = 0.0;
         std::vector<Entity*> m_MeshList;
         std::vector<Entity*> m_NearPlanets;
         std::vector<Entity*> m_IconList;

@@ -221,6 +221,72 @@ namespace Kvar
             cameras.ShutDown(defs);
         }
 
+        // A still camera hands its entities' frustum tests and projections
+        // on from frame to frame (KeptProjection). Whatever a record keeps
+        // for the camera's stamp of the moment must be what the plain tests
+        // give now: after still frames, and after the camera turns, moves to
+        // another planet or gets a new viewport.
+        TEST_F(CameraSystemTest, KeptFrustumTestsAndProjectionsAreTheFreshOnes)
+        {
+            ForcedMeshes forced;
+            StartUp();
+            CameraSystem::CameraInfo& info = cameras.GetCameraInfo(0);
+            const GalaxySystems* systems = mini.World().GetSystems();
+            ASSERT_NE(nullptr, systems);
+            const auto frameKeepsFreshAnswers = [&](const char* what) {
+                SCOPED_TRACE(what);
+                Frame();
+                const uint64_t stamp = info.GetProjectionStamp();
+                int kept = 0;
+                for (Entity* entity : systems->sensors.GetPotentiallyVisibleEntities())
+                {
+                    IRender* render = entity != nullptr ? entity->GetIRenderPtr() : nullptr;
+                    if (render == nullptr)
+                    {
+                        continue;
+                    }
+                    const RenderVisibility& record = render->GetVisibility(CameraID::Main);
+                    const KeptProjection& keptAnswers = record.m_KeptProjection;
+                    const GalaxyPosition& at = record.m_RenderBasis.m_Position;
+                    const float radius = render->GetRenderRadius();
+                    if (keptAnswers.IsFrustumTestOf(stamp, at, radius))
+                    {
+                        ++kept;
+                        EXPECT_EQ(info.camera.GetFrustum().TestSphere(at, radius) == GalaxyFrustrum::Outside,
+                                  keptAnswers.IsOutsideFrustum());
+                    }
+                    if (keptAnswers.IsProjectionOf(stamp, at))
+                    {
+                        ++kept;
+                        const Vector3 fromCamera = info.GetPosition().GetVectorToPrecise(at);
+                        const GalaxyViewCamera::Projection projection = info.Project(fromCamera);
+                        EXPECT_EQ(projection.isOnScreen, keptAnswers.IsOnScreen());
+                        EXPECT_EQ(projection.screenPoint, keptAnswers.GetScreenPoint());
+                        EXPECT_EQ(projection.depth, keptAnswers.GetDepth());
+                        if (keptAnswers.IsSizeOf(radius))
+                        {
+                            EXPECT_EQ(info.GetSphereScreenSize(fromCamera, radius), keptAnswers.GetSize());
+                        }
+                    }
+                }
+                EXPECT_GT(kept, 0);
+                cameras.EndFrame();
+                return stamp;
+            };
+            frameKeepsFreshAnswers("the first frame");
+            const uint64_t stillStamp = frameKeepsFreshAnswers("a still frame");
+            EXPECT_EQ(stillStamp, frameKeepsFreshAnswers("another still frame"));
+            cameras.RotateHorizontally(1.5f);
+            EXPECT_NE(stillStamp, frameKeepsFreshAnswers("turned"));
+            frameKeepsFreshAnswers("turned, a frame on");
+            cameras.SetViewport(300, 900);
+            frameKeepsFreshAnswers("a narrow viewport");
+            cameras.ZoomToEntity(0, mini.Planet(u"East1"), false, true, 3000.0f);
+            frameKeepsFreshAnswers("at another planet");
+            cameras.ShutDown(defs);
+            capture.ExpectNone();
+        }
+
         // The icon pass draws each queued icon of its layer (before or over
         // the meshes) as one layered item through its entity.
         TEST_F(CameraSystemTest, TheIconPassDrawsEachQueuedIconInItsLayer)

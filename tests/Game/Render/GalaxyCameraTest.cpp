@@ -1,5 +1,6 @@
 #include "Game/Render/GalaxyCamera.h"
 
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 
@@ -7,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace Kvar
@@ -152,6 +154,51 @@ namespace Kvar
             camera.ClearTile();
             EXPECT_FALSE(camera.IsTiled());
             EXPECT_EQ(normal, camera.GetProjection());
+            capture.ExpectNone();
+        }
+
+        // The camera pass keeps projections and frustum tests while the
+        // projection stamp stays: every change that can move a projected
+        // point must renew it, and setting the same basis again (the
+        // controller does, several times a frame) must not.
+        TEST_F(GalaxyCameraTest, EveryChangeThatMovesAProjectionRenewsTheStampAndNothingElseDoes)
+        {
+            GalaxyBasis moved;
+            moved.m_Position = At(Vector3(0.0f, 0.0f, 1.0f));
+            GalaxyBasis oneBitOver = moved;
+            oneBitOver.m_Orientation.m_Elements[0][1] = -0.0f;
+            GalaxyCamera other;
+            other.SetBasis(moved);
+            const std::string saved = Kvar::Test::WriteArchiveFile(other, u"camera", ArchiveForm::Text, true);
+            GalaxyCamera::Viewport wide = camera.GetViewport();
+            wide.width = 1280;
+            struct Row
+            {
+                const char* what;
+                std::function<void()> change;
+                bool renews;
+            };
+            const Row rows[] = {
+                {"the same basis", [&] { camera.SetBasis(camera.GetBasis()); }, false},
+                {"a move", [&] { camera.SetBasis(moved); }, true},
+                {"the move again", [&] { camera.SetBasis(moved); }, false},
+                {"a zero's sign", [&] { camera.SetBasis(oneBitOver); }, true},
+                {"the viewport", [&] { camera.SetViewport(wide); }, true},
+                {"the projection", [&] { camera.SetProjection(0.5f, 20.0f, 1.0e6f); }, true},
+                {"a tile", [&] { camera.SetTile(1, 0, 2); }, true},
+                {"no tile", [&] { camera.ClearTile(); }, true},
+                {"a loaded basis",
+                 [&] { Kvar::Test::ReadArchiveFile(saved, camera, u"camera", true); }, true},
+            };
+            for (const Row& row : rows)
+            {
+                const uint64_t before = camera.GetProjectionStamp();
+                row.change();
+                EXPECT_NE(0u, camera.GetProjectionStamp()) << row.what;
+                EXPECT_EQ(row.renews, camera.GetProjectionStamp() != before) << row.what;
+                // Unique among cameras: a kept answer never passes from one to another.
+                EXPECT_NE(other.GetProjectionStamp(), camera.GetProjectionStamp()) << row.what;
+            }
             capture.ExpectNone();
         }
 

@@ -90,42 +90,76 @@ namespace Kvar
             m_Visibilities[0].m_RenderBasis = m_PreviousBasis;
         }
         m_CurrentBasis = GetSpatialBasis();
+        m_StillBasis.Forget();
     }
 
     void IRender::ResetBasisSamples()
     {
         m_PreviousBasis = GetSpatialBasis();
         m_CurrentBasis = m_PreviousBasis;
+        m_StillBasis.Forget();
     }
 
     float IRender::GetInterpolationFraction() const
     {
-        const double elapsed = double(g_TimeSystem.GetGameTimeTick() - m_LastSampleTick) * TICK_SECONDS +
-                               SimulationTickTime::GetRealTimeSinceLastTick();
+        return GetInterpolationFraction(SimulationTickTime::GetRealTimeSinceLastTick());
+    }
+
+    float IRender::GetInterpolationFraction(double realTimeSinceTick) const
+    {
+        const double elapsed =
+            double(g_TimeSystem.GetGameTimeTick() - m_LastSampleTick) * TICK_SECONDS + realTimeSinceTick;
         return float(std::min(elapsed / (double(m_TicksPerBasisSample) * TICK_SECONDS), 1.0));
     }
 
-    void IRender::InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame) const
+    void IRender::InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame)
+    {
+        InterpolateRenderBasis(visibility, cameraFrame, SimulationTickTime::GetRealTimeSinceLastTick());
+    }
+
+    void IRender::InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame, double realTimeSinceTick)
     {
         visibility.m_RenderBasisFrame = cameraFrame;
-        UpdateRenderBasis(visibility.m_RenderBasis, m_PreviousBasis, m_CurrentBasis, 0.0f,
-                          GetInterpolationFraction(), 0.0f);
+        const float fraction = GetInterpolationFraction(realTimeSinceTick);
+        if (const GalaxyBasis* still = m_StillBasis.Find(fraction))
+        {
+            visibility.m_RenderBasis = *still;
+            return;
+        }
+        UpdateRenderBasis(visibility.m_RenderBasis, m_PreviousBasis, m_CurrentBasis, 0.0f, fraction, 0.0f);
+        m_StillBasis.Learn(m_PreviousBasis, m_CurrentBasis, fraction, visibility.m_RenderBasis);
     }
 
     void IRender::UpdateScreenSpaceInfo(const GalaxyViewCamera& camera, RenderVisibility& visibility)
     {
         visibility.m_ScreenSpaceFrame = camera.GetFrame();
-        VerifyText(visibility.IsRenderBasisValid(), u"IsRenderBasisValid()");
-        const Vector3 fromCamera = camera.GetPosition().GetVectorToPrecise(visibility.m_RenderBasis.m_Position);
-        const GalaxyViewCamera::Projection projection = camera.Project(fromCamera);
-        visibility.m_IsOnScreen = projection.isOnScreen;
-        visibility.m_ScreenPoint = projection.screenPoint;
-        visibility.m_ScreenDepth = projection.depth;
-        if (!projection.isOnScreen)
+        // The frame of the camera at hand answers at once; only a stale
+        // basis asks the installed camera.
+        VerifyText(visibility.m_RenderBasisFrame == visibility.m_ScreenSpaceFrame || visibility.IsRenderBasisValid(),
+                   u"IsRenderBasisValid()");
+        // Projecting is most of the pass's cost: a camera and an entity that
+        // both stand still take last frame's projection (KeptProjection).
+        const GalaxyPosition& at = visibility.m_RenderBasis.m_Position;
+        const uint64_t stamp = camera.GetProjectionStamp();
+        KeptProjection& kept = visibility.m_KeptProjection;
+        if (!kept.IsProjectionOf(stamp, at))
+        {
+            const GalaxyViewCamera::Projection projection = camera.Project(camera.GetPosition().GetVectorToPrecise(at));
+            kept.KeepProjection(stamp, at, projection.isOnScreen, projection.screenPoint, projection.depth);
+        }
+        visibility.m_IsOnScreen = kept.IsOnScreen();
+        visibility.m_ScreenPoint = kept.GetScreenPoint();
+        visibility.m_ScreenDepth = kept.GetDepth();
+        if (!visibility.m_IsOnScreen)
         {
             return;
         }
-        const int size = camera.GetSphereScreenSize(fromCamera, GetRenderRadius());
+        const float radius = GetRenderRadius();
+        if (!kept.IsSizeOf(radius))
+        {
+            kept.KeepSize(radius, camera.GetSphereScreenSize(camera.GetPosition().GetVectorToPrecise(at), radius));
+        }
+        const int size = kept.GetSize();
         // 64-bit: sizes come from the camera and are not trusted to be small.
         const long long change = (long long)size - visibility.m_ScreenSize;
         const bool isSameDirection = (change >= 0) == (visibility.m_LastScreenSizeChange >= 0);

@@ -27,6 +27,7 @@
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/Entity/Interfaces/RenderVisibility.h"
+#include "Game/Entity/Interfaces/StillRenderBasis.h"
 #include "Game/Render/CameraID.h"
 #include "Game/Space/GalaxyBasis.h"
 
@@ -56,6 +57,8 @@ namespace Kvar
         Entity* GetLightSource() const;
         virtual float GetVisibilityAlpha(CameraID::Enum /*cameraID*/) const { return 0.0f; }
         // Position, then orientation, at the fraction between the samples.
+        // An override must keep what StillRenderBasis relies on: between two
+        // equal samples the result is the same for every fraction of a sign.
         virtual void UpdateRenderBasis(GalaxyBasis& out, const GalaxyBasis& previous, const GalaxyBasis& current,
                                        float a, float fraction, float b) const;
         virtual void InterpolatePosition(GalaxyBasis& out, const GalaxyBasis& previous, const GalaxyBasis& current,
@@ -69,8 +72,11 @@ namespace Kvar
         void ResetBasisSamples();
 
         // The visibility pass's interpolation for a frame of the camera: the
-        // record's render basis, stamped with that frame.
-        void InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame) const;
+        // record's render basis, stamped with that frame. The pass reads the
+        // real time since the last tick once and hands it to every entity;
+        // the short form reads it now.
+        void InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame);
+        void InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame, double realTimeSinceTick);
         // After the render basis of the frame: projection, screen size with
         // hysteresis, screen rectangle.
         void UpdateScreenSpaceInfo(const GalaxyViewCamera& camera, RenderVisibility& visibility);
@@ -84,6 +90,7 @@ namespace Kvar
         const GalaxyBasis& GetBasisForCamera(const RenderVisibility& visibility) const;
         void GetCurrentBasis(GalaxyBasis& out, bool forRender) const;
         float GetInterpolationFraction() const;
+        float GetInterpolationFraction(double realTimeSinceTick) const;
 
         // Reported when the value is not this frame's; the stored value is
         // still returned.
@@ -118,6 +125,7 @@ namespace Kvar
         int m_LastSampleTick = 0;
         int m_TicksPerBasisSample;
         bool m_IsHidden = false;
+        StillRenderBasis m_StillBasis;
         Visibilities m_Visibilities;
     };
 }

@@ -7,6 +7,7 @@
 
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Rectangle.h"
+#include "Game/Entity/Interfaces/KeptProjection.h"
 #include "Game/Render/CameraID.h"
 #include "Game/Space/GalaxyBasis.h"
 
@@ -50,6 +51,8 @@ namespace Kvar
         int m_ScreenSize = 0;
         int m_LastScreenSizeChange = 0;
         float m_ScreenDepth = -1.0f;
+        // The screen-space update's last projection, for a still camera.
+        KeptProjection m_KeptProjection;
 
     private:
         bool IsCurrentFrame(int frame) const;

@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace Kvar
 {
     namespace
@@ -158,6 +163,84 @@ namespace Kvar
             {
                 EXPECT_NEAR(half(row, column), out.m_Orientation(row, column), 1e-5f);
             }
+        }
+        capture.ExpectNone();
+    }
+
+    // An entity whose two samples are equal is interpolated once and its
+    // basis kept (StillRenderBasis): every later frame must draw exactly
+    // what the plain interpolation draws, whatever the fraction, and a new
+    // sample must end the keeping.
+    TEST(RenderBasis, AKeptStillBasisIsBitForBitThePlainInterpolation)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world;
+        TickScope ticks;
+        Kvar::Test::TestEntity& ship = world.Create(Frigate);
+        RenderVisibility& visibility = ship.GetVisibility(CameraID::Main);
+        const auto sameBits = [](const GalaxyBasis& a, const GalaxyBasis& b) {
+            const GalaxyPosition& p = a.m_Position;
+            const GalaxyPosition& q = b.m_Position;
+            return p.m_SectorIndexX == q.m_SectorIndexX && p.m_SectorIndexY == q.m_SectorIndexY &&
+                   p.m_SectorIndexZ == q.m_SectorIndexZ &&
+                   std::memcmp(&p.m_SectorPosition, &q.m_SectorPosition, sizeof(Vector3)) == 0 &&
+                   std::memcmp(a.m_Orientation.m_Elements, b.m_Orientation.m_Elements,
+                               sizeof(a.m_Orientation.m_Elements)) == 0;
+        };
+        const auto basisOf = [](const Matrix33& orientation, float x, float y) {
+            GalaxyBasis basis;
+            basis.m_Orientation = orientation;
+            basis.m_Position = GalaxyPosition(1, 0, -2, Vector3(x, y, 7.5f));
+            return basis;
+        };
+        struct Row
+        {
+            const char* what;
+            GalaxyBasis still;
+        };
+        const Row rows[] = {
+            // A zero coordinate and zero matrix entries whose signs a
+            // fraction's sign decides.
+            {"negative zeros", basisOf(Matrix33(1.0f, -0.0f, 0.0f, 0.0f, 1.0f, -0.0f, -0.0f, 0.0f, 1.0f), -0.0f, 3.0f)},
+            {"a turned ship", basisOf(Matrix33::MakeRotationZ(2.5f), 12345.678f, -0.125f)},
+            // No rotation: slerp takes its sine branch, which moves with the fraction.
+            {"a shrunk matrix", basisOf(Matrix33(0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.5f), 1.0f, 2.0f)},
+        };
+        // Seconds since the tick, over one sample period of 0.1 s: the
+        // fraction's sign changes, it stops at 1, and a NaN is never kept.
+        const double realTimes[] = {0.03, 0.07, 0.5, -0.02, -0.06, 0.0, std::nan(""), 0.01};
+        int frame = 0;
+        const auto expectPlain = [&](const char* what) {
+            for (double realTime : realTimes)
+            {
+                SCOPED_TRACE(testing::Message() << what << " at " << realTime);
+                ship.InterpolateRenderBasis(visibility, ++frame, realTime);
+                GalaxyBasis plain;
+                ship.UpdateRenderBasis(plain, ship.GetPreviousBasis(), ship.GetCurrentSample(), 0.0f,
+                                       ship.GetInterpolationFraction(realTime), 0.0f);
+                EXPECT_TRUE(sameBits(plain, visibility.m_RenderBasis));
+                EXPECT_EQ(frame, visibility.m_RenderBasisFrame);
+                // A NaN fraction is interpolated in full each time (by the
+                // pass and by the plain rule here), and its position reported.
+                const std::vector<std::u16string> texts = capture.TakeTexts();
+                const size_t expected = std::isnan(realTime) ? 2 : 0;
+                EXPECT_EQ(expected, texts.size());
+                for (const std::u16string& text : texts)
+                {
+                    EXPECT_EQ(u"finite sector position within the sector index range", text);
+                }
+            }
+        };
+        for (const Row& row : rows)
+        {
+            ship.basis = row.still;
+            ship.ResetBasisSamples();
+            expectPlain(row.what);
+            // The next sample moves the ship: nothing kept may be drawn.
+            ship.basis = basisOf(Matrix33::MakeRotationZ(0.25f), 20.0f, 3.0f);
+            ticks.Set(ship.GetLastSampleTick() + ship.GetTicksPerBasisSample());
+            ship.SampleBasis();
+            expectPlain(row.what);
         }
         capture.ExpectNone();
     }
