@@ -585,11 +585,11 @@ def module(race, key, title, etype, role, stat, slot, slots, cost, hull, build, 
           ('resourceExtractionType', 'resourceExtractionType "%s"' % extraction),
           ('cultureSpreadRate', 'cultureSpreadRate %s' % f(culture)),
           # A module stands between the planet's radius + the near offset and
-          # its hyperspace exit radius - the far offset; every planet type
-          # keeps that ring a thousand units wide or more (the smallest: an
-          # asteroid of radius 400 in a well whose exit radius is 3,000).
-          ('placementRadius', 'placementRadius 250.000000'), ('nearPlacementDistOffset', 'nearPlacementDistOffset 500.000000'),
-          ('farPlacementDistOffset', 'farPlacementDistOffset 1000.000000'), ('spawnCount', 'spawnCount 1'),
+          # its hyperspace exit radius - the far offset: a ring a thousand
+          # units wide or more around every planet type (the narrowest is the
+          # gas giant's, the largest planet in its well).
+          ('placementRadius', 'placementRadius 250.000000'), ('nearPlacementDistOffset', 'nearPlacementDistOffset 300.000000'),
+          ('farPlacementDistOffset', 'farPlacementDistOffset 600.000000'), ('spawnCount', 'spawnCount 1'),
           ('rotateFacingType', 'rotateFacingType "TowardsOrbitBody"'),
           ('MeshNameInfoCount', mesh_infos(M('Module_%s_%s' % (race, key), radius, len(ws)))),
           ('ExplosionName', 'ExplosionName "ExplosionStructure"'),

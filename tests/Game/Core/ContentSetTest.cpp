@@ -34,6 +34,12 @@
 #include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
 #include "Game/Interaction/BuildUserActions.h"
+#include "Game/AI/BuildPlanetModulesAI.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Network/ConstructionCommands.h"
 #include "Game/Tutorial/GalaxyTutorial.h"
 #include "Game/Tutorial/GalaxyTutorialScripts.h"
 #include "Game/Tutorial/GalaxyTutorialSearch.h"
@@ -47,6 +53,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
+#include "Support/TestCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +64,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -393,6 +401,146 @@ namespace Kvar
         EXPECT_EQ(0u, g_Game.backgroundLayers.GetDustPool().GetFixedElementCount());
         g_MeshSystem.Shutdown();
         EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
+    }
+
+    // A module that stands freely around a planet has a ring to stand in
+    // around every planet type of the set, wider than the module itself and
+    // the margins the placing cursor keeps; on a new game's home planets the
+    // placement search finds a free place for every module the race builds,
+    // and a user's first order builds its module.
+    TEST_F(ContentSetTest, EveryPlanetTypeGivesItsModulesARingAndTheFirstOrderPlacesOne)
+    {
+        Kvar::Test::ReportCapture capture;
+        ASSERT_TRUE(g_Game.StartUp());
+        GalaxySetup galaxySetup;
+        galaxySetup.scenarioFileName = u"Random-Medium";
+        galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInMedium;
+        PlayerSetup players;
+        players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
+        players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+        const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
+        int inGame = 0;
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            PlayerSetupSlot& slot = players.GetSlot(i);
+            if (inGame >= 2)
+            {
+                slot.status = PlayerSetupSlotStatus::Closed;
+            }
+            else if (slot.IsInGame())
+            {
+                slot.isRaceRandom = false;
+                slot.actualRace = EntityDefName(races[inGame]);
+                slot.raceIfNotRandom = slot.actualRace;
+                slot.teamIndex = inGame++;
+            }
+        }
+        ASSERT_EQ(2, inGame);
+        g_Core.GetDeterministicRandomStream().Seed(7);
+        g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
+        ASSERT_TRUE(g_Game.galaxy.IsStartedUp());
+        Galaxy& galaxy = g_Game.galaxy;
+
+        std::vector<EntityDefName> planetTypes;
+        std::vector<std::pair<EntityDefName, const IPlanetModuleDefinition*>> moduleTypes;
+        for (int i = 0; i < g_Game.entitySystem.GetManifestCount(); ++i)
+        {
+            const EntityManifest& manifest = g_Game.entitySystem.GetManifest(i);
+            if (manifest.def != nullptr && manifest.ref != nullptr && manifest.ref->GetIPlanetPtr() != nullptr)
+            {
+                planetTypes.push_back(manifest.def->name);
+            }
+            if (manifest.def != nullptr && manifest.ref != nullptr && manifest.ref->GetIPlanetModulePtr() != nullptr)
+            {
+                moduleTypes.emplace_back(manifest.def->name,
+                                         manifest.ref->GetIPlanetModulePtr()->GetPlanetModuleDefinition());
+            }
+        }
+        ASSERT_GE(planetTypes.size(), 7u);
+        ASSERT_GE(moduleTypes.size(), 20u);
+        // Each planet type as the galaxy builds one, its mesh giving its radius.
+        constexpr float CURSOR_MARGINS = 2 * 100.0f;
+        int freeModules = 0;
+        for (const EntityDefName& type : planetTypes)
+        {
+            Entity* planet = galaxy.CreateEntity(type);
+            ASSERT_NE(nullptr, planet);
+            if (IMesh* mesh = planet->GetIMeshPtr())
+            {
+                mesh->ResetMesh();
+            }
+            galaxy.FlushCreatedEntities();
+            const PlanetModules& modules = *planet->GetIPlanetPtr()->GetModules();
+            ASSERT_GT(planet->GetISpatialPtr()->GetRadius(), 0.0f);
+            for (const auto& [moduleType, definition] : moduleTypes)
+            {
+                ASSERT_NE(nullptr, definition);
+                if (!modules.DoesModuleNeedPos(moduleType))
+                {
+                    continue;
+                }
+                ++freeModules;
+                const float ring = modules.GetMaxPlacementDistance(moduleType) - modules.GetMinPlacementDistance(moduleType);
+                EXPECT_GT(ring, 2 * definition->placementRadius + CURSOR_MARGINS)
+                    << Kvar::Test::Narrow(type.GetText()) << " " << Kvar::Test::Narrow(moduleType.GetText());
+            }
+        }
+        EXPECT_GT(freeModules, 0);
+
+        for (int player = 0; player < 2; ++player)
+        {
+            SCOPED_TRACE(player);
+            Entity* home = nullptr;
+            for (Entity* planet : *galaxy.GetPlanetEntities())
+            {
+                home = home == nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(planet) == player ? planet : home;
+            }
+            ASSERT_NE(nullptr, home);
+            PlanetModules& modules = *home->GetIPlanetPtr()->GetModules();
+            auto* race = dynamic_cast<PlayerDef*>(galaxy.GetPlayer(player)->GetDef());
+            ASSERT_NE(nullptr, race);
+            const PlayerDefEntities::PlanetModuleInfo& info = race->playerDef.entities.planetModuleInfo;
+            int searched = 0;
+            for (const PlayerDefEntities::Group& page : info.pages)
+            {
+                for (const EntityDefName& moduleType : page)
+                {
+                    if (!modules.DoesModuleNeedPos(moduleType))
+                    {
+                        continue;
+                    }
+                    ++searched;
+                    GalaxyPosition at;
+                    ASSERT_TRUE(BuildPlanetModulesAI::FindModulePosition(*home, moduleType, at,
+                                                                         g_Core.GetDeterministicRandomStream()))
+                        << Kvar::Test::Narrow(moduleType.GetText());
+                    EXPECT_TRUE(modules.IsSpaceAvailable(at, moduleType)) << Kvar::Test::Narrow(moduleType.GetText());
+                }
+            }
+            EXPECT_GE(searched, 8);
+
+            // The laboratory the build page's button orders, placed by the planet.
+            const PlayerDefEntities::Group& labs = info.roleGroups[PlanetModuleRoleType::RESEARCHCOMBAT];
+            ASSERT_GT(labs.Size(), 0);
+            const int before = modules.GetAllModules().Size();
+            AddRemovePlanetModuleCommand order;
+            order.SetSenderPlayerIndex(player);
+            order.planetID = home->GetEntityID();
+            order.pos = home->GetISpatialPtr()->GetPosition();
+            order.moduleType = labs[0];
+            order.count = 1;
+            order.assignPositions = true;
+            Kvar::Test::RunAsSentAtItsTick(order, galaxy);
+            galaxy.FlushCreatedEntities();
+            EXPECT_EQ(before + 1, modules.GetAllModules().Size());
+        }
+
+        // Only the action grid's taken slot, said at each fill of the grid.
+        std::vector<std::u16string> reports = ReportsOfTheSet(capture);
+        std::erase(reports,
+                   std::u16string(u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n"));
+        EXPECT_EQ(std::vector<std::u16string>(), reports);
+        ShutDownTheProgram(capture);
     }
 
     // With the watched files on, the game's start-up watches the set's files
