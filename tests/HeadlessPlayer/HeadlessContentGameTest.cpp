@@ -10,6 +10,7 @@
 
 #include "HeadlessGameRun.h"
 #include "Engine/Core/Settings.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Support/EntityFixtures.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,12 @@ namespace Kvar::Test
         // What every human does: a colony ship and a warship from its home
         // planet, a combat laboratory placed by the planet, the first
         // research subject, a population upgrade; the colony ship then
-        // settles the nearest free planet and the warship goes there too.
-        // One line names a ship nobody has: it is refused when due. A module
-        // the planet finds no place for is ordered again until it has one.
+        // settles the nearest free planet; the warship heads for the nearest
+        // enemy planet and is then sent at the nearest enemy's frigate yard
+        // (every home starts with one, and a frigate that cannot bomb may
+        // fire at a station where it may not at a planet). One line names a
+        // ship nobody has: it is refused when due. A module the planet finds
+        // no place for is ordered again until it has one.
         const char* const HUMAN_SCRIPT = "10 select home\n"
                                          "12 frigate 1\n"
                                          "14 frigate 3\n"
@@ -52,7 +56,7 @@ namespace Kvar::Test
                                          "1502 colonise free\n"
                                          "4500 select *Light\n"
                                          "4502 move enemy\n"
-                                         "4504 attack enemy\n";
+                                         "4504 attack *FrigateYard\n";
 
         // The humans of the lost host's game build their warship first and
         // send it at the nearest enemy planet once it can be built: there it
@@ -273,9 +277,11 @@ namespace Kvar::Test
             // The builds, the research and the upgrade were given
             // everywhere; the line that names a ship nobody has was refused
             // when due. The colony ship's and the warship's orders depend on
-            // the map around each home: no free or enemy planet the ship
-            // finds a way to, or an attack on a planet by a ship that cannot
-            // bomb, which the game refuses as it refuses a user's click.
+            // the map around each home: no free or enemy planet or enemy
+            // yard the ship finds a way to. The attack is an order the
+            // warship can carry out, refused only while its player has not
+            // seen the yard: a game this short ends before the warship
+            // reaches another home (README: the longer form).
             std::vector<std::string> refused;
             for (const std::string& line : LinesAfter(player->GetOutput(), "refused "))
             {
@@ -286,8 +292,9 @@ namespace Kvar::Test
             for (size_t i = 1; i < refused.size(); ++i)
             {
                 EXPECT_TRUE(refused[i] == "colonise: no target free" || refused[i] == "move: no target enemy" ||
-                            refused[i] == "attack: no target enemy" ||
-                            refused[i] == "attack: the selection cannot attack that")
+                            refused[i] == "attack: no target *FrigateYard" ||
+                            refused[i] == "attack: the selection cannot attack that (status " +
+                                              std::to_string(CanAttackTargetStatus::NotDetected) + ")")
                     << refused[i];
             }
             std::vector<std::string> orders = Commands(player->GetOutput());
@@ -328,7 +335,8 @@ namespace Kvar::Test
         }
 
         // Each human's laboratory is in both saved games of every machine
-        // (its order was given again until the planet placed it), and no
+        // (placed by the planet at the first order; one it found no place for
+        // would be given again), and no
         // module order was given up.
         for (HeadlessPlayerProcess* player : game.All())
         {
@@ -397,7 +405,7 @@ namespace Kvar::Test
     // built, then crosses the map), so this is the longest of these games.
     TEST(HeadlessContentGame, KilledInTheFirstFightTheHostsSuccessorServesAndTheSurvivorsAgree)
     {
-        constexpr int KILL_TICKS = 9000;
+        constexpr int KILL_TICKS = 10000;
         ContentGame game;
         ASSERT_NO_FATAL_FAILURE(game.Start(KILL_TICKS, {}, {}, {}, FIGHT_SCRIPT));
         const auto fightTick = [](const HeadlessPlayerProcess& player) {

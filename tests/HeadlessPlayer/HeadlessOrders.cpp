@@ -7,10 +7,14 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Interaction/AbilityUserActions.h"
 #include "Game/Interaction/Selection.h"
@@ -95,8 +99,8 @@ namespace Kvar::Headless
             }
         }
 
-        // Every planet and star, and every player's ships: what a target
-        // may be.
+        // Every planet with its modules, every star, and every player's
+        // ships: what a target may be.
         void CollectTargets(std::vector<Entity*>& out)
         {
             Galaxy* galaxy = &g_Game.galaxy;
@@ -109,6 +113,16 @@ namespace Kvar::Headless
                 for (Entity* entity : *list)
                 {
                     out.push_back(entity);
+                    const IPlanet* planet = entity->GetIPlanetPtr();
+                    const PlanetModules* modules = planet != nullptr ? planet->GetModules() : nullptr;
+                    if (modules == nullptr)
+                    {
+                        continue;
+                    }
+                    for (Entity* module : modules->GetAllModules())
+                    {
+                        out.push_back(module);
+                    }
                 }
             }
             PlayerSystem* players = galaxy->GetPlayerSystem();
@@ -241,7 +255,12 @@ namespace Kvar::Headless
                     g_UserActionSystem.AttackTarget(target, &isValid);
                     if (!isValid)
                     {
-                        return "the selection cannot attack that";
+                        const Entity* attacker = g_Selection.GetSelectedEntities().IsEmpty()
+                                                     ? nullptr
+                                                     : *g_Selection.GetSelectedEntities().begin();
+                        const IAttacker* part = attacker != nullptr ? attacker->GetIAttackerPtr() : nullptr;
+                        return "the selection cannot attack that (status " +
+                               std::to_string(part != nullptr ? part->GetCanAttackTargetStatus(target) : -1) + ")";
                     }
                     g_UserActionSystem.AttackTarget(target, nullptr);
                 }
@@ -421,8 +440,10 @@ namespace Kvar::Headless
                 fits = IsOfDefinition(entity, what) && owner != local;
             }
             // Only where the selection's first ship finds a way, as a user
-            // picks a planet the ship can reach.
-            if (!fits || (mover != nullptr && mover->GetCanMoveToStatus(entity, false, true) != 0))
+            // picks a planet the ship can reach (a module: its planet, as
+            // no ship moves onto a station).
+            Entity* way = entity->GetIPlanetModulePtr() != nullptr ? IChild::OrbitBodyOf(entity) : entity;
+            if (!fits || way == nullptr || (mover != nullptr && mover->GetCanMoveToStatus(way, false, true) != 0))
             {
                 continue;
             }

@@ -19,7 +19,8 @@
 // '*' its end: "*Colony" names every race's colony frigate); TARGET is
 // "home", "free" (the nearest planet nobody owns that the player may
 // colonise), "enemy" (the nearest planet of an enemy) or a definition name
-// (the nearest entity of it not the player's own), nearest the home planet
+// (the nearest planet, star, planet module or ship of it not the player's
+// own: "*FrigateYard" names every race's frigate yard), nearest the home planet
 // and, with a ship selected, one the first selected ship finds a way to:
 //
 //     10 select WHAT    selects everything the player owns of WHAT
