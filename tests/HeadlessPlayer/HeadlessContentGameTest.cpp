@@ -335,9 +335,8 @@ namespace Kvar::Test
         }
 
         // Each human's laboratory is in both saved games of every machine
-        // (placed by the planet at the first order; one it found no place for
-        // would be given again), and no
-        // module order was given up.
+        // (placed by the planet at the first order; one it found no place
+        // for would be given again), and no module order was given up.
         for (HeadlessPlayerProcess* player : game.All())
         {
             SCOPED_TRACE(player->Describe());
