@@ -88,19 +88,20 @@ namespace Kvar
             FocusWindow* group = window.focusWindow;
             return group != nullptr && group->owner == &window ? group : nullptr;
         }
+    }
 
-        bool DeliverToHUD(HUD& hud, const KeyEvent& event)
+    bool GameKeyRouter::DeliverToHUD(HUD& hud, const KeyEvent& event)
+    {
+        // An open entry has every key: it alone knows Enter (send, rename).
+        if (ChatWindow* chat = hud.GetChatWindow(); chat != nullptr && chat->IsTextEntryOpen())
         {
-            if (ChatWindow* chat = hud.GetChatWindow(); chat != nullptr && chat->IsTextEntryOpen())
-            {
-                return chat->DeliverKey(event);
-            }
-            if (ChangeNameWindow* rename = hud.GetRenameWindow(); rename != nullptr && rename->IsOpen())
-            {
-                return rename->GetEntry().OnKey(event) || rename->OnKey(event);
-            }
-            return hud.OnKey(event);
+            return chat->GetEntry().OnKey(event);
         }
+        if (ChangeNameWindow* rename = hud.GetRenameWindow(); rename != nullptr && rename->IsOpen())
+        {
+            return rename->GetEntry().OnKey(event);
+        }
+        return hud.OnKey(event);
     }
 
     bool GameKeyRouter::ToKeyEvent(const Platform::HostKeyMessage& message, KeyEvent& event)

@@ -22,6 +22,7 @@
 namespace Kvar
 {
     class Game;
+    class HUD;
     struct KeyEvent;
 
     namespace Platform
@@ -37,6 +38,8 @@ namespace Kvar
         static bool ToKeyEvent(const Platform::HostKeyMessage& message, KeyEvent& event);
         // Whether a window used the key.
         static bool Deliver(Game& game, const KeyEvent& event);
+        // The HUD's part of Deliver.
+        static bool DeliverToHUD(HUD& hud, const KeyEvent& event);
         // Every waiting message of the host window, in order.
         static void DeliverHostKeys(Game& game);
     };
