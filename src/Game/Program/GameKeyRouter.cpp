@@ -10,6 +10,7 @@
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Program/Game.h"
+#include "Game/Window/MessageWindow.h"
 #include "Game/Window/Screens/StatsScreen.h"
 
 namespace Kvar
@@ -128,6 +129,11 @@ namespace Kvar
         if (ProfilerCard* card = g_Core.GetProfilerCard(); card != nullptr && card->IsOpen())
         {
             return card->OnKey(event);
+        }
+        // The message box lies over every screen and the HUD.
+        if (g_MessageWindow.IsOpen() && g_MessageWindow.IsVisibleRecursive())
+        {
+            return g_MessageWindow.DeliverKey(event);
         }
         if (StatsScreen* stats = game.GetStatsScreen(); stats != nullptr && stats->IsVisibleRecursive())
         {

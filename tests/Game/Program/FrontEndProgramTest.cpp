@@ -21,6 +21,7 @@
 #include "Game/Program/Game.h"
 #include "Game/Program/GameProgram.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Window/MessageWindow.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
 #include "Game/Window/Screens/MultiPlayerSetupScreen.h"
@@ -302,6 +303,18 @@ namespace Kvar
         RunToMainMenu(&capture);
         capture.TakeAll();
         uint32_t now = 40000;
+        // The message box over the menu takes Enter and closes; the menu's button is not pressed.
+        auto* menu = dynamic_cast<MainMenuScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MainMenu));
+        ASSERT_NE(nullptr, menu);
+        menu->SetFocused(&menu->multiPlayerButton);
+        g_MessageWindow.Show(u"Title", u"Message", 0);
+        ASSERT_TRUE(g_MessageWindow.IsOpen());
+        m_Window.PostCharacter(u'\r');
+        Frame(now += 100);
+        EXPECT_FALSE(g_MessageWindow.IsOpen());
+        EXPECT_EQ(-1, GetFrontEnd().GetScreenToOpen());
+        EXPECT_EQ(FrontEndScreenIndex::MainMenu, GetFrontEnd().GetCurrentScreen());
+
         TextEntry& name = EnterLanSetupWithTheGameNameFocused(now);
         capture.TakeAll();
 
