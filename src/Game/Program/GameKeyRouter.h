@@ -7,13 +7,12 @@
 //
 // One key goes to the first that is there, in this order: the game's debug
 // menu while shown (its page keys, typed characters only), the profiler card
-// while open (every key), the message box while open, the stats screen
-// while shown, the front end's
-// current screen (or an open dialog on it, topmost first) while a screen is
-// shown or pending, then the HUD: the chat line while its entry is open, the
-// rename window's name while it is open, else the HUD's own key handling
-// (an open full screen, then Enter opening the chat line). Focus groups take
-// keys through FocusWindow::DeliverKey.
+// while open (every key), the message box while open, the stats screen while
+// shown, the front end's current screen (or an open dialog on it, topmost
+// first) while a screen is shown or pending, then the HUD: the chat line
+// while its entry is open, the rename window's name while it is open, else
+// the HUD's own key handling (an open full screen, then Enter opening the
+// chat line). Focus groups take keys through FocusWindow::DeliverKey.
 //
 // The keys reach the user inputs' hot keys on their own way (the keyboard
 // device, read in the frame's render): a window that uses a key does not
