@@ -11,6 +11,7 @@
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Program/Game.h"
+#include "Game/Program/GameKeyRouter.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 
@@ -127,17 +128,7 @@ namespace Kvar::Test
         event.kind = kind;
         event.character = character;
         event.repeatCount = 1;
-        ChatWindow* chat = g_HUD.GetChatWindow();
-        if (chat != nullptr && chat->IsTextEntryOpen())
-        {
-            return chat->GetEntry().OnKey(event);
-        }
-        ChangeNameWindow* rename = g_HUD.GetRenameWindow();
-        if (rename != nullptr && rename->IsOpen())
-        {
-            return rename->GetEntry().OnKey(event);
-        }
-        return g_HUD.OnKey(event);
+        return GameKeyRouter::DeliverToHUD(g_HUD, event);
     }
 
     void HUDDriver::Type(const char16_t* text)

@@ -6,9 +6,9 @@
 // data folder of its own, a fake clock for the fades and blinks, and
 // recording services in place of the game's (every command sent is kept;
 // the switches and the quick NPC setting are the driver's fields, and it
-// keeps game events of its own). Keys go where the input layer would send
-// them: to the open chat entry, else to the open rename window's entry,
-// else to the HUD. Frame paints the window tree into the painter and leaves
+// keeps game events of its own). Keys go the program's way into the HUD
+// (GameKeyRouter::DeliverToHUD): to the open chat entry, else to the open
+// rename window's entry, else to the HUD. Frame paints the window tree into the painter and leaves
 // the queue for the test to read; the next frame empties it.
 //
 //     Kvar::Test::HUDDriver driver(1024, 768);

@@ -15,6 +15,35 @@ namespace Kvar::Test
         Platform::SetHostWindow(nullptr);
     }
 
+    bool TestHostWindow::TakeKeyMessage(Platform::HostKeyMessage& message)
+    {
+        if (keyMessages.empty())
+        {
+            return false;
+        }
+        message = keyMessages.front();
+        keyMessages.pop_front();
+        return true;
+    }
+
+    void TestHostWindow::PostKeyDown(uint32_t key, int repeatCount)
+    {
+        keyMessages.push_back({Platform::HostKeyMessage::Type::KeyDown, key, repeatCount});
+    }
+
+    void TestHostWindow::PostCharacter(char16_t character, int repeatCount)
+    {
+        keyMessages.push_back({Platform::HostKeyMessage::Type::Character, character, repeatCount});
+    }
+
+    void TestHostWindow::PostText(std::u16string_view text)
+    {
+        for (char16_t character : text)
+        {
+            PostCharacter(character);
+        }
+    }
+
     void TestHostWindow::SetPlacement(const Platform::WindowPlacement& newPlacement)
     {
         placement = newPlacement;

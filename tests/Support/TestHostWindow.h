@@ -2,11 +2,14 @@
 // A host window for the length of a test: the platform's host window while
 // it lives. Its state is scripted (public fields); every change asked of it
 // is one line in its log ("Hide", "SetStyle 80080000", "SetClientSize 800
-// 600", "ClipCursor 0 0 800 600", "ClipCursor none", ...).
+// 600", "ClipCursor 0 0 800 600", "ClipCursor none", ...). Key messages
+// posted to it wait until the program takes them.
 
 #include "Engine/Platform/HostWindow.h"
 
 #include <cstdint>
+#include <deque>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,12 @@ namespace Kvar::Test
         bool IsCloseRequested() const override { return closeRequestCount > 0; }
         void ClearCloseRequest() override { closeRequestCount = 0; }
 
+        bool TakeKeyMessage(Platform::HostKeyMessage& message) override;
+        void PostKeyDown(uint32_t key, int repeatCount = 1);
+        void PostCharacter(char16_t character, int repeatCount = 1);
+        // One character message per unit of the text.
+        void PostText(std::u16string_view text);
+
         std::vector<std::string> TakeLog();
 
         Platform::WindowPlacement placement;
@@ -65,6 +74,7 @@ namespace Kvar::Test
         Platform::WindowRect windowRect{10, 20, 810, 620};
         std::vector<std::string> log;
         int closeRequestCount = 0;
+        std::deque<Platform::HostKeyMessage> keyMessages;
         void* handle = reinterpret_cast<void*>(static_cast<uintptr_t>(0x1234));
     };
 }

@@ -7,6 +7,10 @@
 // has no window, answers every query with an empty state and does nothing
 // when asked to change. Tests put in their own (tests/Support) to script the
 // window's state and to see what was asked of it.
+//
+// The window's key messages (a key went down, a character was typed) wait
+// in the host window until the program takes them, once a frame, in the
+// order they came; the program's has none.
 
 #include <cstdint>
 
@@ -45,6 +49,35 @@ namespace Kvar::Platform
         bool restoreToMaximized = false;
 
         friend constexpr bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+    };
+
+    // The keys of the window's key-down messages that type no character.
+    namespace HostKey
+    {
+        constexpr uint32_t END = 0x23;
+        constexpr uint32_t HOME = 0x24;
+        constexpr uint32_t LEFT = 0x25;
+        constexpr uint32_t UP = 0x26;
+        constexpr uint32_t RIGHT = 0x27;
+        constexpr uint32_t DOWN = 0x28;
+        constexpr uint32_t DELETE_KEY = 0x2E;
+    }
+
+    // One key message: a key went down (code: its HostKey value), or a
+    // character was typed (code: one UTF-16 unit; Enter, Backspace, Tab,
+    // Escape and Ctrl+X, Ctrl+C, Ctrl+V arrive as their control characters).
+    struct HostKeyMessage
+    {
+        enum class Type : uint8_t
+        {
+            KeyDown,
+            Character,
+        };
+
+        Type type = Type::KeyDown;
+        uint32_t code = 0;
+        // How often the held key repeated into this one message.
+        int repeatCount = 1;
     };
 
     class HostWindow
@@ -86,6 +119,8 @@ namespace Kvar::Platform
         virtual void RequestClose() = 0;
         virtual bool IsCloseRequested() const = 0;
         virtual void ClearCloseRequest() = 0;
+        // The oldest key message not taken yet; false when none waits.
+        virtual bool TakeKeyMessage(HostKeyMessage& /*message*/) { return false; }
 
     protected:
         ~HostWindow() = default;

@@ -80,9 +80,20 @@ namespace Kvar
         {
             return true;
         }
-        if (Window* focused = GetFocused(); focused != nullptr && focused->OnKey(event))
+        // From the focused window up to the owner: a content window or screen
+        // hears what its widgets leave (the Enter that commits an entry).
+        // Without an owner the group is its focused window alone.
+        Window* focused = GetFocused();
+        for (Window* window = focused != nullptr ? focused : owner; window != nullptr; window = window->parent)
         {
-            return true;
+            if (window->OnKey(event))
+            {
+                return true;
+            }
+            if (window == owner || owner == nullptr)
+            {
+                break;
+            }
         }
         if (callback == nullptr)
         {

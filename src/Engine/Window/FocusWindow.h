@@ -7,7 +7,8 @@
 // and leave it when they are removed from their parent.
 //
 // Besides the group's bookkeeping, DeliverKey hands a key to the group in
-// the callback's order (FocusWindowCallback.h); what moves the focus belongs
+// the callback's order (FocusWindowCallback.h), the focused window's
+// ancestors up to the owner hearing what it leaves; what moves the focus belongs
 // to the screens and dialogs that own groups.
 //
 // Lifetime: a window destroyed while it belongs to a group leaves it (and an
@@ -45,8 +46,10 @@ namespace Kvar
         // A window that is going away: out of the list and forgotten.
         void Forget(const Window* window);
         // The key to the callback's WantsFocusInput, else to the focused
-        // window, else to the callback's OnFocusWindowEvent. Whether one of
-        // them took it; a modal group takes every key it is given.
+        // window and each window above it up to the owner (the owner alone
+        // when nothing is focused), else to the callback's OnFocusWindowEvent.
+        // Whether one of them took it; a modal group takes every key it is
+        // given.
         bool DeliverKey(const KeyEvent& event);
 
         FocusWindowCallback* callback = nullptr;

@@ -10,6 +10,7 @@
 #include "Engine/Sound/AudioSystem.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Game/Program/Game.h"
+#include "Game/Program/GameKeyRouter.h"
 
 namespace Kvar
 {
@@ -109,6 +110,7 @@ namespace Kvar
         constexpr GameStepList::Enum list = GameStepList::Frame;
 
         Step(list, 1);
+        GameKeyRouter::DeliverHostKeys(g_Game);
         g_Game.Update(0.0f);
 
         Step(list, 2);

@@ -19,7 +19,8 @@
 // settings, the options screen's three device lists on the device; the
 // option pages' sources: those lists, g_UserInputSystem and its key
 // bindings, given to the game object), then
-// Game::StartUp; a frame (Game::Update, D3D9::RenderFrame reaching
+// Game::StartUp; a frame (the host window's key messages to the windows
+// through GameKeyRouter, Game::Update, D3D9::RenderFrame reaching
 // Game::Render through Core, SoundSystem::Update); the reverse at shut-down.
 
 #include "Engine/Core/Core.h"

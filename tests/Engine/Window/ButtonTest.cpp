@@ -221,6 +221,76 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // What the focused widget leaves climbs through the windows above it to
+    // the group's owner (a content window's or screen's Enter), never past
+    // the owner; with nothing focused the owner alone hears the key.
+    TEST(FocusWindow, AKeyTheFocusedWindowLeavesClimbsToTheOwnerAndNoFurther)
+    {
+        std::vector<std::string> seen;
+        // Records each key it hears and takes one kind.
+        struct Listener : Focusable
+        {
+            Listener(const char16_t* windowName, std::vector<std::string>& log) : Focusable(windowName), seen(log) {}
+            bool OnKey(const KeyEvent& event) override
+            {
+                const std::u16string text(name);
+                seen.push_back(std::string(text.begin(), text.end()) + " " + std::to_string(event.kind));
+                return event.kind == taken;
+            }
+            std::vector<std::string>& seen;
+            int taken = -1;
+        };
+        struct Owner : Dialog
+        {
+            explicit Owner(std::vector<std::string>& log) : seen(log) {}
+            bool OnKey(const KeyEvent& event) override
+            {
+                seen.push_back("owner " + std::to_string(event.kind));
+                return event.kind == 4;
+            }
+            bool IsFocusModal() override { return false; }
+            std::vector<std::string>& seen;
+        };
+        Listener above(u"above", seen);
+        Owner owner(seen);
+        Window content(u"content");
+        Listener leaf(u"leaf", seen);
+        above.AddChild(&owner);
+        owner.AddChild(&content);
+        content.AddChild(&leaf);
+        owner.SetFocused(&leaf);
+        ASSERT_EQ(&leaf, owner.GetFocused());
+        leaf.taken = 0;
+        struct Case
+        {
+            int kind;
+            bool isTaken;
+            std::vector<std::string> seen;
+        };
+        const Case cases[] = {
+            {0, true, {"leaf 0"}},
+            {4, true, {"leaf 4", "owner 4"}},
+            {3, false, {"leaf 3", "owner 3"}},
+        };
+        for (const Case& test : cases)
+        {
+            seen.clear();
+            KeyEvent key;
+            key.kind = test.kind;
+            EXPECT_EQ(test.isTaken, owner.DeliverKey(key)) << test.kind;
+            EXPECT_EQ(test.seen, seen) << test.kind;
+        }
+        leaf.isVisible = false;
+        ASSERT_EQ(nullptr, owner.GetFocused());
+        seen.clear();
+        KeyEvent character;
+        EXPECT_FALSE(owner.DeliverKey(character));
+        EXPECT_EQ(std::vector<std::string>{"owner 0"}, seen);
+        content.RemoveChild(&leaf);
+        owner.RemoveChild(&content);
+        above.RemoveChild(&owner);
+    }
+
     TEST(FocusWindow, TheFocusIndexWrapsAndNeverSkipsAnUnfocusableWindow)
     {
         Kvar::Test::ReportCapture capture;

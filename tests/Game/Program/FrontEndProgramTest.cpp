@@ -1,11 +1,15 @@
 // The program started on the content set reaches the main menu through the
 // logo screens of its front end, with the background galaxy of the
 // "FrontEnd" scenario behind them, on a recording device under a manual
-// clock; and quits from the main menu.
+// clock; and quits from the main menu. Keys typed into the host window
+// reach the shown screen's widgets.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Input/DirectInput.h"
+#include "Engine/Input/KeyCode.h"
+#include "Engine/Platform/HostWindow.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IParent.h"
@@ -17,8 +21,10 @@
 #include "Game/Program/Game.h"
 #include "Game/Program/GameProgram.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
+#include "Game/Window/MessageWindow.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
+#include "Game/Window/Screens/MultiPlayerSetupScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
 #include "Game/Window/Screens/StatsScreen.h"
 #include "Support/FakeClock.h"
@@ -28,6 +34,7 @@
 #include "Support/TempFolder.h"
 #include "Support/TestAudioBackend.h"
 #include "Support/TestHostWindow.h"
+#include "Support/TestInputDevices.h"
 #include "Support/TestSleepAndKeepAwake.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +108,31 @@ namespace Kvar
             }
 
             FrontEnd& GetFrontEnd() { return g_Game.m_FrontEnd; }
+
+            // From the main menu, Enter typed into the host window presses
+            // the focused multiplayer button; the LAN setup screen opens with
+            // its game name entry emptied and focused.
+            TextEntry& EnterLanSetupWithTheGameNameFocused(uint32_t& now)
+            {
+                auto* menu = dynamic_cast<MainMenuScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MainMenu));
+                auto* setup =
+                    dynamic_cast<MultiPlayerSetupScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MultiPlayerSetup));
+                EXPECT_TRUE(menu != nullptr && setup != nullptr);
+                menu->SetFocused(&menu->multiPlayerButton);
+                m_Window.PostCharacter(u'\r');
+                Frame(now += 100);
+                EXPECT_TRUE(m_Window.keyMessages.empty());
+                for (int i = 0; i < 10; ++i)
+                {
+                    Frame(now += 100);
+                }
+                EXPECT_EQ(FrontEndScreenIndex::MultiPlayerSetup, GetFrontEnd().GetCurrentScreen());
+                TextEntry& name = setup->newGamePage.gameNameAndPasswordEntryWindow.gameNameTextEntry.textEntry;
+                name.SetText(u"");
+                setup->newGamePage.gameNameAndPasswordEntryWindow.gameNameTextEntry.FocusTextEntry();
+                EXPECT_EQ(&name, setup->GetFocused());
+                return name;
+            }
 
             // Through the three logos, each shown just over 10 seconds, to the main menu.
             // The first frame makes the device, which misses the view data the
@@ -257,6 +289,117 @@ namespace Kvar
             }
         }
         EXPECT_EQ(1, saves);
+        m_Program.ShutDown();
+        capture.TakeAll();
+    }
+
+    // Typed characters and editing keys from the host window edit the
+    // focused entry of the shown screen, and Enter presses its focused
+    // button; a control character that types nothing is dropped.
+    TEST_F(FrontEndProgramTest, HostWindowKeysPressTheFocusedButtonAndTypeIntoTheShownScreensEntries)
+    {
+        Kvar::Test::ReportCapture capture;
+        StartUp(false);
+        RunToMainMenu(&capture);
+        capture.TakeAll();
+        uint32_t now = 40000;
+        // The message box over the menu takes Enter and closes; the menu's button is not pressed.
+        auto* menu = dynamic_cast<MainMenuScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MainMenu));
+        ASSERT_NE(nullptr, menu);
+        menu->SetFocused(&menu->multiPlayerButton);
+        g_MessageWindow.Show(u"Title", u"Message", 0);
+        ASSERT_TRUE(g_MessageWindow.IsOpen());
+        m_Window.PostCharacter(u'\r');
+        Frame(now += 100);
+        EXPECT_FALSE(g_MessageWindow.IsOpen());
+        EXPECT_EQ(-1, GetFrontEnd().GetScreenToOpen());
+        EXPECT_EQ(FrontEndScreenIndex::MainMenu, GetFrontEnd().GetCurrentScreen());
+
+        TextEntry& name = EnterLanSetupWithTheGameNameFocused(now);
+        capture.TakeAll();
+
+        m_Window.PostText(u"Fleeta");
+        m_Window.PostCharacter(0x08);
+        m_Window.PostKeyDown(Platform::HostKey::LEFT);
+        m_Window.PostCharacter(u'x');
+        m_Window.PostCharacter(0x01);
+        m_Window.PostKeyDown(Platform::HostKey::END);
+        m_Window.PostCharacter(u'z', 2);
+        Frame(now += 100);
+        EXPECT_EQ(std::u16string(u"Fleextzz"), std::u16string(name.text.Get()));
+
+        // The password entry, once focused, takes the keys instead.
+        auto* setup = dynamic_cast<MultiPlayerSetupScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MultiPlayerSetup));
+        ASSERT_NE(nullptr, setup);
+        ScreenTextEntry& passwordField = setup->newGamePage.gameNameAndPasswordEntryWindow.gamePasswordTextEntry;
+        TextEntry& password = passwordField.textEntry;
+        password.SetText(u"");
+        passwordField.FocusTextEntry();
+        m_Window.PostText(u"pw");
+        Frame(now += 100);
+        EXPECT_EQ(std::u16string(u"pw"), std::u16string(password.text.Get()));
+        EXPECT_EQ(std::u16string(u"Fleextzz"), std::u16string(name.text.Get()));
+        capture.ExpectNone();
+        m_Program.ShutDown();
+        capture.TakeAll();
+    }
+
+    // The keyboard's hot keys stay the user inputs' while windows take the
+    // host window's keys: a key no window wants changes nothing, the debug
+    // menu's hot key still opens it, and while it shows its page keys come
+    // before the focused entry; other keys still reach the entry.
+    TEST_F(FrontEndProgramTest, AKeyNoWindowWantsLeavesTheHotKeysAndTheShownDebugMenuTakesItsPageKeysFirst)
+    {
+        Kvar::Test::ReportCapture capture;
+        // The keyboard device the program's input reads, for this test only.
+        struct Keyboard
+        {
+            Keyboard()
+            {
+                devices.hasKeyboard = true;
+                g_DirectInput.Create(devices);
+            }
+            ~Keyboard() { g_DirectInput.Release(); }
+            Kvar::Test::TestInputDevices devices;
+        } keyboard;
+        Kvar::Test::TestInputDevices& devices = keyboard.devices;
+        StartUp(false);
+        RunToMainMenu(&capture);
+        capture.TakeAll();
+        uint32_t now = 40000;
+        TextEntry& name = EnterLanSetupWithTheGameNameFocused(now);
+        capture.TakeAll();
+
+        // F1 types nothing and no window takes it.
+        m_Window.PostKeyDown(0x70);
+        Frame(now += 100);
+        EXPECT_TRUE(name.text.IsEmpty());
+        EXPECT_FALSE(g_Game.debugMenu.IsVisible());
+
+        // Ctrl+Shift+` released opens the game's debug menu.
+        devices.SetKey(KeyCode::LeftControl, true);
+        devices.SetKey(KeyCode::LeftShift, true);
+        Frame(now += 100);
+        devices.SetKey(KeyCode::Grave, true);
+        Frame(now += 100);
+        devices.SetKey(KeyCode::Grave, false);
+        Frame(now += 100);
+        devices.SetKey(KeyCode::LeftControl, false);
+        devices.SetKey(KeyCode::LeftShift, false);
+        Frame(now += 100);
+        ASSERT_TRUE(g_Game.debugMenu.IsVisible());
+
+        // "a" names the root page's first entry; Backspace is no page key.
+        const DebugMenuPage* root = g_Game.debugMenu.GetCurrentPage();
+        name.SetText(u"q");
+        m_Window.PostCharacter(u'a');
+        m_Window.PostCharacter(0x08);
+        Frame(now += 100);
+        EXPECT_NE(root, g_Game.debugMenu.GetCurrentPage());
+        EXPECT_TRUE(name.text.IsEmpty());
+        g_Game.debugMenu.SetCurrentPage(const_cast<DebugMenuPage*>(root));
+        g_Game.debugMenu.SetVisible(false);
+
         m_Program.ShutDown();
         capture.TakeAll();
     }

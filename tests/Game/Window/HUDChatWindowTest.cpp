@@ -1,15 +1,21 @@
 // The HUD's chat window run by the HUD driver over a test world of four
 // players: lines that fade, the layout by the HUD's height, the typed lines
 // that go out as commands to their recipients, the ignore list, and the
-// lines posted while there is no chat window.
+// lines posted while there is no chat window; the program's keys reach
+// the chat line after the developer windows that come first.
 
+#include "Engine/Core/Core.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/KeyEvent.h"
+#include "Engine/Window/ProfilerCard.h"
 #include "Engine/Window/WindowImpl.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Window/WindowImplForGS.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/HUD.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameKeyRouter.h"
 #include "Support/HUDDriver.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
@@ -130,6 +136,54 @@ namespace Kvar
         }
         EXPECT_TRUE(Sent().empty());
         EXPECT_TRUE(Lines().empty());
+        capture.TakeAll();
+    }
+
+    // The program's keys in a game: Enter opens the chat line and types
+    // into it; the shown debug menu takes its page keys first and the open
+    // profiler card every key, while the line keeps what they did not take.
+    TEST_F(ChatWindowTest, TheProgramsKeysReachTheChatLineAfterTheDebugMenuAndTheProfilerCard)
+    {
+        const auto key = [](int kind, char16_t character = 0) {
+            KeyEvent event;
+            event.kind = kind;
+            event.character = character;
+            event.repeatCount = 1;
+            return GameKeyRouter::Deliver(g_Game, event);
+        };
+        ASSERT_EQ(&driver.Hud(), g_Game.hud->GetHUD());
+        EXPECT_TRUE(key(2));
+        ASSERT_TRUE(Chat().IsTextEntryOpen());
+        EXPECT_TRUE(key(0, u'h'));
+        EXPECT_TRUE(key(14, u' '));
+        EXPECT_TRUE(key(0, u'a'));
+
+        // The shown menu's pages, as its first drawing builds them.
+        DebugMenuPage* const root = &g_Game.debugMenu.GetRoot();
+        ASSERT_EQ(root, g_Game.debugMenu.GetCurrentPage());
+        g_Game.debugMenu.SetVisible(true);
+        EXPECT_TRUE(key(0, u'a'));
+        EXPECT_NE(root, g_Game.debugMenu.GetCurrentPage());
+        EXPECT_TRUE(key(1));
+        g_Game.debugMenu.SetVisible(false);
+        g_Game.debugMenu.SetCurrentPage(root);
+        EXPECT_EQ(std::u16string(u"h "), Chat().GetEntry().text.Get());
+
+        ProfilerCard* card = g_Core.GetProfilerCard();
+        ASSERT_NE(nullptr, card);
+        card->Show();
+        EXPECT_TRUE(key(0, u'z'));
+        EXPECT_TRUE(key(2));
+        card->Hide();
+        EXPECT_TRUE(Chat().IsTextEntryOpen());
+        EXPECT_EQ(std::u16string(u"h "), Chat().GetEntry().text.Get());
+
+        Sent().clear();
+        EXPECT_TRUE(key(0, u'i'));
+        EXPECT_TRUE(key(2));
+        EXPECT_FALSE(Chat().IsTextEntryOpen());
+        ASSERT_EQ(1u, Sent().size());
+        EXPECT_EQ(std::u16string(u"h i"), Sent()[0].message.Get());
         capture.TakeAll();
     }
 
