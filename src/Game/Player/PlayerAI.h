@@ -57,6 +57,7 @@
 #include "Game/Player/PlayerAIStyleEntry.h"
 #include "Game/Player/PlayerAIThreats.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Kvar
@@ -327,6 +328,8 @@ namespace Kvar
         // The step's walk, made at the first question of an open step.
         const PlayerAIThreats& GetMadeStepThreats() const;
         const Galaxy* GetOwnGalaxy() const;
+        // Sizes the step's searches for the galaxy's wells when their count changed.
+        void ReserveStepSearches();
 
         Entity* m_pOwner;
         IPlayer* m_pPlayer;
@@ -354,5 +357,7 @@ namespace Kvar
         // Walked by the first search of a step near the owned planets, which
         // may come through a const query: the step owns them too.
         mutable OrbitBodyRings m_StepRings;
+        // The galaxy's well count the step's searches were last sized for.
+        std::size_t m_ReservedWells = 0;
     };
 }
