@@ -120,6 +120,9 @@ namespace Kvar
         // One AI step of the player, once per 1000 ticks. A member observer
         // (the benchmarks) hears each member's name before it runs.
         void Update(GalaxyTickObserver* members = nullptr);
+        // Sizes the step's searches for the galaxy's wells when their count
+        // changed; the AI system asks every player at its first tick.
+        void ReserveStepSearches();
         // The diplomacy AI's alliance offers, one normal player every 5000 ticks
         // (none while "AI Disabled" is on).
         virtual void UpdateAllianceOffers() { m_DiplomacyAI.UpdateAllianceOffers(); }
@@ -328,8 +331,6 @@ namespace Kvar
         // The step's walk, made at the first question of an open step.
         const PlayerAIThreats& GetMadeStepThreats() const;
         const Galaxy* GetOwnGalaxy() const;
-        // Sizes the step's searches for the galaxy's wells when their count changed.
-        void ReserveStepSearches();
 
         Entity* m_pOwner;
         IPlayer* m_pPlayer;
