@@ -56,6 +56,16 @@ namespace Kvar
 
         std::size_t Size() const { return m_Size; }
 
+        // Room for count pointers, so that a search over a known bound (the
+        // wells of a galaxy) grows the table here, once, and never inside it.
+        void Reserve(std::size_t count)
+        {
+            while (2 * count > m_Slots.size())
+            {
+                Grow();
+            }
+        }
+
     private:
         struct Slot
         {

@@ -21,6 +21,7 @@
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerAI.h"
 
 namespace Kvar
 {
@@ -166,10 +167,28 @@ namespace Kvar
 
     void AIUpdateSystem::Update()
     {
+        ReservePlayerSearches();
         for (UpdaterKind kind :
              {Modules, StarBases, CapitalShips, Frigates, SpaceMines, Squads, Fighters, Planets, NormalPlayers, AllPlayers})
         {
             m_Updaters[kind].Update(false);
+        }
+    }
+
+    void AIUpdateSystem::ReservePlayerSearches()
+    {
+        const EntityList* wells = m_Callbacks.galaxy.GetOrbitBodyEntities();
+        if (wells == nullptr || wells->Size() == m_ReservedWells)
+        {
+            return;
+        }
+        m_ReservedWells = wells->Size();
+        for (Entity* entity : m_Updaters[AllPlayers].GetEntities())
+        {
+            if (IPlayer* player = entity->GetIPlayerPtr())
+            {
+                static_cast<PlayerAI&>(*player).ReserveStepSearches();
+            }
         }
     }
 

@@ -131,7 +131,13 @@ namespace Kvar
         // The updater of that kind; NULL for none.
         EntityStaggerUpdater* ChooseUpdater(const Entity& entity);
 
+        // Every player's step searches sized for the galaxy's wells whenever
+        // their count changed, so that no player's first step, spread over
+        // a whole period, grows them.
+        void ReservePlayerSearches();
+
         Callbacks m_Callbacks;
         EntityStaggerUpdater m_Updaters[UpdaterCount];
+        int m_ReservedWells = -1;
     };
 }

@@ -23,6 +23,23 @@ namespace Kvar
         };
     }
 
+    void OrbitBodyRingSearch::Reserve(const EntityList& wells)
+    {
+        std::size_t ends = 0;
+        for (const Entity* well : wells)
+        {
+            if (const IOrbitBody* orbitBody = well->GetIOrbitBodyPtr())
+            {
+                ends += orbitBody->GetConnectionEnds().size();
+            }
+        }
+        const std::size_t count = std::size_t(wells.Size());
+        m_Visited.Reserve(count);
+        m_Judged.Reserve(count);
+        m_Ring.reserve(count);
+        m_Neighbours.reserve(ends);
+    }
+
     void OrbitBodyRingSearch::Begin(const EntityList& result)
     {
         m_Visited.Clear();

@@ -55,6 +55,10 @@ namespace Kvar
         // first ring around them with planets the filter accepts (only the
         // ring next to them unless expand).
         void FindPlanetsNear(const EntityList& owned, EntityList& planets, const IsPlanetValid& filter, bool expand);
+        // Room for searches over these wells: each set and ring holds a well
+        // once, the neighbour list at most every connection end of a ring's
+        // wells, so a search over them allocates nothing.
+        void Reserve(const EntityList& wells);
 
     private:
         // Every well of m_Ring: its neighbours into m_Neighbours, those the

@@ -20,6 +20,18 @@ namespace Kvar
         m_Judged.Clear();
     }
 
+    void OrbitBodyRings::Reserve(std::size_t wells)
+    {
+        m_Owned.reserve(wells);
+        m_Sighted.reserve(wells);
+        // One end per ring walked, and a walk ends after the last ring.
+        m_RingEnds.reserve(wells + 1);
+        m_Ring.reserve(wells);
+        m_NextRing.reserve(wells);
+        m_Visited.Reserve(wells);
+        m_Judged.Reserve(wells);
+    }
+
     bool OrbitBodyRings::Keeps(const EntityList& owned, int playerIndex)
     {
         if (!m_IsStarted)

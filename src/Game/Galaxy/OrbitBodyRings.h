@@ -11,7 +11,9 @@
 // is closed, empty, on every way out; closed, the plain walk answers. The
 // rings are walked lazily, one more each time a search needs it, and kept
 // for the owned list and player index of the first search: a search from
-// another list or for another player gets the plain walk. Invariant: while
+// another list or for another player gets the plain walk. PlayerAI sizes
+// it, its PlayerAIThreats and the galaxy's search for every well at its
+// first step, so no later step grows them. Invariant: while
 // open, the connections and what the player has explored stay as they are
 // (a step only queues orders and purchases; see PlayerAIThreats).
 
@@ -36,6 +38,10 @@ namespace Kvar
         // kept rings; false (planets untouched) when they cannot answer:
         // closed, planets not empty, or another owned list or player.
         bool FindPlanetsNear(const EntityList& owned, EntityList& planets, const IsPlanetValid& filter, bool expand);
+        // Room for a walk over this many wells: each list and set holds a
+        // well at most once, so a step over a galaxy of that many allocates
+        // nothing. Storage is kept while the record opens and closes.
+        void Reserve(std::size_t wells);
 
     private:
         friend class StepKept<OrbitBodyRings>;

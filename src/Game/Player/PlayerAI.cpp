@@ -136,6 +136,7 @@ namespace Kvar
                 members->OnStep(member, 0.0f);
             }
         };
+        ReserveStepSearches();
         const PlayerAIThreats::StepScope threats(m_StepThreats);
         const OrbitBodyRings::StepScope rings(m_StepRings);
         hear(u"sensorInfo");
@@ -541,6 +542,23 @@ namespace Kvar
             m_StepThreats.SetMade();
         }
         return m_StepThreats;
+    }
+
+    void PlayerAI::ReserveStepSearches()
+    {
+        // The step's searches walk the galaxy's wells; sized for all of them
+        // at the first step, the steps after it allocate nothing however far
+        // a walk reaches or however many planets the player comes to own.
+        Galaxy* galaxy = m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr;
+        const EntityList* wells = galaxy != nullptr ? galaxy->GetOrbitBodyEntities() : nullptr;
+        if (wells == nullptr || std::size_t(wells->Size()) == m_ReservedWells)
+        {
+            return;
+        }
+        m_ReservedWells = std::size_t(wells->Size());
+        m_StepRings.Reserve(m_ReservedWells);
+        m_StepThreats.Reserve(m_ReservedWells);
+        galaxy->GetRingSearch().Reserve(*wells);
     }
 
     void PlayerAI::FindPlanetsNearOwnedPlanets(EntityList& planets, const IsPlanetValid& filter, bool expand) const

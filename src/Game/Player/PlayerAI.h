@@ -57,6 +57,7 @@
 #include "Game/Player/PlayerAIStyleEntry.h"
 #include "Game/Player/PlayerAIThreats.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Kvar
@@ -119,6 +120,9 @@ namespace Kvar
         // One AI step of the player, once per 1000 ticks. A member observer
         // (the benchmarks) hears each member's name before it runs.
         void Update(GalaxyTickObserver* members = nullptr);
+        // Sizes the step's searches for the galaxy's wells when their count
+        // changed; the AI system asks every player at its first tick.
+        void ReserveStepSearches();
         // The diplomacy AI's alliance offers, one normal player every 5000 ticks
         // (none while "AI Disabled" is on).
         virtual void UpdateAllianceOffers() { m_DiplomacyAI.UpdateAllianceOffers(); }
@@ -354,5 +358,7 @@ namespace Kvar
         // Walked by the first search of a step near the owned planets, which
         // may come through a const query: the step owns them too.
         mutable OrbitBodyRings m_StepRings;
+        // The galaxy's well count the step's searches were last sized for.
+        std::size_t m_ReservedWells = 0;
     };
 }

@@ -18,6 +18,8 @@
 #include "Game/Entity/AddressMap.h"
 #include "Game/Entity/EntityList.h"
 
+#include <cstddef>
+
 namespace Kvar
 {
     class Entity;
@@ -39,6 +41,9 @@ namespace Kvar
         const EntityList& GetThreats() const { return m_Threats; }
         // 1 threatened, 0 not, -1 for a planet the walk did not see.
         int FindAnswer(const Entity& planet) const;
+        // Room for an answer for each of this many planets; kept while the
+        // record opens and closes.
+        void Reserve(std::size_t planets) { m_Answers.Reserve(planets); }
 
     private:
         friend class StepKept<PlayerAIThreats>;

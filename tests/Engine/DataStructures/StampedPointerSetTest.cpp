@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <set>
 #include <vector>
@@ -22,6 +23,11 @@ namespace Kvar::Test
             {
                 const int* pointer = &objects[draws() % objects.size()];
                 EXPECT_EQ(set.Insert(pointer), reference.insert(pointer).second);
+                // Room made in the middle of a round keeps what is in the set.
+                if (i == 30)
+                {
+                    set.Reserve(std::size_t(100 * (round + 1)));
+                }
             }
             EXPECT_EQ(set.Size(), reference.size());
             for (const int& object : objects)

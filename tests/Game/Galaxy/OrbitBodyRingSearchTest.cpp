@@ -243,6 +243,16 @@ namespace Kvar::Test
                     owned.PushBack(body);
                 }
             }
+            // Sized for every well or left to grow: the answers are the same.
+            if (seed % 2 == 0)
+            {
+                EntityList wells;
+                for (TestEntity* body : galaxy.bodies)
+                {
+                    wells.PushBack(body);
+                }
+                world.GetRingSearch().Reserve(wells);
+            }
             int found = 0;
             for (TestEntity* start : galaxy.bodies)
             {
@@ -313,6 +323,9 @@ namespace Kvar::Test
             const std::vector<const IsPlanetValid*> tests{&chosenSparse, &chosenDense, &attackable, &chosenNone,
                                                           &friendly, &neutral, &unexplored};
             OrbitBodyRings rings;
+            // Sized for the whole galaxy, for part of it or not at all: the
+            // answers are the same.
+            rings.Reserve(galaxy.bodies.size() * (seed % 3) / 2);
             const OrbitBodyRings::StepScope step(rings);
             int searches = 0;
             for (int round = 0; round < 3; ++round)
