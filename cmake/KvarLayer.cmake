@@ -13,15 +13,20 @@ function(kvar_unity_batches target)
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
+  kvar_unity_groups(${target} ${sources})
+endfunction()
+
+# Puts the sources (in path order) in the batches named <prefix>_<n>.
+function(kvar_unity_groups prefix)
   set(index 0)
-  foreach(source ${sources})
+  foreach(source ${ARGN})
     if(source MATCHES "\\.cpp$")
       file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${source})
       if(path IN_LIST KVAR_UNITY_ALONE)
         set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       else()
         math(EXPR batch "${index} / ${CMAKE_UNITY_BUILD_BATCH_SIZE}")
-        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${target}_${batch})
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${prefix}_${batch})
       endif()
       math(EXPR index "${index} + 1")
     endif()
@@ -31,12 +36,41 @@ endfunction()
 # A layer is one static library made of every source below its folder. Areas
 # add files without touching the build: a new .cpp is picked up on the next
 # configure (CONFIGURE_DEPENDS re-globs on every build).
+#
+# In the test script's tree (KVAR_FUZZ) the code base is optimised a little
+# (fuzz/CMakeLists.txt), but the screens, the HUD, the drawing and the
+# developer's tools (the folders of KVAR_PLAIN_FOLDERS) run little in the
+# tests and the fuzz runs, and compile over twice as fast unoptimised: their
+# sources go in an object library of their own, <name>Plain, whose objects
+# the layer's library holds. Each keeps the batch it had, so no two files
+# meet that did not before.
+set(KVAR_PLAIN_FOLDERS Window HUD Render Debug Interaction)
 function(kvar_layer name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
-    add_library(${name} STATIC ${sources})
+    set(optimised ${sources})
+    set(plain "")
+    if(KVAR_FUZZ)
+      foreach(folder ${KVAR_PLAIN_FOLDERS})
+        list(FILTER optimised EXCLUDE REGEX "^${dir}/${folder}/")
+      endforeach()
+      set(plain ${sources})
+      list(REMOVE_ITEM plain ${optimised})
+    endif()
+    add_library(${name} STATIC ${optimised})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    kvar_unity_batches(${name})
+    if(plain)
+      add_library(${name}Plain OBJECT ${plain})
+      target_include_directories(${name}Plain PRIVATE ${CMAKE_SOURCE_DIR}/src)
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:${name}Plain>)
+    endif()
+    if(CMAKE_UNITY_BUILD)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD_MODE GROUP)
+      if(plain)
+        set_target_properties(${name}Plain PROPERTIES UNITY_BUILD_MODE GROUP)
+      endif()
+      kvar_unity_groups(${name} ${sources})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)

@@ -1,6 +1,7 @@
 #include "Support/GeneratedGalaxy.h"
 
 #include "Support/AllocationCount.h"
+#include "Support/SmokeRun.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
@@ -251,7 +252,7 @@ namespace Kvar::Bench
     }
 
     GeneratedGalaxy::GeneratedGalaxy(Units units, Players players, int percent, SmallUnitMeshes smallUnitMeshes)
-        : m_Percent(std::clamp(percent, 1, 100))
+        : m_Percent(std::clamp(ScenePercent(percent), 1, 100))
     {
         AddUnitRecords(smallUnitMeshes);
         BuildScenario(players);

@@ -177,7 +177,8 @@ namespace Kvar::Bench
         };
 
         // percent scales each player's capital ships, frigates (and with
-        // them squads and fighters) and mines; 100 fills the pools.
+        // them squads and fighters) and mines; 100 fills the pools. A smoke
+        // run (KVAR_BENCH_SMOKE) makes 10 at most (Support/SmokeRun.h).
         explicit GeneratedGalaxy(Units units, Players players = Players::OneHuman, int percent = 100,
                                  SmallUnitMeshes smallUnitMeshes = SmallUnitMeshes::None);
         ~GeneratedGalaxy();

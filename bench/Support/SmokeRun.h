@@ -14,4 +14,13 @@ namespace Kvar::Bench
         constexpr int SMOKE_ITERATIONS = 2;
         return std::getenv("KVAR_BENCH_SMOKE") != nullptr ? std::min(count, SMOKE_ITERATIONS) : count;
     }
+
+    // A scene's scale in percent of a full one: a smoke run makes a tenth of
+    // it at most (making, ticking and releasing a full galaxy under the
+    // sanitizers takes many seconds, and proves nothing more there).
+    inline int ScenePercent(int percent)
+    {
+        constexpr int SMOKE_PERCENT = 10;
+        return std::getenv("KVAR_BENCH_SMOKE") != nullptr ? std::min(percent, SMOKE_PERCENT) : percent;
+    }
 }
