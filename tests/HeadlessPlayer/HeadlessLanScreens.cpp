@@ -1,4 +1,5 @@
 #include "HeadlessLanScreens.h"
+#include "HeadlessText.h"
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Platform/TextConversion.h"
@@ -29,30 +30,6 @@ namespace Kvar::Headless
         constexpr int ENTER_KEY = 2;
         constexpr int CHARACTER_KEY = 0;
 
-        void SayLine(const char* format, ...)
-        {
-            va_list arguments;
-            va_start(arguments, format);
-            std::vprintf(format, arguments);
-            va_end(arguments);
-            std::putchar('\n');
-            std::fflush(stdout);
-        }
-
-        std::u16string ToWide(const std::string& text)
-        {
-            std::vector<char16_t> buffer(text.size() + 1);
-            Platform::NarrowToWide(text.c_str(), buffer.data(), int(buffer.size()));
-            return std::u16string(buffer.data());
-        }
-
-        std::string ToNarrow(const char16_t* text)
-        {
-            std::vector<char> buffer(1024);
-            Platform::WideToNarrow(text != nullptr ? text : u"", buffer.data(), int(buffer.size()));
-            return std::string(buffer.data());
-        }
-
         FrontEnd& GetFrontEnd() { return g_Game.m_FrontEnd; }
 
         // The screen when it is the one shown; NULL otherwise.
@@ -79,10 +56,10 @@ namespace Kvar::Headless
         {
             if (!button.IsEnabledRecursive())
             {
-                SayLine("disabled %s", name);
+                Say("disabled %s", name);
                 return false;
             }
-            SayLine("pressed %s", name);
+            Say("pressed %s", name);
             button.Press(ButtonPressSource::CURSOR_BUTTON_0);
             return true;
         }
@@ -92,7 +69,7 @@ namespace Kvar::Headless
         {
             entry.SetText(u"");
             entry.caret = entry.anchor = 0;
-            for (char16_t c : ToWide(text))
+            for (char16_t c : Wide(text))
             {
                 entry.OnKey(KeyEvent{CHARACTER_KEY, c, 1});
             }
@@ -144,12 +121,12 @@ namespace Kvar::Headless
         if (frontEnd.GetCurrentScreen() != m_ReportedScreen)
         {
             m_ReportedScreen = frontEnd.GetCurrentScreen();
-            SayLine("screen %d", m_ReportedScreen);
+            Say("screen %d", m_ReportedScreen);
         }
         if (!m_HasReportedHosting && g_Game.network.GetGameServer().IsSetup())
         {
             m_HasReportedHosting = true;
-            SayLine("hosting %d", g_Game.network.GetGameServer().GetListenPort());
+            Say("hosting %d", g_Game.network.GetGameServer().GetListenPort());
         }
         ReportJoinPage();
         ReportLobby();
@@ -191,7 +168,7 @@ namespace Kvar::Headless
         GalaxySetupWindow& galaxy = page.galaxySetupWindow;
         // The user steps the location button until the list holds the
         // scenario, and clicks it.
-        const std::u16string wanted = ToWide(m_Scenario);
+        const std::u16string wanted = Wide(m_Scenario);
         bool isChosen = false;
         for (int location = 0; location < GalaxySetupWindow::LOCATION_COUNT && !isChosen; ++location)
         {
@@ -207,7 +184,7 @@ namespace Kvar::Headless
         }
         if (!isChosen)
         {
-            SayLine("refused host: no scenario %s", m_Scenario.c_str());
+            Say("refused host: no scenario %s", m_Scenario.c_str());
             return false;
         }
         Type(page.gameNameAndPasswordEntryWindow.gameNameTextEntry.textEntry, m_GameName);
@@ -239,7 +216,7 @@ namespace Kvar::Headless
             const int slot = lobby->playerSetupWindow.GetSetup().GetLocalSlotIndex();
             if (slot == -1)
             {
-                SayLine("refused ready: no slot");
+                Say("refused ready: no slot");
                 return;
             }
             Click(lobby->playerSetupWindow.GetRow(slot).readyButton, "ready");
@@ -262,7 +239,7 @@ namespace Kvar::Headless
             {
                 lobby->OnKey(enter);
             }
-            SayLine("typed chat");
+            Say("typed chat");
         }
         else if (lobby != nullptr && verb == "options")
         {
@@ -276,7 +253,7 @@ namespace Kvar::Headless
         }
         else if (lobby != nullptr && verb == "galaxy" && !g_Game.network.GetGameServer().IsSetup())
         {
-            SayLine("refused galaxy: not the host");
+            Say("refused galaxy: not the host");
         }
         else if (lobby != nullptr && verb == "galaxy")
         {
@@ -284,9 +261,9 @@ namespace Kvar::Headless
             // this host's setup names it, and is sent again as a lobby that
             // changes its map would send it.
             GalaxySetup& galaxy = g_Game.gameSetup.galaxySetup;
-            galaxy.scenarioFileName.SetTruncated(ToWide(rest).c_str());
+            galaxy.scenarioFileName.SetTruncated(Wide(rest).c_str());
             g_Game.gameSetup.playerSetup.BroadcastSetupType();
-            SayLine("sent galaxy %s", rest.c_str());
+            Say("sent galaxy %s", rest.c_str());
         }
         else if (setup != nullptr && verb == "search")
         {
@@ -299,17 +276,17 @@ namespace Kvar::Headless
             const int index = std::atoi(rest.c_str());
             if (index < 0 || index >= list.GetItemCount())
             {
-                SayLine("refused pick: no line %d", index);
+                Say("refused pick: no line %d", index);
                 return;
             }
             list.ClearSelection();
             list.SetItemSelected(index, true);
-            SayLine("picked %s", ToNarrow(list.GetItem(index).text.Get()).c_str());
+            Say("picked %s", Narrow(list.GetItem(index).text.Get()).c_str());
             setup->joinGamePage.OnChildActivated(&list);
         }
         else
         {
-            SayLine("refused %s: not on this screen", verb.c_str());
+            Say("refused %s: not on this screen", verb.c_str());
         }
     }
 
@@ -328,10 +305,10 @@ namespace Kvar::Headless
         }
         for (int i = m_ReportedGames < 0 ? 0 : m_ReportedGames; i < list.GetItemCount(); ++i)
         {
-            SayLine("found %s", ToNarrow(list.GetItem(i).text.Get()).c_str());
+            Say("found %s", Narrow(list.GetItem(i).text.Get()).c_str());
         }
         m_ReportedGames = list.GetItemCount();
-        SayLine("games %d", m_ReportedGames);
+        Say("games %d", m_ReportedGames);
     }
 
     void HeadlessLanScreens::ReportLobby()
@@ -364,7 +341,7 @@ namespace Kvar::Headless
         const std::string slots = "lobby slots " + std::to_string(shown);
         const std::string buttons = std::string("lobby start ") + (lobby->startGameButton.IsEnabled() ? "1" : "0") +
                                     " back " + (lobby->backButton.IsEnabled() ? "1" : "0");
-        const std::string galaxy = "lobby galaxy " + ToNarrow(lobby->galaxyInfoWindow.GetName().Get());
+        const std::string galaxy = "lobby galaxy " + Narrow(lobby->galaxyInfoWindow.GetName().Get());
         const std::pair<const std::string*, std::string*> states[] = {
             {&slots, &m_ReportedSlots}, {&ready, &m_ReportedReady}, {&buttons, &m_ReportedButtons},
             {&galaxy, &m_ReportedGalaxy}};
@@ -373,13 +350,13 @@ namespace Kvar::Headless
             if (*line != *reported)
             {
                 *reported = *line;
-                SayLine("%s", line->c_str());
+                Say("%s", line->c_str());
             }
         }
         const ScreenTextList& chat = lobby->chatReceivedTextList;
         for (int i = m_ReportedChatLines; i < chat.GetItemCount(); ++i)
         {
-            SayLine("chat %s", ToNarrow(chat.GetItem(i).text.Get()).c_str());
+            Say("chat %s", Narrow(chat.GetItem(i).text.Get()).c_str());
         }
         m_ReportedChatLines = chat.GetItemCount();
     }
@@ -392,7 +369,7 @@ namespace Kvar::Headless
         if (state != m_ReportedDiscovery)
         {
             m_ReportedDiscovery = state;
-            SayLine("%s", state.c_str());
+            Say("%s", state.c_str());
         }
     }
 }

@@ -183,6 +183,42 @@ namespace Kvar
             Kvar::Test::ScopedEnvironmentVariable m_UserData;
             Kvar::Test::ScopedWorkingDirectory m_WorkingFolder;
         };
+
+        // A skirmish of the given number of players on the medium random map,
+        // Kestari and Volen in turn, each on a team of its own; the players
+        // placed are returned. A new game takes the deterministic stream's
+        // state as its seed, and start-up draws from it (the front end's
+        // background galaxy): a fixed state gives a known map, one with belts
+        // and gas giants.
+        int StartMediumSkirmish(int playerCount)
+        {
+            GalaxySetup galaxySetup;
+            galaxySetup.scenarioFileName = u"Random-Medium";
+            galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInMedium;
+            PlayerSetup players;
+            players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
+            players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+            const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
+            int inGame = 0;
+            for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+            {
+                PlayerSetupSlot& slot = players.GetSlot(i);
+                if (inGame >= playerCount)
+                {
+                    slot.status = PlayerSetupSlotStatus::Closed;
+                }
+                else if (slot.IsInGame())
+                {
+                    slot.isRaceRandom = false;
+                    slot.actualRace = EntityDefName(races[inGame % 2]);
+                    slot.raceIfNotRandom = slot.actualRace;
+                    slot.teamIndex = inGame++;
+                }
+            }
+            g_Core.GetDeterministicRandomStream().Seed(7);
+            g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
+            return inGame;
+        }
     }
 
     TEST_F(ContentSetTest, EveryFileLoadsWithoutAReportAndTheMediumMapStartsWithEveryPlayerAtHome)
@@ -214,37 +250,7 @@ namespace Kvar
                   listed);
         EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
 
-        GalaxySetup galaxySetup;
-        galaxySetup.scenarioFileName = u"Random-Medium";
-        galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInMedium;
-        PlayerSetup players;
-        players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
-        players.SetType(PlayerSetupType::SinglePlayerSkirmish);
-        const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
-        int inGame = 0;
-        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
-        {
-            PlayerSetupSlot& slot = players.GetSlot(i);
-            if (inGame >= 4)
-            {
-                slot.status = PlayerSetupSlotStatus::Closed;
-                continue;
-            }
-            if (slot.IsInGame())
-            {
-                slot.isRaceRandom = false;
-                slot.actualRace = EntityDefName(races[inGame % 2]);
-                slot.raceIfNotRandom = slot.actualRace;
-                slot.teamIndex = inGame;
-                ++inGame;
-            }
-        }
-        ASSERT_EQ(4, inGame);
-        // A new game takes the deterministic stream's state as its seed, and
-        // start-up draws from it (the front end's background galaxy): a fixed
-        // state gives a known map, one with belts and gas giants.
-        g_Core.GetDeterministicRandomStream().Seed(7);
-        g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
+        ASSERT_EQ(4, StartMediumSkirmish(4));
         ASSERT_TRUE(g_Game.isSimulationStarted);
         ASSERT_TRUE(g_Game.galaxy.IsStartedUp());
 
@@ -412,32 +418,7 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         ASSERT_TRUE(g_Game.StartUp());
-        GalaxySetup galaxySetup;
-        galaxySetup.scenarioFileName = u"Random-Medium";
-        galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInMedium;
-        PlayerSetup players;
-        players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
-        players.SetType(PlayerSetupType::SinglePlayerSkirmish);
-        const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
-        int inGame = 0;
-        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
-        {
-            PlayerSetupSlot& slot = players.GetSlot(i);
-            if (inGame >= 2)
-            {
-                slot.status = PlayerSetupSlotStatus::Closed;
-            }
-            else if (slot.IsInGame())
-            {
-                slot.isRaceRandom = false;
-                slot.actualRace = EntityDefName(races[inGame]);
-                slot.raceIfNotRandom = slot.actualRace;
-                slot.teamIndex = inGame++;
-            }
-        }
-        ASSERT_EQ(2, inGame);
-        g_Core.GetDeterministicRandomStream().Seed(7);
-        g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
+        ASSERT_EQ(2, StartMediumSkirmish(2));
         ASSERT_TRUE(g_Game.galaxy.IsStartedUp());
         Galaxy& galaxy = g_Game.galaxy;
 
