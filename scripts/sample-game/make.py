@@ -1258,6 +1258,21 @@ write('Window/InfoCard.window', 'TXT\nfontDefault "InfoCardStandard"\nfontEntity
 # the bars' own brushes are left unnamed (the race skin brushes draw them).
 def rect(label, x, y, w, h, indent='\t'):
     return '%s%s [ %d , %d , %d , %d ]\n' % (indent, label, x, y, w, h)
+# The tab window every full screen of the game shares: its tab buttons down
+# the left, the title above the content, the close button at the top right.
+def screen_tab_window(title):
+    return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+            + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
+            '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
+            + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
+            + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
+            + rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
+            '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+            '\t\tunderlay ""\n\t\toverlay ""\n'
+            '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
+            '\t\tunderlay ""\n\t\toverlay ""\n'
+            '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
+            '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
 def summary(label, x, icon=True):
     t = label + '\n' + rect('area', x, 4, 90 if icon else 50, 32) + '\tfontId "AssetAndResourceAmount"\n'
     if icon:
@@ -1478,18 +1493,7 @@ def market_page():
 def s11_market_and_relationships():
     """The market card's strings and the relationships screen."""
     # The relationships screen: the middle frame, nine frames around it and their tubes.
-    t = ('TXT\ntabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n' +
-         rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
-         '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships') +
-         rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n' +
-         rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40) +
-         rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
-         '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
-         '\t\tunderlay ""\n\t\toverlay ""\n'
-         '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
-         '\t\tunderlay ""\n\t\toverlay ""\n'
-         '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
-         '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "IDS_INGAMESCREEN_CLOSE"\n')
+    t = 'TXT\n' + screen_tab_window(S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships'))
     t += ('relationshipsTabContentWindowDef\n\tcurrentPlayerFrame\n' + rect('hoverArea', 320, 250, 200, 200, '\t\t') +
           rect('portraitFrameArea', 36, 0, 128, 128, '\t\t') + rect('portraitPictureArea', 40, 4, 120, 120, '\t\t') +
           rect('portraitDeadOverlayArea', 36, 0, 128, 128, '\t\t') + rect('diplomaticPointsArea', 0, 170, 200, 20, '\t\t') +
@@ -1699,25 +1703,12 @@ def fleet_tree_def():
     return t
 
 def in_game_screens():
-    def tab_window(title):
-        return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
-                + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
-                '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
-                + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
-                + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
-                + rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
-                '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
-                '\t\tunderlay ""\n\t\toverlay ""\n'
-                '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
-                '\t\tunderlay ""\n\t\toverlay ""\n'
-                '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
-                '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
     def page(label, text):
         return '%s\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % (label, text)
     def button(label, y, text):
         return (label + '\n' + rect('area', 40, y, 260, 40) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
                 '\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
-    menu = 'TXT\n' + tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'))
+    menu = 'TXT\n' + screen_tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'))
     menu += page('quitGame', S('IDS_ESCAPEMENU_QUITGAME_TAB', 'Quit'))
     menu += button('\tquitGameButton', 40, S('IDS_ESCAPEMENU_QUITGAME', 'Quit the game')).replace('\n\t', '\n\t\t')
     menu += button('\tsurrenderButton', 100, S('IDS_ESCAPEMENU_SURRENDER', 'Surrender')).replace('\n\t', '\n\t\t')
@@ -1758,9 +1749,9 @@ def in_game_screens():
           dialog_button('cancelButton', 20, S('IDS_ESCAPEMENU_OVERWRITE_NO', 'Keep it')).replace('330', '120') +
           dialog_button('acceptButton', 300, S('IDS_ESCAPEMENU_OVERWRITE_YES', 'Overwrite')).replace('330', '120') +
           'titleTextId "%s"\n' % S('IDS_ESCAPEMENU_OVERWRITE_TITLE', 'A saved game of that name exists'))
-    write('Window/PlayerScreen.window', 'TXT\n' + tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
+    write('Window/PlayerScreen.window', 'TXT\n' + screen_tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
           'playerTabContentWindowDef\n' + player_tab_content_def())
-    t = 'TXT\n' + tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
     t += 'buttonSharedDef\n\trequiredAsPrerequisiteOverlayTime 3.000000\n\tunknownArtifactPicture ""\n'
     t += 'treeSharedDef\n\tbasicTreeDef\n\t\tpictureTopLeft [ 700 , 8 ]\n' + fleet_tree_def() + '\tarrowBrushes\n'
     t += ''.join('\t\t%s ""\n' % a for a in ['Right1', 'Right2', 'Right3', 'Right4', 'Right1Down1', 'Right1BlockDown1', 'Down1',
@@ -1772,10 +1763,10 @@ def in_game_screens():
               '\t\tbuttonSpacing [ 6 , 4 ]\n\t\tbuttonSpecificDef\n\t\t\tbarsOffsetFromTop 12\n\t\t\tbarsWidthModifier 0\n'
               '\t\t\tbackdrop ""\n\t\t\toverlay ""\n\t\t\tmaxLevelOverlay ""\n\t\tisBackdropStretched TRUE\n')
     write('Window/ResearchScreen.window', t)
-    npc_screen(tab_window)
-def npc_screen(tab_window):
+    npc_screen()
+def npc_screen():
     """The NPC screen ("NPCScreen.window"): its pirate page, the market page's tab, the bounty card's texts."""
-    t = 'TXT\n' + tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'))
     t += ('pirateContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_NPCSCREEN_PIRATETAB', 'Pirates') +
           rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
           '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenPiratesDead ""\n')
@@ -2690,18 +2681,7 @@ def lobby_screens():
           button('openGameOptionsDialogButton', 576, 712, S('IDS_GAMELOBBY_GAMEOPTIONS', 'Game Options')) +
           rect('playerSetupWindow', 24, 24, 760, 300, '') + rect('galaxyInfoWindow', 24, 340, 440, 360, ''))
     # The single-player setup: its tab window and the pages its definition holds.
-    t = ('TXT\ntabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
-         + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
-         '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % S('IDS_SINGLEPLAYERSETUP_TITLE', 'Single Player')
-         + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
-         + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
-         + rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
-         '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
-         '\t\tunderlay ""\n\t\toverlay ""\n'
-         '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
-         '\t\tunderlay ""\n\t\toverlay ""\n'
-         '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
-         '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_SINGLEPLAYERSETUP_TITLE', 'Single Player'))
     def page_button(label, x, y, text):
         return button(label, x, y, text).replace('\n\t', '\n\t\t').replace(label + '\n', '\t' + label + '\n', 1)
     t += 'newGame\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_SINGLEPLAYERSETUP_NEWGAME_TAB', 'New Game')
@@ -2738,21 +2718,6 @@ def orvix_screens():
     check_box_def = '\tboxWidth 20\n\ttextFontId "Label"\n\ttextLeftOffset 28\n\tboxBackdrop ""\n' \
         '\tboxOverlayWhenOn ""\n\tboxOverlayWhenOff ""\n'
     entry_def = '\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
-    def tab_window(title):
-        return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
-                + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
-                '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
-                + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
-                + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
-                + rect('contentArea', 176, 56, 840, 700)
-                + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
-                '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n'
-                '\t\ttextOffsetFromLeft 40\n\t\tunderlay ""\n\t\toverlay ""\n'
-                '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n'
-                '\t\ttextOffsetFromLeft 40\n\t\tunderlay ""\n\t\toverlay ""\n'
-                '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n'
-                '\t\ticonOffsetFromLeft 0\n\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n'
-                '\t\ticon ""\n\t\ttext "IDS_INGAMESCREEN_CLOSE"\n')
     def dialog(title, w, h, cancel, accept=None, extra=''):
         t = ('TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\ntitleOverlayBrush ""\nsize [ %d , %d ]\n' % (w, h) +
              rect('contentRefArea', 10, 40, w - 20, h - 90, '') + rect('titleRefArea', 0, 0, w, 30, '') +
@@ -2764,7 +2729,7 @@ def orvix_screens():
     cancel = S('IDS_ORVIXDIALOG_CANCEL', 'Cancel')
     ok = S('IDS_ORVIXDIALOG_ACCEPT', 'OK')
     # The login screen.
-    t = 'TXT\n' + tab_window(S('IDS_ORVIXLOGINSCREEN_TITLE', 'Online Lobby')) + 'textEntryDef\n' + entry_def
+    t = 'TXT\n' + screen_tab_window(S('IDS_ORVIXLOGINSCREEN_TITLE', 'Online Lobby')) + 'textEntryDef\n' + entry_def
     t += 'loginContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_ORVIXLOGINSCREEN_TAB', 'Log In')
     t += entry('accountNameTextEntry', 20, 20, S('IDS_ORVIXLOGINSCREEN_ACCOUNTNAME', 'Account'), indent='\t\t')
     t += entry('accountPasswordTextEntry', 20, 50, S('IDS_ORVIXLOGINSCREEN_PASSWORD', 'Password'), indent='\t\t')
@@ -2799,7 +2764,7 @@ def orvix_screens():
         S('IDS_ORVIXREMOVEPLAYER_TITLE', 'Type the player name to remove it'), 360, 160, cancel, ok,
         dialog_entry('confirmNameTextEntry', 50, S('IDS_ORVIXREMOVEPLAYER_NAME', 'Name'))))
     # The lobby screen.
-    t = 'TXT\n' + tab_window(S('IDS_ORVIXLOBBYSCREEN_TITLE', 'Online Lobby'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_ORVIXLOBBYSCREEN_TITLE', 'Online Lobby'))
     t += 'textEntryDef\n' + entry_def + 'chatEntryDef\n' + entry_def + 'checkBoxDef\n' + check_box_def
     t += 'chatContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_ORVIXLOBBYSCREEN_CHAT_TAB', 'Chat')
     t += label_('orvixUsersCountLabel', 20, 10, 300, indent='\t\t')
@@ -2998,18 +2963,7 @@ def lan_screens():
     def entry(label, x, y, w, text, indent):
         return ('%s%s\n' % (indent, label) + rect('area', x, y, w, 24, indent + '\t') +
                 '%s\tlabelWidth 120\n%s\tlabelText "%s"\n' % (indent, indent, text))
-    t = ('TXT\ntabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
-         + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
-         '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % S('IDS_MULTIPLAYERSETUP_TITLE', 'Local Network')
-         + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
-         + rect('buttonsBackdropArea', 0, 50, 166, 700) + rect('buttonsBackdropDetailArea', 0, 50, 166, 40)
-         + rect('contentArea', 176, 56, 840, 700) + '\tbuttonsBackdrop ""\n\tbuttonsBackdropDetail ""\n\tcontentBackdrop ""\n'
-         '\tnonActiveButtonInternals\n\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
-         '\t\tunderlay ""\n\t\toverlay ""\n'
-         '\tactiveButtonInternals\n\t\tfontId "WindowTitle"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 40\n'
-         '\t\tunderlay ""\n\t\toverlay ""\n'
-         '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
-         '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "IDS_INGAMESCREEN_CLOSE"\n')
+    t = 'TXT\n' + screen_tab_window(S('IDS_MULTIPLAYERSETUP_TITLE', 'Local Network'))
     t += 'sharedScreenTextEntryDef\n\tlabelFontId "Label"\n\ttextEntryFontId "Label"\n'
     t += 'newGameContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_MULTIPLAYERSETUP_NEWGAME_TAB', 'Host Game')
     t += button('playNewGameButton', 620, 640, S('IDS_MULTIPLAYERSETUP_PLAYNEWGAME', 'Host'), '\t')
