@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,17 +60,22 @@ namespace Kvar::Test
                                          "4504 attack *FrigateYard\n";
 
         // The humans of the lost host's game build their warship first and
-        // send it at the nearest enemy planet once it can be built: there it
-        // fights what it finds. The host's own orders run soonest, so its
-        // warship is the one sure to leave then; a client's may not be built
-        // yet or find no way yet (refused). The other orders as above.
+        // send it at the nearest enemy planet once it can be built, then at
+        // the nearest enemy's frigate yard as soon as they see it (an order
+        // that waits): the yard is by that planet, so the warship comes into
+        // sight of it on arrival and fires at it in the game's first fight.
+        // The host's own orders run soonest, so its warship is the one sure
+        // to leave then; a client's may not be built yet or find no way yet
+        // (refused). The other orders as above.
+        constexpr int KILL_TICKS = 11000;
         const char* const FIGHT_SCRIPT = "10 select home\n"
                                          "12 frigate 3\n"
                                          "14 frigate 1\n"
                                          "16 module 4\n"
                                          "18 research ResearchLogistics\n"
                                          "1600 select *Light\n"
-                                         "1602 move enemy\n";
+                                         "1602 move enemy\n"
+                                         "1604..11000 attack *FrigateYard\n";
 
         // The definition names of the modules each player owns in a snapshot
         // of a saved game: every entity's record starts with its definition
@@ -141,6 +147,75 @@ namespace Kvar::Test
         {
             const std::vector<std::string> started = LinesAfter(player.GetOutput(), "started players 3 slot ");
             return started.empty() ? -1 : std::stoi(started.front());
+        }
+
+        // A player's attack order as one machine saw it (HeadlessAttackWatch
+        // lines): the tick its command ran, its target and the target's
+        // definition, its attacker count; the tick and unit that took the
+        // target as its own; the tick the target was first hit and the
+        // points it had left then. -1 for what did not happen (yet).
+        struct SeenAttack
+        {
+            int ran = -1;
+            int target = -1;
+            std::string name;
+            int attackers = -1;
+            int attacking = -1;
+            int attacker = -1;
+            int hit = -1;
+            int hull = -1;
+            int shield = -1;
+
+            bool operator==(const SeenAttack&) const = default;
+        };
+
+        std::ostream& operator<<(std::ostream& out, const SeenAttack& seen)
+        {
+            return out << "ran " << seen.ran << " at " << seen.target << " (" << seen.name << ") by " << seen.attackers
+                       << ", attacking " << seen.attacking << " by " << seen.attacker << ", hit " << seen.hit << " ("
+                       << seen.hull << ", " << seen.shield << ")";
+        }
+
+        // The first attack order of the player in slot that ran there.
+        SeenAttack SeenAttackOf(const HeadlessPlayerProcess& player, int slot)
+        {
+            SeenAttack seen;
+            for (const std::string& line : LinesAfter(player.GetOutput(), "attack ran "))
+            {
+                int tick = 0, sender = 0, target = 0, attackers = 0;
+                char name[128] = {};
+                if (seen.ran == -1 &&
+                    std::sscanf(line.c_str(), "%d %d %d %127s %d", &tick, &sender, &target, name, &attackers) == 5 &&
+                    sender == slot)
+                {
+                    seen.ran = tick;
+                    seen.target = target;
+                    seen.name = name;
+                    seen.attackers = attackers;
+                }
+            }
+            for (const std::string& line : LinesAfter(player.GetOutput(), "attacking "))
+            {
+                int tick = 0, attacker = 0, target = 0;
+                if (seen.attacking == -1 && std::sscanf(line.c_str(), "%d %d %d", &tick, &attacker, &target) == 3 &&
+                    target == seen.target && tick >= seen.ran)
+                {
+                    seen.attacking = tick;
+                    seen.attacker = attacker;
+                }
+            }
+            for (const std::string& line : LinesAfter(player.GetOutput(), "attack hit "))
+            {
+                int tick = 0, target = 0, hull = 0, shield = 0;
+                if (seen.hit == -1 && std::sscanf(line.c_str(), "%d %d %d %d", &tick, &target, &hull, &shield) == 4 &&
+                    target == seen.target && tick >= seen.ran)
+                {
+                    seen.hit = tick;
+                    seen.hull = hull;
+                    seen.shield = shield;
+                }
+            }
+            return seen;
         }
 
         // Where the first two texts part, for a failure.
@@ -396,27 +471,63 @@ namespace Kvar::Test
         EXPECT_EQ(recorded, Checksums(watcher.GetOutput()));
     }
 
-    // The host dies in the game's first fight (a warship one human sent
-    // has met the enemy it was sent at): the planned successor serves, the
-    // other client rejoins it, and the two play on to the end agreeing on
-    // every checksum, the host's own reports up to its end among them. The
-    // fight comes late in a game of the sanitized build (the warship is
-    // built, then crosses the map), so this is the longest of these games.
+    // The host dies in the game's first fight, as its warship first hits
+    // the enemy yard its human sent it at: the planned successor serves,
+    // the other client rejoins it, and the two play on to the end agreeing
+    // on every checksum, the host's own reports up to its end among them.
+    // The fight comes late in a game of the sanitized build (the warship is
+    // built, crosses the map, then crosses the enemy's well to the yard),
+    // so this is the longest of these games.
     TEST(HeadlessContentGame, KilledInTheFirstFightTheHostsSuccessorServesAndTheSurvivorsAgree)
     {
-        constexpr int KILL_TICKS = 10000;
         ContentGame game;
         ASSERT_NO_FATAL_FAILURE(game.Start(KILL_TICKS, {}, {}, {}, FIGHT_SCRIPT));
         const auto fightTick = [](const HeadlessPlayerProcess& player) {
             const std::vector<std::string> fights = LinesAfter(player.GetOutput(), "fight ");
             return fights.empty() ? -1 : std::stoi(fights.front());
         };
-        ASSERT_TRUE(WatchPlayers(game.All(), [&] { return fightTick(game.host) != -1; }, CONTENT_SECONDS))
-            << "no fight on the host" << game.Describe();
+        // The host's slot is known once its game started.
+        WatchPlayers(
+            game.All(),
+            [&] { return SeenAttackOf(game.host, SlotOf(game.host)).hit != -1 || HaveAllEnded({&game.host}); },
+            CONTENT_SECONDS);
+        const int hostSlot = SlotOf(game.host);
+        const SeenAttack attack = SeenAttackOf(game.host, hostSlot);
+        ASSERT_NE(-1, attack.hit) << "the host's warship hit no yard: " << attack << game.Describe();
         const int fight = fightTick(game.host);
+        ASSERT_NE(-1, fight);
+        EXPECT_LE(fight, attack.hit);
         // Room for the migration and a game after it.
-        ASSERT_LT(fight, KILL_TICKS - 1000) << game.Describe();
+        ASSERT_LT(attack.hit, KILL_TICKS - 1000) << game.Describe();
+        // Every order the host's human sent passed the host's sender checks
+        // (an attacker not the sender's own would be refused there).
+        const std::string hostErrors = game.host.Process().GetErrors();
         ASSERT_TRUE(game.host.Process().Signal(SIGKILL));
+        for (const char* dropped : {"CommandSystem: Refused Command", "CommandSystem: Dropped Command"})
+        {
+            const std::string::size_type at = hostErrors.find(dropped);
+            EXPECT_EQ(std::string::npos, at) << hostErrors.substr(at == std::string::npos ? 0 : at, 300);
+        }
+        // The attack was given once, when the yard came into sight, and
+        // its command ran at a later tick that the host granted; it named
+        // the host's one warship and an enemy frigate yard, which the
+        // warship took as its target at once and hit later.
+        std::vector<int> given;
+        for (const std::string& line : LinesAfter(game.host.GetOutput(), "command "))
+        {
+            if (line.size() > 7 && line.compare(line.size() - 7, 7, " attack") == 0)
+            {
+                given.push_back(std::stoi(line));
+            }
+        }
+        ASSERT_EQ(1u, given.size()) << game.host.Describe();
+        EXPECT_GT(attack.ran, given.front());
+        EXPECT_TRUE(attack.name.size() > 11 && attack.name.compare(attack.name.size() - 11, 11, "FrigateYard") == 0)
+            << attack.name;
+        EXPECT_EQ(1, attack.attackers);
+        EXPECT_EQ(attack.ran, attack.attacking);
+        EXPECT_GT(attack.hit, attack.ran);
+
         ASSERT_TRUE(WatchPlayers({&game.a, &game.b}, [&] { return HaveAllEnded({&game.a, &game.b}); },
                                  CONTENT_SECONDS + 60))
             << game.Describe();
@@ -424,8 +535,12 @@ namespace Kvar::Test
         {
             SCOPED_TRACE(player->Describe());
             EXPECT_EQ(0, player->Process().GetExitCode());
-            // The fight began at the same tick of every machine's game.
+            // The fight began at the same tick of every machine's game,
+            // and the attack ran, was taken up and hit there as on the
+            // host: the same tick, attacker, target and hull and shield
+            // points left.
             EXPECT_EQ(fight, fightTick(*player));
+            EXPECT_EQ(attack, SeenAttackOf(*player, hostSlot));
             EXPECT_TRUE(HasLine(player->GetOutput(), "migration started"));
             EXPECT_TRUE(HasLine(player->GetOutput(), "migration ended"));
             EXPECT_FALSE(HasLine(player->GetOutput(), "alone"));

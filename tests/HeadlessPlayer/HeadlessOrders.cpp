@@ -230,59 +230,15 @@ namespace Kvar::Headless
                 {
                     return "nothing selected";
                 }
-                // Where each targeted order went, for whoever reads the run's reports.
-                std::fprintf(stderr, "headless order %s: target %d (%s), %d selected\n", step.word.c_str(),
-                             target->GetEntityID(), Narrowed(target->GetDef()->name.GetText()).c_str(),
-                             g_Selection.GetSelectedEntities().Size());
-                if (step.verb == Verb::Move)
+                const std::string refusal = IssueAt(step, target);
+                if (refusal.empty())
                 {
-                    bool isValid = false;
-                    g_UserActionSystem.MoveToTarget(&isValid, target);
-                    if (!isValid)
-                    {
-                        const IMove* move = g_Selection.GetSelectedEntities().IsEmpty()
-                                                ? nullptr
-                                                : (*g_Selection.GetSelectedEntities().begin())->GetIMovePtr();
-                        return "the selection cannot move there (status " +
-                               std::to_string(move != nullptr ? move->GetCanMoveToStatus(target, false, true) : -1) +
-                               ")";
-                    }
-                    g_UserActionSystem.MoveToTarget(nullptr, target);
+                    // Where each targeted order went, for whoever reads the run's reports.
+                    std::fprintf(stderr, "headless order %s: target %d (%s), %d selected\n", step.word.c_str(),
+                                 target->GetEntityID(), Narrowed(target->GetDef()->name.GetText()).c_str(),
+                                 g_Selection.GetSelectedEntities().Size());
                 }
-                else if (step.verb == Verb::Attack)
-                {
-                    bool isValid = false;
-                    g_UserActionSystem.AttackTarget(target, &isValid);
-                    if (!isValid)
-                    {
-                        const Entity* attacker = g_Selection.GetSelectedEntities().IsEmpty()
-                                                     ? nullptr
-                                                     : *g_Selection.GetSelectedEntities().begin();
-                        const IAttacker* part = attacker != nullptr ? attacker->GetIAttackerPtr() : nullptr;
-                        return "the selection cannot attack that (status " +
-                               std::to_string(part != nullptr ? part->GetCanAttackTargetStatus(target) : -1) + ")";
-                    }
-                    g_UserActionSystem.AttackTarget(target, nullptr);
-                }
-                else if (step.verb == Verb::Rally)
-                {
-                    const std::string rally = RunAction(UserInputID::ActionSetRallyPoint);
-                    if (!rally.empty())
-                    {
-                        return rally;
-                    }
-                    g_UserActionSystem.SetRallyPoint(target);
-                    g_UserActionSystem.SetCursorActionMode(CursorActionMode::None);
-                }
-                else if (step.verb == Verb::Colonise)
-                {
-                    return Colonise(target);
-                }
-                else
-                {
-                    return UseAbility(step.number, target);
-                }
-                return {};
+                return refusal;
             }
             case Verb::Fleet:
                 return RunAction(UserInputID::ActionCreateFleet);
@@ -325,6 +281,60 @@ namespace Kvar::Headless
                 break;
         }
         return "not an order";
+    }
+
+    std::string HeadlessOrders::IssueAt(const ScriptStep& step, Entity* target)
+    {
+        using Verb = ScriptStep::Verb;
+        if (step.verb == Verb::Move)
+        {
+            bool isValid = false;
+            g_UserActionSystem.MoveToTarget(&isValid, target);
+            if (!isValid)
+            {
+                const IMove* move = g_Selection.GetSelectedEntities().IsEmpty()
+                                        ? nullptr
+                                        : (*g_Selection.GetSelectedEntities().begin())->GetIMovePtr();
+                return "the selection cannot move there (status " +
+                       std::to_string(move != nullptr ? move->GetCanMoveToStatus(target, false, true) : -1) +
+                       ")";
+            }
+            g_UserActionSystem.MoveToTarget(nullptr, target);
+        }
+        else if (step.verb == Verb::Attack)
+        {
+            bool isValid = false;
+            g_UserActionSystem.AttackTarget(target, &isValid);
+            if (!isValid)
+            {
+                const Entity* attacker = g_Selection.GetSelectedEntities().IsEmpty()
+                                             ? nullptr
+                                             : *g_Selection.GetSelectedEntities().begin();
+                const IAttacker* part = attacker != nullptr ? attacker->GetIAttackerPtr() : nullptr;
+                return "the selection cannot attack that (status " +
+                       std::to_string(part != nullptr ? part->GetCanAttackTargetStatus(target) : -1) + ")";
+            }
+            g_UserActionSystem.AttackTarget(target, nullptr);
+        }
+        else if (step.verb == Verb::Rally)
+        {
+            const std::string rally = RunAction(UserInputID::ActionSetRallyPoint);
+            if (!rally.empty())
+            {
+                return rally;
+            }
+            g_UserActionSystem.SetRallyPoint(target);
+            g_UserActionSystem.SetCursorActionMode(CursorActionMode::None);
+        }
+        else if (step.verb == Verb::Colonise)
+        {
+            return Colonise(target);
+        }
+        else
+        {
+            return UseAbility(step.number, target);
+        }
+        return {};
     }
 
     std::string HeadlessOrders::Select(const std::string& what)

@@ -35,6 +35,8 @@ namespace Kvar::Headless
 
     private:
         static std::string Select(const std::string& what);
+        // A move, attack, rally, colonise or ability at the target found.
+        static std::string IssueAt(const ScriptStep& step, Entity* target);
         static std::string RunAction(int id);
         static std::string UseAbility(int slot, Entity* target);
         static std::string Colonise(Entity* target);

@@ -4,6 +4,7 @@
 #include "Game/Network/ControlCommands.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -93,10 +94,15 @@ namespace Kvar::Headless
         }
         ScriptStep step;
         std::string verb;
-        std::istringstream tick(first);
-        if (!(tick >> step.tick) || !tick.eof() || step.tick < 0 || !(words >> verb))
+        // TICK, or FIRST..LAST for an order that waits.
+        const size_t range = first.find("..");
+        const std::string firstTick = first.substr(0, range);
+        const bool isTickRead =
+            ReadWhole(firstTick, 0, INT_MAX, step.tick) &&
+            (range == std::string::npos || ReadWhole(first.substr(range + 2), step.tick, INT_MAX, step.lastTick));
+        if (!isTickRead || !(words >> verb))
         {
-            error = "a script line is \"TICK VERB [ARGUMENT...]\": " + line;
+            error = "a script line is \"TICK VERB [ARGUMENT...]\" (TICK: FIRST..LAST for an order that waits): " + line;
             return false;
         }
         const VerbRow* row = nullptr;
@@ -167,6 +173,13 @@ namespace Kvar::Headless
         if (step.verb == ScriptStep::Verb::Upgrade && !IsUpgradePath(step.name))
         {
             error = "upgrade takes population, infrastructure, civilian, tactical, home or artifact: " + line;
+            return false;
+        }
+        const bool isOrder = step.verb != ScriptStep::Verb::Pause && step.verb != ScriptStep::Verb::Save &&
+                             step.verb != ScriptStep::Verb::Cancel && step.verb != ScriptStep::Verb::Leave;
+        if (step.lastTick != -1 && !isOrder)
+        {
+            error = "only an order waits, not " + verb + ": " + line;
             return false;
         }
         if (m_Steps.size() >= MAX_STEPS)

@@ -52,6 +52,17 @@
 // the command system as a user's request; its effect comes at the tick the
 // host grants it. An order whose selection or target is empty, or that the
 // game refuses then, sends nothing and says why ("refused T VERB: why").
+//
+// An order may wait, as a user waits for a ship to arrive or a target to
+// come into sight, with FIRST..LAST in place of its tick:
+//
+//     1700..9000 attack *FrigateYard
+//
+// is tried at FIRST and, while the game refuses it, again every tenth tick up
+// to LAST, on the selection and the targets as they are then; the
+// later lines go on meanwhile. It says "command T VERB" at the tick it was
+// given, or "refused T VERB: why" (the last reason) at LAST or at the game's
+// end, whichever comes first. Pause, save, cancel and leave do not wait.
 
 #include <string>
 #include <vector>
@@ -85,6 +96,7 @@ namespace Kvar::Headless
         };
 
         int tick = 0;
+        int lastTick = -1;   // A waiting order's LAST (FIRST..LAST); -1 for an order tried once
         Verb verb = Verb::Pause;
         int frames = 0;      // Pause: frames until the resume; Cancel: frames into the migration; Ally: the type
         int number = 0;      // Frigate, CapitalShip, Module, Ability: the index; Ally: the player

@@ -77,13 +77,19 @@
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T
-//     refused T VERB: WHY          a script order due after tick T was not given: why not
+//     refused T VERB: WHY          a script order due after tick T was not given: why not (an order
+//                                  that waits: its last reason, at its last tick or the game's end)
 //     retried T module: WHY        a module order's command ran by tick T and the planet placed nothing:
 //                                  the order was given again (HeadlessModuleOrders.h)
 //     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
 //                                  every --report-every ticks below --ticks
 //     fight T                      the game's first fight: in tick T a unit of some player first took
 //                                  hull or shield damage (from the players' statistics)
+//     attack ran T S Y NAME N      in tick T a player's attack order ran here: player S's N units at
+//                                  target Y (the first of its targets), of definition NAME
+//     attacking T A Y              unit A of such an order first held Y as its target at the end of tick T
+//     attack hit T Y H S           Y first had fewer hull or shield points at the end of tick T than
+//                                  as the order ran (H, S: its points then) (HeadlessAttackWatch.h)
 //     paused T / resumed T         the host paused or resumed the game (seen after tick T)
 //     network page open T          starved of ticks, the network page opened (after tick T)
 //     network page closed T        ticks came again
@@ -198,6 +204,7 @@
 #include "Game/Program/GameProgram.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
+#include "HeadlessAttackWatch.h"
 #include "HeadlessLanScreens.h"
 #include "HeadlessModuleOrders.h"
 #include "HeadlessOptions.h"
@@ -221,6 +228,10 @@ namespace Kvar::Headless
     namespace
     {
         constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
+        // How often a waiting order of the script is tried again: a tenth of
+        // a game second, soon enough for a user who watches, and seldom
+        // enough that its target and way searches cost the game little.
+        constexpr int WAIT_EVERY_TICKS = 10;
         // How long a relayed game's slots stay full before its host starts it.
         constexpr std::chrono::milliseconds RELAY_START_DELAY{1000};
 
@@ -355,6 +366,10 @@ namespace Kvar::Headless
                     m_HasReportedFight = true;
                     Say("fight %d", tick);
                 }
+                for (const std::string& line : m_AttackWatch.Update(tick))
+                {
+                    Say("%s", line.c_str());
+                }
                 if (tick == m_StopAtTick)
                 {
                     m_StopAtTick = -1;
@@ -386,6 +401,7 @@ namespace Kvar::Headless
             int m_StopAtTick;
             HeadlessFrontEnd& m_FrontEnd;
             bool m_HasReportedFight = false;
+            HeadlessAttackWatch m_AttackWatch;
         };
 
         class Session
@@ -451,6 +467,15 @@ namespace Kvar::Headless
             int m_CancelInFrames = -1;
             std::vector<std::string> m_Saves;
             HeadlessModuleOrders m_ModuleOrders;
+            // The orders of the script that wait (FIRST..LAST) and were
+            // refused so far, with the last reason.
+            struct WaitingStep
+            {
+                ScriptStep step;
+                std::string refusal;
+            };
+            std::vector<WaitingStep> m_Waiting;
+            int m_WaitTriedTick = 0;
         };
 
         int Session::CountHumans() const
@@ -867,6 +892,12 @@ namespace Kvar::Headless
                     {
                         Say("command %d %s", Tick(), step.word.c_str());
                     }
+                    else if (Tick() < step.lastTick)
+                    {
+                        // Tried again next tick, as the user waits.
+                        m_Waiting.push_back({step, refusal});
+                        m_WaitTriedTick = Tick();
+                    }
                     else
                     {
                         Say("refused %d %s: %s", Tick(), step.word.c_str(), refusal.c_str());
@@ -898,6 +929,18 @@ namespace Kvar::Headless
                 TogglePausedCommand resume;
                 resume.playerIndex = g_Game.GetLocalPlayerIndex();
                 g_Game.commandSystem.SendCommand(resume);
+            }
+            // The waiting orders first, in their order: they were due
+            // before the new ones.
+            if (!m_Waiting.empty() && Tick() >= m_WaitTriedTick + WAIT_EVERY_TICKS)
+            {
+                m_WaitTriedTick = Tick();
+                std::vector<WaitingStep> waiting;
+                waiting.swap(m_Waiting);
+                for (const WaitingStep& order : waiting)
+                {
+                    Issue(order.step);
+                }
             }
             for (const ScriptStep& step : script.TakeDue(Tick()))
             {
@@ -953,6 +996,11 @@ namespace Kvar::Headless
                 Say("disconnect commands sent %d",
                     g_Game.commandSystem.GetSentCount(CommandID::InGamePlayerDisconnected));
                 Say("computer players%s", ComputerPlayedHumans().c_str());
+                for (const WaitingStep& order : m_Waiting)
+                {
+                    Say("refused %d %s: %s", Tick(), order.step.word.c_str(), order.refusal.c_str());
+                }
+                m_Waiting.clear();
                 ReportStats();
                 for (const std::string& name : m_Saves)
                 {
