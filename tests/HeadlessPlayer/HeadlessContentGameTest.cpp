@@ -1,6 +1,6 @@
 // Games between processes on the content set of samples/Game: a host and
 // two clients, each with one human whose script builds, researches,
-// colonises and moves, and three computer players that run on every
+// colonises, moves and attacks, and three computer players that run on every
 // machine. They agree on the checksum of every hundredth tick, save the same
 // bytes, and the orders' effects are in the saved games and the statistics.
 //
@@ -512,14 +512,18 @@ namespace Kvar::Test
         // its command ran at a later tick that the host granted; it named
         // the host's one warship and an enemy frigate yard, which the
         // warship took as its target at once and hit later.
-        std::vector<int> given;
-        for (const std::string& line : LinesAfter(game.host.GetOutput(), "command "))
-        {
-            if (line.size() > 7 && line.compare(line.size() - 7, 7, " attack") == 0)
+        const auto attackGiven = [](const HeadlessPlayerProcess& player) {
+            std::vector<int> given;
+            for (const std::string& line : LinesAfter(player.GetOutput(), "command "))
             {
-                given.push_back(std::stoi(line));
+                if (line.size() > 7 && line.compare(line.size() - 7, 7, " attack") == 0)
+                {
+                    given.push_back(std::stoi(line));
+                }
             }
-        }
+            return given;
+        };
+        const std::vector<int> given = attackGiven(game.host);
         ASSERT_EQ(1u, given.size()) << game.host.Describe();
         EXPECT_GT(attack.ran, given.front());
         EXPECT_TRUE(attack.name.size() > 11 && attack.name.compare(attack.name.size() - 11, 11, "FrigateYard") == 0)
@@ -541,6 +545,15 @@ namespace Kvar::Test
             // points left.
             EXPECT_EQ(fight, fightTick(*player));
             EXPECT_EQ(attack, SeenAttackOf(*player, hostSlot));
+            // Its own human's attack waited for its warship and a yard in
+            // sight, and was reported once: given, or refused at the end
+            // with the last reason.
+            size_t refusedAttacks = 0;
+            for (const std::string& line : LinesAfter(player->GetOutput(), "refused "))
+            {
+                refusedAttacks += line.find(" attack: ") != std::string::npos ? 1 : 0;
+            }
+            EXPECT_EQ(1u, attackGiven(*player).size() + refusedAttacks);
             EXPECT_TRUE(HasLine(player->GetOutput(), "migration started"));
             EXPECT_TRUE(HasLine(player->GetOutput(), "migration ended"));
             EXPECT_FALSE(HasLine(player->GetOutput(), "alone"));

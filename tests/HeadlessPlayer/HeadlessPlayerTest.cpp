@@ -472,6 +472,32 @@ namespace Kvar
             EXPECT_FALSE(Script().AddLine(line, error)) << line;
             EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
         }
+        // An order may wait from its first tick to its last; it comes due
+        // at the first, in tick order with the others. Only orders wait,
+        // and the last tick is not before the first.
+        {
+            Script waiting;
+            for (const char* line : {"1604..11000 attack *FrigateYard", "1600 select *Light", "1700..1700 move enemy"})
+            {
+                ASSERT_TRUE(waiting.AddLine(line, error)) << line << ": " << error;
+            }
+            const std::vector<ScriptStep> steps = waiting.TakeDue(1700);
+            ASSERT_EQ(3u, steps.size());
+            EXPECT_EQ(-1, steps[0].lastTick);
+            EXPECT_EQ(ScriptStep::Verb::Attack, steps[1].verb);
+            EXPECT_EQ(1604, steps[1].tick);
+            EXPECT_EQ(11000, steps[1].lastTick);
+            EXPECT_EQ("*FrigateYard", steps[1].name);
+            EXPECT_EQ(1700, steps[2].lastTick);
+        }
+        for (const char* line : {"5..4 attack enemy", "5.. attack enemy", "..5 attack enemy", "5..x move free",
+                                 "5...9 move free", "-1..5 move free", "5..9 save A", "5..9 pause 3", "5..9 cancel 0",
+                                 "5..9 leave"})
+        {
+            error.clear();
+            EXPECT_FALSE(Script().AddLine(line, error)) << line;
+            EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
+        }
         // A save name every machine would refuse is refused in the script,
         // with the rule said: 63 characters are taken, 64 to 260 and a path
         // are not.
