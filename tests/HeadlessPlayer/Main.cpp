@@ -894,7 +894,7 @@ namespace Kvar::Headless
                     }
                     else if (Tick() < step.lastTick)
                     {
-                        // Tried again next tick, as the user waits.
+                        // Tried again a little later, as the user waits.
                         m_Waiting.push_back({step, refusal});
                         m_WaitTriedTick = Tick();
                     }
