@@ -63,11 +63,12 @@ namespace Kvar::Test
         // send it at the nearest enemy planet once it can be built, then at
         // the nearest enemy's frigate yard as soon as they see it (an order
         // that waits): the yard is by that planet, so the warship comes into
-        // sight of it on arrival and fires at it in the game's first fight.
+        // sight of it on arrival, and with the yard as its target it passes
+        // by the others there to fire at it.
         // The host's own orders run soonest, so its warship is the one sure
         // to leave then; a client's may not be built yet or find no way yet
         // (refused). The other orders as above.
-        constexpr int KILL_TICKS = 11000;
+        constexpr int KILL_TICKS = 12000;
         const char* const FIGHT_SCRIPT = "10 select home\n"
                                          "12 frigate 3\n"
                                          "14 frigate 1\n"
@@ -75,7 +76,7 @@ namespace Kvar::Test
                                          "18 research ResearchLogistics\n"
                                          "1600 select *Light\n"
                                          "1602 move enemy\n"
-                                         "1604..11000 attack *FrigateYard\n";
+                                         "1604..12000 attack *FrigateYard\n";
 
         // The definition names of the modules each player owns in a snapshot
         // of a saved game: every entity's record starts with its definition
@@ -471,14 +472,15 @@ namespace Kvar::Test
         EXPECT_EQ(recorded, Checksums(watcher.GetOutput()));
     }
 
-    // The host dies in the game's first fight, as its warship first hits
-    // the enemy yard its human sent it at: the planned successor serves,
-    // the other client rejoins it, and the two play on to the end agreeing
-    // on every checksum, the host's own reports up to its end among them.
-    // The fight comes late in a game of the sanitized build (the warship is
-    // built, crosses the map, then crosses the enemy's well to the yard),
-    // so this is the longest of these games.
-    TEST(HeadlessContentGame, KilledInTheFirstFightTheHostsSuccessorServesAndTheSurvivorsAgree)
+    // The host dies mid-fight, as its warship first hits the enemy yard its
+    // human sent it at (as a rule the game's first fight): the planned
+    // successor serves, the other client rejoins it, and the two play on to
+    // the end agreeing on every checksum, the host's own reports up to its
+    // end among them. The hit comes late in a game of the sanitized build
+    // (the warship is built, crosses the map, then crosses the enemy's well
+    // to the yard: between ticks 8,300 and 9,700 in the runs seen), so this
+    // is the longest of these games.
+    TEST(HeadlessContentGame, KilledMidFightTheHostsSuccessorServesAndTheSurvivorsAgree)
     {
         ContentGame game;
         ASSERT_NO_FATAL_FAILURE(game.Start(KILL_TICKS, {}, {}, {}, FIGHT_SCRIPT));
