@@ -12,7 +12,8 @@
 # files use once more (GoogleTest's, the test support's, the code base's
 # headers), and under the sanitizers that code generation, not the parsing,
 # is most of a test batch's compile; two batches of 16 made one of 32 took
-# about a third less processor time.
+# a fifth to a third less processor time. A larger batch meets more clashes
+# of names (see above).
 include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
 set(KVAR_TEST_UNITY_BATCH_SIZE "" CACHE STRING "Sources per unity batch of the tests (empty: CMAKE_UNITY_BUILD_BATCH_SIZE)")
 function(kvar_unity_batches target)
@@ -90,8 +91,8 @@ endfunction()
 
 # The tests' and benchmarks' own code (not the code base's) is instrumented
 # with all of AddressSanitizer and all of the undefined-behaviour checks but
-# three, which made up nearly all of the checks' code there and about a fifth
-# of its compile: "function" (a call through a function pointer cast to
+# three, which made up most of the checks' code there and a fifth to a
+# third of its compile: "function" (a call through a function pointer cast to
 # another type: the test code casts no function pointers), "null" (a null
 # pointer dereferenced: it still faults, and AddressSanitizer reports the
 # fault with its stack; only a reference bound to null and never read, or a
