@@ -6,10 +6,22 @@
 # compiled alone. A file leaving a batch leaves the others where they were.
 # The developers' own builds compile every file alone, which keeps each file's
 # include list honest.
+#
+# The tests' own sources go in larger batches when KVAR_TEST_UNITY_BATCH_SIZE
+# says so: each batch compiles every inline function and template that its
+# files use once more (GoogleTest's, the test support's, the code base's
+# headers), and under the sanitizers that code generation, not the parsing,
+# is most of a test batch's compile; two batches of 16 made one of 32 took
+# a fifth to a third less processor time. A larger batch meets more clashes
+# of names (see above).
 include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+set(KVAR_TEST_UNITY_BATCH_SIZE "" CACHE STRING "Sources per unity batch of the tests (empty: CMAKE_UNITY_BUILD_BATCH_SIZE)")
 function(kvar_unity_batches target)
   if(NOT CMAKE_UNITY_BUILD)
     return()
+  endif()
+  if(KVAR_TEST_UNITY_BATCH_SIZE)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KVAR_TEST_UNITY_BATCH_SIZE})
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
   get_target_property(sources ${target} SOURCES)
@@ -77,6 +89,23 @@ function(kvar_layer name dir)
   endif()
 endfunction()
 
+# The tests' and benchmarks' own code (not the code base's) is instrumented
+# with all of AddressSanitizer and all of the undefined-behaviour checks but
+# three, which made up most of the checks' code there and a fifth to a
+# third of its compile: "function" (a call through a function pointer cast to
+# another type: the test code casts no function pointers), "null" (a null
+# pointer dereferenced: it still faults, and AddressSanitizer reports the
+# fault with its stack; only a reference bound to null and never read, or a
+# member function called on null that reads no member, goes unseen there)
+# and "alignment" (a misaligned access, which the processors we run on
+# perform anyway). The code base keeps every check, also on what a test
+# hands it.
+function(kvar_test_code target)
+  if(KVAR_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -fno-sanitize=function,null,alignment)
+  endif()
+endfunction()
+
 # About this many test cases run in one process. A process per case would
 # pay the sanitizer runtime's start and the globals' construction over a
 # thousand times; a process per program would leave cores idle behind the
@@ -98,6 +127,7 @@ function(kvar_add_test_program target)
   if(KVAR_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM ${KVAR_TEST_PCH})
   endif()
+  kvar_test_code(${target})
   kvar_unity_batches(${target})
   get_target_property(sources ${target} SOURCES)
   set(count 0)

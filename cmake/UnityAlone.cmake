@@ -84,6 +84,7 @@ set(KVAR_UNITY_ALONE
   tests/Game/Entity/Types/EntityClassCatalogueAgreementTest.cpp
   tests/Game/Entity/Types/EntityTypeCatalogueTest.cpp
   tests/Game/Entity/Types/StarBaseEntityTest.cpp
+  tests/Game/Network/NetworkSystemTest.cpp
   tests/Game/Player/PlayerDefEntitiesTest.cpp
   tests/Game/Player/PlayerDiplomacyDefTest.cpp
   tests/Game/Player/PlayerRecordsTest.cpp

@@ -54,8 +54,12 @@ print_phases() {
 # compile each file alone, which keeps every file's include list honest.
 # Without clang (and so without libFuzzer) the default compiler builds the
 # tests alone.
+# The test and benchmark programs load the code base as one shared library
+# instead of each linking a copy of it (the top CMakeLists.txt), and the
+# tests' sources go in batches of 32 (cmake/KvarLayer.cmake).
 tree=build/ci
-config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+  -DKVAR_SHARED_CODE_BASE=ON -DKVAR_TEST_UNITY_BATCH_SIZE=32)
 # Each test process pays the sanitizer runtime's start, the globals' and the
 # leak check's scan at exit (about a third of a second): with few cores, fewer
 # and larger shards keep both busy all the same.
