@@ -1,0 +1,92 @@
+#include "Vextrel/ToolInProcess.h"
+
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/Platform/DebugOutput.h"
+#include "Vextrel/ConversionTool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        std::string ReadFrom(std::FILE* file, long from)
+        {
+            std::string bytes;
+            std::fflush(file);
+            if (std::fseek(file, from, SEEK_SET) != 0)
+            {
+                ADD_FAILURE() << "a captured output cannot be read back";
+                return bytes;
+            }
+            char buffer[4096];
+            for (size_t n = std::fread(buffer, 1, sizeof(buffer), file); n > 0;
+                 n = std::fread(buffer, 1, sizeof(buffer), file))
+            {
+                bytes.append(buffer, n);
+            }
+            return bytes;
+        }
+    }
+
+    ProcessResult RunToolInProcess(const std::vector<std::string>& arguments, const std::string& workingFolder)
+    {
+        ProcessResult result;
+        std::vector<const char*> argv = {VEXTREL_PATH};
+        for (const std::string& argument : arguments)
+        {
+            argv.push_back(argument.c_str());
+        }
+        std::FILE* out = std::tmpfile();
+        std::FILE* errors = std::tmpfile();
+        if (out == nullptr || errors == nullptr)
+        {
+            ADD_FAILURE() << "no temporary file for the tool's output";
+            if (out != nullptr)
+            {
+                std::fclose(out);
+            }
+            if (errors != nullptr)
+            {
+                std::fclose(errors);
+            }
+            return result;
+        }
+        // The debug output writes through the C library's stderr alone, so
+        // pointing that at the capture leaves the descriptor (and with it the
+        // sanitizers' reports) where it was.
+        std::FILE* const standardError = stderr;
+        std::fflush(standardError);
+        stderr = errors;
+        // A fresh process starts at a line start; an earlier run in this one
+        // may not have ended its last line.
+        if (!Platform::IsDebugOutputAtLineStart())
+        {
+            Platform::OutputDebugString(u"\n");
+        }
+        const long start = std::ftell(errors);
+        const std::filesystem::path before = std::filesystem::current_path();
+        if (!workingFolder.empty())
+        {
+            std::filesystem::current_path(workingFolder);
+        }
+        const int exitCode = ConversionTool::RunUtf8(int(argv.size()), argv.data(), out);
+        std::filesystem::current_path(before);
+        stderr = standardError;
+
+        result.exitCode = exitCode & 0xFF;
+        result.standardOutput = ReadFrom(out, 0);
+        result.standardError = ReadFrom(errors, start);
+        std::fclose(out);
+        std::fclose(errors);
+        EXPECT_TRUE(g_FileSystem.GetOpenFiles().empty()) << "a run left a file open\n" << result.standardError;
+        EXPECT_EQ(0, g_Core.GetFileArchiveSystem()->GetArchiveCount()) << "a run left an archive open\n"
+                                                                        << result.standardError;
+        return result;
+    }
+}
