@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/DebugOutput.h"
 #include "Vextrel/ConversionTool.h"
@@ -9,12 +10,41 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace Kvar::Test
 {
     namespace
     {
+        // The globals' and pools' checks at a process's exit report in words
+        // and leave the exit code as it was. A tool started for each case
+        // was caught by the tests reading its standard error; for the runs
+        // in process, the test process's own exit fails instead. Asked only
+        // from the end of the tests on, when nothing reports but those
+        // checks; trivially destructible, so it outlasts every global.
+        class ExitCheckService : public MessageService
+        {
+        public:
+            int Show(const char16_t*, const char16_t*) override
+            {
+                // The report itself is on standard error already.
+                static const char text[] = "\nThe test process's exit checks reported (above): it fails.\n";
+                [[maybe_unused]] const ssize_t written = ::write(2, text, sizeof(text) - 1);
+                std::_Exit(1);
+            }
+        };
+        ExitCheckService s_ExitCheckService;
+
+        class ExitChecks : public ::testing::Environment
+        {
+        public:
+            void TearDown() override { SetMessageService(&s_ExitCheckService); }
+        };
+        [[maybe_unused]] ::testing::Environment* const s_pExitChecks =
+            ::testing::AddGlobalTestEnvironment(new ExitChecks);
+
         std::string ReadFrom(std::FILE* file, long from)
         {
             std::string bytes;

@@ -9,8 +9,10 @@
 // error) is collected as a process run's is, and the exit code is the one
 // the shell would see. The sanitizers' own reports still go to the real
 // standard error, and any finding of theirs ends the test process. A run
-// that leaves a file or an archive open (what the globals' checks at a
-// process's exit would say) fails the test.
+// that leaves a file or an archive open fails its test; whatever else the
+// globals' and pools' checks find at the test process's exit (a pooled
+// element left, say) fails that exit, as it would fail a test of the tool's
+// standard error.
 //
 // What only a process shows stays with the tests that start the tool: the
 // exit sequence, signals and limits, the arguments as the system passes them.
