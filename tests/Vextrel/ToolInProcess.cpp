@@ -72,11 +72,23 @@ namespace Kvar::Test
         {
             argv.push_back(argument.c_str());
         }
+        std::error_code error;
+        const std::filesystem::path before = std::filesystem::current_path(error);
+        if (!error && !workingFolder.empty())
+        {
+            std::filesystem::current_path(workingFolder, error);
+        }
+        if (error)
+        {
+            ADD_FAILURE() << "the tool cannot run in '" << workingFolder << "': " << error.message();
+            return result;
+        }
         std::FILE* out = std::tmpfile();
         std::FILE* errors = std::tmpfile();
         if (out == nullptr || errors == nullptr)
         {
             ADD_FAILURE() << "no temporary file for the tool's output";
+            std::filesystem::current_path(before, error);
             if (out != nullptr)
             {
                 std::fclose(out);
@@ -100,14 +112,10 @@ namespace Kvar::Test
             Platform::OutputDebugString(u"\n");
         }
         const long start = std::ftell(errors);
-        const std::filesystem::path before = std::filesystem::current_path();
-        if (!workingFolder.empty())
-        {
-            std::filesystem::current_path(workingFolder);
-        }
         const int exitCode = ConversionTool::RunUtf8(int(argv.size()), argv.data(), out);
-        std::filesystem::current_path(before);
         stderr = standardError;
+        std::filesystem::current_path(before, error);
+        EXPECT_FALSE(error) << "the test's own folder cannot be made current again: " << error.message();
 
         result.exitCode = exitCode & 0xFF;
         result.standardOutput = ReadFrom(out, 0);
