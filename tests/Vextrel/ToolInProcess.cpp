@@ -99,9 +99,10 @@ namespace Kvar::Test
             }
             return result;
         }
-        // The debug output writes through the C library's stderr alone, so
-        // pointing that at the capture leaves the descriptor (and with it the
-        // sanitizers' reports) where it was.
+        // The debug output writes through the C library's stderr alone (a
+        // variable a program may set, in the GNU C library), so pointing that
+        // at the capture leaves the descriptor, and with it the sanitizers'
+        // reports, where it was.
         std::FILE* const standardError = stderr;
         std::fflush(standardError);
         stderr = errors;
