@@ -2,7 +2,9 @@
 // vertices (position, normal, colour, two texture coordinates, each vertex a
 // nested object), 400,000 index quadruples, named parts. Every figure is
 // given as MB/s of the text form's size ("TextMB/s"), so the two forms
-// compare directly; bytes_per_second is the form's own file size.
+// compare directly; bytes_per_second is the form's own file size. A smoke
+// run (Support/SmokeRun.h) makes a hundredth of each: its file is half a
+// megabyte.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/ArchiveReader.h"
@@ -19,6 +21,8 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/String/FixedString.h"
+
+#include "Support/SmokeRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -150,15 +154,19 @@ namespace Kvar
             std::vector<Part> m_Parts;
         };
 
+        // The vertices of the benchmark's meshes; twice as many index quadruples.
+        int VertexCount() { return Bench::IsSmokeRun() ? 2000 : 200000; }
+
         Mesh MakeMesh()
         {
+            const int vertices = VertexCount();
             Mesh mesh;
             mesh.m_Name = u"BenchmarkMesh";
             std::mt19937 random(1);
             std::uniform_real_distribution<float> coordinate(-500.0f, 500.0f);
             std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
             std::uniform_real_distribution<float> channel(0.0f, 1.0f);
-            mesh.m_Vertices.resize(200000);
+            mesh.m_Vertices.resize(size_t(vertices));
             for (Vertex& v : mesh.m_Vertices)
             {
                 v.m_Position = Vector3(coordinate(random), coordinate(random), coordinate(random));
@@ -167,8 +175,8 @@ namespace Kvar
                 v.m_U = channel(random);
                 v.m_V = channel(random);
             }
-            std::uniform_int_distribution<int> index(0, 199999);
-            mesh.m_Indices.resize(400000);
+            std::uniform_int_distribution<int> index(0, vertices - 1);
+            mesh.m_Indices.resize(2 * size_t(vertices));
             for (Rectangle& quad : mesh.m_Indices)
             {
                 quad = Rectangle(index(random), index(random), index(random), index(random));
@@ -178,7 +186,7 @@ namespace Kvar
             {
                 mesh.m_Parts[i].m_Name = (u"Part" + std::u16string(1, char16_t(u'A' + i % 26))).c_str();
                 mesh.m_Parts[i].m_Material = u"Materials\\Hull\\Plating";
-                mesh.m_Parts[i].m_FirstIndex = int(i) * 6000;
+                mesh.m_Parts[i].m_FirstIndex = int(i) * (vertices * 3 / 100);
             }
             return mesh;
         }
@@ -473,9 +481,9 @@ namespace Kvar
     void BM_MeshDirectionLists(benchmark::State& state)
     {
         MeshData mesh;
-        constexpr int VERTICES = 200000;
+        const int VERTICES = VertexCount();
         constexpr int RINGS = 400;
-        constexpr int PER_RING = VERTICES / RINGS;
+        const int PER_RING = VERTICES / RINGS;
         mesh.SetBoundingRadius(50.0f);
         mesh.GetVertices().SetSize(VERTICES);
         for (int k = 0; k < VERTICES; ++k)

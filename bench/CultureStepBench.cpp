@@ -7,6 +7,7 @@
 // each timed iteration is one step. Two galaxies stepped alike must end
 // with bit-identical flows, in order: the hash of every lane's values is
 // compared and reported. Target: under 5 ms per step (Release).
+// A smoke run (Support/SmokeRun.h) warms up for 20 steps.
 
 #include "Engine/Math/Vector3.h"
 #include "Game/Core/GalaxyGameOptions.h"
@@ -28,6 +29,8 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Space/GalaxyBasis.h"
 
+#include "Support/SmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -44,7 +47,7 @@ namespace Kvar
         constexpr int CHAINS_PER_STAR = 3;
         constexpr int CHAIN_LENGTH = 5;
         constexpr int PLAYER_COUNT = 10;
-        constexpr int WARM_UP_STEPS = 200;
+        const int WARM_UP_STEPS = Bench::IsSmokeRun() ? 20 : 200;
         constexpr float STEP_SECONDS = 0.5f;
 
         class CultureBenchConstants final : public GameplayConstants

@@ -18,6 +18,8 @@
 #include "Support/TestEntity.h"
 #include "Support/TestWorld.h"
 
+#include "Support/SmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -26,7 +28,8 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int ICON_COUNT = 1999;
+        // A smoke run (Support/SmokeRun.h) makes a fifth of them.
+        const int ICON_COUNT = Bench::IsSmokeRun() ? 399 : 1999;
         constexpr int ICON_SIZE = 24;
 
         void BM_HUDIconFrame(benchmark::State& state)

@@ -9,6 +9,8 @@
 //    and the band box's group and the marks come on top. Where it stands:
 //    0.8 to 0.95 ms at a load of 10 to 14 on one core; a flat array of the
 //    drawn meshes' rectangles would leave the margin the target wants.
+// A smoke run (Support/SmokeRun.h) makes a fifth of the entities and icons:
+// making and releasing the test world's entities was nearly all of it.
 
 #include "Game/Interaction/EntityPicker.h"
 #include "Game/Interaction/GroupSelection.h"
@@ -17,14 +19,16 @@
 #include "Support/TestGalaxyView.h"
 #include "Support/TestWorld.h"
 
+#include "Support/SmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 namespace Kvar
 {
     namespace
     {
-        constexpr int ENTITY_COUNT = 5000;
-        constexpr int ICON_COUNT = 5000;
+        const int ENTITY_COUNT = Bench::IsSmokeRun() ? 1000 : 5000;
+        const int ICON_COUNT = ENTITY_COUNT;
         constexpr int GRID = 100;
 
         void BM_HoverFrame(benchmark::State& state)

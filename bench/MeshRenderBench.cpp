@@ -22,6 +22,8 @@
 #include "Support/TestGalaxyView.h"
 #include "Support/TestWorld.h"
 
+#include "Support/SmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,7 +35,8 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int SHIPS = 2000;
+        // A smoke run (Support/SmokeRun.h) makes a fifth of them.
+        const int SHIPS = Bench::IsSmokeRun() ? 400 : 2000;
         constexpr int PLANETS = 200;
         constexpr int STARS = 50;
 

@@ -25,6 +25,8 @@
 //  destination position), the marker's orthonormal basis
 //  (GalaxyBasis::Set), and one line begin and end per piece, which are part
 //  of what the device records.
+// A smoke run (Support/SmokeRun.h) has a fifth of the units (its label is
+// then another): making and releasing them was nearly all of it.
 
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
@@ -37,6 +39,8 @@
 #include "Support/TestWorld.h"
 #include "Prim2DBenchDevice.h"
 
+#include "Support/SmokeRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -48,7 +52,7 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int UNIT_COUNT = 2000;
+        const int UNIT_COUNT = Bench::IsSmokeRun() ? 400 : 2000;
         constexpr int ORDERS_PER_UNIT = 3;
         constexpr int GRID = 50;
         constexpr unsigned UNIT_KINDS = Test::TestKind::Frigate | Test::TestKind::RigidBody |

@@ -3,7 +3,8 @@
 // others spread over the rest), owners taken in turn. A frigate arrives at
 // the crowded body and leaves again: every player's entry files it into its
 // own or attackable lists and takes it out again. Target: under 100
-// microseconds per arrival and departure (median, Release).
+// microseconds per arrival and departure (median, Release). A smoke run
+// (Support/SmokeRun.h) has a tenth of the ships and no repetitions.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -12,6 +13,8 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
+
+#include "Support/SmokeRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +27,8 @@ namespace Kvar
     {
         constexpr int PLAYER_COUNT = 10;
         constexpr int BODY_COUNT = 400;
-        constexpr int SHIP_COUNT = 20000;
-        constexpr int CROWDED_BODY_SHIPS = 2000;
+        const int SHIP_COUNT = Bench::IsSmokeRun() ? 2000 : 20000;
+        const int CROWDED_BODY_SHIPS = SHIP_COUNT / 10;
 
         class BenchPlayer final : public Entity, public IPlayer
         {
@@ -129,7 +132,7 @@ namespace Kvar
         }
         BENCHMARK(BM_ChildArrivesAndLeavesACrowdedBody)
             ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(5)
+            ->Repetitions(Bench::IsSmokeRun() ? 1 : 5)
             ->ReportAggregatesOnly(true);
     }
 }

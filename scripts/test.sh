@@ -61,13 +61,11 @@ tree=build/ci
 config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
   -DKVAR_SHARED_CODE_BASE=ON -DKVAR_TEST_UNITY_BATCH_SIZE=32)
 # Each test process pays the sanitizer runtime's start, the globals' and the
-# leak check's scan at exit (about a third of a second): with few cores, fewer
-# and larger shards keep both busy all the same.
-if [ "$jobs" -le 2 ]; then
-  config+=(-DKVAR_TESTS_PER_SHARD=48)
-else
-  config+=(-DKVAR_TESTS_PER_SHARD=24)
-fi
+# leak check's scan at exit (half a second and more in the larger programs):
+# shards of about 48 tests pay it half as often as shards of 24, and still
+# leave some hundred shards, enough to keep eight cores busy beside the
+# longest games.
+config+=(-DKVAR_TESTS_PER_SHARD=48)
 if command -v clang++ >/dev/null; then
   # Line tables are all a sanitizer's report and a stack trace need; full
   # debug information costs an eighth of the compile and a third of each

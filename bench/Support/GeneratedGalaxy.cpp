@@ -590,11 +590,18 @@ namespace Kvar::Bench
                 ++m_Made.mines;
             }
         }
-        // Three or four modules at each planet, 1,050 in all.
+        // Three or four modules at each planet, 1,050 in all. A smoke run's
+        // smaller scene has them at as many planets in a hundred as its
+        // percent, evenly spread: each module built updates every player,
+        // which made the modules most of a smoke run's set-up. A measured
+        // scene keeps them all at any percent.
+        const int modulePercent = IsSmokeRun() ? m_Percent : 100;
         int planetIndex = 0;
         for (Entity* planet : *galaxy.GetPlanetEntities())
         {
-            const int count = 3 + planetIndex++ % 2;
+            const bool hasModules = planetIndex * modulePercent % 100 < modulePercent;
+            const int count = hasModules ? 3 + planetIndex % 2 : 0;
+            ++planetIndex;
             PlanetModules& modules = *planet->GetIPlanetPtr()->GetModules();
             const EntityDefName type(u"ModuleDefense");
             const float distance =

@@ -10,7 +10,8 @@
 //  - 160 capital ships (3 guns, 5 abilities), 3,750 frigates (3 guns, 1
 //    ability), 3,000 of them carriers of a squad of 5 fighters (requested
 //    and manned at once);
-//  - 1,050 defence modules (3 guns, 1 ability), three or four a planet;
+//  - 1,050 defence modules (3 guns, 1 ability), three or four a planet (a
+//    smoke run's scene: at its percent of the planets);
 //  - 10,500 mines;
 //  - a lasting buff on every ship and module and on fighters up to 9,500.
 // About 64,500 entities: an owner holds at most 3 weapons, so the weapon pool

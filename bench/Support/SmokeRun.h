@@ -9,10 +9,12 @@
 
 namespace Kvar::Bench
 {
+    inline bool IsSmokeRun() { return std::getenv("KVAR_BENCH_SMOKE") != nullptr; }
+
     inline int FixedIterations(int count)
     {
         constexpr int SMOKE_ITERATIONS = 2;
-        return std::getenv("KVAR_BENCH_SMOKE") != nullptr ? std::min(count, SMOKE_ITERATIONS) : count;
+        return IsSmokeRun() ? std::min(count, SMOKE_ITERATIONS) : count;
     }
 
     // A scene's scale in percent of a full one: a smoke run makes a tenth of
@@ -21,6 +23,6 @@ namespace Kvar::Bench
     inline int ScenePercent(int percent)
     {
         constexpr int SMOKE_PERCENT = 10;
-        return std::getenv("KVAR_BENCH_SMOKE") != nullptr ? std::min(percent, SMOKE_PERCENT) : percent;
+        return IsSmokeRun() ? std::min(percent, SMOKE_PERCENT) : percent;
     }
 }

@@ -11,6 +11,9 @@
 #include "Engine/String/String.h"
 #include "Vextrel/BrushesConversion.h"
 
+#include <string>
+#include <vector>
+
 namespace Kvar
 {
     const ConversionKind ConversionTool::KINDS[] = {
@@ -41,6 +44,23 @@ namespace Kvar
     ArchiveForm ConversionTool::GetForm(const char16_t* formatWord)
     {
         return String::Compare(u"txt", formatWord) == 0 ? ArchiveForm::Text : ArchiveForm::Binary;
+    }
+
+    int ConversionTool::RunUtf8(int argc, const char* const* argv, std::FILE* out)
+    {
+        std::vector<std::u16string> arguments;
+        arguments.reserve(size_t(argc));
+        for (int i = 0; i < argc; ++i)
+        {
+            arguments.push_back(Platform::ToUtf16(argv[i]));
+        }
+        std::vector<const char16_t*> wideArgv;
+        wideArgv.reserve(arguments.size());
+        for (const std::u16string& argument : arguments)
+        {
+            wideArgv.push_back(argument.c_str());
+        }
+        return Run(argc, wideArgv.data(), out);
     }
 
     int ConversionTool::Run(int argc, const char16_t* const* argv, std::FILE* out)

@@ -80,6 +80,10 @@ namespace Kvar
         // texture system's folder is set first, before the arguments are
         // looked at.
         static int Run(int argc, const char16_t* const* argv, std::FILE* out);
+        // The tool's main but for the process set-up: the arguments as the
+        // system passes them (UTF-8) decoded to UTF-16, then Run. Tests run
+        // it in process where a start of the tool would prove nothing more.
+        static int RunUtf8(int argc, const char* const* argv, std::FILE* out);
 
         // Text for exactly "txt"; anything else, or no word, is binary.
         static ArchiveForm GetForm(const char16_t* formatWord);

@@ -1,10 +1,12 @@
 // The brushes conversion as its users run it: the tool as a process, files
 // in a temporary folder. The sample set (samples/Brushes/Sample.brushes: one
 // brush of each content kind, four textures) is the text the tool writes for
-// it, byte for byte.
+// it, byte for byte. The table of sources that cannot be read runs the tool
+// in process (ToolInProcess.h).
 
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
+#include "Vextrel/ToolInProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,13 @@ namespace Kvar
         {
             folder.MakeFolder("run/here");
             return Kvar::Test::RunProcess(VEXTREL_PATH, arguments, folder.Native("run/here"));
+        }
+
+        Kvar::Test::ProcessResult ConvertInProcess(const Kvar::Test::TempFolder& folder,
+                                                   const std::vector<std::string>& arguments)
+        {
+            folder.MakeFolder("run/here");
+            return Kvar::Test::RunToolInProcess(arguments, folder.Native("run/here"));
         }
 
         // The textures the sample names, so that the tool finds every one.
@@ -164,7 +173,7 @@ namespace Kvar
             for (const char* form : {"txt", "bin"})
             {
                 const Kvar::Test::ProcessResult run =
-                    RunTool(folder, {"brushes", source, folder.Native("out.brushes"), form});
+                    ConvertInProcess(folder, {"brushes", source, folder.Native("out.brushes"), form});
                 ExpectCleanExit(run, 1);
                 EXPECT_EQ("vextrel: could not read '" + source + "'; nothing was written.", LastLine(run.standardError));
                 EXPECT_FALSE(folder.Exists("out.brushes"));

@@ -1,11 +1,15 @@
 // Damaged sources, as a user's typing or a broken copy leaves them, through
-// the tool as a process: whatever the damage, the conversion fails (exit 1),
+// the tool's entry point: whatever the damage, the conversion fails (exit 1),
 // writes nothing, and says once what failed and where (the file, the line and
-// the key, or the key and the byte offset), then gives its closing line.
+// the key, or the key and the byte offset), then gives its closing line. The
+// tables run the tool in process (ToolInProcess.h); what a damaged source
+// leaves at a process's exit is seen by GlobalsTest.cpp, a full disk and a
+// path too long for a report here, with the tool as a process.
 
 #include "Support/EntityFixtures.h"
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
+#include "Vextrel/ToolInProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +64,7 @@ namespace Kvar
         Kvar::Test::ProcessResult RunTool(const Kvar::Test::TempFolder& folder, const std::vector<std::string>& arguments)
         {
             folder.MakeFolder("run/here");
-            return Kvar::Test::RunProcess(VEXTREL_PATH, arguments, folder.Native("run/here"));
+            return Kvar::Test::RunToolInProcess(arguments, folder.Native("run/here"));
         }
 
         size_t CountOf(const std::string& text, const std::string& part)
@@ -122,10 +126,9 @@ namespace Kvar
                 EXPECT_EQ(1u, CountOf(run.standardError, where)) << where << "\n" << run.standardError;
                 EXPECT_EQ("vextrel: could not read '" + sourcePath + "'; nothing was written.",
                           LastLine(run.standardError));
-                for (const char* sign : {"Sanitizer", "runtime error", "openFiles", "fileArchiveCount", "assert!"})
-                {
-                    EXPECT_EQ(std::string::npos, run.standardError.find(sign)) << run.standardError;
-                }
+                // No assertion beside the report (the sanitizers' findings end
+                // the test, and what is left open fails it, in RunTool).
+                EXPECT_EQ(std::string::npos, run.standardError.find("assert!")) << run.standardError;
             }
         }
 

@@ -1,7 +1,8 @@
 // The entity conversion as its users run it (the tool as a process, on the
 // smallest real record, a planet connection, whose file is its type alone),
 // and in process with the tests' gadget record, whose keys show the whole
-// road: parts, own keys, counted lists.
+// road: parts, own keys, counted lists. The table of sources that yield no
+// definition runs the tool's entry point in process (ToolInProcess.h).
 
 #include "Vextrel/ConversionTool.h"
 
@@ -9,6 +10,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 #include "Support/TestEntityRecord.h"
+#include "Vextrel/ToolInProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,15 @@ namespace Kvar
         {
             folder.MakeFolder("run/here");
             return Kvar::Test::RunProcess(VEXTREL_PATH, arguments, folder.Native("run/here"));
+        }
+
+        // The tables of sources the loader refuses run the tool in process
+        // (ToolInProcess.h), in the same kind of folder.
+        Kvar::Test::ProcessResult ConvertInProcess(const Kvar::Test::TempFolder& folder,
+                                                   const std::vector<std::string>& arguments)
+        {
+            folder.MakeFolder("run/here");
+            return Kvar::Test::RunToolInProcess(arguments, folder.Native("run/here"));
         }
 
         void ExpectCleanExit(const Kvar::Test::ProcessResult& run, int exitCode)
@@ -181,7 +192,7 @@ namespace Kvar
             for (const char* destination : {"new.entity", "kept.entity"})
             {
                 const Kvar::Test::ProcessResult run =
-                    RunTool(folder, {"entity", source, folder.Native(destination), "txt"});
+                    ConvertInProcess(folder, {"entity", source, folder.Native(destination), "txt"});
                 ExpectCleanExit(run, 1);
                 EXPECT_NE(std::string::npos, run.standardError.find(c.report)) << c.what << "\n" << run.standardError;
                 EXPECT_EQ("vextrel: could not read '" + source + "'; nothing was written.", LastLine(run.standardError))

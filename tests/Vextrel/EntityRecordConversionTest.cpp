@@ -5,6 +5,7 @@
 #include "Support/EntityFixtures.h"
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
+#include "Vextrel/ToolInProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +47,13 @@ namespace Kvar
         EXPECT_FALSE(Kvar::Test::HandWrittenEntityFiles().empty()) << Kvar::Test::EntityFixtureFolder();
     }
 
-    // The files the record tests read in process, here through the tool as its
-    // users run it: text -> binary -> text gives the file back byte for byte
-    // (so binary -> text -> binary does too), with nothing on standard error.
+    // The files the record tests read, here through the tool's entry point
+    // (in process, ToolInProcess.h: the conversions above show the tool as a
+    // process): text -> binary -> text gives the file back byte for byte (so
+    // binary -> text -> binary does too), with nothing on standard error.
     // The defaults files are left out: a record written unread need not read
     // back silently (a mass of 0 is reported and raised). One test per file,
-    // so that the files spread over the processes that run the tests.
+    // so that a failure names it.
     class HandWrittenRecordFile : public ::testing::TestWithParam<std::filesystem::path>
     {
     };
@@ -66,12 +68,15 @@ namespace Kvar
         // The file's base name is the definition name, as in the game's data.
         const std::string name = path.filename().string();
         folder.WriteBytes(name, text);
-        const Kvar::Test::ProcessResult toBinary = Convert(folder, name, "Bin.entity", "bin");
+        const auto convert = [&folder](const std::string& from, const std::string& to, const char* form) {
+            return Kvar::Test::RunToolInProcess({"entity", folder.Native(from), folder.Native(to), form});
+        };
+        const Kvar::Test::ProcessResult toBinary = convert(name, "Bin.entity", "bin");
         EXPECT_EQ(0, toBinary.exitCode);
         EXPECT_EQ("", toBinary.standardError);
         EXPECT_EQ("BIN\n", folder.ReadBytes("Bin.entity").substr(0, 4));
 
-        const Kvar::Test::ProcessResult toText = Convert(folder, "Bin.entity", "Text.entity", "txt");
+        const Kvar::Test::ProcessResult toText = convert("Bin.entity", "Text.entity", "txt");
         EXPECT_EQ(0, toText.exitCode);
         EXPECT_EQ("", toText.standardError);
         EXPECT_EQ(text, folder.ReadBytes("Text.entity"));

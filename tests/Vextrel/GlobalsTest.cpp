@@ -9,30 +9,60 @@
 #include "Engine/Debug/Report.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Support/ProcessRun.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
 namespace Kvar
 {
+    // With a source of each kind that fails halfway through its keys: the
+    // tables of damaged sources run the tool in process, so the exit after
+    // such a read is seen here.
     TEST(Globals, ARunThatLeavesNothingBehindExitsSilently)
     {
+        Kvar::Test::TempFolder folder;
         const struct
+        {
+            const char* kind;
+            const char* sample;
+            const char* key;
+        } damaged[] = {
+            {"mesh", "Mesh/Sample.mesh", "NumMaterials"},
+            {"particle", "Particle/EngineTrail.particle", "NumEmitters"},
+            {"brushes", "Brushes/Sample.brushes", "brushCount"},
+            {"entity", "Entity/Overcharge.entity", "NumResearchPrerequisites"},
+        };
+        struct Run
         {
             std::vector<std::string> arguments;
             bool saysWhy; // a failed conversion explains itself on standard error
-        } runs[] = {
+        };
+        std::vector<Run> runs = {
             {{}, false},
             {{"mesh", "a.mesh"}, false},
             {{"planet", "a", "b"}, false},
             {{"mesh", "missing.mesh", "b.mesh"}, true},
         };
-        for (const auto& run : runs)
+        for (const auto& source : damaged)
+        {
+            std::ifstream file(std::string(VEXTREL_SAMPLES) + "/" + source.sample, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            const size_t at = bytes.find(std::string(source.key) + " ");
+            ASSERT_NE(std::string::npos, at) << source.sample;
+            bytes[at + std::strlen(source.key) - 1] = 'z';
+            const std::string name = std::string("damaged.") + source.kind;
+            folder.WriteBytes(name, bytes);
+            runs.push_back({{source.kind, folder.Native(name), folder.Native("out"), "txt"}, true});
+        }
+        for (const Run& run : runs)
         {
             const Kvar::Test::ProcessResult result = Kvar::Test::RunProcess(VEXTREL_PATH, run.arguments);
             std::string words;
@@ -41,9 +71,12 @@ namespace Kvar
                 words += " " + argument;
             }
             EXPECT_NE(run.saysWhy, result.standardError.empty()) << words << "\n" << result.standardError;
-            // The exit checks report as assertions; none may fire.
-            EXPECT_EQ(std::string::npos, result.standardError.find("assert!")) << words << "\n"
-                                                                                 << result.standardError;
+            // The exit checks report as assertions; none may fire, and the
+            // leak check finds nothing.
+            for (const char* sign : {"assert!", "Sanitizer", "runtime error"})
+            {
+                EXPECT_EQ(std::string::npos, result.standardError.find(sign)) << words << "\n" << result.standardError;
+            }
         }
     }
 

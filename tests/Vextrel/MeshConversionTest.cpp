@@ -1,10 +1,12 @@
 // The mesh conversion as its users run it: the tool as a process, files in a
 // temporary folder. The sample mesh (samples/Mesh/Sample.mesh: two materials,
 // a point, four vertices, two triangles) is the text the tool writes for its
-// data, byte for byte.
+// data, byte for byte. The table of sources that do not read whole runs the
+// tool in process (ToolInProcess.h).
 
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
+#include "Vextrel/ToolInProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,15 @@ namespace Kvar
         {
             folder.MakeFolder("run/here");
             return Kvar::Test::RunProcess(VEXTREL_PATH, arguments, folder.Native("run/here"));
+        }
+
+        // The tables of sources the loader refuses run the tool in process
+        // (ToolInProcess.h), in the same kind of folder.
+        Kvar::Test::ProcessResult ConvertInProcess(const Kvar::Test::TempFolder& folder,
+                                                   const std::vector<std::string>& arguments)
+        {
+            folder.MakeFolder("run/here");
+            return Kvar::Test::RunToolInProcess(arguments, folder.Native("run/here"));
         }
 
         // Nothing but the tool's own lines on standard output; on standard
@@ -227,7 +238,7 @@ namespace Kvar
             folder.WriteBytes("source.mesh", source.bytes);
             for (const char* destination : {"new.mesh", "out.mesh"})
             {
-                const Kvar::Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("source.mesh"), folder.Native(destination), "txt"});
+                const Kvar::Test::ProcessResult run = ConvertInProcess(folder, {"mesh", folder.Native("source.mesh"), folder.Native(destination), "txt"});
                 ExpectCleanExit(run, 1);
                 EXPECT_EQ("vextrel: could not read '" + folder.Native("source.mesh") + "'; nothing was written.",
                           LastLine(run.standardError))

@@ -2,7 +2,8 @@
 // in a temporary folder. The sample (samples/Particle/EngineTrail.particle:
 // every emitter and affector kind) is the text the tool writes for its data,
 // byte for byte; the fixture files come from the table of kinds and keys of
-// the particle tests.
+// the particle tests. The table of files that cannot be read whole runs the
+// tool in process (ToolInProcess.h).
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/Platform/TextConversion.h"
@@ -10,6 +11,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
+#include "Vextrel/ToolInProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,15 @@ namespace Kvar
         {
             folder.MakeFolder("run/here");
             return Kvar::Test::RunProcess(VEXTREL_PATH, arguments, folder.Native("run/here"));
+        }
+
+        // The tables of sources the loader refuses run the tool in process
+        // (ToolInProcess.h), in the same kind of folder.
+        Kvar::Test::ProcessResult ConvertInProcess(const Kvar::Test::TempFolder& folder,
+                                                   const std::vector<std::string>& arguments)
+        {
+            folder.MakeFolder("run/here");
+            return Kvar::Test::RunToolInProcess(arguments, folder.Native("run/here"));
         }
 
         // Nothing on standard output; on standard error no sign of the
@@ -109,7 +120,7 @@ namespace Kvar
                 for (const char* destination : {"new.particle", "kept.particle"})
                 {
                     const Kvar::Test::ProcessResult run =
-                        RunTool(folder, {"particle", folder.Native("in.particle"), folder.Native(destination), "txt"});
+                        ConvertInProcess(folder, {"particle", folder.Native("in.particle"), folder.Native(destination), "txt"});
                     ExpectCleanExit(run, 1);
                     EXPECT_NE(std::string::npos, run.standardError.find(Platform::ToUtf8(fault.reports.back().c_str())))
                         << run.standardError;

@@ -230,29 +230,29 @@ namespace Kvar
 
     // The end of the run of ASCII bytes other than line feed and CR from i,
     // at most up to end. Lines are mostly plain ASCII ending in CR LF, so the
-    // line feed is found with memchr and the bytes before it are checked in
-    // one pass the compiler can vectorise; anything else takes the byte loop.
+    // bytes are checked a block at a time, in a pass the compiler can
+    // vectorise, and only the block holding the run's end byte by byte. A
+    // call reads no further than that block: a line of many non-ASCII
+    // characters, each of which ends a call, is read once over all its calls
+    // (a check to the line feed at every call read such a line's rest again
+    // for each character).
     size_t File::SkipPlainAscii(const unsigned char* line, size_t i, size_t end)
     {
-        const void* lineFeed = std::memchr(line + i, '\n', end - i);
-        const size_t stop = lineFeed != nullptr ? size_t(static_cast<const unsigned char*>(lineFeed) - line) : end;
-        unsigned char high = 0;
-        size_t carriageReturns = 0;
-        for (size_t k = i; k < stop; ++k)
+        constexpr size_t BLOCK = 32;
+        while (end - i >= BLOCK)
         {
-            high |= line[k];
-            carriageReturns += line[k] == '\r' ? 1 : 0;
-        }
-        if ((high & 0x80) == 0)
-        {
-            if (carriageReturns == 0)
+            unsigned char high = 0;
+            unsigned char breaks = 0;
+            for (size_t k = i; k < i + BLOCK; ++k)
             {
-                return stop;
+                high |= line[k];
+                breaks |= static_cast<unsigned char>((line[k] == '\n') | (line[k] == '\r'));
             }
-            if (carriageReturns == 1 && line[stop - 1] == '\r')
+            if ((high & 0x80) != 0 || breaks != 0)
             {
-                return stop - 1;
+                break;
             }
+            i += BLOCK;
         }
         while (i < end && line[i] < 0x80 && line[i] != '\n' && line[i] != '\r')
         {
