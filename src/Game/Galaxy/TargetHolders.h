@@ -24,6 +24,12 @@
 // target to its notes, which stay where they are while the map moves its
 // slots, so that every release asks each holder set with one probe its
 // flush can load ahead (Prefetch).
+//
+// The tables keep what they grew to. MakeRoom, run between ticks, grows them
+// ahead to one target per listed holder (most holders hold one target at a
+// time), so that the notes units take inside their steps fit without the
+// tables growing there; only a store that outgrows that asks the heap
+// during a step.
 
 #include "Game/Entity/AddressMap.h"
 #include "Game/Entity/IndexedEntityList.h"
@@ -78,6 +84,10 @@ namespace Kvar
         void Visit(Entity& target, bool includeTarget, VisitFunction visit);
         // Loads the target's entry ahead of a visit (AddressMap::Prefetch).
         void Prefetch(const Entity& target) const { m_Notes.Prefetch(&target); }
+        // Room for notes on as many targets as there are listed holders; once
+        // grown it costs a comparison. Only between ticks (Galaxy::Update
+        // after its flushes): it may allocate.
+        void MakeRoom();
 
     private:
         struct Holder
@@ -103,6 +113,7 @@ namespace Kvar
         void ForgetNotes(const Entity& target);
         // The holder's list number; 0 when it is not listed.
         uint64_t GetOrder(const Entity* holder) const;
+        int CountHolders() const;
         bool IsListed(const Holder& holder) const;
         // Keeps one note per listed holder that still holds the target; the
         // target's entry goes when none is left.
@@ -123,6 +134,8 @@ namespace Kvar
         // once per few targets; forgotten notes are reused.
         std::vector<std::vector<Notes>> m_NoteBlocks;
         std::vector<Notes*> m_FreeNotes;
+        // The targets MakeRoom last made room for.
+        std::size_t m_Room = 0;
         // Visits under way: notes are not pruned while one walks them.
         int m_Visiting = 0;
         // The outermost visit's heap of holders still to visit, kept so that
