@@ -8,8 +8,8 @@
 //    largest AI step of a tick, the whole tick's mean, the unit steps heard
 //    and the heap allocations in the AI step, also per unit step. Target
 //    (Release): mean AI step under 2 ms, no heap allocation in the AI step
-//    (the target holders' note tables grow between ticks, to one target per
-//    holder, TargetHolders::MakeRoom; the computer players' searches are
+//    (the target holders' note tables grow between ticks, a doubling ahead
+//    of their notes, TargetHolders::MakeRoom; the computer players' searches are
 //    sized at the AI system's first tick, before the cycle). The galaxy's
 //    checksum and the deterministic stream's state are printed at the end:
 //    a change for speed must leave both as they were.

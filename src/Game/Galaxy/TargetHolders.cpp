@@ -12,6 +12,10 @@ namespace Kvar
         // Below this many notes a target's notes are only pruned by its visits.
         constexpr std::size_t TARGET_HOLDERS_FIRST_PRUNE = 8;
         constexpr std::size_t TARGET_HOLDERS_FIRST_NOTE_BLOCK = 64;
+        // Before its notes have grown, a table has room for this many targets
+        // (or as many as there are holders, when fewer): the first ticks'
+        // fights can take notes many times over within one step.
+        constexpr std::size_t TARGET_HOLDERS_FIRST_ROOM = 1024;
     }
 
     TargetHolders::Notes& TargetHolders::NotesOf(const Entity& target)
@@ -64,7 +68,8 @@ namespace Kvar
 
     void TargetHolders::MakeRoom()
     {
-        const std::size_t room = std::size_t(CountHolders());
+        const std::size_t room =
+            std::max(2 * m_Notes.Size(), std::min(std::size_t(CountHolders()), TARGET_HOLDERS_FIRST_ROOM));
         if (room <= m_Room)
         {
             return;

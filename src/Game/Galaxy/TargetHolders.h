@@ -26,10 +26,11 @@
 // flush can load ahead (Prefetch).
 //
 // The tables keep what they grew to. MakeRoom, run between ticks, grows them
-// ahead to one target per listed holder (most holders hold one target at a
-// time), so that the notes units take inside their steps fit without the
-// tables growing there; only a store that outgrows that asks the heap
-// during a step.
+// ahead to room for twice the targets noted now (and from the start for a
+// first thousand, or one per holder when there are fewer holders), so that
+// the notes units take inside their steps fit without the tables growing
+// there unless the noted targets more than double within one tick; the
+// growth is spread over the ticks that come near it, one doubling at a time.
 
 #include "Game/Entity/AddressMap.h"
 #include "Game/Entity/IndexedEntityList.h"
@@ -84,9 +85,10 @@ namespace Kvar
         void Visit(Entity& target, bool includeTarget, VisitFunction visit);
         // Loads the target's entry ahead of a visit (AddressMap::Prefetch).
         void Prefetch(const Entity& target) const { m_Notes.Prefetch(&target); }
-        // Room for notes on as many targets as there are listed holders; once
-        // grown it costs a comparison. Only between ticks (Galaxy::Update
-        // after its flushes): it may allocate.
+        // Room for notes on twice as many targets as have notes now (at
+        // least the first room, TargetHolders.cpp); once grown it costs a
+        // comparison. Only between ticks (Galaxy::Update after its
+        // flushes): it may allocate.
         void MakeRoom();
 
     private:

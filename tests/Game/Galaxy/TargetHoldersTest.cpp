@@ -247,15 +247,14 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    // MakeRoom, run between ticks as the holder list grows, moves no notes:
-    // targets noted before it (in the first block of notes, the map at its
-    // old size) and after it (in the block it adds) are reached as a walk of
-    // the list reaches them.
+    // MakeRoom, run between ticks, moves no notes: targets noted before it
+    // (in the first block of notes, the map at its old size) and after it
+    // (in the block it adds) are reached as a walk of the list reaches them.
     TEST(TargetHolders, NotesTakenBeforeAndAfterMakeRoomAreReachedInListOrder)
     {
         ReportCapture capture;
         TestWorld world;
-        // More holders than the first block of notes has places, fewer first.
+        // More targets than the first block of notes has places, fewer first.
         constexpr int FIRST = 40;
         constexpr int ALL = 150;
         ScriptedHolding script;
