@@ -24,10 +24,18 @@
 //    mass move of units; 20 ms is ten mean ticks, what a game drops
 //    unseen. The largest ticks on a shared machine are the scheduler's:
 //    read the processor times and the page faults beside them. The squads
-//    step's largest (tick 50) is the home wells' first growth of each
-//    player's attackable lists as 3,000 squads join their wells at once:
-//    ten table doublings into fresh pages (about 370 page faults), no
-//    allocation per unit.
+//    step's largest (tick 50) is 3,000 squads joining their home wells at
+//    once: each home well's index of war units (IParent's sensor ships)
+//    doubles once, ten allocations, and the wells' lists touch fresh pages
+//    (about 370 page faults); no allocation per unit. The "ai" step's
+//    allocations are the computer players' searches, sized at its first
+//    tick, each player's reference entities, built when first asked (ticks
+//    1 to 45: the scene fills the fighter pool, so reference fighters come
+//    from the heap), and what the computer players create (the first
+//    mission's pool block, the galaxy's record index doubling). The target
+//    notes' tables grow between ticks (TargetHolders::MakeRoom), which the
+//    clock counts in the tick's last step, the one that also takes the
+//    flushes.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -7,12 +7,12 @@
 //    that every unit has had its first step); counters: the mean and the
 //    largest AI step of a tick, the whole tick's mean, the unit steps heard
 //    and the heap allocations in the AI step, also per unit step. Target
-//    (Release): mean AI step under 2 ms, no heap allocation per unit per step
-//    (what is left are the target holders' note tables growing by doubling
-//    while the fighters first form up, ticks 51 to 83; the computer
-//    players' searches are sized at the AI system's first tick, before the
-//    cycle). The galaxy's checksum and the deterministic stream's state are
-//    printed at the end: a change for speed must leave both as they were.
+//    (Release): mean AI step under 2 ms, no heap allocation in the AI step
+//    (the target holders' note tables grow between ticks, a doubling ahead
+//    of their notes, TargetHolders::MakeRoom; the computer players' searches are
+//    sized at the AI system's first tick, before the cycle). The galaxy's
+//    checksum and the deterministic stream's state are printed at the end:
+//    a change for speed must leave both as they were.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/AIUpdateSystem.h"

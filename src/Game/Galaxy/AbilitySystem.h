@@ -30,6 +30,8 @@ namespace Kvar
         void OnEntityRemoved(Entity& entity);
         // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
         void Prefetch(const Entity& entity) const { m_Holders.Prefetch(entity); }
+        // Between ticks: the target notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom() { m_Holders.MakeRoom(); }
 
     private:
         Galaxy& m_Galaxy;

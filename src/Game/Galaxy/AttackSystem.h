@@ -36,6 +36,8 @@ namespace Kvar
             m_AttackerList.Prefetch(entity);
             m_Holders.Prefetch(entity);
         }
+        // Between ticks: the target notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom() { m_Holders.MakeRoom(); }
         // The entity changed owner or lost its targetability.
         void OnTargetInvalidated(Entity& entity);
         // Relations between players changed: every attacker drops the targets

@@ -65,6 +65,8 @@ namespace Kvar
             damageUpdater.Prefetch(entity);
             m_DealerHolders.Prefetch(entity);
         }
+        // Between ticks: the target notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom() { m_DealerHolders.MakeRoom(); }
         // The end of the tick: each entity that died since is taken out of the
         // living-only systems through systems.RemoveEntityFromSystems(entity,
         // false) (the galaxy), then hears that it is detached.

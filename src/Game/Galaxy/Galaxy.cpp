@@ -321,6 +321,7 @@ namespace Kvar
         contents.systems.DetachDeadEntities();
         FlushCreatedEntities();
         ProcessReleases();
+        contents.systems.MakeRoom();
         GetPathFinder().SetUpdating(false);
     }
 

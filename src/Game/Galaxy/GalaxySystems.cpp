@@ -305,6 +305,18 @@ namespace Kvar
     void GalaxySystems::UpdateSpaceMines(float timeStep) { spaceMines.Update(timeStep); }
     void GalaxySystems::UpdateStars(float) { stars.Update(); }
     void GalaxySystems::UpdateStarBases(float) { starBases.Update(); }
+    void GalaxySystems::MakeRoom()
+    {
+        abilities.MakeRoom();
+        attack.MakeRoom();
+        damage.MakeRoom();
+        moves.MakeRoom();
+        orders.MakeRoom();
+        planets.MakeRoom();
+        squads.MakeRoom();
+        stars.MakeRoom();
+    }
+
     void GalaxySystems::UpdateSquads(float timeStep) { squads.Update(timeStep); }
     void GalaxySystems::UpdateSquadPositions(float) { squads.UpdatePositions(); }
     void GalaxySystems::UpdateEntryVehicles(float) { entryVehicles.Update(); }

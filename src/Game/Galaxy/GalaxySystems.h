@@ -213,6 +213,9 @@ namespace Kvar
         void Update(int tick);
         // The damage system's dead-entity pass, after the table.
         void DetachDeadEntities() { damage.DetachDeadEntities(*this); }
+        // After the tick's flushes: the tables that the next tick's steps fill
+        // grow here, ahead of them, instead of inside a unit's step.
+        void MakeRoom();
         void SetTickObserver(GalaxyTickObserver* observer) { m_pObserver = observer; }
 
         // One step of the table: a name, every N ticks, N x 0.01 s.

@@ -38,6 +38,8 @@ namespace Kvar
             m_MoveEntityList.Prefetch(entity);
             m_Holders.Prefetch(entity);
         }
+        // Between ticks: the target notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom() { m_Holders.MakeRoom(); }
         // The entity clears its own queue if it is a mover; no mover keeps
         // a segment that targets it.
         void OnEntityLostTargetability(Entity& entity);

@@ -37,6 +37,8 @@ namespace Kvar
             m_orderList.Prefetch(entity);
             m_Holders.Prefetch(entity);
         }
+        // Between ticks: the target notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom() { m_Holders.MakeRoom(); }
 
         const EntityList& GetEntities() const { return m_orderList.GetList(); }
 

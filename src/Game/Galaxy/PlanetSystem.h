@@ -49,6 +49,12 @@ namespace Kvar
             m_RallyHolders.Prefetch(entity);
             m_ExtractorHolders.Prefetch(entity);
         }
+        // Between ticks: the target notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom()
+        {
+            m_RallyHolders.MakeRoom();
+            m_ExtractorHolders.MakeRoom();
+        }
         // The module's planet files it again under its new owner.
         void OnModuleOwnerChanged(Entity& module);
 

@@ -29,6 +29,8 @@ namespace Kvar
         void DropTarget(Entity& target);
         // Loads the target's entry ahead of DropTarget (AddressMap::Prefetch).
         void Prefetch(const Entity& target) const { m_Holders.Prefetch(target); }
+        // Between ticks: the notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom() { m_Holders.MakeRoom(); }
 
     private:
         TargetHolders m_Holders;

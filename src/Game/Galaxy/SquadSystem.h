@@ -39,6 +39,8 @@ namespace Kvar
         void RemoveEntity(Entity& entity);
         // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
         void Prefetch(const Entity& entity) const { m_IllusionHolders.Prefetch(entity); }
+        // Between ticks: the target notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom() { m_IllusionHolders.MakeRoom(); }
         void Update(float timeStep);
         void UpdatePositions();
 

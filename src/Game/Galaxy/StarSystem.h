@@ -31,6 +31,8 @@ namespace Kvar
         void RemoveEntity(Entity& entity) { m_RallyHolders.DropTarget(entity); }
         // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
         void Prefetch(const Entity& entity) const { m_RallyHolders.Prefetch(entity); }
+        // Between ticks: the target notes' tables grow ahead (TargetHolders::MakeRoom).
+        void MakeRoom() { m_RallyHolders.MakeRoom(); }
 
     private:
         Galaxy& m_Galaxy;

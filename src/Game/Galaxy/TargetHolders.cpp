@@ -12,6 +12,10 @@ namespace Kvar
         // Below this many notes a target's notes are only pruned by its visits.
         constexpr std::size_t TARGET_HOLDERS_FIRST_PRUNE = 8;
         constexpr std::size_t TARGET_HOLDERS_FIRST_NOTE_BLOCK = 64;
+        // Before its notes have grown, a table has room for this many targets
+        // (or as many as there are holders, when fewer): the first ticks'
+        // fights can take notes many times over within one step.
+        constexpr std::size_t TARGET_HOLDERS_FIRST_ROOM = 1024;
     }
 
     TargetHolders::Notes& TargetHolders::NotesOf(const Entity& target)
@@ -60,6 +64,53 @@ namespace Kvar
             notes->pruneAt = 0;
             m_FreeNotes.push_back(notes);
         }
+    }
+
+    void TargetHolders::MakeRoom()
+    {
+        const std::size_t room =
+            std::max(2 * m_Notes.Size(), std::min(std::size_t(CountHolders()), TARGET_HOLDERS_FIRST_ROOM));
+        if (room <= m_Room)
+        {
+            return;
+        }
+        m_Room = room;
+        m_Notes.Reserve(room);
+        // Every note made is either a target's or free, and the newest
+        // block's unused places are the only others NewNotes hands out.
+        std::size_t made = 0;
+        for (const std::vector<Notes>& block : m_NoteBlocks)
+        {
+            made += block.size();
+        }
+        const std::size_t spare = m_NoteBlocks.empty() ? 0 : m_NoteBlocks.back().capacity() - m_NoteBlocks.back().size();
+        if (made + spare < room)
+        {
+            const std::size_t doubled =
+                m_NoteBlocks.empty() ? TARGET_HOLDERS_FIRST_NOTE_BLOCK : 2 * m_NoteBlocks.back().capacity();
+            // A block of its own or one more doubling, whichever is larger;
+            // the newest block's unused places are given up.
+            m_NoteBlocks.emplace_back().reserve(std::max(room - made, doubled));
+        }
+        // Doublings from the first block: a few dozen blocks reach any store.
+        constexpr std::size_t BLOCKS_KEPT = 32;
+        m_NoteBlocks.reserve(std::max(BLOCKS_KEPT, m_NoteBlocks.size() + 1));
+        std::size_t notes = 0;
+        for (const std::vector<Notes>& block : m_NoteBlocks)
+        {
+            notes += block.capacity();
+        }
+        m_FreeNotes.reserve(notes);
+    }
+
+    int TargetHolders::CountHolders() const
+    {
+        if (m_pList != nullptr)
+        {
+            return m_pList->Size();
+        }
+        const EntityList* holders = m_pGalaxy->GetEntityListOfType(m_Type);
+        return holders != nullptr ? holders->Size() : 0;
     }
 
     uint64_t TargetHolders::GetOrder(const Entity* holder) const

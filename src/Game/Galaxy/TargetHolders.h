@@ -24,6 +24,13 @@
 // target to its notes, which stay where they are while the map moves its
 // slots, so that every release asks each holder set with one probe its
 // flush can load ahead (Prefetch).
+//
+// The tables keep what they grew to. MakeRoom, run between ticks, grows them
+// ahead to room for twice the targets noted now (and from the start for a
+// first thousand, or one per holder when there are fewer holders), so that
+// the notes units take inside their steps fit without the tables growing
+// there unless the noted targets more than double within one tick; the
+// growth is spread over the ticks that come near it, one doubling at a time.
 
 #include "Game/Entity/AddressMap.h"
 #include "Game/Entity/IndexedEntityList.h"
@@ -78,6 +85,11 @@ namespace Kvar
         void Visit(Entity& target, bool includeTarget, VisitFunction visit);
         // Loads the target's entry ahead of a visit (AddressMap::Prefetch).
         void Prefetch(const Entity& target) const { m_Notes.Prefetch(&target); }
+        // Room for notes on twice as many targets as have notes now (at
+        // least the first room, TargetHolders.cpp); once grown it costs a
+        // comparison. Only between ticks (Galaxy::Update after its
+        // flushes): it may allocate.
+        void MakeRoom();
 
     private:
         struct Holder
@@ -103,6 +115,7 @@ namespace Kvar
         void ForgetNotes(const Entity& target);
         // The holder's list number; 0 when it is not listed.
         uint64_t GetOrder(const Entity* holder) const;
+        int CountHolders() const;
         bool IsListed(const Holder& holder) const;
         // Keeps one note per listed holder that still holds the target; the
         // target's entry goes when none is left.
@@ -123,6 +136,8 @@ namespace Kvar
         // once per few targets; forgotten notes are reused.
         std::vector<std::vector<Notes>> m_NoteBlocks;
         std::vector<Notes*> m_FreeNotes;
+        // The targets MakeRoom last made room for.
+        std::size_t m_Room = 0;
         // Visits under way: notes are not pruned while one walks them.
         int m_Visiting = 0;
         // The outermost visit's heap of holders still to visit, kept so that

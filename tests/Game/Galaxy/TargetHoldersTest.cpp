@@ -246,4 +246,62 @@ namespace Kvar::Test
         s_Scripted = nullptr;
         capture.ExpectNone();
     }
+
+    // MakeRoom, run between ticks, moves no notes: targets noted before it
+    // (in the first block of notes, the map at its old size) and after it
+    // (in the block it adds) are reached as a walk of the list reaches them.
+    TEST(TargetHolders, NotesTakenBeforeAndAfterMakeRoomAreReachedInListOrder)
+    {
+        ReportCapture capture;
+        TestWorld world;
+        // More targets than the first block of notes has places, fewer first.
+        constexpr int FIRST = 40;
+        constexpr int ALL = 150;
+        ScriptedHolding script;
+        IndexedEntityList list;
+        for (int i = 0; i < ALL; ++i)
+        {
+            script.pool.push_back(&world.Create(TestKind::Frigate));
+        }
+        TargetHolders holders(list, &ScriptHolds, &ScriptNotesHeld);
+        s_Scripted = &script;
+        // The holders join, room is made between ticks, then each takes a
+        // target of its own and the one all share.
+        const auto join = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+            {
+                list.PushBack(*script.pool[size_t(i)]);
+                holders.NoteHeld(*script.pool[size_t(i)]);
+            }
+            holders.MakeRoom();
+            for (int i = from; i < to; ++i)
+            {
+                for (int target : {(i + 1) % ALL, 0})
+                {
+                    script.held.insert({i, target});
+                    holders.Note(*script.pool[size_t(i)], script.pool[size_t(target)]);
+                }
+            }
+        };
+        join(0, FIRST);
+        join(FIRST, ALL);
+        for (int target = ALL - 1; target >= 0; --target)
+        {
+            std::vector<int> expected;
+            for (const Entity* listed : list.GetList())
+            {
+                const int index = script.IndexOf(*listed);
+                if (script.held.count({index, target}) != 0)
+                {
+                    expected.push_back(index);
+                }
+            }
+            script.visited.clear();
+            holders.Visit(*script.pool[size_t(target)], false, &ScriptDrops);
+            EXPECT_EQ(expected, script.visited) << "target " << target;
+        }
+        EXPECT_TRUE(script.held.empty());
+        s_Scripted = nullptr;
+        capture.ExpectNone();
+    }
 }
