@@ -49,7 +49,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -251,6 +254,37 @@ namespace Kvar
                 }
             }
 
+            // Every ship's place, orientation and velocities, bit for bit.
+            uint32_t GetCheckSum() const
+            {
+                uint32_t hash = 2166136261u;
+                auto add = [&hash](const void* data, size_t size) {
+                    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+                    for (size_t i = 0; i < size; ++i)
+                    {
+                        hash = (hash ^ bytes[i]) * 16777619u;
+                    }
+                };
+                auto addVector = [&add](const Vector3& v) {
+                    const float values[3] = {v.x, v.y, v.z};
+                    add(values, sizeof(values));
+                };
+                for (const std::unique_ptr<BenchShip>& ship : ships)
+                {
+                    const GalaxyPosition& position = ship->basis.m_Position;
+                    const int sector[3] = {position.m_SectorIndexX, position.m_SectorIndexY, position.m_SectorIndexZ};
+                    add(sector, sizeof(sector));
+                    addVector(position.m_SectorPosition);
+                    for (int row = 0; row < 3; ++row)
+                    {
+                        addVector(ship->basis.m_Orientation.GetRow(row));
+                    }
+                    addVector(ship->GetLinearVelocity());
+                    addVector(ship->GetAngularVelocity());
+                }
+                return hash;
+            }
+
             Galaxy galaxy;
             Mesh mesh;
             std::vector<std::unique_ptr<BenchWell>> wells;
@@ -293,7 +327,37 @@ namespace Kvar
         }
         // The argument: the look-ahead runs on every how many ticks.
         BENCHMARK(BM_MotionTick)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+        // A fixed run the timings do not decide: the ships' end state and the
+        // deterministic stream's after 100 ticks at each cadence, which a
+        // change made for speed must leave as they were.
+        void PrintEndStates()
+        {
+            for (const int lookAheadInterval : {1, 10})
+            {
+                g_Core.GetDeterministicRandomStream().Seed(1);
+                BenchGalaxy galaxy;
+                for (int i = 0; i < 100; ++i)
+                {
+                    galaxy.Tick(lookAheadInterval);
+                }
+                std::printf("look-ahead every %d: ships' checksum %08x, deterministic stream state %d\n",
+                            lookAheadInterval, unsigned(galaxy.GetCheckSum()),
+                            int(g_Core.GetDeterministicRandomStream().GetSeed()));
+            }
+        }
     }
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    Kvar::PrintEndStates();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
