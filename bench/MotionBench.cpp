@@ -17,10 +17,16 @@
 //   valgrind --tool=callgrind MotionBench
 //     --benchmark_filter='BM_MotionTick/1$' --benchmark_min_time=0.01
 // (one measured tick after the 20 of warm-up, with the scene's making).
-// Where it stands: about 6 ms with the look-ahead every tick and 3 ms on
-// every tenth on a quiet core (8 and 4 ms at a load of 14); what is left
-// is the box tests' count (a cheaper bound before them) and the bubbles'
-// rebuilding every pass.
+// Where it stands: with the look-ahead every tick 6.3 ms of CPU a tick at a
+// load of 12 to 15 (6.8 to 8.3 ms before the look-ahead skipped the path
+// test of a ship no nearer than the obstacle it has found, which took a
+// third of the instructions of its path tests), on every tenth 3.2 to
+// 3.6 ms. What is left: the bubbles' building (every ship against every
+// bubble of its well, twice: some 3.5 million instructions a tick), the
+// steering's matrix work (some 5.7 million: orientations, rotations and
+// products, each out of line) and the box test itself (some 1,500
+// instructions for a pair that overlaps, 15 axes). The end states printed
+// first must stay as they are.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Render/Mesh/Mesh.h"
