@@ -85,16 +85,21 @@ namespace Kvar::MotionPasses
                     {
                         return;
                     }
-                    const float distance = SurfaceDistance(*mover, other);
-                    if (nearest != nullptr && !(distance < nearestDistance) &&
-                        !ICollidable::MayPathTestDraw(*mover, other))
+                    if (nearest != nullptr)
                     {
-                        return;
+                        const float distance = SurfaceDistance(*mover, other);
+                        const bool isNearer = distance < nearestDistance;
+                        if ((isNearer || ICollidable::MayPathTestDraw(*mover, other)) &&
+                            ICollidable::IsPathBlockedBy(*mover, other) && isNearer)
+                        {
+                            nearest = &other;
+                            nearestDistance = distance;
+                        }
                     }
-                    if (ICollidable::IsPathBlockedBy(*mover, other) && (nearest == nullptr || distance < nearestDistance))
+                    else if (ICollidable::IsPathBlockedBy(*mover, other))
                     {
                         nearest = &other;
-                        nearestDistance = distance;
+                        nearestDistance = SurfaceDistance(*mover, other);
                     }
                 };
                 for (Entity* other : bubble.m_entities)
