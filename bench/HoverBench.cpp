@@ -7,8 +7,19 @@
 //    drawn mesh, 10,000 in all, tens of microseconds; the meshes are still
 //    reached by a walk over the rendered entities, each a pointer to chase,
 //    and the band box's group and the marks come on top. Where it stands:
-//    0.8 to 0.95 ms at a load of 10 to 14 on one core; a flat array of the
-//    drawn meshes' rectangles would leave the margin the target wants.
+//    0.58 to 0.75 ms at a load of 15 on one core (0.76 to 1.03 ms in the
+//    same runs before the icon pass tested an icon's distance before its
+//    entity); a flat array of the drawn meshes' rectangles would take the
+//    remaining entity walks out.
+//    The test entity is 136 KB, 119 KB of it the definition parts every
+//    TestEntity carries (TestEntityDefinitions: the planet's 27 KB, the
+//    star base upgrade's 23, the unit sound's 16, the weapon owner's 12, the
+//    star's 11, fixed-capacity records); so 5,000 of them stride 136 KB and
+//    each entity reached is a page of its own. Moved to a block of their
+//    own the parts did not help (the heap lays block after entity, the
+//    same stride, and one more pointer); sharing one default among the
+//    entities that do not use a part needs the tests to reach the parts
+//    through accessors.
 // A smoke run (Support/SmokeRun.h) makes a fifth of the entities and icons:
 // making and releasing the test world's entities was nearly all of it.
 

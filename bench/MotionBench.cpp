@@ -17,10 +17,16 @@
 //   valgrind --tool=callgrind MotionBench
 //     --benchmark_filter='BM_MotionTick/1$' --benchmark_min_time=0.01
 // (one measured tick after the 20 of warm-up, with the scene's making).
-// Where it stands: about 6 ms with the look-ahead every tick and 3 ms on
-// every tenth on a quiet core (8 and 4 ms at a load of 14); what is left
-// is the box tests' count (a cheaper bound before them) and the bubbles'
-// rebuilding every pass.
+// Where it stands: with the look-ahead every tick 6.3 ms of CPU a tick at a
+// load of 12 to 15 (6.8 to 8.3 ms before the look-ahead skipped the path
+// test of a ship no nearer than the obstacle it has found, which took a
+// third of the instructions of its path tests), on every tenth 3.2 to
+// 3.6 ms. What is left: the bubbles' building (every ship against every
+// bubble of its well, twice: some 3.5 million instructions a tick), the
+// steering's matrix work (some 5.7 million: orientations, rotations and
+// products, each out of line) and the box test itself (some 1,500
+// instructions for a pair that overlaps, 15 axes). The end states printed
+// first must stay as they are.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Render/Mesh/Mesh.h"
@@ -49,7 +55,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -251,6 +260,37 @@ namespace Kvar
                 }
             }
 
+            // Every ship's place, orientation and velocities, bit for bit.
+            uint32_t GetCheckSum() const
+            {
+                uint32_t hash = 2166136261u;
+                auto add = [&hash](const void* data, size_t size) {
+                    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+                    for (size_t i = 0; i < size; ++i)
+                    {
+                        hash = (hash ^ bytes[i]) * 16777619u;
+                    }
+                };
+                auto addVector = [&add](const Vector3& v) {
+                    const float values[3] = {v.x, v.y, v.z};
+                    add(values, sizeof(values));
+                };
+                for (const std::unique_ptr<BenchShip>& ship : ships)
+                {
+                    const GalaxyPosition& position = ship->basis.m_Position;
+                    const int sector[3] = {position.m_SectorIndexX, position.m_SectorIndexY, position.m_SectorIndexZ};
+                    add(sector, sizeof(sector));
+                    addVector(position.m_SectorPosition);
+                    for (int row = 0; row < 3; ++row)
+                    {
+                        addVector(ship->basis.m_Orientation.GetRow(row));
+                    }
+                    addVector(ship->GetLinearVelocity());
+                    addVector(ship->GetAngularVelocity());
+                }
+                return hash;
+            }
+
             Galaxy galaxy;
             Mesh mesh;
             std::vector<std::unique_ptr<BenchWell>> wells;
@@ -293,7 +333,37 @@ namespace Kvar
         }
         // The argument: the look-ahead runs on every how many ticks.
         BENCHMARK(BM_MotionTick)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+        // A fixed run the timings do not decide: the ships' end state and the
+        // deterministic stream's after 100 ticks at each cadence, which a
+        // change made for speed must leave as they were.
+        void PrintEndStates()
+        {
+            for (const int lookAheadInterval : {1, 10})
+            {
+                g_Core.GetDeterministicRandomStream().Seed(1);
+                BenchGalaxy galaxy;
+                for (int i = 0; i < 100; ++i)
+                {
+                    galaxy.Tick(lookAheadInterval);
+                }
+                std::printf("look-ahead every %d: ships' checksum %08x, deterministic stream state %d\n",
+                            lookAheadInterval, unsigned(galaxy.GetCheckSum()),
+                            int(g_Core.GetDeterministicRandomStream().GetSeed()));
+            }
+        }
     }
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    Kvar::PrintEndStates();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

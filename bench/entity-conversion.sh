@@ -20,6 +20,14 @@
 # copied with 1 MB writes and 4.8 MB copied with 4 KB writes (dd bs=4k), at
 # 19 faults in the code either way. Compare two builds only as files
 # written alike, and count the faults beside the peak.
+# Where the peak of the largest file's run goes (Release, copied with 4 KB
+# writes): the code a run executes, which the ordered link keeps in a few
+# windows (src/Vextrel/CMakeLists.txt; spread over the binary it kept
+# 4.4 MB of code resident, together about 1 MB); read-only data about 1 MB;
+# the relocated virtual tables, 0.4 MB, every page written before main; the
+# globals' storage their constructors write, about 0.6 MB (g_Game's
+# members half of it); the player record's block, zeroed whole by its
+# value-initialisation (about 0.25 MB).
 #
 #   bench/entity-conversion.sh [file count]        default 3000
 #   KVAR_VEXTREL=path/to/vextrel bench/entity-conversion.sh

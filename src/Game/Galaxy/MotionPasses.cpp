@@ -76,16 +76,30 @@ namespace Kvar::MotionPasses
                 }
                 Entity* nearest = nullptr;
                 float nearestDistance = 0.0f;
+                // The nearest obstacle on the path. Once one is found, only a
+                // nearer one can take its place, so the path test (the pass's
+                // dearest step) is skipped for the others unless it could draw
+                // from the deterministic stream.
                 auto consider = [&](Entity& other) {
-                    if (&other == mover || !ICollidable::IsPathBlockedBy(*mover, other))
+                    if (&other == mover)
                     {
                         return;
                     }
-                    const float distance = SurfaceDistance(*mover, other);
-                    if (nearest == nullptr || distance < nearestDistance)
+                    if (nearest != nullptr)
+                    {
+                        const float distance = SurfaceDistance(*mover, other);
+                        const bool isNearer = distance < nearestDistance;
+                        if ((isNearer || ICollidable::MayPathTestDraw(*mover, other)) &&
+                            ICollidable::IsPathBlockedBy(*mover, other) && isNearer)
+                        {
+                            nearest = &other;
+                            nearestDistance = distance;
+                        }
+                    }
+                    else if (ICollidable::IsPathBlockedBy(*mover, other))
                     {
                         nearest = &other;
-                        nearestDistance = distance;
+                        nearestDistance = SurfaceDistance(*mover, other);
                     }
                 };
                 for (Entity* other : bubble.m_entities)

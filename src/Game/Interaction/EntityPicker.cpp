@@ -297,8 +297,9 @@ namespace Kvar
             const float w = PixelDistance(cursor, centre);
             if (trackNearest)
             {
-                const bool isEligible = IsPipCloud(entity) || CanBeUnderCursor(entity);
-                if (isEligible && w < m_NearestEntityDistance)
+                // The distance first: the icons are a flat array, their
+                // entities are not, and few icons come nearer than the best.
+                if (w < m_NearestEntityDistance && (IsPipCloud(entity) || CanBeUnderCursor(entity)))
                 {
                     m_NearestEntityDistance = w;
                     m_pNearestEntityToCursor = StandInForNearest(entity);

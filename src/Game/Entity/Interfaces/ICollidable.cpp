@@ -365,6 +365,20 @@ namespace Kvar
         return AreBoxesOverlapping(path, box, push, depth);
     }
 
+    bool ICollidable::MayPathTestDraw(const Entity& mover, const Entity& other)
+    {
+        const ICollidable* m = mover.GetICollidablePtr();
+        const ICollidable* o = other.GetICollidablePtr();
+        if (m == nullptr || o == nullptr || IsPlanetOrStar(other))
+        {
+            return false;
+        }
+        // The box test draws when the centres are within 1 of each other; the
+        // margin keeps this answer on the safe side of its rounding.
+        const Vector3 offset = PositionOf(mover).GetVectorTo(PositionOf(other));
+        return (offset + o->m_box.centre - m->m_pathBox.centre).GetLengthSquared() <= 4.0f;
+    }
+
     void ICollidable::AvoidObstacle(Entity& obstacle, Entity& mover)
     {
         OnCollision(obstacle, mover, UnitOf(PositionOf(obstacle).GetVectorTo(PositionOf(mover))));

@@ -56,6 +56,11 @@ namespace Kvar
         // obstacle towards the entity.
         static void OnCollision(Entity& obstacle, Entity& entity, const Vector3& normal);
         static bool IsPathBlockedBy(const Entity& mover, const Entity& other);
+        // Whether IsPathBlockedBy may draw from the deterministic stream (the
+        // box test of two boxes whose centres nearly meet); false only when it
+        // certainly does not, so a caller may skip a test it needs no answer
+        // of without changing the stream.
+        static bool MayPathTestDraw(const Entity& mover, const Entity& other);
         static void AvoidObstacle(Entity& obstacle, Entity& mover);
         static bool IsImmovableAgainst(const Entity& entity, const Entity& other);
         static bool IsMoving(const ICollidable& collidable);

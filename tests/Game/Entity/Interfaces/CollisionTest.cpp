@@ -4,6 +4,7 @@
 
 #include "Game/Entity/Interfaces/ICollidable.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Interfaces/IMove.h"
@@ -289,6 +290,70 @@ namespace Kvar
             EXPECT_NEAR(Math::Abs(detour.m_offset.x) + Math::Abs(detour.m_offset.y), 200.0f, 1e-2f);
             EXPECT_NEAR(detour.m_offset.z, 400.0f, 1e-2f);
             EXPECT_EQ(a.GetMoveSegmentCount(), 2);
+        }
+
+        // The look-ahead skips the path test of a ship no nearer than the
+        // obstacle it has already found: whichever order the bubble lists
+        // them in, the nearest ship in the way is the one avoided, and a
+        // nearer ship beside the path is not.
+        TEST(CollisionTest, LookingAheadTheNearestShipInTheWayIsAvoidedInEitherOrder)
+        {
+            for (const bool nearerFirst : {true, false})
+            {
+                SCOPED_TRACE(nearerFirst ? "nearer listed first" : "farther listed first");
+                CollisionWorld w;
+                TestEntity& a = w.Make(Frigate | MOVER, 100.0f, Vector3());
+                w.Make(Frigate | MOVER, 50.0f, Vector3(260.0f, 0.0f, 100.0f), false);
+                const Vector3 nearPlace(0.0f, 0.0f, 600.0f);
+                const Vector3 farPlace(0.0f, 0.0f, 1200.0f);
+                TestEntity& first = w.Make(Frigate | MOVER, 100.0f, nearerFirst ? nearPlace : farPlace, false);
+                TestEntity& second = w.Make(Frigate | MOVER, 100.0f, nearerFirst ? farPlace : nearPlace, false);
+                a.PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+                a.SetLinearVelocity(Vector3(0.0f, 0.0f, 500.0f));
+                a.IRigidBody::Integrate(0.0f);
+                w.world.MotionStep(0.01f, true);
+                ASSERT_TRUE(a.IsOnCollisionSegment());
+                EXPECT_EQ(a.GetFirstMoveSegment()->m_collisionTarget, nearerFirst ? &first : &second);
+            }
+        }
+
+        // The path test draws from the deterministic stream when the boxes'
+        // centres nearly meet; the look-ahead may skip a test only where
+        // MayPathTestDraw says it cannot draw.
+        TEST(CollisionTest, APathTestThatCouldDrawIsNeverSkippable)
+        {
+            struct Case
+            {
+                const char* name;
+                Vector3 place;
+                unsigned kinds;
+                bool draws;
+                bool mayDraw;
+            };
+            const Case cases[] = {
+                {"centres meet", Vector3(0.0f, 0.0f, 500.0f), Frigate | MOVER, true, true},
+                {"within 1", Vector3(0.0f, 0.6f, 500.0f), Frigate | MOVER, true, true},
+                {"within the margin", Vector3(0.0f, 0.0f, 501.5f), Frigate | MOVER, false, true},
+                {"beyond the margin", Vector3(0.0f, 0.0f, 503.0f), Frigate | MOVER, false, false},
+                {"a planet (its sphere is tested)", Vector3(0.0f, 0.0f, 500.0f), Planet, false, false},
+            };
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(c.name);
+                CollisionWorld w;
+                TestEntity& mover = w.Make(Frigate | MOVER, 100.0f, Vector3());
+                TestEntity& other = w.Make(c.kinds, 100.0f, c.place, false);
+                // The path box of a goal 1,000 ahead is centred 500 ahead.
+                mover.PushGoToPosition(Vector3(0.0f, 0.0f, 1000.0f), &w.star);
+                Refresh(mover);
+                Refresh(other);
+                RandomStream& stream = g_Core.GetDeterministicRandomStream();
+                stream.Seed(3);
+                const int32_t before = stream.GetSeed();
+                ICollidable::IsPathBlockedBy(mover, other);
+                EXPECT_EQ(stream.GetSeed() != before, c.draws);
+                EXPECT_EQ(ICollidable::MayPathTestDraw(mover, other), c.mayDraw);
+            }
         }
     }
 }
