@@ -34,10 +34,18 @@ namespace Kvar
     class Entity;
     class Galaxy;
     class GalaxyViewCamera;
+    class IRender;
 
     class VisibilitySystem
     {
     public:
+        // An entity the pass draws from, with its render part (asked once a pass).
+        struct Drawable
+        {
+            Entity* entity;
+            IRender* render;
+        };
+
         explicit VisibilitySystem(int cameraID);
         ~VisibilitySystem();
         VisibilitySystem(const VisibilitySystem&) = delete;
@@ -82,9 +90,10 @@ namespace Kvar
         std::vector<Entity*> m_NearPlanets;
         std::vector<Entity*> m_IconList;
         std::vector<Entity*> m_FleetList;
-        // The pass's working lists, kept for their storage.
-        std::vector<Entity*> m_MeshCandidates;
-        std::vector<Entity*> m_IconCandidates;
+        // The pass's working lists, kept for their storage: the potentials
+        // with a render part, and the mesh candidates among them.
+        std::vector<Drawable> m_Drawables;
+        std::vector<Drawable> m_MeshCandidates;
         std::vector<Entity*> m_SortScratch;
     };
 }
