@@ -92,20 +92,58 @@ namespace Kvar
         }
 
         // Far enough ahead that an entity's lines arrive while the ones
-        // before it are worked on.
-        constexpr size_t PREFETCH_AHEAD = 4;
+        // before it are worked on. Prefetching is a hint: it changes no result.
+        constexpr size_t PREFETCH_AHEAD = 6;
 
-        // The entity (its accessors' table) and the camera's record of the
-        // drawable PREFETCH_AHEAD places on: a hint, which changes no result.
-        void PrefetchAhead(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i, CameraID::Enum cameraID)
+        const RenderVisibility* RecordOf(const VisibilitySystem::Drawable& drawable, CameraID::Enum cameraID)
+        {
+            return drawable.render->GetVisibilities().GetData() + cameraID;
+        }
+
+        // The walk for distances: the entity (is it a squad), its position
+        // and the record's distance.
+        void PrefetchForDistance(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
+                                 CameraID::Enum cameraID)
         {
             if (i + PREFETCH_AHEAD < drawables.size())
             {
                 const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
-                const RenderVisibility* record = ahead.render->GetVisibilities().GetData() + cameraID;
                 __builtin_prefetch(ahead.entity);
+                __builtin_prefetch(ahead.spatial);
+                __builtin_prefetch(RecordOf(ahead, cameraID));
+            }
+        }
+
+        // The walk for the tests: the entity, its render and icon parts and
+        // the record (distance, render basis).
+        void PrefetchForTests(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
+                              CameraID::Enum cameraID)
+        {
+            if (i + PREFETCH_AHEAD < drawables.size())
+            {
+                const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
+                const RenderVisibility* record = RecordOf(ahead, cameraID);
+                __builtin_prefetch(ahead.entity);
+                __builtin_prefetch(ahead.render);
+                __builtin_prefetch(ahead.icon);
                 __builtin_prefetch(record);
                 __builtin_prefetch(&record->m_RenderBasis);
+            }
+        }
+
+        // The frustum and screen-space walks: the render part and the whole record.
+        void PrefetchForProjection(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
+                                   CameraID::Enum cameraID)
+        {
+            if (i + PREFETCH_AHEAD < drawables.size())
+            {
+                const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
+                const char* record = reinterpret_cast<const char*>(RecordOf(ahead, cameraID));
+                __builtin_prefetch(ahead.render);
+                for (size_t offset = 0; offset < sizeof(RenderVisibility); offset += 64)
+                {
+                    __builtin_prefetch(record + offset);
+                }
             }
         }
 
@@ -254,25 +292,31 @@ namespace Kvar
             controller.Update();
             return;
         }
-        // The potentials with a render part are kept with it in a flat list
-        // for the later walks: each of them reads it from there, and loads
-        // the records a few entities ahead while it works on one.
-        const GalaxyPosition& cameraAt = camera.GetPosition();
+        // The potentials with a render part are kept with their parts in a
+        // flat list for the later walks: each of them reads the parts from
+        // there, and loads the records a few entities ahead while it works
+        // on one (the parts lie scattered over the heap).
         m_Drawables.clear();
         for (Entity* entity : PrefetchAheadRange(systems->sensors.GetPotentiallyVisibleEntities()))
         {
-            IRender* render = entity->GetIRenderPtr();
-            if (render == nullptr)
+            if (IRender* render = entity->GetIRenderPtr())
             {
-                continue;
+                m_Drawables.push_back(
+                    Drawable{entity, render, entity->GetISpatialPtr(), entity->GetIMainViewIconPtr()});
             }
-            m_Drawables.push_back(Drawable{entity, render});
-            const ISpatial* spatial = entity->GetISpatialPtr();
+        }
+        const GalaxyPosition& cameraAt = camera.GetPosition();
+        for (size_t i = 0; i < m_Drawables.size(); ++i)
+        {
+            PrefetchForDistance(m_Drawables, i, m_CameraID);
+            const Drawable& drawable = m_Drawables[i];
+            const ISpatial* spatial = drawable.spatial;
             if (spatial == nullptr)
             {
                 continue;
             }
-            RenderVisibility& visibility = render->GetVisibility(m_CameraID);
+            Entity* entity = drawable.entity;
+            RenderVisibility& visibility = drawable.render->GetVisibility(m_CameraID);
             visibility.m_DistanceFrame = m_Frame;
             visibility.m_DistanceToCamera = cameraAt.GetVectorTo(spatial->GetPosition()).GetLength();
             if (entity->GetISquadPtr() != nullptr)
@@ -297,7 +341,7 @@ namespace Kvar
         const size_t firstIcon = m_IconList.size();
         for (size_t i = 0; i < m_Drawables.size(); ++i)
         {
-            PrefetchAhead(m_Drawables, i, m_CameraID);
+            PrefetchForTests(m_Drawables, i, m_CameraID);
             Entity* entity = m_Drawables[i].entity;
             IRender* render = m_Drawables[i].render;
             if (IsMeshCandidateWith(*entity, render, m_CameraID, isFrontEndOpen, forced))
@@ -305,7 +349,7 @@ namespace Kvar
                 m_MeshCandidates.push_back(m_Drawables[i]);
                 render->InterpolateRenderBasis(render->GetVisibility(m_CameraID), m_Frame, m_RealTimeSinceTick);
             }
-            IMainViewIcon* icon = entity->GetIMainViewIconPtr();
+            IMainViewIcon* icon = m_Drawables[i].icon;
             if (icon == nullptr)
             {
                 continue;
@@ -338,7 +382,7 @@ namespace Kvar
         const uint64_t stamp = controller.GetCamera().GetProjectionStamp();
         for (size_t i = 0; i < m_MeshCandidates.size(); ++i)
         {
-            PrefetchAhead(m_MeshCandidates, i, m_CameraID);
+            PrefetchForProjection(m_MeshCandidates, i, m_CameraID);
             Entity* entity = m_MeshCandidates[i].entity;
             IRender* render = m_MeshCandidates[i].render;
             RenderVisibility& visibility = render->GetVisibility(m_CameraID);
@@ -390,7 +434,7 @@ namespace Kvar
         };
         for (size_t i = 0; i < m_MeshCandidates.size(); ++i)
         {
-            PrefetchAhead(m_MeshCandidates, i, m_CameraID);
+            PrefetchForProjection(m_MeshCandidates, i, m_CameraID);
             updateScreenSpace(m_MeshCandidates[i].render);
         }
         for (Entity* entity : m_IconList)
