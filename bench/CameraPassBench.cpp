@@ -13,14 +13,21 @@
 // Speed work done: a still entity's render basis is interpolated once a
 // sample (StillRenderBasis), a still camera hands each entity's frustum test
 // and projection on (KeptProjection), and the clock is read once a pass.
+// The pass is mostly waiting for memory (the entities lie scattered over the
+// heap): it asks each potential for its parts once into a flat list, decides
+// the mesh and icon tests in one walk, and each walk loads the lines of the
+// entity a few places ahead. A buff switch read is a table look-up.
 // Measure a change by instructions first, then by time, old and new binary
 // in turn on one core (the machine is shared):
 //   valgrind --tool=callgrind --dump-before='Kvar::CameraSystem::Update*'
 //     --dump-after='Kvar::CameraSystem::EndFrame*' CameraPassBench
 //     --benchmark_filter=BM_CameraPass$ --benchmark_min_time=0.000001
-// with KVAR_BENCH_SMOKE=1: the fourth part is one steady frame. What is
-// left is mostly memory: each frame walks the potentials three times and
-// asks each entity's interfaces (mesh, icon, build, buffs) by virtual calls.
+// with KVAR_BENCH_SMOKE=1: the fourth part is one steady frame. Instructions
+// say little here: prefetching adds a few and saves waits. What is left is
+// still memory: each listed entity's mesh, icon, build and buff parts are
+// reached by virtual calls, the buff switches of every listed unit on a line
+// of their own; a flat record of each entity's drawable state, refreshed
+// only when that state changes, would leave the entities untouched.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/Galaxy.h"

@@ -196,12 +196,18 @@ namespace Kvar
         {
             return true;
         }
-        if (IsBuffOn(entity, BuffEntityBoolModifierType::PhaseOut) &&
-            !IsBuffOn(entity, BuffEntityBoolModifierType::CancelPhaseOut))
+        // Every listed unit asks: its buff switches are found once.
+        const IBuffContainer* buffs = entity.GetIBuffContainerPtr();
+        if (buffs == nullptr)
+        {
+            return false;
+        }
+        if (buffs->IsBoolModifierOn(BuffEntityBoolModifierType::PhaseOut) &&
+            !buffs->IsBoolModifierOn(BuffEntityBoolModifierType::CancelPhaseOut))
         {
             return true;
         }
-        if (!IsBuffOn(entity, BuffEntityBoolModifierType::IsIllusionShip) || galaxy == nullptr ||
+        if (!buffs->IsBoolModifierOn(BuffEntityBoolModifierType::IsIllusionShip) || galaxy == nullptr ||
             localPlayerIndex < 0 || localPlayerIndex > 9)
         {
             return false;
@@ -285,8 +291,16 @@ namespace Kvar
             VerifyText(m_Caches[i].empty(), EMPTY_TEXTS[i]);
         }
         const GalaxyViewDebugOptions& debugOptions = GalaxyViewDebugOptions::Get();
-        for (Entity* entity : meshList)
+        // The listed entities lie scattered over the heap: each is loaded a
+        // few places ahead while the one before it is sorted (a hint only).
+        constexpr size_t AHEAD = 4;
+        for (size_t i = 0; i < meshList.size(); ++i)
         {
+            if (i + AHEAD < meshList.size())
+            {
+                __builtin_prefetch(meshList[i + AHEAD]);
+            }
+            Entity* entity = meshList[i];
             IMesh* mesh = entity->GetIMeshPtr();
             if (mesh == nullptr)
             {

@@ -1,6 +1,7 @@
 #include "Game/Render/VisibilitySystem.h"
 
 #include "Engine/Core/Settings.h"
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/SimulationTickTime.h"
@@ -47,10 +48,18 @@ namespace Kvar
             }
         };
 
-        bool IsMeshCandidateWith(Entity& entity, CameraID::Enum cameraID, bool isFrontEndOpen,
+        // The walk hands each entity's render and mesh parts in, so no
+        // accessor is asked twice for one entity.
+        bool IsMeshVisibleWith(const IRender* render, const IMesh* mesh, CameraID::Enum cameraID)
+        {
+            return render != nullptr && !render->IsHidden() && mesh != nullptr && mesh->IsMeshVisible(cameraID);
+        }
+
+        bool IsMeshCandidateWith(Entity& entity, const IRender* render, CameraID::Enum cameraID, bool isFrontEndOpen,
                                  const ForcedMeshes& forced)
         {
-            const bool isMeshVisible = VisibilitySystem::IsMeshVisible(entity, cameraID);
+            const IMesh* mesh = entity.GetIMeshPtr();
+            const bool isMeshVisible = IsMeshVisibleWith(render, mesh, cameraID);
             if (entity.GetIStarPtr() != nullptr)
             {
                 return isMeshVisible || forced.star;
@@ -59,7 +68,7 @@ namespace Kvar
             {
                 return isMeshVisible || forced.planet || isFrontEndOpen;
             }
-            if (entity.GetIMeshPtr() == nullptr)
+            if (mesh == nullptr)
             {
                 return false;
             }
@@ -82,10 +91,79 @@ namespace Kvar
             return isCandidate;
         }
 
+        // Far enough ahead that an entity's lines arrive while the ones
+        // before it are worked on. Prefetching is a hint: it changes no result.
+        constexpr size_t PREFETCH_AHEAD = 6;
+
+        const RenderVisibility* RecordOf(const VisibilitySystem::Drawable& drawable, CameraID::Enum cameraID)
+        {
+            return drawable.render->GetVisibilities().GetData() + cameraID;
+        }
+
+        // The walk for distances: the entity (is it a squad), its position
+        // and the record's distance.
+        void PrefetchForDistance(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
+                                 CameraID::Enum cameraID)
+        {
+            if (i + PREFETCH_AHEAD < drawables.size())
+            {
+                const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
+                __builtin_prefetch(ahead.entity);
+                __builtin_prefetch(ahead.spatial);
+                __builtin_prefetch(RecordOf(ahead, cameraID));
+            }
+        }
+
+        // The walk for the tests: the entity, its render and icon parts and
+        // the record (distance, render basis).
+        void PrefetchForTests(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
+                              CameraID::Enum cameraID)
+        {
+            if (i + PREFETCH_AHEAD < drawables.size())
+            {
+                const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
+                const RenderVisibility* record = RecordOf(ahead, cameraID);
+                __builtin_prefetch(ahead.entity);
+                __builtin_prefetch(ahead.render);
+                __builtin_prefetch(ahead.icon);
+                __builtin_prefetch(record);
+                __builtin_prefetch(&record->m_RenderBasis);
+            }
+        }
+
+        // The frustum and screen-space walks: the render part and the whole record.
+        void PrefetchForProjection(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
+                                   CameraID::Enum cameraID)
+        {
+            if (i + PREFETCH_AHEAD < drawables.size())
+            {
+                const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
+                const char* record = reinterpret_cast<const char*>(RecordOf(ahead, cameraID));
+                __builtin_prefetch(ahead.render);
+                for (size_t offset = 0; offset < sizeof(RenderVisibility); offset += 64)
+                {
+                    __builtin_prefetch(record + offset);
+                }
+            }
+        }
+
         int OwnerIndex(const Entity& entity)
         {
             const IPlayerOwned* owned = entity.GetIPlayerOwnedPtr();
             return owned != nullptr ? owned->GetPlayerIndex() : -1;
+        }
+
+        bool PassesIconTestWith(Entity& entity, const IRender* render, IMainViewIcon* icon, CameraID::Enum cameraID,
+                                int localPlayerIndex)
+        {
+            const bool isIconVisible = render != nullptr && !render->IsHidden() && icon != nullptr &&
+                                       icon->IsIconVisible(cameraID);
+            const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
+            if (build != nullptr && OwnerIndex(entity) != localPlayerIndex && build->GetConstructionPerc() <= 0.0f)
+            {
+                return false;
+            }
+            return isIconVisible;
         }
 
         float DistanceOf(const Entity& entity, CameraID::Enum cameraID)
@@ -106,29 +184,18 @@ namespace Kvar
 
     bool VisibilitySystem::IsMeshVisible(Entity& entity, CameraID::Enum cameraID)
     {
-        const IRender* render = entity.GetIRenderPtr();
-        const IMesh* mesh = entity.GetIMeshPtr();
-        return render != nullptr && !render->IsHidden() && mesh != nullptr && mesh->IsMeshVisible(cameraID);
+        return IsMeshVisibleWith(entity.GetIRenderPtr(), entity.GetIMeshPtr(), cameraID);
     }
 
     bool VisibilitySystem::IsMeshCandidate(Entity& entity, CameraID::Enum cameraID, bool isFrontEndOpen)
     {
-        return IsMeshCandidateWith(entity, cameraID, isFrontEndOpen, ForcedMeshes::Read());
+        return IsMeshCandidateWith(entity, entity.GetIRenderPtr(), cameraID, isFrontEndOpen, ForcedMeshes::Read());
     }
-
 
     bool VisibilitySystem::PassesIconTest(Entity& entity, CameraID::Enum cameraID, int localPlayerIndex)
     {
-        const IRender* render = entity.GetIRenderPtr();
-        IMainViewIcon* icon = entity.GetIMainViewIconPtr();
-        const bool isIconVisible = render != nullptr && !render->IsHidden() && icon != nullptr &&
-                                   icon->IsIconVisible(cameraID);
-        const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
-        if (build != nullptr && OwnerIndex(entity) != localPlayerIndex && build->GetConstructionPerc() <= 0.0f)
-        {
-            return false;
-        }
-        return isIconVisible;
+        return PassesIconTestWith(entity, entity.GetIRenderPtr(), entity.GetIMainViewIconPtr(), cameraID,
+                                  localPlayerIndex);
     }
 
     void VisibilitySystem::InterpolateRenderBasis(Entity& entity)
@@ -225,17 +292,31 @@ namespace Kvar
             controller.Update();
             return;
         }
-        const auto& potentials = systems->sensors.GetPotentiallyVisibleEntities();
-        const GalaxyPosition& cameraAt = camera.GetPosition();
-        for (Entity* entity : potentials)
+        // The potentials with a render part are kept with their parts in a
+        // flat list for the later walks: each of them reads the parts from
+        // there, and loads the records a few entities ahead while it works
+        // on one (the parts lie scattered over the heap).
+        m_Drawables.clear();
+        for (Entity* entity : PrefetchAheadRange(systems->sensors.GetPotentiallyVisibleEntities()))
         {
-            IRender* render = entity->GetIRenderPtr();
-            const ISpatial* spatial = entity->GetISpatialPtr();
-            if (render == nullptr || spatial == nullptr)
+            if (IRender* render = entity->GetIRenderPtr())
+            {
+                m_Drawables.push_back(
+                    Drawable{entity, render, entity->GetISpatialPtr(), entity->GetIMainViewIconPtr()});
+            }
+        }
+        const GalaxyPosition& cameraAt = camera.GetPosition();
+        for (size_t i = 0; i < m_Drawables.size(); ++i)
+        {
+            PrefetchForDistance(m_Drawables, i, m_CameraID);
+            const Drawable& drawable = m_Drawables[i];
+            const ISpatial* spatial = drawable.spatial;
+            if (spatial == nullptr)
             {
                 continue;
             }
-            RenderVisibility& visibility = render->GetVisibility(m_CameraID);
+            Entity* entity = drawable.entity;
+            RenderVisibility& visibility = drawable.render->GetVisibility(m_CameraID);
             visibility.m_DistanceFrame = m_Frame;
             visibility.m_DistanceToCamera = cameraAt.GetVectorTo(spatial->GetPosition()).GetLength();
             if (entity->GetISquadPtr() != nullptr)
@@ -244,26 +325,53 @@ namespace Kvar
             }
         }
 
-        // 4.
+        // 4. to 6., and 9. to 11.: one walk decides each entity's mesh and
+        // icon tests while its records are at hand. The two tests read only
+        // the distances of step 3 and distance caches that give the same
+        // answer however often they are asked in a frame (MeshVisibilityHelper),
+        // never a render basis or the camera: walking them together decides
+        // what walking them one after the other would. A mesh candidate's
+        // render basis is interpolated at once (the result depends only on
+        // the entity and the pass's instant), still before the focus entity
+        // moves the camera.
         const bool isFrontEndOpen = MainViewInterface::Get().IsFrontEndScreenActive();
         const ForcedMeshes forced = ForcedMeshes::Read();
+        const int localPlayerIndex = galaxy.GetGame().GetLocalPlayerIndex();
         m_MeshCandidates.clear();
-        for (Entity* entity : potentials)
+        const size_t firstIcon = m_IconList.size();
+        for (size_t i = 0; i < m_Drawables.size(); ++i)
         {
-            if (entity->GetIRenderPtr() != nullptr && IsMeshCandidateWith(*entity, m_CameraID, isFrontEndOpen, forced))
+            PrefetchForTests(m_Drawables, i, m_CameraID);
+            Entity* entity = m_Drawables[i].entity;
+            IRender* render = m_Drawables[i].render;
+            if (IsMeshCandidateWith(*entity, render, m_CameraID, isFrontEndOpen, forced))
             {
-                m_MeshCandidates.push_back(entity);
+                m_MeshCandidates.push_back(m_Drawables[i]);
+                render->InterpolateRenderBasis(render->GetVisibility(m_CameraID), m_Frame, m_RealTimeSinceTick);
+            }
+            IMainViewIcon* icon = m_Drawables[i].icon;
+            if (icon == nullptr)
+            {
+                continue;
+            }
+            IMainViewIcon::Visibility& record = icon->GetVisibility(m_CameraID);
+            const bool isVisible = PassesIconTestWith(*entity, render, icon, m_CameraID, localPlayerIndex);
+            if (isVisible != record.isVisible)
+            {
+                record.isVisible = isVisible;
+                if (record.fadeTimer.IsValid())
+                {
+                    record.fadeTimer.Start();
+                }
+            }
+            if (record.isVisible || record.fadeAlpha > 0.0f)
+            {
+                m_IconList.push_back(entity);
             }
         }
-
-        // 5. and 6.
         if (Entity* target = controller.GetZoomFocus().zoomTarget)
         {
             InterpolateRenderBasis(*target);
-        }
-        for (Entity* entity : m_MeshCandidates)
-        {
-            InterpolateRenderBasis(*entity);
         }
 
         // 7. The focus entity's render position is known now.
@@ -272,9 +380,11 @@ namespace Kvar
         // 8. The frustum.
         const GalaxyFrustrum& frustum = controller.GetCamera().GetFrustum();
         const uint64_t stamp = controller.GetCamera().GetProjectionStamp();
-        for (Entity* entity : m_MeshCandidates)
+        for (size_t i = 0; i < m_MeshCandidates.size(); ++i)
         {
-            IRender* render = entity->GetIRenderPtr();
+            PrefetchForProjection(m_MeshCandidates, i, m_CameraID);
+            Entity* entity = m_MeshCandidates[i].entity;
+            IRender* render = m_MeshCandidates[i].render;
             RenderVisibility& visibility = render->GetVisibility(m_CameraID);
             visibility.m_FrustumTestFrame = m_Frame;
             // A still camera and a still entity: last frame's answer (KeptProjection).
@@ -297,35 +407,11 @@ namespace Kvar
             }
         }
 
-        // 9. to 11. The icons: visible ones, and hidden ones still fading out.
-        const int localPlayerIndex = galaxy.GetGame().GetLocalPlayerIndex();
-        m_IconCandidates.clear();
-        for (Entity* entity : potentials)
+        // The fleets led from the icon list come after those led from the
+        // mesh list.
+        for (size_t i = firstIcon; i < m_IconList.size(); ++i)
         {
-            IMainViewIcon* icon = entity->GetIMainViewIconPtr();
-            if (icon == nullptr || entity->GetIRenderPtr() == nullptr)
-            {
-                continue;
-            }
-            IMainViewIcon::Visibility& record = icon->GetVisibility(m_CameraID);
-            const bool isVisible = PassesIconTest(*entity, m_CameraID, localPlayerIndex);
-            if (isVisible != record.isVisible)
-            {
-                record.isVisible = isVisible;
-                if (record.fadeTimer.IsValid())
-                {
-                    record.fadeTimer.Start();
-                }
-            }
-            if (record.isVisible || record.fadeAlpha > 0.0f)
-            {
-                m_IconCandidates.push_back(entity);
-            }
-        }
-        for (Entity* entity : m_IconCandidates)
-        {
-            m_IconList.push_back(entity);
-            AddFleetOf(*entity);
+            AddFleetOf(*m_IconList[i]);
         }
 
         // 12. and 13.
@@ -336,27 +422,27 @@ namespace Kvar
         SortFarthestFirst(m_IconList, m_SortScratch, m_CameraID);
 
         // 14.
-        m_IconCandidates.clear();
         controller.Update();
 
         // 15. Screen space, once the camera has its place for the frame.
-        const auto updateScreenSpace = [this, &view](Entity* entity) {
-            IRender* render = entity->GetIRenderPtr();
+        const auto updateScreenSpace = [this, &view](IRender* render) {
             RenderVisibility& visibility = render->GetVisibility(m_CameraID);
             if (visibility.m_ScreenSpaceFrame != m_Frame)
             {
                 render->UpdateScreenSpaceInfo(view, visibility);
             }
         };
-        for (Entity* entity : m_MeshCandidates)
+        for (size_t i = 0; i < m_MeshCandidates.size(); ++i)
         {
-            updateScreenSpace(entity);
+            PrefetchForProjection(m_MeshCandidates, i, m_CameraID);
+            updateScreenSpace(m_MeshCandidates[i].render);
         }
         for (Entity* entity : m_IconList)
         {
-            updateScreenSpace(entity);
+            updateScreenSpace(entity->GetIRenderPtr());
         }
         m_MeshCandidates.clear();
+        m_Drawables.clear();
     }
 
     void VisibilitySystem::EndFrame()

@@ -18,6 +18,15 @@
 // entity's frustum test and projection are kept with its render position
 // (KeptProjection); both give what the full work gives, bit for bit.
 //
+// The entities lie scattered over the heap, so the pass is mostly waiting
+// for memory. It asks each potential for its render, spatial and icon parts
+// once, into a flat list (Drawable) that the later walks read, and each walk
+// loads the records of the entity a few places ahead while it works on one.
+// The mesh and icon tests of an entity are decided in one walk: both read
+// only this pass's distances and distance caches that answer the same
+// however often they are asked in a frame, so the order of the two tests
+// over the entities changes no answer.
+//
 // The lists live for one frame: filled by Update, read by the icon system,
 // the mesh renderer and the near-planet pass, emptied by EndFrame. Their
 // storage is kept between frames, so after the first frames the pass
@@ -34,10 +43,23 @@ namespace Kvar
     class Entity;
     class Galaxy;
     class GalaxyViewCamera;
+    class IMainViewIcon;
+    class IRender;
+    class ISpatial;
 
     class VisibilitySystem
     {
     public:
+        // An entity the pass draws from, with the parts it asks for (each
+        // asked of the entity once a pass; spatial and icon may be NULL).
+        struct Drawable
+        {
+            Entity* entity;
+            IRender* render;
+            const ISpatial* spatial;
+            IMainViewIcon* icon;
+        };
+
         explicit VisibilitySystem(int cameraID);
         ~VisibilitySystem();
         VisibilitySystem(const VisibilitySystem&) = delete;
@@ -82,9 +104,10 @@ namespace Kvar
         std::vector<Entity*> m_NearPlanets;
         std::vector<Entity*> m_IconList;
         std::vector<Entity*> m_FleetList;
-        // The pass's working lists, kept for their storage.
-        std::vector<Entity*> m_MeshCandidates;
-        std::vector<Entity*> m_IconCandidates;
+        // The pass's working lists, kept for their storage: the potentials
+        // with a render part, and the mesh candidates among them.
+        std::vector<Drawable> m_Drawables;
+        std::vector<Drawable> m_MeshCandidates;
         std::vector<Entity*> m_SortScratch;
     };
 }

@@ -11,10 +11,14 @@
 #include "Game/Entity/LocalState.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/Render/VisibilitySystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim3D.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/GalaxyViewDebugOptions.h"
 #include "Game/Render/PlanetLayers.h"
@@ -34,6 +38,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace Kvar
@@ -283,6 +288,90 @@ namespace Kvar
             frameKeepsFreshAnswers("a narrow viewport");
             cameras.ZoomToEntity(0, mini.Planet(u"East1"), false, true, 3000.0f);
             frameKeepsFreshAnswers("at another planet");
+            cameras.ShutDown(defs);
+            capture.ExpectNone();
+        }
+
+        // The pass decides each entity's mesh and icon tests in one walk.
+        // Asked again after the frame, one entity at a time, the rules must
+        // list the same entities in the same order: the mesh list in the
+        // galaxy's order of those in the frustum, the icons farthest first,
+        // from far off, near a system and near a planet, with and without
+        // the debug menu's forced meshes.
+        TEST_F(CameraSystemTest, EachFrameListsWhatTheRulesDecideEntityByEntity)
+        {
+            StartUp();
+            CameraSystem::CameraInfo& info = cameras.GetCameraInfo(0);
+            const GalaxySystems* systems = mini.World().GetSystems();
+            ASSERT_NE(nullptr, systems);
+            const int localPlayerIndex = mini.World().GetGame().GetLocalPlayerIndex();
+            const auto expectTheRulesLists = [&](const char* what) {
+                SCOPED_TRACE(what);
+                // The second frame: the camera has settled.
+                Frame();
+                cameras.EndFrame();
+                Frame();
+                const bool isFrontEndOpen = MainViewInterface::Get().IsFrontEndScreenActive();
+                std::vector<Entity*> meshes;
+                std::vector<Entity*> icons;
+                for (Entity* entity : systems->sensors.GetPotentiallyVisibleEntities())
+                {
+                    IRender* render = entity->GetIRenderPtr();
+                    if (render == nullptr)
+                    {
+                        continue;
+                    }
+                    const RenderVisibility& record = render->GetVisibility(CameraID::Main);
+                    if (VisibilitySystem::IsMeshCandidate(*entity, CameraID::Main, isFrontEndOpen) &&
+                        info.camera.GetFrustum().TestSphere(record.m_RenderBasis.m_Position,
+                                                            render->GetRenderRadius()) != GalaxyFrustrum::Outside)
+                    {
+                        meshes.push_back(entity);
+                    }
+                    const IMainViewIcon* icon = entity->GetIMainViewIconPtr();
+                    if (icon == nullptr)
+                    {
+                        continue;
+                    }
+                    const bool isShown = VisibilitySystem::PassesIconTest(*entity, CameraID::Main, localPlayerIndex);
+                    EXPECT_EQ(isShown, icon->GetVisibility(CameraID::Main).isVisible);
+                    if (isShown || icon->GetVisibility(CameraID::Main).fadeAlpha > 0.0f)
+                    {
+                        icons.push_back(entity);
+                    }
+                }
+                std::vector<Entity*> scratch;
+                VisibilitySystem::SortFarthestFirst(icons, scratch, CameraID::Main);
+                EXPECT_EQ(meshes, info.visibility.GetMeshList());
+                EXPECT_EQ(icons, info.visibility.GetIconList());
+                cameras.EndFrame();
+                return std::make_pair(meshes.size(), icons.size());
+            };
+            Entity& star = **mini.World().GetStarEntities()->begin();
+            // Beyond ten of the smallest system radii every star is culled:
+            // its icon stands for its system.
+            const float farOff = 20.0f * IStar::MIN_SYSTEM_RADIUS;
+            size_t meshes = 0;
+            size_t icons = 0;
+            for (const bool isForced : {false, true})
+            {
+                std::optional<ForcedMeshes> forced;
+                if (isForced)
+                {
+                    forced.emplace();
+                }
+                cameras.ZoomToEntity(0, star, false, true, farOff);
+                const auto far = expectTheRulesLists(isForced ? "forced, far off" : "far off");
+                cameras.ZoomToEntity(0, star, false, true, 60000.0f);
+                const auto system = expectTheRulesLists(isForced ? "forced, at a system" : "at a system");
+                cameras.ZoomToEntity(0, mini.Planet(u"East1"), false, true, 3000.0f);
+                const auto planet = expectTheRulesLists(isForced ? "forced, at a planet" : "at a planet");
+                meshes += far.first + system.first + planet.first;
+                icons += far.second + system.second + planet.second;
+            }
+            // The rules listed something of both kinds.
+            EXPECT_GT(meshes, 0u);
+            EXPECT_GT(icons, 0u);
             cameras.ShutDown(defs);
             capture.ExpectNone();
         }

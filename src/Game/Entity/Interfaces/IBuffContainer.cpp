@@ -62,6 +62,23 @@ namespace Kvar
             {Bool::CancelCannotBeDamaged, u"modifierType != BuffEntityBoolModifierType::CancelCannotBeDamaged"},
         };
 
+        // Each switch's assertion by its index (NULL for a switch read raw):
+        // the view reads switches of every drawn entity every frame, so a
+        // read looks its switch up instead of walking the list.
+        struct OwnGetterTable
+        {
+            const char16_t* assertions[Bool::EnumSize] = {};
+
+            constexpr OwnGetterTable()
+            {
+                for (const OwnGetter& getter : OWN_GETTERS)
+                {
+                    assertions[getter.type] = getter.assertion;
+                }
+            }
+        };
+        constexpr OwnGetterTable OWN_GETTER_TABLE;
+
         bool IsFloatType(int type) { return type >= 0 && type < BuffEntityModifierType::EnumSize; }
         bool IsBoolType(int type) { return type >= 0 && type < Bool::EnumSize; }
 
@@ -1072,12 +1089,9 @@ namespace Kvar
 
     bool IBuffContainer::IsBoolModifierOn(BuffEntityBoolModifierType::Enum type) const
     {
-        for (const OwnGetter& getter : OWN_GETTERS)
+        if (IsBoolType(type) && OWN_GETTER_TABLE.assertions[type] != nullptr)
         {
-            if (type == getter.type)
-            {
-                VerifyText(false, getter.assertion);
-            }
+            VerifyText(false, OWN_GETTER_TABLE.assertions[type]);
         }
         return IsOn(type);
     }
