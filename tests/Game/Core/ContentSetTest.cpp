@@ -134,6 +134,7 @@ namespace Kvar
                 // As the program's core start-up does, from the set's table.
                 Kvar::Test::ScopedEnvironmentVariable english("KVAR_LANGUAGE", "English");
                 g_StringSystem.Load();
+                StopTheLoadScreen();
                 quiet.TakeAll();
             }
 

@@ -276,12 +276,13 @@ namespace Kvar
         EXPECT_EQ(nullptr, g_Game.debugDumps.GetRenderingDump(DebugDumps::Rendering::Icon).GetFile());
         EXPECT_TRUE(m_Folder.Exists("user/Pellimor Games/Quorvath/Debug/Dump-IconRendering.txt"));
         menu.SetCurrentPage(&menu.GetRoot());
-        // The chat says it (echoed to the debug output), with the notice
-        // sound that this data-less game does not have.
-        const std::vector<Kvar::Test::CapturedReport> reports = capture.TakeAll();
-        ASSERT_EQ(2u, reports.size());
-        EXPECT_EQ(0u, reports[0].text.rfind(u"Chat> Dumped: ", 0)) << Kvar::Test::Narrow(reports[0].text);
-        EXPECT_EQ(std::u16string(u"Sound not found: UI_COMMON_DEFAULTNOTICE"), reports[1].text);
+        // The chat says it (echoed to the debug output). Its notice sound,
+        // which this data-less game does not have, is reported once a run:
+        // here, or by an earlier test of this process.
+        std::vector<std::u16string> reports = capture.TakeTexts();
+        std::erase(reports, u"Sound not found: UI_COMMON_DEFAULTNOTICE");
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_EQ(0u, reports[0].rfind(u"Chat> Dumped: ", 0)) << Kvar::Test::Narrow(reports[0]);
     }
 
     // The game answers the entries while it runs: a single step only while
