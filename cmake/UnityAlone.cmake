@@ -1,7 +1,9 @@
 # Sources the unity build compiles alone (see cmake/KvarLayer.cmake): each
 # defines a name in its anonymous namespace, or brings one in with a using
 # directive, that an earlier file of its batch also has. Renaming the clash
-# away moves a file back into its batch.
+# away moves a file back into its batch. A test file whose names clash keeps
+# its helpers and tests in a namespace named after it instead (e.g.
+# Kvar::SettingsTests in SettingsTest.cpp), which no other file reaches.
 set(KVAR_UNITY_ALONE
   src/Engine/Math/Direction.cpp
   src/Engine/Window/TextList.cpp
@@ -39,65 +41,4 @@ set(KVAR_UNITY_ALONE
   src/Game/Player/PlayerSetupSlot.cpp
   src/Game/Render/Effect/ExhaustTrailEffect.cpp
   src/Game/Render/Particle/ParticleEmitterKinds.cpp
-  tests/Engine/Archive/ArchiveEnumFieldTest.cpp
-  tests/Engine/Archive/BinaryFileArchiveTest.cpp
-  tests/Engine/Archive/BitStreamArchiveTest.cpp
-  tests/Engine/Archive/EnumTextTest.cpp
-  tests/Engine/Archive/TextFileArchiveTest.cpp
-  tests/Engine/Core/SettingsTest.cpp
-  tests/Engine/DataStructures/ListTest.cpp
-  tests/Engine/DirectX/D3D9Test.cpp
-  tests/Engine/Math/RandomStreamTest.cpp
-  tests/Engine/Render/MeshRecordsTest.cpp
-  tests/Engine/Render/MeshSystemTest.cpp
-  tests/Engine/Render/TextureSystemTest.cpp
-  tests/Engine/Window/BrushSetTest.cpp
-  tests/Engine/Window/BrushTest.cpp
-  tests/Engine/Window/TextEntryTest.cpp
-  tests/Engine/Window/WindowTest.cpp
-  tests/Game/Entity/EntitySystemFileTest.cpp
-  tests/Game/Entity/EntitySystemManifestTest.cpp
-  tests/Game/Entity/Interfaces/AbilityTest.cpp
-  tests/Game/Entity/Interfaces/AttackTargetingTest.cpp
-  tests/Game/Entity/Interfaces/AutoCastPlacementTest.cpp
-  tests/Game/Entity/Interfaces/AutoCastTest.cpp
-  tests/Game/Entity/Interfaces/BuffContainerTest.cpp
-  tests/Game/Entity/Interfaces/BuffLifeCycleTest.cpp
-  tests/Game/Entity/Interfaces/CollisionTest.cpp
-  tests/Game/Entity/Interfaces/DamageTest.cpp
-  tests/Game/Entity/Interfaces/EntryVehicleTest.cpp
-  tests/Game/Entity/Interfaces/FleetAndFormationTest.cpp
-  tests/Game/Entity/Interfaces/HyperspaceTest.cpp
-  tests/Game/Entity/Interfaces/MoveQueueTest.cpp
-  tests/Game/Entity/Interfaces/OrderQueueTest.cpp
-  tests/Game/Entity/Interfaces/PlanetBombingTest.cpp
-  tests/Game/Entity/Interfaces/QuestDefinitionTest.cpp
-  tests/Game/Entity/Interfaces/RenderBasisTest.cpp
-  tests/Game/Entity/Interfaces/ResourceIncomeTest.cpp
-  tests/Game/Entity/Interfaces/StarBaseTest.cpp
-  tests/Game/Entity/Interfaces/SteeringTest.cpp
-  tests/Game/Entity/Interfaces/UnitSoundDefinitionTest.cpp
-  tests/Game/Entity/Support/BuffInstantActionTest.cpp
-  tests/Game/Entity/Support/MotionAndOwnershipActionsTest.cpp
-  tests/Game/Entity/Support/PlanetResourcesTest.cpp
-  tests/Game/Entity/Support/PlanetUpgradeTest.cpp
-  tests/Game/Entity/Types/EntityClassCatalogueAgreementTest.cpp
-  tests/Game/Entity/Types/EntityTypeCatalogueTest.cpp
-  tests/Game/Entity/Types/StarBaseEntityTest.cpp
-  tests/Game/Network/NetworkSystemTest.cpp
-  tests/Game/Player/PlayerDefEntitiesTest.cpp
-  tests/Game/Player/PlayerDiplomacyDefTest.cpp
-  tests/Game/Player/PlayerRecordsTest.cpp
-  tests/Game/Player/PlayerSetupNetworkTest.cpp
-  tests/Game/Player/PlayerSetupTest.cpp
-  tests/Game/Player/PlayerSystemTest.cpp
-  tests/Game/Render/Effect/ExplosionEffectTest.cpp
-  tests/Game/Render/Effect/MeshPointEffectsTest.cpp
-  tests/Support/TestPlayerGame.cpp
-  tests/Vextrel/DamagedSourceTest.cpp
-  tests/Vextrel/EntityConversionTest.cpp
-  tests/Vextrel/EntityRecordConversionTest.cpp
-  tests/Vextrel/FileFaultsTest.cpp
-  tests/Vextrel/MeshConversionTest.cpp
-  tests/Vextrel/ParticleConversionTest.cpp
 )

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::DamagedSourceTests
 {
     namespace
     {
@@ -502,7 +502,7 @@ namespace Kvar
     }
 }
 
-namespace Kvar
+namespace Kvar::DamagedSourceTests
 {
     // A value that converts but is odd, or that its reader repairs, is said
     // once, with the file, the line and the key, and the conversion goes on.

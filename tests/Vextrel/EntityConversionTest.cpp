@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::EntityConversionTests
 {
     namespace
     {

@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::FileFaultsTests
 {
     namespace
     {

@@ -26,7 +26,7 @@ namespace Kvar::EnumFieldTestEnums
     KVAR_NAMED_ENUM_WITH(Side, KVAR_TEST_SIDE, InvalidName::Unnamed, OutOfRange::Report)
 }
 
-namespace Kvar
+namespace Kvar::ArchiveEnumFieldTests
 {
     namespace
     {

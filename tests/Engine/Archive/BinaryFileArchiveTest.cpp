@@ -15,7 +15,7 @@
 #include <cstring>
 #include <functional>
 
-namespace Kvar
+namespace Kvar::BinaryFileArchiveTests
 {
     namespace
     {
@@ -250,7 +250,7 @@ namespace Kvar
     }
 }
 
-namespace Kvar
+namespace Kvar::BinaryFileArchiveTests
 {
     // Bytes after the last value were written by something the reader does
     // not know: carried over without them, the file would lose them.

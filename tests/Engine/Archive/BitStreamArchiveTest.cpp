@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::BitStreamArchiveTests
 {
     namespace
     {

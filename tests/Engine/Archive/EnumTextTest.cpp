@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace Kvar
+namespace Kvar::EnumTextTests
 {
     // A named namespace: the scopes' lookup friends would be unused functions
     // with internal linkage in an unnamed one.

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace Kvar
+namespace Kvar::TextFileArchiveTests
 {
     namespace
     {
@@ -576,7 +576,7 @@ namespace Kvar
     }
 }
 
-namespace Kvar
+namespace Kvar::TextFileArchiveTests
 {
     namespace
     {
@@ -789,7 +789,7 @@ namespace Kvar
     }
 }
 
-namespace Kvar
+namespace Kvar::TextFileArchiveTests
 {
     namespace
     {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::SettingsTests
 {
     namespace
     {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::ListTests
 {
     namespace
     {

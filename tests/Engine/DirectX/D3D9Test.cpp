@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::D3D9Tests
 {
     namespace
     {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::RandomStreamTests
 {
     namespace
     {

@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::MeshRecordsTests
 {
     namespace
     {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace Kvar
+namespace Kvar::MeshSystemTests
 {
     namespace
     {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Kvar
+namespace Kvar::BrushSetTests
 {
     namespace
     {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::WindowTests
 {
     namespace
     {

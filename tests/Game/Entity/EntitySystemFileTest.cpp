@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-namespace Kvar
+namespace Kvar::EntitySystemFileTests
 {
     namespace
     {

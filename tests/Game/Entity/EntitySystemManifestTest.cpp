@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::EntitySystemManifestTests
 {
     namespace
     {

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::NetworkSystemTests
 {
     namespace
     {
@@ -257,7 +257,7 @@ namespace Kvar::Test
     }
 }
 
-namespace Kvar::Test
+namespace Kvar::Test::NetworkSystemTests
 {
     // Without migration, when the user cancels it, or when no successor was
     // ever planned, every other human goes to the computer on this machine
@@ -363,7 +363,7 @@ namespace Kvar::Test
     }
 }
 
-namespace Kvar::Test
+namespace Kvar::Test::NetworkSystemTests
 {
     namespace
     {

@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace Kvar
+namespace Kvar::PlayerDefEntitiesTests
 {
     namespace
     {

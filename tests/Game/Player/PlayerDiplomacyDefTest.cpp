@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace Kvar
+namespace Kvar::PlayerDiplomacyDefTests
 {
     namespace
     {

@@ -15,7 +15,7 @@
 
 #include <string>
 
-namespace Kvar
+namespace Kvar::PlayerRecordsTests
 {
     namespace
     {

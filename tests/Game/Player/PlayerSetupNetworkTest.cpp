@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::PlayerSetupNetworkTests
 {
     namespace
     {

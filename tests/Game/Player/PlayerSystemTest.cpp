@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::PlayerSystemTests
 {
     namespace
     {

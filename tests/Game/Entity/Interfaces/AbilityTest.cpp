@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::AbilityTests
 {
     namespace
     {
@@ -651,7 +651,7 @@ namespace Kvar::Test
     }
 }
 
-namespace Kvar::Test
+namespace Kvar::Test::AbilityTests
 {
     TEST(AbilityContainer, UseBySlot)
     {

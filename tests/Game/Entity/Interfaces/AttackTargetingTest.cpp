@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::AttackTargetingTests
 {
     namespace
     {

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::AutoCastPlacementTests
 {
     namespace
     {

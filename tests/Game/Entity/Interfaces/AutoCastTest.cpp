@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::AutoCastTests
 {
     namespace
     {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::BuffContainerTests
 {
     namespace
     {
@@ -445,7 +445,7 @@ namespace Kvar::Test
     }
 }
 
-namespace Kvar::Test
+namespace Kvar::Test::BuffContainerTests
 {
     TEST(BuffContainer, AttachPointsKeepTwentyFivePerNameForEveryContainerOfTheDefinition)
     {
@@ -504,7 +504,7 @@ namespace Kvar::Test
     }
 }
 
-namespace Kvar::Test
+namespace Kvar::Test::BuffContainerTests
 {
     TEST(BuffContainer, DebugTextListsTheMergedBuffs)
     {

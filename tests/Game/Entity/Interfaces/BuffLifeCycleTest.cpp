@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::BuffLifeCycleTests
 {
     namespace
     {
@@ -331,7 +331,7 @@ namespace Kvar::Test
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
 
-namespace Kvar::Test
+namespace Kvar::Test::BuffLifeCycleTests
 {
     TEST(BuffInstantActionDispatch, TheFilledKindsApplyOrRemoveAndTheOthersDoNothing)
     {

@@ -17,12 +17,14 @@
 #include <memory>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::CollisionTests
 {
     namespace
     {
         using namespace Kvar::Test;
         using namespace Kvar::Test::TestKind;
+        // Kinds whose names a class or a helper of the kit also has.
+        using Kvar::Test::TestKind::Frigate;
 
         constexpr unsigned MOVER = RigidBody | ShipPhysics | Move | TestKind::Mesh;
 

@@ -29,7 +29,7 @@
 #include <utility>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::DamageTests
 {
     namespace
     {
@@ -869,7 +869,7 @@ namespace Kvar::Test
     }
 }
 
-namespace Kvar::Test
+namespace Kvar::Test::DamageTests
 {
     namespace
     {
@@ -1001,7 +1001,7 @@ namespace Kvar::Test
     }
 }
 
-namespace Kvar::Test
+namespace Kvar::Test::DamageTests
 {
     TEST(Shield, EmptyNameLoadsNothingAndAnOutsideNameIsRefused)
     {

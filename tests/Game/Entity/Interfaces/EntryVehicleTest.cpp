@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace Kvar
+namespace Kvar::EntryVehicleTests
 {
     namespace
     {

@@ -20,12 +20,14 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::FleetAndFormationTests
 {
     namespace
     {
         using namespace Kvar::Test;
         using namespace Kvar::Test::TestKind;
+        // Kinds whose names a class or a helper of the kit also has.
+        using Kvar::Test::TestKind::Frigate;
 
         constexpr unsigned FRIGATE = Frigate | Orders;
         constexpr unsigned CAPITAL = CapitalShip | Orders;

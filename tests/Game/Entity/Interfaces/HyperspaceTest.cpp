@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::HyperspaceTests
 {
     namespace
     {

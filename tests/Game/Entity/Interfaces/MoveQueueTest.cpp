@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::MoveQueueTests
 {
     namespace
     {
         using namespace Kvar::Test;
         using namespace Kvar::Test::TestKind;
+        // Kinds whose names a class or a helper of the kit also has.
+        using Kvar::Test::TestKind::Frigate;
+        using Kvar::Test::TestKind::Squad;
 
         constexpr unsigned SHIP = Frigate | RigidBody | ShipPhysics | Move | Hyperspace | Orders;
 

@@ -22,12 +22,15 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::OrderQueueTests
 {
     namespace
     {
         using namespace Kvar::Test;
         using namespace Kvar::Test::TestKind;
+        // Kinds whose names a class or a helper of the kit also has.
+        using Kvar::Test::TestKind::Armed;
+        using Kvar::Test::TestKind::Frigate;
 
         constexpr unsigned SHIP = Frigate | RigidBody | ShipPhysics | Move | Hyperspace | Orders;
 
@@ -645,7 +648,7 @@ namespace Kvar
 }
 
 
-namespace Kvar::Test
+namespace Kvar::Test::OrderQueueTests
 {
     // The actions the orders reach when no test records them: a start hands
     // over only a target the unit may attack, a stop takes every target away.

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::QuestDefinitionTests
 {
     namespace
     {

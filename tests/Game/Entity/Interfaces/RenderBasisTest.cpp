@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::RenderBasisTests
 {
     namespace
     {
@@ -389,7 +389,7 @@ namespace Kvar
     }
 }
 
-namespace Kvar
+namespace Kvar::RenderBasisTests
 {
     TEST(OrbitBodyChildIcons, BeyondTheChildIconDistanceWithTenUnitsOfHysteresis)
     {

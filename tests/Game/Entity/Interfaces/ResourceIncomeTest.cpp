@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace Kvar::Test
+namespace Kvar::Test::ResourceIncomeTests
 {
     namespace
     {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::StarBaseTests
 {
     namespace
     {

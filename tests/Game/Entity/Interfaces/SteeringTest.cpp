@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
-namespace Kvar
+namespace Kvar::SteeringTests
 {
     namespace
     {
         using namespace Kvar::Test;
         using namespace Kvar::Test::TestKind;
+        // Kinds whose names a class or a helper of the kit also has.
+        using Kvar::Test::TestKind::StarBase;
 
         constexpr float DT = 0.1f;
 

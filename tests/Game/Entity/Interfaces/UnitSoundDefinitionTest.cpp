@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar
+namespace Kvar::UnitSoundDefinitionTests
 {
     namespace
     {

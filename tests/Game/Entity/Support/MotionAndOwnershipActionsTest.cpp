@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::MotionAndOwnershipActionsTests
 {
     namespace
     {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::PlanetResourcesTests
 {
     namespace
     {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::PlanetUpgradeTests
 {
     namespace
     {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace Kvar
+namespace Kvar::EntityClassCatalogueAgreementTests
 {
     using EntityTypeCatalogue::Allocation;
 

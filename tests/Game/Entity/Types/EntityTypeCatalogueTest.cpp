@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-namespace Kvar
+namespace Kvar::EntityTypeCatalogueTests
 {
     using EntityTypeCatalogue::RecordKind;
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::StarBaseEntityTests
 {
     namespace
     {
@@ -314,7 +314,7 @@ namespace Kvar::Test
     }
 }
 
-namespace Kvar::Test
+namespace Kvar::Test::StarBaseEntityTests
 {
     // A star base's size is its mesh's, and simulation state: a loaded one
     // binds the mesh its save names as the galaxy's read asks it to, before

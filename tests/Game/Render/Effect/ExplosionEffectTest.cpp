@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::ExplosionEffectTests
 {
     namespace
     {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace Kvar::Test
+namespace Kvar::Test::MeshPointEffectsTests
 {
     namespace
     {
