@@ -63,26 +63,6 @@ namespace Kvar
         }
     }
 
-    bool AllPlayerOrbitBodyInfo::HasRoomToDouble() const
-    {
-        for (const PlayerOrbitBodyInfo& info : m_Infos)
-        {
-            if (!info.HasRoomToDouble())
-            {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    void AllPlayerOrbitBodyInfo::MakeRoom()
-    {
-        for (PlayerOrbitBodyInfo& info : m_Infos)
-        {
-            info.MakeRoom();
-        }
-    }
-
     void AllPlayerOrbitBodyInfo::RebuildAttackableLists()
     {
         for (PlayerOrbitBodyInfo& info : m_Infos)

@@ -53,9 +53,6 @@ namespace Kvar
 
         void OnEntityAdded(Entity& child);
         void OnEntityRemoved(Entity& child);
-        // Every entry's lists (PlayerOrbitBodyInfo::HasRoomToDouble, MakeRoom).
-        bool HasRoomToDouble() const;
-        void MakeRoom();
         // After an alliance change: every entry's attackable lists again
         // from every entry's owned children.
         void RebuildAttackableLists();

@@ -175,37 +175,6 @@ namespace Kvar
         AddToAttackableLists(&entity);
     }
 
-    bool PlayerOrbitBodyInfo::HasRoomToDouble() const
-    {
-        for (const IndexedEntityList* list :
-             {&m_OwnedChildren, &m_OwnedCapitalShips, &m_OwnedCapitalShipsAndFrigates, &m_OwnedStarBases,
-              &m_EnemyCapitalShips, &m_AttackableFriendlyChildren, &m_AttackableEnemyChildren,
-              &m_AttackableEnemyColonyShips, &m_AttackableEnemySiegeShips})
-        {
-            if (!list->HasRoomToDouble())
-            {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    void PlayerOrbitBodyInfo::MakeRoom()
-    {
-        // A read's lists are indexed at their first change, which sizes them.
-        if (!m_AreListsIndexed)
-        {
-            return;
-        }
-        for (IndexedEntityList* list :
-             {&m_OwnedChildren, &m_OwnedCapitalShips, &m_OwnedCapitalShipsAndFrigates, &m_OwnedStarBases,
-              &m_EnemyCapitalShips, &m_AttackableFriendlyChildren, &m_AttackableEnemyChildren,
-              &m_AttackableEnemyColonyShips, &m_AttackableEnemySiegeShips})
-        {
-            list->MakeRoom();
-        }
-    }
-
     void PlayerOrbitBodyInfo::AddToAttackableLists(Entity* entity)
     {
         if (entity == nullptr || (entity->GetIDamagePtr() == nullptr && entity->GetISquadPtr() == nullptr) ||

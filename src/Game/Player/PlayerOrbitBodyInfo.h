@@ -94,10 +94,6 @@ namespace Kvar
 
         void OnEntityAdded(Entity& entity);
         void OnEntityRemoved(Entity& entity);
-        // Whether every list may double without its index growing; MakeRoom
-        // gives them that room (IndexedEntityList::MakeRoom), between ticks.
-        bool HasRoomToDouble() const;
-        void MakeRoom();
         void AddToAttackableLists(Entity* entity);
         void RemoveFromAttackableLists(Entity& entity);
         // The attackable lists emptied; the owned ones stay.

@@ -51,9 +51,7 @@
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
 
@@ -798,8 +796,7 @@ namespace Kvar::Test
     // plain list would hold: the list before without the entity acted on,
     // and the entity last when it is listed.
     // A crowd joining a well asks the galaxy once for room; between ticks
-    // the well's lists (and its players' knowledge of them) get it and stay
-    // as they were, and the next crowd asks again. A well released while it
+    // the well's lists get it and stay as they were, and the next crowd asks again. A well released while it
     // waits is not reached by the next MakeRoom (a sanitizer build fails on
     // the read of a destroyed one).
     TEST_F(GalaxyRemovalTest, AWellAsksForRoomOnceAndAReleasedOneIsNotReached)
@@ -817,12 +814,6 @@ namespace Kvar::Test
         }
         capture.TakeAll();
         const IParent& well = *kept.GetIParentPtr();
-        const AllPlayerOrbitBodyInfo* knowledge = kept.GetIOrbitBodyPtr()->GetAllPlayerOrbitBodyInfo();
-        ASSERT_NE(nullptr, knowledge);
-        const auto ownedByFirst = [&] {
-            const EntityList& list = knowledge->Get(0).GetOwnedChildren();
-            return std::vector<const Entity*>(list.begin(), list.end());
-        };
         const auto join = [&](Planet& planet, int from, int to) {
             for (int i = from; i < to; ++i)
             {
@@ -836,8 +827,6 @@ namespace Kvar::Test
         EXPECT_TRUE(well.IsWaitingForRoom());
         EXPECT_TRUE(doomed.GetIParentPtr()->IsWaitingForRoom());
         const std::vector<const Entity*> children(well.GetChildren().begin(), well.GetChildren().end());
-        const std::vector<const Entity*> owned = ownedByFirst();
-        ASSERT_EQ(size_t(SHIPS / 4), owned.size());
         for (int i = SHIPS / 2; i < SHIPS; ++i)
         {
             ships[size_t(i)]->GetIChildPtr()->SetParent(nullptr);
@@ -847,7 +836,6 @@ namespace Kvar::Test
 
         EXPECT_FALSE(well.IsWaitingForRoom());
         EXPECT_EQ(children, std::vector<const Entity*>(well.GetChildren().begin(), well.GetChildren().end()));
-        EXPECT_EQ(owned, ownedByFirst());
         // Twice the crowd again: past the room made, the well asks anew.
         join(kept, SHIPS / 2, SHIPS);
         EXPECT_TRUE(well.IsWaitingForRoom());

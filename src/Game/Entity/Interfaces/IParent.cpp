@@ -70,9 +70,11 @@ namespace Kvar
 
     void IParent::AskForRoomWhenCrowded()
     {
-        // Only wells take crowds at once; a ship's or a squad's lists stay short.
-        IOrbitBody* orbitBody = m_pOwnerEntity->GetIOrbitBodyPtr();
-        if (m_IsWaitingForRoom || orbitBody == nullptr)
+        // Only wells take crowds at once; a ship's or a squad's lists stay
+        // short. The players' knowledge of a well keeps the room it grew
+        // to: its lists are many (nine per player), and room to double for
+        // each would cost tens of megabytes in a full galaxy.
+        if (m_IsWaitingForRoom || m_pOwnerEntity->GetIOrbitBodyPtr() == nullptr)
         {
             return;
         }
@@ -82,8 +84,7 @@ namespace Kvar
         {
             hasRoom = hasRoom && list->HasRoomToDouble();
         }
-        const AllPlayerOrbitBodyInfo* info = orbitBody->GetAllPlayerOrbitBodyInfo();
-        if (hasRoom && (info == nullptr || info->HasRoomToDouble()))
+        if (hasRoom)
         {
             return;
         }
@@ -106,13 +107,6 @@ namespace Kvar
                                         &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
         {
             list->MakeRoom();
-        }
-        if (IOrbitBody* orbitBody = m_pOwnerEntity->GetIOrbitBodyPtr())
-        {
-            if (AllPlayerOrbitBodyInfo* info = orbitBody->GetAllPlayerOrbitBodyInfo())
-            {
-                info->MakeRoom();
-            }
         }
     }
 

@@ -59,11 +59,11 @@ namespace Kvar
         const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids.GetList(); }
         const EntityList& GetDeadChildren() const { return m_DeadChildren.GetList(); }
 
-        // Between a galaxy's ticks, for a well whose lists (or its players'
-        // knowledge of them) filled past the point where their children
-        // could double without an index growing: each index grows to that
-        // room here, so that a mass arrival inside a step adds without
-        // allocating unless a list more than doubles within one tick.
+        // Between a galaxy's ticks, for a well whose lists filled past the
+        // point where they could double without an index growing: each
+        // index grows to that room here, so that a mass arrival inside a
+        // step adds without allocating unless a list more than doubles
+        // within one tick.
         void MakeRoom();
         // Whether the well waits for MakeRoom (listed by GalaxySystems).
         bool IsWaitingForRoom() const { return m_IsWaitingForRoom; }
