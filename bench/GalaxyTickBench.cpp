@@ -25,9 +25,12 @@
 //    unseen. The largest ticks on a shared machine are the scheduler's:
 //    read the processor times and the page faults beside them. The squads
 //    step's largest (tick 50) is 3,000 squads joining their home wells at
-//    once: each home well's index of war units (IParent's sensor ships)
-//    doubles once, ten allocations, and the wells' lists touch fresh pages
-//    (about 370 page faults); no allocation per unit. The "ai" step's
+//    once: the wells' indexes had room for it made between ticks
+//    (IParent::MakeRoom), so it allocates nothing; the wells' lists still
+//    touch fresh pages (about 290 page faults). The scene, set up at once,
+//    has every well ask for that room at its first tick, and the growth is
+//    spread over the first ticks: the clock counts it in the tick's last
+//    step, with the target notes' tables below. The "ai" step's
 //    allocations are the computer players' searches, sized at its first
 //    tick, each player's reference entities, built when first asked (ticks
 //    1 to 45: the scene fills the fighter pool, so reference fighters come

@@ -149,6 +149,8 @@ namespace Kvar
 
         size_t Size() const { return m_Size; }
         bool IsEmpty() const { return m_Size == 0; }
+        // Whether count keys fit without the table growing.
+        bool HasRoomFor(size_t count) const { return count * 2 <= size_t(m_Slots.Size()); }
 
         // Asks the processor to load the key's home slot ahead of a lookup,
         // insert or erase: a table much larger than the caches misses on

@@ -80,6 +80,10 @@ namespace Kvar
         // Room in the index for count entities, so that listing that many
         // rebuilds it at most once.
         void Reserve(int count) { m_Index.Reserve(size_t(std::max(count, 0))); }
+        // Whether the entities listed now may double without the index
+        // growing; MakeRoom, between a galaxy's ticks, gives it that room.
+        bool HasRoomToDouble() const { return m_Index.HasRoomFor(2 * m_Index.Size()); }
+        void MakeRoom() { m_Index.Reserve(2 * m_Index.Size()); }
 
         // The list itself, for a read that appends elements its fix-ups fill
         // later: the index leaves them out until Reindex.

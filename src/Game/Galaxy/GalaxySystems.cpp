@@ -17,10 +17,14 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Support/ShipGroups.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/PlayerRanking.h"
 #include "Game/Render/Effect/EffectSystems.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace Kvar
 {
@@ -227,6 +231,10 @@ namespace Kvar
         {
             sensors.RemoveEntity(entity);
             squads.RemoveEntity(entity);
+            if (const IParent* parent = entity.GetIParentPtr(); parent != nullptr && parent->IsWaitingForRoom())
+            {
+                std::erase(m_WellsWantingRoom, &entity);
+            }
         }
         stars.RemoveEntity(entity);
         if (released && entity.GetIPlanetModulePtr() != nullptr)
@@ -305,8 +313,27 @@ namespace Kvar
     void GalaxySystems::UpdateSpaceMines(float timeStep) { spaceMines.Update(timeStep); }
     void GalaxySystems::UpdateStars(float) { stars.Update(); }
     void GalaxySystems::UpdateStarBases(float) { starBases.Update(); }
+    void GalaxySystems::AskForRoom(Entity& well) { m_WellsWantingRoom.push_back(&well); }
+
     void GalaxySystems::MakeRoom()
     {
+        // A galaxy set up at once asks for every well at its first tick: the
+        // growth is spread over the ticks that follow, a few crowded wells a
+        // tick, the first asked first. Its cost goes with the children.
+        constexpr int CHILDREN_GROWN_PER_TICK = 16384;
+        int grown = 0;
+        size_t done = 0;
+        while (done < m_WellsWantingRoom.size() && grown < CHILDREN_GROWN_PER_TICK)
+        {
+            IParent& well = *m_WellsWantingRoom[done++]->GetIParentPtr();
+            grown += well.GetChildren().Size();
+            well.MakeRoom();
+        }
+        m_WellsWantingRoom.erase(m_WellsWantingRoom.begin(), m_WellsWantingRoom.begin() + std::ptrdiff_t(done));
+        if (const EntityList* wells = m_Galaxy.GetOrbitBodyEntities())
+        {
+            m_WellsWantingRoom.reserve(size_t(wells->Size()));
+        }
         abilities.MakeRoom();
         attack.MakeRoom();
         damage.MakeRoom();

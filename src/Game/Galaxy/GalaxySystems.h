@@ -158,6 +158,8 @@
 #include "Game/Galaxy/StarSystem.h"
 #include "Game/Player/PlayerSystem.h"
 
+#include <vector>
+
 namespace Kvar
 {
     class Entity;
@@ -216,6 +218,10 @@ namespace Kvar
         // After the tick's flushes: the tables that the next tick's steps fill
         // grow here, ahead of them, instead of inside a unit's step.
         void MakeRoom();
+        // A well's lists want room to double (IParent::MakeRoom): they get
+        // it in a coming MakeRoom (the next one unless many wells wait), or
+        // the well leaves this list on release.
+        void AskForRoom(Entity& well);
         void SetTickObserver(GalaxyTickObserver* observer) { m_pObserver = observer; }
 
         // One step of the table: a name, every N ticks, N x 0.01 s.
@@ -296,5 +302,8 @@ namespace Kvar
         Galaxy& m_Galaxy;
         GalaxyTickObserver* m_pObserver = nullptr;
         int m_Tick = 0;
+        // The wells that asked for room since the last MakeRoom, each once;
+        // room for every well is kept, so asking allocates nothing.
+        std::vector<Entity*> m_WellsWantingRoom;
     };
 }

@@ -795,6 +795,56 @@ namespace Kvar::Test
     // indexed after the load). After each step every list equals what a
     // plain list would hold: the list before without the entity acted on,
     // and the entity last when it is listed.
+    // A crowd joining a well asks the galaxy once for room; between ticks
+    // the well's lists get it and stay as they were, and the next crowd asks again. A well released while it
+    // waits is not reached by the next MakeRoom (a sanitizer build fails on
+    // the read of a destroyed one).
+    TEST_F(GalaxyRemovalTest, AWellAsksForRoomOnceAndAReleasedOneIsNotReached)
+    {
+        constexpr int SHIPS = 40;
+        MakePlayers(2);
+        Planet& kept = galaxy->Make<Planet>(u"PlanetA");
+        Planet& doomed = galaxy->Make<Planet>(u"PlanetA");
+        std::vector<Entity*> ships;
+        for (int i = 0; i < SHIPS; ++i)
+        {
+            Frigate& ship = galaxy->Make<Frigate>(u"FrigateA");
+            ship.GetIPlayerOwnedPtr()->SetPlayerIndex(i % 2, 0);
+            ships.push_back(&ship);
+        }
+        capture.TakeAll();
+        const IParent& well = *kept.GetIParentPtr();
+        const auto join = [&](Planet& planet, int from, int to) {
+            for (int i = from; i < to; ++i)
+            {
+                ships[size_t(i)]->GetIChildPtr()->SetParent(&planet);
+            }
+        };
+        EXPECT_FALSE(well.IsWaitingForRoom());
+
+        join(kept, 0, SHIPS / 2);
+        join(doomed, SHIPS / 2, SHIPS);
+        EXPECT_TRUE(well.IsWaitingForRoom());
+        EXPECT_TRUE(doomed.GetIParentPtr()->IsWaitingForRoom());
+        const std::vector<const Entity*> children(well.GetChildren().begin(), well.GetChildren().end());
+        for (int i = SHIPS / 2; i < SHIPS; ++i)
+        {
+            ships[size_t(i)]->GetIChildPtr()->SetParent(nullptr);
+        }
+        galaxy->Release(doomed);
+        galaxy->GetSystems()->MakeRoom();
+
+        EXPECT_FALSE(well.IsWaitingForRoom());
+        EXPECT_EQ(children, std::vector<const Entity*>(well.GetChildren().begin(), well.GetChildren().end()));
+        // Twice the crowd again: past the room made, the well asks anew.
+        join(kept, SHIPS / 2, SHIPS);
+        EXPECT_TRUE(well.IsWaitingForRoom());
+        galaxy->GetSystems()->MakeRoom();
+        EXPECT_FALSE(well.IsWaitingForRoom());
+        EXPECT_EQ(SHIPS, well.GetChildren().Size());
+        capture.ExpectNone();
+    }
+
     TEST_F(GalaxyRemovalTest, WellsAndPlayersLetGoOfALeavingShipAsAPlainListWould)
     {
         constexpr int PLAYERS = 2;

@@ -10,6 +10,8 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 
 namespace Kvar
@@ -63,6 +65,49 @@ namespace Kvar
             m_DeadChildren.PushBack(*child);
         }
         childLink->m_pParent = m_pOwnerEntity;
+        AskForRoomWhenCrowded();
+    }
+
+    void IParent::AskForRoomWhenCrowded()
+    {
+        // Only wells take crowds at once; a ship's or a squad's lists stay
+        // short. The players' knowledge of a well keeps the room it grew
+        // to: its lists are many (nine per player), and room to double for
+        // each would cost tens of megabytes in a full galaxy.
+        if (m_IsWaitingForRoom || m_pOwnerEntity->GetIOrbitBodyPtr() == nullptr)
+        {
+            return;
+        }
+        bool hasRoom = true;
+        for (const IndexedEntityList* list : {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_Ships,
+                                              &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+        {
+            hasRoom = hasRoom && list->HasRoomToDouble();
+        }
+        if (hasRoom)
+        {
+            return;
+        }
+        const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        if (GalaxySystems* systems = galaxy != nullptr ? galaxy->GetSystems() : nullptr)
+        {
+            m_IsWaitingForRoom = true;
+            systems->AskForRoom(*m_pOwnerEntity);
+        }
+    }
+
+    void IParent::MakeRoom()
+    {
+        m_IsWaitingForRoom = false;
+        if (!m_AreListsIndexed)
+        {
+            return;
+        }
+        for (IndexedEntityList* list : {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_Ships,
+                                        &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+        {
+            list->MakeRoom();
+        }
     }
 
     namespace

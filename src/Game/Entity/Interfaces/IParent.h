@@ -59,6 +59,15 @@ namespace Kvar
         const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids.GetList(); }
         const EntityList& GetDeadChildren() const { return m_DeadChildren.GetList(); }
 
+        // Between a galaxy's ticks, for a well whose lists filled past the
+        // point where they could double without an index growing: each
+        // index grows to that room here, so that a mass arrival inside a
+        // step adds without allocating unless a list more than doubles
+        // within one tick.
+        void MakeRoom();
+        // Whether the well waits for MakeRoom (listed by GalaxySystems).
+        bool IsWaitingForRoom() const { return m_IsWaitingForRoom; }
+
         void Load(Archive& archive);
         void Save(Archive& archive) const;
         uint32_t GetCheckSum() const;
@@ -69,6 +78,9 @@ namespace Kvar
         void CollectDescendants(EntityList& out, bool includeDead, bool skipOrbitBodies) const;
         // The lists of a load are indexed before their first change.
         void IndexReadLists();
+        // After an add to a well: asks the galaxy for MakeRoom once a list
+        // lacks the room to double.
+        void AskForRoomWhenCrowded();
 
         Entity* m_pOwnerEntity;
         IndexedEntityList m_Children;
@@ -80,5 +92,6 @@ namespace Kvar
         IndexedEntityList m_ResourceAsteroids;
         IndexedEntityList m_DeadChildren;
         bool m_AreListsIndexed = true;
+        bool m_IsWaitingForRoom = false;
     };
 }
