@@ -136,6 +136,21 @@ namespace Kvar::Test
                 }
                 return -1;
             }
+
+            // The holders of a target as a walk of the list meets them.
+            std::vector<int> HoldersInListOrder(const IndexedEntityList& list, int target) const
+            {
+                std::vector<int> holders;
+                for (const Entity* listed : list.GetList())
+                {
+                    const int index = IndexOf(*listed);
+                    if (held.count({index, target}) != 0)
+                    {
+                        holders.push_back(index);
+                    }
+                }
+                return holders;
+            }
         };
 
         ScriptedHolding* s_Scripted = nullptr;
@@ -224,15 +239,7 @@ namespace Kvar::Test
             }
             else
             {
-                std::vector<int> expected;
-                for (const Entity* listed : list.GetList())
-                {
-                    const int index = script.IndexOf(*listed);
-                    if (script.held.count({index, target}) != 0)
-                    {
-                        expected.push_back(index);
-                    }
-                }
+                const std::vector<int> expected = script.HoldersInListOrder(list, target);
                 script.visited.clear();
                 holders.Visit(*script.pool[size_t(target)], kind % 2 == 0, &ScriptDrops);
                 ASSERT_EQ(expected, script.visited) << "step " << step;
@@ -287,15 +294,7 @@ namespace Kvar::Test
         join(FIRST, ALL);
         for (int target = ALL - 1; target >= 0; --target)
         {
-            std::vector<int> expected;
-            for (const Entity* listed : list.GetList())
-            {
-                const int index = script.IndexOf(*listed);
-                if (script.held.count({index, target}) != 0)
-                {
-                    expected.push_back(index);
-                }
-            }
+            const std::vector<int> expected = script.HoldersInListOrder(list, target);
             script.visited.clear();
             holders.Visit(*script.pool[size_t(target)], false, &ScriptDrops);
             EXPECT_EQ(expected, script.visited) << "target " << target;
