@@ -11,7 +11,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int KEY_ENTER = 2;
         constexpr int GAMEPAD_BUTTON_ACCEPT = 0;
     }
 
@@ -55,7 +54,7 @@ namespace Kvar
 
     bool Button::OnKey(const KeyEvent& event)
     {
-        if (IsFocused() && event.kind == KEY_ENTER)
+        if (IsFocused() && event.kind == KeyKind::ENTER)
         {
             Press(ButtonPressSource::ENTER_KEY);
             return true;

@@ -1,11 +1,30 @@
 #pragma once
-// A key as the input layer hands it to windows: the kind of key, the typed
-// character and how often it repeated. The kinds the toolkit answers:
-// 0 a character, 1 backspace, 2 enter, 6 up, 7 down, 8 left, 9 right,
-// 10 delete, 11 home, 12 end, 14 space, 15 cut, 16 copy, 17 paste.
+// A key as the input layer hands it to windows: the kind of key (KeyKind),
+// the typed character and how often it repeated.
 
 namespace Kvar
 {
+    // The kinds of key the toolkit answers.
+    namespace KeyKind
+    {
+        inline constexpr int CHARACTER = 0;
+        inline constexpr int BACKSPACE = 1;
+        inline constexpr int ENTER = 2;
+        inline constexpr int ESCAPE = 3;
+        inline constexpr int TAB = 4;
+        inline constexpr int UP = 6;
+        inline constexpr int DOWN = 7;
+        inline constexpr int LEFT = 8;
+        inline constexpr int RIGHT = 9;
+        inline constexpr int DELETE_KEY = 10;
+        inline constexpr int HOME = 11;
+        inline constexpr int END = 12;
+        inline constexpr int SPACE = 14;
+        inline constexpr int CUT = 15;
+        inline constexpr int COPY = 16;
+        inline constexpr int PASTE = 17;
+    }
+
     struct KeyEvent
     {
         int kind = 0;

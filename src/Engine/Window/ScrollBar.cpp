@@ -17,8 +17,6 @@ namespace Kvar
     {
         constexpr int HORIZONTAL = 0;
         constexpr int VERTICAL = 1;
-        constexpr int KEY_UP = 6;
-        constexpr int KEY_DOWN = 7;
         constexpr float REPEAT_DELAY = 0.4f;
         constexpr float REPEAT_INTERVAL = 0.02f;
         constexpr int MAX_REPEATS_PER_FRAME = 11;
@@ -193,12 +191,12 @@ namespace Kvar
         {
             return false;
         }
-        if (event.kind == KEY_UP)
+        if (event.kind == KeyKind::UP)
         {
             StepBack(true);
             return true;
         }
-        if (event.kind == KEY_DOWN)
+        if (event.kind == KeyKind::DOWN)
         {
             StepForward(true);
             return true;

@@ -13,8 +13,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int KEY_UP = 6;
-        constexpr int KEY_DOWN = 7;
     }
 
     TextList::TextList(const char16_t* windowName, int listFontIndex, bool withScrollBar, bool withBackdrop)
@@ -114,13 +112,13 @@ namespace Kvar
             return false;
         }
         const int selected = selectedIndexes[0];
-        if (event.kind == KEY_UP && selected > 0)
+        if (event.kind == KeyKind::UP && selected > 0)
         {
             SetItemSelected(selected, false);
             SetItemSelected(selected - 1, true);
             return true;
         }
-        if (event.kind == KEY_DOWN && selected < items.Size() - 1)
+        if (event.kind == KeyKind::DOWN && selected < items.Size() - 1)
         {
             SetItemSelected(selected, false);
             SetItemSelected(selected + 1, true);

@@ -17,38 +17,17 @@ namespace Kvar
 {
     namespace
     {
-        // The toolkit's key kinds.
-        namespace Kind
-        {
-            constexpr int CHARACTER = 0;
-            constexpr int BACKSPACE = 1;
-            constexpr int ENTER = 2;
-            constexpr int ESCAPE = 3;
-            constexpr int TAB = 4;
-            constexpr int UP = 6;
-            constexpr int DOWN = 7;
-            constexpr int LEFT = 8;
-            constexpr int RIGHT = 9;
-            constexpr int DELETE_KEY = 10;
-            constexpr int HOME = 11;
-            constexpr int END = 12;
-            constexpr int SPACE = 14;
-            constexpr int CUT = 15;
-            constexpr int COPY = 16;
-            constexpr int PASTE = 17;
-        }
-
         int KindOfKeyDown(uint32_t key)
         {
             switch (key)
             {
-            case Platform::HostKey::UP: return Kind::UP;
-            case Platform::HostKey::DOWN: return Kind::DOWN;
-            case Platform::HostKey::LEFT: return Kind::LEFT;
-            case Platform::HostKey::RIGHT: return Kind::RIGHT;
-            case Platform::HostKey::DELETE_KEY: return Kind::DELETE_KEY;
-            case Platform::HostKey::HOME: return Kind::HOME;
-            case Platform::HostKey::END: return Kind::END;
+            case Platform::HostKey::UP: return KeyKind::UP;
+            case Platform::HostKey::DOWN: return KeyKind::DOWN;
+            case Platform::HostKey::LEFT: return KeyKind::LEFT;
+            case Platform::HostKey::RIGHT: return KeyKind::RIGHT;
+            case Platform::HostKey::DELETE_KEY: return KeyKind::DELETE_KEY;
+            case Platform::HostKey::HOME: return KeyKind::HOME;
+            case Platform::HostKey::END: return KeyKind::END;
             default: return -1;
             }
         }
@@ -57,17 +36,17 @@ namespace Kvar
         {
             switch (character)
             {
-            case 0x08: return Kind::BACKSPACE;
-            case 0x0D: return Kind::ENTER;
-            case 0x1B: return Kind::ESCAPE;
-            case 0x09: return Kind::TAB;
-            case 0x20: return Kind::SPACE;
-            case 0x18: return Kind::CUT;
-            case 0x03: return Kind::COPY;
-            case 0x16: return Kind::PASTE;
+            case 0x08: return KeyKind::BACKSPACE;
+            case 0x0D: return KeyKind::ENTER;
+            case 0x1B: return KeyKind::ESCAPE;
+            case 0x09: return KeyKind::TAB;
+            case 0x20: return KeyKind::SPACE;
+            case 0x18: return KeyKind::CUT;
+            case 0x03: return KeyKind::COPY;
+            case 0x16: return KeyKind::PASTE;
             default:
                 // No other control character types anything.
-                return character < 0x20 || character == 0x7F || character > 0xFFFF ? -1 : Kind::CHARACTER;
+                return character < 0x20 || character == 0x7F || character > 0xFFFF ? -1 : KeyKind::CHARACTER;
             }
         }
 
@@ -114,14 +93,14 @@ namespace Kvar
             return false;
         }
         event.kind = kind;
-        event.character = kind == Kind::CHARACTER ? char16_t(message.code) : kind == Kind::SPACE ? u' ' : char16_t(0);
+        event.character = kind == KeyKind::CHARACTER ? char16_t(message.code) : kind == KeyKind::SPACE ? u' ' : char16_t(0);
         event.repeatCount = message.repeatCount > 0 ? message.repeatCount : 1;
         return true;
     }
 
     bool GameKeyRouter::Deliver(Game& game, const KeyEvent& event)
     {
-        if (game.debugMenu.IsVisible() && (event.kind == Kind::CHARACTER || event.kind == Kind::SPACE) &&
+        if (game.debugMenu.IsVisible() && (event.kind == KeyKind::CHARACTER || event.kind == KeyKind::SPACE) &&
             game.debugMenu.OnKey(event.character, InputState::Get().IsShiftHeld()))
         {
             return true;

@@ -17,8 +17,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int KEY_ACCEPT = 2;
-        constexpr int KEY_CANCEL = 3;
         constexpr int GAMEPAD_BUTTON_BACK = 1;
         constexpr int NAMED_COLOR_BLACK = 7;
     }
@@ -134,7 +132,7 @@ namespace Kvar
 
     bool DialogWindow::OnFocusWindowEvent(const KeyEvent& event)
     {
-        if (event.kind == KEY_ACCEPT)
+        if (event.kind == KeyKind::ENTER)
         {
             if (acceptButton.isVisible && GetIsAcceptButtonEnabled() && OnAccept())
             {
@@ -142,7 +140,7 @@ namespace Kvar
             }
             return true;
         }
-        if (event.kind == KEY_CANCEL)
+        if (event.kind == KeyKind::ESCAPE)
         {
             OnCancel();
             Close();

@@ -13,8 +13,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int KEY_ENTER = 2;
-        constexpr int KEY_SPACE = 14;
     }
 
     ScreenCheckBox::ScreenCheckBox(const char16_t* windowName, ScreenCheckBoxDef* checkBoxDef,
@@ -97,7 +95,7 @@ namespace Kvar
 
     bool ScreenCheckBox::OnKey(const KeyEvent& event)
     {
-        if (IsFocused() && (event.kind == KEY_ENTER || event.kind == KEY_SPACE))
+        if (IsFocused() && (event.kind == KeyKind::ENTER || event.kind == KeyKind::SPACE))
         {
             if (callback != nullptr)
             {
