@@ -8,7 +8,7 @@
 #
 # Floor: cp, a small static program that maps a few pages, opens two files
 # and copies a few kilobytes; the tool must do the same plus its start (its
-# data's pointers relocated, its globals constructed) and the parse. Target:
+# globals constructed) and the parse. Target:
 # at most 1.2 times cp and a peak under 4 MB. The peak is mostly pages of the
 # binary itself: each page of code or data first touched at start maps up to
 # 64 KB of the file around it, so start-up code spread over a larger binary
@@ -24,8 +24,8 @@
 # writes): the code a run executes, which the ordered link keeps in a few
 # windows (src/Vextrel/CMakeLists.txt; spread over the binary it kept
 # 4.4 MB of code resident, together about 1 MB); read-only data about 1 MB;
-# the relocated virtual tables, 0.4 MB, every page written before main; the
-# globals' storage their constructors write, about 0.6 MB (g_Game's
+# the virtual tables, mapped from the file where a run reads them (linked at
+# a fixed address, nothing is relocated before main); the globals' storage their constructors write, about 0.6 MB (g_Game's
 # members half of it); the player record's block, zeroed whole by its
 # value-initialisation (about 0.25 MB).
 #
