@@ -11,15 +11,10 @@
 //    same runs before the icon pass tested an icon's distance before its
 //    entity); a flat array of the drawn meshes' rectangles would take the
 //    remaining entity walks out.
-//    The test entity is 136 KB, 119 KB of it the definition parts every
-//    TestEntity carries (TestEntityDefinitions: the planet's 27 KB, the
-//    star base upgrade's 23, the unit sound's 16, the weapon owner's 12, the
-//    star's 11, fixed-capacity records); so 5,000 of them stride 136 KB and
-//    each entity reached is a page of its own. Moved to a block of their
-//    own the parts did not help (the heap lays block after entity, the
-//    same stride, and one more pointer); sharing one default among the
-//    entities that do not use a part needs the tests to reach the parts
-//    through accessors.
+//    The ships share one set of definition parts (119 KB of fixed-capacity
+//    records: the planet's 27 KB, the star base upgrade's 23, the unit
+//    sound's 16, ...), so a test entity is 17 KB instead of 136 KB, and
+//    the 5,000 of them take 100 MB instead of 690.
 // A smoke run (Support/SmokeRun.h) makes a fifth of the entities and icons:
 // making and releasing the test world's entities was nearly all of it.
 
@@ -44,13 +39,16 @@ namespace Kvar
 
         void BM_HoverFrame(benchmark::State& state)
         {
+            // The ships share one set of definition parts: no part is
+            // changed, and a copy each would stride every entity 119 KB.
+            Test::TestEntityDefinitionParts sharedParts;
             Test::TestWorld world{2};
             world.localPlayerIndex = 0;
             Test::TestCamera camera;
             // A grid of ships ahead of the camera, 10 pixels apart on screen.
             for (int i = 0; i < ENTITY_COUNT; ++i)
             {
-                Test::TestEntity& unit = world.Create(Test::TestKind::Frigate);
+                Test::TestEntity& unit = world.Create(Test::TestKind::Frigate, sharedParts);
                 unit.hasUserInterface = true;
                 unit.radius = 5.0f;
                 const int column = i % GRID;

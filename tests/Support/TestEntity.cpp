@@ -42,9 +42,47 @@ namespace Kvar::Test
 
     }
 
-    TestEntity::TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts)
+    TestEntityDefinitions::TestEntityDefinitions(float mass, TestEntityDefinitionParts* shared)
+        : m_pOwnParts(shared == nullptr ? std::make_unique<TestEntityDefinitionParts>(mass) : nullptr)
+        , m_Parts(shared != nullptr ? *shared : *m_pOwnParts)
+        , orbitBodyDefinition(m_Parts.orbitBodyDefinition)
+        , rigidBodyDefinition(m_Parts.rigidBodyDefinition)
+        , planetModuleDefinition(m_Parts.planetModuleDefinition)
+        , starDefinition(m_Parts.starDefinition)
+        , renderDefinition(m_Parts.renderDefinition)
+        , damageDefinition(m_Parts.damageDefinition)
+        , buildOverTimeDefinition(m_Parts.buildOverTimeDefinition)
+        , debrisDefinition(m_Parts.debrisDefinition)
+        , shipPhysicsDefinition(m_Parts.shipPhysicsDefinition)
+        , unitSoundDefinition(m_Parts.unitSoundDefinition)
+        , entryVehicleDefinition(m_Parts.entryVehicleDefinition)
+        , abilityContainerDefinition(m_Parts.abilityContainerDefinition)
+        , weaponOwnerDefinition(m_Parts.weaponOwnerDefinition)
+        , attackerDefinition(m_Parts.attackerDefinition)
+        , ownWeaponPointsData(m_Parts.ownWeaponPointsData)
+        , capitalShipDefinition(m_Parts.capitalShipDefinition)
+        , frigateDefinition(m_Parts.frigateDefinition)
+        , starBaseDefinition(m_Parts.starBaseDefinition)
+        , starBaseUpgradeDefinition(m_Parts.starBaseUpgradeDefinition)
+        , autoRotateDefinition(m_Parts.autoRotateDefinition)
+        , cannonShellDefinition(m_Parts.cannonShellDefinition)
+        , bombPlanetDefinition(m_Parts.bombPlanetDefinition)
+        , spaceMineDefinition(m_Parts.spaceMineDefinition)
+        , planetDefinition(m_Parts.planetDefinition)
+        , formationMemberDefinition(m_Parts.formationMemberDefinition)
+        , fleetMemberDefinition(m_Parts.fleetMemberDefinition)
+        , cargoShipControllerDefinition(m_Parts.cargoShipControllerDefinition)
+        , squadDefinition(m_Parts.squadDefinition)
+        , fighterDefinition(m_Parts.fighterDefinition)
+        , squadOwnerDefinition(m_Parts.squadOwnerDefinition)
+        , resourceAsteroidDefinition(m_Parts.resourceAsteroidDefinition)
+    {
+    }
+
+    TestEntity::TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts,
+                           TestEntityDefinitionParts* sharedParts)
         : Entity(def)
-        , TestEntityDefinitions(mass)
+        , TestEntityDefinitions(mass, sharedParts)
         , IPlayerOwned(this)
         , IChild(this)
         , IParent(this)
@@ -98,6 +136,11 @@ namespace Kvar::Test
     }
 
     TestEntity::TestEntity(unsigned kinds, float mass) : TestEntity(&TestDef(), kinds, mass, 1.0f, Parts()) {}
+
+    TestEntity::TestEntity(unsigned kinds, TestEntityDefinitionParts& sharedParts)
+        : TestEntity(&TestDef(), kinds, sharedParts.rigidBodyDefinition.GetMass(), 1.0f, Parts(), &sharedParts)
+    {
+    }
 
     TestEntity::TestEntity(StarBaseDef& def)
         : TestEntity(&def, TestKind::StarBase | TestKind::Damage | TestKind::Buffs, 1.0f, 1.0f,

@@ -224,10 +224,11 @@ namespace Kvar::Test
         IResourceAsteroidDef resourceAsteroidDefinition;
     };
 
-    // The definition parts, built before the interfaces that point at them.
-    struct TestEntityDefinitions
+    // The definition parts of a test entity (119 KB of fixed-capacity
+    // records): an entity's own, or one set that many entities share.
+    struct TestEntityDefinitionParts
     {
-        explicit TestEntityDefinitions(float mass) { rigidBodyDefinition.SetMass(mass); }
+        explicit TestEntityDefinitionParts(float mass = 1.0f) { rigidBodyDefinition.SetMass(mass); }
 
         IOrbitBodyDefinition orbitBodyDefinition;
         IRigidBodyDefinition rigidBodyDefinition;
@@ -270,6 +271,53 @@ namespace Kvar::Test
         // A resource asteroid's.
         // A resource asteroid's own, when made from kinds.
         IResourceAsteroidDef resourceAsteroidDefinition;
+    };
+
+    // The parts as an entity reaches them, built before the interfaces that
+    // point at them. An entity owns its parts unless it is given a shared
+    // set: a benchmark's thousands of entities, which no test changes, then
+    // cost their interfaces' state alone instead of a copy of every part.
+    class TestEntityDefinitions
+    {
+    protected:
+        TestEntityDefinitions(float mass, TestEntityDefinitionParts* shared);
+
+    private:
+        std::unique_ptr<TestEntityDefinitionParts> m_pOwnParts;
+        TestEntityDefinitionParts& m_Parts;
+
+    public:
+        IOrbitBodyDefinition& orbitBodyDefinition;
+        IRigidBodyDefinition& rigidBodyDefinition;
+        IPlanetModuleDefinition& planetModuleDefinition;
+        IStarDefinition& starDefinition;
+        IRenderDefinition& renderDefinition;
+        IDamageDef& damageDefinition;
+        IBuildOverTimeDefinition& buildOverTimeDefinition;
+        IDebrisDef& debrisDefinition;
+        IShipPhysicsDefinition& shipPhysicsDefinition;
+        IUnitSoundDefinition& unitSoundDefinition;
+        IEntryVehicleDefinition& entryVehicleDefinition;
+        IAbilityContainerDef& abilityContainerDefinition;
+        IWeaponOwnerDefinition& weaponOwnerDefinition;
+        IAttackerDefinition& attackerDefinition;
+        IWeaponOwnerMeshDefData& ownWeaponPointsData;
+        ICapitalShipDefinition& capitalShipDefinition;
+        IFrigateDefinition& frigateDefinition;
+        IStarBaseDef& starBaseDefinition;
+        IStarBaseUpgradeDef& starBaseUpgradeDefinition;
+        IAutoRotateDef& autoRotateDefinition;
+        ICannonShellDefinition& cannonShellDefinition;
+        IBombPlanetDefinition& bombPlanetDefinition;
+        ISpaceMineDef& spaceMineDefinition;
+        IPlanetDefinition& planetDefinition;
+        IFormationMemberDefinition& formationMemberDefinition;
+        IFleetMemberDefinition& fleetMemberDefinition;
+        CargoShipControllerDef& cargoShipControllerDefinition;
+        ISquadDef& squadDefinition;
+        IFighterDef& fighterDefinition;
+        ISquadOwnerDef& squadOwnerDefinition;
+        IResourceAsteroidDef& resourceAsteroidDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -338,6 +386,9 @@ namespace Kvar::Test
     public:
         // The mass must be known at construction (the rigid body's inertia).
         TestEntity(unsigned kinds, float mass = 1.0f);
+        // Reaching a set of definition parts it shares with other entities
+        // (the parts' mass is its mass); the set must outlive it.
+        TestEntity(unsigned kinds, TestEntityDefinitionParts& sharedParts);
         explicit TestEntity(TestEntityDef& def);
         // Of the game's records: a star base (its star base part), an
         // upgrade (its stages) and a cannon shell (its flight).
@@ -843,7 +894,8 @@ namespace Kvar::Test
             const IPlanetModuleDefinition* planetModule = nullptr;
             const IResourceAsteroidDef* resourceAsteroid = nullptr;
         };
-        TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts);
+        TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts,
+                   TestEntityDefinitionParts* sharedParts = nullptr);
 
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
         void SaveSquadParts(Archive& archive) const;

@@ -259,6 +259,11 @@ namespace Kvar::Test
         return CreateWithID(kinds, mass, GetNextEntityID());
     }
 
+    TestEntity& TestWorld::Create(unsigned kinds, TestEntityDefinitionParts& sharedParts)
+    {
+        return static_cast<TestEntity&>(Add(std::make_unique<TestEntity>(kinds, sharedParts), GetNextEntityID()));
+    }
+
     TestEntity& TestWorld::CreateWithID(unsigned kinds, float mass, int entityID)
     {
         return static_cast<TestEntity&>(Add(std::make_unique<TestEntity>(kinds, mass), entityID));

@@ -170,6 +170,9 @@ namespace Kvar::Test
         ~TestWorld() override;
 
         TestEntity& Create(unsigned kinds, float mass = 1.0f);
+        // One of many that share a set of definition parts (a benchmark's
+        // crowd); the set must outlive the world's entities.
+        TestEntity& Create(unsigned kinds, TestEntityDefinitionParts& sharedParts);
         // By definition name; NULL (reported) for a name without a
         // definition or a type without a class.
         Entity* Create(const char16_t* definitionName);
