@@ -38,7 +38,16 @@
 //    mission's pool block, the galaxy's record index doubling). The target
 //    notes' tables grow between ticks (TargetHolders::MakeRoom), which the
 //    clock counts in the tick's last step, the one that also takes the
-//    flushes.
+//    flushes. The "sensor" step's allocations beyond the first pass's lists
+//    are each well's counts of its children by owner, made at the first
+//    detection pass (one a well) and never grown.
+//    The detection pass (every 50th tick) learns who has units at a well
+//    from those counts and the proxy sensors of the well's planets; it
+//    visits a well's units only while some unit off a planet carries a
+//    proxy sensor (none in this scene). At tick 50 (callgrind, cache
+//    simulation with an 8 MB last level) it executes 1.15 M instructions
+//    with 9.4 k last-level misses, against 2.0 M and 61 k when it visited
+//    the 64k units.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -83,6 +83,9 @@ namespace Kvar::Test
         IBuffDef buff = PlainBuff();
         buff.entityModifiers.Add(Modifier(BuffEntityModifierType::MaxHullPoints, 50.0f));
         m_Records.Add<BuffDef>(EntityType::Buff, u"BuffA").buffDef = buff;
+        IBuffDef sensor = PlainBuff();
+        sensor.entityBoolModifiers.Add(BuffEntityBoolModifierType::ProxySensor);
+        m_Records.Add<BuffDef>(EntityType::Buff, u"BuffSensorA").buffDef = sensor;
         CannonShellDef& shell = m_Records.Add<CannonShellDef>(EntityType::CannonShell, u"ShellA");
         shell.cannonShellDef.startingSpeed = 5.0f;
         shell.cannonShellDef.maxSpeed = 20.0f;

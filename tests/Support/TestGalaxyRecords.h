@@ -5,7 +5,8 @@
 // star "StarA", the planet "PlanetA" (one infrastructure stage: health up
 // to 1000; a new planet has none), the frigate "FrigateA" (100 hull points,
 // no supply), the frigates "FrigateB" and "FrigateC" (supply 3 and
-// 1), the buff "BuffA" (+50 maximum hull points) and the cannon shell
+// 1), the buffs "BuffA" (+50 maximum hull points) and "BuffSensorA" (a
+// proxy sensor for the player that applies it) and the cannon shell
 // "ShellA", the lane "PlanetConnection", the fleets and formations the
 // missions form ("Fleet", "Formation") and the computer players'
 // attack-planet and raid missions ("MissionAttackPlanet", "MissionRaid").

@@ -28,6 +28,7 @@
 #include "Game/Research/ResearchBoolModifierType.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Kvar
 {
@@ -211,16 +212,41 @@ namespace Kvar
         {
             GivePresenceToListed(container->GetProxySensorPlayers());
         }
-        if (const IParent* parent = orbitBody.GetIParentPtr())
+        const IParent* parent = orbitBody.GetIParentPtr();
+        if (parent == nullptr)
         {
-            for (const Entity* child : parent->GetChildren())
+            return;
+        }
+        // A home well holds thousands of units: while no unit has proxy
+        // sensor players, the well's counts by owner and its planets say
+        // the same as a visit of every child (which would miss the cache
+        // at each).
+        const std::vector<int>* owners = nullptr;
+        if (IBuffContainer::CountProxySensorsOffPlanets() == 0 && parent->GetChildCountsByOwner(owners))
+        {
+            for (size_t i = 0; i < owners->size(); ++i)
             {
-                if (const IBuffContainer* container = child->GetIBuffContainerPtr())
+                if ((*owners)[i] > 0)
+                {
+                    GivePresence(int(i));
+                }
+            }
+            for (const Entity* planet : parent->GetPlanets())
+            {
+                if (const IBuffContainer* container = planet->GetIBuffContainerPtr())
                 {
                     GivePresenceToListed(container->GetProxySensorPlayers());
                 }
-                GivePresenceToOwner(*child);
             }
+            return;
+        }
+        for (const Entity* child : parent->GetChildren())
+        {
+            if (const IBuffContainer* container = child->GetIBuffContainerPtr())
+            {
+                GivePresenceToListed(container->GetProxySensorPlayers());
+            }
+            GivePresenceToOwner(*child);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IMove.h"
@@ -98,6 +99,16 @@ namespace Kvar::Test
             Entity* frigate = nullptr;
         };
 
+        // Player 1's proxy sensor on the carrier, in force at once.
+        void ApplySensorOfPlayer1(SensorScene& s, Entity& carrier)
+        {
+            IBuffContainer& buffs = *carrier.GetIBuffContainerPtr();
+            buffs.ApplyBuff(EntityDefName(u"BuffSensorA"), nullptr, s.galaxy.GetPlayer(1), nullptr, nullptr, 0, 0.0f,
+                            0.0f);
+            s.galaxy.FlushCreatedEntities();
+            buffs.MergeAddedBuffs();
+        }
+
         void FormPact(IPlayer& a, IPlayer& b, AllianceType::Enum type)
         {
             a.ChangeAlliance(b.GetPlayerIndex(), type, true);
@@ -169,6 +180,56 @@ namespace Kvar::Test
             s.Pass(50);
             EXPECT_EQ(c.seenBy1, s.Seen(1));
             EXPECT_EQ(c.seenBy2, s.Seen(2));
+            capture.TakeAll();
+        }
+    }
+
+    // Presence at a body follows what happens to its units between passes:
+    // a unit that changes hands, a planet that changes hands (its star
+    // shows it to the new owner), and a proxy sensor on a unit or on a
+    // planet (shown to the sensor's player at the unit's planet, at the
+    // sensor planet and at its star).
+    TEST(SensorSystem, PresenceFollowsOwnerChangesAndProxySensors)
+    {
+        struct Case
+        {
+            const char* name;
+            void (*change)(SensorScene&);
+            const char* seenBy0;
+            const char* seenBy1;
+            const char* seenBy2;
+        };
+        const Case cases[] = {
+            {"nothing", [](SensorScene&) {}, "0:100", "1:000", "2:000"},
+            {"the frigate changes hands",
+             [](SensorScene& s) { s.frigate->GetIPlayerOwnedPtr()->SetPlayerIndex(2, 0); }, "0:000", "1:000",
+             "2:100"},
+            {"the frigate leaves", [](SensorScene& s) { s.frigate->GetIChildPtr()->SetParent(nullptr); }, "0:000",
+             "1:000", "2:000"},
+            {"planet B changes hands",
+             [](SensorScene& s) { s.planetB->GetIPlayerOwnedPtr()->SetPlayerIndex(1, 0); }, "0:100", "1:011",
+             "2:000"},
+            {"a sensor on the frigate", [](SensorScene& s) { ApplySensorOfPlayer1(s, *s.frigate); }, "0:100", "1:100",
+             "2:000"},
+            {"a sensor on planet B", [](SensorScene& s) { ApplySensorOfPlayer1(s, *s.planetB); }, "0:100", "1:011",
+             "2:000"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture capture;
+            {
+                SensorScene s;
+                // The first pass finds the bodies' units as they were set up.
+                s.Pass(50);
+                c.change(s);
+                s.Pass(100);
+                EXPECT_EQ(c.seenBy0, s.Seen(0));
+                EXPECT_EQ(c.seenBy1, s.Seen(1));
+                EXPECT_EQ(c.seenBy2, s.Seen(2));
+            }
+            // No sensor outlives its galaxy in the count the pass reads.
+            EXPECT_EQ(0, IBuffContainer::CountProxySensorsOffPlanets());
             capture.TakeAll();
         }
     }

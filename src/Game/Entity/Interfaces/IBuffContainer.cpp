@@ -149,8 +149,26 @@ namespace Kvar
         ResetModifiers();
     }
 
+    int IBuffContainer::s_ProxySensorsOffPlanets = 0;
+
+    void IBuffContainer::CountProxySensor()
+    {
+        const bool counts = !m_ProxySensorPlayers.IsEmpty() && m_pOwnerEntity != nullptr &&
+                            m_pOwnerEntity->GetIPlanetPtr() == nullptr;
+        if (counts != m_IsCountedProxySensor)
+        {
+            m_IsCountedProxySensor = counts;
+            s_ProxySensorsOffPlanets += counts ? 1 : -1;
+        }
+    }
+
     IBuffContainer::~IBuffContainer()
     {
+        if (m_IsCountedProxySensor)
+        {
+            m_IsCountedProxySensor = false;
+            --s_ProxySensorsOffPlanets;
+        }
         ReleaseAttachPoints();
         // The owner is being destroyed around this container and must not be
         // asked anything: every buff, merged or not, only lets go of it and
@@ -890,6 +908,7 @@ namespace Kvar
         m_WeaponPassiveBuffs.Clear();
         ArchiveReader io{archive};
         Transfer(io, m_Buffs);
+        CountProxySensor();
     }
 
     void IBuffContainer::Save(Archive& archive) const
@@ -999,6 +1018,7 @@ namespace Kvar
             return;
         }
         m_ProxySensorPlayers.PushBackUnique(player);
+        CountProxySensor();
         // The sensor shows the player the planet or star it sits on.
         const IOrbitBody* body = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetIOrbitBodyPtr() : nullptr;
         AllPlayerOrbitBodyInfo* knowledge = body != nullptr ? body->GetAllPlayerOrbitBodyInfo() : nullptr;
@@ -1057,6 +1077,8 @@ namespace Kvar
         }
         m_WeaponPassiveBuffs.Clear();
         m_ProxySensorPlayers.Clear();
+        // The constructor comes here with an empty list: the owner is not asked.
+        CountProxySensor();
     }
 
     void IBuffContainer::AddBuffModifiers(const IBuffDef& definition, int level)

@@ -139,6 +139,11 @@ namespace Kvar
         const EntityList& GetAddedBuffs() const { return m_AddedBuffs; }
         const EntityList& GetWeaponPassiveBuffs() const { return m_WeaponPassiveBuffs; }
         const EntityList& GetProxySensorPlayers() const { return m_ProxySensorPlayers; }
+        // How many containers, of every galaxy, list proxy sensor players
+        // and belong to anything but a planet: while none does, the players
+        // that a well's units show it to are their owners and the planets'
+        // proxy players alone.
+        static int CountProxySensorsOffPlanets() { return s_ProxySensorsOffPlanets; }
         // Filled by the galaxy's sensors.
         EntityList& GetProxyHyperspaceDetectorPlayers() { return m_ProxyHyperspaceDetectorPlayers; }
 
@@ -267,6 +272,10 @@ namespace Kvar
         // Reports a type the table has no entry for; its value is 0.
         static float ReportUnknownFloatModifierType();
 
+        // After a change to the proxy sensor players: counts this container
+        // in or out (the owner is asked only while the list has players).
+        void CountProxySensor();
+
         Entity* m_pOwnerEntity;
         IBuffContainerDef* m_pDef = nullptr;
         EntityList m_Buffs;
@@ -277,5 +286,8 @@ namespace Kvar
         FixedArray<BuffFloatPerConstraint, BuffEntityModifierType::EnumSize> m_FloatModifiers;
         FixedArray<bool, BuffEntityBoolModifierType::EnumSize> m_BoolModifiers;
         bool m_CachedPlayerOrbitBodyInfoState = false;
+        // Whether this container is in s_ProxySensorsOffPlanets.
+        bool m_IsCountedProxySensor = false;
+        static int s_ProxySensorsOffPlanets;
     };
 }

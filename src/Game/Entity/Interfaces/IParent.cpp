@@ -8,6 +8,7 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -58,6 +59,7 @@ namespace Kvar
         if (damage == nullptr || !damage->IsDead())
         {
             m_Children.PushBack(*child);
+            CountOwner(IPlayerOwned::GetEntityPlayerOwnerIndex(child), 1);
             AddToTypedLists(*child);
         }
         else if (damage->ShouldPlayDeathEffects())
@@ -66,6 +68,58 @@ namespace Kvar
         }
         childLink->m_pParent = m_pOwnerEntity;
         AskForRoomWhenCrowded();
+    }
+
+    void IParent::CountOwner(int ownerIndex, int change) const
+    {
+        if (!m_AreOwnerCountsKnown || ownerIndex < 0)
+        {
+            return;
+        }
+        if (ownerIndex > MAX_COUNTED_OWNER_INDEX)
+        {
+            m_AreOwnerCountsKnown = false;
+            return;
+        }
+        m_ChildCountsByOwner[size_t(ownerIndex)] += change;
+    }
+
+    bool IParent::GetChildCountsByOwner(const std::vector<int>*& counts) const
+    {
+        if (m_pOwnerEntity->GetIOrbitBodyPtr() == nullptr)
+        {
+            return false;
+        }
+        if (!m_AreOwnerCountsKnown)
+        {
+            m_AreOwnerCountsKnown = true;
+            // Sized once for every owner counted: an arrival never grows it.
+            m_ChildCountsByOwner.assign(size_t(MAX_COUNTED_OWNER_INDEX) + 1, 0);
+            for (const Entity* child : m_Children.GetList())
+            {
+                CountOwner(IPlayerOwned::GetEntityPlayerOwnerIndex(child), 1);
+            }
+            if (!m_AreOwnerCountsKnown)
+            {
+                return false;
+            }
+        }
+        counts = &m_ChildCountsByOwner;
+        return true;
+    }
+
+    void IParent::OnChildOwnerChanged(const Entity& child, int oldOwnerIndex, int newOwnerIndex)
+    {
+        if (!m_AreOwnerCountsKnown)
+        {
+            return;
+        }
+        IndexReadLists();
+        if (m_Children.Contains(child))
+        {
+            CountOwner(oldOwnerIndex, -1);
+            CountOwner(newOwnerIndex, 1);
+        }
     }
 
     void IParent::AskForRoomWhenCrowded()
@@ -164,6 +218,7 @@ namespace Kvar
         const bool foundInChildren = m_Children.Erase(*child);
         if (foundInChildren)
         {
+            CountOwner(IPlayerOwned::GetEntityPlayerOwnerIndex(child), -1);
             RemoveFromTypedLists(*child);
         }
         const bool foundInDeadChildren = m_DeadChildren.Erase(*child);
@@ -237,6 +292,7 @@ namespace Kvar
             // no index knows that element, so it leaves here and the loop ends.
             if (m_Children.Size() == before)
             {
+                m_AreOwnerCountsKnown = false;
                 m_Children.GetListToRead().PopFront();
             }
         }
@@ -303,6 +359,8 @@ namespace Kvar
             ArchivableEntityPtrList(LIST_LABELS[i], &lists[i]->GetListToRead()).Read(archive);
         }
         m_AreListsIndexed = false;
+        // The children are pointers still to fix up: counted when first asked.
+        m_AreOwnerCountsKnown = false;
     }
 
     void IParent::Save(Archive& archive) const

@@ -16,11 +16,17 @@
 // in each list at most once, a ship once in the ships even when it answers
 // to two ship kinds. A load fills the lists as saved; they are indexed
 // before their first change, once the fix-ups have filled them.
+//
+// An orbit body also counts its children by owner, so that the detection
+// pass learns which players have units at a well without visiting them:
+// a child's owner change reaches its parent (OnChildOwnerChanged), and a
+// load counts again when first asked.
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kvar
 {
@@ -59,6 +65,19 @@ namespace Kvar
         const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids.GetList(); }
         const EntityList& GetDeadChildren() const { return m_DeadChildren.GetList(); }
 
+        // Owner indices up to this one are counted; an owner past it makes
+        // the counts unknown (false below).
+        static constexpr int MAX_COUNTED_OWNER_INDEX = 31;
+        // An orbit body's live children by owner index: counts[i] is how
+        // many the player of index i owns (children without an owner are
+        // not counted; the vector holds MAX_COUNTED_OWNER_INDEX + 1). False,
+        // with nothing set, for any other parent and for an owner index past
+        // MAX_COUNTED_OWNER_INDEX. The first call after a load (or ever)
+        // counts the children.
+        bool GetChildCountsByOwner(const std::vector<int>*& counts) const;
+        // From the child's IPlayerOwned once its index has changed.
+        void OnChildOwnerChanged(const Entity& child, int oldOwnerIndex, int newOwnerIndex);
+
         // Between a galaxy's ticks, for a well whose lists filled past the
         // point where they could double without an index growing: each
         // index grows to that room here, so that a mass arrival inside a
@@ -81,6 +100,8 @@ namespace Kvar
         // After an add to a well: asks the galaxy for MakeRoom once a list
         // lacks the room to double.
         void AskForRoomWhenCrowded();
+        // One child of the given owner more (+1) or fewer (-1) at an orbit body.
+        void CountOwner(int ownerIndex, int change) const;
 
         Entity* m_pOwnerEntity;
         IndexedEntityList m_Children;
@@ -92,6 +113,10 @@ namespace Kvar
         IndexedEntityList m_ResourceAsteroids;
         IndexedEntityList m_DeadChildren;
         bool m_AreListsIndexed = true;
+        // Filled on first use (GetChildCountsByOwner) after a load or an
+        // owner index past the counted ones.
+        mutable std::vector<int> m_ChildCountsByOwner;
+        mutable bool m_AreOwnerCountsKnown = false;
         bool m_IsWaitingForRoom = false;
     };
 }

@@ -4,6 +4,8 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
@@ -43,6 +45,13 @@ namespace Kvar
     {
         const int oldPlayerIndex = m_PlayerIndex;
         m_PlayerIndex = newPlayerIndex;
+        // The parent counts its children by owner, in a galaxy or not.
+        const IChild* child = m_pOwnerEntity->GetIChildPtr();
+        Entity* parent = child != nullptr ? child->GetParent() : nullptr;
+        if (IParent* parentPart = parent != nullptr ? parent->GetIParentPtr() : nullptr)
+        {
+            parentPart->OnChildOwnerChanged(*m_pOwnerEntity, oldPlayerIndex, newPlayerIndex);
+        }
         Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
         if (galaxy == nullptr)
         {
