@@ -7,25 +7,33 @@
 // (allocs_per_tick must be 0: segments and bubbles come from their pools).
 // The argument is the look-ahead's cadence: on every tick, or on every tenth.
 // Floor: the tick is arithmetic, not memory (2,000 ships' state is a few
-// hundred kilobytes): about 25 million instructions a tick with the
-// look-ahead every tick, of which the collision pass is some 15 million
-// (the look-ahead's oriented-box tests of a path against each neighbour it
-// nears, about 1,700 a tick at some 2,200 instructions each; building the
-// bubbles; refreshing the volumes) and the steering and integration some
-// 8 million. 3 ms is what a 10 Hz tick leaves the motion beside combat and
-// the computer players. Measure by instructions (Release with -g):
+// hundred kilobytes): about 19 million instructions a tick with the
+// look-ahead every tick (22 million before the three changes below), of
+// which the collision pass is some 10 million (the look-ahead's
+// oriented-box tests of a path against each neighbour it nears, about 1,700
+// a tick at some 1,000 instructions each; building the bubbles; refreshing
+// the volumes) and the steering and integration some 7 million. 3 ms is
+// what a 10 Hz tick leaves the motion beside combat and the computer
+// players. Measure by instructions (Release with -g):
 //   valgrind --tool=callgrind MotionBench
 //     --benchmark_filter='BM_MotionTick/1$' --benchmark_min_time=0.01
 // (one measured tick after the 20 of warm-up, with the scene's making).
-// Where it stands: with the look-ahead every tick 6.3 ms of CPU a tick at a
-// load of 12 to 15 (6.8 to 8.3 ms before the look-ahead skipped the path
-// test of a ship no nearer than the obstacle it has found, which took a
-// third of the instructions of its path tests), on every tenth 3.2 to
-// 3.6 ms. What is left: the bubbles' building (every ship against every
-// bubble of its well, twice: some 3.5 million instructions a tick), the
-// steering's matrix work (some 5.7 million: orientations, rotations and
-// products, each out of line) and the box test itself (some 1,500
-// instructions for a pair that overlaps, 15 axes). The end states printed
+// Where it stands: with the look-ahead every tick 5.4 to 5.6 ms of CPU a
+// tick at a load of about 18, pinned to one core, where the code before
+// them measured 6.9 to 7.6 ms in turn with it; on every tenth 3.1 ms (4.0
+// to 4.3 before). Done: the box test works out its
+// fifteen axes four lanes at a time (2,400 instructions a pair before),
+// the bubble build keeps its bubbles' spheres side by side and tests a
+// ship against sixteen at a time (3.5 million instructions a tick before,
+// 1.7 now), and the orientations normalize in Matrix33's own file. What is
+// left: the steering and integration (orientations, rotations and
+// products: Matrix33's and Vector3's small members such as GetRow,
+// GetNormalized, Transform and the product are out of line in their own
+// files, and a change to those headers rebuilds nearly everything), the
+// box test's gathering of its nine cross-product axes (the compiler
+// shuffles them lane by lane: some 300 of its 1,000 instructions), the
+// pushes of a bubble's members into pooled lists, and the virtual
+// interface look-ups of every step. The end states printed
 // first must stay as they are.
 
 #include "Engine/Core/Core.h"

@@ -12,6 +12,19 @@ namespace Kvar
         {
             return index < 0 ? 0 : (index >= size ? size - 1 : index);
         }
+
+        // Vector3::GetNormalized's steps, in this file: the orientations are
+        // built in every ship's physics step, three normalizations each, and
+        // the call to the other file cost as much as the normalizing.
+        Vector3 Normalized(Vector3 v)
+        {
+            const float length = v.GetLength();
+            if (length <= MathConst::ZeroWithErrorTolerance())
+            {
+                return Vector3();
+            }
+            return v * (1.0f / length);
+        }
     }
 
     float& Matrix33::operator()(int row, int column)
@@ -46,20 +59,20 @@ namespace Kvar
 
     Matrix33 Matrix33::CreateOrientation(const Vector3& forward, const Vector3& up)
     {
-        const Vector3 f = forward.GetNormalized();
-        Vector3 u = up.GetNormalized();
+        const Vector3 f = Normalized(forward);
+        Vector3 u = Normalized(up);
         if (Math::Abs(Math::Abs(Vector3::Dot(u, f)) - 1.0f) < 0.01f)
         {
             u = Vector3(-u.y, u.z, u.x);
         }
-        const Vector3 c = Vector3::Cross(u, f).GetNormalized();
+        const Vector3 c = Normalized(Vector3::Cross(u, f));
         u = Vector3::Cross(f, c);
         return Matrix33(c, u, f);
     }
 
     Matrix33 Matrix33::CreateRotationAxisAngle(const Vector3& axis, float angle)
     {
-        const Vector3 n = axis.GetNormalized();
+        const Vector3 n = Normalized(axis);
         const float x = n.x;
         const float y = n.y;
         const float z = n.z;
@@ -82,9 +95,9 @@ namespace Kvar
     {
         const Vector3 r0 = GetRow(0);
         const Vector3 r1 = GetRow(1);
-        const Vector3 f = Vector3::Cross(r0, r1).GetNormalized();
-        const Vector3 u = Vector3::Cross(f, r0).GetNormalized();
-        const Vector3 c = Vector3::Cross(u, f).GetNormalized();
+        const Vector3 f = Normalized(Vector3::Cross(r0, r1));
+        const Vector3 u = Normalized(Vector3::Cross(f, r0));
+        const Vector3 c = Normalized(Vector3::Cross(u, f));
         *this = Matrix33(c, u, f);
     }
 

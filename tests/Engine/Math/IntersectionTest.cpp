@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,53 @@ namespace Kvar
             RandomStream stream;
             stream.Seed(seed);
             return stream;
+        }
+
+        // The separating-axis test written plainly, one axis after another,
+        // as the rule reads; the box test must give the same bits.
+        float PlainProjectedRadius(const OrientedBox& box, const Vector3& axis)
+        {
+            const auto& r = box.m_Orientation.m_Elements;
+            const Vector3& h = box.m_HalfExtents;
+            return h.x * Math::Abs(r[0][0] * axis.x + r[0][1] * axis.y + r[0][2] * axis.z) +
+                   h.y * Math::Abs(r[1][0] * axis.x + r[1][1] * axis.y + r[1][2] * axis.z) +
+                   h.z * Math::Abs(r[2][0] * axis.x + r[2][1] * axis.y + r[2][2] * axis.z);
+        }
+
+        bool PlainIsOverlapping(const OrientedBox& a, const OrientedBox& b, Vector3& push, float& depth)
+        {
+            const Vector3 d = b.m_Center - a.m_Center;
+            float smallest = MathConst::FloatMax;
+            for (int n = 0; n < 15; ++n)
+            {
+                const Vector3 axis = n < 3   ? a.m_Orientation.GetRow(n)
+                                     : n < 6 ? b.m_Orientation.GetRow(n - 3)
+                                             : Vector3::Cross(a.m_Orientation.GetRow((n - 6) / 3),
+                                                              b.m_Orientation.GetRow((n - 6) % 3));
+                if (n >= 6 && !(Math::Abs(Vector3::Dot(axis, axis) - 1.0f) < 0.1f))
+                {
+                    continue;
+                }
+                const float gap =
+                    Math::Abs(Vector3::Dot(d, axis)) - (PlainProjectedRadius(a, axis) + PlainProjectedRadius(b, axis));
+                if (gap >= 0.0f)
+                {
+                    return false;
+                }
+                smallest = Math::Min(smallest, Math::Abs(gap));
+            }
+            push = d.GetNormalized() * smallest;
+            depth = smallest;
+            return true;
+        }
+
+        Matrix33 RandomOrientation(RandomStream& stream)
+        {
+            Vector3 forward;
+            Vector3 up;
+            forward.RandomDirection(stream);
+            up.RandomDirection(stream);
+            return Matrix33::CreateOrientation(forward, up);
         }
     }
 
@@ -316,4 +365,47 @@ namespace Kvar
         EXPECT_GT(positive, 0);
         EXPECT_GT(negative, 0);
     }
+
+    TEST(OrientedBox, GivesThePlainAxisByAxisBits)
+    {
+        // Random pairs around the touching distance, turned freely or sharing
+        // an up axis (whose cross product is skipped), stretched like path
+        // boxes; about as many overlap as part.
+        RandomStream stream = Seeded(11);
+        int overlapping = 0;
+        int apart = 0;
+        for (int i = 0; i < 4000; ++i)
+        {
+            const bool level = i % 2 == 0;
+            const Matrix33 orientationA = level ? Matrix33::MakeRotationZ(stream.RandomFloat(-3.0f, 3.0f))
+                                                : RandomOrientation(stream);
+            const Matrix33 orientationB = level ? Matrix33::MakeRotationZ(stream.RandomFloat(-3.0f, 3.0f))
+                                                : RandomOrientation(stream);
+            const Vector3 halfA(stream.RandomFloat(5.0f, 40.0f), stream.RandomFloat(5.0f, 20.0f),
+                                stream.RandomFloat(20.0f, 400.0f));
+            const Vector3 halfB(stream.RandomFloat(5.0f, 40.0f), stream.RandomFloat(5.0f, 20.0f),
+                                stream.RandomFloat(20.0f, 60.0f));
+            Vector3 direction;
+            direction.RandomDirection(stream);
+            const Vector3 centreB = direction * stream.RandomFloat(2.0f, halfA.GetLength() + halfB.GetLength());
+            const OrientedBox a(Vector3(stream.RandomFloat(-5.0f, 5.0f), 0.0f, 0.0f), halfA, orientationA);
+            const OrientedBox b(centreB, halfB, orientationB);
+
+            Vector3 plainPush(7.0f, 7.0f, 7.0f);
+            float plainDepth = 7.0f;
+            Vector3 push = plainPush;
+            float depth = plainDepth;
+            RandomStream unused = Seeded(3);
+            const bool plain = PlainIsOverlapping(a, b, plainPush, plainDepth);
+            ASSERT_EQ(OrientedBox::IsOverlapping(a, b, unused, push, depth), plain) << "pair " << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(depth), std::bit_cast<uint32_t>(plainDepth)) << "pair " << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(push.x), std::bit_cast<uint32_t>(plainPush.x)) << "pair " << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(push.y), std::bit_cast<uint32_t>(plainPush.y)) << "pair " << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(push.z), std::bit_cast<uint32_t>(plainPush.z)) << "pair " << i;
+            ++(plain ? overlapping : apart);
+        }
+        EXPECT_GT(overlapping, 1000);
+        EXPECT_GT(apart, 1000);
+    }
 }
+

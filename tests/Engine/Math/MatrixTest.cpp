@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace Kvar
 {
@@ -210,6 +211,52 @@ namespace Kvar
         Matrix33 copy;
         copy.SetOrthonormal(Matrix33(0.0f, 0.0f, -3.0f, 0.0f, 2.0f, 0.0f, 1.0f, 1.0f, 1.0f));
         ExpectNear(copy, Matrix33(-Z, Y, X));
+    }
+
+    // The orientations normalize in their own file; they must give the bits
+    // of the steps written with Vector3::GetNormalized, down to vectors too
+    // short to normalize (0.01 long or less, which become zero).
+    TEST(Matrix33, OrientationsGiveThePlainNormalizedSteps)
+    {
+        const auto bitsEqual = [](const Matrix33& a, const Matrix33& b) {
+            return std::memcmp(a.m_Elements, b.m_Elements, sizeof(a.m_Elements)) == 0;
+        };
+        const Vector3 vectors[] = {
+            Vector3(0.3f, -2.0f, 7.5f),  Vector3(0.0f, 1.0f, 0.0f),      Vector3(1e-3f, 0.0f, 0.0f),
+            Vector3(0.01f, 0.0f, 0.0f),  Vector3(0.0f, 0.0101f, 0.0f),  Vector3(-4000.0f, 12.0f, 0.25f),
+            Vector3(0.577f, 0.577f, 0.577f), Vector3(),                  Vector3(0.0f, -3.0f, 1e-4f),
+        };
+        for (const Vector3& a : vectors)
+        {
+            for (const Vector3& b : vectors)
+            {
+                const Vector3 f = a.GetNormalized();
+                Vector3 u = b.GetNormalized();
+                if (Math::Abs(Math::Abs(Vector3::Dot(u, f)) - 1.0f) < 0.01f)
+                {
+                    u = Vector3(-u.y, u.z, u.x);
+                }
+                const Vector3 c = Vector3::Cross(u, f).GetNormalized();
+                EXPECT_TRUE(bitsEqual(Matrix33::CreateOrientation(a, b), Matrix33(c, Vector3::Cross(f, c), f)));
+
+                Matrix33 rows(a, b, Vector3(1.0f, 2.0f, 3.0f));
+                const Vector3 forward = Vector3::Cross(a, b).GetNormalized();
+                const Vector3 up = Vector3::Cross(forward, a).GetNormalized();
+                const Vector3 cross = Vector3::Cross(up, forward).GetNormalized();
+                rows.Orthonormalize();
+                EXPECT_TRUE(bitsEqual(rows, Matrix33(cross, up, forward)));
+
+                const Vector3 n = a.GetNormalized();
+                const float angle = b.x + 0.5f;
+                const float cosine = Math::Cos(angle);
+                const float sine = Math::Sin(angle);
+                const float t = 1.0f - cosine;
+                const Matrix33 plainTurn(cosine + t * n.x * n.x, t * n.x * n.y + sine * n.z, t * n.x * n.z - sine * n.y,
+                                         t * n.x * n.y - sine * n.z, cosine + t * n.y * n.y, t * n.y * n.z + sine * n.x,
+                                         t * n.x * n.z + sine * n.y, t * n.y * n.z - sine * n.x, cosine + t * n.z * n.z);
+                EXPECT_TRUE(bitsEqual(Matrix33::CreateRotationAxisAngle(a, angle), plainTurn));
+            }
+        }
     }
 
     TEST(Matrix33, LeftHandedAndNormalizedTable)

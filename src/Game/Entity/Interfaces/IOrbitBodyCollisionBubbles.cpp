@@ -30,6 +30,186 @@ namespace Kvar
             const float reach = sphere.radius + bubble.m_radius;
             return sphere.centre.GetVectorTo(bubble.m_centre).GetLengthSquared() <= reach * reach;
         }
+
+        // The bubbles of one build with their spheres side by side: the build
+        // tests every ship against the bubbles twice (whether it opens one,
+        // which it joins), and walking the bubble list cost more than the
+        // test itself. The first CAPACITY bubbles are held here (a well's
+        // bubbles are a few dozen); any past them are walked in the list.
+        // While the bubbles and the tested sphere share one sector (nearly
+        // always) the touches of LANES bubbles are worked out together; each
+        // makes the plain Touches' operations in its order, so the answers
+        // are the same.
+        class BubbleSpheres
+        {
+        public:
+            static constexpr int LANES = 16;
+            static constexpr int CAPACITY = 256;
+
+            explicit BubbleSpheres(CollisionBubbleListType& bubbles) : m_bubbles(bubbles), m_overflow(bubbles.end())
+            {
+                for (CollisionBubble& bubble : bubbles)
+                {
+                    Append(bubble);
+                }
+            }
+
+            // After bubble was pushed at the back of the list.
+            void Append(CollisionBubble& bubble)
+            {
+                if (m_count == CAPACITY)
+                {
+                    if (m_overflow == m_bubbles.end())
+                    {
+                        // Once a build, at most.
+                        m_overflow = m_bubbles.GetIterator(m_bubbles.Size() - 1);
+                    }
+                    return;
+                }
+                const GalaxyPosition& centre = bubble.m_centre;
+                const int i = m_count++;
+                m_sectorX[i] = centre.m_SectorIndexX;
+                m_sectorY[i] = centre.m_SectorIndexY;
+                m_sectorZ[i] = centre.m_SectorIndexZ;
+                m_x[i] = centre.m_SectorPosition.x;
+                m_y[i] = centre.m_SectorPosition.y;
+                m_z[i] = centre.m_SectorPosition.z;
+                m_radius[i] = bubble.m_radius;
+                m_bubble[i] = &bubble;
+                m_oneSector = m_oneSector && m_sectorX[i] == m_sectorX[0] && m_sectorY[i] == m_sectorY[0] &&
+                              m_sectorZ[i] == m_sectorZ[0];
+            }
+
+            bool IsOutsideAll(Entity& entity) const
+            {
+                const ISpatial::BoundingSphere& sphere = SphereOf(entity);
+                if (!VisitTouched(sphere, [](int) { return false; }))
+                {
+                    return false;
+                }
+                for (auto it = m_overflow; it != m_bubbles.end(); ++it)
+                {
+                    if (Touches(sphere, *it))
+                    {
+                        return false;
+                    }
+                }
+                return true;
+            }
+
+            void AddToTouched(Entity& entity) const
+            {
+                const ISpatial::BoundingSphere& sphere = SphereOf(entity);
+                VisitTouched(sphere, [&](int i) {
+                    m_bubble[i]->m_entities.PushBack(&entity);
+                    return true;
+                });
+                for (auto it = m_overflow; it != m_bubbles.end(); ++it)
+                {
+                    if (Touches(sphere, *it))
+                    {
+                        it->m_entities.PushBack(&entity);
+                    }
+                }
+            }
+
+        private:
+            // visit(i) for each held bubble the sphere touches, in order,
+            // until visit answers false; false then.
+            template <class Visit>
+            bool VisitTouched(const ISpatial::BoundingSphere& sphere, Visit&& visit) const
+            {
+                const GalaxyPosition& centre = sphere.centre;
+                const bool sameSector = m_oneSector && m_count > 0 && centre.m_SectorIndexX == m_sectorX[0] &&
+                                        centre.m_SectorIndexY == m_sectorY[0] && centre.m_SectorIndexZ == m_sectorZ[0];
+                const Vector3& p = centre.m_SectorPosition;
+                for (int first = 0; first < m_count; first += LANES)
+                {
+                    alignas(16) int touches[LANES];
+                    if (sameSector)
+                    {
+                        // GalaxyPosition::GetVectorTo within a sector.
+                        for (int k = 0; k < LANES; ++k)
+                        {
+                            const int i = first + k;
+                            const float reach = sphere.radius + m_radius[i];
+                            const float x = m_x[i] - p.x;
+                            const float y = m_y[i] - p.y;
+                            const float z = m_z[i] - p.z;
+                            touches[k] = x * x + y * y + z * z <= reach * reach ? 1 : 0;
+                        }
+                    }
+                    else
+                    {
+                        for (int k = 0; k < LANES && first + k < m_count; ++k)
+                        {
+                            const int i = first + k;
+                            touches[k] = Touches(sphere, *m_bubble[i]) ? 1 : 0;
+                        }
+                    }
+                    const int end = Math::Min(LANES, m_count - first);
+                    for (int k = 0; k < end; ++k)
+                    {
+                        if (touches[k] != 0 && !visit(first + k))
+                        {
+                            return false;
+                        }
+                    }
+                }
+                return true;
+            }
+
+            CollisionBubbleListType& m_bubbles;
+            // The first bubble past the capacity, else the list's end.
+            CollisionBubbleListType::Iterator m_overflow;
+            // Lanes past the count are zeros, worked out and not read.
+            alignas(16) float m_x[CAPACITY] = {};
+            alignas(16) float m_y[CAPACITY] = {};
+            alignas(16) float m_z[CAPACITY] = {};
+            alignas(16) float m_radius[CAPACITY] = {};
+            int m_sectorX[CAPACITY];
+            int m_sectorY[CAPACITY];
+            int m_sectorZ[CAPACITY];
+            CollisionBubble* m_bubble[CAPACITY];
+            int m_count = 0;
+            bool m_oneSector = true;
+        };
+
+        // The bubble ahead of a moving ship outside every bubble so far.
+        CollisionBubble& OpenBubble(CollisionBubbleListType& bubbles, Entity& ship)
+        {
+            const IRigidBody* rb = ship.GetIRigidBodyPtr();
+            const Vector3 v = rb != nullptr ? rb->GetLinearVelocity() : Vector3();
+            const float s = v.GetLength();
+            // A ship that counts as moving without a velocity (a star base at
+            // rest) has no course: its bubble is centred on it.
+            const Vector3 d = s > 0.0f ? v / s : Vector3();
+            const IShipPhysics* physics = ship.GetIShipPhysicsPtr();
+            const float t = physics != nullptr ? physics->GetTimeToTurn(THIRTY_DEGREES) : 0.0f;
+            const ISpatial::BoundingSphere& sphere = ship.GetISpatialPtr()->GetCachedBoundingSphere();
+            const float r = sphere.radius;
+            const float upper = r > MAX_BUBBLE_RADIUS ? r + MAX_BUBBLE_RADIUS : MAX_BUBBLE_RADIUS;
+            float lower = MIN_BUBBLE_RADIUS;
+            const IMove* move = ship.GetIMovePtr();
+            if (move != nullptr && move->IsOnCollisionSegment())
+            {
+                const Entity* obstacle = move->GetFirstMoveSegment()->m_collisionTarget;
+                const ISpatial* obstacleSpatial = obstacle != nullptr ? obstacle->GetISpatialPtr() : nullptr;
+                const float distance = obstacle == &ship || obstacleSpatial == nullptr
+                                           ? 0.0f
+                                           : sphere.centre.GetVectorTo(obstacleSpatial->GetPosition()).GetLength();
+                lower = Math::Min(Math::Max(distance, MIN_BUBBLE_RADIUS), upper);
+            }
+            // A turn time that does not fit a float (no turn limit) gives the
+            // largest bubble rather than an infinite one.
+            const float reach = r + t * s;
+            const float length = Math::Clamp(Math::IsFinite(reach) ? reach : upper, lower, upper);
+            CollisionBubble& bubble = bubbles.PushBack();
+            bubble.m_entities.PushBack(&ship);
+            bubble.m_centre = sphere.centre + d * (length - r);
+            bubble.m_radius = length;
+            return bubble;
+        }
     }
 
     bool IOrbitBody::IsOutsideAllBubbles(const CollisionBubbleListType& bubbles, Entity& entity)
@@ -77,36 +257,7 @@ namespace Kvar
         {
             return false;
         }
-        const IRigidBody* rb = ship.GetIRigidBodyPtr();
-        const Vector3 v = rb != nullptr ? rb->GetLinearVelocity() : Vector3();
-        const float s = v.GetLength();
-        // A ship that counts as moving without a velocity (a star base at
-        // rest) has no course: its bubble is centred on it.
-        const Vector3 d = s > 0.0f ? v / s : Vector3();
-        const IShipPhysics* physics = ship.GetIShipPhysicsPtr();
-        const float t = physics != nullptr ? physics->GetTimeToTurn(THIRTY_DEGREES) : 0.0f;
-        const ISpatial::BoundingSphere& sphere = ship.GetISpatialPtr()->GetCachedBoundingSphere();
-        const float r = sphere.radius;
-        const float upper = r > MAX_BUBBLE_RADIUS ? r + MAX_BUBBLE_RADIUS : MAX_BUBBLE_RADIUS;
-        float lower = MIN_BUBBLE_RADIUS;
-        const IMove* move = ship.GetIMovePtr();
-        if (move != nullptr && move->IsOnCollisionSegment())
-        {
-            const Entity* obstacle = move->GetFirstMoveSegment()->m_collisionTarget;
-            const ISpatial* obstacleSpatial = obstacle != nullptr ? obstacle->GetISpatialPtr() : nullptr;
-            const float distance = obstacle == &ship || obstacleSpatial == nullptr
-                                       ? 0.0f
-                                       : sphere.centre.GetVectorTo(obstacleSpatial->GetPosition()).GetLength();
-            lower = Math::Min(Math::Max(distance, MIN_BUBBLE_RADIUS), upper);
-        }
-        // A turn time that does not fit a float (no turn limit) gives the
-        // largest bubble rather than an infinite one.
-        const float reach = r + t * s;
-        const float length = Math::Clamp(Math::IsFinite(reach) ? reach : upper, lower, upper);
-        CollisionBubble& bubble = bubbles.PushBack();
-        bubble.m_entities.PushBack(&ship);
-        bubble.m_centre = sphere.centre + d * (length - r);
-        bubble.m_radius = length;
+        OpenBubble(bubbles, ship);
         return true;
     }
 
@@ -119,12 +270,16 @@ namespace Kvar
             return;
         }
         const int earlier = bubbles.Size();
+        // The steps of CreateCollisionBubble and AddToIntersectingBubbles,
+        // with the bubbles' spheres side by side.
+        BubbleSpheres spheres(bubbles);
         const EntityList& ships = parent->GetShips();
         for (Entity* ship : ships)
         {
-            if (ship != nullptr && ship->GetISpatialPtr() != nullptr)
+            if (ship != nullptr && ship->GetISpatialPtr() != nullptr && ICollidable::IsMoving(*ship) &&
+                spheres.IsOutsideAll(*ship))
             {
-                CreateCollisionBubble(bubbles, *ship);
+                spheres.Append(OpenBubble(bubbles, *ship));
             }
         }
         // Then the ships that opened no bubble join those they touch, in
@@ -147,13 +302,21 @@ namespace Kvar
                 ++opened;
                 continue;
             }
-            AddToIntersectingBubbles(bubbles, *ship);
+            spheres.AddToTouched(*ship);
         }
-        AddEntitiesToBubbles(bubbles, parent->GetPlanetModules());
-        AddEntitiesToBubbles(bubbles, parent->GetResourceAsteroids());
+        for (const EntityList* list : {&parent->GetPlanetModules(), &parent->GetResourceAsteroids()})
+        {
+            for (Entity* entity : *list)
+            {
+                if (entity != nullptr && entity->GetISpatialPtr() != nullptr)
+                {
+                    spheres.AddToTouched(*entity);
+                }
+            }
+        }
         if (HasMesh() || (m_pDefinition != nullptr && m_pDefinition->isWormhole))
         {
-            AddToIntersectingBubbles(bubbles, *m_pOwnerEntity);
+            spheres.AddToTouched(*m_pOwnerEntity);
         }
     }
 }

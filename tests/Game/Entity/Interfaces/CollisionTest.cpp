@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -254,6 +255,79 @@ namespace Kvar::CollisionTests
             EXPECT_EQ(*baseBubble.m_entities.begin(), &base);
             EXPECT_EQ(baseBubble.m_centre, base.basis.m_Position);
             EXPECT_EQ(baseBubble.m_radius, 200.0f);
+        }
+
+        // The build keeps its bubbles' spheres side by side up to a capacity
+        // and walks the list past it: both must give what the plain steps
+        // give (CreateCollisionBubble for each ship, then
+        // AddToIntersectingBubbles for the others).
+        TEST(CollisionTest, TheBuildGivesThePlainStepsBubblesPastAnyCapacity)
+        {
+            for (const int columns : {4, 24})
+            {
+                for (const bool straddling : {true, false})
+                {
+                    SCOPED_TRACE(testing::Message() << columns << (straddling ? " across sectors" : " in one sector"));
+                    CollisionWorld w;
+                    if (!straddling)
+                    {
+                        w.star.basis.m_Position = GalaxyPosition(2, 0, 1, Vector3(50000.0f, 50000.0f, 50000.0f));
+                    }
+                    // Moving ships 450 apart, each opening a bubble of 200 on
+                    // itself, around the star (at a sector's corner or inside
+                    // one); a resting ship between two of them touches both, and
+                    // every fifth ship sits close enough to its neighbour to join
+                    // its bubble instead.
+                    for (int row = 0; row < 14; ++row)
+                    {
+                        for (int column = 0; column < columns; ++column)
+                        {
+                            const Vector3 at(float(column) * 450.0f - 2000.0f, 0.0f, float(row) * 450.0f - 3000.0f);
+                            const bool close = (row * columns + column) % 5 == 4;
+                            TestEntity& ship = w.Make(Frigate | MOVER, 30.0f, close ? at - Vector3(300.0f, 0.0f, 0.0f) : at);
+                            ship.PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+                            if (column % 3 == 0)
+                            {
+                                w.Make(Frigate | MOVER, 30.0f, at + Vector3(225.0f, 0.0f, 0.0f));
+                            }
+                        }
+                    }
+                    CollisionBubbleListType built;
+                    w.star.BuildCollisionBubbles(built);
+
+                    CollisionBubbleListType plain;
+                    const EntityList& ships = w.star.GetShips();
+                    std::vector<Entity*> openers;
+                    for (Entity* ship : ships)
+                    {
+                        if (IOrbitBody::CreateCollisionBubble(plain, *ship))
+                        {
+                            openers.push_back(ship);
+                        }
+                    }
+                    for (Entity* ship : ships)
+                    {
+                        if (std::find(openers.begin(), openers.end(), ship) == openers.end())
+                        {
+                            IOrbitBody::AddToIntersectingBubbles(plain, *ship);
+                        }
+                    }
+
+                    ASSERT_EQ(built.Size(), plain.Size());
+                    EXPECT_GT(plain.Size(), columns * 10);
+                    auto expected = plain.begin();
+                    int joined = 0;
+                    for (const CollisionBubble& bubble : built)
+                    {
+                        EXPECT_EQ(IDs(bubble.m_entities), IDs(expected->m_entities));
+                        EXPECT_EQ(bubble.m_centre, expected->m_centre);
+                        EXPECT_EQ(bubble.m_radius, expected->m_radius);
+                        joined += bubble.m_entities.Size() - 1;
+                        ++expected;
+                    }
+                    EXPECT_GT(joined, columns * 4);
+                }
+            }
         }
 
         TEST(CollisionTest, ThePassPartsOverlappingShipsAndEndsADetourNoLongerNeeded)
