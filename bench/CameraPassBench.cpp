@@ -16,7 +16,9 @@
 // The pass is mostly waiting for memory (the entities lie scattered over the
 // heap): it asks each potential for its parts once into a flat list, decides
 // the mesh and icon tests in one walk, and each walk loads the lines of the
-// entity a few places ahead. A buff switch read is a table look-up.
+// entity a few places ahead. The buff switches the mesh caches sort by are
+// read from the entity's own copy (Entity::GetViewSwitches), on the line the
+// walk has loaded, not from the buff container's switches.
 // Measure a change by instructions first, then by time, old and new binary
 // in turn on one core (the machine is shared):
 //   valgrind --tool=callgrind --dump-before='Kvar::CameraSystem::Update*'
@@ -24,10 +26,10 @@
 //     --benchmark_filter=BM_CameraPass$ --benchmark_min_time=0.000001
 // with KVAR_BENCH_SMOKE=1: the fourth part is one steady frame. Instructions
 // say little here: prefetching adds a few and saves waits. What is left is
-// still memory: each listed entity's mesh, icon, build and buff parts are
-// reached by virtual calls, the buff switches of every listed unit on a line
-// of their own; a flat record of each entity's drawable state, refreshed
-// only when that state changes, would leave the entities untouched.
+// still memory: each listed entity's mesh, icon, build, hyperspace and
+// shield parts are reached by virtual calls, each on a line of its own; a
+// flat record of each entity's drawable state, refreshed only when that
+// state changes, would leave the entities untouched.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/Galaxy.h"

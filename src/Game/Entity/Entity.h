@@ -13,6 +13,8 @@
 #include "Engine/String/StringBuffer.h"
 #include "Game/Entity/EntityInterfaces.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
     class EntityDef;
@@ -43,6 +45,14 @@ namespace Kvar
         void SetGalaxy(Galaxy* pGalaxy) { m_pGalaxy = pGalaxy; }
         void SetEntityID(int entityID) { m_EntityID = entityID; }
 
+        // A copy of the few buff switches the galaxy view reads of every
+        // drawn entity each frame, kept here by the entity's buff container
+        // whenever it works its switches out (IBuffContainer::IsViewSwitchOn
+        // reads it). The view has this line loaded anyway; the container's
+        // own switches lie on a line of their own. 0 without a container.
+        uint8_t GetViewSwitches() const { return m_ViewSwitches; }
+        void SetViewSwitches(uint8_t switches) { m_ViewSwitches = switches; }
+
         // "name:ID" of the definition's name and the entity ID, for debug
         // output ("Frigate_A:17", a reference entity "Frigate_A:-1").
         void GetDebugName(StringBuffer debugName) const;
@@ -56,6 +66,7 @@ namespace Kvar
         EntityDef* m_pDef;
         Galaxy* m_pGalaxy = nullptr;
         int m_EntityID = -1;
+        uint8_t m_ViewSwitches = 0;
     };
 }
 

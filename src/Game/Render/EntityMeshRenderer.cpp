@@ -72,10 +72,11 @@ namespace Kvar
             return body == nullptr || body->IsExploredByLocalPlayer();
         }
 
-        bool IsBuffOn(const Entity& entity, BuffEntityBoolModifierType::Enum type)
+        // Every listed entity is asked: the owner's copy of the switches.
+        template <BuffEntityBoolModifierType::Enum TYPE>
+        bool IsBuffOn(const Entity& entity)
         {
-            const IBuffContainer* buffs = entity.GetIBuffContainerPtr();
-            return buffs != nullptr && buffs->IsBoolModifierOn(type);
+            return IBuffContainer::IsViewSwitchOn<TYPE>(entity);
         }
 
         constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
@@ -196,18 +197,14 @@ namespace Kvar
         {
             return true;
         }
-        // Every listed unit asks: its buff switches are found once.
-        const IBuffContainer* buffs = entity.GetIBuffContainerPtr();
-        if (buffs == nullptr)
-        {
-            return false;
-        }
-        if (buffs->IsBoolModifierOn(BuffEntityBoolModifierType::PhaseOut) &&
-            !buffs->IsBoolModifierOn(BuffEntityBoolModifierType::CancelPhaseOut))
+        // Every listed unit asks: the switches are read from the entity's
+        // own copy (all off without a buff container).
+        if (IsBuffOn<BuffEntityBoolModifierType::PhaseOut>(entity) &&
+            !IsBuffOn<BuffEntityBoolModifierType::CancelPhaseOut>(entity))
         {
             return true;
         }
-        if (!buffs->IsBoolModifierOn(BuffEntityBoolModifierType::IsIllusionShip) || galaxy == nullptr ||
+        if (!IsBuffOn<BuffEntityBoolModifierType::IsIllusionShip>(entity) || galaxy == nullptr ||
             localPlayerIndex < 0 || localPlayerIndex > 9)
         {
             return false;
@@ -319,7 +316,7 @@ namespace Kvar
             AddByCategory(*entity, mesh->GetMeshCategory(), localPlayerIndex);
             const IShield* shield = entity->GetIShieldPtr();
             if ((shield != nullptr && shield->GetShieldMesh() != nullptr &&
-                 IsBuffOn(*entity, BuffEntityBoolModifierType::HasShieldMeshEffect)) ||
+                 IsBuffOn<BuffEntityBoolModifierType::HasShieldMeshEffect>(*entity)) ||
                 debugOptions.IsEntityShieldShown(*entity))
             {
                 m_Caches[ShieldEntities].push_back(entity);

@@ -105,6 +105,21 @@ namespace Kvar::Test
                 EXPECT_TRUE(renderer.GetCache(Cache(cache)).empty()) << cache;
             }
             capture.ExpectNone();
+
+            // Buffs that end or start between frames move their units in
+            // the next frame: the phase moves over, the shield effect ends.
+            phased.GetIBuffContainerPtr()->RemoveBuffOfType(EntityDefName(u"Buff_Phase"));
+            finished.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"Buff_Phase"), nullptr, nullptr, nullptr,
+                                                       nullptr, 0, 0.0f, 0.0f);
+            shielded.GetIBuffContainerPtr()->RemoveBuffOfType(EntityDefName(u"Buff_ShieldShown"));
+            world.Tick();
+            capture.TakeAll();
+            renderer.UpdateCaches({&finished, &phased, &shielded}, {}, -1);
+            EXPECT_EQ(std::vector<const Entity*>{&finished}, renderer.GetCache(EntityMeshRenderer::ShipsPhasedOut));
+            EXPECT_EQ((std::vector<const Entity*>{&phased, &shielded}), renderer.GetCache(EntityMeshRenderer::Ships));
+            EXPECT_TRUE(renderer.GetCache(EntityMeshRenderer::ShieldEntities).empty());
+            renderer.EmptyCaches();
+            capture.ExpectNone();
         }
     }
 }

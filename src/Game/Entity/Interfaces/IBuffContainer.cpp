@@ -146,7 +146,7 @@ namespace Kvar
     IBuffContainer::IBuffContainer(Entity* ownerEntity)
         : m_pOwnerEntity(ownerEntity)
     {
-        ResetModifiers();
+        ClearModifiers();
     }
 
     int IBuffContainer::s_ProxySensorsOffPlanets = 0;
@@ -1066,6 +1066,29 @@ namespace Kvar
 
     void IBuffContainer::ResetModifiers()
     {
+        ClearModifiers();
+        CopyViewSwitches();
+    }
+
+    void IBuffContainer::CopyViewSwitches()
+    {
+        if (m_pOwnerEntity == nullptr)
+        {
+            return;
+        }
+        uint8_t switches = 0;
+        for (const Bool::Enum type : VIEW_SWITCHES)
+        {
+            if (m_BoolModifiers[type])
+            {
+                switches = uint8_t(switches | ViewSwitchBit(type));
+            }
+        }
+        m_pOwnerEntity->SetViewSwitches(switches);
+    }
+
+    void IBuffContainer::ClearModifiers()
+    {
         for (int i = 0; i < m_FloatModifiers.Size(); ++i)
         {
             m_FloatModifiers[i][0] = 0.0f;
@@ -1101,6 +1124,7 @@ namespace Kvar
                 m_BoolModifiers[type] = true;
             }
         }
+        CopyViewSwitches();
     }
 
     float IBuffContainer::ReportUnknownFloatModifierType()

@@ -58,12 +58,14 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/Vector3.h"
+#include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/BuffEntityBoolModifierType.h"
 #include "Game/Entity/Support/BuffEntityModifierType.h"
 #include "Game/Entity/Support/WeaponClassType.h"
 
 #include <cstdint>
+#include <iterator>
 
 namespace Kvar
 {
@@ -226,6 +228,32 @@ namespace Kvar
         // read by the abilities) are reported and still answered.
         bool IsBoolModifierOn(BuffEntityBoolModifierType::Enum type) const;
 
+        // The switches the galaxy view reads of every drawn entity each
+        // frame, as the owner's copy has them (Entity::GetViewSwitches): the
+        // copy follows every change of the container's switches, and an
+        // entity without a container has them all off. Only the listed
+        // types have a place in the copy.
+        static constexpr BuffEntityBoolModifierType::Enum VIEW_SWITCHES[] = {
+            BuffEntityBoolModifierType::PhaseOut, BuffEntityBoolModifierType::CancelPhaseOut,
+            BuffEntityBoolModifierType::IsIllusionShip, BuffEntityBoolModifierType::HasShieldMeshEffect};
+        static constexpr uint8_t ViewSwitchBit(BuffEntityBoolModifierType::Enum type)
+        {
+            for (size_t i = 0; i < std::size(VIEW_SWITCHES); ++i)
+            {
+                if (VIEW_SWITCHES[i] == type)
+                {
+                    return uint8_t(1u << i);
+                }
+            }
+            return 0;
+        }
+        template <BuffEntityBoolModifierType::Enum TYPE>
+        static bool IsViewSwitchOn(const Entity& entity)
+        {
+            static_assert(ViewSwitchBit(TYPE) != 0, "not a switch the owner keeps a copy of");
+            return (entity.GetViewSwitches() & ViewSwitchBit(TYPE)) != 0;
+        }
+
         // For any owner.
         bool IsPhasedOut() const;
         bool IsCannotBeDamagedOn() const;
@@ -269,6 +297,11 @@ namespace Kvar
         void UpdateCachedPlayerOrbitBodyInfoState(Entity* buff);
         bool IsOn(BuffEntityBoolModifierType::Enum type) const;
         bool IsImmuneToNonUltimateDisable() const;
+        // ResetModifiers without telling the owner (the constructor's: the
+        // owner is still being built, and its copy starts all off).
+        void ClearModifiers();
+        // The owner's copy of the view switches, from the switches now.
+        void CopyViewSwitches();
         // Reports a type the table has no entry for; its value is 0.
         static float ReportUnknownFloatModifierType();
 

@@ -175,6 +175,49 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // The galaxy view reads the owner's copy of a few switches, never the
+    // container: the copy must follow each set of started buffs and each reset.
+    TEST(BuffModifierTables, TheOwnersCopyOfTheViewSwitchesIsTheContainersSwitches)
+    {
+        ReportCapture capture;
+        Owner owner(OwnerShape{});
+        const auto expectCopyIsTheSwitches = [&owner](const char* what) {
+            SCOPED_TRACE(what);
+            EXPECT_EQ(owner.IsBoolModifierOn(Bool::PhaseOut), IBuffContainer::IsViewSwitchOn<Bool::PhaseOut>(owner));
+            EXPECT_EQ(owner.IsBoolModifierOn(Bool::CancelPhaseOut),
+                      IBuffContainer::IsViewSwitchOn<Bool::CancelPhaseOut>(owner));
+            EXPECT_EQ(owner.IsBoolModifierOn(Bool::IsIllusionShip),
+                      IBuffContainer::IsViewSwitchOn<Bool::IsIllusionShip>(owner));
+            EXPECT_EQ(owner.IsBoolModifierOn(Bool::HasShieldMeshEffect),
+                      IBuffContainer::IsViewSwitchOn<Bool::HasShieldMeshEffect>(owner));
+        };
+        expectCopyIsTheSwitches("new");
+        EXPECT_EQ(0, owner.GetViewSwitches());
+        for (const Bool::Enum type : IBuffContainer::VIEW_SWITCHES)
+        {
+            SCOPED_TRACE(int(type));
+            // With a switch the view does not read, which changes nothing of the copy.
+            IBuffDef def;
+            Fill(def, Float::WeaponRange, {}, {Bool::ProxySensor, type});
+            owner.AddBuffModifiers(def, 0);
+            expectCopyIsTheSwitches("one buff");
+            EXPECT_EQ(IBuffContainer::ViewSwitchBit(type), owner.GetViewSwitches());
+            // Every view switch on at once, then a rebuild with the one buff.
+            IBuffDef all;
+            Fill(all, Float::WeaponRange, {},
+                 {Bool::PhaseOut, Bool::CancelPhaseOut, Bool::IsIllusionShip, Bool::HasShieldMeshEffect});
+            owner.AddBuffModifiers(all, 0);
+            expectCopyIsTheSwitches("every switch");
+            owner.ResetModifiers();
+            expectCopyIsTheSwitches("reset");
+            EXPECT_EQ(0, owner.GetViewSwitches());
+            owner.AddBuffModifiers(def, 0);
+            expectCopyIsTheSwitches("the one buff again");
+            owner.ResetModifiers();
+        }
+        capture.ExpectNone();
+    }
+
     TEST(BuffModifierTables, AnUnknownTypeInADefinitionIsReportedAndSkipped)
     {
         ReportCapture capture;
