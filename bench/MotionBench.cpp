@@ -58,6 +58,7 @@
 #include "Game/Galaxy/MotionPasses.h"
 
 #include "Support/AllocationCount.h"
+#include "Support/SmokeRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -344,19 +345,22 @@ namespace Kvar
 
         // A fixed run the timings do not decide: the ships' end state and the
         // deterministic stream's after 100 ticks at each cadence, which a
-        // change made for speed must leave as they were.
+        // change made for speed must leave as they were. A smoke run takes a
+        // few ticks: under the sanitizers the full run is most of its time,
+        // and its figures are only compared in measured runs.
         void PrintEndStates()
         {
+            const int ticks = Bench::FixedIterations(100);
             for (const int lookAheadInterval : {1, 10})
             {
                 g_Core.GetDeterministicRandomStream().Seed(1);
                 BenchGalaxy galaxy;
-                for (int i = 0; i < 100; ++i)
+                for (int i = 0; i < ticks; ++i)
                 {
                     galaxy.Tick(lookAheadInterval);
                 }
-                std::printf("look-ahead every %d: ships' checksum %08x, deterministic stream state %d\n",
-                            lookAheadInterval, unsigned(galaxy.GetCheckSum()),
+                std::printf("look-ahead every %d, %d ticks: ships' checksum %08x, deterministic stream state %d\n",
+                            lookAheadInterval, ticks, unsigned(galaxy.GetCheckSum()),
                             int(g_Core.GetDeterministicRandomStream().GetSeed()));
             }
         }
