@@ -152,6 +152,13 @@ fi
 
 # The tests last. Their summary closes the output: it is printed again after
 # the phase times.
+# AddressSanitizer holds freed memory back (its quarantine) before handing it
+# out again, 256 MB of it a process by default: a test process then kept
+# taking fresh pages, whose faults cost much of the tests' system time.
+# A quarter of that still reports a use after free of anything freed within
+# the last 64 MB a process freed, and took about a seventh less processor
+# time in the shards measured. The leak check stays on.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=64
 start_phase
 log=$tree/ctest.log
 set +e

@@ -68,6 +68,10 @@ namespace Kvar::Test
             Settings settings;
             settings.SetUp();
             settings.SetInt(Settings::Index::GameHostPort, m_GameHostPort);
+            // Nothing edits the data files during these games, and the
+            // watcher's worker, polling every millisecond, took about a tenth
+            // of a sanitized player's processor time.
+            settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
             if (writeSettings)
             {
                 writeSettings(settings);

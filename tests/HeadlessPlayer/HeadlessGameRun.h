@@ -55,7 +55,8 @@ namespace Kvar::Test
         static constexpr int ANY_PORT = -1;
 
         // The settings file of its user-data root gives "GameHostPort":
-        // gameHostPort, a free port of 127.0.0.1 when 0, or 0 for ANY_PORT; writeSettings,
+        // gameHostPort, a free port of 127.0.0.1 when 0, or 0 for ANY_PORT,
+        // and turns the watched data files off; writeSettings,
         // when given, writes more of them there. environment adds to the child's
         // (secrets).
         bool Start(std::vector<std::string> arguments, int gameHostPort = 0,
