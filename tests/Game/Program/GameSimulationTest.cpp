@@ -27,6 +27,7 @@
 #include "Game/AI/RelationshipModifier.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/HUD/HUD.h"
 #include "Game/Interaction/ButtonPressAmount.h"
 #include "Game/Core/SimulationEventHooks.h"
 #include "Game/Core/SimulationInterfaceHooks.h"

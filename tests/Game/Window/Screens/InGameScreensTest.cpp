@@ -890,7 +890,7 @@ namespace Kvar
 
     TEST_F(ResearchScreenTest, AButtonShowsTheLevelsQueuedAndHeldInItsCorners)
     {
-        Kvar::Test::TestStringTable strings({{"IDS_HUDICON_NUMENTITIES_FORMAT", "%d"}});
+        Kvar::Test::TestStringTable strings({std::pair<std::string, std::string>{"IDS_HUDICON_NUMENTITIES_FORMAT", "%d"}});
         screen.Rebuild(&game.Player(0));
         capture.TakeAll();
         ResearchSubjectButton& base = Button(0, 0, 0);

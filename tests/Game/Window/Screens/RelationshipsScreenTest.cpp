@@ -8,6 +8,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/Screens/RelationshipsScreen.h"
+#include "Support/PaintedItems.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 

@@ -8,6 +8,7 @@
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupScenario.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSetupType.h"
 #include "Engine/Window/ButtonPressSource.h"
