@@ -234,6 +234,9 @@ namespace Kvar::Headless
         constexpr int WAIT_EVERY_TICKS = 10;
         // How long a relayed game's slots stay full before its host starts it.
         constexpr std::chrono::milliseconds RELAY_START_DELAY{1000};
+        // How long a player waits to see its slot ready before it says so
+        // again, as a user clicks again on a button that did not stay down.
+        constexpr std::chrono::milliseconds READY_ASK_AGAIN{500};
 
         enum ExitCode
         {
@@ -458,6 +461,7 @@ namespace Kvar::Headless
             std::optional<std::chrono::steady_clock::time_point> m_FullSince;
             int m_ReportedSlot = -1;
             int m_ReadyAskedForSlot = -1;
+            std::chrono::steady_clock::time_point m_ReadyAskedAt;
             int m_ReportedHumans = 0;
             bool m_HasStarted = false;
             bool m_IsMigrating = false;
@@ -793,20 +797,24 @@ namespace Kvar::Headless
                 }
             }
             // As a user does once in the setup: this machine's player says it
-            // is ready (again, should a change of the slot have undone it).
+            // is ready, and again while the slot shows it not ready: a change
+            // of the slot that crossed the request may have undone it within
+            // one frame, before this machine ever saw it ready.
             // Not through the lobby's relay, whose host drops a joiner's
             // requests made before the game (they carry no slot yet).
             const bool isDirect = m_Options.mode == Mode::Host || m_Options.mode == Mode::Join;
             if (isDirect && isConnected && m_ReportedSlot != -1)
             {
                 const PlayerSetupSlot& own = setup.playerSetup.GetSlot(m_ReportedSlot);
+                const auto now = std::chrono::steady_clock::now();
                 if (own.isReadyToStart)
                 {
                     m_ReadyAskedForSlot = -1;
                 }
-                else if (m_ReadyAskedForSlot != m_ReportedSlot)
+                else if (m_ReadyAskedForSlot != m_ReportedSlot || now - m_ReadyAskedAt >= READY_ASK_AGAIN)
                 {
                     m_ReadyAskedForSlot = m_ReportedSlot;
+                    m_ReadyAskedAt = now;
                     PlayerSetupSlot ready = own;
                     ready.isReadyToStart = true;
                     setup.playerSetup.RequestSlotChange(m_ReportedSlot, ready);

@@ -83,7 +83,10 @@ namespace Kvar::Test
     {
         const int from = origin.kind == CommandOrigin::Client ? origin.networkPlayerID - LoopbackSetupNetwork::NetworkID(0)
                                                               : 0;
-        if (!m_Setups.IsConnected(from) || !m_Setups.IsConnected(toMachine))
+        // A connection of none of the machines (a stranger's) still reaches
+        // the host: what it sends is for the host to judge.
+        const bool isStranger = from < 0 || from >= m_Setups.GetMachineCount();
+        if ((!isStranger && !m_Setups.IsConnected(from)) || !m_Setups.IsConnected(toMachine))
         {
             return;
         }

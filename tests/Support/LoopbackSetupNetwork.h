@@ -89,7 +89,11 @@ namespace Kvar::Test
 
         // Queues a delivery and runs the queue unless it is running.
         void Deliver(std::function<void()> delivery);
-        bool IsConnected(int machine) const { return m_IsConnected[size_t(machine)]; }
+        // A connection of no machine here (a stranger's ID) is not connected.
+        bool IsConnected(int machine) const
+        {
+            return machine >= 0 && size_t(machine) < m_IsConnected.size() && m_IsConnected[size_t(machine)];
+        }
 
     private:
         std::vector<std::unique_ptr<PlayerSetup>> m_Setups;

@@ -136,6 +136,17 @@ namespace Kvar::Test
             player.CreateResearchSubjects();
             player.GetResearchSubject(EntityDefName(u"SubjectA"))->GetIResearchSubjectPtr()->StartUpgrade(true);
         }
+        // The other players (the pirates) keep their summary too, as every
+        // player of a generated galaxy does.
+        if (count == PlayerAlliance::NORMAL_PLAYER_COUNT)
+        {
+            for (int i = 0; i < otherCount; ++i)
+            {
+                players.GetAnyPlayer(PlayerAlliance::NORMAL_PLAYER_COUNT + i)
+                    ->GetIPlayerPtr()
+                    ->InitSensorInfo(*galaxy.GetPlayerEntities());
+            }
+        }
     }
 
     Entity& TestGalaxyRecords::Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position)

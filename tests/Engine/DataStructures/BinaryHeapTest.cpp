@@ -163,6 +163,9 @@ namespace Kvar::Test
 
     TEST(BinaryHeap, AKeyChangedInPlaceIsCaughtAtTheNextChange)
     {
+#if defined(NDEBUG)
+        GTEST_SKIP() << "a release build leaves the order check out";
+#endif
         ReportCapture capture;
         SearchNode nodes[3] = {{1.0f}, {2.0f}, {3.0f}};
         BinaryHeap<SearchNode*, ByCost> heap;

@@ -82,14 +82,20 @@ namespace Kvar::Test
                     galaxy.GetPlayerSystem()->SetActivePlayerIndex(m_ActivePlayer);
                     announcement.TakeAll();
                 }
-                TestGalaxyRecords::Place(galaxy, u"StarA", SkirmishPosition());
-                TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition());
-                TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition());
+                Entity& star = TestGalaxyRecords::Place(galaxy, u"StarA", SkirmishPosition());
+                Entity& first = TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition());
+                Entity& second = TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition());
                 for (int i = 0; i < 8; ++i)
                 {
                     AddFrigate(galaxy, i % 2);
                 }
                 galaxy.FlushCreatedEntities();
+                // Every planet lies in a star's system, as the generator's do:
+                // the computer players' sensor summary counts ships by star.
+                for (Entity* planet : {&first, &second})
+                {
+                    planet->GetIChildPtr()->SetParent(&star);
+                }
             }
 
             void Act(TestGalaxy& galaxy, int tick) override
@@ -113,7 +119,8 @@ namespace Kvar::Test
                     frigates.front()->GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"BuffA"), nullptr, nullptr,
                                                                          nullptr, nullptr, 0, 0.0f, 0.0f);
                 }
-                if (tick % 60 == 11 && frigates.size() > 2)
+                // A dead frigate waits for its release and takes no orders.
+                if (tick % 60 == 11 && frigates.size() > 2 && !IDamage::IsEntityDead(frigates[2]))
                 {
                     frigates[2]->GetIOrderPtr()->PushMoveArbitraryOrder(Vector3(100.0f, 0.0f, 0.0f), planets.front(), 0);
                 }
