@@ -47,21 +47,18 @@
 // a tick). cmake/DeterminismFlags.cmake stops a configuration without
 // -ffp-contract=off or with fast-math.
 //
-// tests/Game/AI/WholeComputerPlayerTest.cpp runs ten computer players of
-// every style and difficulty on the generated ring map (ten stars) in the
-// harness: 30 minutes of game time in an optimised build, 65 seconds under
-// the sanitizers and in debug builds (the program's six runs within a
-// minute). The players' styles and difficulties reach them through the game's
-// setup (GalaxyGame::GetPlayerSetup), so a scene keeps its game installed in
-// built and loaded galaxies alike; without it every player plays Easy. Its
-// saves, text and binary, go on exactly as the run that never saved. A
-// long-running scene needs records complete the way a
-// game's are: planets as far apart as their wells (planetSpacing), ships with
-// a hull size and a jump cone, a colonize ability whose target test lets
-// unowned colonisable planets through (an order whose ability refuses its
-// target ends as it starts), and planet types with a health regeneration rate
-// and a health on colonising (the record's unset rate of -1 drains every
-// owned planet, which then counts as bombed out).
+// A scene whose players run on the computer gets their styles and
+// difficulties through the game's setup (GalaxyGame::GetPlayerSetup), so it
+// keeps its game installed in built and loaded galaxies alike; without it
+// every player plays Easy. A long-running scene needs records complete the
+// way a game's are: planets as far apart as their wells (planetSpacing),
+// ships with a hull size and a jump cone, a colonize ability whose target
+// test lets unowned colonisable planets through (an order whose ability
+// refuses its target ends as it starts), and planet types with a health
+// regeneration rate and a health on colonising (the record's unset rate of
+// -1 drains every owned planet, which then counts as bombed out). Whole
+// games of computer players run on the content set instead, through the
+// program's own start-up (tests/Game/AI/WholeComputerPlayerTest.cpp).
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Game/Player/PlayerSetup.h"
