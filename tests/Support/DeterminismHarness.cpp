@@ -8,7 +8,6 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -85,12 +84,6 @@ namespace Kvar::Test
 
     DeterminismTrace DeterminismHarness::Run()
     {
-        std::vector<DeterminismSave> none;
-        return Run({}, none);
-    }
-
-    DeterminismTrace DeterminismHarness::Run(std::span<const int> saveTicks, std::vector<DeterminismSave>& saves)
-    {
         ++m_Run;
         ResetProcessState();
         DeterminismTrace trace;
@@ -100,13 +93,6 @@ namespace Kvar::Test
         for (int tick = 0; tick < m_Ticks; ++tick)
         {
             Tick(galaxy, tick, trace);
-            if (std::find(saveTicks.begin(), saveTicks.end(), tick) != saveTicks.end())
-            {
-                for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
-                {
-                    saves.push_back(Save(galaxy, tick, form, trace));
-                }
-            }
         }
         return trace;
     }
@@ -126,18 +112,7 @@ namespace Kvar::Test
         return save;
     }
 
-    DeterminismTrace DeterminismHarness::Continue(const DeterminismSave& save, bool& resaved)
-    {
-        return Continue(save, resaved, nullptr);
-    }
-
     DeterminismTrace DeterminismHarness::RunWithReload(int saveTick, ArchiveForm form, bool& resaved)
-    {
-        return RunWithReload(saveTick, form, resaved, nullptr);
-    }
-
-    DeterminismTrace DeterminismHarness::RunWithReload(int saveTick, ArchiveForm form, bool& resaved,
-                                                       const SaveEdit& edit)
     {
         ++m_Run;
         ResetProcessState();
@@ -153,10 +128,10 @@ namespace Kvar::Test
             }
             save = Save(galaxy, saveTick, form, trace);
         }
-        return Continue(save, resaved, edit);
+        return Continue(save, resaved);
     }
 
-    DeterminismTrace DeterminismHarness::Continue(const DeterminismSave& save, bool& resaved, const SaveEdit& edit)
+    DeterminismTrace DeterminismHarness::Continue(const DeterminismSave& save, bool& resaved)
     {
         ++m_Run;
         // Nothing of the saved run may carry over.
@@ -173,11 +148,9 @@ namespace Kvar::Test
             loaded.GetPlayerSystem()->SetPlayerSetup(save.setup);
             announcement.TakeAll();
         }
-        std::string saved = save.galaxy;
-        const std::string expected = edit ? edit(saved) : saved;
-        const bool isLoaded = LoadGalaxy(saved, loaded);
+        const bool isLoaded = LoadGalaxy(save.galaxy, loaded);
         m_Scene.Prepare(loaded);
-        resaved = isLoaded && SaveGalaxy(loaded, save.form) == expected;
+        resaved = isLoaded && SaveGalaxy(loaded, save.form) == save.galaxy;
         // Made again, the entities draw as they are built: the stream is read
         // after the galaxy, as it was written after it.
         ReadArchiveFile(save.stream, g_Core.GetDeterministicRandomStream(), u"random", true);

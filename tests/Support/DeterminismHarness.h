@@ -5,9 +5,7 @@
 //   - a run saved after tick k (the galaxy, the game clock and the
 //     deterministic stream), loaded into a fresh galaxy and gone on with
 //     gives what the uninterrupted run gave at every later tick;
-//   - what the load gives saves again to the same bytes, in both forms;
-//   - a save edited before its load (a damaged file, say) gives what the
-//     edit says it should save again, and two such runs agree.
+//   - what the load gives saves again to the same bytes, in both forms.
 // The clock, Core's streams and the entity archive are process-wide, so the
 // runs go one after the other and each seeds and resets them first.
 //
@@ -32,14 +30,6 @@
 //     const DeterminismTrace whole = harness.Run();
 //     EXPECT_EQ(whole, harness.Run());
 //
-// To hold many saves to the uninterrupted run at little cost, that run saves
-// as it goes and each save goes on from there:
-//
-//     std::vector<DeterminismSave> saves;
-//     const DeterminismTrace whole = harness.Run({1000, 2000}, saves);
-//     for (const DeterminismSave& save : saves)
-//         EXPECT_EQ(whole, harness.Continue(save, resaved));
-//
 // A scene's Prepare runs on the built galaxy and again after a load; a load
 // is handed the player setup the run started with, as the game does, since a
 // saved galaxy holds none. A long run checks at an interval (the game's sync
@@ -47,28 +37,23 @@
 // a tick). cmake/DeterminismFlags.cmake stops a configuration without
 // -ffp-contract=off or with fast-math.
 //
-// tests/Game/AI/WholeComputerPlayerTest.cpp runs ten computer players of
-// every style and difficulty on the generated ring map (ten stars) in the
-// harness: 30 minutes of game time in an optimised build, 65 seconds under
-// the sanitizers and in debug builds (the program's six runs within a
-// minute). The players' styles and difficulties reach them through the game's
-// setup (GalaxyGame::GetPlayerSetup), so a scene keeps its game installed in
-// built and loaded galaxies alike; without it every player plays Easy. Its
-// saves, text and binary, go on exactly as the run that never saved. A
-// long-running scene needs records complete the way a
-// game's are: planets as far apart as their wells (planetSpacing), ships with
-// a hull size and a jump cone, a colonize ability whose target test lets
-// unowned colonisable planets through (an order whose ability refuses its
-// target ends as it starts), and planet types with a health regeneration rate
-// and a health on colonising (the record's unset rate of -1 drains every
-// owned planet, which then counts as bombed out).
+// A scene whose players run on the computer gets their styles and
+// difficulties through the game's setup (GalaxyGame::GetPlayerSetup), so it
+// keeps its game installed in built and loaded galaxies alike; without it
+// every player plays Easy. A long-running scene needs records complete the
+// way a game's are: planets as far apart as their wells, ships with a hull
+// size and a jump cone, a colonize ability whose target test lets unowned
+// colonisable planets through (an order whose ability refuses its target
+// ends as it starts), and planet types with a health regeneration rate and a
+// health on colonising (the record's unset rate of -1 drains every owned
+// planet, which then counts as bombed out). Whole games of computer players
+// run on the content set instead, through the program's own start-up
+// (tests/Game/AI/WholeComputerPlayerTest.cpp).
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Game/Player/PlayerSetup.h"
 
 #include <cstdint>
-#include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -125,30 +110,19 @@ namespace Kvar::Test
 
         // The uninterrupted run.
         DeterminismTrace Run();
-        // The uninterrupted run, saved in both forms after each of saveTicks
-        // (the saves go to saves, in the ticks' order, text first): a game
-        // that saves goes on as one that never does.
-        DeterminismTrace Run(std::span<const int> saveTicks, std::vector<DeterminismSave>& saves);
-        // Loaded from the save into a fresh galaxy and gone on with to the
-        // end; the trace holds every tick, those up to the save from the
-        // saved run. resaved tells whether the load saved the same bytes.
-        DeterminismTrace Continue(const DeterminismSave& save, bool& resaved);
         // Saved in the form after tick saveTick and gone on with from a load;
         // the trace holds every tick, those before the save from the saved
         // run. resaved tells whether the loaded galaxy saved the same bytes.
         DeterminismTrace RunWithReload(int saveTick, ArchiveForm form, bool& resaved);
-        // Changes the saved bytes before they are loaded and gives the bytes
-        // the loaded galaxy should save.
-        using SaveEdit = std::function<std::string(std::string& saved)>;
-        // As above, with the save edited before the load; resaved then tells
-        // whether the loaded galaxy saved what the edit gave.
-        DeterminismTrace RunWithReload(int saveTick, ArchiveForm form, bool& resaved, const SaveEdit& edit);
 
     private:
         void ResetProcessState() const;
         void Tick(TestGalaxy& galaxy, int tick, DeterminismTrace& trace);
         DeterminismSave Save(TestGalaxy& galaxy, int tick, ArchiveForm form, const DeterminismTrace& trace) const;
-        DeterminismTrace Continue(const DeterminismSave& save, bool& resaved, const SaveEdit& edit);
+        // Loaded from the save into a fresh galaxy and gone on with to the
+        // end; the trace holds every tick, those up to the save from the
+        // saved run.
+        DeterminismTrace Continue(const DeterminismSave& save, bool& resaved);
 
         DeterminismScene& m_Scene;
         int m_Seed;

@@ -38,7 +38,7 @@ namespace Kvar::Test
             player.overrideRaceName = races[p % 2];
             player.teamIndex = p;
             player.isNormalPlayer = true;
-            player.startingCredits = startingCredits;
+            player.startingCredits = STARTING_CREDITS;
             PlayerSetupSlot& slot = mini.players.GetSlot(p);
             slot.status = p == 0 && firstIsHuman ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
             slot.name = name.c_str();
@@ -70,12 +70,9 @@ namespace Kvar::Test
                     planet.nameInfo.designName = planetName.c_str();
                     planet.nameInfo.inGameName = planetName.c_str();
                     planet.type = types[index % 3];
-                    planet.pos = Point(x + planetSpacing * (k + 1), y + 2 * planetSpacing * (int(c) - 1));
+                    planet.pos = Point(x + PLANET_SPACING * (k + 1), y + 2 * PLANET_SPACING * (int(c) - 1));
                     planet.useDefaultTemplate = false;
-                    if (ownsItsStars || (holdsHome && index == 0))
-                    {
-                        planet.owner = owner;
-                    }
+                    planet.owner = owner;
                     GalaxyScenarioConnection& lane = star.connections.AddNew();
                     lane.planetIndexA = k == 0 ? -1 : index - 1;
                     lane.planetIndexB = index;
@@ -87,12 +84,9 @@ namespace Kvar::Test
             loose.nameInfo.designName = looseName.c_str();
             loose.nameInfo.inGameName = looseName.c_str();
             loose.type = u"Gas";
-            loose.pos = Point(x - 2 * planetSpacing, y);
+            loose.pos = Point(x - 2 * PLANET_SPACING, y);
             loose.useDefaultTemplate = false;
-            if (ownsItsStars)
-            {
-                loose.owner = owner;
-            }
+            loose.owner = owner;
             if (holdsHome)
             {
                 GalaxyScenarioPlanet& home = star.planets[0];

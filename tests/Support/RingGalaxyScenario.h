@@ -1,11 +1,13 @@
 #pragma once
-// The ten-player map of the generated galaxies (benchmarks and the whole
-// computer player test), written into a MiniGalaxy's scenario and player
-// setup: stars on a ring, joined to the next star and every second star
-// also to the seventh after it; each star holds chains of planets on lanes
-// from the star plus one gas planet without a lane. The players share the
-// stars in order (with twice as many stars as players, player p has stars
-// 2p and 2p + 1), each with its home on the first planet of its first star.
+// The ten-player map of the generated galaxies (the benchmarks), written
+// into a MiniGalaxy's scenario and player setup: stars on a ring, joined to
+// the next star and every second star also to the seventh after it; each
+// star holds chains of planets on lanes from the star plus one gas planet
+// without a lane. The players share the stars in order (with twice as many
+// stars as players, player p has stars 2p and 2p + 1) and own every planet
+// of them from the start, each with its home on the first planet of its
+// first star and STARTING_CREDITS; neighbouring planets of a star stand
+// PLANET_SPACING scenario units apart (a hundred galaxy units each).
 // Planets are named "Planet<star>_<index>", stars "Star<star>", players
 // "Player<p>"; races alternate "RaceA", "RaceB"; every slot is a computer
 // player at the setup's default style and difficulty, but for a human in
@@ -27,6 +29,8 @@ namespace Kvar::Test
     {
     public:
         static constexpr int PLAYER_COUNT = 10;
+        static constexpr int PLANET_SPACING = 30;
+        static constexpr int STARTING_CREDITS = 1000;
 
         // "<prefix><a>" or "<prefix><a>_<b>".
         static std::u16string Name(const char* prefix, int a, int b = -1);
@@ -36,14 +40,6 @@ namespace Kvar::Test
         // A multiple of the player count.
         int starCount = 20;
         std::vector<int> chainLengths = {5, 5, 4};
-        // Every colonisable planet of a player's stars is its own from the
-        // start; else only its home, and the rest are there to colonise.
-        bool ownsItsStars = true;
         bool firstIsHuman = true;
-        int startingCredits = 1000;
-        // Scenario units between neighbouring planets of a star (a hundred
-        // galaxy units each): the default packs them inside one another's
-        // gravity wells; a game's wells need five times that.
-        int planetSpacing = 30;
     };
 }

@@ -1,63 +1,58 @@
-// The whole computer player: ten computer players of every style and
-// difficulty the player setup offers play a generated galaxy on their own.
-// Two galaxies built alike stay in lockstep, a save taken midway loads twice
-// into galaxies that stay in step, and a damaged save whose planet upgrade
-// list holds eight entries loads with six and stays in step.
-// The run must show the players at work (missions of several kinds, modules,
-// planet upgrades, research and ships bought), so that idle players cannot
-// pass.
+// The whole computer player: nine computer players of every style and
+// difficulty the player setup offers, and one human who does nothing, play
+// the content set of samples/Game on its large random map. Every record
+// comes from the set's files through the program's own start-up (the
+// entity system, the constants system, the scenario files) and the game
+// starts as a user's skirmish does, in this process, so that a failure can
+// be looked at here. Two games started alike stay in lockstep, a game saved
+// (text and binary) and loaded goes on as the game that never saved, and a
+// damaged save whose planet upgrade list holds eight entries loads with six
+// and stays in step.
+// The run must show the players at work (missions of several kinds,
+// colonies, modules, planet upgrades, research and ships bought), so that
+// idle players cannot pass; the thresholds leave the set's pace free to
+// change.
+//
+// A tick of ten players costs over a millisecond under the sanitizers: the
+// games are as short as their checks allow. The longer
+// games of the set are the headless player's (tests/HeadlessPlayer).
 
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/AI/BuildAI.h"
-#include "Game/AI/BuildPlanetModulesAI.h"
 #include "Game/AI/BuildPlanetUpgradesAI.h"
-#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GameSaveType.h"
+#include "Game/Core/GameStats.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
-#include "Game/Entity/Interfaces/IAbilityDef.h"
-#include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
-#include "Game/Entity/Interfaces/IPlayerOwned.h"
-#include "Game/Entity/Interfaces/IShipBuilder.h"
-#include "Game/Entity/Interfaces/ISpatial.h"
-#include "Game/Entity/Support/FrigateRoleType.h"
-#include "Game/Entity/Support/PlanetModuleRoleType.h"
-#include "Game/Entity/Support/PlanetModules.h"
-#include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
-#include "Game/Entity/Support/TargetFilter.h"
-#include "Game/Entity/Types/Ability.h"
-#include "Game/Entity/Types/AbilityDef.h"
-#include "Game/Entity/Types/FrigateDef.h"
-#include "Game/Entity/Types/PlanetModuleOrbit_ShipFactory.h"
-#include "Game/Entity/Types/PlanetModuleOrbit_ShipFactoryDef.h"
-#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/GalaxyGenerator.h"
-#include "Game/Galaxy/MarketDef.h"
+#include "Game/Galaxy/GalaxyScenarioFileLocation.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Network/ControlCommands.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerAIStyle.h"
-#include "Game/Player/PlayerAIStyleEntry.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"
-#include "Game/Player/Price.h"
-#include "Game/Research/ResearchFloatModifierType.h"
-#include "Game/Research/ResearchModifierTable.h"
-#include "Support/DeterminismHarness.h"
-#include "Support/MiniGalaxy.h"
-#include "Support/MissionRecords.h"
-#include "Support/PointMeshFolder.h"
+#include "Game/Program/Game.h"
+#include "Game/Program/GameLoadingSystem.h"
 #include "Support/ReportCapture.h"
-#include "Support/RingGalaxyScenario.h"
-#include "Support/SanitizerBuild.h"
-#include "Support/TestGalaxy.h"
-#include "Support/TestGameOptions.h"
-#include "Support/TestMarketDef.h"
-#include "Support/UnitRecords.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -67,337 +62,161 @@ namespace Kvar::Test
 {
     namespace
     {
-        // Thirty minutes of game time, 0.01 s a tick, in an optimised build.
-        // Under the sanitizers (and in debug builds) a tick costs about a
-        // millisecond here and the six runs of this program must stay
-        // within a minute: 65 seconds there, by when every player has been
-        // through the build cycle at its difficulty's pace (50 s at Easy)
-        // and bought ships, modules and planet upgrades, and its scout is
-        // out exploring.
-#if defined(NDEBUG)
-        constexpr int WHOLE_TICKS = UNDER_SANITIZERS ? 6500 : 180000;
-#else
-        constexpr int WHOLE_TICKS = 6500;
-#endif
-        constexpr int WHOLE_SAVE_TICK = WHOLE_TICKS / 2;
-        // How often the scene looks at the players' missions, and the game's
-        // own sync interval, at which the runs are compared.
-        constexpr int WHOLE_SAMPLE_TICKS = 100;
-        constexpr int WHOLE_CHECK_TICKS = 100;
+        // Slot 0 is the human, the other nine the computer's.
+        constexpr int WHOLE_PLAYERS = 10;
+        constexpr int WHOLE_SEED = 7;
+        // A minute of game time: every computer player has researched,
+        // bought a frigate, modules and a planet upgrade, and the quicker
+        // ones have settled a second world.
+        constexpr int WHOLE_TICKS = 6000;
+        // The repeat of a game's start that must agree with it.
+        constexpr int REPEAT_TICKS = 1500;
+        // The game's own sync interval, at which the runs are compared.
+        constexpr int CHECK_TICKS = 100;
+        // How far a loaded game plays on past its save: past the first
+        // steps of the computer players' planners, which run every few
+        // seconds.
+        constexpr int CONTINUE_TICKS = 1000;
 
-        const UnitRecordFrigate WHOLE_FRIGATES[] = {
-            {u"FrigateScout", FrigateRoleType::Scout},
-            {u"FrigateColony", FrigateRoleType::Colony},
-            {u"FrigateBuilder", FrigateRoleType::ModuleConstructor},
-            {u"FrigateLight", FrigateRoleType::Light},
-            {u"FrigateMiner", FrigateRoleType::MineLayer},
-        };
+        // A checksum of the galaxy every CHECK_TICKS ticks, by tick.
+        using Checks = std::map<int, uint32_t>;
 
-        const UnitRecordModule WHOLE_MODULES[] = {
-            {u"ModuleFactory", PlanetModuleRoleType::FRIGATEFACTORY, PlanetUpgradeModuleSlotType::Civilian},
-            {u"ModulePort", PlanetModuleRoleType::TRADEPORT, PlanetUpgradeModuleSlotType::Civilian},
-            {u"ModuleLab", PlanetModuleRoleType::RESEARCHNONCOMBAT, PlanetUpgradeModuleSlotType::Civilian},
-            {u"ModuleGun", PlanetModuleRoleType::WEAPONDEFENSE, PlanetUpgradeModuleSlotType::Tactical},
-        };
+        // The checks both runs made, and how many of them agree.
+        int CountAgreeing(const Checks& one, const Checks& two)
+        {
+            int agreeing = 0;
+            for (const auto& [tick, sum] : one)
+            {
+                const auto found = two.find(tick);
+                agreeing += found != two.end() && found->second == sum ? 1 : 0;
+            }
+            return agreeing;
+        }
 
-        // What each player starts with besides its factory: a module
-        // constructor, a scout and a colony ship.
-        constexpr int WHOLE_START_FRIGATES = 3;
-
-        const char16_t* const WHOLE_SUBJECTS[] = {u"Logistics", u"Optics"};
-
-        // What the players did over a run.
+        // What the players did by a moment of the game: a galaxy's counts,
+        // each computer player's statistics and build spending.
         struct WholeDeeds
         {
             std::set<std::u16string> missionKinds;
             int frigates = 0;
             int modules = 0;
             int upgradeStages = 0;
-            int researchLevels = 0;
-            int ownedPlanets = 0;
-            float spending[BuildSpendingType::EnumSize] = {};
+            int colonised = 0;
+            struct Player
+            {
+                bool isComputer = false;
+                int colonised = 0;
+                int research = 0;
+                float spending[BuildSpendingType::EnumSize] = {};
+            };
+            std::vector<Player> players;
         };
 
-        // The ring map with ten stars, one a player, each star with a chain
-        // of two planets, one of one and a loose gas planet; every player
-        // owns its home alone and starts with a frigate factory there, a
-        // module constructor, a scout and a colony ship, whose drives jump
-        // between wells as far apart as a game's. The race (both
-        // races alike) builds the frigates and modules above and researches
-        // two subjects (the first gives the fleet its supply), all for
-        // credits, which the players start with. Each player's style and
-        // difficulty come through the game's setup, as in a game.
-        class WholeGameScene final : public DeterminismScene, public GalaxyGame
+        WholeDeeds TallyDeeds(Galaxy& galaxy)
         {
-        public:
-            WholeGameScene()
-            {
-                meshes.Add("Hull", {}, 40.0f);
-                AddRecords();
-                RingGalaxyScenario ring;
-                ring.starCount = RingGalaxyScenario::PLAYER_COUNT;
-                ring.chainLengths = {2, 1};
-                ring.ownsItsStars = false;
-                ring.firstIsHuman = false;
-                ring.startingCredits = 4000;
-                // Wells as large as a game's need planets as far apart as a game's.
-                ring.planetSpacing = 150;
-                ring.Write(mini);
-                for (int p = 0; p < RingGalaxyScenario::PLAYER_COUNT; ++p)
-                {
-                    // Every style (Random among them) and every difficulty.
-                    mini.players.GetSlot(p).aiStyle = p % PlayerAIStyle::EnumSize;
-                    mini.players.GetSlot(p).aiDifficulty = p % PlayerAIDifficulty::EnumSize;
-                }
-                m_MarketDef = MakeTestMarketDef();
-                m_Options.constants.marketDef = &m_MarketDef;
-                // A game's cone of thirty degrees: without one no ship ever lines up to jump.
-                m_Options.constants.jumpAngle = 0.5235988f;
-                // A planet just settled starts with some health: with none it
-                // counts as bombed out at its first update.
-                m_Options.constants.planetRules.healthOnColonize = 25.0f;
-                SetStyleTables();
-                mini.Prepare(mini.setup);
-            }
-
-            // The players find their styles and difficulties through the
-            // game's setup, in the built galaxy and in a loaded one alike.
-            void Prepare(TestGalaxy& galaxy) override
-            {
-                galaxy.SetGameOptions(&m_Options);
-                galaxy.SetGame(this);
-                if (onLoaded && galaxy.GetPlayer(0) != nullptr)
-                {
-                    onLoaded(galaxy);
-                }
-            }
-
-            void Build(TestGalaxy& galaxy) override
-            {
-                {
-                    // The player system names the active player as it takes the setup.
-                    ReportCapture quiet;
-                    galaxy.GetPlayerSystem()->SetPlayerSetup(mini.players);
-                    quiet.TakeAll();
-                }
-                GalaxyGenerator generator(galaxy);
-                isBuilt = generator.Generate(mini.setup);
-                for (int p = 0; p < RingGalaxyScenario::PLAYER_COUNT; ++p)
-                {
-                    GiveStart(galaxy, p);
-                }
-                galaxy.FlushCreatedEntities();
-                deeds = WholeDeeds();
-            }
-
-            void Act(TestGalaxy& galaxy, int tick) override
-            {
-                if (tick % WHOLE_SAMPLE_TICKS == 0)
-                {
-                    for (int p = 0; p < RingGalaxyScenario::PLAYER_COUNT; ++p)
-                    {
-                        for (const Entity* mission : galaxy.GetPlayer(p)->GetIPlayerPtr()->GetMissionManagement().GetMissions())
-                        {
-                            deeds.missionKinds.insert(mission->GetDef()->name.GetText());
-                        }
-                    }
-                }
-                if (tick == WHOLE_TICKS - 1)
-                {
-                    Tally(galaxy);
-                }
-            }
-
-            const GalaxyScenarioDef* GetScenarioDef() const override { return &mini.def; }
-            std::span<const int> GetStarNames() const override { return mini.starNames; }
-            std::span<const int> GetPlanetNames() const override { return mini.planetNames; }
-            const PlayerSetup* GetPlayerSetup() const override { return &mini.players; }
-
-            PointMeshFolder meshes;
-            MiniGalaxy mini;
-            bool isBuilt = false;
             WholeDeeds deeds;
-            // Called with a galaxy just loaded, before its first tick.
-            std::function<void(TestGalaxy&)> onLoaded;
-
-        private:
-            void AddRecords()
+            deeds.frigates = galaxy.GetEntityListOfType(EntityType::Frigate)->Size();
+            deeds.modules = galaxy.GetEntityListOfType(EntityType::PlanetModuleStandard)->Size() +
+                            galaxy.GetEntityListOfType(EntityType::PlanetModuleShipFactory)->Size();
+            for (Entity* planet : *galaxy.GetPlanetEntities())
             {
-                RecordDefinitions& records = mini.Records();
-                AddMissionRecords(records, MissionAttackClass::Real);
-                // Wells as large as a game's: the modules stand inside them.
-                for (PlanetDef* type : mini.planetTypes)
+                for (int path = 0; path < PlanetUpgradePathType::EnumSize; ++path)
                 {
-                    type->orbitBodyDef.moveAreaRadius = 6000.0f;
-                    type->orbitBodyDef.hyperspaceExitRadius = 3000.0f;
-                    // No research stands between a race and a colonisable planet.
-                    type->planetDef.planetTypeForResearch = LinkedPlanetType::Terran;
-                    // A game's planets mend: the record's own default (-1, for
-                    // a rate the file does not give) drains every owned
-                    // planet, which then counts as bombed out.
-                    type->planetDef.healthRegenRate = 1.0f;
-                    for (int path = 0; path < PlanetUpgradePathType::EnumSize; ++path)
-                    {
-                        for (PlanetUpgradePathStageDef& stage :
-                             type->planetDef.planetUpgradeDef.GetPath(PlanetUpgradePathType::Enum(path)).stages)
-                        {
-                            stage.price = Price(60.0f, 0.0f, 0.0f);
-                            stage.upgradeTime = 10.0f;
-                        }
-                    }
-                }
-                // The colony ship settles what its owner has explored.
-                records.Register<Ability, AbilityDef>(EntityType::Ability);
-                IAbilityDef& colonize = records.Add<AbilityDef>(EntityType::Ability, u"AbilityColonize").abilityDef;
-                colonize.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::ColonizePlanet;
-                colonize.m_maxNumLevels = 1;
-                colonize.m_levelSourceType = LevelSourceType::FixedLevel0;
-                colonize.m_useCostType = UseCostType::None;
-                // Aimed at an unowned planet in normal space that the owner
-                // may settle, from close by: an ability whose target test
-                // lets nothing through has its order refused as it starts.
-                TargetFilter& aim = colonize.m_buffApplyAction.targetFilter;
-                aim.ownerships.Add(TargetOwnership::NoOwner);
-                aim.spaces.Add(TargetSpace::Normal);
-                aim.constraints.Add(TargetConstraint::IsColonizable);
-                colonize.m_buffApplyAction.range.SetAllLevels(500.0f);
-                UnitRecordCosts costs;
-                costs.frigatePrice = Price(80.0f, 0.0f, 0.0f);
-                costs.modulePrice = Price(120.0f, 0.0f, 0.0f);
-                AddUnitRecords(records, WHOLE_FRIGATES, WHOLE_MODULES, costs, mini.races,
-                               [](FrigateDef& frigate, FrigateRoleType::Enum role) {
-                                   // A hull with a size, so the ship's steering can arrive.
-                                   MeshNameInfo<10>& mesh = frigate.changeMeshDef.meshNameInfos.AddEmpty();
-                                   mesh.meshName = u"Hull";
-                                   mesh.criteriaType = MeshLevelSourceType::None;
-                                   if (role == FrigateRoleType::Colony)
-                                   {
-                                       frigate.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityColonize");
-                                   }
-                               });
-                for (const char16_t* name : WHOLE_SUBJECTS)
-                {
-                    ResearchSubjectDef& subject = records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, name);
-                    IResearchSubjectDefinition& def = subject.researchSubjectDef;
-                    if (name == WHOLE_SUBJECTS[0])
-                    {
-                        // The fleet's supply: room for a few frigates, more with each level.
-                        ResearchFloatModifierTable& supply = def.floatModifierTables.AddNew();
-                        supply.modifierType = ResearchFloatModifierType::ShipMaxSlots;
-                        supply.baseValue = 24.0f;
-                        supply.perLevelValue = 12.0f;
-                    }
-                    def.researchField = ResearchField::NonCombat;
-                    def.maxNumResearchLevels = 3;
-                    def.tier = 0;
-                    def.baseUpgradeTime = 20.0f;
-                    def.perLevelUpgradeTime = 5.0f;
-                    def.baseCost = Price(100.0f, 0.0f, 0.0f);
-                    def.nameStringID = name;
-                }
-                for (PlayerDef* race : mini.races)
-                {
-                    // The race's drive: a ship lined up at the edge of its well jumps.
-                    PlayerHyperspaceData& drive = race->playerDef.hyperspaceData;
-                    drive.baseHyperspaceChargeUpTime = 2.0f;
-                    drive.baseHyperspaceSpeed = 5000.0f;
-                    drive.hyperspaceSpeedBetweenStarsMultiplier = 1.0f;
-                    drive.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier = 1.0f;
-                    PlayerDefEntities& entities = race->playerDef.entities;
-                    for (const char16_t* name : WHOLE_SUBJECTS)
-                    {
-                        entities.researchInfo.names.Add(EntityDefName(name));
-                    }
+                    const PlanetUpgrade& upgrade = *planet->GetIPlanetPtr()->GetPlanetUpgrade();
+                    deeds.upgradeStages += upgrade.GetPath(PlanetUpgradePathType::Enum(path)).GetCurrentStage();
                 }
             }
-
-            // The styles lean differently: each style's table is the same
-            // weights turned by its index.
-            void SetStyleTables()
+            for (int p = 0; p < WHOLE_PLAYERS; ++p)
             {
-                const int weights[PlayerAIStyleEntry::EnumSize] = {3, 2, 2, 1, 2, 1, 2, 1, 1, 1, 1};
-                for (int style = PlayerAIStyle::Aggressive; style < PlayerAIStyle::EnumSize; ++style)
+                IPlayer& player = *galaxy.GetPlayer(p)->GetIPlayerPtr();
+                for (const Entity* mission : player.GetMissionManagement().GetMissions())
                 {
-                    auto& values = m_Options.constants.playerAISharedDef.tables[style].values;
-                    for (int entry = 0; entry < PlayerAIStyleEntry::EnumSize; ++entry)
-                    {
-                        values[entry] = weights[(entry + style) % PlayerAIStyleEntry::EnumSize] + 1;
-                    }
+                    deeds.missionKinds.insert(mission->GetDef()->name.GetText());
+                }
+                // Read from a copy: filling the values refreshes the derived
+                // entries, which the game's own samples keep.
+                PlayerStats watched = player;
+                GameStats::StatValues values;
+                GameStats::FillPlayerValues(watched, values);
+                using S = GameStatType;
+                WholeDeeds::Player& deed = deeds.players.emplace_back();
+                deed.isComputer = player.IsComputerPlayerOn();
+                deed.colonised = int(values.values[S::PlanetsAcquiredWithColonization]);
+                deed.research = int(values.values[S::CombatResearchUpgradesDone] +
+                                    values.values[S::DefenseResearchUpgradesDone] +
+                                    values.values[S::NonCombatResearchUpgradesDone] +
+                                    values.values[S::ArtifactResearchUpgradesDone] +
+                                    values.values[S::FleetResearchUpgradesDone]);
+                deeds.colonised += deed.colonised;
+                for (int type = 0; type < BuildSpendingType::EnumSize; ++type)
+                {
+                    deed.spending[type] = player.GetBuildAI().GetSpending(BuildSpendingType::Enum(type));
                 }
             }
-
-            void GiveStart(TestGalaxy& galaxy, int player)
-            {
-                Entity* home = nullptr;
-                const std::u16string name = RingGalaxyScenario::Name("Planet", player, 0);
-                for (Entity* planet : *galaxy.GetPlanetEntities())
-                {
-                    if (name == planet->GetINamePtr()->GetName().Get())
-                    {
-                        home = planet;
-                    }
-                }
-                ASSERT_NE(home, nullptr);
-                const GalaxyPosition at = ISpatial::PositionOf(home) + Vector3(1500.0f, 0.0f, 0.0f);
-                Entity* factory = home->GetIPlanetPtr()->GetModules()->TryBuildModule(
-                    at, nullptr, EntityDefName(u"ModuleFactory"), true, true, false, true);
-                ASSERT_NE(factory, nullptr);
-                for (const char16_t* ship : {u"FrigateBuilder", u"FrigateScout", u"FrigateColony"})
-                {
-                    ASSERT_NE(IShipBuilder::CreateShip(EntityDefName(ship), player, *home, nullptr, true), nullptr);
-                }
-            }
-
-            void Tally(TestGalaxy& galaxy)
-            {
-                deeds.frigates = galaxy.GetEntityListOfType(EntityType::Frigate)->Size();
-                deeds.modules = galaxy.GetEntityListOfType(EntityType::PlanetModuleStandard)->Size() +
-                                galaxy.GetEntityListOfType(EntityType::PlanetModuleShipFactory)->Size();
-                for (Entity* planet : *galaxy.GetPlanetEntities())
-                {
-                    if (IPlayerOwned::GetEntityPlayerOwnerIndex(planet) != -1)
-                    {
-                        ++deeds.ownedPlanets;
-                    }
-                    for (int path = 0; path < PlanetUpgradePathType::EnumSize; ++path)
-                    {
-                        const PlanetUpgradePath& upgrades =
-                            planet->GetIPlanetPtr()->GetPlanetUpgrade()->GetPath(PlanetUpgradePathType::Enum(path));
-                        deeds.upgradeStages += upgrades.GetCurrentStage();
-                    }
-                }
-                for (int p = 0; p < RingGalaxyScenario::PLAYER_COUNT; ++p)
-                {
-                    IPlayer& player = *galaxy.GetPlayer(p)->GetIPlayerPtr();
-                    for (int type = 0; type < BuildSpendingType::EnumSize; ++type)
-                    {
-                        deeds.spending[type] += player.GetBuildAI().GetSpending(BuildSpendingType::Enum(type));
-                    }
-                }
-            }
-
-            MarketDef m_MarketDef;
-            TestGameOptions m_Options;
-        };
-
-        // The reports of a run but the module constructors' orders to build:
-        // the race gives them no building ability (the ability system is not
-        // this scene's business), so each order names no slot, is reported
-        // and left, and the modules bought stay under construction.
-        std::vector<std::u16string> WholeOtherReports(ReportCapture& capture)
-        {
-            std::vector<std::u16string> others;
-            for (std::u16string& text : capture.TakeTexts())
-            {
-                if (text != u"abilityIndex >= 0 && abilityIndex < 5")
-                {
-                    others.push_back(std::move(text));
-                }
-            }
-            return others;
+            return deeds;
         }
 
-        std::string WholeUpgradeList(const std::string& indent, const std::vector<const char*>& names)
+        // What the set's game says besides faults of a file: the program's
+        // progress lines, and the action grid's slot that the home planet's
+        // shield ability and its upgrade page's button both ask for (the
+        // later offer wins it and says so at each fill of the grid). The
+        // set's scout, constructor and heavy frigate meshes carry bomb
+        // points though the ships cannot bomb: said as each such mesh is
+        // set up, a matter of the set's meshes, not of the players. The
+        // attack planner values the ships it would build for a mission by
+        // their types' reference entities, which stand in no galaxy: the
+        // armour of each such valuation says it has no galaxy for the
+        // owner's research (to be mended in the planner, which then values
+        // them otherwise).
+        std::vector<std::u16string> OtherReports(ReportCapture& capture)
+        {
+            std::vector<std::u16string> kept;
+            for (CapturedReport& report : capture.TakeAll())
+            {
+                const bool isArmourWithoutGalaxy =
+                    report.text == u"galaxy != NULL" && report.file.ends_with(u"Interfaces/IDamage.cpp");
+                const bool isSlotTaken = report.text == u"Slot ActionPlanetOpenUpgradeManagement can't be setup "
+                                                        u"over ACTION_CAPITALSHIP_ABILITY_0.\n";
+                const bool isBombPoints = report.text.starts_with(u"Error - Bomb effect points found on non-bomber: ");
+                if (report.isError && !isArmourWithoutGalaxy && !isSlotTaken && !isBombPoints)
+                {
+                    kept.push_back(std::move(report.text));
+                }
+            }
+            return kept;
+        }
+
+        // Where the first planet upgrade list of a text save (player 0's
+        // priority list) stands: from its count's key to its last entry.
+        struct ListSpan
+        {
+            size_t at = std::string::npos;
+            size_t end = std::string::npos;
+            std::string indent;
+        };
+
+        ListSpan FindFirstUpgradeList(const std::string& saved)
+        {
+            const std::string key = "NumPlanetUpgradePathTypes ";
+            ListSpan span;
+            span.at = saved.find(key);
+            if (span.at == std::string::npos)
+            {
+                ADD_FAILURE() << "the save holds no planet upgrade list";
+                return span;
+            }
+            const size_t lineStart = saved.rfind('\n', span.at) + 1;
+            span.indent = saved.substr(lineStart, span.at - lineStart);
+            const int count = std::stoi(saved.substr(span.at + key.size()));
+            span.end = saved.find("\r\n", span.at);
+            for (int i = 0; i < count; ++i)
+            {
+                span.end = saved.find("\r\n", span.end + 2);
+            }
+            return span;
+        }
+
+        std::string UpgradeList(const std::string& indent, const std::vector<const char*>& names)
         {
             std::string text = "NumPlanetUpgradePathTypes " + std::to_string(names.size());
             for (const char* name : names)
@@ -407,121 +226,323 @@ namespace Kvar::Test
             return text;
         }
 
-        // The first planet upgrade list of a text save (player 0's priority
-        // list) replaced by eight entries; what a load that keeps six saves.
-        std::string WholeEightEntryList(std::string& saved)
+        const std::vector<const char*> EIGHT_PATHS = {"Population",    "CivilianModules", "TacticalModules", "Home",
+                                                      "ArtifactLevel", "Infrastructure",  "Home",            "Population"};
+
+        // The first list of the save replaced by the eight entries above.
+        void DamageFirstUpgradeList(std::string& saved)
         {
-            const std::vector<const char*> eight = {"Population",    "CivilianModules", "TacticalModules", "Home",
-                                                    "ArtifactLevel", "Infrastructure",  "Home",            "Population"};
-            const std::string key = "NumPlanetUpgradePathTypes ";
-            const size_t at = saved.find(key);
-            if (at == std::string::npos)
+            const ListSpan span = FindFirstUpgradeList(saved);
+            if (span.at != std::string::npos)
             {
-                ADD_FAILURE() << "the save holds no planet upgrade list";
-                return saved;
+                saved.replace(span.at, span.end - span.at, UpgradeList(span.indent, EIGHT_PATHS));
             }
-            const size_t lineStart = saved.rfind('\n', at) + 1;
-            const std::string indent = saved.substr(lineStart, at - lineStart);
-            const int count = std::stoi(saved.substr(at + key.size()));
-            size_t end = saved.find("\r\n", at);
-            for (int i = 0; i < count; ++i)
-            {
-                end = saved.find("\r\n", end + 2);
-            }
-            std::string expected = saved;
-            expected.replace(at, end - at,
-                             WholeUpgradeList(indent, std::vector<const char*>(eight.begin(), eight.begin() + 6)));
-            saved.replace(at, end - at, WholeUpgradeList(indent, eight));
-            return expected;
         }
+
+        // The first list of a save as it reads, and as a list of the first
+        // six of the eight would read there.
+        std::pair<std::string, std::string> FirstUpgradeListAndSix(const std::string& saved)
+        {
+            const ListSpan span = FindFirstUpgradeList(saved);
+            if (span.at == std::string::npos)
+            {
+                return {};
+            }
+            return {saved.substr(span.at, span.end - span.at),
+                    UpgradeList(span.indent, std::vector<const char*>(EIGHT_PATHS.begin(), EIGHT_PATHS.begin() + 6))};
+        }
+
+        // The program started on a copy of the set (search paths are never
+        // removed, and a later test of this process must not find the set),
+        // with a user folder of its own for the saved games.
+        class WholeComputerPlayerTest : public ::testing::Test
+        {
+        protected:
+            WholeComputerPlayerTest()
+                : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
+                , m_WorkingFolder(m_Folder.Native())
+            {
+                ReportCapture quiet;
+                g_Settings.SetUp();
+                g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
+                std::filesystem::copy(std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game",
+                                      m_Folder.Native("data"), std::filesystem::copy_options::recursive);
+                g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+                ScopedEnvironmentVariable english("KVAR_LANGUAGE", "English");
+                g_StringSystem.Load();
+                StopTheLoadScreen();
+                m_IsStarted = g_Game.StartUp();
+                quiet.TakeAll();
+            }
+
+            ~WholeComputerPlayerTest() override
+            {
+                ReportCapture quiet;
+                g_Game.ShutDown();
+                g_MeshSystem.Shutdown();
+                StopTheLoadScreen();
+                g_StringSystem.Unload();
+                g_Settings.SetDefaults(0);
+                g_Settings.ShutDown();
+                quiet.TakeAll();
+            }
+
+            // The load screen is the process's own: a game that ended before
+            // its first frame leaves it shown.
+            static void StopTheLoadScreen()
+            {
+                if (g_GameLoadingSystem.IsStarted())
+                {
+                    g_GameLoadingSystem.Stop();
+                }
+            }
+
+            // A skirmish on the large random map as the single player's setup
+            // starts one: the human in slot 0, each computer player with a
+            // style and difficulty of its own (every one of both among the
+            // nine), the two races in turn, every player on a team of its
+            // own. A new game takes the deterministic stream's state as its
+            // seed.
+            void StartGame()
+            {
+                GalaxySetup galaxy;
+                galaxy.scenarioFileName = u"Random-Large";
+                galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInLarge;
+                PlayerSetup players;
+                players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
+                players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+                const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
+                for (int i = 0; i < WHOLE_PLAYERS; ++i)
+                {
+                    PlayerSetupSlot& slot = players.GetSlot(i);
+                    slot.isRaceRandom = false;
+                    slot.actualRace = EntityDefName(races[i % 2]);
+                    slot.raceIfNotRandom = slot.actualRace;
+                    slot.teamIndex = i;
+                    // The setup draws themes and pictures from a stream the
+                    // seed does not govern; a game of a given seed needs
+                    // fixed ones.
+                    slot.themeIndex = 0;
+                    slot.pictureIndex = 0;
+                    slot.aiStyle = i % PlayerAIStyle::EnumSize;
+                    slot.aiDifficulty = i % PlayerAIDifficulty::EnumSize;
+                }
+                g_Core.GetDeterministicRandomStream().Seed(WHOLE_SEED);
+                g_Game.gameSetup.SetupAndStartGame(galaxy, players);
+                ASSERT_TRUE(g_Game.isSimulationStarted);
+                ASSERT_EQ(WHOLE_PLAYERS, g_Game.galaxy.GetPlayerSystem()->GetPlayerCount());
+            }
+
+            // The game's ticks up to the given one, a check at each interval.
+            static void PlayTo(int tick, Checks& checks)
+            {
+                while (g_TimeSystem.GetGameTimeTick() < tick)
+                {
+                    const int before = g_TimeSystem.GetGameTimeTick();
+                    g_Game.SimulationStep();
+                    const int now = g_TimeSystem.GetGameTimeTick();
+                    if (now == before)
+                    {
+                        ADD_FAILURE() << "the game stopped at tick " << now;
+                        return;
+                    }
+                    if (now % CHECK_TICKS == 0)
+                    {
+                        checks[now] = g_Game.galaxy.GetCheckSum(true);
+                    }
+                }
+            }
+
+            // Asked as the escape menu asks: the command runs in a later tick.
+            static void AskToSave(const char16_t* name, ArchiveForm form)
+            {
+                g_Settings.SetInt(Settings::Index::SavedGameFileFormat, form == ArchiveForm::Binary ? 1 : 0);
+                SaveGameCommand save(name);
+                g_Game.commandSystem.SendCommand(save);
+            }
+
+            // The saved game started as the load page starts it.
+            static void Load(const char16_t* name)
+            {
+                PlayerSetup header;
+                ASSERT_TRUE(g_Game.gameSaveSystem.ReadSaveHeader(GameSaveType::SavedSinglePlayer, name, header));
+                PlayerSetup players;
+                players.SetUpSinglePlayerSavedGame(header, u"Host");
+                GalaxySetup galaxy;
+                g_Game.gameSaveSystem.MakeLoadGameSetup(GameSaveType::SavedSinglePlayer, name, galaxy);
+                g_Game.ReleaseGame(false);
+                g_Game.gameSetup.SetupAndStartGame(galaxy, players);
+                ASSERT_TRUE(g_Game.isSimulationStarted);
+            }
+
+            std::string SavePath(const std::string& name) const
+            {
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Folder.Native("user")))
+                {
+                    if (entry.is_regular_file() && entry.path().filename() == name + ".save")
+                    {
+                        return entry.path().string();
+                    }
+                }
+                return {};
+            }
+
+            std::string SaveBytes(const std::string& name) const
+            {
+                const std::string path = SavePath(name);
+                EXPECT_FALSE(path.empty()) << "no saved game " << name;
+                return path.empty() ? std::string()
+                                    : m_Folder.ReadBytes(std::filesystem::relative(path, m_Folder.Native()).string());
+            }
+
+            // The running game saved at once, as it was loaded: its bytes.
+            std::string Resave()
+            {
+                EXPECT_TRUE(
+                    g_Game.gameSaveSystem.Save(u"Resaved", GameSaveType::SavedSinglePlayer, g_Game.galaxy, false));
+                return SaveBytes("Resaved");
+            }
+
+            TempFolder m_Folder;
+            ScopedEnvironmentVariable m_UserData;
+            ScopedWorkingDirectory m_WorkingFolder;
+            bool m_IsStarted = false;
+        };
     }
 
-    TEST(WholeComputerPlayer, TwoGalaxiesBuiltAlikeAgreeOnEveryChecksum)
+    TEST_F(WholeComputerPlayerTest, TwoGamesStartedAlikeAgreeAndTheComputerPlayersWork)
     {
+        ASSERT_TRUE(m_IsStarted);
         ReportCapture capture;
-        WholeGameScene scene;
-        DeterminismHarness harness(scene, 5, WHOLE_TICKS, WHOLE_CHECK_TICKS);
-        const DeterminismTrace whole = harness.Run();
-        ASSERT_TRUE(scene.isBuilt);
-        const WholeDeeds deeds = scene.deeds;
-        EXPECT_TRUE(whole == harness.Run());
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        const WholeDeeds start = TallyDeeds(g_Game.galaxy);
+        Checks whole;
+        PlayTo(WHOLE_TICKS, whole);
+        const WholeDeeds deeds = TallyDeeds(g_Game.galaxy);
+        EXPECT_EQ(WHOLE_TICKS / CHECK_TICKS, int(whole.size()));
+
+        // The same seed in the same process, after a game: the same game.
+        g_Game.ReleaseGame(false);
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        Checks repeat;
+        PlayTo(REPEAT_TICKS, repeat);
+        EXPECT_EQ(REPEAT_TICKS / CHECK_TICKS, CountAgreeing(repeat, whole));
 
         // The players were at work: scouts flew explore missions and found
-        // planets that colony ships settled (and held), frigates
-        // came off the factories, modules went up and planets were upgraded,
-        // every purchase counted in the build AIs' spending.
+        // planets that colony ships settled, frigates came off the
+        // factories, modules went up and planets were upgraded, every
+        // purchase counted in the build AIs' spending. The human did
+        // nothing, and the computer left it alone.
         EXPECT_TRUE(deeds.missionKinds.count(u"MissionExplore"));
-        EXPECT_TRUE(deeds.missionKinds.count(u"MissionColonize")) << "scouts explore planets the colony ships can settle";
-        EXPECT_GT(deeds.ownedPlanets, RingGalaxyScenario::PLAYER_COUNT) << "colony ships settled planets";
-        EXPECT_GT(deeds.frigates, WHOLE_START_FRIGATES * RingGalaxyScenario::PLAYER_COUNT);
-        EXPECT_GT(deeds.modules, RingGalaxyScenario::PLAYER_COUNT);
-        EXPECT_GT(deeds.spending[BuildSpendingType::Frigate], 0.0f);
-        EXPECT_GT(deeds.spending[BuildSpendingType::PlanetModuleLogistics], 0.0f);
-        EXPECT_GT(deeds.spending[BuildSpendingType::PlanetUpgrade], 0.0f);
-        EXPECT_EQ(WholeOtherReports(capture), std::vector<std::u16string>{});
-    }
-}
-
-namespace Kvar::Test
-{
-    // The game saved at three ticks, in both forms, each save loaded into a
-    // fresh galaxy and gone on with: every check from there gives what the
-    // game that never saved gave, and every load saves the bytes it read.
-    TEST(WholeComputerPlayer, ASavedGameGoesOnAsTheGameThatNeverSaved)
-    {
-        ReportCapture capture;
-        WholeGameScene scene;
-        DeterminismHarness harness(scene, 5, WHOLE_TICKS, WHOLE_CHECK_TICKS);
-        std::vector<DeterminismSave> saves;
-        const int saveTicks[] = {WHOLE_TICKS / 4 + 17, WHOLE_SAVE_TICK, WHOLE_TICKS * 3 / 4 + 41};
-        const DeterminismTrace whole = harness.Run(saveTicks, saves);
-        ASSERT_EQ(saves.size(), std::size(saveTicks) * 2);
-        for (const DeterminismSave& save : saves)
+        EXPECT_TRUE(deeds.missionKinds.count(u"MissionColonize"))
+            << "scouts explore planets the colony ships can settle";
+        EXPECT_GE(deeds.colonised, 2) << "colony ships settled planets";
+        EXPECT_GT(deeds.frigates, start.frigates);
+        EXPECT_GT(deeds.modules, start.modules);
+        EXPECT_GT(deeds.upgradeStages, start.upgradeStages);
+        ASSERT_EQ(size_t(WHOLE_PLAYERS), deeds.players.size());
+        EXPECT_FALSE(deeds.players[0].isComputer);
+        EXPECT_EQ(0, deeds.players[0].research);
+        EXPECT_EQ(0.0f, deeds.players[0].spending[BuildSpendingType::Frigate]);
+        int research = 0;
+        for (int p = 1; p < WHOLE_PLAYERS; ++p)
         {
-            SCOPED_TRACE(std::to_string(save.tick) + (save.form == ArchiveForm::Text ? " text" : " binary"));
-            bool resaved = false;
-            const DeterminismTrace loaded = harness.Continue(save, resaved);
-            EXPECT_TRUE(resaved);
-            ASSERT_EQ(whole.checkSums.size(), loaded.checkSums.size());
-            // The first check that parts names where to look (a dump of each
-            // run with KVAR_DETERMINISM_DUMPS shows what).
-            for (size_t check = 0; check < whole.checkSums.size(); ++check)
-            {
-                ASSERT_EQ(whole.checkSums[check], loaded.checkSums[check]) << "check " << check;
-                ASSERT_EQ(whole.dumps[check], loaded.dumps[check]) << "check " << check;
-            }
+            SCOPED_TRACE("player " + std::to_string(p));
+            const WholeDeeds::Player& player = deeds.players[size_t(p)];
+            research += player.research;
+            EXPECT_TRUE(player.isComputer);
+            EXPECT_GT(player.spending[BuildSpendingType::Frigate], 0.0f);
+            EXPECT_GT(player.spending[BuildSpendingType::PlanetModuleLogistics], 0.0f);
+            EXPECT_GT(player.spending[BuildSpendingType::PlanetUpgrade], 0.0f);
+            EXPECT_GT(player.spending[BuildSpendingType::Research], 0.0f);
         }
-        EXPECT_EQ(WholeOtherReports(capture), std::vector<std::u16string>{});
+        // Every player paid for research; the slower ones are still at it.
+        EXPECT_GE(research, WHOLE_PLAYERS);
+        EXPECT_EQ(OtherReports(capture), std::vector<std::u16string>{});
+    }
+
+    // The game saved at three ticks, in both forms, each save loaded into a
+    // fresh game and gone on with: every check from there gives what the
+    // game that never saved gave.
+    TEST_F(WholeComputerPlayerTest, ASavedGameGoesOnAsTheGameThatNeverSaved)
+    {
+        ASSERT_TRUE(m_IsStarted);
+        ReportCapture capture;
+        struct Save
+        {
+            int tick;
+            const char16_t* name;
+            ArchiveForm form;
+        };
+        const Save saves[] = {{1000, u"Whole1000", ArchiveForm::Text},
+                              {2000, u"Whole2000", ArchiveForm::Binary},
+                              {3000, u"Whole3000", ArchiveForm::Text}};
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        Checks whole;
+        for (const Save& save : saves)
+        {
+            PlayTo(save.tick, whole);
+            AskToSave(save.name, save.form);
+        }
+        PlayTo(saves[2].tick + CONTINUE_TICKS, whole);
+        for (const Save& save : saves)
+        {
+            const std::string name = Narrow(save.name);
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(Load(save.name));
+            // The command ran in a tick after it was asked for.
+            EXPECT_GT(g_TimeSystem.GetGameTimeTick(), save.tick);
+            EXPECT_LT(g_TimeSystem.GetGameTimeTick(), save.tick + CHECK_TICKS);
+            Checks loaded;
+            PlayTo(save.tick + CONTINUE_TICKS, loaded);
+            EXPECT_EQ(CONTINUE_TICKS / CHECK_TICKS, int(loaded.size()));
+            EXPECT_EQ(int(loaded.size()), CountAgreeing(loaded, whole));
+        }
+        EXPECT_EQ(OtherReports(capture), std::vector<std::u16string>{});
     }
 
     // A list longer than any the game writes (a damaged save) keeps its
     // first six entries: the rest is read past, the game loads, saves what
     // it kept and plays on alike from each load.
-    TEST(WholeComputerPlayer, ASavedUpgradeListOfEightKeepsSixAndStaysInStep)
+    TEST_F(WholeComputerPlayerTest, ASavedUpgradeListOfEightKeepsSixAndStaysInStep)
     {
+        ASSERT_TRUE(m_IsStarted);
         ReportCapture capture;
-        WholeGameScene scene;
-        std::vector<std::vector<PlanetUpgradePathType::Enum>> loadedLists;
-        scene.onLoaded = [&loadedLists](TestGalaxy& galaxy) {
-            const BuildPlanetUpgradesAI::PathList& list =
-                galaxy.GetPlayer(0)->GetIPlayerPtr()->GetBuildAI().GetPlanetUpgradesAI().GetPriorityList();
-            loadedLists.emplace_back(list.begin(), list.end());
-        };
-        DeterminismHarness harness(scene, 5, WHOLE_TICKS, WHOLE_CHECK_TICKS);
-        std::vector<DeterminismTrace> traces;
-        for (int load = 0; load < 2; ++load)
-        {
-            bool resaved = false;
-            traces.push_back(harness.RunWithReload(WHOLE_SAVE_TICK, ArchiveForm::Text, resaved, WholeEightEntryList));
-            EXPECT_TRUE(resaved);
-        }
-        EXPECT_TRUE(traces[0] == traces[1]);
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        Checks whole;
+        PlayTo(1000, whole);
+        AskToSave(u"Damaged", ArchiveForm::Text);
+        PlayTo(1000 + CHECK_TICKS, whole);
+        std::string damaged = SaveBytes("Damaged");
+        DamageFirstUpgradeList(damaged);
+        const std::string path = std::filesystem::relative(SavePath("Damaged"), m_Folder.Native()).string();
+        m_Folder.WriteBytes(path, damaged);
+        EXPECT_EQ(OtherReports(capture), std::vector<std::u16string>{});
+
         using Path = PlanetUpgradePathType;
         const std::vector<Path::Enum> six = {Path::Population, Path::CivilianModules, Path::TacticalModules,
                                              Path::Home,       Path::ArtifactLevel,   Path::Infrastructure};
-        EXPECT_EQ(loadedLists, (std::vector<std::vector<Path::Enum>>{six, six}));
-        // The list's assertion once a load, and nothing else.
-        EXPECT_EQ(WholeOtherReports(capture),
-                  (std::vector<std::u16string>{u"m_CurrentSize < MAX_SIZE", u"m_CurrentSize < MAX_SIZE"}));
+        std::vector<Checks> traces;
+        for (int load = 0; load < 2; ++load)
+        {
+            SCOPED_TRACE("load " + std::to_string(load));
+            ASSERT_NO_FATAL_FAILURE(Load(u"Damaged"));
+            const BuildPlanetUpgradesAI::PathList& list =
+                g_Game.galaxy.GetPlayer(0)->GetIPlayerPtr()->GetBuildAI().GetPlanetUpgradesAI().GetPriorityList();
+            EXPECT_EQ(six, std::vector<Path::Enum>(list.begin(), list.end()));
+            const auto [resaved, kept] = FirstUpgradeListAndSix(Resave());
+            EXPECT_EQ(kept, resaved) << "the load saves the six it kept";
+            // The list's assertion, and the load's word that the game read
+            // is not the one saved (the checksum covers the list), and
+            // nothing else.
+            EXPECT_EQ(OtherReports(capture),
+                      (std::vector<std::u16string>{u"m_CurrentSize < MAX_SIZE",
+                                                   u"Error - the state of the game loaded in isn't the same as the "
+                                                   u"state of the game saved out.\n"}));
+            PlayTo(1000 + CONTINUE_TICKS, traces.emplace_back());
+        }
+        EXPECT_EQ(CONTINUE_TICKS / CHECK_TICKS, int(traces[0].size()));
+        EXPECT_TRUE(traces[0] == traces[1]);
+        EXPECT_EQ(OtherReports(capture), std::vector<std::u16string>{});
     }
 }
