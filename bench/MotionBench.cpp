@@ -7,34 +7,45 @@
 // (allocs_per_tick must be 0: segments and bubbles come from their pools).
 // The argument is the look-ahead's cadence: on every tick, or on every tenth.
 // Floor: the tick is arithmetic, not memory (2,000 ships' state is a few
-// hundred kilobytes): about 19 million instructions a tick with the
-// look-ahead every tick (22 million before the three changes below), of
-// which the collision pass is some 10 million (the look-ahead's
-// oriented-box tests of a path against each neighbour it nears, about 1,700
-// a tick at some 1,000 instructions each; building the bubbles; refreshing
-// the volumes) and the steering and integration some 7 million. 3 ms is
-// what a 10 Hz tick leaves the motion beside combat and the computer
-// players. Measure by instructions (Release with -g):
-//   valgrind --tool=callgrind MotionBench
+// hundred kilobytes): about 18 million instructions a tick with the
+// look-ahead every tick, of which the collision pass is some 10 million
+// (the look-ahead's oriented-box tests of a path against each neighbour it
+// nears, about 3,000 a tick at some 800 instructions each, four in five
+// of them overlapping so that all fifteen axes count; building the
+// bubbles; refreshing the volumes) and the steering and integration some
+// 6 million. Besides instructions the pass pays for jumps the processor
+// cannot foresee (whether a centre lies beyond a face, whether an axis
+// overlaps, which bubbles a ship touches), so the hot tests fold their
+// answers with masks instead. 3 ms is what a 10 Hz tick leaves the motion
+// beside combat and the computer players. Measure by instructions and
+// mispredicted branches (Release with -g):
+//   valgrind --tool=callgrind --branch-sim=yes MotionBench
 //     --benchmark_filter='BM_MotionTick/1$' --benchmark_min_time=0.01
-// (one measured tick after the 20 of warm-up, with the scene's making).
-// Where it stands: with the look-ahead every tick 5.4 to 5.6 ms of CPU a
-// tick at a load of about 18, pinned to one core, where the code before
-// them measured 6.9 to 7.6 ms in turn with it; on every tenth 3.1 ms (4.0
-// to 4.3 before). Done: the box test works out its
-// fifteen axes four lanes at a time (2,400 instructions a pair before),
-// the bubble build keeps its bubbles' spheres side by side and tests a
-// ship against sixteen at a time (3.5 million instructions a tick before,
-// 1.7 now), and the orientations normalize in Matrix33's own file. What is
-// left: the steering and integration (orientations, rotations and
-// products: Matrix33's and Vector3's small members such as GetRow,
-// GetNormalized, Transform and the product are out of line in their own
-// files, and a change to those headers rebuilds nearly everything), the
-// box test's gathering of its nine cross-product axes (the compiler
-// shuffles them lane by lane: some 300 of its 1,000 instructions), the
-// pushes of a bubble's members into pooled lists, and the virtual
-// interface look-ups of every step. The end states printed
-// first must stay as they are.
+// (the end states' 200 ticks, then one measured tick after the 20 of
+// warm-up, with the scenes' making): 4.37 G instructions and 11.7 M
+// mispredicted conditional branches (callgrind's model), from 4.90 G and
+// 18.0 M before the changes below.
+// Where it stands: on a quiet machine, pinned to one core, 3.27 ms a tick
+// with the look-ahead every tick and 2.02 ms on every tenth before the
+// changes below; at a load of about 30 the old and new binaries run in
+// turn measured 4.85 and 3.94 ms of CPU a tick (every tenth: 3.35 and
+// 2.47), a fifth less. Done: the box test works out its axes four lanes at
+// a time (the boxes' six rows first, which part most of the pairs it
+// parts, then the nine cross products) and folds the gaps without a jump
+// per axis; the sphere-outside-box pre-test runs without branches; the
+// bubble build keeps its bubbles' spheres side by side, tests a ship
+// against sixteen at a time and visits the touched ones through a bit
+// mask; a bubble's pairs are resolved from an array on the stack instead
+// of a pooled copy of its members; Vector3's and Matrix33's small members
+// (normalising, Transform, the rows, the product, the orientations) are
+// inline in their headers, as is GalaxyPosition's in-sector check; the
+// steering looks up the linear acceleration once. What is left: the
+// steering's own arithmetic and its sine, cosine and arc cosine calls
+// (some 1,400 instructions a ship), the virtual interface look-ups of
+// every step (a sixth of the time, mostly first touches of the other
+// entity of a pair), and the look-ahead's choice of the nearest obstacle,
+// whose jumps follow the scene. The end states printed first must stay as
+// they are.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Render/Mesh/Mesh.h"

@@ -12,19 +12,12 @@ namespace Kvar
         {
             return index < 0 ? 0 : (index >= size ? size - 1 : index);
         }
+    }
 
-        // Vector3::GetNormalized's steps, in this file: the orientations are
-        // built in every ship's physics step, three normalizations each, and
-        // the call to the other file cost as much as the normalizing.
-        Vector3 Normalized(Vector3 v)
-        {
-            const float length = v.GetLength();
-            if (length <= MathConst::ZeroWithErrorTolerance())
-            {
-                return Vector3();
-            }
-            return v * (1.0f / length);
-        }
+    int Matrix33::ReportedRow(int row)
+    {
+        if (!Verify((row >= 0) && (row < 3))) row = ClampIndex(row, 3);
+        return row;
     }
 
     float& Matrix33::operator()(int row, int column)
@@ -41,70 +34,11 @@ namespace Kvar
         return m_Elements[row][column];
     }
 
-    Vector3 Matrix33::GetRow(int row) const
-    {
-        if (!Verify((row >= 0) && (row < 3))) row = ClampIndex(row, 3);
-        const float* r = m_Elements[row];
-        return Vector3(r[0], r[1], r[2]);
-    }
-
-    void Matrix33::SetRow(int row, const Vector3& value)
-    {
-        if (!Verify((row >= 0) && (row < 3))) row = ClampIndex(row, 3);
-        float* r = m_Elements[row];
-        r[0] = value.x;
-        r[1] = value.y;
-        r[2] = value.z;
-    }
-
-    Matrix33 Matrix33::CreateOrientation(const Vector3& forward, const Vector3& up)
-    {
-        const Vector3 f = Normalized(forward);
-        Vector3 u = Normalized(up);
-        if (Math::Abs(Math::Abs(Vector3::Dot(u, f)) - 1.0f) < 0.01f)
-        {
-            u = Vector3(-u.y, u.z, u.x);
-        }
-        const Vector3 c = Normalized(Vector3::Cross(u, f));
-        u = Vector3::Cross(f, c);
-        return Matrix33(c, u, f);
-    }
-
-    Matrix33 Matrix33::CreateRotationAxisAngle(const Vector3& axis, float angle)
-    {
-        const Vector3 n = Normalized(axis);
-        const float x = n.x;
-        const float y = n.y;
-        const float z = n.z;
-        const float c = Math::Cos(angle);
-        const float s = Math::Sin(angle);
-        const float t = 1.0f - c;
-        return Matrix33(c + t * x * x, t * x * y + s * z, t * x * z - s * y,
-                        t * x * y - s * z, c + t * y * y, t * y * z + s * x,
-                        t * x * z + s * y, t * y * z - s * x, c + t * z * z);
-    }
-
     Matrix33 Matrix33::MakeRotationZ(float angle)
     {
         const float c = Math::Cos(angle);
         const float s = Math::Sin(angle);
         return Matrix33(c, s, 0.0f, -s, c, 0.0f, 0.0f, 0.0f, 1.0f);
-    }
-
-    void Matrix33::Orthonormalize()
-    {
-        const Vector3 r0 = GetRow(0);
-        const Vector3 r1 = GetRow(1);
-        const Vector3 f = Normalized(Vector3::Cross(r0, r1));
-        const Vector3 u = Normalized(Vector3::Cross(f, r0));
-        const Vector3 c = Normalized(Vector3::Cross(u, f));
-        *this = Matrix33(c, u, f);
-    }
-
-    void Matrix33::SetOrthonormal(const Matrix33& m)
-    {
-        *this = m;
-        Orthonormalize();
     }
 
     bool Matrix33::IsLeftHandAndNormalized() const
@@ -144,12 +78,6 @@ namespace Kvar
             }
         }
         return a;
-    }
-
-    Matrix33 Matrix33::Transpose(const Matrix33& matrix)
-    {
-        const auto& m = matrix.m_Elements;
-        return Matrix33(m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2]);
     }
 
     Quaternion Matrix33::GetQuaternion() const
@@ -271,34 +199,6 @@ namespace Kvar
             return false;
         }
         current = target;
-        return true;
-    }
-
-    Matrix33& Matrix33::operator*=(const Matrix33& b)
-    {
-        // Built aside: b may be this very matrix.
-        Matrix33 product;
-        const auto& a = m_Elements;
-        for (int r = 0; r < 3; ++r)
-        {
-            for (int c = 0; c < 3; ++c)
-            {
-                product.m_Elements[r][c] =
-                    a[r][0] * b.m_Elements[0][c] + a[r][1] * b.m_Elements[1][c] + a[r][2] * b.m_Elements[2][c];
-            }
-        }
-        return *this = product;
-    }
-
-    bool operator==(const Matrix33& a, const Matrix33& b)
-    {
-        for (int r = 0; r < 3; ++r)
-        {
-            for (int c = 0; c < 3; ++c)
-            {
-                if (a.m_Elements[r][c] != b.m_Elements[r][c]) return false;
-            }
-        }
         return true;
     }
 }

@@ -8,54 +8,6 @@
 
 namespace Kvar
 {
-    float Vector3::Normalize()
-    {
-        const float length = GetLength();
-        if (length <= MathConst::ZeroWithErrorTolerance())
-        {
-            x = 0.0f;
-            y = 0.0f;
-            z = 0.0f;
-        }
-        else
-        {
-            *this *= 1.0f / length;
-        }
-        return length;
-    }
-
-    Vector3 Vector3::GetNormalized() const
-    {
-        Vector3 result = *this;
-        result.Normalize();
-        return result;
-    }
-
-    bool Vector3::IsNormalized() const
-    {
-        return Math::Abs(GetLengthSquared() - 1.0f) < 0.2f;
-    }
-
-    void Vector3::ClampLength(float maxLength)
-    {
-        const float length = GetLength();
-        if (maxLength < length)
-        {
-            *this *= maxLength / length;
-        }
-    }
-
-    void Vector3::Transform(const Matrix33& m)
-    {
-        const float* r0 = m.m_Elements[0];
-        const float* r1 = m.m_Elements[1];
-        const float* r2 = m.m_Elements[2];
-        const Vector3 v = *this;
-        x = v.x * r0[0] + v.y * r1[0] + v.z * r2[0];
-        y = v.x * r0[1] + v.y * r1[1] + v.z * r2[1];
-        z = v.x * r0[2] + v.y * r1[2] + v.z * r2[2];
-    }
-
     void Vector3::TransformCoord(const Matrix44& m)
     {
         const float* r0 = m.m_Elements[0];
@@ -97,16 +49,6 @@ namespace Kvar
         y = stream.RandomFloat(-1.0f, 1.0f);
         z = stream.RandomFloat(-1.0f, 1.0f);
         Normalize();
-    }
-
-    float Vector3::DotClamped(const Vector3& a, const Vector3& b)
-    {
-        return Math::Clamp(Dot(a, b), -1.0f, 1.0f);
-    }
-
-    Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t)
-    {
-        return a + (b - a) * t;
     }
 
     float Vector3::GetAngleAroundAxis(const Vector3& a, const Vector3& b, const Vector3& n)

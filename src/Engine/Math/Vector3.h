@@ -29,13 +29,42 @@ namespace Kvar
         float GetLength() const { return Math::Sqrt(GetLengthSquared()); }
 
         // Returns the length the vector had.
-        float Normalize();
-        Vector3 GetNormalized() const;
-        bool IsNormalized() const;
-        void ClampLength(float maxLength);
+        float Normalize()
+        {
+            const float length = GetLength();
+            if (length <= MathConst::ZeroWithErrorTolerance())
+            {
+                x = 0.0f;
+                y = 0.0f;
+                z = 0.0f;
+            }
+            else
+            {
+                *this *= 1.0f / length;
+            }
+            return length;
+        }
 
-        // In place: this = this M.
-        void Transform(const Matrix33& m);
+        Vector3 GetNormalized() const
+        {
+            Vector3 result = *this;
+            result.Normalize();
+            return result;
+        }
+
+        bool IsNormalized() const { return Math::Abs(GetLengthSquared() - 1.0f) < 0.2f; }
+
+        void ClampLength(float maxLength)
+        {
+            const float length = GetLength();
+            if (maxLength < length)
+            {
+                *this *= maxLength / length;
+            }
+        }
+
+        // In place: this = this M (defined after Matrix33, in its header).
+        inline void Transform(const Matrix33& m);
         // In place: this = (this, 1) M, without a division by w.
         void TransformCoord(const Matrix44& m);
 
@@ -50,12 +79,12 @@ namespace Kvar
         void RandomDirection(RandomStream& stream);
 
         static float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-        static float DotClamped(const Vector3& a, const Vector3& b);
+        static float DotClamped(const Vector3& a, const Vector3& b) { return Math::Clamp(Dot(a, b), -1.0f, 1.0f); }
         static Vector3 Cross(const Vector3& a, const Vector3& b)
         {
             return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
         }
-        static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
+        static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 
         // From a to b about n: in [0, 2 pi) and in [-pi, pi].
         static float GetAngleAroundAxis(const Vector3& a, const Vector3& b, const Vector3& n);
@@ -106,3 +135,7 @@ namespace Kvar
         friend bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
     };
 }
+
+// Transform's definition needs the whole matrix; every file that sees a
+// vector sees it, whichever of the two headers it includes first.
+#include "Engine/Math/Matrix33.h"

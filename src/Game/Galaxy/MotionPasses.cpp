@@ -14,6 +14,8 @@
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 
+#include <algorithm>
+
 namespace Kvar::MotionPasses
 {
     namespace
@@ -33,7 +35,25 @@ namespace Kvar::MotionPasses
             }
         }
 
-        void ResolveBubble(const CollisionBubble& bubble)
+        void TestAndResolve(Entity& mover, Entity& other)
+        {
+            Vector3 normal;
+            Vector3 push;
+            if (ICollidable::TestCollision(normal, other, mover, push))
+            {
+                ICollidable::ResolveCollision(other, push, mover, normal);
+            }
+        }
+
+        bool IsResolvingMover(Entity& mover)
+        {
+            return mover.GetICollidablePtr() != nullptr && ICollidable::IsMoving(mover);
+        }
+
+        // Each moving ship is tested against the members that are left, in
+        // the bubble's order: every member but the movers already tested
+        // (each mover takes out the first occurrence of itself still left).
+        void ResolveBubbleThroughCopy(const CollisionBubble& bubble)
         {
             EntityList left(bubble.m_entities);
             for (Entity* mover : bubble.m_entities)
@@ -43,19 +63,59 @@ namespace Kvar::MotionPasses
                 {
                     break;
                 }
-                if (mover->GetICollidablePtr() == nullptr || !ICollidable::IsMoving(*mover))
+                if (!IsResolvingMover(*mover))
                 {
                     continue;
                 }
                 left.Remove(mover);
                 for (Entity* other : left)
                 {
-                    Vector3 normal;
-                    Vector3 push;
-                    if (ICollidable::TestCollision(normal, *other, *mover, push))
-                    {
-                        ICollidable::ResolveCollision(*other, push, *mover, normal);
-                    }
+                    TestAndResolve(*mover, *other);
+                }
+            }
+        }
+
+        // The same with the members left in an array on the stack instead
+        // of a pooled list. The movers lead the bubble and are taken out in
+        // its order, so the one taken out is nearly always the first left:
+        // the array then only starts one further on.
+        constexpr int STACKED_MEMBERS = 256;
+
+        void ResolveBubble(const CollisionBubble& bubble)
+        {
+            const int count = bubble.m_entities.Size();
+            if (count > STACKED_MEMBERS)
+            {
+                ResolveBubbleThroughCopy(bubble);
+                return;
+            }
+            Entity* left[STACKED_MEMBERS];
+            std::copy(bubble.m_entities.begin(), bubble.m_entities.end(), left);
+            int first = 0;
+            for (Entity* mover : bubble.m_entities)
+            {
+                if (mover->GetIMovePtr() == nullptr)
+                {
+                    break;
+                }
+                if (!IsResolvingMover(*mover))
+                {
+                    continue;
+                }
+                int taken = first;
+                while (taken < count && left[taken] != mover)
+                {
+                    ++taken;
+                }
+                if (taken < count)
+                {
+                    // The members before it move up one place, in order.
+                    std::copy_backward(left + first, left + taken, left + taken + 1);
+                    ++first;
+                }
+                for (int i = first; i < count; ++i)
+                {
+                    TestAndResolve(*mover, *left[i]);
                 }
             }
         }

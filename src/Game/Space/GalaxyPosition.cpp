@@ -64,17 +64,9 @@ namespace Kvar
         }
     }
 
-    void GalaxyPosition::Normalize()
+    void GalaxyPosition::MoveAcrossSectors()
     {
-        // Most positions are already inside their sector: the hot paths
-        // (every line and icon of a frame) pay only these comparisons. A NaN
-        // fails them and goes on to the checks below.
-        const auto inside = [](float p) { return p >= 0.0f && p <= SECTOR_SIZE; };
         Vector3& p = m_SectorPosition;
-        if (inside(p.x) && inside(p.y) && inside(p.z))
-        {
-            return;
-        }
         const float sx = SectorsToMove(p.x);
         const float sy = SectorsToMove(p.y);
         const float sz = SectorsToMove(p.z);
@@ -87,20 +79,6 @@ namespace Kvar
         Move(p.x, sx, m_SectorIndexX);
         Move(p.y, sy, m_SectorIndexY);
         Move(p.z, sz, m_SectorIndexZ);
-    }
-
-    GalaxyPosition GalaxyPosition::operator+(const Vector3& v) const
-    {
-        GalaxyPosition result = *this;
-        result += v;
-        return result;
-    }
-
-    GalaxyPosition& GalaxyPosition::operator+=(const Vector3& v)
-    {
-        m_SectorPosition += v;
-        Normalize();
-        return *this;
     }
 
     Vector3 GalaxyPosition::GetVectorToAcrossSectors(const GalaxyPosition& other) const

@@ -33,10 +33,32 @@ namespace Kvar
 
         // A coordinate that is not finite, or whose sector would not fit the
         // index, is reported and the whole position is left as it was.
-        void Normalize();
+        // Most positions are already inside their sector: the hot paths
+        // (every moving ship, every line and icon of a frame) pay only these
+        // comparisons inline. A NaN fails them and goes on to the checks.
+        void Normalize()
+        {
+            const Vector3& p = m_SectorPosition;
+            if (IsInsideSector(p.x) && IsInsideSector(p.y) && IsInsideSector(p.z))
+            {
+                return;
+            }
+            MoveAcrossSectors();
+        }
 
-        GalaxyPosition operator+(const Vector3& v) const;
-        GalaxyPosition& operator+=(const Vector3& v);
+        GalaxyPosition operator+(const Vector3& v) const
+        {
+            GalaxyPosition result = *this;
+            result += v;
+            return result;
+        }
+
+        GalaxyPosition& operator+=(const Vector3& v)
+        {
+            m_SectorPosition += v;
+            Normalize();
+            return *this;
+        }
 
         // From this position to the other, through absolute coordinates held
         // as floats: far from the origin the result loses precision.
@@ -81,6 +103,9 @@ namespace Kvar
         Vector3 m_SectorPosition;
 
     private:
+        static bool IsInsideSector(float p) { return p >= 0.0f && p <= SECTOR_SIZE; }
+        void MoveAcrossSectors();
+
         template <class IO>
         void Transfer(IO& io);
     };

@@ -21,6 +21,10 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace Kvar
 {
     namespace
@@ -51,6 +55,10 @@ namespace Kvar
         // (and draw) for them.
         // Whether the sphere around b misses box a: its centre's distance
         // from the box, taken in the box's axes.
+        // Without branches: whether a centre lies beyond a face is a coin
+        // toss to the processor, and this runs for most pairs of a bubble.
+        // An axis the centre is within adds +0, which leaves the sum (never
+        // -0) as it was; the magnitude's sign of a zero is never read.
         bool IsSphereOutsideBox(const OrientedBox& a, const Vector3& centre, float radius)
         {
             const Vector3 d = centre - a.m_Center;
@@ -60,11 +68,12 @@ namespace Kvar
             {
                 const Vector3 axis(a.m_Orientation.m_Elements[i][0], a.m_Orientation.m_Elements[i][1],
                                    a.m_Orientation.m_Elements[i][2]);
-                const float p = Math::Abs(Vector3::Dot(d, axis));
-                if (p > extents[i])
-                {
-                    outside += (p - extents[i]) * (p - extents[i]);
-                }
+                const float p = std::fabs(Vector3::Dot(d, axis));
+                // The difference where p is above e, else +0, through a mask
+                // (a conditional here compiles to a jump).
+                const std::uint32_t keep = 0u - static_cast<std::uint32_t>(p > extents[i]);
+                const float beyond = std::bit_cast<float>(std::bit_cast<std::uint32_t>(p - extents[i]) & keep);
+                outside += beyond * beyond;
             }
             return outside > radius * radius;
         }

@@ -11,6 +11,9 @@
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Kvar
 {
     namespace
@@ -147,10 +150,18 @@ namespace Kvar
                             touches[k] = Touches(sphere, *m_bubble[i]) ? 1 : 0;
                         }
                     }
+                    // The touched lanes as bits, visited lowest first: a
+                    // ship touches few of the bubbles, and a test per lane
+                    // would be a jump the processor cannot foresee.
                     const int end = Math::Min(LANES, m_count - first);
+                    std::uint32_t touched = 0;
                     for (int k = 0; k < end; ++k)
                     {
-                        if (touches[k] != 0 && !visit(first + k))
+                        touched |= static_cast<std::uint32_t>(touches[k]) << k;
+                    }
+                    for (; touched != 0; touched &= touched - 1)
+                    {
+                        if (!visit(first + std::countr_zero(touched)))
                         {
                             return false;
                         }

@@ -65,6 +65,23 @@ namespace Kvar
         }
 
         bool IsFiniteVector(const Vector3& v) { return Math::IsFinite(v.x) && Math::IsFinite(v.y) && Math::IsFinite(v.z); }
+
+        // The distance to stop from speed at the ship's greatest linear
+        // acceleration a.
+        float StoppingDistanceAt(float speed, float a)
+        {
+            if (speed == 0.0f)
+            {
+                return 0.0f;
+            }
+            if (!(a > 0.0f))
+            {
+                return IShipPhysics::MAX_FLOAT;
+            }
+            const float t = speed / a;
+            const float distance = speed * t + 0.5f * a * t * t;
+            return Math::IsFinite(distance) ? distance : IShipPhysics::MAX_FLOAT;
+        }
     }
 
     bool IsEntityMobile(const Entity& entity)
@@ -301,18 +318,7 @@ namespace Kvar
 
     float IShipPhysics::GetStoppingDistance(float speed) const
     {
-        const float a = GetMaxAccelerationLinear();
-        if (speed == 0.0f)
-        {
-            return 0.0f;
-        }
-        if (!(a > 0.0f))
-        {
-            return MAX_FLOAT;
-        }
-        const float t = speed / a;
-        const float distance = speed * t + 0.5f * a * t * t;
-        return Math::IsFinite(distance) ? distance : MAX_FLOAT;
+        return StoppingDistanceAt(speed, GetMaxAccelerationLinear());
     }
 
     bool IShipPhysics::ShouldStartBraking(float speed, float targetSpeed, float distance) const
@@ -647,7 +653,10 @@ namespace Kvar
             s.m_forwardVelocity = forward * Vector3::Dot(v, forward);
             s.m_lateralVelocity = right * Vector3::Dot(v, right);
             const float maxSpeed = GetMaxSpeedLinear();
-            s.Stopping = GetStoppingDistance(speed);
+            // Looked up once: the stopping distance and the thrust below
+            // both take it, and each look-up asks the buffs and the galaxy.
+            const float a = GetMaxAccelerationLinear();
+            s.Stopping = StoppingDistanceAt(speed, a);
             const float arrival = GetSteeringArrivalDistance();
             const ISpatial* spatial = m_pOwnerEntity->GetISpatialPtr();
             const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
@@ -747,7 +756,6 @@ namespace Kvar
                 {
                     s.CanReachTargetAtCurrentSpeed = Math::Sin(theta) * dist < arrival;
                 }
-                const float a = GetMaxAccelerationLinear();
                 s.Desired = s.TimeToStop || !s.CanReachTargetAtCurrentSpeed ? headingSpeed - dt * a
                                                                             : headingSpeed + dt * a;
                 s.Desired = Math::Clamp(s.Desired, 0.0f, Math::Max(0.0f, speedLimit));

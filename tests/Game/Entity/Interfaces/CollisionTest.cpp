@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Kvar::CollisionTests
@@ -346,6 +347,42 @@ namespace Kvar::CollisionTests
             w.world.MotionStep(0.01f, true);
             EXPECT_FALSE(a.IsOnCollisionSegment());
             EXPECT_EQ(a.GetMoveSegmentCount(), 1);
+        }
+
+        // The pass holds a bubble's members on the stack up to a capacity
+        // and copies them beyond it; either way every moving ship meets the
+        // members left once, in the bubble's order. A resting crowd out of
+        // everyone's reach then leaves the two ships' parting as it is.
+        TEST(CollisionTest, ACrowdOutOfReachLeavesThePartingAsItIsWhateverItsSize)
+        {
+            std::vector<std::pair<GalaxyPosition, GalaxyPosition>> ends;
+            for (const int crowd : {0, 20, 300})
+            {
+                SCOPED_TRACE(crowd);
+                CollisionWorld w;
+                TestEntity& a = w.Make(CapitalShip | MOVER, 100.0f, Vector3());
+                TestEntity& b = w.Make(CapitalShip | MOVER, 100.0f, Vector3(180.0f, 0.0f, 0.0f));
+                a.PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+                b.PushGoToPosition(Vector3(180.0f, 0.0f, 3000.0f), &w.star);
+                for (int i = 0; i < crowd; ++i)
+                {
+                    w.Make(Frigate | MOVER, 1.0f, Vector3(0.0f, 150.0f, 0.0f), false);
+                }
+                {
+                    CollisionBubbleListType bubbles;
+                    w.star.BuildCollisionBubbles(bubbles);
+                    ASSERT_EQ(bubbles.Size(), 1);
+                    EXPECT_EQ(bubbles.begin()->m_entities.Size(), crowd + 2);
+                }
+                w.world.MotionStep(0.01f, false);
+                EXPECT_GE(a.basis.m_Position.GetVectorTo(b.basis.m_Position).GetLength(), 199.9f);
+                ends.emplace_back(a.basis.m_Position, b.basis.m_Position);
+            }
+            for (const auto& [endA, endB] : ends)
+            {
+                EXPECT_EQ(endA, ends.front().first);
+                EXPECT_EQ(endB, ends.front().second);
+            }
         }
 
         TEST(CollisionTest, LookingAheadAFastShipDetoursAroundAShipInItsWay)
