@@ -27,7 +27,12 @@
 //    step's largest (tick 50) is 3,000 squads joining their home wells at
 //    once: the wells' indexes had room for it made between ticks
 //    (IParent::MakeRoom), so it allocates nothing; the wells' lists still
-//    touch fresh pages (about 290 page faults). The scene, set up at once,
+//    touch fresh pages (about 290 page faults). A body's knowledge
+//    classifies each arriving child once for its eleven players' views
+//    (PlayerOrbitBodyInfo::ChildFacts); each view still asks its player's
+//    friendliness and files the squad, eleven list inserts a squad. Tick
+//    50 (callgrind) executes 84 M instructions, 20 M of them the squads
+//    step and 48 M the physics every tenth tick runs (53 M at tick 60). The scene, set up at once,
 //    has every well ask for that room at its first tick, and the growth is
 //    spread over the first ticks: the clock counts it in the tick's last
 //    step, with the target notes' tables below. The "ai" step's

@@ -4,6 +4,14 @@
 
 namespace Kvar
 {
+    namespace
+    {
+        // How many samples ahead each stage of the hints runs.
+        constexpr size_t SAMPLE_AHEAD = 12;
+        constexpr size_t OWNER_AHEAD = 8;
+        constexpr size_t BASIS_AHEAD = 4;
+    }
+
     void BasisSampleSchedule::Add(IRender& render)
     {
         bool isNew = false;
@@ -55,9 +63,27 @@ namespace Kvar
             {
                 continue;
             }
-            for (IRender* render : group.renders)
+            // A sample is a few copies, but its render, entity and basis are
+            // scattered over the heap (tens of thousands at pool scale): the
+            // walk loads them in stages ahead, each behind the pointer it
+            // follows, rather than waiting for every miss in turn.
+            const std::vector<IRender*>& renders = group.renders;
+            const size_t count = renders.size();
+            for (size_t i = 0; i < count; ++i)
             {
-                render->SampleBasis();
+                if (i + SAMPLE_AHEAD < count)
+                {
+                    renders[i + SAMPLE_AHEAD]->PrefetchSample();
+                }
+                if (i + OWNER_AHEAD < count)
+                {
+                    renders[i + OWNER_AHEAD]->PrefetchOwner();
+                }
+                if (i + BASIS_AHEAD < count)
+                {
+                    renders[i + BASIS_AHEAD]->PrefetchSpatialBasis();
+                }
+                renders[i]->SampleBasis();
             }
         }
     }

@@ -49,9 +49,10 @@ namespace Kvar
 
     void AllPlayerOrbitBodyInfo::OnEntityAdded(Entity& child)
     {
+        const PlayerOrbitBodyInfo::ChildFacts facts = PlayerOrbitBodyInfo::ChildFacts::Of(child);
         for (PlayerOrbitBodyInfo& info : m_Infos)
         {
-            info.OnEntityAdded(child);
+            info.OnEntityAdded(child, facts);
         }
     }
 
@@ -73,9 +74,14 @@ namespace Kvar
         {
             for (Entity* entity : owner.GetOwnedChildren())
             {
+                if (entity == nullptr)
+                {
+                    continue;
+                }
+                const PlayerOrbitBodyInfo::ChildFacts facts = PlayerOrbitBodyInfo::ChildFacts::Of(*entity);
                 for (PlayerOrbitBodyInfo& info : m_Infos)
                 {
-                    info.AddToAttackableLists(entity);
+                    info.AddToAttackableLists(*entity, facts);
                 }
             }
         }

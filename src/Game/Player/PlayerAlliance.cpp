@@ -203,7 +203,8 @@ namespace Kvar
     bool PlayerAlliance::HasAllianceFlagInContext(int otherPlayerIndex, AllianceType::Enum type,
                                                   UISimulationContext::Enum context) const
     {
-        if (!IsOtherNormalIndex(otherPlayerIndex) || otherPlayerIndex >= m_PerPlayerInfos.Size() || !IsType(type))
+        if (otherPlayerIndex < 0 || otherPlayerIndex >= NORMAL_PLAYER_COUNT ||
+            otherPlayerIndex >= m_PerPlayerInfos.Size() || !IsType(type))
         {
             return false;
         }
@@ -212,7 +213,10 @@ namespace Kvar
         // asks this for every enemy test and skips the galaxy look-up.
         const bool forceSimulationValues =
             context == UISimulationContext::UserInterface && IsForcingSimulationValues(m_pPlayerEntity);
-        return m_PerPlayerInfos[otherPlayerIndex].statuses[type].IsAllied(context, forceSimulationValues);
+        // The flag before the own index, which takes two virtual calls: most
+        // flags are clear, and the own index holds none.
+        return m_PerPlayerInfos[otherPlayerIndex].statuses[type].IsAllied(context, forceSimulationValues) &&
+               otherPlayerIndex != GetOwnIndex();
     }
 
     bool PlayerAlliance::IsAllied(int otherPlayerIndex, AllianceType::Enum type, UISimulationContext::Enum context) const
@@ -247,9 +251,10 @@ namespace Kvar
         // The running cool-down first: it is one read, and rare, where the two
         // alliances ask both players each. IsFriendlyPlayer asks this of
         // every player that is neither allied nor this one.
-        if (!IsOtherNormalIndex(otherPlayerIndex) || otherPlayerIndex >= m_PerPlayerInfos.Size() ||
+        if (otherPlayerIndex < 0 || otherPlayerIndex >= NORMAL_PLAYER_COUNT ||
+            otherPlayerIndex >= m_PerPlayerInfos.Size() ||
             !m_PerPlayerInfos[otherPlayerIndex].statuses[AllianceType::PeaceTreaty].HasBrokenAlliance() ||
-            !(GetGracePeriodTimeLeft(otherPlayerIndex) > 0.0f))
+            otherPlayerIndex == GetOwnIndex() || !(GetGracePeriodTimeLeft(otherPlayerIndex) > 0.0f))
         {
             return false;
         }

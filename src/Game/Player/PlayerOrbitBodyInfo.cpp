@@ -147,74 +147,96 @@ namespace Kvar
         }
     }
 
-    void PlayerOrbitBodyInfo::OnEntityAdded(Entity& entity)
+    PlayerOrbitBodyInfo::ChildFacts PlayerOrbitBodyInfo::ChildFacts::Of(const Entity& entity)
+    {
+        ChildFacts facts;
+        facts.ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+        facts.isCapitalShip = entity.GetICapitalShipPtr() != nullptr;
+        facts.isFrigate = entity.GetIFrigatePtr() != nullptr;
+        facts.isStarBase = entity.GetIStarBasePtr() != nullptr;
+        facts.isMine = IsMineEntity(entity);
+        const IDamage* damage = entity.GetIDamagePtr();
+        facts.isAttackable = (damage != nullptr || entity.GetISquadPtr() != nullptr) &&
+                             !IsProtectedCapturable(entity) && (damage == nullptr || !damage->IsDead());
+        if (facts.isAttackable)
+        {
+            facts.canBeEnemy = HasPlayerSide(&entity) && HasConstructionBegun(entity);
+            facts.isColonyShip = DoesFrigateHaveRole(&entity, FrigateRoleType::Colony);
+            facts.canBombPlanets = CanEntityBombPlanets(&entity);
+        }
+        return facts;
+    }
+
+    void PlayerOrbitBodyInfo::OnEntityAdded(Entity& entity, const ChildFacts& facts)
     {
         IndexReadLists();
         const int playerIndex = GetPlayerIndex();
-        if (playerIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) == playerIndex)
+        if (playerIndex != -1 && facts.ownerIndex == playerIndex)
         {
             m_OwnedChildren.PushBack(entity);
-            if (entity.GetICapitalShipPtr() != nullptr)
+            if (facts.isCapitalShip)
             {
                 m_OwnedCapitalShips.PushBack(entity);
                 m_OwnedCapitalShipsAndFrigates.PushBack(entity);
             }
-            else if (entity.GetIFrigatePtr() != nullptr)
+            else if (facts.isFrigate)
             {
                 m_OwnedCapitalShipsAndFrigates.PushBack(entity);
             }
-            else if (entity.GetIStarBasePtr() != nullptr)
+            else if (facts.isStarBase)
             {
                 m_OwnedStarBases.PushBack(entity);
             }
-            if (IsMineEntity(entity))
+            if (facts.isMine)
             {
                 ++m_SpaceMineCount;
             }
         }
-        AddToAttackableLists(&entity);
+        AddToAttackableLists(entity, facts);
     }
 
     void PlayerOrbitBodyInfo::AddToAttackableLists(Entity* entity)
     {
-        if (entity == nullptr || (entity->GetIDamagePtr() == nullptr && entity->GetISquadPtr() == nullptr) ||
-            IsProtectedCapturable(*entity))
+        if (entity != nullptr)
         {
-            return;
+            AddToAttackableLists(*entity, ChildFacts::Of(*entity));
         }
-        const IDamage* damage = entity->GetIDamagePtr();
+    }
+
+    void PlayerOrbitBodyInfo::AddToAttackableLists(Entity& entity, const ChildFacts& facts)
+    {
         const IPlayer* player = m_pPlayer != nullptr ? m_pPlayer->GetIPlayerPtr() : nullptr;
-        if ((damage != nullptr && damage->IsDead()) || player == nullptr)
+        if (!facts.isAttackable || player == nullptr)
         {
             return;
         }
         IndexReadLists();
-        if (player->IsFriendly(entity))
+        if (player->IsFriendly(&entity))
         {
-            m_AttackableFriendlyChildren.PushBack(*entity);
+            m_AttackableFriendlyChildren.PushBack(entity);
             return;
         }
         // An enemy whose construction has not begun is a placeholder: it
         // joins no enemy list (so none holds it without the main one) until
         // the lists are rebuilt. Not friendly, it is an enemy when it has a
         // side (IsEnemy would ask IsFriendly again).
-        if (!HasPlayerSide(entity) || !HasConstructionBegun(*entity))
+        if (!facts.canBeEnemy)
         {
             return;
         }
-        m_AttackableEnemyChildren.PushBack(*entity);
+        m_AttackableEnemyChildren.PushBack(entity);
         m_KnownEntitiesStamp = NextKnownEntitiesStamp();
-        if (entity->GetICapitalShipPtr() != nullptr)
+        if (facts.isCapitalShip)
         {
-            m_EnemyCapitalShips.PushBack(*entity);
+            m_EnemyCapitalShips.PushBack(entity);
         }
-        if (DoesFrigateHaveRole(entity, FrigateRoleType::Colony))
+        if (facts.isColonyShip)
         {
-            m_AttackableEnemyColonyShips.PushBack(*entity);
+            m_AttackableEnemyColonyShips.PushBack(entity);
         }
-        if (CanEntityBombPlanets(entity))
+        if (facts.canBombPlanets)
         {
-            m_AttackableEnemySiegeShips.PushBack(*entity);
+            m_AttackableEnemySiegeShips.PushBack(entity);
         }
     }
 

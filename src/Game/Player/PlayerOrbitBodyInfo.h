@@ -78,6 +78,29 @@ namespace Kvar
     public:
         static constexpr unsigned int NEVER_DETECTED = 0xFFFFFFFFu;
 
+        // What the lists ask of an arriving child that no player's view
+        // changes: worked out once per child, then filed by every player's
+        // entry (a home well's fleet arrives at once: 3,000 squads filed by
+        // eleven players).
+        struct ChildFacts
+        {
+            static ChildFacts Of(const Entity& entity);
+
+            int ownerIndex = -1;
+            bool isCapitalShip = false;
+            bool isFrigate = false;
+            bool isStarBase = false;
+            bool isMine = false;
+            // Damageable or a squad, alive, and not a capturable structure
+            // that buffs protect: it may join a side's attackable lists.
+            bool isAttackable = false;
+            // Not friendly, it is an enemy only with a side and once its
+            // construction has begun.
+            bool canBeEnemy = false;
+            bool isColonyShip = false;
+            bool canBombPlanets = false;
+        };
+
         PlayerOrbitBodyInfo() = default;
         virtual ~PlayerOrbitBodyInfo();
         PlayerOrbitBodyInfo(const PlayerOrbitBodyInfo&) = delete;
@@ -92,9 +115,11 @@ namespace Kvar
         // The player's index; -1 without a player.
         int GetPlayerIndex() const;
 
-        void OnEntityAdded(Entity& entity);
+        void OnEntityAdded(Entity& entity) { OnEntityAdded(entity, ChildFacts::Of(entity)); }
+        void OnEntityAdded(Entity& entity, const ChildFacts& facts);
         void OnEntityRemoved(Entity& entity);
         void AddToAttackableLists(Entity* entity);
+        void AddToAttackableLists(Entity& entity, const ChildFacts& facts);
         void RemoveFromAttackableLists(Entity& entity);
         // The attackable lists emptied; the owned ones stay.
         void ClearAttackableLists();

@@ -262,6 +262,14 @@ namespace Kvar
         EXPECT_TRUE(a.IsEnemyPlayer(10));
         a.ChangeAlliance(0, A::Trade, true);
         EXPECT_FALSE(a.HasAllianceFlag(0, A::Trade));
+        // Statuses stored at the own index (a save may hold them) make no
+        // alliance and no grace period either.
+        a.GetAllianceStatus(0, A::CeaseFire).isAllied = true;
+        a.GetAllianceStatus(0, A::PeaceTreaty).lastBrokenAllianceTime = 0.0f;
+        EXPECT_FALSE(a.HasAllianceFlag(0, A::CeaseFire));
+        EXPECT_FALSE(a.IsAllied(0, A::CeaseFire, UI::Simulation));
+        EXPECT_FALSE(a.IsInGracePeriod(0));
+        EXPECT_FALSE(a.IsFriendlyOtherPlayer(0));
         capture.ExpectNone();
 
         // Pending requests show in the user interface until the switch forces the committed values.

@@ -10,6 +10,7 @@
 #include "Game/Render/GalaxyViewCamera.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace Kvar
@@ -91,6 +92,42 @@ namespace Kvar
         }
         m_CurrentBasis = GetSpatialBasis();
         m_StillBasis.Forget();
+    }
+
+    namespace
+    {
+        // Every cache line of the object.
+        template <class T>
+        void PrefetchLines(const T& object)
+        {
+            constexpr size_t LINE = 64;
+            const char* bytes = reinterpret_cast<const char*>(&object);
+            for (size_t offset = 0; offset < sizeof(T); offset += LINE)
+            {
+                __builtin_prefetch(bytes + offset);
+            }
+            __builtin_prefetch(bytes + sizeof(T) - 1);
+        }
+    }
+
+    void IRender::PrefetchSample() const
+    {
+        __builtin_prefetch(&m_pOwnerEntity);
+        PrefetchLines(m_PreviousBasis);
+        PrefetchLines(m_CurrentBasis);
+        __builtin_prefetch(&m_LastSampleTick);
+        __builtin_prefetch(&m_StillBasis);
+        PrefetchLines(m_Visibilities[0].m_RenderBasis);
+    }
+
+    void IRender::PrefetchOwner() const { __builtin_prefetch(m_pOwnerEntity); }
+
+    void IRender::PrefetchSpatialBasis() const
+    {
+        if (const ISpatial* spatial = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialPtr() : nullptr)
+        {
+            PrefetchLines(spatial->GetBasis());
+        }
     }
 
     void IRender::ResetBasisSamples()

@@ -70,6 +70,13 @@ namespace Kvar
         void SampleBasis();
         // Both samples at the spatial basis: the galaxy placed the entity.
         void ResetBasisSamples();
+        // Cache hints for a walk over many samples (BasisSampleSchedule),
+        // each stage issued a few samples after the one before, once the
+        // pointer it follows is loaded: the lines a sample writes, then the
+        // entity, then the entity's spatial basis. They change nothing.
+        void PrefetchSample() const;
+        void PrefetchOwner() const;
+        void PrefetchSpatialBasis() const;
 
         // The visibility pass's interpolation for a frame of the camera: the
         // record's render basis, stamped with that frame. The pass reads the
