@@ -304,9 +304,9 @@ def planet(name, title, colonizable, research, pop, health, regen, civ, tac, met
         stages('TacticalModules', 4 if colonizable else 1, tacf), stages('Home', 2, homef),
         stages('ArtifactLevel', 3, artf), stages('Infrastructure', 4 if colonizable else 1, inff)])
     setup = ('planetResourceSetupInfo\n\tasteroidSpawnAngleVariance 40.000000\n\ttotalMaxResourceAsteroids %d\n'
-             '\tmetalResourceAsteroidSetup\n\t\tminCount %d\n\t\tmaxCount %d\n\t\textractionRate 0.600000\n\t\trefineryRate 0.300000\n\t\tmaxRefineryCount 2\n'
-             '\tcrystalResourceAsteroidSetup\n\t\tminCount %d\n\t\tmaxCount %d\n\t\textractionRate 0.400000\n\t\trefineryRate 0.200000\n\t\tmaxRefineryCount 1\n'
-             '\tneutralMetalResourceAsteroidSetup\n\t\tminCount 0\n\t\tmaxCount %d\n\t\textractionRate 0.600000\n\t\trefineryRate 0.300000\n\t\tmaxRefineryCount 1\n'
+             '\tmetalResourceAsteroidSetup\n\t\tminCount %d\n\t\tmaxCount %d\n\t\textractionRate 1.500000\n\t\trefineryRate 0.300000\n\t\tmaxRefineryCount 2\n'
+             '\tcrystalResourceAsteroidSetup\n\t\tminCount %d\n\t\tmaxCount %d\n\t\textractionRate 1.000000\n\t\trefineryRate 0.200000\n\t\tmaxRefineryCount 1\n'
+             '\tneutralMetalResourceAsteroidSetup\n\t\tminCount 0\n\t\tmaxCount %d\n\t\textractionRate 1.500000\n\t\trefineryRate 0.300000\n\t\tmaxRefineryCount 1\n'
              '\tneutralCrystalResourceAsteroidSetup\n\t\tminCount 0\n\t\tmaxCount 0\n\t\textractionRate 0.000000\n\t\trefineryRate 0.000000\n\t\tmaxRefineryCount 0'
              % (metal + crystal + 1, metal, metal, crystal, crystal, 1 if not colonizable else 0))
     req = [b for b in bonuses if b.startswith('!')]
@@ -488,42 +488,42 @@ for race, mult in [('Kestari', 1.0), ('Volen', 1.1)]:
     heavy = weapon('Beam', 'ANTIMEDIUM', 'BEAM', 28.0 * mult, 3200.0, 3.0, 0.0, dtype='ENERGY')
     flak = weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 6.0, 2000.0, 0.8, 3000.0, fighter=True)
     siege = weapon('Missile', 'ANTIMODULE', 'MISSILE', 30.0, 3500.0, 4.0, 1500.0)
-    frigate(race, 'Scout', 'Pathfinder', ['Scout'], 'FrigateScout', (40.0, 0.0, 0.0), 3.0, 10.0, 160.0, 0.0, 0.0, 'Light', 900.0,
+    frigate(race, 'Scout', 'Pathfinder', ['Scout'], 'FrigateScout', (40.0, 0.0, 0.0), 3.0, 5.0, 160.0, 0.0, 0.0, 'Light', 900.0,
             ws=[weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 2.0, 1500.0, 2.0, 2500.0)], autoattack=False, radius=40.0)
-    frigate(race, 'Colony', 'Settler', ['Colony'], 'FrigateColony', (100.0, 20.0, 0.0), 4.0, 20.0, 300.0, 0.0, 1.0, 'Medium', 450.0,
+    frigate(race, 'Colony', 'Settler', ['Colony'], 'FrigateColony', (100.0, 20.0, 0.0), 4.0, 10.0, 300.0, 0.0, 1.0, 'Medium', 450.0,
             abilities=['AbilityColonize'], autoattack=False, radius=70.0)
     # a planet's builders come back by themselves and take no fleet supply
-    frigate(race, 'Constructor', 'Builder', ['ModuleConstructor'], 'FrigateConstructor', (60.0, 10.0, 0.0), 0.0, 15.0, 280.0, 0.0, 1.0,
+    frigate(race, 'Constructor', 'Builder', ['ModuleConstructor'], 'FrigateConstructor', (60.0, 10.0, 0.0), 0.0, 7.5, 280.0, 0.0, 1.0,
             'Medium', 450.0, abilities=['AbilityBuildModule'], autoattack=False, radius=60.0)
-    frigate(race, 'Light', 'Lancer', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 15.0, 420.0 * mult, 80.0, 2.0, 'Light', 600.0,
+    frigate(race, 'Light', 'Lancer', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 7.5, 420.0 * mult, 80.0, 2.0, 'Light', 600.0,
             ws=[gun])
-    frigate(race, 'Heavy', 'Warden', ['Heavy'], 'FrigateHeavy', (160.0, 50.0, 10.0), 8.0, 30.0, 900.0 * mult, 200.0, 4.0, 'Heavy', 420.0,
+    frigate(race, 'Heavy', 'Warden', ['Heavy'], 'FrigateHeavy', (160.0, 50.0, 10.0), 8.0, 15.0, 900.0 * mult, 200.0, 4.0, 'Heavy', 420.0,
             ws=[heavy], radius=90.0)
-    frigate(race, 'AntiFighter', 'Flak Tender', ['AntiFighter'], 'FrigateAntiFighter', (90.0, 25.0, 0.0), 6.0, 20.0, 500.0, 100.0, 2.0,
+    frigate(race, 'AntiFighter', 'Flak Tender', ['AntiFighter'], 'FrigateAntiFighter', (90.0, 25.0, 0.0), 6.0, 10.0, 500.0, 100.0, 2.0,
             'Medium', 520.0, ws=[flak])
-    frigate(race, 'Siege', 'Breaker', ['Siege', 'AntiModule'], 'FrigateSiege', (200.0, 60.0, 20.0), 10.0, 35.0, 700.0, 150.0, 3.0,
+    frigate(race, 'Siege', 'Breaker', ['Siege', 'AntiModule'], 'FrigateSiege', (200.0, 60.0, 20.0), 10.0, 17.5, 700.0, 150.0, 3.0,
             'Medium', 400.0, ws=[siege], bomb=25.0, structures=True, radius=80.0)
-    frigate(race, 'Carrier', 'Hive Tender', ['Carrier'], 'FrigateCarrier', (180.0, 40.0, 20.0), 10.0, 35.0, 650.0, 150.0, 2.0, 'Medium',
+    frigate(race, 'Carrier', 'Hive Tender', ['Carrier'], 'FrigateCarrier', (180.0, 40.0, 20.0), 10.0, 17.5, 650.0, 150.0, 2.0, 'Medium',
             420.0, prereqs=[('ResearchCarrierDecks', 1)], squads=[('SquadInterceptors', 10.0), ('SquadBombers', 15.0)], radius=90.0)
     frigate(race, 'StarBaseBuilder', 'Bastion Layer', ['StarBaseConstructor'], 'FrigateStarBaseConstructor', (250.0, 80.0, 40.0), 10.0,
-            40.0, 500.0, 0.0, 2.0, 'Medium', 400.0, abilities=['AbilityDeployStarBase'], prereqs=[('ResearchBastions', 1)],
+            20.0, 500.0, 0.0, 2.0, 'Medium', 400.0, abilities=['AbilityDeployStarBase'], prereqs=[('ResearchBastions', 1)],
             autoattack=False, radius=80.0)
-    frigate(race, 'MineLayer', 'Minelayer', ['MineLayer'], 'FrigateMineLayer', (120.0, 30.0, 10.0), 6.0, 25.0, 450.0, 50.0, 2.0, 'Medium',
+    frigate(race, 'MineLayer', 'Minelayer', ['MineLayer'], 'FrigateMineLayer', (120.0, 30.0, 10.0), 6.0, 12.5, 450.0, 50.0, 2.0, 'Medium',
             480.0, abilities=['AbilityLayMines'], prereqs=[('ResearchMinefields', 1)], autoattack=False)
-    frigate(race, 'Envoy', 'Envoy', ['Envoy'], 'FrigateEnvoy', (150.0, 0.0, 20.0), 4.0, 25.0, 300.0, 50.0, 1.0, 'Light', 600.0,
+    frigate(race, 'Envoy', 'Envoy', ['Envoy'], 'FrigateEnvoy', (150.0, 0.0, 20.0), 4.0, 12.5, 300.0, 50.0, 1.0, 'Light', 600.0,
             abilities=['AbilityEnvoyGoodwill'], prereqs=[('ResearchEnvoys', 1)], cargo='Diplomacy', cargoCap=1.0, autoattack=False)
-    frigate(race, 'Support', 'Mender', ['Support'], 'FrigateUtility0', (120.0, 30.0, 20.0), 6.0, 25.0, 450.0, 100.0, 2.0, 'Medium', 480.0,
+    frigate(race, 'Support', 'Mender', ['Support'], 'FrigateUtility0', (120.0, 30.0, 20.0), 6.0, 12.5, 450.0, 100.0, 2.0, 'Medium', 480.0,
             abilities=['AbilityHullRepair', 'AbilityIonPulse'], prereqs=[('ResearchShieldLattice', 1)])
     # spawned by the trade port and the refinery, never bought
-    frigate(race, 'TradeShip', 'Trader', ['Cargo'], 'FrigateTradeShip', (0.0, 0.0, 0.0), 0.0, 10.0, 300.0, 0.0, 1.0, 'Light', 500.0,
+    frigate(race, 'TradeShip', 'Trader', ['Cargo'], 'FrigateTradeShip', (0.0, 0.0, 0.0), 0.0, 5.0, 300.0, 0.0, 1.0, 'Light', 500.0,
             cargo='TradeCredits', cargoCap=100.0, autoattack=False)
-    frigate(race, 'RefineryShip', 'Ore Hauler', ['Cargo', 'ResourceCapturer'], 'FrigateRefineryShip', (0.0, 0.0, 0.0), 0.0, 10.0, 300.0,
+    frigate(race, 'RefineryShip', 'Ore Hauler', ['Cargo', 'ResourceCapturer'], 'FrigateRefineryShip', (0.0, 0.0, 0.0), 0.0, 5.0, 300.0,
             0.0, 1.0, 'Light', 500.0, cargo='RefineryResources', cargoCap=50.0, autoattack=False)
 
 # the militia's guards: a few of them hold every world the militia settled
-frigate('Marauder', 'Raider', 'Raider', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 15.0, 380.0, 60.0, 2.0, 'Light', 650.0,
+frigate('Marauder', 'Raider', 'Raider', ['Light'], 'FrigateLight', (70.0, 15.0, 0.0), 5.0, 7.5, 380.0, 60.0, 2.0, 'Light', 650.0,
         ws=[weapon('Projectile', 'ANTILIGHT', 'AUTOCANNON', 8.0, 2400.0, 1.5, 2500.0)])
-MILITIA_GUARDS = ['FrigateMarauderRaider', 'FrigateMarauderRaider']
+MILITIA_GUARDS = ['FrigateMarauderRaider'] * 4
 
 cs('Kestari', 'Dreadnought', 'Dreadnought', (1000.0, 250.0, 100.0), 3000.0, 1200.0,
    [weapon('Beam', 'CAPITALSHIP', 'LASERTECH', 55.0, 4000.0, 4.0, 0.0, side=25.0, dtype='ENERGY')],
@@ -901,8 +901,8 @@ def header(name, desc, random):
 
 def random_map(file, title, stars, maxPlayers, ringCount, planets):
     t = header(title, title + ', a random galaxy.', True) + 'useRandomGenerator TRUE\nrandomizerParams\n'
-    t += ('\tstarPosOffsetRange\n\t\tminPercentage 1.100000\n\t\tmaxPercentage 1.400000\n\tplayerParams\n\t\tstartingCredits 3000\n'
-          '\t\tstartingMetal 600\n\t\tstartingCrystal 250\n\t\thomePlanetType "PlanetTerran"\n\t\thomePlanetStarRadiusRange\n'
+    t += ('\tstarPosOffsetRange\n\t\tminPercentage 1.100000\n\t\tmaxPercentage 1.400000\n\tplayerParams\n\t\tstartingCredits 5000\n'
+          '\t\tstartingMetal 1000\n\t\tstartingCrystal 500\n\t\thomePlanetType "PlanetTerran"\n\t\thomePlanetStarRadiusRange\n'
           '\t\t\tminPercentage 0.400000\n\t\t\tmaxPercentage 0.550000\n\t\tareExtraPlanetsColonized FALSE\n\t\textraPlanetsMaxRadius 250.000000\n'
           '\t\textraPlanetsRadiusRange\n\t\t\tminPercentage 0.500000\n\t\t\tmaxPercentage 1.000000\n\t\textraPlanetGroupCount 1\n'
           '\t\textraPlanetGroup\n\t\t\tminCount 1\n\t\t\tmaxCount 2\n\t\t\tplanetTypeCount 3\n\t\t\tplanetType "PlanetTerran"\n'
@@ -1165,13 +1165,23 @@ ENTRIES = ['BuildShip', 'BuildModuleTactical', 'BuildModuleCivilian', 'BuildModu
            'UpgradeStarBase', 'BuildMines']
 STYLE_WEIGHTS = {'Aggressive': [5, 3, 2, 1, 2, 1, 2, 1, 2, 1, 1], 'Defensive': [3, 5, 2, 1, 2, 1, 2, 2, 1, 2, 2],
                  'Research': [3, 2, 2, 4, 5, 2, 2, 1, 1, 1, 1], 'Economic': [3, 2, 4, 2, 2, 2, 4, 2, 1, 1, 1]}
+# a raid of level L: 2 + 2L to 3 + 3L raiders, and one more drawn
+RAID_NOBODY = ''.join('\t\tpirateRaidComposition:%d\n\t\t\trequiredShipCount 0\n\t\t\trandomShipCount 0\n' % i for i in range(5))
+RAID_FLEETS = ''.join('\t\tpirateRaidComposition:%d\n\t\t\trequiredShipCount 1\n\t\t\trequiredShip\n\t\t\t\ttype "FrigateMarauderRaider"\n'
+                      '\t\t\t\tminCount %d\n\t\t\t\tmaxCount %d\n\t\t\trandomShipCount 1\n\t\t\trandomShip\n'
+                      '\t\t\t\ttype "FrigateMarauderRaider"\n\t\t\t\tweight 1\n' % (i, 2 + 2 * i, 3 + 3 * i) for i in range(5))
 subs = [('healthOnColonize 0.500000', 'healthOnColonize 200.000000'),
-        ('baseTaxRatePerPopulation 0.050000', 'baseTaxRatePerPopulation 0.100000'),
+        ('baseTaxRatePerPopulation 0.050000', 'baseTaxRatePerPopulation 0.250000'),
         # a planet raises a new builder soon: the first one is what starts a player's economy
         ('moduleConstructorRespawnTime 60.000000', 'moduleConstructorRespawnTime 15.000000'),
         ('moduleConstructorRespawnTimeWithEnemies 120.000000', 'moduleConstructorRespawnTimeWithEnemies 45.000000'),
         # the first two tiers need no laboratory: research starts with the game
-        ('tierLabCount-1 1', 'tierLabCount-1 0'), ('tierLabCount-2 2', 'tierLabCount-2 1'), ('tierLabCount-3 3', 'tierLabCount-3 2')]
+        ('tierLabCount-1 1', 'tierLabCount-1 0'), ('tierLabCount-2 2', 'tierLabCount-2 1'), ('tierLabCount-3 3', 'tierLabCount-3 2'),
+        # the pirates warn within the first minutes and raid some minutes later, with more raiders as the galaxy grows
+        ('firstWarningTime 600.000000', 'firstWarningTime 300.000000'),
+        ('minSendRaidTime 900.000000', 'minSendRaidTime 240.000000'), ('maxSendRaidTime 1500.000000', 'maxSendRaidTime 480.000000'),
+        (RAID_NOBODY, RAID_FLEETS)] + [
+        ('raidStrengthThreshold:%d 0.000000' % i, 'raidStrengthThreshold:%d %s' % (i, f(t))) for i, t in enumerate([0.0, 40.0, 80.0, 160.0, 320.0])]
 for style, ws in STYLE_WEIGHTS.items():
     zero = '\t\ttable-%s\n' % style + ''.join('\t\t\t%s 0\n' % e for e in ENTRIES)
     mine = '\t\ttable-%s\n' % style + ''.join('\t\t\t%s %d\n' % (e, w) for e, w in zip(ENTRIES, ws))
@@ -2006,7 +2016,9 @@ hand_made('Crossroads', 'Crossroads', 'Four houses around a contested hub.', [
     hm_star('StarHub', 'StarBlue', (1200, 1200), 350.0, [
         hm_planet('HubPrize', 'PlanetTerran', (1300, 1200), items='ArtifactResonator', militia='Militia0'),
         hm_planet('HubBelt', 'PlanetAsteroids', (1100, 1250), items='PlanetBonusRichOre'),
-        hm_planet('HubGiant', 'PlanetGas', (1200, 1050))], [(-1, 0), (0, 1), (0, 2)])],
+        hm_planet('HubGiant', 'PlanetGas', (1200, 1050)),
+        # the pirates' den, where their raids set out from
+        hm_planet('HubDen', 'PlanetIce', (1150, 1350), 'Marauders')], [(-1, 0), (0, 1), (0, 2), (1, 3)])],
     [(0, 1, 4, 2), (1, 2, 4, 0), (2, 1, 4, 1), (3, 3, 4, 2)],
     [hm_player('PlayerOne', 'House North', 3000, 0), hm_player('PlayerTwo', 'House East', 3000, 1),
      hm_player('PlayerThree', 'House South', 3000, 2), hm_player('PlayerFour', 'House West', 3000, 3)], 2400.0, 2400.0)

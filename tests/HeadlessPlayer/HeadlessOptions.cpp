@@ -150,6 +150,10 @@ namespace Kvar::Headless
             {
                 ok = number(1, Options::MAX_TICKS, options.reportEvery);
             }
+            else if (option == "--stats-every")
+            {
+                ok = number(0, Options::MAX_TICKS, options.statsEvery);
+            }
             else if (option == "--script")
             {
                 ok = valuesLeft >= 1 && argv[i + 1][0] != '\0';

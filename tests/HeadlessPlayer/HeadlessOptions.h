@@ -64,6 +64,9 @@ namespace Kvar::Headless
         // The game ends on this machine at this tick.
         int ticks = 1000;
         int reportEvery = 100;
+        // A "stats" line of every player every this many ticks as well as
+        // at the start and the end (0: only there).
+        int statsEvery = 0;
         std::string scriptFile;
         // Script lines given on the command line (--save-at T NAME).
         std::vector<std::string> scriptLines;

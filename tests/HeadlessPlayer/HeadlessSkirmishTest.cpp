@@ -5,15 +5,17 @@
 // players at work (colonising, building, researching) and a fight with a
 // loss in it, and a second run with the same seed must agree on every
 // checksum. Games saved along the way, in text and in binary, loaded in
-// fresh processes, go on with the uninterrupted game's checksums. The two
-// runs are played once and read by every test here.
+// fresh processes, go on with the uninterrupted game's checksums to the end
+// of the repeat. The runs are played once and read by every test here.
 //
-// The uninterrupted game is eleven minutes of game time: a game of the set's
-// pace (a colony within the first minutes, a fight of two fleets over in
-// about a minute) needs them for every computer player to settle two worlds
-// and build ten ships, and for a fleet to meet an enemy and a fight to end;
-// the sanitized players play them in about a minute and a half. The thirty
-// minutes of game time the README describes run in an optimised build.
+// The uninterrupted game is four hundred seconds of game time: at the set's
+// pace every computer player settles two worlds and builds ten ships in it,
+// and a fleet meets an enemy. The repeat and the loaded games play the first
+// two hundred seconds, and the loaded games start once the repeat has ended,
+// while the uninterrupted game plays its second half: the players mostly wait
+// on their frame pace, so the runs side by side take about as long as the
+// uninterrupted game alone. The thirty minutes of game time the README
+// describes run in an optimised build.
 
 #include "HeadlessGameRun.h"
 #include "Engine/Core/Settings.h"
@@ -21,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,16 +42,13 @@ namespace Kvar::Test
         constexpr int SKIRMISH_COMPUTERS = 3;
         constexpr int SKIRMISH_SEED = 20261;
         // The uninterrupted run, which the statistics are read from and
-        // which saves along the way, and the repeat of its start, which saves
-        // in binary.
-        constexpr int SKIRMISH_TICKS = 66000;
-        constexpr int REPEAT_TICKS = 5000;
+        // which saves in text along the way, and the repeat of its start,
+        // which saves in binary at the same ticks; every saved game goes on
+        // to the repeat's end.
+        constexpr int SKIRMISH_TICKS = 40000;
+        constexpr int REPEAT_TICKS = 20000;
         constexpr int SKIRMISH_REPORT_EVERY = 100;
         const int SAVE_TICKS[] = {5000, 10000, 15000};
-        constexpr int BINARY_SAVE_TICK = 2500;
-        // How far a loaded game plays on past its save: past the first step
-        // of every system that runs at intervals of some seconds.
-        constexpr int CONTINUE_TICKS = 2500;
         // Several sanitized games at once on a loaded two-core machine.
         constexpr double SKIRMISH_SECONDS = 900;
 
@@ -136,21 +137,81 @@ namespace Kvar::Test
             return true;
         }
 
-        bool RunAll(const std::vector<HeadlessPlayerProcess*>& players)
+        // Every save of the run, in the order of SAVE_TICKS.
+        std::vector<std::string> SaveArguments()
         {
-            return WatchPlayers(players, [&] { return HaveAllEnded(players); }, SKIRMISH_SECONDS + 60);
+            std::vector<std::string> saves;
+            for (const int tick : SAVE_TICKS)
+            {
+                saves.insert(saves.end(), {"--save-at", std::to_string(tick), SaveName(tick)});
+            }
+            return saves;
         }
 
-        // The uninterrupted game, which saves along the way, and the repeat
-        // of its start with the same seed, which saves in binary: played
-        // once, by the first test that reads them.
+        // A saved game loaded in a fresh process and played on to the end
+        // of the repeat.
+        struct LoadedGame
+        {
+            const HeadlessPlayerProcess* saver = nullptr;
+            int tick = 0;
+            bool isBinary = false;
+            std::unique_ptr<HeadlessPlayerProcess> player = std::make_unique<HeadlessPlayerProcess>();
+            bool isStarted = false;
+        };
+
+        // The uninterrupted game, which saves in text, the repeat of its
+        // start with the same seed, which saves in binary, and every saved
+        // game loaded: played once, by the first test that reads them.
         struct SkirmishRuns
         {
             HeadlessPlayerProcess whole;
             HeadlessPlayerProcess repeat;
+            std::vector<LoadedGame> loads;
             bool isStarted = false;
             bool haveEnded = false;
         };
+
+        // The loaded games start once the repeat has ended and the
+        // uninterrupted game has written its last save, so that they play
+        // while the uninterrupted game plays on. Whether every started
+        // player ended.
+        bool PlayAll(SkirmishRuns& runs)
+        {
+            std::vector<HeadlessPlayerProcess*> running = {&runs.whole, &runs.repeat};
+            const int lastSave = SAVE_TICKS[std::size(SAVE_TICKS) - 1];
+            const bool haveSaved = WatchPlayers(
+                running,
+                [&runs, lastSave] {
+                    return runs.repeat.Process().HasEnded() &&
+                           LastReportedTick(runs.whole.GetOutput()) > lastSave + SKIRMISH_REPORT_EVERY;
+                },
+                SKIRMISH_SECONDS + 60);
+            if (haveSaved && runs.repeat.Process().GetExitCode() == 0)
+            {
+                for (LoadedGame& load : runs.loads)
+                {
+                    load.isStarted = CopySave(*load.saver, SaveName(load.tick), *load.player) &&
+                                     StartSkirmish(*load.player, REPEAT_TICKS, {"--load", SaveName(load.tick)});
+                    if (load.isStarted)
+                    {
+                        running.push_back(load.player.get());
+                    }
+                }
+            }
+            // A player that failed ends the watch; the others play on, and
+            // each test judges the runs it reads.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(SKIRMISH_SECONDS + 60);
+            while (!WatchPlayers(running, [&running] { return HaveAllEnded(running); },
+                                 std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count()))
+            {
+                if (std::chrono::steady_clock::now() >= end)
+                {
+                    return false;
+                }
+                std::erase_if(running, [](const HeadlessPlayerProcess* player) { return player->Process().HasEnded(); });
+            }
+            return true;
+        }
 
         SkirmishRuns& Runs()
         {
@@ -160,20 +221,24 @@ namespace Kvar::Test
                 return runs;
             }
             runs.isStarted = true;
-            std::vector<std::string> saves;
-            for (const int tick : SAVE_TICKS)
+            for (const bool isBinary : {false, true})
             {
-                saves.insert(saves.end(), {"--save-at", std::to_string(tick), SaveName(tick)});
+                for (const int tick : SAVE_TICKS)
+                {
+                    LoadedGame& load = runs.loads.emplace_back();
+                    load.saver = isBinary ? &runs.repeat : &runs.whole;
+                    load.tick = tick;
+                    load.isBinary = isBinary;
+                }
             }
-            const bool areStarted =
-                StartSkirmish(runs.whole, SKIRMISH_TICKS, saves) &&
-                StartSkirmish(runs.repeat, REPEAT_TICKS,
-                              {"--save-at", std::to_string(BINARY_SAVE_TICK), SaveName(BINARY_SAVE_TICK)}, 1);
-            runs.haveEnded = areStarted && RunAll({&runs.whole, &runs.repeat});
+            const bool areStarted = StartSkirmish(runs.whole, SKIRMISH_TICKS, SaveArguments()) &&
+                                    StartSkirmish(runs.repeat, REPEAT_TICKS, SaveArguments(), 1);
+            runs.haveEnded = areStarted && PlayAll(runs);
             return runs;
         }
 
-        // Both runs ended well; a failure names what they said.
+        // The uninterrupted game and its repeat ended well; a failure names
+        // what they said.
         ::testing::AssertionResult HaveRunsEnded(const SkirmishRuns& runs)
         {
             if (runs.haveEnded && runs.whole.Process().GetExitCode() == 0 &&
@@ -200,7 +265,7 @@ namespace Kvar::Test
         EXPECT_EQ(SKIRMISH_TICKS / SKIRMISH_REPORT_EVERY, int(uninterrupted.size()));
         EXPECT_EQ(REPEAT_TICKS / SKIRMISH_REPORT_EVERY,
                   CountAgreeingTicks({uninterrupted, Checksums(runs.repeat.GetOutput())}))
-            << "the repeat with the same seed";
+            << "the repeat with the same seed" << runs.repeat.Describe();
 
         const SkirmishStats stats = ReadStats(whole.GetOutput());
         ASSERT_EQ(size_t(SKIRMISH_HUMANS + SKIRMISH_COMPUTERS), stats.atEnd.size()) << whole.Describe();
@@ -224,11 +289,13 @@ namespace Kvar::Test
         ASSERT_TRUE(HaveRunsEnded(runs));
         const SkirmishStats stats = ReadStats(runs.whole.GetOutput());
         ASSERT_EQ(size_t(SKIRMISH_HUMANS + SKIRMISH_COMPUTERS), stats.atEnd.size()) << runs.whole.Describe();
-        int shipsKilled = 0;
+        // A ship the militia destroyed counts as one the computer players
+        // lost, not as one the players destroyed.
+        int shipsDestroyed = 0;
         for (const auto& [slot, end] : stats.atEnd)
         {
             SCOPED_TRACE("slot " + std::to_string(slot));
-            shipsKilled += end.killed;
+            shipsDestroyed += end.killed + end.lost;
             if (slot < SKIRMISH_HUMANS)
             {
                 continue;
@@ -238,47 +305,28 @@ namespace Kvar::Test
             EXPECT_GE(end.ships - start.ships, 10) << "ships built, beyond the " << start.ships << " it started with";
             EXPECT_GE(end.research - start.research, 3);
         }
-        EXPECT_GE(shipsKilled, 1) << "no ship was destroyed in a fight";
+        EXPECT_GE(shipsDestroyed, 1) << "no ship was destroyed in a fight";
     }
 
-    // Each save, loaded in a fresh process, goes on with the uninterrupted
-    // game's checksums (the binary one with the repeat's, which agree with
-    // them).
+    // Each save, text and binary, loaded in a fresh process, goes on with the
+    // uninterrupted game's checksums (the binary ones are the repeat's, which
+    // agree with them) to the end of the repeat.
     TEST(HeadlessSkirmish, LoadedSavesGoOnAsTheUninterruptedGame)
     {
         const SkirmishRuns& runs = Runs();
         ASSERT_TRUE(HaveRunsEnded(runs));
         const std::map<int, unsigned> uninterrupted = Checksums(runs.whole.GetOutput());
-        struct Load
+        for (const LoadedGame& load : runs.loads)
         {
-            const HeadlessPlayerProcess* saver;
-            int tick;
-        };
-        std::vector<Load> loads = {{&runs.repeat, BINARY_SAVE_TICK}};
-        for (const int tick : SAVE_TICKS)
-        {
-            loads.push_back({&runs.whole, tick});
-        }
-        std::vector<std::unique_ptr<HeadlessPlayerProcess>> loaded;
-        std::vector<HeadlessPlayerProcess*> running;
-        for (const Load& load : loads)
-        {
-            loaded.push_back(std::make_unique<HeadlessPlayerProcess>());
-            running.push_back(loaded.back().get());
-            ASSERT_TRUE(CopySave(*load.saver, SaveName(load.tick), *loaded.back()))
-                << load.saver->Describe() << " wrote no " << SaveName(load.tick);
-            ASSERT_TRUE(StartSkirmish(*loaded.back(), load.tick + CONTINUE_TICKS, {"--load", SaveName(load.tick)}));
-        }
-        ASSERT_TRUE(RunAll(running));
-        for (size_t i = 0; i < loads.size(); ++i)
-        {
-            const HeadlessPlayerProcess& player = *loaded[i];
-            SCOPED_TRACE(SaveName(loads[i].tick));
+            const HeadlessPlayerProcess& player = *load.player;
+            SCOPED_TRACE(SaveName(load.tick) + (load.isBinary ? " in binary" : " in text"));
+            ASSERT_TRUE(load.isStarted) << load.saver->Describe() << " wrote no " << SaveName(load.tick);
             ASSERT_EQ(0, player.Process().GetExitCode()) << player.Describe();
             const std::map<int, unsigned> continued = Checksums(player.GetOutput());
             // The save is taken a few ticks after it was asked for, and the
             // loaded game reports from there on.
-            EXPECT_GE(int(continued.size()), CONTINUE_TICKS / SKIRMISH_REPORT_EVERY - 2) << player.Describe();
+            EXPECT_GE(int(continued.size()), (REPEAT_TICKS - load.tick) / SKIRMISH_REPORT_EVERY - 2)
+                << player.Describe();
             EXPECT_EQ(int(continued.size()), CountAgreeingTicks({continued, uninterrupted}));
         }
     }

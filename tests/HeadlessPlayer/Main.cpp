@@ -50,6 +50,7 @@
 //     --data FOLDER       a folder of game data for the data search path
 //     --ticks T           the game ends here once T ticks ran (1000)
 //     --report-every N    a checksum line every N ticks (100)
+//     --stats-every N     "stats" lines every N ticks too (0: at the start and the end only)
 //     --script FILE       the fixed script of commands (HeadlessScript.h)
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
@@ -122,6 +123,13 @@
 //                                  levels it bought,
 //                                  K frigates and capital ships of others its units destroyed, L of
 //                                  its own it lost, C credits it holds; P 1 when the computer plays it
+//              metal M crystal X bombed D level V raided W market K home H
+//                                  (the same line goes on) M metal and X crystal it holds, D planets
+//                                  it took from their owners by bombing, V the highest level a capital
+//                                  ship of its reached, W the times the pirates chose it for a raid, K
+//                                  the credits it paid and was paid on the market, H its home planet's
+//                                  health in percent (-1: it holds no home planet); with --stats-every
+//                                  N, also every N ticks
 //
 // With --screens, what the screens show, once and again whenever it changes:
 //     screen N                     the front end shows screen N (-1: none)
@@ -184,7 +192,10 @@
 #include "Game/Core/GameStats.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Core/SimulationStateHooks.h"
+#include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/HUD/GameHUD.h"
@@ -200,6 +211,7 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Player/ResourceChangeTotals.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameProgram.h"
 #include "Game/Window/GameFrontEnd.h"
@@ -480,6 +492,8 @@ namespace Kvar::Headless
             };
             std::vector<WaitingStep> m_Waiting;
             int m_WaitTriedTick = 0;
+            // The tick of the next "stats" lines of --stats-every.
+            int m_NextStatsTick = 0;
         };
 
         int Session::CountHumans() const
@@ -582,11 +596,29 @@ namespace Kvar::Headless
                     return counts.Get(array, EntityCountType::AllFrigates) +
                            counts.Get(array, EntityCountType::AllCapitalShips);
                 };
-                Say("stats %d %d colonised %d owned %d ships %d research %d killed %d lost %d credits %d computer %d",
+                // The credits the player paid and was paid on the market.
+                const ResourceChangeTotals& changes = player->GetResourceChangeTotals();
+                const float traded =
+                    changes.GetAmount(ResourceChangeContext::LostToStockMarketPurchase, Resource::Credits) +
+                    changes.GetAmount(ResourceChangeContext::GainedFromStockMarketPurchase, Resource::Credits);
+                // The home planet's health in percent while the player holds
+                // it, -1 once it has none or lost it.
+                int home = -1;
+                const Entity* homePlanet = player->GetHomePlanet();
+                const IPlanet* planet = homePlanet != nullptr ? homePlanet->GetIPlanetPtr() : nullptr;
+                if (planet != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(homePlanet) == player->GetPlayerIndex())
+                {
+                    home = int(100.0f * planet->GetHealthPerc());
+                }
+                Say("stats %d %d colonised %d owned %d ships %d research %d killed %d lost %d credits %d computer %d "
+                    "metal %d crystal %d bombed %d level %d raided %d market %d home %d",
                     Tick(), i, int(values.values[S::PlanetsAcquiredWithColonization]),
                     int(values.values[S::PlanetsOwned]), ships(PlayerEntityCounts::BUILT), int(research),
                     ships(PlayerEntityCounts::KILLED), ships(PlayerEntityCounts::LOST),
-                    int(values.values[S::CreditsAvailable]), player->IsComputerPlayerOn() ? 1 : 0);
+                    int(values.values[S::CreditsAvailable]), player->IsComputerPlayerOn() ? 1 : 0,
+                    int(values.values[S::MetalAvailable]), int(values.values[S::CrystalAvailable]),
+                    int(values.values[S::PlanetsDestroyed]), int(values.values[S::HighestCapitalShipLevel]),
+                    int(values.values[S::ChosenAsPirateAttackTarget]), int(traded), home);
             }
         }
 
@@ -963,6 +995,14 @@ namespace Kvar::Headless
                 Say("%s", line.c_str());
             }
             ReportSyncError();
+            if (m_Options.statsEvery > 0 && Tick() >= m_NextStatsTick && Tick() < m_Options.ticks)
+            {
+                if (m_NextStatsTick > 0)
+                {
+                    ReportStats();
+                }
+                m_NextStatsTick = (Tick() / m_Options.statsEvery + 1) * m_Options.statsEvery;
+            }
             const GameServerMigration& migration = g_Game.network.GetMigration();
             if (migration.IsMigrating() != m_IsMigrating)
             {

@@ -312,6 +312,9 @@ namespace Kvar
             return;
         }
         const Galaxy* galaxy = GalaxyOf(m_entity);
+        // A fighter that dies leaves m_fighters at once: the ones the decay
+        // kills die after the walk, in the order it found them.
+        EntityList dying;
         for (Entity* fighter : m_fighters)
         {
             IDamage* damage = fighter->GetIDamagePtr();
@@ -322,6 +325,14 @@ namespace Kvar
             const float loss = m_def->decayWithoutOwnerRate * elapsed * damage->GetMaxHullPoints(galaxy);
             damage->SetCurrentHullPoints(std::max(0.0f, damage->GetCurrentHullPoints() - loss));
             if (damage->GetCurrentHullPoints() <= 0.0f)
+            {
+                dying.PushBack(fighter);
+            }
+        }
+        for (Entity* fighter : dying)
+        {
+            IDamage* damage = fighter->GetIDamagePtr();
+            if (!damage->IsDead())
             {
                 damage->SetIsDead();
             }

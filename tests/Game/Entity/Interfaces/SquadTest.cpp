@@ -374,6 +374,35 @@ namespace Kvar::Test
         EXPECT_FALSE(mirage.IsDead());
     }
 
+    // A fighter that dies leaves its squad at once, as the game's fighters
+    // do; the decay that kills several of them in one step must not walk the
+    // list they leave.
+    TEST_F(SquadTest, DecayKillsEveryFighterOfAnOwnerlessSquadInOneStep)
+    {
+        Request(STRIKE, 1);
+        for (int built = 0; built < 3; ++built)
+        {
+            owner.Update(10.0f);
+        }
+        TestEntity& squadEntity = SquadEntityAt(0);
+        ISquad& squad = squadEntity;
+        ASSERT_EQ(squad.GetFighters().Size(), 3);
+        std::vector<TestEntity*> fighters;
+        for (Entity* fighter : squad.GetFighters())
+        {
+            TestEntity& test = static_cast<TestEntity&>(*fighter);
+            test.onDeath = [&squad, &test] { squad.RemoveFighter(&test, nullptr); };
+            fighters.push_back(&test);
+        }
+        owner.RemoveSquad(&squadEntity);
+        squad.DecayWithoutOwner(20.0f);
+        for (const TestEntity* fighter : fighters)
+        {
+            EXPECT_TRUE(fighter->IsDead());
+        }
+        EXPECT_EQ(squad.GetFighters().Size(), 0);
+    }
+
     TEST_F(SquadTest, IllusionsAreSharedOutAndExpireWithoutStatistics)
     {
         Request(STRIKE, 3);
