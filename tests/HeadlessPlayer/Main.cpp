@@ -97,6 +97,7 @@
 //     message TEXT                 a message window opened (its text)
 //     screen N                     the setup changed to front-end screen N
 //     saved NAME PATH              a saved game of the script was written at PATH
+//     not saved NAME               a save of the script was not written: the game ended first
 //     disconnected                 the connection to the game ended before its start, or its simulation stopped
 //     migration started T SERVER   the host was lost after tick T; SERVER 1 when this machine succeeds it
 //     migration ended T            this machine's part of the host migration is over (after tick T)
@@ -230,6 +231,7 @@
 #include <net/if.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -1052,11 +1054,30 @@ namespace Kvar::Headless
                 ReportStats();
                 for (const std::string& name : m_Saves)
                 {
-                    FixedString<260> path;
-                    if (GameSaveFiles::GetFullFileName(GameSaveType::SavedMultiPlayer, Wide(name).c_str(), false,
-                                                        path))
+                    // A survivor that plays on alone saves as a single
+                    // player; a save asked for at the last tick runs at a
+                    // later one, which this game never reached.
+                    std::string found;
+                    for (const GameSaveType::Enum type :
+                         {GameSaveType::SavedMultiPlayer, GameSaveType::SavedSinglePlayer})
                     {
-                        Say("saved %s %s", name.c_str(), Platform::ResolveNativePath(path.Get()).c_str());
+                        FixedString<260> path;
+                        if (found.empty() && GameSaveFiles::GetFullFileName(type, Wide(name).c_str(), false, path))
+                        {
+                            const std::string native = Platform::ResolveNativePath(path.Get());
+                            if (std::filesystem::is_regular_file(native))
+                            {
+                                found = native;
+                            }
+                        }
+                    }
+                    if (!found.empty())
+                    {
+                        Say("saved %s %s", name.c_str(), found.c_str());
+                    }
+                    else
+                    {
+                        Say("not saved %s", name.c_str());
                     }
                 }
             }
