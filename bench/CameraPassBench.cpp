@@ -14,11 +14,14 @@
 // sample (StillRenderBasis), a still camera hands each entity's frustum test
 // and projection on (KeptProjection), and the clock is read once a pass.
 // The pass is mostly waiting for memory (the entities lie scattered over the
-// heap): it asks each potential for its parts once into a flat list, decides
-// the mesh and icon tests in one walk, and each walk loads the lines of the
-// entity a few places ahead. The buff switches the mesh caches sort by are
-// read from the entity's own copy (Entity::GetViewSwitches), on the line the
-// walk has loaded, not from the buff container's switches.
+// heap): it keeps each potential's parts and kinds in a flat copy of the
+// viewer's list (VisibilityDrawables) for as long as the sensor system's
+// stamp of the list stays, so a frame neither walks the list's nodes nor
+// asks each entity for its parts; it decides the mesh and icon tests in one
+// walk, and each walk loads the lines of the entity a few places ahead. The
+// buff switches the mesh caches sort by are read from the entity's own copy
+// (Entity::GetViewSwitches), on the line the walk has loaded, not from the
+// buff container's switches.
 // Measure a change by instructions first, then by time, old and new binary
 // in turn on one core (the machine is shared):
 //   valgrind --tool=callgrind --dump-before='Kvar::CameraSystem::Update*'
@@ -27,9 +30,11 @@
 // with KVAR_BENCH_SMOKE=1: the fourth part is one steady frame. Instructions
 // say little here: prefetching adds a few and saves waits. What is left is
 // still memory: each listed entity's mesh, icon, build, hyperspace and
-// shield parts are reached by virtual calls, each on a line of its own; a
-// flat record of each entity's drawable state, refreshed only when that
-// state changes, would leave the entities untouched.
+// shield state is asked of its parts (each on a line of its own) every
+// frame, as are the icon rule's explosion and parent chain; a flat record
+// of that state, refreshed where the simulation writes it, would leave the
+// entities untouched. A sensor pass (every 50 ticks) renews the copy: that
+// frame walks the list as before.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/Galaxy.h"

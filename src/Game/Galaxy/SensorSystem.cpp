@@ -28,6 +28,7 @@
 #include "Game/Research/ResearchBoolModifierType.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace Kvar
@@ -35,6 +36,13 @@ namespace Kvar
     namespace
     {
         constexpr int SENSOR_NORMAL_PLAYER_COUNT = 10;
+
+        // Shared by every sensor system, so that no two potentially-visible
+        // lists ever carry the same stamp (a galaxy may be built where one
+        // was freed).
+        std::atomic<uint64_t> s_LastPotentiallyVisibleStamp{0};
+
+        uint64_t NextPotentiallyVisibleStamp() { return ++s_LastPotentiallyVisibleStamp; }
 
         int SensorPlayerIndexOf(const Entity* player)
         {
@@ -63,7 +71,8 @@ namespace Kvar
         }
     }
 
-    SensorSystem::SensorSystem(Galaxy& galaxy) : m_Galaxy(galaxy), m_OrbitBodyCallback(galaxy)
+    SensorSystem::SensorSystem(Galaxy& galaxy)
+        : m_Galaxy(galaxy), m_PotentiallyVisibleStamp(NextPotentiallyVisibleStamp()), m_OrbitBodyCallback(galaxy)
     {
         m_OrbitBodyUpdater.SetSlowInterval(ORBIT_BODY_UPDATE_INTERVAL);
         m_OrbitBodyUpdater.SetSlowMaxCount(ORBIT_BODY_UPDATE_MAX_COUNT);
@@ -416,6 +425,7 @@ namespace Kvar
 
     void SensorSystem::RebuildPotentiallyVisibleEntities()
     {
+        m_PotentiallyVisibleStamp = NextPotentiallyVisibleStamp();
         m_PotentiallyVisibleEntities.Clear();
         GalaxySystems* systems = m_Galaxy.GetSystems();
         if (IsFullVisibilityEnabled(m_Galaxy))
@@ -528,9 +538,10 @@ namespace Kvar
     {
         const IFighter* part = fighter.GetIFighterPtr();
         const Entity* owner = part != nullptr ? part->GetSquadOwner() : nullptr;
-        if (owner != nullptr && m_PotentiallyVisibleEntities.Contains(*owner))
+        if (owner != nullptr && m_PotentiallyVisibleEntities.Contains(*owner) &&
+            m_PotentiallyVisibleEntities.PushBack(fighter))
         {
-            m_PotentiallyVisibleEntities.PushBack(fighter);
+            m_PotentiallyVisibleStamp = NextPotentiallyVisibleStamp();
         }
     }
 
@@ -541,7 +552,10 @@ namespace Kvar
 
     void SensorSystem::RemoveEntity(Entity& entity)
     {
-        m_PotentiallyVisibleEntities.Erase(entity);
+        if (m_PotentiallyVisibleEntities.Erase(entity))
+        {
+            m_PotentiallyVisibleStamp = NextPotentiallyVisibleStamp();
+        }
         if (entity.GetIOrbitBodyPtr() != nullptr)
         {
             m_OrbitBodyUpdater.RemoveEntity(&entity);

@@ -90,6 +90,11 @@ namespace Kvar
         {
             return m_PotentiallyVisibleEntities.GetList();
         }
+        // Changes whenever the potentially-visible list may have changed,
+        // and is never the same for two lists (nor for one list before and
+        // after a change), so a view can keep what it drew from the list
+        // while the stamp stays.
+        uint64_t GetPotentiallyVisibleStamp() const { return m_PotentiallyVisibleStamp; }
         // A launched fighter is shown where its squad is.
         void AddLaunchedFighter(Entity& fighter);
 
@@ -144,6 +149,7 @@ namespace Kvar
         Galaxy& m_Galaxy;
         unsigned int m_LastUpdateFrame = 0;
         BasicIndexedEntityList<PotentiallyVisibleEntityList> m_PotentiallyVisibleEntities;
+        uint64_t m_PotentiallyVisibleStamp;
         // Scratch of one pass: presence at the body or ship being examined.
         std::vector<uint8_t> m_Presence;
         PlayerOrbitBodyInfoUpdater m_OrbitBodyCallback;

@@ -1,7 +1,6 @@
 #include "Game/Render/VisibilitySystem.h"
 
 #include "Engine/Core/Settings.h"
-#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/SimulationTickTime.h"
@@ -29,6 +28,7 @@ namespace Kvar
 {
     namespace
     {
+        using Drawable = VisibilityDrawables::Drawable;
         using ForcedMesh = GalaxyViewDebugOptions::ForcedMesh;
 
         // The debug menu's mesh switches, read once a pass: nothing in the
@@ -55,16 +55,17 @@ namespace Kvar
             return render != nullptr && !render->IsHidden() && mesh != nullptr && mesh->IsMeshVisible(cameraID);
         }
 
-        bool IsMeshCandidateWith(Entity& entity, const IRender* render, CameraID::Enum cameraID, bool isFrontEndOpen,
+        bool IsMeshCandidateWith(const Drawable& drawable, CameraID::Enum cameraID, bool isFrontEndOpen,
                                  const ForcedMeshes& forced)
         {
-            const IMesh* mesh = entity.GetIMeshPtr();
-            const bool isMeshVisible = IsMeshVisibleWith(render, mesh, cameraID);
-            if (entity.GetIStarPtr() != nullptr)
+            Entity& entity = *drawable.entity;
+            const IMesh* mesh = drawable.mesh;
+            const bool isMeshVisible = IsMeshVisibleWith(drawable.render, mesh, cameraID);
+            if (drawable.Is(VisibilityDrawables::Star))
             {
                 return isMeshVisible || forced.star;
             }
-            if (entity.GetIPlanetPtr() != nullptr)
+            if (drawable.Is(VisibilityDrawables::Planet))
             {
                 return isMeshVisible || forced.planet || isFrontEndOpen;
             }
@@ -77,12 +78,13 @@ namespace Kvar
                 !MainViewInterface::Get().IsModifierKeyHeld())
             {
                 // Icons are off: a child shows as a mesh with its visible body.
-                Entity* body = entity.GetIChildPtr() != nullptr ? IMainViewIcon::FindOrbitBodyAncestor(entity) : nullptr;
+                Entity* body =
+                    drawable.Is(VisibilityDrawables::Child) ? IMainViewIcon::FindOrbitBodyAncestor(entity) : nullptr;
                 isCandidate = body != nullptr && body != &entity && VisibilitySystem::IsMeshVisible(*body, cameraID);
             }
             if (isCandidate)
             {
-                const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
+                const IBuildOverTime* build = drawable.build;
                 if (build != nullptr && build->IsPlaceHolderHiddenFromLocalPlayer())
                 {
                     return false;
@@ -95,33 +97,31 @@ namespace Kvar
         // before it are worked on. Prefetching is a hint: it changes no result.
         constexpr size_t PREFETCH_AHEAD = 6;
 
-        const RenderVisibility* RecordOf(const VisibilitySystem::Drawable& drawable, CameraID::Enum cameraID)
+        const RenderVisibility* RecordOf(const Drawable& drawable, CameraID::Enum cameraID)
         {
             return drawable.render->GetVisibilities().GetData() + cameraID;
         }
 
-        // The walk for distances: the entity (is it a squad), its position
-        // and the record's distance.
-        void PrefetchForDistance(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
-                                 CameraID::Enum cameraID)
+        // The walk for distances: the entity's position and the record's
+        // distance.
+        void PrefetchForDistance(const std::vector<Drawable>& drawables, size_t i, CameraID::Enum cameraID)
         {
             if (i + PREFETCH_AHEAD < drawables.size())
             {
-                const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
-                __builtin_prefetch(ahead.entity);
+                const Drawable& ahead = drawables[i + PREFETCH_AHEAD];
                 __builtin_prefetch(ahead.spatial);
+                __builtin_prefetch(ahead.positionHint);
                 __builtin_prefetch(RecordOf(ahead, cameraID));
             }
         }
 
         // The walk for the tests: the entity, its render and icon parts and
         // the record (distance, render basis).
-        void PrefetchForTests(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
-                              CameraID::Enum cameraID)
+        void PrefetchForTests(const std::vector<Drawable>& drawables, size_t i, CameraID::Enum cameraID)
         {
             if (i + PREFETCH_AHEAD < drawables.size())
             {
-                const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
+                const Drawable& ahead = drawables[i + PREFETCH_AHEAD];
                 const RenderVisibility* record = RecordOf(ahead, cameraID);
                 __builtin_prefetch(ahead.entity);
                 __builtin_prefetch(ahead.render);
@@ -132,12 +132,12 @@ namespace Kvar
         }
 
         // The frustum and screen-space walks: the render part and the whole record.
-        void PrefetchForProjection(const std::vector<VisibilitySystem::Drawable>& drawables, size_t i,
-                                   CameraID::Enum cameraID)
+        void PrefetchForProjection(const std::vector<Drawable>& drawables, const std::vector<uint32_t>& candidates,
+                                   size_t i, CameraID::Enum cameraID)
         {
-            if (i + PREFETCH_AHEAD < drawables.size())
+            if (i + PREFETCH_AHEAD < candidates.size())
             {
-                const VisibilitySystem::Drawable& ahead = drawables[i + PREFETCH_AHEAD];
+                const Drawable& ahead = drawables[candidates[i + PREFETCH_AHEAD]];
                 const char* record = reinterpret_cast<const char*>(RecordOf(ahead, cameraID));
                 __builtin_prefetch(ahead.render);
                 for (size_t offset = 0; offset < sizeof(RenderVisibility); offset += 64)
@@ -153,12 +153,11 @@ namespace Kvar
             return owned != nullptr ? owned->GetPlayerIndex() : -1;
         }
 
-        bool PassesIconTestWith(Entity& entity, const IRender* render, IMainViewIcon* icon, CameraID::Enum cameraID,
-                                int localPlayerIndex)
+        bool PassesIconTestWith(Entity& entity, const IRender* render, IMainViewIcon* icon,
+                                const IBuildOverTime* build, CameraID::Enum cameraID, int localPlayerIndex)
         {
             const bool isIconVisible = render != nullptr && !render->IsHidden() && icon != nullptr &&
                                        icon->IsIconVisible(cameraID);
-            const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
             if (build != nullptr && OwnerIndex(entity) != localPlayerIndex && build->GetConstructionPerc() <= 0.0f)
             {
                 return false;
@@ -189,13 +188,14 @@ namespace Kvar
 
     bool VisibilitySystem::IsMeshCandidate(Entity& entity, CameraID::Enum cameraID, bool isFrontEndOpen)
     {
-        return IsMeshCandidateWith(entity, entity.GetIRenderPtr(), cameraID, isFrontEndOpen, ForcedMeshes::Read());
+        return IsMeshCandidateWith(VisibilityDrawables::Of(entity, entity.GetIRenderPtr()), cameraID, isFrontEndOpen,
+                                   ForcedMeshes::Read());
     }
 
     bool VisibilitySystem::PassesIconTest(Entity& entity, CameraID::Enum cameraID, int localPlayerIndex)
     {
-        return PassesIconTestWith(entity, entity.GetIRenderPtr(), entity.GetIMainViewIconPtr(), cameraID,
-                                  localPlayerIndex);
+        return PassesIconTestWith(entity, entity.GetIRenderPtr(), entity.GetIMainViewIconPtr(),
+                                  entity.GetIBuildOverTimePtr(), cameraID, localPlayerIndex);
     }
 
     void VisibilitySystem::InterpolateRenderBasis(Entity& entity)
@@ -206,9 +206,8 @@ namespace Kvar
         }
     }
 
-    void VisibilitySystem::AddFleetOf(Entity& entity)
+    void VisibilitySystem::AddFleetOf(Entity& entity, const IFleetMember* member)
     {
-        const IFleetMember* member = entity.GetIFleetMemberPtr();
         Entity* fleet = member != nullptr ? member->GetFleet() : nullptr;
         const IFleet* fleetInterface = fleet != nullptr ? fleet->GetIFleetPtr() : nullptr;
         if (fleetInterface == nullptr || fleetInterface->GetLeader() != &entity)
@@ -292,36 +291,27 @@ namespace Kvar
             controller.Update();
             return;
         }
-        // The potentials with a render part are kept with their parts in a
-        // flat list for the later walks: each of them reads the parts from
-        // there, and loads the records a few entities ahead while it works
-        // on one (the parts lie scattered over the heap).
-        m_Drawables.clear();
-        for (Entity* entity : PrefetchAheadRange(systems->sensors.GetPotentiallyVisibleEntities()))
-        {
-            if (IRender* render = entity->GetIRenderPtr())
-            {
-                m_Drawables.push_back(
-                    Drawable{entity, render, entity->GetISpatialPtr(), entity->GetIMainViewIconPtr()});
-            }
-        }
+        // The potentials with a render part, with their parts, in a flat
+        // list for the walks; each walk loads the records a few entities
+        // ahead while it works on one (the parts lie scattered over the heap).
+        m_Drawables.Refresh(systems->sensors);
+        const std::vector<Drawable>& drawables = m_Drawables.Get();
         const GalaxyPosition& cameraAt = camera.GetPosition();
-        for (size_t i = 0; i < m_Drawables.size(); ++i)
+        for (size_t i = 0; i < drawables.size(); ++i)
         {
-            PrefetchForDistance(m_Drawables, i, m_CameraID);
-            const Drawable& drawable = m_Drawables[i];
+            PrefetchForDistance(drawables, i, m_CameraID);
+            const Drawable& drawable = drawables[i];
             const ISpatial* spatial = drawable.spatial;
             if (spatial == nullptr)
             {
                 continue;
             }
-            Entity* entity = drawable.entity;
             RenderVisibility& visibility = drawable.render->GetVisibility(m_CameraID);
             visibility.m_DistanceFrame = m_Frame;
             visibility.m_DistanceToCamera = cameraAt.GetVectorTo(spatial->GetPosition()).GetLength();
-            if (entity->GetISquadPtr() != nullptr)
+            if (drawable.Is(VisibilityDrawables::Squad))
             {
-                InterpolateRenderBasis(*entity);
+                drawable.render->InterpolateRenderBasis(visibility, m_Frame, m_RealTimeSinceTick);
             }
         }
 
@@ -339,23 +329,25 @@ namespace Kvar
         const int localPlayerIndex = galaxy.GetGame().GetLocalPlayerIndex();
         m_MeshCandidates.clear();
         const size_t firstIcon = m_IconList.size();
-        for (size_t i = 0; i < m_Drawables.size(); ++i)
+        for (size_t i = 0; i < drawables.size(); ++i)
         {
-            PrefetchForTests(m_Drawables, i, m_CameraID);
-            Entity* entity = m_Drawables[i].entity;
-            IRender* render = m_Drawables[i].render;
-            if (IsMeshCandidateWith(*entity, render, m_CameraID, isFrontEndOpen, forced))
+            PrefetchForTests(drawables, i, m_CameraID);
+            const Drawable& drawable = drawables[i];
+            Entity* entity = drawable.entity;
+            IRender* render = drawable.render;
+            if (IsMeshCandidateWith(drawable, m_CameraID, isFrontEndOpen, forced))
             {
-                m_MeshCandidates.push_back(m_Drawables[i]);
+                m_MeshCandidates.push_back(uint32_t(i));
                 render->InterpolateRenderBasis(render->GetVisibility(m_CameraID), m_Frame, m_RealTimeSinceTick);
             }
-            IMainViewIcon* icon = m_Drawables[i].icon;
+            IMainViewIcon* icon = drawable.icon;
             if (icon == nullptr)
             {
                 continue;
             }
             IMainViewIcon::Visibility& record = icon->GetVisibility(m_CameraID);
-            const bool isVisible = PassesIconTestWith(*entity, render, icon, m_CameraID, localPlayerIndex);
+            const bool isVisible =
+                PassesIconTestWith(*entity, render, icon, drawable.build, m_CameraID, localPlayerIndex);
             if (isVisible != record.isVisible)
             {
                 record.isVisible = isVisible;
@@ -382,9 +374,10 @@ namespace Kvar
         const uint64_t stamp = controller.GetCamera().GetProjectionStamp();
         for (size_t i = 0; i < m_MeshCandidates.size(); ++i)
         {
-            PrefetchForProjection(m_MeshCandidates, i, m_CameraID);
-            Entity* entity = m_MeshCandidates[i].entity;
-            IRender* render = m_MeshCandidates[i].render;
+            PrefetchForProjection(drawables, m_MeshCandidates, i, m_CameraID);
+            const Drawable& drawable = drawables[m_MeshCandidates[i]];
+            Entity* entity = drawable.entity;
+            IRender* render = drawable.render;
             RenderVisibility& visibility = render->GetVisibility(m_CameraID);
             visibility.m_FrustumTestFrame = m_Frame;
             // A still camera and a still entity: last frame's answer (KeptProjection).
@@ -399,9 +392,9 @@ namespace Kvar
             {
                 m_MeshList.push_back(entity);
                 visibility.m_FrustumHitFrame = m_Frame;
-                AddFleetOf(*entity);
+                AddFleetOf(*entity, drawable.fleetMember);
             }
-            if (entity->GetIOrbitBodyPtr() != nullptr)
+            if (drawable.Is(VisibilityDrawables::OrbitBody))
             {
                 m_NearPlanets.push_back(entity);
             }
@@ -411,7 +404,7 @@ namespace Kvar
         // mesh list.
         for (size_t i = firstIcon; i < m_IconList.size(); ++i)
         {
-            AddFleetOf(*m_IconList[i]);
+            AddFleetOf(*m_IconList[i], m_IconList[i]->GetIFleetMemberPtr());
         }
 
         // 12. and 13.
@@ -434,15 +427,14 @@ namespace Kvar
         };
         for (size_t i = 0; i < m_MeshCandidates.size(); ++i)
         {
-            PrefetchForProjection(m_MeshCandidates, i, m_CameraID);
-            updateScreenSpace(m_MeshCandidates[i].render);
+            PrefetchForProjection(drawables, m_MeshCandidates, i, m_CameraID);
+            updateScreenSpace(drawables[m_MeshCandidates[i]].render);
         }
         for (Entity* entity : m_IconList)
         {
             updateScreenSpace(entity->GetIRenderPtr());
         }
         m_MeshCandidates.clear();
-        m_Drawables.clear();
     }
 
     void VisibilitySystem::EndFrame()

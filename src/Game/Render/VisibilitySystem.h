@@ -19,9 +19,10 @@
 // (KeptProjection); both give what the full work gives, bit for bit.
 //
 // The entities lie scattered over the heap, so the pass is mostly waiting
-// for memory. It asks each potential for its render, spatial and icon parts
-// once, into a flat list (Drawable) that the later walks read, and each walk
-// loads the records of the entity a few places ahead while it works on one.
+// for memory. It keeps each potential's parts and kinds in a flat list
+// (VisibilityDrawables) for as long as the galaxy's list stays the same,
+// the walks read the parts from there, and each walk loads the records of
+// the entity a few places ahead while it works on one.
 // The mesh and icon tests of an entity are decided in one walk: both read
 // only this pass's distances and distance caches that answer the same
 // however often they are asked in a frame, so the order of the two tests
@@ -34,7 +35,9 @@
 
 #include "Engine/Debug/DebugTextRender.h"
 #include "Game/Render/CameraID.h"
+#include "Game/Render/VisibilityDrawables.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Kvar
@@ -43,6 +46,7 @@ namespace Kvar
     class Entity;
     class Galaxy;
     class GalaxyViewCamera;
+    class IFleetMember;
     class IMainViewIcon;
     class IRender;
     class ISpatial;
@@ -50,16 +54,6 @@ namespace Kvar
     class VisibilitySystem
     {
     public:
-        // An entity the pass draws from, with the parts it asks for (each
-        // asked of the entity once a pass; spatial and icon may be NULL).
-        struct Drawable
-        {
-            Entity* entity;
-            IRender* render;
-            const ISpatial* spatial;
-            IMainViewIcon* icon;
-        };
-
         explicit VisibilitySystem(int cameraID);
         ~VisibilitySystem();
         VisibilitySystem(const VisibilitySystem&) = delete;
@@ -94,7 +88,7 @@ namespace Kvar
 
     private:
         void InterpolateRenderBasis(Entity& entity);
-        void AddFleetOf(Entity& entity);
+        void AddFleetOf(Entity& entity, const IFleetMember* member);
 
         CameraID::Enum m_CameraID;
         int m_Frame = 0;
@@ -104,10 +98,11 @@ namespace Kvar
         std::vector<Entity*> m_NearPlanets;
         std::vector<Entity*> m_IconList;
         std::vector<Entity*> m_FleetList;
-        // The pass's working lists, kept for their storage: the potentials
-        // with a render part, and the mesh candidates among them.
-        std::vector<Drawable> m_Drawables;
-        std::vector<Drawable> m_MeshCandidates;
+        // The potentials with a render part, kept while the galaxy's list
+        // stays; the mesh candidates among them (their places in it), kept
+        // for its storage.
+        VisibilityDrawables m_Drawables;
+        std::vector<uint32_t> m_MeshCandidates;
         std::vector<Entity*> m_SortScratch;
     };
 }

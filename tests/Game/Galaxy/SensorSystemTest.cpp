@@ -23,10 +23,14 @@
 
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"
+#include "Support/TestEntity.h"
 #include "Support/TestGalaxyRecords.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -334,6 +338,66 @@ namespace Kvar::Test
         s.galaxy.ProcessReleases();
         EXPECT_EQ(2, sensors.GetPotentiallyVisibleEntities().Size());
         s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+        capture.TakeAll();
+    }
+
+    // A view keeps what it drew from the viewer's list while the list's stamp
+    // stays, so every change of the list must change the stamp (a pass, a
+    // release, a launch), a call that leaves the list as it was may keep it,
+    // and two galaxies' lists never share one.
+    TEST(SensorSystem, EveryChangeOfTheViewersListChangesItsStamp)
+    {
+        ReportCapture capture;
+        TestWorld world{2};
+        TestEntity& carrier = world.Create(TestKind::Frigate);
+        TestEntity& squad = world.Create(TestKind::Squad | TestKind::Parent);
+        TestEntity& fighter = world.Create(TestKind::Fighter);
+        TestEntity& other = world.Create(TestKind::Frigate);
+        squad.SetOwner(&carrier);
+        squad.AddFighter(&fighter);
+        SensorSystem& sensors = world.GetSystems()->sensors;
+        sensors.UpdateVisibility();
+        ASSERT_TRUE(sensors.IsPotentiallyVisible(carrier));
+        ASSERT_TRUE(sensors.IsPotentiallyVisible(fighter));
+
+        struct Step
+        {
+            const char* what;
+            std::function<void()> change;
+            bool changesTheList;
+        };
+        const Step steps[] = {
+            {"a pass", [&] { sensors.UpdateVisibility(); }, true},
+            {"a listed entity leaves", [&] { sensors.RemoveEntity(fighter); }, true},
+            {"an unlisted entity leaves", [&] { sensors.RemoveEntity(fighter); }, false},
+            {"a fighter launches beside its listed carrier", [&] {
+                 fighter.SetIsDocked(true);
+                 fighter.SetIsDocked(false);
+             }, true},
+            {"a listed fighter docks and launches", [&] {
+                 fighter.SetIsDocked(true);
+                 fighter.SetIsDocked(false);
+             }, false},
+            {"its carrier leaves", [&] { sensors.RemoveEntity(carrier); }, true},
+            {"the docked fighter leaves", [&] {
+                 fighter.SetIsDocked(true);
+                 sensors.RemoveEntity(fighter);
+             }, true},
+            {"a fighter launches beside an unlisted carrier", [&] { fighter.SetIsDocked(false); }, false},
+        };
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(step.what);
+            const uint64_t before = sensors.GetPotentiallyVisibleStamp();
+            step.change();
+            EXPECT_EQ(step.changesTheList, before != sensors.GetPotentiallyVisibleStamp());
+        }
+        EXPECT_TRUE(sensors.IsPotentiallyVisible(other));
+
+        TestWorld second{2};
+        second.GetSystems()->sensors.UpdateVisibility();
+        EXPECT_NE(sensors.GetPotentiallyVisibleStamp(), second.GetSystems()->sensors.GetPotentiallyVisibleStamp());
+        squad.RemoveFighter(&fighter, nullptr);
         capture.TakeAll();
     }
 

@@ -11,8 +11,10 @@
 #include "Game/Entity/LocalState.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/SensorSystem.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Game/Render/VisibilitySystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
@@ -372,6 +374,30 @@ namespace Kvar
             // The rules listed something of both kinds.
             EXPECT_GT(meshes, 0u);
             EXPECT_GT(icons, 0u);
+
+            // The pass keeps what it read of the viewer's list while the list
+            // stays: a frame after the list lost a planet, and one after a
+            // pass for another viewer, list from the list as it is now.
+            ForcedMeshes forced;
+            cameras.ZoomToEntity(0, star, false, true, 60000.0f);
+            expectTheRulesLists("forced, at a system, before the list changes");
+            Entity& west1 = mini.Planet(u"West1");
+            mini.World().GetSystems()->sensors.RemoveEntity(west1);
+            expectTheRulesLists("a planet left the list");
+            Frame();
+            const std::vector<Entity*>& listed = info.visibility.GetMeshList();
+            EXPECT_EQ(listed.end(), std::find(listed.begin(), listed.end(), &west1));
+            cameras.EndFrame();
+            const int potentials = systems->sensors.GetPotentiallyVisibleEntities().Size();
+            const int viewer = mini.World().GetActivePlayerIndex();
+            mini.World().GetPlayerSystem()->SetActivePlayerIndex(0);
+            mini.World().UpdateVisibility();
+            capture.TakeAll();
+            EXPECT_NE(potentials, systems->sensors.GetPotentiallyVisibleEntities().Size());
+            expectTheRulesLists("another viewer's list");
+            mini.World().GetPlayerSystem()->SetActivePlayerIndex(viewer);
+            mini.World().UpdateVisibility();
+            capture.TakeAll();
             cameras.ShutDown(defs);
             capture.ExpectNone();
         }

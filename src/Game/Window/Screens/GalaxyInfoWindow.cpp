@@ -24,9 +24,9 @@ namespace Kvar
     namespace
     {
         constexpr int WHITE = 135;
-        constexpr int PICTURE_OUTLINE = 111;
+        constexpr int INFO_PICTURE_OUTLINE = 111;
         constexpr int AREA_OUTLINE = 108;
-        constexpr int LABEL_OUTLINE = 137;
+        constexpr int INFO_LABEL_OUTLINE = 137;
         constexpr int VALUE_OUTLINE = 138;
 
         // Free-standing texts: top-left, word-wrapped, with the drop shadow.
@@ -256,7 +256,7 @@ namespace Kvar
             g_WindowPainter.AddFormattedText(label, labelArea, fontId, 0, 0, g_HUDColor.GetNormal(alpha));
         }
         g_WindowPainter.AddFormattedText(value, valueArea, fontId, 0, 0, g_HUDColor.GetHighlight(alpha));
-        HUDWindowPaint::Outline(labelArea, LABEL_OUTLINE);
+        HUDWindowPaint::Outline(labelArea, INFO_LABEL_OUTLINE);
         HUDWindowPaint::Outline(valueArea, VALUE_OUTLINE);
     }
 
@@ -279,7 +279,7 @@ namespace Kvar
             g_WindowPainter.AddRectangle(textureArea, white, m_pTexture);
         }
         HUDWindowPaint::AddBrush(pictureDef.pictureOverlay.GetBrush(), pictureArea, white);
-        HUDWindowPaint::Outline(pictureArea, PICTURE_OUTLINE);
+        HUDWindowPaint::Outline(pictureArea, INFO_PICTURE_OUTLINE);
         HUDWindowPaint::Outline(textureArea, AREA_OUTLINE);
     }
 
