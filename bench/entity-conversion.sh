@@ -25,8 +25,10 @@
 # windows (src/Vextrel/CMakeLists.txt; spread over the binary it kept
 # 4.4 MB of code resident, together about 1 MB); read-only data about 1 MB;
 # the virtual tables, mapped from the file where a run reads them (linked at
-# a fixed address, nothing is relocated before main); the globals' storage their constructors write, about 0.6 MB (g_Game's
-# members half of it); the player record's block, zeroed whole by its
+# a fixed address, nothing is relocated before main); the globals' storage
+# their constructors write, about 0.25 MB (0.6 MB before the large tables of
+# g_Game, the settings, the fonts, the effects and the input bindings waited
+# for their first use); the player record's block, zeroed whole by its
 # value-initialisation (about 0.25 MB).
 #
 #   bench/entity-conversion.sh [file count]        default 3000

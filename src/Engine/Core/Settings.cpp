@@ -133,7 +133,23 @@ namespace Kvar
         {
             saved = false;
         }
-        SetDefaults(Group::All);
+    }
+
+    Settings::DefaultValues::DefaultValues()
+    {
+        // What SetDefaults(Group::All) leaves, told to no listener.
+        for (int index = 0; index < MAX_SIZE; ++index)
+        {
+            const Definition& definition = DEFINITIONS[index];
+            switch (definition.type)
+            {
+            case DataType::STRING: values[index].SetString(definition.text); break;
+            case DataType::INT: values[index].SetInt(definition.integer); break;
+            case DataType::FLOAT: values[index].SetFloat(definition.real); break;
+            case DataType::BOOL: values[index].SetBool(definition.flag); break;
+            default: Verify(false); break;
+            }
+        }
     }
 
     Settings::~Settings()
@@ -182,7 +198,7 @@ namespace Kvar
     const char16_t* Settings::GetString(int index) const
     {
         Verify(isSetup);
-        return IsIndexValid(index) ? values[index].GetString() : u"";
+        return IsIndexValid(index) ? m_Values->values[index].GetString() : u"";
     }
 
     void Settings::SetString(int index, const char16_t* value)
@@ -192,13 +208,13 @@ namespace Kvar
             return;
         }
         ForgetGameValue(index);
-        values[index].SetString(value);
+        m_Values->values[index].SetString(value);
         NotifyCallbacks(index);
     }
 
     bool Settings::GetBool(int index) const
     {
-        return IsIndexValid(index) && values[index].GetBool();
+        return IsIndexValid(index) && m_Values->values[index].GetBool();
     }
 
     void Settings::SetBool(int index, bool value)
@@ -208,7 +224,7 @@ namespace Kvar
             return;
         }
         ForgetGameValue(index);
-        Value& variant = values[index];
+        Value& variant = m_Values->values[index];
         if (variant.IsSet() && variant.GetBool() == value)
         {
             return;
@@ -221,14 +237,14 @@ namespace Kvar
     {
         if (IsIndexValid(index))
         {
-            SetBool(index, !values[index].GetBool());
+            SetBool(index, !m_Values->values[index].GetBool());
         }
     }
 
     int Settings::GetInt(int index) const
     {
         Verify(isSetup);
-        return IsIndexValid(index) ? values[index].GetInt() : 0;
+        return IsIndexValid(index) ? m_Values->values[index].GetInt() : 0;
     }
 
     void Settings::SetInt(int index, int value)
@@ -238,7 +254,7 @@ namespace Kvar
             return;
         }
         ForgetGameValue(index);
-        Value& variant = values[index];
+        Value& variant = m_Values->values[index];
         if (variant.IsSet() && variant.GetInt() == value)
         {
             return;
@@ -250,7 +266,7 @@ namespace Kvar
     float Settings::GetFloat(int index) const
     {
         Verify(isSetup);
-        return IsIndexValid(index) ? values[index].GetFloat() : 0.0f;
+        return IsIndexValid(index) ? m_Values->values[index].GetFloat() : 0.0f;
     }
 
     void Settings::SetFloat(int index, float value)
@@ -260,7 +276,7 @@ namespace Kvar
             return;
         }
         ForgetGameValue(index);
-        Value& variant = values[index];
+        Value& variant = m_Values->values[index];
         // A NaN equals nothing, so setting one always tells the listeners.
         if (variant.IsSet() && variant.GetFloat() == value)
         {
@@ -272,7 +288,7 @@ namespace Kvar
 
     const Settings::Value& Settings::GetValue(int index) const
     {
-        return values[index];
+        return m_Values->values[index];
     }
 
     void Settings::SetDefault(int index)
@@ -336,7 +352,7 @@ namespace Kvar
             m_AreOverlaysHidden = true;
             for (int i = 0; i < 8; ++i)
             {
-                m_SavedOverlays[i] = values[OVERLAYS[i]].GetBool();
+                m_SavedOverlays[i] = m_Values->values[OVERLAYS[i]].GetBool();
             }
             for (int index : OVERLAYS)
             {
@@ -429,7 +445,7 @@ namespace Kvar
         }
         // The plain setter ends a hold, so the user's value is taken before it and held again after.
         const Value* held = FindUserValue(index);
-        const Value userValue = held != nullptr ? *held : values[index];
+        const Value userValue = held != nullptr ? *held : m_Values->values[index];
         (this->*set)(index, value);
         GameValue& game = m_GameValues.AddNew();
         game.index = index;
@@ -453,7 +469,7 @@ namespace Kvar
         m_GameValues.Clear();
         for (const GameValue& game : held)
         {
-            values[game.index] = game.userValue;
+            m_Values->values[game.index] = game.userValue;
             NotifyCallbacks(game.index);
         }
     }
@@ -514,7 +530,8 @@ namespace Kvar
         {
             // A value held for the current game is not the user's: the file keeps the user's own.
             Value* userValue = FindUserValue(index);
-            archive.WriteSingleLine(DEFINITIONS[index].key, userValue != nullptr ? *userValue : values[index]);
+            Value& value = userValue != nullptr ? *userValue : m_Values->values[index];
+            archive.WriteSingleLine(DEFINITIONS[index].key, value);
         }
     }
 
@@ -529,7 +546,7 @@ namespace Kvar
             {
                 continue;
             }
-            archive.ReadSingleLine(DEFINITIONS[index].key, values[index]);
+            archive.ReadSingleLine(DEFINITIONS[index].key, m_Values->values[index]);
             NotifyCallbacks(index);
         }
     }

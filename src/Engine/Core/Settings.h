@@ -23,6 +23,7 @@
 
 #include "Engine/Archive/VersionedFileArchive.h"
 #include "Engine/Core/SettingList.h"
+#include "Engine/DataStructures/BuiltOnFirstUse.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/Variant.h"
@@ -168,7 +169,17 @@ namespace Kvar
         void SetForCurrentGame(int index, T value, Set set);
 
         bool isSetup = false;
-        FixedArray<Value, MAX_SIZE> values;
+        // Every setting at its default.
+        struct DefaultValues
+        {
+            DefaultValues();
+
+            FixedArray<Value, MAX_SIZE> values;
+        };
+
+        // 73 KB that a run which never asks a setting leaves untouched:
+        // built, at the defaults, at the first question or change.
+        BuiltOnFirstUse<DefaultValues> m_Values;
         // At most the few settings a host shares; nothing is taken before a
         // networked game sets the first.
         DynamicVector<GameValue, 1> m_GameValues;

@@ -104,7 +104,7 @@ namespace Kvar
     {
         LoadDef();
         Load();
-        for (const EntityDefName* name : {&m_Def.techName, &m_Def.psiName, &m_Def.phaseName, &m_Def.pirateBaseName})
+        for (const EntityDefName* name : {&m_Def->techName, &m_Def->psiName, &m_Def->phaseName, &m_Def->pirateBaseName})
         {
             if (name->GetCachedIndex() == -1)
             {
@@ -115,7 +115,7 @@ namespace Kvar
 
     void Achievements::LoadDef()
     {
-        ReadGameInfoFile(DEF_FILE_NAME, [this](Archive& archive) { m_Def.Read(archive); });
+        ReadGameInfoFile(DEF_FILE_NAME, [this](Archive& archive) { m_Def->Read(archive); });
     }
 
     namespace
@@ -141,7 +141,7 @@ namespace Kvar
             return false;
         }
         const FixedString<260> path = GetUserFilePath();
-        return AchievementsVersionedFileArchive(*archives, path.Get(), m_Infos).Load();
+        return AchievementsVersionedFileArchive(*archives, path.Get(), *m_Infos).Load();
     }
 
     bool Achievements::Save()
@@ -152,7 +152,7 @@ namespace Kvar
             return false;
         }
         const FixedString<260> path = GetUserFilePath();
-        return AchievementsVersionedFileArchive(*archives, path.Get(), m_Infos).Save();
+        return AchievementsVersionedFileArchive(*archives, path.Get(), *m_Infos).Save();
     }
 
     IPlayer* Achievements::GetLocalPlayer() const
@@ -245,7 +245,7 @@ namespace Kvar
 
     void Achievements::RunPeriodicChecks(const IPlayer& player)
     {
-        const AchievementsDef& def = m_Def;
+        const AchievementsDef& def = *m_Def;
         auto completeIf = [this](bool condition, Achievement::Enum type) {
             if (condition)
             {
@@ -386,9 +386,9 @@ namespace Kvar
             Achievement::Enum nonCombat;
         };
         const RaceRule races[] = {
-            {m_Def.techName, Achievement::HasResearchedAllCombatTech, Achievement::HasResearchedAllNonCombatTech},
-            {m_Def.psiName, Achievement::HasResearchedAllCombatPsi, Achievement::HasResearchedAllNonCombatPsi},
-            {m_Def.phaseName, Achievement::HasResearchedAllCombatPhase, Achievement::HasResearchedAllNonCombatPhase},
+            {m_Def->techName, Achievement::HasResearchedAllCombatTech, Achievement::HasResearchedAllNonCombatTech},
+            {m_Def->psiName, Achievement::HasResearchedAllCombatPsi, Achievement::HasResearchedAllNonCombatPsi},
+            {m_Def->phaseName, Achievement::HasResearchedAllCombatPhase, Achievement::HasResearchedAllNonCombatPhase},
         };
         for (int field = 0; field < ResearchField::EnumSize; ++field)
         {
@@ -454,15 +454,15 @@ namespace Kvar
         {
             return;
         }
-        if (IsRace(player, m_Def.techName))
+        if (IsRace(player, m_Def->techName))
         {
             CompleteAchievement(Achievement::HasBuiltEveryCapitalShipTypeTech);
         }
-        if (IsRace(player, m_Def.psiName))
+        if (IsRace(player, m_Def->psiName))
         {
             CompleteAchievement(Achievement::HasBuiltEveryCapitalShipTypePsi);
         }
-        if (IsRace(player, m_Def.phaseName))
+        if (IsRace(player, m_Def->phaseName))
         {
             CompleteAchievement(Achievement::HasBuiltEveryCapitalShipTypePhase);
         }
@@ -514,7 +514,7 @@ namespace Kvar
             {
                 continue;
             }
-            if (planet->GetDef() != nullptr && planet->GetDef()->name == m_Def.pirateBaseName)
+            if (planet->GetDef() != nullptr && planet->GetDef()->name == m_Def->pirateBaseName)
             {
                 CompleteAchievement(Achievement::HasColonizedPiratePlanet);
             }
@@ -525,7 +525,7 @@ namespace Kvar
                 CompleteAchievement(Achievement::HasFoundSpacePonies);
             }
         }
-        if (unsigned(player.GetOwnedPlanets().Size()) >= m_Def.planetsColonized)
+        if (unsigned(player.GetOwnedPlanets().Size()) >= m_Def->planetsColonized)
         {
             CompleteAchievement(Achievement::HasColonizedPlanets);
         }
@@ -544,15 +544,15 @@ namespace Kvar
             return;
         }
         // 2.
-        if (IsRace(*player, m_Def.techName))
+        if (IsRace(*player, m_Def->techName))
         {
             CompleteAchievement(Achievement::HasWonAsTech);
         }
-        else if (IsRace(*player, m_Def.psiName))
+        else if (IsRace(*player, m_Def->psiName))
         {
             CompleteAchievement(Achievement::HasWonAsPsi);
         }
-        else if (IsRace(*player, m_Def.phaseName))
+        else if (IsRace(*player, m_Def->phaseName))
         {
             CompleteAchievement(Achievement::HasWonAsPhase);
         }
@@ -620,16 +620,16 @@ namespace Kvar
 
     void Achievements::CompleteAchievement(AchievementType::Enum type)
     {
-        if (!Verify(type >= 0 && type < AchievementType::EnumSize) || m_Infos[type].m_IsCompleted)
+        if (!Verify(type >= 0 && type < AchievementType::EnumSize) || (*m_Infos)[type].m_IsCompleted)
         {
             return;
         }
-        m_Infos[type].m_IsCompleted = true;
+        (*m_Infos)[type].m_IsCompleted = true;
         // The title's format is a string-table text: only a "%s" format
         // takes the name.
         FixedString<256> title;
         String::FormatWithOneText(title, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_ACHIEVEMENTCOMPLETED"),
-                                  g_StringSystem.GetString(m_Def.uiInfo[type].name.Get()));
+                                  g_StringSystem.GetString(m_Def->uiInfo[type].name.Get()));
         FixedString<256> description;
         description.SetTruncated(GetDescription(type));
         if (m_pGameEvents != nullptr)
@@ -645,7 +645,7 @@ namespace Kvar
         {
             return u"";
         }
-        const AchievementsDef& def = m_Def;
+        const AchievementsDef& def = *m_Def;
         FixedString<64> number;
         switch (type)
         {
@@ -688,14 +688,14 @@ namespace Kvar
         default: break;
         }
         FixedString<512> description;
-        String::FormatWithOneText(description, g_StringSystem.GetString(m_Def.uiInfo[type].desc.Get()), number.Get());
+        String::FormatWithOneText(description, g_StringSystem.GetString(m_Def->uiInfo[type].desc.Get()), number.Get());
         return String::FormatTemp(u"%s", description.Get());
     }
 
     float Achievements::GetCompletedFraction() const
     {
         int completed = 0;
-        for (const AchievementInfo& info : m_Infos)
+        for (const AchievementInfo& info : *m_Infos)
         {
             completed += info.m_IsCompleted ? 1 : 0;
         }

@@ -14,6 +14,7 @@
 // this machine only: nothing here takes part in the synchronised game.
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/BuiltOnFirstUse.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/Core/AchievementType.h"
 #include "Game/Core/AchievementsDef.h"
@@ -71,13 +72,13 @@ namespace Kvar
         const char16_t* GetDescription(AchievementType::Enum type) const;
         float GetCompletedFraction() const;
 
-        bool IsCompleted(AchievementType::Enum type) const { return m_Infos[type].m_IsCompleted; }
+        bool IsCompleted(AchievementType::Enum type) const { return (*m_Infos)[type].m_IsCompleted; }
         const AchievementsDef::AchievementsUIInfo& GetUIInfo(AchievementType::Enum type) const
         {
-            return m_Def.uiInfo[type];
+            return m_Def->uiInfo[type];
         }
-        const AchievementsDef& GetDef() const { return m_Def; }
-        AchievementsDef& GetDef() { return m_Def; }
+        const AchievementsDef& GetDef() const { return *m_Def; }
+        AchievementsDef& GetDef() { return *m_Def; }
 
     private:
         class AchievementsVersionedFileArchive;
@@ -91,8 +92,10 @@ namespace Kvar
         void CheckPlanets(const IPlayer& player);
         void RunPeriodicChecks(const IPlayer& player);
 
-        AchievementsDef m_Def;
-        FixedArray<AchievementInfo, AchievementType::EnumSize> m_Infos;
+        // About 80 KB that a run without a game never reads: built at their
+        // first use (start-up's loads or the first query).
+        BuiltOnFirstUse<AchievementsDef> m_Def;
+        BuiltOnFirstUse<FixedArray<AchievementInfo, AchievementType::EnumSize>> m_Infos;
         Galaxy* m_pGalaxy = nullptr;
         GameEventSystem* m_pGameEvents = nullptr;
     };

@@ -138,7 +138,7 @@ namespace Kvar
         {
             FixedString<300> label;
             String::Format(label, u"GameEventDef:%s", GameEventType::ToName(type));
-            GameEventDef& def = m_Defs[type];
+            GameEventDef& def = (*m_Defs)[type];
             io.Object(label.Get(), def);
             // The check covers the listed categories its message speaks of:
             // Default needs no button and -1 is never listed.
@@ -154,7 +154,7 @@ namespace Kvar
     void LocalGameEventSystem::Reset()
     {
         const float now = EventClockNow();
-        for (CategoryInfo& category : m_Categories)
+        for (CategoryInfo& category : *m_Categories)
         {
             category.gameEvents.events.Clear();
             category.m_SelectedInstanceId = GameEvent::NO_INSTANCE_ID;
@@ -198,7 +198,7 @@ namespace Kvar
             return;
         }
         // 2.
-        const GameEventDef& def = m_Defs[event.type];
+        const GameEventDef& def = (*m_Defs)[event.type];
         // 3. Nothing to tell about where the camera already looks.
         if (def.onlyAddIfNotFocused)
         {
@@ -244,7 +244,7 @@ namespace Kvar
         // 10.
         GameEvent listed = event;
         listed.instanceId = nextInstanceId;
-        AddToCategory(m_Categories[def.categoryId], listed, def.shouldRemoveAllSimilarEvents);
+        AddToCategory((*m_Categories)[def.categoryId], listed, def.shouldRemoveAllSimilarEvents);
         nextInstanceId += 1;
         m_SelectedInstanceId = GameEvent::NO_INSTANCE_ID;
         m_SelectedTime = EventClockNow();
@@ -259,7 +259,7 @@ namespace Kvar
         }
         const double elapsed =
             g_TimeSystem.GetGameSeconds() - double(throttleEntity->GetIGameEventPtr()->GetLastGameEventTime(type));
-        return double(m_Defs[type].entityThrottleTime) > elapsed;
+        return double((*m_Defs)[type].entityThrottleTime) > elapsed;
     }
 
     void LocalGameEventSystem::MarkThrottle(const Entity* entity, GameEventType::Enum type)
@@ -272,7 +272,7 @@ namespace Kvar
         IGameEvent& times = *throttleEntity->GetIGameEventPtr();
         const float now = EventClockNow();
         times.SetLastGameEventTime(type, now);
-        const int shared = m_Defs[type].thottleSharedGameEventId;
+        const int shared = (*m_Defs)[type].thottleSharedGameEventId;
         if (IsGameEventType(shared))
         {
             times.SetLastGameEventTime(shared, now);
@@ -300,7 +300,7 @@ namespace Kvar
             return;
         }
         const float now = EventClockNow();
-        if (!(m_Defs[type].globalSoundThrottleTime < now - m_LastSoundTime[type]))
+        if (!((*m_Defs)[type].globalSoundThrottleTime < now - m_LastSoundTime[type]))
         {
             return;
         }
@@ -401,7 +401,7 @@ namespace Kvar
             return;
         }
         const float now = EventClockNow();
-        for (CategoryInfo& category : m_Categories)
+        for (CategoryInfo& category : *m_Categories)
         {
             FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = category.gameEvents.events;
             while (!events.IsEmpty() && now - events[0].gameTime > removeExpiredGameEventTime)
@@ -420,7 +420,7 @@ namespace Kvar
         {
             parent = child->GetParent();
         }
-        for (CategoryInfo& category : m_Categories)
+        for (CategoryInfo& category : *m_Categories)
         {
             for (GameEvent& event : category.gameEvents.events)
             {
@@ -443,7 +443,7 @@ namespace Kvar
     const GameEvent* LocalGameEventSystem::GetNewestEvent() const
     {
         const GameEvent* newest = nullptr;
-        for (const CategoryInfo& category : m_Categories)
+        for (const CategoryInfo& category : *m_Categories)
         {
             const FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = category.gameEvents.events;
             // Strictly greater: on equal times the lower category stays.
@@ -461,7 +461,7 @@ namespace Kvar
         {
             return nullptr;
         }
-        const CategoryInfo& info = m_Categories[category];
+        const CategoryInfo& info = (*m_Categories)[category];
         for (const GameEvent& event : info.gameEvents.events)
         {
             if (event.instanceId == info.m_SelectedInstanceId)
@@ -482,7 +482,7 @@ namespace Kvar
         {
             return nullptr;
         }
-        const FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = m_Categories[category].gameEvents.events;
+        const FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = (*m_Categories)[category].gameEvents.events;
         return events.IsEmpty() ? nullptr : &events[events.Size() - 1];
     }
 
@@ -503,14 +503,14 @@ namespace Kvar
         const float now = EventClockNow();
         if (const GameEvent* selected = GetSelectedEvent(category))
         {
-            alpha = Fade(m_Categories[category].m_SelectedTime, resetSelectedGameEventTime, now);
+            alpha = Fade((*m_Categories)[category].m_SelectedTime, resetSelectedGameEventTime, now);
             return selected;
         }
         if (category < 0 || category >= GameEventCategory::EnumSize)
         {
             return nullptr;
         }
-        const FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = m_Categories[category].gameEvents.events;
+        const FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = (*m_Categories)[category].gameEvents.events;
         if (events.IsEmpty())
         {
             return nullptr;
@@ -530,7 +530,7 @@ namespace Kvar
         {
             return nullptr;
         }
-        CategoryInfo& info = m_Categories[category];
+        CategoryInfo& info = (*m_Categories)[category];
         FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = info.gameEvents.events;
         // 1. Instance ids grow with posting order; -1 means none selected.
         const unsigned int reference = info.m_SelectedInstanceId;
@@ -602,7 +602,7 @@ namespace Kvar
             return;
         }
         const GameEvent* found = nullptr;
-        for (const CategoryInfo& category : m_Categories)
+        for (const CategoryInfo& category : *m_Categories)
         {
             for (const GameEvent& event : category.gameEvents.events)
             {
@@ -622,7 +622,7 @@ namespace Kvar
             // The newest event below the selection (the newest of all
             // without one).
             const bool hasSelection = m_SelectedInstanceId != GameEvent::NO_INSTANCE_ID;
-            for (const CategoryInfo& category : m_Categories)
+            for (const CategoryInfo& category : *m_Categories)
             {
                 for (const GameEvent& event : category.gameEvents.events)
                 {
@@ -760,7 +760,7 @@ namespace Kvar
         archive.ReadUnsignedInt(u"nextInstanceId", nextInstanceId);
         for (int category = 0; category < GameEventCategory::EnumSize; ++category)
         {
-            archive.ReadObject(GameEventCategory::ToName(category), m_Categories[category]);
+            archive.ReadObject(GameEventCategory::ToName(category), (*m_Categories)[category]);
         }
     }
 
@@ -780,7 +780,7 @@ namespace Kvar
         archive.WriteUnsignedInt(u"nextInstanceId", nextInstanceId);
         for (int category = 0; category < GameEventCategory::EnumSize; ++category)
         {
-            archive.WriteObject(GameEventCategory::ToName(category), m_Categories[category]);
+            archive.WriteObject(GameEventCategory::ToName(category), (*m_Categories)[category]);
         }
     }
 }

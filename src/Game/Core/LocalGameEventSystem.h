@@ -29,6 +29,7 @@
 // checksums.
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/BuiltOnFirstUse.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Game/Core/GameEvent.h"
@@ -124,8 +125,8 @@ namespace Kvar
         PlayerFleetType::Enum GetPlayerFleetType(const Entity* orbitBody, int playerIndex) const;
         static const char16_t* GetFleetTypeText(int fleetType);
 
-        const GameEventDef& GetDef(GameEventType::Enum type) const { return m_Defs[type]; }
-        const CategoryInfo& GetCategory(GameEventCategory::Enum category) const { return m_Categories[category]; }
+        const GameEventDef& GetDef(GameEventType::Enum type) const { return (*m_Defs)[type]; }
+        const CategoryInfo& GetCategory(GameEventCategory::Enum category) const { return (*m_Categories)[category]; }
         int GetCullListCount() const { return m_CullLists.Size(); }
         unsigned int GetNextInstanceId() const { return nextInstanceId; }
         unsigned int GetSelectedInstanceId() const { return m_SelectedInstanceId; }
@@ -153,8 +154,10 @@ namespace Kvar
         void ResetIfStale(unsigned int& selectedId, float& selectedTime, float now) const;
         float Fade(float start, float duration, float now) const;
 
-        FixedArray<GameEventDef, GameEventType::EnumSize> m_Defs;
-        FixedArray<CategoryInfo, GameEventCategory::EnumSize> m_Categories;
+        // Some 130 KB that a run without a game never reads: built at their
+        // first use (the data file's load or the first event).
+        BuiltOnFirstUse<FixedArray<GameEventDef, GameEventType::EnumSize>> m_Defs;
+        BuiltOnFirstUse<FixedArray<CategoryInfo, GameEventCategory::EnumSize>> m_Categories;
         unsigned int m_SelectedInstanceId = GameEvent::NO_INSTANCE_ID;
         float m_SelectedTime = 0.0f;
         unsigned int nextInstanceId = 0;

@@ -290,14 +290,16 @@ namespace Kvar
         return nullptr;
     }
 
-    UserInputSystem::UserInputSystem()
+    UserInputSystem::Inputs::Inputs()
     {
         for (int id = 0; id < UserInputID::EnumSize; ++id)
         {
-            Verify(m_UserInputs[id].m_ID == UserInputID::Invalid);
-            m_UserInputs[id].m_ID = static_cast<UserInputID::Enum>(id);
+            Verify(inputs[id].m_ID == UserInputID::Invalid);
+            inputs[id].m_ID = static_cast<UserInputID::Enum>(id);
         }
     }
+
+    UserInputSystem::UserInputSystem() = default;
 
     void UserInputSystem::AddMapping(UserInputMappings& mappings, UserInputDevice::Enum device,
                                      unsigned int deviceInputID, bool isAltDown, bool isCtrlDown, bool isShiftDown)
@@ -313,13 +315,13 @@ namespace Kvar
 
     void UserInputSystem::SetDefaultMappings()
     {
-        for (UserInputMappings& mappings : m_UserInputMappings)
+        for (UserInputMappings& mappings : m_Inputs->mappings)
         {
             mappings.m_Mappings.Clear();
         }
         auto add = [this](const DefaultBinding& binding)
         {
-            AddMapping(m_UserInputMappings[binding.id], binding.device, binding.deviceInputID, binding.isAltDown,
+            AddMapping(m_Inputs->mappings[binding.id], binding.device, binding.deviceInputID, binding.isAltDown,
                        binding.isCtrlDown, binding.isShiftDown);
         };
         for (const DefaultBinding& binding : DEFAULTS)
@@ -427,16 +429,16 @@ namespace Kvar
 
     UserInput* UserInputSystem::GetUserInput(int userInputId)
     {
-        return userInputId >= 0 && userInputId < UserInputID::EnumSize ? &m_UserInputs[userInputId] : nullptr;
+        return userInputId >= 0 && userInputId < UserInputID::EnumSize ? &m_Inputs->inputs[userInputId] : nullptr;
     }
 
     UserInputSystem::UserInputMappings* UserInputSystem::GetMappings(int userInputId)
     {
-        return userInputId >= 0 && userInputId < UserInputID::EnumSize ? &m_UserInputMappings[userInputId] : nullptr;
+        return userInputId >= 0 && userInputId < UserInputID::EnumSize ? &m_Inputs->mappings[userInputId] : nullptr;
     }
 
     const UserInputSystem::UserInputMappings* UserInputSystem::GetMappings(int userInputId) const
     {
-        return userInputId >= 0 && userInputId < UserInputID::EnumSize ? &m_UserInputMappings[userInputId] : nullptr;
+        return userInputId >= 0 && userInputId < UserInputID::EnumSize ? &m_Inputs->mappings[userInputId] : nullptr;
     }
 }

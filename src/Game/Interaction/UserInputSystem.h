@@ -38,7 +38,8 @@
 // none of the inputs means "show the planets' icons" (the "ShowMainViewIcons"
 // setting has its own toggle action), so it stays 0 unless a caller sets it.
 //
-// Construction sets each record's id and allocates nothing.
+// The records are built, each knowing its id, at their first use; nothing
+// is allocated.
 //
 // The 331 inputs are one table (UserInputIDTable.h: name, display text
 // suffix, category), from which UserInputID's enumeration, names, display
@@ -63,6 +64,7 @@
 // GameMainViewAnswers::IsIconKeyStateSet by IPlanet::IsMainViewIconShown.
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/BuiltOnFirstUse.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Input/InputDeviceCallback.h"
 #include "Engine/String/FixedString.h"
@@ -187,8 +189,18 @@ namespace Kvar
         UserInputID::Enum m_RemapUserInputID = UserInputID::Invalid;
 
     private:
-        UserInput m_UserInputs[UserInputID::EnumSize];
-        UserInputMappings m_UserInputMappings[UserInputID::EnumSize];
+        // Each input knowing its id, and its bindings.
+        struct Inputs
+        {
+            Inputs();
+
+            UserInput inputs[UserInputID::EnumSize];
+            UserInputMappings mappings[UserInputID::EnumSize];
+        };
+
+        // 29 KB that a run reading no input leaves untouched: built at the
+        // first lookup, binding or input.
+        BuiltOnFirstUse<Inputs> m_Inputs;
         uint8_t m_IconKeyState = 0;
     };
 

@@ -241,12 +241,12 @@ namespace Kvar
         }
         for (int id = 0; id < UserInputID::EnumSize; ++id)
         {
-            const MappingInfo* binding = m_UserInputMappings[id].Find(device, deviceInputID);
+            const MappingInfo* binding = m_Inputs->mappings[id].Find(device, deviceInputID);
             if (binding == nullptr)
             {
                 continue;
             }
-            UserInput& input = m_UserInputs[id];
+            UserInput& input = m_Inputs->inputs[id];
             VerifyText(input.GetType() == UserInputType::ISDOWN, u"GetType() == UserInputType::ISDOWN");
             if (input.m_IsDown == isDown)
             {
@@ -268,10 +268,10 @@ namespace Kvar
     {
         for (int id = 0; id < UserInputID::EnumSize; ++id)
         {
-            if (m_UserInputMappings[id].Find(device, deviceInputID) != nullptr)
+            if (m_Inputs->mappings[id].Find(device, deviceInputID) != nullptr)
             {
-                m_UserInputs[id].SetDeltaValue(value);
-                HandleGlobalActions(m_UserInputs[id]);
+                m_Inputs->inputs[id].SetDeltaValue(value);
+                HandleGlobalActions(m_Inputs->inputs[id]);
             }
         }
     }
@@ -280,10 +280,10 @@ namespace Kvar
     {
         for (int id = 0; id < UserInputID::EnumSize; ++id)
         {
-            if (m_UserInputMappings[id].Find(device, deviceInputID) != nullptr)
+            if (m_Inputs->mappings[id].Find(device, deviceInputID) != nullptr)
             {
-                m_UserInputs[id].SetAbsoluteValue(value);
-                HandleGlobalActions(m_UserInputs[id]);
+                m_Inputs->inputs[id].SetAbsoluteValue(value);
+                HandleGlobalActions(m_Inputs->inputs[id]);
             }
         }
     }
@@ -292,10 +292,10 @@ namespace Kvar
     {
         for (int id = 0; id < UserInputID::EnumSize; ++id)
         {
-            if (m_UserInputMappings[id].Find(device, deviceInputID) != nullptr)
+            if (m_Inputs->mappings[id].Find(device, deviceInputID) != nullptr)
             {
-                m_UserInputs[id].SetPadValue(x, y);
-                HandleGlobalActions(m_UserInputs[id]);
+                m_Inputs->inputs[id].SetPadValue(x, y);
+                HandleGlobalActions(m_Inputs->inputs[id]);
             }
         }
     }

@@ -47,7 +47,7 @@ namespace Kvar
         {
             return nullptr;
         }
-        return &m_Fonts[fontID];
+        return &(*m_Fonts)[fontID];
     }
 
     void FontSystem::LoadFonts()
@@ -57,7 +57,7 @@ namespace Kvar
         {
             FixedString<260> fileName;
             String::Format(fileName, u"%s.font", FontID::ToName(id));
-            LoadFont(m_Fonts[id], fileName.Get(), folder.Get());
+            LoadFont((*m_Fonts)[id], fileName.Get(), folder.Get());
         }
         if (D3D9* layer = g_Core.GetD3D9())
         {
@@ -149,7 +149,7 @@ namespace Kvar
 
     void FontSystem::OnDeviceCreated()
     {
-        for (Font& font : m_Fonts)
+        for (Font& font : *m_Fonts)
         {
             font.CreateDeviceFont();
         }
@@ -162,7 +162,7 @@ namespace Kvar
 
     void FontSystem::OnDeviceDestroyed()
     {
-        for (Font& font : m_Fonts)
+        for (Font& font : *m_Fonts)
         {
             font.ReleaseDeviceFont();
         }
@@ -175,7 +175,7 @@ namespace Kvar
 
     void FontSystem::OnDeviceReset()
     {
-        for (Font& font : m_Fonts)
+        for (Font& font : *m_Fonts)
         {
             if (DeviceFont* deviceFont = font.GetDeviceFont())
             {
@@ -190,7 +190,7 @@ namespace Kvar
 
     void FontSystem::OnDeviceLost()
     {
-        for (Font& font : m_Fonts)
+        for (Font& font : *m_Fonts)
         {
             if (DeviceFont* deviceFont = font.GetDeviceFont())
             {

@@ -21,6 +21,7 @@
 // TrueType file is installed through Platform::AddPrivateFontResource, which
 // does nothing in the program; tests record it (TestFontResources).
 
+#include "Engine/DataStructures/BuiltOnFirstUse.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/Render/Font/Font.h"
@@ -66,7 +67,9 @@ namespace Kvar
         void OnDeviceLost() override;
 
     private:
-        FixedArray<Font, FontID::EnumSize> m_Fonts;
+        // 35 KB that a run drawing no text leaves untouched: built at the
+        // first lookup or load.
+        BuiltOnFirstUse<FixedArray<Font, FontID::EnumSize>> m_Fonts;
         bool m_IsRenderingStarted = false;
         DeviceSprite* m_pSprite = nullptr;
     };

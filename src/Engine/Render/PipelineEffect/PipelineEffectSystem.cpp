@@ -15,13 +15,15 @@ namespace Kvar
         constexpr int BLACK = 7;
     }
 
-    PipelineEffectSystem::PipelineEffectSystem()
+    PipelineEffectSystem::NamedEffects::NamedEffects()
     {
         for (int id = 0; id < PipelineEffectID::EnumSize; ++id)
         {
-            m_PipelineEffectArray[id].ForPipelineEffectSystem_SetName(PipelineEffectID::ToName(id));
+            effects[id].ForPipelineEffectSystem_SetName(PipelineEffectID::ToName(id));
         }
     }
+
+    PipelineEffectSystem::PipelineEffectSystem() = default;
 
     PipelineEffectSystem::~PipelineEffectSystem()
     {
@@ -35,12 +37,12 @@ namespace Kvar
         {
             return nullptr;
         }
-        return &m_PipelineEffectArray[id];
+        return &m_Effects->effects[id];
     }
 
     void PipelineEffectSystem::ApplyDefaultStates(const Matrix44& viewProjection)
     {
-        PipelineEffect& effect = m_PipelineEffectArray[PipelineEffectID::SETUP_DEFAULT_STATES];
+        PipelineEffect& effect = m_Effects->effects[PipelineEffectID::SETUP_DEFAULT_STATES];
         if (effect.HasParam(PipelineEffectParam::g_ViewProjection))
         {
             effect.SetMatrix(PipelineEffectParam::g_ViewProjection, viewProjection);
@@ -69,7 +71,7 @@ namespace Kvar
         }
         DebugTextRender::StringList lines;
         const Color background = Color::GetNamedColor(BLACK);
-        for (const PipelineEffect& effect : m_PipelineEffectArray)
+        for (const PipelineEffect& effect : m_Effects->effects)
         {
             FixedString<256> line;
             if (effect.GetCurrentTechnique() != PipelineEffectTechnique::Invalid)
@@ -122,7 +124,7 @@ namespace Kvar
         {
             DirectXVerify(device->CreateEffectPool(&m_pD3DXEffectPool));
         }
-        for (PipelineEffect& effect : m_PipelineEffectArray)
+        for (PipelineEffect& effect : m_Effects->effects)
         {
             LoadEffect(&effect);
         }
@@ -130,7 +132,7 @@ namespace Kvar
 
     void PipelineEffectSystem::OnDeviceDestroyed()
     {
-        for (PipelineEffect& effect : m_PipelineEffectArray)
+        for (PipelineEffect& effect : m_Effects->effects)
         {
             if (effect.HasDeviceEffect())
             {
@@ -146,7 +148,7 @@ namespace Kvar
 
     void PipelineEffectSystem::OnDeviceReset()
     {
-        for (PipelineEffect& effect : m_PipelineEffectArray)
+        for (PipelineEffect& effect : m_Effects->effects)
         {
             effect.OnDeviceReset();
         }
@@ -154,7 +156,7 @@ namespace Kvar
 
     void PipelineEffectSystem::OnDeviceLost()
     {
-        for (PipelineEffect& effect : m_PipelineEffectArray)
+        for (PipelineEffect& effect : m_Effects->effects)
         {
             effect.OnDeviceLost();
         }

@@ -9,6 +9,7 @@
 // device (the tool) the effects stay without device effects: they have no
 // technique and no passes, and drawing with them draws nothing.
 
+#include "Engine/DataStructures/BuiltOnFirstUse.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
@@ -44,7 +45,17 @@ namespace Kvar
     private:
         void LoadEffect(PipelineEffect* pPipelineEffect);
 
-        FixedArray<PipelineEffect, PipelineEffectID::EnumSize> m_PipelineEffectArray;
+        // One effect per id, named after its effect file.
+        struct NamedEffects
+        {
+            NamedEffects();
+
+            FixedArray<PipelineEffect, PipelineEffectID::EnumSize> effects;
+        };
+
+        // 56 KB that a run without a device never reads: built at the first
+        // lookup or device change.
+        BuiltOnFirstUse<NamedEffects> m_Effects;
         DeviceEffectPool* m_pD3DXEffectPool = nullptr;
     };
 

@@ -35,19 +35,24 @@ namespace Kvar
 
     TextureSystem::~TextureSystem()
     {
-        Verify(m_FileTextures.Size() == 0);
+        // Left unbuilt when no texture was ever listed: nothing to check or free.
+        const bool hasFileTextures = m_FileTextures.IsBuilt();
+        VerifyText(! hasFileTextures || m_FileTextures->Size() == 0, u"m_FileTextures.Size() == 0");
         Verify(m_FileCubeTextures.Size() == 0);
         Verify(m_RenderTargetTextures.Size() == 0);
         Verify(m_RenderToTextureHelpers.Size() == 0);
         Verify(m_pTurbulenceTexture == NULL);
         // What was not handed back is freed after the reports, so a leak
         // shows once and leaves nothing behind.
-        for (FileTexture* texture : m_FileTextures)
+        if (hasFileTextures)
         {
-            texture->m_RefCount = 0;
-            texture->OnDeviceLost();
-            texture->OnDeviceDestroyed();
-            delete texture;
+            for (FileTexture* texture : *m_FileTextures)
+            {
+                texture->m_RefCount = 0;
+                texture->OnDeviceLost();
+                texture->OnDeviceDestroyed();
+                delete texture;
+            }
         }
         for (FileCubeTexture* texture : m_FileCubeTextures)
         {
@@ -88,7 +93,7 @@ namespace Kvar
 
     FileTexture* TextureSystem::FindFileTexture(const char16_t* baseName) const
     {
-        for (FileTexture* texture : m_FileTextures)
+        for (FileTexture* texture : *m_FileTextures)
         {
             if (String::IsEqual(texture->GetName(), baseName))
             {
@@ -129,7 +134,7 @@ namespace Kvar
         texture->OnDeviceReset();
         // A full list refuses the texture after its report; the caller still
         // gets it, and its last release deletes it unlisted.
-        m_FileTextures.Add(texture);
+        m_FileTextures->Add(texture);
         ++texture->m_RefCount;
         return texture;
     }
@@ -155,10 +160,10 @@ namespace Kvar
             return;
         }
         // An unlisted texture is one a full list refused; it goes all the same.
-        FileTexture** listed = FindTexture(m_FileTextures, pFileTexture);
-        if (VerifyText(listed != m_FileTextures.End(), u"i != pCollection->End()"))
+        FileTexture** listed = FindTexture(*m_FileTextures, pFileTexture);
+        if (VerifyText(listed != m_FileTextures->End(), u"i != pCollection->End()"))
         {
-            m_FileTextures.RemoveAt(listed);
+            m_FileTextures->RemoveAt(listed);
         }
         pFileTexture->OnDeviceLost();
         pFileTexture->OnDeviceDestroyed();
@@ -292,7 +297,7 @@ namespace Kvar
 
     void TextureSystem::OnDeviceCreated()
     {
-        for (FileTexture* texture : m_FileTextures)
+        for (FileTexture* texture : *m_FileTextures)
         {
             texture->OnDeviceCreated();
         }
@@ -309,7 +314,7 @@ namespace Kvar
 
     void TextureSystem::OnDeviceDestroyed()
     {
-        for (FileTexture* texture : m_FileTextures)
+        for (FileTexture* texture : *m_FileTextures)
         {
             texture->OnDeviceDestroyed();
         }
@@ -329,7 +334,7 @@ namespace Kvar
 
     void TextureSystem::OnDeviceReset()
     {
-        for (FileTexture* texture : m_FileTextures)
+        for (FileTexture* texture : *m_FileTextures)
         {
             texture->OnDeviceReset();
         }
@@ -352,7 +357,7 @@ namespace Kvar
 
     void TextureSystem::OnDeviceLost()
     {
-        for (FileTexture* texture : m_FileTextures)
+        for (FileTexture* texture : *m_FileTextures)
         {
             texture->OnDeviceLost();
         }
@@ -392,12 +397,12 @@ namespace Kvar
 
     void TextureSystem::ReloadAllTextures()
     {
-        for (FileTexture* texture : m_FileTextures)
+        for (FileTexture* texture : *m_FileTextures)
         {
             texture->OnDeviceLost();
             texture->OnDeviceDestroyed();
         }
-        for (FileTexture* texture : m_FileTextures)
+        for (FileTexture* texture : *m_FileTextures)
         {
             texture->OnDeviceCreated();
             texture->OnDeviceReset();
@@ -432,7 +437,7 @@ namespace Kvar
         };
         std::vector<Entry> entries;
         double total = 0.0;
-        for (FileTexture* texture : m_FileTextures)
+        for (FileTexture* texture : *m_FileTextures)
         {
             if (DeviceTexture* deviceTexture = texture->PeekDeviceTexture())
             {
@@ -505,7 +510,7 @@ namespace Kvar
 
     void TextureSystem::ListLoadedTextures(TextureList& list) const
     {
-        for (const FileTexture* texture : m_FileTextures)
+        for (const FileTexture* texture : *m_FileTextures)
         {
             if (texture->PeekDeviceTexture() != nullptr)
             {

@@ -41,6 +41,7 @@
 // cuts at most 20 frames from one texture; over a texture of size 0 its
 // coordinates are 0.
 
+#include "Engine/DataStructures/BuiltOnFirstUse.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/Debug/DebugTextRender.h"
@@ -118,8 +119,8 @@ namespace Kvar
         void AddRenderToTextureHelper(RenderToTextureHelper* helper);
         void RemoveRenderToTextureHelper(RenderToTextureHelper* helper);
 
-        int GetFileTextureCount() const { return m_FileTextures.Size(); }
-        FileTexture* GetFileTextureAt(int index) const { return m_FileTextures[index]; }
+        int GetFileTextureCount() const { return m_FileTextures->Size(); }
+        FileTexture* GetFileTextureAt(int index) const { return (*m_FileTextures)[index]; }
         int GetFileCubeTextureCount() const { return m_FileCubeTextures.Size(); }
         // The listed texture of that base name, or NULL; adds no reference.
         FileTexture* FindFileTexture(const char16_t* baseName) const;
@@ -171,7 +172,9 @@ namespace Kvar
 
         float m_TextureLoadTime = 0.0f;
         FixedString<256> m_TextureFolder;
-        FixedVector<FileTexture*, MAX_FILE_TEXTURES> m_FileTextures;
+        // 16 KB of zeroed slots that a run loading no texture leaves
+        // untouched: built at the first texture or query.
+        BuiltOnFirstUse<FixedVector<FileTexture*, MAX_FILE_TEXTURES>> m_FileTextures;
         FixedVector<FileCubeTexture*, MAX_FILE_CUBE_TEXTURES> m_FileCubeTextures;
         FixedVector<Texture*, MAX_RENDER_TARGET_TEXTURES> m_RenderTargetTextures;
         FixedVector<RenderToTextureHelper*, MAX_RENDER_TO_TEXTURE_HELPERS> m_RenderToTextureHelpers;
