@@ -21,8 +21,10 @@ RACES = [('Kestari', 'RaceKestari', 'Kestari Compact'), ('Volen', 'RaceVolen', '
 MILITIA_RACE = 'RaceMarauder'
 meshes = {}  # mesh name -> radius
 
-def M(name, radius, weapons=0):
-    meshes[name] = (radius, weapons)
+# bomb: whether the mesh has the point bombs leave from (only a ship that can
+# bomb may have one).
+def M(name, radius, weapons=0, bomb=True):
+    meshes[name] = (radius, weapons, bomb)
     return name
 
 # ---------------------------------------------------------------- constants of the world
@@ -394,7 +396,7 @@ def frigate(race, key, title, roles, stat, cost, slots, build, hull, shield, arm
           ('numRandomDebrisLarge', 'numRandomDebrisLarge 1'), ('numRandomDebrisSmall', 'numRandomDebrisSmall 3'),
           ('armorType', 'armorType "%s"' % armorType),
           ('canOnlyTargetStructures', 'canOnlyTargetStructures %s' % ('TRUE' if structures else 'FALSE')),
-          ('MeshNameInfoCount', mesh_infos(M('Frigate_%s_%s' % (race, key), radius, len(ws)))),
+          ('MeshNameInfoCount', mesh_infos(M('Frigate_%s_%s' % (race, key), radius, len(ws), bool(bomb)))),
           ('MaxAntiMatter', 'MaxAntiMatter %s' % f(120.0 if abilities else 0.0)),
           ('AntiMatterRestoreRate', 'AntiMatterRestoreRate %s' % f(1.5 if abilities else 0.0)),
           ('cargoType', 'cargoType "%s"' % cargo), ('maxCargoCapacity', 'maxCargoCapacity %s' % f(cargoCap)),
@@ -434,7 +436,7 @@ def cs(race, key, title, cost, hull, shield, ws, abilities, speed, squads=(), bo
           ('Prerequisites', prereq('Prerequisites', [])),
           ('roleType', 'roleType "COLONY"'), ('statCountType', 'statCountType "CapitalShip%s"' % ('Carrier' if squads else 'Battleship')),
           ('numRandomDebrisLarge', 'numRandomDebrisLarge 3'), ('numRandomDebrisSmall', 'numRandomDebrisSmall 8'),
-          ('armorType', 'armorType "CapitalShip"'), ('MeshNameInfoCount', mesh_infos(M('CapitalShip_%s_%s' % (race, key), radius, len(ws)))),
+          ('armorType', 'armorType "CapitalShip"'), ('MeshNameInfoCount', mesh_infos(M('CapitalShip_%s_%s' % (race, key), radius, len(ws), bool(bomb)))),
           ('ExplosionName', 'ExplosionName "ExplosionLarge"'), xp('CommandPoints', 2.0 if squads else 0.0, 0.5 if squads else 0.0), xp('weaponCooldownDecreasePerc', 0.0, 0.02),
           xp('weaponDamageIncreasePerc', 0.0, 0.03), ('formationRank', 'formationRank 2'),
           ('minShadow', 'minShadow 0.200000'), ('maxShadow', 'maxShadow 1.000000')]
@@ -1117,7 +1119,7 @@ research_and_user_input_card_strings()
 # ---------------------------------------------------------------- meshes
 POINTS = ['Weapon-0', 'Weapon-1', 'Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2',
           'ShipBuild']
-def mesh(name, r, weapons):
+def mesh(name, r, weapons, bomb=True):
     pts = {'Weapon-0': (0, 0.2, 1), 'Weapon-1': (0, 0.2, 0.6), 'Exhaust': (0, 0, -1), 'Bomb': (0, -0.3, 0.8), 'Hangar': (0, -0.3, 0),
            'Above': (0, 1, 0), 'Aura': (0, 0, 0), 'Center': (0, 0, 0), 'Ability-0': (0, 0.5, 0.5), 'Ability-1': (0.5, 0.3, 0),
            'Ability-2': (-0.5, 0.3, 0), 'ShipBuild': (0, 0, 1.2)}
@@ -1126,7 +1128,7 @@ def mesh(name, r, weapons):
          '\tNumMaterials 1\n\tMaterial\n\t\tDiffuseTextureFileName ""\n\t\tSelfIlluminationTextureFileName ""\n\t\tNormalTextureFileName ""\n'
          '\t\tDisplacementTextureFileName ""\n\t\tTeamColorTextureFileName ""\n\t\tDiffuse ffffffff\n\t\tAmbient ff404040\n'
          '\t\tSpecular ff808080\n\t\tEmissive 0\n\t\tGlossiness 0.250000\n' % (f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r)))
-    points = [p for p in POINTS if not p.startswith('Weapon-') or int(p[7:]) < weapons]
+    points = [p for p in POINTS if (not p.startswith('Weapon-') or int(p[7:]) < weapons) and (bomb or p != 'Bomb')]
     t += '\tNumPoints %d\n' % len(points)
     for p in points:
         x, y, z = pts[p]
@@ -1146,11 +1148,11 @@ def mesh(name, r, weapons):
 # the sky: a star field shared by every sky and three backdrops (plain meshes, no points drawn)
 SKY_BACKDROPS = ['SkyboxBackdrop1', 'SkyboxBackdrop2', 'SkyboxBackdrop3']
 for name in ['SkyboxStars'] + SKY_BACKDROPS:
-    meshes[name] = (50000.0, 0)
+    meshes[name] = (50000.0, 0, True)
 # The sky the first tutorial turns to (not among the skies a map draws from).
-meshes['SkyboxBackdrop5'] = (50000.0, 0)
-for name, (r, w) in meshes.items():
-    mesh(name, r, w)
+meshes['SkyboxBackdrop5'] = (50000.0, 0, True)
+for name, (r, w, b) in meshes.items():
+    mesh(name, r, w, b)
 
 # ---------------------------------------------------------------- game-wide files
 CORE = os.path.join(ROOT, 'tests/Game/Core/Fixtures')
