@@ -160,9 +160,6 @@ namespace Kvar::Test
         // progress lines, and the action grid's slot that the home planet's
         // shield ability and its upgrade page's button both ask for (the
         // later offer wins it and says so at each fill of the grid). The
-        // set's scout, constructor and heavy frigate meshes carry bomb
-        // points though the ships cannot bomb: said as each such mesh is
-        // set up, a matter of the set's meshes, not of the players. The
         // attack planner values the ships it would build for a mission by
         // their types' reference entities, which stand in no galaxy: the
         // armour of each such valuation says it has no galaxy for the
@@ -177,8 +174,7 @@ namespace Kvar::Test
                     report.text == u"galaxy != NULL" && report.file.ends_with(u"Interfaces/IDamage.cpp");
                 const bool isSlotTaken = report.text == u"Slot ActionPlanetOpenUpgradeManagement can't be setup "
                                                         u"over ACTION_CAPITALSHIP_ABILITY_0.\n";
-                const bool isBombPoints = report.text.starts_with(u"Error - Bomb effect points found on non-bomber: ");
-                if (report.isError && !isArmourWithoutGalaxy && !isSlotTaken && !isBombPoints)
+                if (report.isError && !isArmourWithoutGalaxy && !isSlotTaken)
                 {
                     kept.push_back(std::move(report.text));
                 }
