@@ -327,7 +327,10 @@ namespace Kvar::Test
             if (!played.isStarted)
             {
                 played.isStarted = true;
-                played.game.Start(CONTENT_TICKS, {"--save-at", "2000", "Early"}, {"--save-at", "5500", "Late"}, {});
+                // A joiner's save runs at a tick the host names once the
+                // order reaches it: two thousand ticks before the end leave
+                // room for a joiner far behind the host on a loaded machine.
+                played.game.Start(CONTENT_TICKS, {"--save-at", "2000", "Early"}, {"--save-at", "4000", "Late"}, {});
                 played.hasEnded = !::testing::Test::HasFatalFailure() && played.game.Finish();
             }
             return played;

@@ -9,7 +9,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        EntityDef& PlayerDef()
+        EntityDef& TestPlayerDefinition()
         {
             static StandInDef def;
             return def;
@@ -47,7 +47,7 @@ namespace Kvar::Test
     }
 
     TestPlayer::TestPlayer(int playerIndex)
-        : Entity(&PlayerDef())
+        : Entity(&TestPlayerDefinition())
         , IPlayer(this, nullptr)
         , m_PlayerIndex(playerIndex)
     {

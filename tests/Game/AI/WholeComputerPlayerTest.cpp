@@ -21,7 +21,6 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
-#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/BuildAI.h"
 #include "Game/AI/BuildPlanetUpgradesAI.h"
@@ -43,9 +42,8 @@
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
-#include "Game/Program/GameLoadingSystem.h"
 #include "Support/ReportCapture.h"
-#include "Support/ScopedEnvironment.h"
+#include "Support/ContentSetProcess.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -255,18 +253,8 @@ namespace Kvar::Test
         {
         protected:
             WholeComputerPlayerTest()
-                : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
-                , m_WorkingFolder(m_Folder.Native())
             {
                 ReportCapture quiet;
-                g_Settings.SetUp();
-                g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
-                std::filesystem::copy(std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game",
-                                      m_Folder.Native("data"), std::filesystem::copy_options::recursive);
-                g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
-                ScopedEnvironmentVariable english("KVAR_LANGUAGE", "English");
-                g_StringSystem.Load();
-                StopTheLoadScreen();
                 m_IsStarted = g_Game.StartUp();
                 quiet.TakeAll();
             }
@@ -276,21 +264,7 @@ namespace Kvar::Test
                 ReportCapture quiet;
                 g_Game.ShutDown();
                 g_MeshSystem.Shutdown();
-                StopTheLoadScreen();
-                g_StringSystem.Unload();
-                g_Settings.SetDefaults(0);
-                g_Settings.ShutDown();
                 quiet.TakeAll();
-            }
-
-            // The load screen is the process's own: a game that ended before
-            // its first frame leaves it shown.
-            static void StopTheLoadScreen()
-            {
-                if (g_GameLoadingSystem.IsStarted())
-                {
-                    g_GameLoadingSystem.Stop();
-                }
             }
 
             // A skirmish on the large random map as the single player's setup
@@ -399,9 +373,8 @@ namespace Kvar::Test
                 return SaveBytes("Resaved");
             }
 
-            TempFolder m_Folder;
-            ScopedEnvironmentVariable m_UserData;
-            ScopedWorkingDirectory m_WorkingFolder;
+            ContentSetProcess m_Process;
+            TempFolder& m_Folder = m_Process.GetFolder();
             bool m_IsStarted = false;
         };
     }

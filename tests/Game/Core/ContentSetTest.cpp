@@ -9,7 +9,6 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
-#include "Engine/String/StringSystem.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Debug/WatchedDataFiles.h"
@@ -32,7 +31,6 @@
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
-#include "Game/Program/GameLoadingSystem.h"
 #include "Game/Interaction/BuildUserActions.h"
 #include "Game/AI/BuildPlanetModulesAI.h"
 #include "Game/Entity/Interfaces/IMesh.h"
@@ -51,7 +49,7 @@
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/PlanetLayers.h"
 #include "Support/ReportCapture.h"
-#include "Support/ScopedEnvironment.h"
+#include "Support/ContentSetProcess.h"
 #include "Support/TempFolder.h"
 #include "Support/TestCommands.h"
 
@@ -119,38 +117,12 @@ namespace Kvar
         class ContentSetTest : public ::testing::Test
         {
         protected:
-            ContentSetTest()
-                : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
-                , m_WorkingFolder(m_Folder.Native())
-            {
-                Kvar::Test::ReportCapture quiet;
-                g_Settings.SetUp();
-                g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
-                // A copy: search paths are never removed, and a later test of
-                // this process must not find the set.
-                const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game";
-                std::filesystem::copy(set, m_Folder.Native("data"), std::filesystem::copy_options::recursive);
-                g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
-                // As the program's core start-up does, from the set's table.
-                Kvar::Test::ScopedEnvironmentVariable english("KVAR_LANGUAGE", "English");
-                g_StringSystem.Load();
-                StopTheLoadScreen();
-                quiet.TakeAll();
-            }
-
-            ~ContentSetTest() override
-            {
-                g_StringSystem.Unload();
-                g_Settings.SetDefaults(0);
-                g_Settings.ShutDown();
-            }
-
             // The program started on the set and its single-player setup
             // screen, with the known map of the first test's seed (its sky
             // is in the set) drawn next; NULL when the program does not start.
             static SinglePlayerSetupScreen* StartTheProgram()
             {
-                StopTheLoadScreen();
+                Kvar::Test::ContentSetProcess::StopTheLoadScreen();
                 if (!g_Game.StartUp())
                 {
                     return nullptr;
@@ -166,23 +138,12 @@ namespace Kvar
             {
                 g_Game.ShutDown();
                 g_MeshSystem.Shutdown();
-                StopTheLoadScreen();
+                Kvar::Test::ContentSetProcess::StopTheLoadScreen();
                 ReportsOfTheSet(capture);
             }
 
-            // The load screen is the process's own: an earlier test that
-            // ended before the first frame of its game leaves it shown.
-            static void StopTheLoadScreen()
-            {
-                if (g_GameLoadingSystem.IsStarted())
-                {
-                    g_GameLoadingSystem.Stop();
-                }
-            }
-
-            Kvar::Test::TempFolder m_Folder;
-            Kvar::Test::ScopedEnvironmentVariable m_UserData;
-            Kvar::Test::ScopedWorkingDirectory m_WorkingFolder;
+            Kvar::Test::ContentSetProcess m_Process;
+            Kvar::Test::TempFolder& m_Folder = m_Process.GetFolder();
         };
 
         // A skirmish of the given number of players on the medium random map,

@@ -1,0 +1,48 @@
+#include "Support/ContentSetProcess.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/String/StringSystem.h"
+#include "Game/Program/GameLoadingSystem.h"
+#include "Support/ReportCapture.h"
+
+#include <filesystem>
+
+namespace Kvar::Test
+{
+    ContentSetProcess::ContentSetProcess()
+        : m_UserData("KVAR_USER_DATA_ROOT", m_Folder.Native("user").c_str())
+        , m_WorkingFolder(m_Folder.Native())
+    {
+        ReportCapture quiet;
+        g_Settings.SetUp();
+        g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
+        const std::filesystem::path set = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game";
+        std::filesystem::copy(set, m_Folder.Native("data"), std::filesystem::copy_options::recursive);
+        g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+        // As the program's core start-up does, from the set's table.
+        ScopedEnvironmentVariable english("KVAR_LANGUAGE", "English");
+        g_StringSystem.Load();
+        StopTheLoadScreen();
+        quiet.TakeAll();
+    }
+
+    ContentSetProcess::~ContentSetProcess()
+    {
+        ReportCapture quiet;
+        StopTheLoadScreen();
+        g_StringSystem.Unload();
+        g_Settings.SetDefaults(0);
+        g_Settings.ShutDown();
+        quiet.TakeAll();
+    }
+
+    void ContentSetProcess::StopTheLoadScreen()
+    {
+        if (g_GameLoadingSystem.IsStarted())
+        {
+            g_GameLoadingSystem.Stop();
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The process set up as the program starts on the content set in
+// samples/Game: a copy of the set on the data search path (search paths are
+// never removed, and a later test of this process must not find the set),
+// the set's English string table loaded, the watched data files off, and
+// user files and the working folder in a temporary folder of its own. The
+// game itself is left to the test to start and shut down.
+
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+
+namespace Kvar::Test
+{
+    class ContentSetProcess
+    {
+    public:
+        ContentSetProcess();
+        ~ContentSetProcess();
+        ContentSetProcess(const ContentSetProcess&) = delete;
+        ContentSetProcess& operator=(const ContentSetProcess&) = delete;
+
+        TempFolder& GetFolder() { return m_Folder; }
+
+        // The load screen is the process's own: an earlier game that ended
+        // before its first frame leaves it shown.
+        static void StopTheLoadScreen();
+
+    private:
+        TempFolder m_Folder;
+        ScopedEnvironmentVariable m_UserData;
+        ScopedWorkingDirectory m_WorkingFolder;
+    };
+}
