@@ -335,7 +335,8 @@ namespace Kvar::Headless
             shown += row.nameLabel.isVisible ? 1 : 0;
             if (row.readyButton.isVisible && players.GetSlot(i).isReadyToStart)
             {
-                ready += " " + std::to_string(i);
+                ready += ' ';
+                ready += std::to_string(i);
             }
         }
         const std::string slots = "lobby slots " + std::to_string(shown);

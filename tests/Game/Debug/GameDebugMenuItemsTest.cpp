@@ -655,13 +655,12 @@ namespace Kvar::Test
         private:
             Asteroids& m_Asteroids;
         } defs(layers.asteroids);
-        const std::string cluster = "\tclusterCount 1\r\n\tcluster\r\n\t\tmeshGroupName \"Rocks\"\r\n"
-                                    "\t\tasteroidCount COUNT\r\n\t\tminDistance 0.1\r\n\t\tmaxDistance 0.2\r\n"
-                                    "\t\tmaxZOffset 0.1\r\n\t\tminAngle 0.0\r\n\t\tmaxAngle 360.0\r\n"
-                                    "\t\tminAngularSpeed 0.1\r\n\t\tmaxAngularSpeed 0.5\r\n";
-        auto withCount = [&](const char* count) {
-            std::string text = cluster;
-            text.replace(text.find("COUNT"), 5, count);
+        auto withCount = [](const char* count) {
+            std::string text = "\tclusterCount 1\r\n\tcluster\r\n\t\tmeshGroupName \"Rocks\"\r\n\t\tasteroidCount ";
+            text += count;
+            text += "\r\n\t\tminDistance 0.1\r\n\t\tmaxDistance 0.2\r\n"
+                    "\t\tmaxZOffset 0.1\r\n\t\tminAngle 0.0\r\n\t\tmaxAngle 360.0\r\n"
+                    "\t\tminAngularSpeed 0.1\r\n\t\tmaxAngularSpeed 0.5\r\n";
             return text;
         };
         ASSERT_TRUE(ReadTextBody(defs, "meshGroupCount 1\r\nmeshGroup\r\n\tname \"Rocks\"\r\n\tmeshNameCount 0\r\n"
