@@ -157,22 +157,15 @@ namespace Kvar::Test
         // What the set's game says besides faults of a file: the program's
         // progress lines, and the action grid's slot that the home planet's
         // shield ability and its upgrade page's button both ask for (the
-        // later offer wins it and says so at each fill of the grid). The
-        // attack planner values the ships it would build for a mission by
-        // their types' reference entities, which stand in no galaxy: the
-        // armour of each such valuation says it has no galaxy for the
-        // owner's research (to be mended in the planner, which then values
-        // them otherwise).
+        // later offer wins it and says so at each fill of the grid).
         std::vector<std::u16string> OtherReports(ReportCapture& capture)
         {
             std::vector<std::u16string> kept;
             for (CapturedReport& report : capture.TakeAll())
             {
-                const bool isArmourWithoutGalaxy =
-                    report.text == u"galaxy != NULL" && report.file.ends_with(u"Interfaces/IDamage.cpp");
                 const bool isSlotTaken = report.text == u"Slot ActionPlanetOpenUpgradeManagement can't be setup "
                                                         u"over ACTION_CAPITALSHIP_ABILITY_0.\n";
-                if (report.isError && !isArmourWithoutGalaxy && !isSlotTaken)
+                if (report.isError && !isSlotTaken)
                 {
                     kept.push_back(std::move(report.text));
                 }
