@@ -157,22 +157,15 @@ namespace Kvar::Test
         // What the set's game says besides faults of a file: the program's
         // progress lines, and the action grid's slot that the home planet's
         // shield ability and its upgrade page's button both ask for (the
-        // later offer wins it and says so at each fill of the grid). The
-        // attack planner values the ships it would build for a mission by
-        // their types' reference entities, which stand in no galaxy: the
-        // armour of each such valuation says it has no galaxy for the
-        // owner's research (to be mended in the planner, which then values
-        // them otherwise).
+        // later offer wins it and says so at each fill of the grid).
         std::vector<std::u16string> OtherReports(ReportCapture& capture)
         {
             std::vector<std::u16string> kept;
             for (CapturedReport& report : capture.TakeAll())
             {
-                const bool isArmourWithoutGalaxy =
-                    report.text == u"galaxy != NULL" && report.file.ends_with(u"Interfaces/IDamage.cpp");
                 const bool isSlotTaken = report.text == u"Slot ActionPlanetOpenUpgradeManagement can't be setup "
                                                         u"over ACTION_CAPITALSHIP_ABILITY_0.\n";
-                if (report.isError && !isArmourWithoutGalaxy && !isSlotTaken)
+                if (report.isError && !isSlotTaken)
                 {
                     kept.push_back(std::move(report.text));
                 }
@@ -208,6 +201,22 @@ namespace Kvar::Test
                 span.end = saved.find("\r\n", span.end + 2);
             }
             return span;
+        }
+
+        // A text save's game from its tick on, without the view: the camera
+        // and the selection are this machine's, and a loaded game whose
+        // camera follows no entity opens on the home planet again.
+        std::string GameStateOf(const std::string& saved)
+        {
+            const size_t tick = saved.find("\r\ngameTick ");
+            const size_t view = saved.find("\r\ncameraSystem\r\n");
+            const size_t rest = saved.find("\r\nuserInterface\r\n");
+            if (tick == std::string::npos || view == std::string::npos || rest == std::string::npos || view > rest)
+            {
+                ADD_FAILURE() << "the save's sections are not where a text save has them";
+                return {};
+            }
+            return saved.substr(tick, view - tick) + saved.substr(rest);
         }
 
         std::string UpgradeList(const std::string& indent, const std::vector<const char*>& names)
@@ -365,9 +374,10 @@ namespace Kvar::Test
                                     : m_Folder.ReadBytes(std::filesystem::relative(path, m_Folder.Native()).string());
             }
 
-            // The running game saved at once, as it was loaded: its bytes.
+            // The running game saved at once in text, as it was loaded: its bytes.
             std::string Resave()
             {
+                g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
                 EXPECT_TRUE(
                     g_Game.gameSaveSystem.Save(u"Resaved", GameSaveType::SavedSinglePlayer, g_Game.galaxy, false));
                 return SaveBytes("Resaved");
@@ -432,7 +442,9 @@ namespace Kvar::Test
 
     // The game saved at three ticks, in both forms, each save loaded into a
     // fresh game and gone on with: every check from there gives what the
-    // game that never saved gave.
+    // game that never saved gave. A text save, loaded and saved again at
+    // once, holds the same game to the byte: nothing is lost or worked out
+    // anew by the load.
     TEST_F(WholeComputerPlayerTest, ASavedGameGoesOnAsTheGameThatNeverSaved)
     {
         ASSERT_TRUE(m_IsStarted);
@@ -462,6 +474,15 @@ namespace Kvar::Test
             // The command ran in a tick after it was asked for.
             EXPECT_GT(g_TimeSystem.GetGameTimeTick(), save.tick);
             EXPECT_LT(g_TimeSystem.GetGameTimeTick(), save.tick + CHECK_TICKS);
+            if (save.form == ArchiveForm::Text)
+            {
+                const std::string resaved = GameStateOf(Resave());
+                const std::string saved = GameStateOf(SaveBytes(name));
+                const auto [at, _] = std::mismatch(saved.begin(), saved.end(), resaved.begin(), resaved.end());
+                const size_t from = saved.rfind("\r\n", size_t(at - saved.begin()));
+                EXPECT_TRUE(resaved == saved)
+                    << "first difference, as saved:" << saved.substr(from == std::string::npos ? 0 : from, 300);
+            }
             Checks loaded;
             PlayTo(save.tick + CONTINUE_TICKS, loaded);
             EXPECT_EQ(CONTINUE_TICKS / CHECK_TICKS, int(loaded.size()));

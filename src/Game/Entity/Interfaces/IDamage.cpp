@@ -364,7 +364,13 @@ namespace Kvar
                             const Galaxy* galaxy)
         {
             float armor = damage.GetBaseArmorPoints();
-            if (research.GetPlayer() != nullptr && Verify(galaxy != NULL))
+            // An owner that stands in no galaxy (a type's reference entity,
+            // which the computer players value as the ship they would build)
+            // has no research of a game to apply: its record's armour, as
+            // its maximum hull is its record's without a galaxy. An owner in
+            // a galaxy must be given one.
+            const bool isInPlay = galaxy != nullptr || (owner != nullptr && owner->GetGalaxy() != nullptr);
+            if (research.GetPlayer() != nullptr && isInPlay && Verify(galaxy != NULL))
             {
                 armor += research.Get(Research::ArmorBaseAdjustment);
                 if (owner->GetIStarBasePtr() != nullptr)

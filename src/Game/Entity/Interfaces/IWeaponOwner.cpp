@@ -480,7 +480,13 @@ namespace Kvar
                 weapon->Rebind(&m_pDefinition->m_weaponDefs[i], i);
             }
         }
-        SetupWeaponPoints(GetWeaponPointsData(), false);
+        // The points are shared by every owner of the definition, and in a
+        // fresh process the first owner loaded builds them. It must build
+        // them as the owner's creation did, fallback points of the banks
+        // that deal damage without a mesh point among them: without those
+        // banks, a loaded ship would hold its fire where the game that was
+        // never saved fires.
+        SetupWeaponPoints(GetWeaponPointsData(), true);
     }
 
     uint32_t IWeaponOwner::GetCheckSum() const

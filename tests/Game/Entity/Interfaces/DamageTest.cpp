@@ -172,6 +172,30 @@ namespace Kvar::Test::DamageTests
         capture.ExpectNone();
     }
 
+    // A type's reference entity stands in no galaxy: valued for its player
+    // (the computer players weigh the ships they would build so), its armour
+    // is its record's, silently. An entity in play must be given its galaxy.
+    TEST(Damage, AnOwnerInNoGalaxyTakesItsRecordsArmourAndSaysNothing)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        world.constants.armorFactor = 0.05f;
+        world.Player(0).research[ResearchFloatModifierType::ArmorBaseAdjustment] = 4.0f;
+        TestEntity& unit = Unit(world, UNIT, 100.0f, 0.0f, 0);
+        unit.baseArmorPoints = 2.0f;
+        EXPECT_FLOAT_EQ(unit.GetArmorPoints(&world), 6.0f);
+        unit.GetArmorPoints(nullptr);
+        EXPECT_EQ(capture.TakeTexts(), std::vector<std::u16string>{u"galaxy != NULL"});
+
+        unit.SetGalaxy(nullptr);
+        ASSERT_NE(OwnerPlayerOf(&unit), nullptr) << "the player is still found, through the running galaxy";
+        EXPECT_FLOAT_EQ(unit.GetArmorPoints(nullptr), 2.0f);
+        EXPECT_FLOAT_EQ(unit.GetEffectiveHitPoints(), 100.0f / (1.0f - 0.1f / 1.1f));
+        EXPECT_FLOAT_EQ(unit.GetArmorPoints(&world), 6.0f);
+        unit.SetGalaxy(&world);
+        capture.ExpectNone();
+    }
+
     // A caller asking many entities of one player keeps the player's
     // research once: whatever kind each entity is, and whichever research it
     // reads first, each must come to what it works out alone.

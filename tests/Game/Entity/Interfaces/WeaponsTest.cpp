@@ -141,6 +141,18 @@ namespace Kvar::Test
         EXPECT_FALSE(unit.BankHasWeapons(WeaponBank::RIGHT));
         unit.weaponOwnerDefinition.m_weaponIndexForRange = 2;
         EXPECT_EQ(unit.GetRange(), 0.0f);
+
+        // A loaded game in a fresh process: nobody holds the shared points
+        // until the load binds the weapons again, and the bank without a
+        // mesh point still fires from the centre.
+        unit.SetupWeaponPoints(nullptr, false);
+        ASSERT_FALSE(unit.BankHasWeapons(WeaponBank::FRONT));
+        unit.OnLoaded();
+        EXPECT_EQ(WeaponOf(unit).GetPointCount(WeaponBank::FRONT), 1);
+        EXPECT_EQ(WeaponOf(unit).GetPointCount(WeaponBank::BACK), 1);
+        EXPECT_TRUE(unit.BankHasWeapons(WeaponBank::BACK));
+        EXPECT_FALSE(unit.BankHasWeapons(WeaponBank::RIGHT));
+        capture.TakeTexts();
     }
 
     // The points of a bank are split over its targets in list order; a
