@@ -88,25 +88,51 @@
 //    A scene of its own (the shared one released first) with each player's
 //    capital ships, frigates, squads and mines scaled to the percent, parked
 //    in the home wells (spread 0) or spread round the owned planets as in
-//    play (spread 1); 500 ticks. Counters: the entities, the mean tick and
-//    the mean tick per thousand entities; one line of the curve is printed
-//    per scene. At a fixed density (spread: the wells scale with the
-//    units) the cost should grow linearly. Judge the growth by
-//    instructions, which a shared machine does not stretch (Release with
-//    -g, one scene a run, one command line):
-//      valgrind --tool=callgrind --collect-atstart=no
-//        --toggle-collect='Kvar::Bench::StepClock::Tick*'
-//        GalaxyTickBench --benchmark_filter='BM_GalaxyTickCurve/25/1/'
+//    play (spread 1); 500 ticks. Counters: the entities, the units (ships,
+//    squads, fighters and mines: what the percent scales), the mean tick and
+//    the mean tick per thousand units. After the last scene the curve of
+//    each placement is printed: for each point the mean tick, the time a
+//    thousand units take, and the time each thousand units adds from the
+//    point before (constant when the cost is linear), then each step's time
+//    a tick per thousand units, which shows the steps whose cost per unit
+//    grows. The entities beside the units are the galaxy's fixed part
+//    (stars, planets, their links and modules, players) and the units'
+//    weapons, abilities and buffs (the buffs capped), so a time per thousand
+//    entities mixes a fixed cost into the growth and hides it. At a fixed
+//    density (spread: the wells scale with the units) the cost should grow
+//    linearly. Judge the instructions and the misses by callgrind, which a
+//    shared machine does not stretch (Release with -g, one scene a run, one
+//    command line; an 8 MB last level stands for this machine's share of
+//    its cache):
+//      valgrind --tool=callgrind --cache-sim=yes --LL=8388608,16,64
+//        --collect-atstart=no --toggle-collect='Kvar::Bench::StepClock::Tick*'
+//        GalaxyTickBench --benchmark_filter='BM_GalaxyTickCurve/10/1/'
 //    and the same at 100. Where it stands: 1.03 and 3.75 G instructions
-//    over the 500 ticks at 24k and 64k entities (spread), every step's
-//    count growing with its own units (the small ships' physics, the
-//    ships' physics, squads and spatial samples 4.0 times for 4 times the
-//    units; buffs less, their count is capped); parked, where a home well
-//    holds four times as many at 100 %, 1.17 and 3.94 G: no step visits
-//    pairs of a well's units but the collision bubbles, whose pairs stay
-//    few (the collisions grow 2.1 times). The wall-time curve grows faster
-//    than the instructions: at 64k entities the units' state no longer
-//    fits the caches, and each unit step waits on memory.
+//    over the 500 ticks at 25 % and 100 % (spread), every step's count
+//    growing with its own units (the small ships' physics, the ships'
+//    physics, squads and spatial samples 4.0 times for 4 times the units;
+//    buffs less, their count is capped); parked, where a home well holds
+//    four times as many at 100 %, 1.17 and 3.94 G: no step visits pairs of
+//    a well's units but the collision bubbles, whose pairs stay few (the
+//    collisions grow 2.1 times). On the clock (spread, 3,250 to 32,410
+//    units, medians of five runs on one core at load 3): the mean tick 0.27,
+//    0.52, 0.96 and 1.92 ms; a thousand units take 82, 64, 59 and 59 us a
+//    tick (the fixed part spreading), and each thousand added adds 52, 55
+//    and 59 us: close to linear, the rest of the growth the caches'. Per
+//    thousand units the steps that stream over every unit's state grow
+//    from 10 % to 100 % (spatial samples 3.5 to 7.0 us, the small ships'
+//    physics 12.2 to 20.1, ships' physics 5.4 to 6.9, squads 0.8 to 1.6,
+//    squad positions 0.3 to 0.8) while the others fall. That growth is
+//    the hardware's: the tick's first-level misses per unit stay as they are
+//    (5.8 at 10 %, 4.1 at 100 %; the spatial samples 1.15 and 1.07, the
+//    small ships' physics 1.03 and 0.96) while its last-level misses double
+//    (1.9 and 3.8; spatial 0.34 and 1.05, small ships 0.32 and 0.92): the
+//    small scene's unit state fits an 8 MB last level, the full one's
+//    does not, and each miss goes to memory. The walks already follow
+//    memory order (four in five of a sample list's renders follow the
+//    one before in address, seven in ten within 4 KB of it) and load
+//    ahead; what would flatten the curve further is fewer bytes a unit
+//    (a sample copies three 80-byte bases of a 568-byte render part).
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
@@ -130,6 +156,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -426,6 +454,36 @@ namespace Kvar
 
         constexpr int CURVE_TICKS = 500;
 
+        // One scene of the curve: its size and each step's mean time a tick.
+        struct CurvePoint
+        {
+            bool spread = false;
+            int percent = 0;
+            int entities = 0;
+            // What the percent scales: ships, squads, fighters and mines.
+            // The other entities are their weapons, abilities and buffs and
+            // the galaxy's fixed part.
+            int units = 0;
+            double meanTickMs = 0.0;
+            std::vector<std::pair<std::string, double>> stepMs;
+        };
+
+        std::vector<CurvePoint>& CurvePoints()
+        {
+            static std::vector<CurvePoint> points;
+            return points;
+        }
+
+        std::string StepName(const char16_t* name)
+        {
+            std::string narrow;
+            for (const char16_t* c = name; *c != 0; ++c)
+            {
+                narrow.push_back(char(*c));
+            }
+            return narrow;
+        }
+
         void BM_GalaxyTickCurve(benchmark::State& state)
         {
             // The entity pools hold one full scene: the shared one goes first.
@@ -438,6 +496,8 @@ namespace Kvar
             Bench::StepClock steps(false);
             galaxy.GetSystems()->SetTickObserver(&steps);
             const int entities = scene.CountEntities();
+            const GeneratedGalaxy::Made& made = scene.GetMade();
+            const int units = made.capitalShips + made.frigates + made.squads + made.fighters + made.mines;
             double total = 0.0;
             int ticks = 0;
             for (auto _ : state)
@@ -446,13 +506,100 @@ namespace Kvar
                 ++ticks;
             }
             galaxy.GetSystems()->SetTickObserver(nullptr);
-            const double meanMs = 1000.0 * total / double(std::max(ticks, 1));
+            ticks = std::max(ticks, 1);
+            const double meanMs = 1000.0 * total / double(ticks);
             state.counters["entities"] = double(entities);
+            state.counters["units"] = double(units);
             state.counters["meanTick_ms"] = meanMs;
-            state.counters["meanTickPerThousand_ms"] = meanMs * 1000.0 / double(std::max(entities, 1));
-            std::printf("curve (%s): %d%% of the units, %d entities, mean tick %.3f ms over %d ticks\n",
-                        spread ? "spread" : "parked", percent, entities, meanMs, ticks);
+            state.counters["meanTickPerThousandUnits_ms"] = meanMs * 1000.0 / double(std::max(units, 1));
+            std::printf("curve (%s): %d%% of the units, %d entities, %d units, mean tick %.3f ms over %d ticks\n",
+                        spread ? "spread" : "parked", percent, entities, units, meanMs, ticks);
+            scene.PrintEntityCounts("in the scene");
             steps.Print(total, ticks);
+            std::fflush(stdout);
+            CurvePoint point{spread, percent, entities, units, meanMs, {}};
+            for (const Bench::StepClock::Total& step : steps.GetTotals())
+            {
+                point.stepMs.emplace_back(StepName(step.name), 1000.0 * step.seconds / double(ticks));
+            }
+            CurvePoints().push_back(std::move(point));
+        }
+
+        // The curve of each kind of scene, once all its points ran. The whole
+        // tick per thousand entities mixes in the galaxy's fixed part, and
+        // the mean per thousand units its fixed cost: what shows whether the
+        // cost grows linearly is the time each thousand units adds from one
+        // point to the next, and each step's time per thousand units.
+        void PrintCurves()
+        {
+            for (const bool spread : {true, false})
+            {
+                std::vector<CurvePoint> points;
+                for (const CurvePoint& point : CurvePoints())
+                {
+                    if (point.spread == spread)
+                    {
+                        points.push_back(point);
+                    }
+                }
+                if (points.empty())
+                {
+                    continue;
+                }
+                std::sort(points.begin(), points.end(),
+                          [](const CurvePoint& a, const CurvePoint& b) { return a.units < b.units; });
+                std::printf("\nthe curve (%s): mean tick against the units\n", spread ? "spread" : "parked");
+                std::printf("  %7s %9s %7s %6s %9s %14s %16s\n", "percent", "entities", "units", "other", "tick ms",
+                            "us a 1k units", "us each 1k adds");
+                for (size_t i = 0; i < points.size(); ++i)
+                {
+                    const CurvePoint& point = points[i];
+                    const double perThousand = 1000.0 * point.meanTickMs / (double(std::max(point.units, 1)) / 1000.0);
+                    std::printf("  %6d%% %9d %7d %6d %9.3f %14.2f", point.percent, point.entities, point.units,
+                                point.entities - point.units, point.meanTickMs, perThousand);
+                    if (i > 0 && point.units > points[i - 1].units)
+                    {
+                        const double added = 1000.0 * (point.meanTickMs - points[i - 1].meanTickMs) /
+                                             (double(point.units - points[i - 1].units) / 1000.0);
+                        std::printf(" %16.2f", added);
+                    }
+                    std::printf("\n");
+                }
+                std::printf("  each step, us a tick per thousand units (steps under 1%% of every tick left out):\n");
+                std::printf("  %-18s", "step");
+                for (const CurvePoint& point : points)
+                {
+                    std::printf(" %7d%%", point.percent);
+                }
+                std::printf("\n");
+                for (size_t s = 0; s < points.front().stepMs.size(); ++s)
+                {
+                    const std::string& name = points.front().stepMs[s].first;
+                    bool isShown = false;
+                    for (const CurvePoint& point : points)
+                    {
+                        for (const auto& [stepName, ms] : point.stepMs)
+                        {
+                            isShown = isShown || (stepName == name && ms >= 0.01 * point.meanTickMs);
+                        }
+                    }
+                    if (!isShown)
+                    {
+                        continue;
+                    }
+                    std::printf("  %-18s", name.c_str());
+                    for (const CurvePoint& point : points)
+                    {
+                        double ms = 0.0;
+                        for (const auto& [stepName, stepMs] : point.stepMs)
+                        {
+                            ms += stepName == name ? stepMs : 0.0;
+                        }
+                        std::printf(" %8.2f", 1000.0 * ms / (double(std::max(point.units, 1)) / 1000.0));
+                    }
+                    std::printf("\n");
+                }
+            }
             std::fflush(stdout);
         }
 
@@ -487,6 +634,7 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
+    Kvar::PrintCurves();
     // A run that leaves out the teardown still ends the scene here, before
     // the globals the galaxy's release uses are destroyed.
     Kvar::SceneHolder().reset();
