@@ -22,30 +22,50 @@
 //   valgrind --tool=callgrind --branch-sim=yes MotionBench
 //     --benchmark_filter='BM_MotionTick/1$' --benchmark_min_time=0.01
 // (the end states' 200 ticks, then one measured tick after the 20 of
-// warm-up, with the scenes' making): 4.37 G instructions and 11.7 M
-// mispredicted conditional branches (callgrind's model), from 4.90 G and
-// 18.0 M before the changes below.
+// warm-up, with the scenes' making): 4.09 G instructions, 12.4 M
+// mispredicted conditional branches and 81 M indirect calls (5.4 M of
+// them mispredicted) in callgrind's model, from 4.37 G, 12.7 M and 121 M
+// (6.8 M) before the last two changes below (the same build's flags; an
+// earlier build gave 11.7 M mispredictions at 4.37 G), and 4.90 G and
+// 18.0 M before all of them.
 // Where it stands: on a quiet machine, pinned to one core, 3.27 ms a tick
 // with the look-ahead every tick and 2.02 ms on every tenth before the
-// changes below; at a load of about 30 the old and new binaries run in
-// turn measured 4.85 and 3.94 ms of CPU a tick (every tenth: 3.35 and
-// 2.47), a fifth less. Done: the box test works out its axes four lanes at
-// a time (the boxes' six rows first, which part most of the pairs it
-// parts, then the nine cross products) and folds the gaps without a jump
-// per axis; the sphere-outside-box pre-test runs without branches; the
+// box test's and the bubbles' changes below; at a load of about 30 the
+// binaries before and after them, run in turn, measured 4.85 and 3.94 ms
+// of CPU a tick (every tenth: 3.35 and 2.47), a fifth less. The last two
+// changes (the members read once per bubble, the spheres first): with
+// every core of 4-7 busy (load 15 to 25), the binaries before and after,
+// run in turn on core 6 (medians of five repetitions, five rounds), took
+// 2.84 and 2.46 ms of CPU a tick (every tenth: 1.77 and 1.67), and in a
+// round with a busier core 4.11 and 3.47: some 13 % less, which brings a
+// quiet machine's 3.1-3.3 ms to about 2.7-2.9 ms. Done: the box test
+// works out its axes four lanes at a time (the boxes' six rows first,
+// which part most of the pairs it parts, then the nine cross products) and
+// folds the gaps without a jump per axis; the sphere-outside-box pre-test
+// runs without branches and a box's enclosing radius is kept with it; the
 // bubble build keeps its bubbles' spheres side by side, tests a ship
 // against sixteen at a time and visits the touched ones through a bit
 // mask; a bubble's pairs are resolved from an array on the stack instead
-// of a pooled copy of its members; Vector3's and Matrix33's small members
-// (normalising, Transform, the rows, the product, the orientations) are
-// inline in their headers, as is GalaxyPosition's in-sector check; the
-// steering looks up the linear acceleration once. What is left: the
-// steering's own arithmetic and its sine, cosine and arc cosine calls
-// (some 1,400 instructions a ship), the virtual interface look-ups of
-// every step (a sixth of the time, mostly first touches of the other
-// entity of a pair), and the look-ahead's choice of the nearest obstacle,
-// whose jumps follow the scene. The end states printed first must stay as
-// they are.
+// of a pooled copy of its members, each member's spatial side and radius
+// read once, and the pairs whose spheres are apart (nearly nine in ten) are
+// passed over before any look-up of their interfaces; the look-ahead reads
+// each member's place, radius and collision side once for all the movers
+// of its bubble, and asks the path's sphere (which three in four pairs
+// pass) before the collide check, that only where a volume test follows;
+// Vector3's and Matrix33's small members (normalising, Transform, the
+// rows, the product, the orientations) are inline in their headers, as is
+// GalaxyPosition's in-sector check; the steering looks up the linear
+// acceleration once. Tried and left out: reading a resolving mover's
+// place once per run of pairs (more instructions and mispredictions, not
+// fewer) and folding the look-ahead's sphere tests into a bit mask before
+// visiting the pairs (half a million fewer mispredictions, 40 M more
+// instructions: a wash). What is left: the steering's own arithmetic and
+// its sine, cosine and arc cosine calls (some 1,400 instructions a ship,
+// a third of the run), the look-ahead's volume tests (about 4,200 a tick,
+// 1,800 of them reaching the axes) and its choice of the nearest
+// obstacle, whose jumps follow the scene, and the virtual interface
+// look-ups of the steps that remain (mostly first touches of the other
+// entity of a pair). The end states printed first must stay as they are.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Render/Mesh/Mesh.h"

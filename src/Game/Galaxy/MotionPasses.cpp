@@ -20,13 +20,6 @@ namespace Kvar::MotionPasses
 {
     namespace
     {
-        float SurfaceDistance(const Entity& a, const Entity& b)
-        {
-            const ISpatial* sa = a.GetISpatialPtr();
-            const ISpatial* sb = b.GetISpatialPtr();
-            return sa->GetPosition().GetVectorTo(sb->GetPosition()).GetLength() - sa->GetRadius() - sb->GetRadius();
-        }
-
         void UpdateVolumes(Entity& entity)
         {
             if (ICollidable* collidable = entity.GetICollidablePtr())
@@ -78,8 +71,24 @@ namespace Kvar::MotionPasses
         // The same with the members left in an array on the stack instead
         // of a pooled list. The movers lead the bubble and are taken out in
         // its order, so the one taken out is nearly always the first left:
-        // the array then only starts one further on.
+        // the array then only starts one further on. Each member's spatial
+        // side and radius are read once (a push moves an entity but changes
+        // neither), so that the spheres' test, which parts most pairs,
+        // needs no look-up of the pair's interfaces.
         constexpr int STACKED_MEMBERS = 256;
+
+        struct ResolvingMember
+        {
+            Entity* entity;
+            const ISpatial* spatial;
+            float radius;
+        };
+
+        ResolvingMember ReadResolvingMember(Entity* entity)
+        {
+            const ISpatial* spatial = entity->GetISpatialPtr();
+            return ResolvingMember{entity, spatial, spatial != nullptr ? spatial->GetRadius() : 0.0f};
+        }
 
         void ResolveBubble(const CollisionBubble& bubble)
         {
@@ -89,8 +98,12 @@ namespace Kvar::MotionPasses
                 ResolveBubbleThroughCopy(bubble);
                 return;
             }
-            Entity* left[STACKED_MEMBERS];
-            std::copy(bubble.m_entities.begin(), bubble.m_entities.end(), left);
+            ResolvingMember left[STACKED_MEMBERS];
+            int filled = 0;
+            for (Entity* member : bubble.m_entities)
+            {
+                left[filled++] = ReadResolvingMember(member);
+            }
             int first = 0;
             for (Entity* mover : bubble.m_entities)
             {
@@ -103,10 +116,11 @@ namespace Kvar::MotionPasses
                     continue;
                 }
                 int taken = first;
-                while (taken < count && left[taken] != mover)
+                while (taken < count && left[taken].entity != mover)
                 {
                     ++taken;
                 }
+                const ResolvingMember self = taken < count ? left[taken] : ReadResolvingMember(mover);
                 if (taken < count)
                 {
                     // The members before it move up one place, in order.
@@ -115,13 +129,151 @@ namespace Kvar::MotionPasses
                 }
                 for (int i = first; i < count; ++i)
                 {
-                    TestAndResolve(*mover, *left[i]);
+                    const ResolvingMember& other = left[i];
+                    if (self.spatial != nullptr && other.spatial != nullptr &&
+                        ICollidable::AreSpheresApart(self.spatial->GetPosition(), self.radius,
+                                                     other.spatial->GetPosition(), other.radius))
+                    {
+                        continue;
+                    }
+                    TestAndResolve(*mover, *other.entity);
                 }
             }
         }
 
+        // The nearest obstacle on one mover's path among those it is shown.
+        // Once one is found only a nearer one can take its place, so the
+        // volume test (the pass's dearest step) is skipped for the others
+        // unless it could draw from the deterministic stream.
+        class NearestObstacle
+        {
+        public:
+            NearestObstacle(const Entity& mover, const ICollidable& collidable, const ISpatial& spatial)
+                : m_mover(mover), m_collidable(collidable), m_position(spatial.GetPosition()), m_radius(spatial.GetRadius())
+            {
+            }
+
+            // The index names the obstacle to the caller.
+            void Consider(const ICollidable::PathObstacle& other, int index)
+            {
+                // The sphere test comes first: it parts most pairs and, like
+                // the collide check (a chain of look-ups, asked last), never
+                // draws, so their order is free.
+                if (other.entity == &m_mover || other.collidable == nullptr || !m_collidable.IsPathSphereReaching(other))
+                {
+                    return;
+                }
+                if (m_found)
+                {
+                    const float distance = SurfaceDistance(other);
+                    const bool isNearer = distance < m_nearestDistance;
+                    if ((isNearer || m_collidable.MayPathVolumeTestDraw(m_position, other)) &&
+                        m_collidable.CanCollideWith(other.entity) &&
+                        m_collidable.IsPathVolumeBlocked(m_position, other) && isNearer)
+                    {
+                        m_nearest = index;
+                        m_nearestDistance = distance;
+                    }
+                }
+                else if (m_collidable.CanCollideWith(other.entity) && m_collidable.IsPathVolumeBlocked(m_position, other))
+                {
+                    m_found = true;
+                    m_nearest = index;
+                    m_nearestDistance = SurfaceDistance(other);
+                }
+            }
+
+            bool HasNearest() const { return m_found; }
+            int GetNearest() const { return m_nearest; }
+
+        private:
+            float SurfaceDistance(const ICollidable::PathObstacle& other) const
+            {
+                return m_position.GetVectorTo(*other.position).GetLength() - m_radius - other.radius;
+            }
+
+            const Entity& m_mover;
+            const ICollidable& m_collidable;
+            const GalaxyPosition& m_position;
+            float m_radius;
+            bool m_found = false;
+            int m_nearest = 0;
+            float m_nearestDistance = 0.0f;
+        };
+
+        // The members but the orbit body, in the bubble's order, read once
+        // for all its movers: held on the stack up to STACKED_MEMBERS, and
+        // past that read again for each mover.
+        class LookAheadMembers
+        {
+        public:
+            LookAheadMembers(const CollisionBubble& bubble, const Entity& orbitBody)
+                : m_bubble(bubble), m_orbitBody(orbitBody), m_stacked(bubble.m_entities.Size() <= STACKED_MEMBERS)
+            {
+                if (!m_stacked)
+                {
+                    return;
+                }
+                for (Entity* member : bubble.m_entities)
+                {
+                    if (member != &orbitBody)
+                    {
+                        m_entities[m_count] = member;
+                        m_obstacles[m_count] = ICollidable::ReadPathObstacle(*member);
+                        ++m_count;
+                    }
+                }
+            }
+
+            void ShowTo(NearestObstacle& nearest) const
+            {
+                if (m_stacked)
+                {
+                    for (int i = 0; i < m_count; ++i)
+                    {
+                        nearest.Consider(m_obstacles[i], i);
+                    }
+                    return;
+                }
+                int index = 0;
+                for (Entity* member : m_bubble.m_entities)
+                {
+                    if (member != &m_orbitBody)
+                    {
+                        nearest.Consider(ICollidable::ReadPathObstacle(*member), index);
+                    }
+                    ++index;
+                }
+            }
+
+            Entity* GetEntity(int index) const
+            {
+                if (m_stacked)
+                {
+                    return m_entities[index];
+                }
+                auto it = m_bubble.m_entities.begin();
+                for (int i = 0; i < index; ++i)
+                {
+                    ++it;
+                }
+                return *it;
+            }
+
+        private:
+            const CollisionBubble& m_bubble;
+            const Entity& m_orbitBody;
+            const bool m_stacked;
+            int m_count = 0;
+            Entity* m_entities[STACKED_MEMBERS];
+            ICollidable::PathObstacle m_obstacles[STACKED_MEMBERS];
+        };
+
         void LookAhead(const CollisionBubble& bubble, Entity& orbitBody, bool bodyIsObstacle)
         {
+            const LookAheadMembers members(bubble, orbitBody);
+            const ICollidable::PathObstacle body = ICollidable::ReadPathObstacle(orbitBody);
+            constexpr int BODY = -1;
             for (Entity* mover : bubble.m_entities)
             {
                 if (mover->GetIMovePtr() == nullptr)
@@ -129,53 +281,21 @@ namespace Kvar::MotionPasses
                     break;
                 }
                 const IRigidBody* rb = mover->GetIRigidBodyPtr();
-                if (rb == nullptr || rb->GetLinearVelocity().GetLengthSquared() <= 1.0f ||
-                    mover->GetICollidablePtr() == nullptr)
+                const ICollidable* collidable = mover->GetICollidablePtr();
+                if (rb == nullptr || rb->GetLinearVelocity().GetLengthSquared() <= 1.0f || collidable == nullptr)
                 {
                     continue;
                 }
-                Entity* nearest = nullptr;
-                float nearestDistance = 0.0f;
-                // The nearest obstacle on the path. Once one is found, only a
-                // nearer one can take its place, so the path test (the pass's
-                // dearest step) is skipped for the others unless it could draw
-                // from the deterministic stream.
-                auto consider = [&](Entity& other) {
-                    if (&other == mover)
-                    {
-                        return;
-                    }
-                    if (nearest != nullptr)
-                    {
-                        const float distance = SurfaceDistance(*mover, other);
-                        const bool isNearer = distance < nearestDistance;
-                        if ((isNearer || ICollidable::MayPathTestDraw(*mover, other)) &&
-                            ICollidable::IsPathBlockedBy(*mover, other) && isNearer)
-                        {
-                            nearest = &other;
-                            nearestDistance = distance;
-                        }
-                    }
-                    else if (ICollidable::IsPathBlockedBy(*mover, other))
-                    {
-                        nearest = &other;
-                        nearestDistance = SurfaceDistance(*mover, other);
-                    }
-                };
-                for (Entity* other : bubble.m_entities)
-                {
-                    if (other != &orbitBody)
-                    {
-                        consider(*other);
-                    }
-                }
+                NearestObstacle nearest(*mover, *collidable, *mover->GetISpatialPtr());
+                members.ShowTo(nearest);
                 if (bodyIsObstacle)
                 {
-                    consider(orbitBody);
+                    nearest.Consider(body, BODY);
                 }
-                if (nearest != nullptr)
+                if (nearest.HasNearest())
                 {
-                    ICollidable::AvoidObstacle(*nearest, *mover);
+                    const int found = nearest.GetNearest();
+                    ICollidable::AvoidObstacle(found == BODY ? orbitBody : *members.GetEntity(found), *mover);
                 }
             }
         }

@@ -78,29 +78,35 @@ namespace Kvar
             return outside > radius * radius;
         }
 
-        bool AreBoxesApart(const OrientedBox& a, const OrientedBox& b)
+        // The radii are the boxes' enclosing spheres' (CollisionBox::radius).
+        bool AreBoxesApart(const OrientedBox& a, float radiusA, const OrientedBox& b, float radiusB)
         {
             const float distanceSquared = (b.m_Center - a.m_Center).GetLengthSquared();
             if (distanceSquared <= 1.0f)
             {
                 return false;
             }
-            const float radiusA = a.m_HalfExtents.GetLength();
-            const float radiusB = b.m_HalfExtents.GetLength();
             const float reach = radiusA + radiusB;
             // A small margin keeps rounding in the rows from rejecting a touch.
             return distanceSquared > reach * reach || IsSphereOutsideBox(a, b.m_Center, radiusB * 1.001f + 0.01f) ||
                    IsSphereOutsideBox(b, a.m_Center, radiusA * 1.001f + 0.01f);
         }
 
-        bool AreBoxesOverlapping(const OrientedBox& a, const OrientedBox& b, Vector3& push, float& depth)
+        bool AreBoxesOverlapping(const CollisionBox& boxA, const CollisionBox& boxB, const Vector3& offset, Vector3& push,
+                                 float& depth)
         {
-            if (AreBoxesApart(a, b))
+            const OrientedBox a(boxA.centre, boxA.halfExtents, boxA.orientation);
+            const OrientedBox b(offset + boxB.centre, boxB.halfExtents, boxB.orientation);
+            if (AreBoxesApart(a, boxA.radius, b, boxB.radius))
             {
                 return false;
             }
             return OrientedBox::IsOverlapping(a, b, g_Core.GetDeterministicRandomStream(), push, depth);
         }
+
+        // The gap between two spheres whose centres are distance apart;
+        // TestCollision and its pre-test must work it out alike.
+        float SphereGap(float distance, float radiusA, float radiusB) { return distance - (radiusA + radiusB); }
 
         // Turned into galaxy axes by the orientation (row-vector product).
         Vector3 Turned(Vector3 v, const Matrix33& orientation)
@@ -136,6 +142,7 @@ namespace Kvar
                 const Vector3& low = mesh->GetData().GetMinBoundingExtents();
                 const Vector3& high = mesh->GetData().GetMaxBoundingExtents();
                 m_box.halfExtents = (high - low) * 0.5f;
+                m_box.radius = m_box.halfExtents.GetLength();
                 m_box.centre = Turned((high + low) * 0.5f, orientation);
                 m_box.orientation = orientation;
             }
@@ -182,6 +189,7 @@ namespace Kvar
         }
         m_pathBox.orientation = Matrix33::CreateOrientation(e, orientation.GetUp());
         m_pathBox.halfExtents.z += stretch / 2.0f;
+        m_pathBox.radius = m_pathBox.halfExtents.GetLength();
         m_pathBox.centre = Turned(m_box.centre, m_pathBox.orientation) + e * (stretch / 2.0f);
     }
 
@@ -190,27 +198,27 @@ namespace Kvar
         const ICollidable* a = mover.GetICollidablePtr();
         const ICollidable* b = other.GetICollidablePtr();
         const Vector3 offset = PositionOf(mover).GetVectorTo(PositionOf(other));
-        const OrientedBox boxA(a->m_box.centre, a->m_box.halfExtents, a->m_box.orientation);
-        const OrientedBox boxB(offset + b->m_box.centre, b->m_box.halfExtents, b->m_box.orientation);
-        return AreBoxesOverlapping(boxA, boxB, push, depth);
+        return AreBoxesOverlapping(a->m_box, b->m_box, offset, push, depth);
     }
 
     bool ICollidable::TestCollision(Vector3& normal, Entity& other, Entity& mover, Vector3& push)
     {
         const ICollidable* moverCollidable = mover.GetICollidablePtr();
-        if (moverCollidable == nullptr || !moverCollidable->CanCollideWith(&other) || other.GetICollidablePtr() == nullptr)
+        if (moverCollidable == nullptr || other.GetICollidablePtr() == nullptr)
         {
             return false;
         }
         Vector3 n = PositionOf(other).GetVectorTo(PositionOf(mover));
         const float length = n.GetLength();
-        n = length > 0.0f ? n / length : -OrientationOf(other).GetForward();
-        normal = n;
-        const float d = length - (RadiusOf(mover) + RadiusOf(other));
-        if (d > 0.0f)
+        const float d = SphereGap(length, RadiusOf(mover), RadiusOf(other));
+        // Spheres apart part most of a bubble's pairs: the collide check (a
+        // chain of look-ups) and the normal's division wait for the others.
+        if (d > 0.0f || !moverCollidable->CanCollideWith(&other))
         {
             return false;
         }
+        n = length > 0.0f ? n / length : -OrientationOf(other).GetForward();
+        normal = n;
         if (!IsPlanetOrStar(other))
         {
             Vector3 boxPush;
@@ -227,6 +235,12 @@ namespace Kvar
         }
         push = n * d;
         return true;
+    }
+
+    bool ICollidable::AreSpheresApart(const GalaxyPosition& mover, float moverRadius, const GalaxyPosition& other,
+                                      float otherRadius)
+    {
+        return SphereGap(other.GetVectorTo(mover).GetLength(), moverRadius, otherRadius) > 0.0f;
     }
 
     void ICollidable::ResolveCollision(Entity& other, const Vector3& push, Entity& mover, const Vector3& normal)
@@ -351,41 +365,66 @@ namespace Kvar
     bool ICollidable::IsPathBlockedBy(const Entity& mover, const Entity& other)
     {
         const ICollidable* m = mover.GetICollidablePtr();
-        const ICollidable* o = other.GetICollidablePtr();
-        if (m == nullptr || o == nullptr || !m->CanCollideWith(&other))
+        if (m == nullptr || other.GetICollidablePtr() == nullptr || !m->CanCollideWith(&other))
         {
             return false;
         }
-        const float reach = m->m_pathSphereRadius + RadiusOf(other);
-        if (m->m_pathSphereCentre.GetVectorTo(PositionOf(other)).GetLengthSquared() > reach * reach)
-        {
-            return false;
-        }
-        const Vector3 offset = PositionOf(mover).GetVectorTo(PositionOf(other));
-        if (IsPlanetOrStar(other))
-        {
-            const Capsule capsule(m->m_pathCapsule.start, m->m_pathCapsule.end, m->m_pathCapsule.radius);
-            return capsule.IsOverlappingSphere(Sphere(offset, RadiusOf(other)));
-        }
-        const OrientedBox path(m->m_pathBox.centre, m->m_pathBox.halfExtents, m->m_pathBox.orientation);
-        const OrientedBox box(offset + o->m_box.centre, o->m_box.halfExtents, o->m_box.orientation);
-        Vector3 push;
-        float depth = 0.0f;
-        return AreBoxesOverlapping(path, box, push, depth);
+        const PathObstacle obstacle = ReadPathObstacle(other);
+        return obstacle.collidable != nullptr && m->IsPathSphereReaching(obstacle) &&
+               m->IsPathVolumeBlocked(PositionOf(mover), obstacle);
     }
 
     bool ICollidable::MayPathTestDraw(const Entity& mover, const Entity& other)
     {
         const ICollidable* m = mover.GetICollidablePtr();
-        const ICollidable* o = other.GetICollidablePtr();
-        if (m == nullptr || o == nullptr || IsPlanetOrStar(other))
+        if (m == nullptr || other.GetICollidablePtr() == nullptr)
+        {
+            return false;
+        }
+        const PathObstacle obstacle = ReadPathObstacle(other);
+        return obstacle.collidable != nullptr && m->MayPathVolumeTestDraw(PositionOf(mover), obstacle);
+    }
+
+    ICollidable::PathObstacle ICollidable::ReadPathObstacle(const Entity& entity)
+    {
+        const ISpatial* spatial = entity.GetISpatialPtr();
+        if (spatial == nullptr)
+        {
+            return PathObstacle{&entity, nullptr, nullptr, 0.0f, false};
+        }
+        return PathObstacle{&entity, entity.GetICollidablePtr(), &spatial->GetPosition(), spatial->GetRadius(),
+                            IsPlanetOrStar(entity)};
+    }
+
+    bool ICollidable::IsPathSphereReaching(const PathObstacle& other) const
+    {
+        const float reach = m_pathSphereRadius + other.radius;
+        return !(m_pathSphereCentre.GetVectorTo(*other.position).GetLengthSquared() > reach * reach);
+    }
+
+    bool ICollidable::IsPathVolumeBlocked(const GalaxyPosition& position, const PathObstacle& other) const
+    {
+        const Vector3 offset = position.GetVectorTo(*other.position);
+        if (other.isPlanetOrStar)
+        {
+            const Capsule capsule(m_pathCapsule.start, m_pathCapsule.end, m_pathCapsule.radius);
+            return capsule.IsOverlappingSphere(Sphere(offset, other.radius));
+        }
+        Vector3 push;
+        float depth = 0.0f;
+        return AreBoxesOverlapping(m_pathBox, other.collidable->m_box, offset, push, depth);
+    }
+
+    bool ICollidable::MayPathVolumeTestDraw(const GalaxyPosition& position, const PathObstacle& other) const
+    {
+        if (other.isPlanetOrStar)
         {
             return false;
         }
         // The box test draws when the centres are within 1 of each other; the
         // margin keeps this answer on the safe side of its rounding.
-        const Vector3 offset = PositionOf(mover).GetVectorTo(PositionOf(other));
-        return (offset + o->m_box.centre - m->m_pathBox.centre).GetLengthSquared() <= 4.0f;
+        const Vector3 offset = position.GetVectorTo(*other.position);
+        return (offset + other.collidable->m_box.centre - m_pathBox.centre).GetLengthSquared() <= 4.0f;
     }
 
     void ICollidable::AvoidObstacle(Entity& obstacle, Entity& mover)

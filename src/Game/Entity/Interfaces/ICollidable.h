@@ -29,6 +29,9 @@ namespace Kvar
         Vector3 centre;
         Vector3 halfExtents;
         Matrix33 orientation{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        // The length of halfExtents, kept with them: the sphere that encloses
+        // the box, which parts most pairs before the axis test.
+        float radius = 0.0f;
     };
 
     class ICollidable
@@ -48,14 +51,42 @@ namespace Kvar
         void UpdateCollisionVolumes();
 
         // The overlap test of mover against other: the unit normal from other
-        // towards mover, and the push that parts them (mover by -push).
+        // towards mover, and the push that parts them (mover by -push); neither
+        // is written when the bounding spheres are apart.
         static bool TestCollision(Vector3& normal, Entity& other, Entity& mover, Vector3& push);
+        // TestCollision's first step, which parts most pairs: when it holds
+        // of the two entities' positions and radii, TestCollision is false.
+        static bool AreSpheresApart(const GalaxyPosition& mover, float moverRadius, const GalaxyPosition& other,
+                                    float otherRadius);
         static void ResolveCollision(Entity& other, const Vector3& push, Entity& mover, const Vector3& normal);
         static void MoveBy(Entity& entity, const Vector3& offset);
         // The reaction of entity to the obstacle; normal points from the
         // obstacle towards the entity.
         static void OnCollision(Entity& obstacle, Entity& entity, const Vector3& normal);
         static bool IsPathBlockedBy(const Entity& mover, const Entity& other);
+
+        // What the path test reads of an obstacle. The look-ahead reads each
+        // member of a bubble once for all the bubble's movers instead of once
+        // a pair; nothing moves while it looks, so the reading stays true.
+        // A null collidable never blocks.
+        struct PathObstacle
+        {
+            const Entity* entity;
+            const ICollidable* collidable;
+            const GalaxyPosition* position;
+            float radius;
+            bool isPlanetOrStar;
+        };
+        static PathObstacle ReadPathObstacle(const Entity& entity);
+        // IsPathBlockedBy in its steps, from the mover's side (its position
+        // given). The sphere around the path is the cheap test that parts
+        // most pairs and never draws; the swept volume's test is dear and
+        // may draw (MayPathVolumeTestDraw). The path blocks when the other
+        // can be collided with (CanCollideWith), reaches into the sphere and
+        // meets the volume; the first two may be asked in either order.
+        bool IsPathSphereReaching(const PathObstacle& other) const;
+        bool IsPathVolumeBlocked(const GalaxyPosition& position, const PathObstacle& other) const;
+        bool MayPathVolumeTestDraw(const GalaxyPosition& position, const PathObstacle& other) const;
         // Whether IsPathBlockedBy may draw from the deterministic stream (the
         // box test of two boxes whose centres nearly meet); false only when it
         // certainly does not, so a caller may skip a test it needs no answer

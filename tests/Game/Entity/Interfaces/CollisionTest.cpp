@@ -405,6 +405,43 @@ namespace Kvar::CollisionTests
             EXPECT_EQ(a.GetMoveSegmentCount(), 2);
         }
 
+        // The look-ahead reads a bubble's members once for all its movers,
+        // on the stack up to a capacity and again for each mover beyond it:
+        // either way the ship in the way, listed after a resting crowd beside
+        // the path, is the one avoided, by the same detour.
+        TEST(CollisionTest, LookingAheadPastACrowdOfAnySizeAvoidsTheSameShip)
+        {
+            std::vector<Vector3> detours;
+            for (const int crowd : {0, 20, 300})
+            {
+                SCOPED_TRACE(crowd);
+                CollisionWorld w;
+                TestEntity& a = w.Make(Frigate | MOVER, 100.0f, Vector3());
+                for (int i = 0; i < crowd; ++i)
+                {
+                    w.Make(Frigate | MOVER, 1.0f, Vector3(0.0f, 150.0f, 300.0f), false);
+                }
+                TestEntity& b = w.Make(Frigate | MOVER, 100.0f, Vector3(0.0f, 0.0f, 600.0f), false);
+                a.PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+                a.SetLinearVelocity(Vector3(0.0f, 0.0f, 500.0f));
+                a.IRigidBody::Integrate(0.0f);
+                {
+                    CollisionBubbleListType bubbles;
+                    w.star.BuildCollisionBubbles(bubbles);
+                    ASSERT_EQ(bubbles.Size(), 1);
+                    EXPECT_EQ(bubbles.begin()->m_entities.Size(), crowd + 2);
+                }
+                w.world.MotionStep(0.01f, true);
+                ASSERT_TRUE(a.IsOnCollisionSegment());
+                EXPECT_EQ(a.GetFirstMoveSegment()->m_collisionTarget, &b);
+                detours.push_back(a.GetFirstMoveSegment()->m_offset);
+            }
+            for (const Vector3& detour : detours)
+            {
+                EXPECT_EQ(detour, detours.front());
+            }
+        }
+
         // The look-ahead skips the path test of a ship no nearer than the
         // obstacle it has already found: whichever order the bubble lists
         // them in, the nearest ship in the way is the one avoided, and a
