@@ -1184,6 +1184,29 @@ subs = [('healthOnColonize 0.500000', 'healthOnColonize 200.000000'),
         ('minSendRaidTime 900.000000', 'minSendRaidTime 240.000000'), ('maxSendRaidTime 1500.000000', 'maxSendRaidTime 480.000000'),
         (RAID_NOBODY, RAID_FLEETS)] + [
         ('raidStrengthThreshold:%d 0.000000' % i, 'raidStrengthThreshold:%d %s' % (i, f(t))) for i, t in enumerate([0.0, 40.0, 80.0, 160.0, 320.0])]
+# What a hit of each attack type does to each armour, as a factor of the
+# weapon's damage (the fixture's table is a test pattern: read as factors,
+# its zeros and negative values left beam frigates harmless against light
+# hulls, among others): each weapon is at its best against what it
+# is named for and still hurts everything else.
+ARMOURS = ['CapitalShip', 'VeryLight', 'Light', 'Medium', 'Heavy', 'VeryHeavy', 'Module', 'Pirate']
+DAMAGE_FACTORS = {'ANTIVERYLIGHT': [0.25, 2.0, 0.75, 0.5, 0.25, 0.25, 0.25, 0.75],
+                  'ANTILIGHT': [0.75, 0.75, 1.5, 1.0, 0.5, 0.5, 0.75, 1.5],
+                  'ANTIMEDIUM': [1.0, 0.5, 1.0, 1.5, 1.0, 0.75, 0.75, 1.0],
+                  'ANTIHEAVY': [1.0, 0.25, 0.75, 1.0, 1.5, 1.25, 1.0, 1.0],
+                  'ANTIVERYHEAVY': [1.5, 0.25, 0.5, 0.75, 1.25, 1.5, 1.25, 1.0],
+                  'ANTIMODULE': [0.5, 0.25, 0.5, 0.5, 0.5, 0.5, 2.0, 0.5],
+                  'COMPOSITE': [1.0] * 8,
+                  'CAPITALSHIP': [1.0, 0.5, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0],
+                  'CAPITALABILITY': [1.0] * 8}
+import re as _re_damage
+_fixture_constants = '\n'.join(read_lines(os.path.join(CORE, 'Gameplay.constants')))
+for attack, factors in DAMAGE_FACTORS.items():
+    for armour, factor in zip(ARMOURS, factors):
+        key = 'DamagePercentBonus:%s:%s ' % (attack, armour)
+        found = _re_damage.search(_re_damage.escape(key) + r'-?[0-9.]+', _fixture_constants)
+        assert found, key
+        subs.append((found.group(0), key + f(factor)))
 for style, ws in STYLE_WEIGHTS.items():
     zero = '\t\ttable-%s\n' % style + ''.join('\t\t\t%s 0\n' % e for e in ENTRIES)
     mine = '\t\ttable-%s\n' % style + ''.join('\t\t\t%s %d\n' % (e, w) for e, w in zip(ENTRIES, ws))

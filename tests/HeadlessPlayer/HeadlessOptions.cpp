@@ -106,6 +106,10 @@ namespace Kvar::Headless
             {
                 ok = number(0, 9, options.computers);
             }
+            else if (option == "--difficulty")
+            {
+                ok = number(0, 5, options.difficulty);
+            }
             else if (option == "--seed")
             {
                 ok = number(0, 2147483647, options.seed);

@@ -44,6 +44,9 @@ namespace Kvar::Headless
         int players = 2;
         // Host: computer players in the slots after the humans'.
         int computers = 0;
+        // Host: the computer players' difficulty (PlayerAIDifficulty: 0 Easy
+        // to 5 Impossible); 1, Medium, is the setup's own.
+        int difficulty = 1;
         // The deterministic stream's seed for the game this machine hosts
         // (-1: the program's own).
         int seed = -1;

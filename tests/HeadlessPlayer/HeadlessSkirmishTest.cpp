@@ -8,14 +8,16 @@
 // fresh processes, go on with the uninterrupted game's checksums to the end
 // of the repeat. The runs are played once and read by every test here.
 //
-// The uninterrupted game is four hundred seconds of game time: at the set's
-// pace every computer player settles two worlds and builds ten ships in it,
-// and a fleet meets an enemy. The repeat and the loaded games play the first
-// two hundred seconds, and the loaded games start once the repeat has ended,
-// while the uninterrupted game plays its second half: the players mostly wait
-// on their frame pace, so the runs side by side take about as long as the
-// uninterrupted game alone. The thirty minutes of game time the README
-// describes run in an optimised build.
+// The uninterrupted game is three hundred seconds of game time. A computer
+// player takes a step every ten seconds and at Medium decides its purchases
+// only every 25 seconds; at Hard it decides them in every step, so the
+// computer players here play Hard: then each settles two worlds and builds
+// ten ships in that time, and fleets meet. The repeat and the loaded games
+// play the first two hundred seconds, and the loaded games start once the
+// repeat has ended, while the uninterrupted game plays its last third: the
+// players mostly wait on their frame pace, so the runs side by side take
+// about as long as the uninterrupted game alone. The thirty minutes of game
+// time the README describes run in an optimised build.
 
 #include "HeadlessGameRun.h"
 #include "Engine/Core/Settings.h"
@@ -41,11 +43,12 @@ namespace Kvar::Test
         constexpr int SKIRMISH_HUMANS = 1;
         constexpr int SKIRMISH_COMPUTERS = 3;
         constexpr int SKIRMISH_SEED = 20261;
+        constexpr int SKIRMISH_DIFFICULTY = 2; // Hard
         // The uninterrupted run, which the statistics are read from and
         // which saves in text along the way, and the repeat of its start,
         // which saves in binary at the same ticks; every saved game goes on
         // to the repeat's end.
-        constexpr int SKIRMISH_TICKS = 40000;
+        constexpr int SKIRMISH_TICKS = 30000;
         constexpr int REPEAT_TICKS = 20000;
         constexpr int SKIRMISH_REPORT_EVERY = 100;
         const int SAVE_TICKS[] = {5000, 10000, 15000};
@@ -106,8 +109,8 @@ namespace Kvar::Test
             std::vector<std::string> arguments = {
                 "--host", "--name", "Idle", "--data", SKIRMISH_DATA, "--scenario", SKIRMISH_SCENARIO,
                 "--players", std::to_string(SKIRMISH_HUMANS), "--computers", std::to_string(SKIRMISH_COMPUTERS),
-                "--seed", std::to_string(SKIRMISH_SEED), "--ticks", std::to_string(ticks), "--report-every",
-                std::to_string(SKIRMISH_REPORT_EVERY)};
+                "--difficulty", std::to_string(SKIRMISH_DIFFICULTY), "--seed", std::to_string(SKIRMISH_SEED),
+                "--ticks", std::to_string(ticks), "--report-every", std::to_string(SKIRMISH_REPORT_EVERY)};
             arguments.insert(arguments.end(), more.begin(), more.end());
             return player.Start(arguments, 0, {}, [saveFormat](Settings& settings) {
                 settings.SetInt(Settings::Index::SavedGameFileFormat, saveFormat);

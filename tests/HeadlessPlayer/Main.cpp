@@ -36,7 +36,8 @@
 //                         (1 to 10; 2)
 //     --computers N       host: N computer players (0 to 9; 0), in the slots after the --players
 //                         humans', each with a theme and picture drawn as a single player's
-//                         skirmish draws them, at the setup's difficulty and style (Medium, Random)
+//                         skirmish draws them, in the setup's style (Random)
+//     --difficulty D      host: the computer players' difficulty (0 Easy to 5 Impossible; 1 Medium)
 //     --seed S            host: the deterministic stream's seed (0 to 2147483647) before the
 //                         game is set up; the game's seed is the stream's (default: the program's)
 //     --scenario NAME     host: the galaxy scenario ("Random-Small"), a built-in one of the size
@@ -714,6 +715,7 @@ namespace Kvar::Headless
                 slot.status = PlayerSetupSlotStatus::AI;
                 slot.themeIndex = players.ChooseRandomTheme(i);
                 slot.pictureIndex = players.ChooseRandomPicture(i);
+                slot.aiDifficulty = m_Options.difficulty;
             }
             g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
                                       viaLobbyServer);
