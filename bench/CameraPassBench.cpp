@@ -21,20 +21,34 @@
 // walk, and each walk loads the lines of the entity a few places ahead. The
 // buff switches the mesh caches sort by are read from the entity's own copy
 // (Entity::GetViewSwitches), on the line the walk has loaded, not from the
-// buff container's switches.
+// buff container's switches. The test walk also loads each entity's mesh
+// and child parts ahead (the mesh rule starts at the mesh part's vtable
+// pointer, the icon rule's ancestor walks at the child part's parent, each
+// on a line of its own: these two loads were a third of the walk's waits),
+// the render part's hidden flag sits on the part's first line, and the walks
+// load twelve entities ahead (six left most loads still under way when
+// their entity came up); the mesh caches load each listed entity's mesh part
+// once the entity's own line is in.
 // Measure a change by instructions first, then by time, old and new binary
 // in turn on one core (the machine is shared):
 //   valgrind --tool=callgrind --dump-before='Kvar::CameraSystem::Update*'
 //     --dump-after='Kvar::CameraSystem::EndFrame*' CameraPassBench
 //     --benchmark_filter=BM_CameraPass$ --benchmark_min_time=0.000001
 // with KVAR_BENCH_SMOKE=1: the fourth part is one steady frame. Instructions
-// say little here: prefetching adds a few and saves waits. What is left is
-// still memory: each listed entity's mesh, icon, build, hyperspace and
-// shield state is asked of its parts (each on a line of its own) every
-// frame, as are the icon rule's explosion and parent chain; a flat record
-// of that state, refreshed where the simulation writes it, would leave the
-// entities untouched. A sensor pass (every 50 ticks) renews the copy: that
-// frame walks the list as before.
+// say little here: prefetching adds a few and saves waits. Medians of 5
+// (BM_CameraPass / BM_CameraPassTurning), one core of 4-7, load about 8 on
+// 8 cores: 1.99 / 3.05 ms before the mesh and child parts were loaded
+// ahead, 1.48 / 2.34 ms after; side by side at a load of 25, 2.7 / 4.0 ms
+// and 1.7 / 2.4 ms. What is left is still memory: the frustum and
+// screen-space walks ask each candidate's render radius through a virtual
+// call that reads the entity's own parts, and each listed entity's mesh,
+// icon, build, hyperspace and shield state is asked of its parts (each on
+// a line of its own) every frame, as are the icon rule's explosion flag
+// and parent chain; a flat record of that state (the mesh threshold, the
+// hidden, docked and explosion flags, the mesh and its category, the
+// render radius), refreshed where the simulation writes it, would leave
+// the entities untouched. A sensor pass (every 50 ticks) renews the copy:
+// that frame walks the list as before.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/Galaxy.h"

@@ -289,13 +289,19 @@ namespace Kvar
         }
         const GalaxyViewDebugOptions& debugOptions = GalaxyViewDebugOptions::Get();
         // The listed entities lie scattered over the heap: each is loaded a
-        // few places ahead while the one before it is sorted (a hint only).
-        constexpr size_t AHEAD = 4;
+        // few places ahead while the ones before it are sorted, and its mesh
+        // part (a line of its own, read first) once the entity's line is in
+        // (hints only).
+        constexpr size_t AHEAD = 8;
         for (size_t i = 0; i < meshList.size(); ++i)
         {
+            if (i + 2 * AHEAD < meshList.size())
+            {
+                __builtin_prefetch(meshList[i + 2 * AHEAD]);
+            }
             if (i + AHEAD < meshList.size())
             {
-                __builtin_prefetch(meshList[i + AHEAD]);
+                __builtin_prefetch(meshList[i + AHEAD]->GetIMeshPtr());
             }
             Entity* entity = meshList[i];
             IMesh* mesh = entity->GetIMeshPtr();

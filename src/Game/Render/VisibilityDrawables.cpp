@@ -23,6 +23,7 @@ namespace Kvar
                         entity.GetIMeshPtr(),
                         entity.GetIBuildOverTimePtr(),
                         entity.GetIFleetMemberPtr(),
+                        entity.GetIChildPtr(),
                         spatial != nullptr ? &spatial->GetPosition() : nullptr,
                         kinds};
     }

@@ -20,6 +20,7 @@ namespace Kvar
 {
     class Entity;
     class IBuildOverTime;
+    class IChild;
     class IFleetMember;
     class IMainViewIcon;
     class IMesh;
@@ -50,6 +51,8 @@ namespace Kvar
             const IMesh* mesh;
             const IBuildOverTime* build;
             const IFleetMember* fleetMember;
+            // Only ever prefetched: the icon rule walks up from it.
+            const IChild* child;
             // Where the spatial part's position lay when the copy was made:
             // only ever prefetched (a squad's or a debris' basis may move),
             // the walks read the position through the part.

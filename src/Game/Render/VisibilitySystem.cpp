@@ -95,7 +95,7 @@ namespace Kvar
 
         // Far enough ahead that an entity's lines arrive while the ones
         // before it are worked on. Prefetching is a hint: it changes no result.
-        constexpr size_t PREFETCH_AHEAD = 6;
+        constexpr size_t PREFETCH_AHEAD = 12;
 
         const RenderVisibility* RecordOf(const Drawable& drawable, CameraID::Enum cameraID)
         {
@@ -115,8 +115,9 @@ namespace Kvar
             }
         }
 
-        // The walk for the tests: the entity, its render and icon parts and
-        // the record (distance, render basis).
+        // The walk for the tests: the entity, its render, mesh, child and
+        // icon parts (the mesh rule starts at the mesh part, the icon rule's
+        // ancestor walks at the child part) and both records.
         void PrefetchForTests(const std::vector<Drawable>& drawables, size_t i, CameraID::Enum cameraID)
         {
             if (i + PREFETCH_AHEAD < drawables.size())
@@ -125,9 +126,15 @@ namespace Kvar
                 const RenderVisibility* record = RecordOf(ahead, cameraID);
                 __builtin_prefetch(ahead.entity);
                 __builtin_prefetch(ahead.render);
-                __builtin_prefetch(ahead.icon);
+                __builtin_prefetch(ahead.mesh);
+                __builtin_prefetch(ahead.child);
                 __builtin_prefetch(record);
                 __builtin_prefetch(&record->m_RenderBasis);
+                if (ahead.icon != nullptr)
+                {
+                    __builtin_prefetch(ahead.icon);
+                    __builtin_prefetch(&ahead.icon->GetVisibility(cameraID));
+                }
             }
         }
 

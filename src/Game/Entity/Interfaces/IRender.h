@@ -127,11 +127,14 @@ namespace Kvar
         Entity* m_pOwnerEntity;
 
     private:
+        // On the part's first line, beside its vtable pointer: the view's
+        // walks ask every listed entity whether it is hidden, and the bases
+        // below span lines of their own.
+        bool m_IsHidden = false;
         GalaxyBasis m_PreviousBasis;
         GalaxyBasis m_CurrentBasis;
         int m_LastSampleTick = 0;
         int m_TicksPerBasisSample;
-        bool m_IsHidden = false;
         StillRenderBasis m_StillBasis;
         Visibilities m_Visibilities;
     };
