@@ -23,36 +23,55 @@
 //    unit. A largest tick is a slow step (every 50th or 100th tick) or a
 //    mass move of units; 20 ms is ten mean ticks, what a game drops
 //    unseen. The largest ticks on a shared machine are the scheduler's:
-//    read the processor times and the page faults beside them. The squads
+//    read the processor times and the page faults beside them (a fault
+//    costs 20 to 35 microseconds on these virtual machines). The squads
 //    step's largest (tick 50) is 3,000 squads joining their home wells at
 //    once: the wells' indexes had room for it made between ticks
-//    (IParent::MakeRoom), so it allocates nothing; the wells' lists still
-//    touch fresh pages (about 290 page faults). A body's knowledge
-//    classifies each arriving child once for its eleven players' views
-//    (PlayerOrbitBodyInfo::ChildFacts); each view still asks its player's
-//    friendliness and files the squad, eleven list inserts a squad. Tick
-//    50 (callgrind) executes 84 M instructions, 20 M of them the squads
-//    step and 48 M the physics every tenth tick runs (53 M at tick 60). The scene, set up at once,
-//    has every well ask for that room at its first tick, and the growth is
-//    spread over the first ticks: the clock counts it in the tick's last
-//    step, with the target notes' tables below. The "ai" step's
-//    allocations are the computer players' searches, sized at its first
-//    tick, each player's reference entities, built when first asked (ticks
-//    1 to 45: the scene fills the fighter pool, so reference fighters come
-//    from the heap), and what the computer players create (the first
-//    mission's pool block, the galaxy's record index doubling). The target
-//    notes' tables grow between ticks (TargetHolders::MakeRoom), which the
-//    clock counts in the tick's last step, the one that also takes the
-//    flushes. The "sensor" step's allocations beyond the first pass's lists
-//    are each well's counts of its children by owner, made at the first
-//    detection pass (one a well) and never grown.
+//    (IParent::MakeRoom), so it allocates nothing, and the list nodes past
+//    the full entity-list pool come from a heap chunk of system pages put
+//    in place at once (Pool), so it faults no page in (it faulted 256, 14
+//    of its 21 ms). A body's knowledge classifies each arriving child once
+//    for its eleven players' views (PlayerOrbitBodyInfo::ChildFacts); each
+//    view still asks its player's friendliness and files the squad, eleven
+//    list inserts a squad. Tick 50 (callgrind) executes about 80 M
+//    instructions, 20 M of them the squads step and 40 M the physics every
+//    tenth tick runs; a steering step asks once whether its unit is in a
+//    safe zone for the limits it reads together (the first 51 ticks: 373 M
+//    instructions, 383 M when each limit asked). The scene, set up at once,
+//    has every well ask for that room at its first tick, and a mass
+//    arrival its home wells at once; the growth is spread over the ticks
+//    that follow, one crowded well a tick (GalaxySystems::MakeRoom), as the
+//    new indexes fault their pages in: tick 50 ends with 48 faults (216
+//    when four wells grew at once).
+//    The clock counts it in the tick's last step, with the target notes'
+//    tables below. The "ai" step's allocations are the computer players'
+//    searches, sized at its first tick, each player's reference entities,
+//    built when first asked (ticks 1 to 45: the scene fills the fighter
+//    pool, so reference fighters come from the heap), and what the computer
+//    players create (the first mission's pool block, the galaxy's record
+//    index doubling). The target notes' tables grow between ticks
+//    (TargetHolders::MakeRoom), which the clock counts in the tick's last
+//    step, the one that also takes the flushes. The "sensor" step's
+//    allocations are the first pass's lists: each well keeps its counts of
+//    its children by owner from its first child on (made at set-up, one a
+//    well), so no pass walks a well's children to count them.
 //    The detection pass (every 50th tick) learns who has units at a well
 //    from those counts and the proxy sensors of the well's planets; it
 //    visits a well's units only while some unit off a planet carries a
 //    proxy sensor (none in this scene). At tick 50 (callgrind, cache
 //    simulation with an 8 MB last level) it executes 1.15 M instructions
 //    with 9.4 k last-level misses, against 2.0 M and 61 k when it visited
-//    the 64k units.
+//    the 64k units; the first pass (tick 0) 1.13 M and 11.4 k (1.68 M
+//    when it counted every well's children there).
+//    Where it stands (Release, one core of a shared machine at load 5 to
+//    6, medians of 5 runs alternated with the build before these notes):
+//    the squads step at tick 50 6.9 ms (14.2 ms when its nodes faulted in),
+//    tick 50 about 20 ms of processor time (26 to 27), the first tick's
+//    detection pass 0.7 to 4.7 ms (3.8 to 16 ms), the mean tick 1.93 ms
+//    (1.91: the instructions fell 3 %, the time within the noise). The
+//    largest tick, 24 to 31 ms (29 to 49 ms before), is now another 50th
+//    tick where a mass move of squads (10 ms) meets the physics, or the
+//    first tick, which runs on caches cold from the set-up.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

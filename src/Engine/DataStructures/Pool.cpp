@@ -132,7 +132,14 @@ namespace Kvar
         while (m_pChunks != nullptr)
         {
             Chunk* next = m_pChunks->m_pNext;
-            delete[] reinterpret_cast<unsigned char*>(m_pChunks);
+            if (m_pChunks->m_IsLargeBlock)
+            {
+                Platform::FreeLargeBlock(m_pChunks, m_pChunks->m_Bytes);
+            }
+            else
+            {
+                delete[] reinterpret_cast<unsigned char*>(m_pChunks);
+            }
             m_pChunks = next;
         }
         m_ChunkUsed = 0;
@@ -163,9 +170,16 @@ namespace Kvar
             constexpr size_t FIRST_CHUNK_ELEMENTS = 64;
             const size_t elements = std::max(FIRST_CHUNK_ELEMENTS, m_pChunks != nullptr ? m_ChunkCapacity * 2 : 0);
             const size_t bytes = sizeof(Chunk) + elements * stride;
-            Chunk* chunk = reinterpret_cast<Chunk*>(new unsigned char[bytes]);
+            // A large chunk is taken from the system's pages, all put in
+            // place at once: a mass launch or arrival that needs it would
+            // otherwise fault its fresh heap pages in one at a time, each
+            // fault on these virtual machines costing tens of microseconds.
+            void* large = bytes >= Platform::LARGE_BLOCK_BYTES ? Platform::AllocateLargeBlock(bytes) : nullptr;
+            Chunk* chunk = large != nullptr ? static_cast<Chunk*>(large)
+                                            : reinterpret_cast<Chunk*>(new unsigned char[bytes]);
             chunk->m_pNext = m_pChunks;
             chunk->m_Bytes = bytes;
+            chunk->m_IsLargeBlock = large != nullptr;
             m_pChunks = chunk;
             m_ChunkUsed = 0;
             m_ChunkCapacity = elements;

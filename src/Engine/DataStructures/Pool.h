@@ -25,7 +25,8 @@
 // for every element. Past its block the pool takes its elements from heap
 // chunks that double in size (one chunk per doubling of what it ever had out
 // beyond its block), so a mass launch that outgrows every earlier peak costs
-// a few heap calls, not one per element. Those elements go back to the heap
+// a few heap calls, not one per element; a chunk of LARGE_BLOCK_BYTES or more
+// comes from the system's pages, put in place at once. Those elements go back to the heap
 // when the pool shuts down with none of them out, or is destroyed, so they
 // are at most about twice the most it ever had out beyond its block.
 //
@@ -152,6 +153,8 @@ namespace Kvar
         {
             Chunk* m_pNext;
             size_t m_Bytes;
+            // From the system's pages (Platform/LargeBlock.h), not the heap.
+            bool m_IsLargeBlock;
         };
 
         void* AllocateBytes(size_t size);

@@ -317,10 +317,16 @@ namespace Kvar
 
     void GalaxySystems::MakeRoom()
     {
-        // A galaxy set up at once asks for every well at its first tick: the
-        // growth is spread over the ticks that follow, a few crowded wells a
-        // tick, the first asked first. Its cost goes with the children.
-        constexpr int CHILDREN_GROWN_PER_TICK = 16384;
+        // A galaxy set up at once asks for every well at its first tick, and
+        // a mass arrival asks for its home wells at once: the growth is
+        // spread over the ticks that follow, the first asked first. Its cost
+        // goes with the children: the new indexes are fresh memory, faulted
+        // in a page at a time (about 50 bytes of index a child; a fault
+        // costs tens of microseconds on these virtual machines), so a tick
+        // grows about one crowded well: ten home wells after a fleet's
+        // arrival take ten ticks, well before the squads' next mass move
+        // fifty ticks on.
+        constexpr int CHILDREN_GROWN_PER_TICK = 2048;
         int grown = 0;
         size_t done = 0;
         while (done < m_WellsWantingRoom.size() && grown < CHILDREN_GROWN_PER_TICK)

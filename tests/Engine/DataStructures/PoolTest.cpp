@@ -223,6 +223,46 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A chunk of a megabyte and more comes from the system's pages and goes
+    // back there, never to the heap (whose sanitizer allocator stops on a
+    // block it did not make), on a plain shut-down and on one that waited for
+    // its last element.
+    TEST(Pool, ChunksOfAMegabyteComeFromTheSystemsPages)
+    {
+        ReportCapture capture;
+        Pool pool(16, 2);
+        void* block[2] = {pool.Allocate<Slot16>(), pool.Allocate<Slot16>()};
+        // The chunks of 64 to 32,768 elements, then 65,536 of 16 bytes: a megabyte.
+        constexpr size_t smallChunkElements = 65472;
+        constexpr size_t count = smallChunkElements + 3000;
+        std::vector<unsigned char*> overflow;
+        for (size_t i = 0; i < count; ++i)
+        {
+            overflow.push_back(static_cast<unsigned char*>(pool.Allocate<Slot16>()));
+            std::memset(overflow.back(), int(i & 0xFF), sizeof(Slot16));
+        }
+        capture.Expect({FALLBACK});
+        for (size_t i = smallChunkElements + 1; i < count; ++i)
+        {
+            ASSERT_EQ(overflow[i], overflow[i - 1] + 16) << "one chunk serves the elements past the small ones";
+        }
+        for (size_t i = 0; i < count; ++i)
+        {
+            ASSERT_EQ(overflow[i][15], i & 0xFF);
+            pool.Free(overflow[i]);
+        }
+        unsigned char* last = static_cast<unsigned char*>(pool.Allocate<Slot16>());
+        EXPECT_EQ(last, overflow.back()) << "the last returned comes first";
+        pool.Shutdown();
+        EXPECT_EQ(pool.GetDynamicElementCount(), 1u);
+        std::memset(last, 0xEE, sizeof(Slot16));
+        pool.Free(last);
+        pool.Shutdown();
+        EXPECT_EQ(pool.GetHeapFreeListHead(), nullptr);
+        (void)block;
+        capture.ExpectNone();
+    }
+
     // An element the heap made for a type larger than a slot serves a later
     // slot-sized element; one made for a smaller type is still a whole slot.
     TEST(Pool, KeptHeapElementsAreAlwaysAWholeSlot)

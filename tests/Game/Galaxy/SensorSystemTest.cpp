@@ -192,7 +192,9 @@ namespace Kvar::Test
     // a unit that changes hands, a planet that changes hands (its star
     // shows it to the new owner), and a proxy sensor on a unit or on a
     // planet (shown to the sensor's player at the unit's planet, at the
-    // sensor planet and at its star).
+    // sensor planet and at its star). Each change comes once after a first
+    // pass and once before any pass, while the bodies' counts of their
+    // units by owner are only those kept since their first unit came.
     TEST(SensorSystem, PresenceFollowsOwnerChangesAndProxySensors)
     {
         struct Case
@@ -220,21 +222,31 @@ namespace Kvar::Test
         };
         for (const Case& c : cases)
         {
-            SCOPED_TRACE(c.name);
-            ReportCapture capture;
+            for (const bool changeFirst : {false, true})
             {
-                SensorScene s;
-                // The first pass finds the bodies' units as they were set up.
-                s.Pass(50);
-                c.change(s);
-                s.Pass(100);
-                EXPECT_EQ(c.seenBy0, s.Seen(0));
-                EXPECT_EQ(c.seenBy1, s.Seen(1));
-                EXPECT_EQ(c.seenBy2, s.Seen(2));
+                SCOPED_TRACE(std::string(c.name) + (changeFirst ? ", before any pass" : ", after a pass"));
+                ReportCapture capture;
+                {
+                    SensorScene s;
+                    if (changeFirst)
+                    {
+                        c.change(s);
+                    }
+                    // The first pass finds the bodies' units as they are then.
+                    s.Pass(50);
+                    if (!changeFirst)
+                    {
+                        c.change(s);
+                    }
+                    s.Pass(100);
+                    EXPECT_EQ(c.seenBy0, s.Seen(0));
+                    EXPECT_EQ(c.seenBy1, s.Seen(1));
+                    EXPECT_EQ(c.seenBy2, s.Seen(2));
+                }
+                // No sensor outlives its galaxy in the count the pass reads.
+                EXPECT_EQ(0, IBuffContainer::CountProxySensorsOffPlanets());
+                capture.TakeAll();
             }
-            // No sensor outlives its galaxy in the count the pass reads.
-            EXPECT_EQ(0, IBuffContainer::CountProxySensorsOffPlanets());
-            capture.TakeAll();
         }
     }
 

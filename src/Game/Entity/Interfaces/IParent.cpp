@@ -58,6 +58,14 @@ namespace Kvar
         const IDamage* damage = child->GetIDamagePtr();
         if (damage == nullptr || !damage->IsDead())
         {
+            // A body keeps its counts by owner from its first child on: the
+            // first detection pass would otherwise count every child of
+            // every well at once, a cache miss each.
+            if (!m_AreOwnerCountsKnown && m_Children.IsEmpty() && m_pOwnerEntity->GetIOrbitBodyPtr() != nullptr)
+            {
+                m_AreOwnerCountsKnown = true;
+                m_ChildCountsByOwner.assign(size_t(MAX_COUNTED_OWNER_INDEX) + 1, 0);
+            }
             m_Children.PushBack(*child);
             CountOwner(IPlayerOwned::GetEntityPlayerOwnerIndex(child), 1);
             AddToTypedLists(*child);

@@ -72,8 +72,9 @@ namespace Kvar
         // many the player of index i owns (children without an owner are
         // not counted; the vector holds MAX_COUNTED_OWNER_INDEX + 1). False,
         // with nothing set, for any other parent and for an owner index past
-        // MAX_COUNTED_OWNER_INDEX. The first call after a load (or ever)
-        // counts the children.
+        // MAX_COUNTED_OWNER_INDEX. A body counts its children as they come
+        // from its first on; the first call after a load (or after the
+        // counts were lost) counts them all.
         bool GetChildCountsByOwner(const std::vector<int>*& counts) const;
         // From the child's IPlayerOwned once its index has changed.
         void OnChildOwnerChanged(const Entity& child, int oldOwnerIndex, int newOwnerIndex);
@@ -113,8 +114,9 @@ namespace Kvar
         IndexedEntityList m_ResourceAsteroids;
         IndexedEntityList m_DeadChildren;
         bool m_AreListsIndexed = true;
-        // Filled on first use (GetChildCountsByOwner) after a load or an
-        // owner index past the counted ones.
+        // Kept from a body's first child on; filled on first use
+        // (GetChildCountsByOwner) after a load or an owner index past the
+        // counted ones.
         mutable std::vector<int> m_ChildCountsByOwner;
         mutable bool m_AreOwnerCountsKnown = false;
         bool m_IsWaitingForRoom = false;

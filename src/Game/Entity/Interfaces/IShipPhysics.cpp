@@ -66,6 +66,96 @@ namespace Kvar
 
         bool IsFiniteVector(const Vector3& v) { return Math::IsFinite(v.x) && Math::IsFinite(v.y) && Math::IsFinite(v.z); }
 
+        // The safe-zone test, made at most once for the limits that one
+        // steering step reads together (a fighter's acceleration and
+        // deceleration, a ship's top speed and acceleration). Between them
+        // nothing moves the owner to another well, changes its owner or the
+        // well's, or the alliances and detected fleets the test reads.
+        class SafeZoneTest
+        {
+        public:
+            explicit SafeZoneTest(const IShipPhysics& physics) : m_Physics(physics) {}
+            bool IsOwnerInSafeZone()
+            {
+                if (m_Answer < 0)
+                {
+                    m_Answer = m_Physics.IsOwnerInSafeZone() ? 1 : 0;
+                }
+                return m_Answer != 0;
+            }
+
+        private:
+            const IShipPhysics& m_Physics;
+            int m_Answer = -1;
+        };
+
+        // A linear limit scaled for the game speed (all but fighters) and for
+        // a safe zone.
+        float ScaleLimitOf(const Entity& owner, float value, int gameSpeedScalar, int safeScalar, bool ownerIsFighter,
+                           SafeZoneTest& safeZone)
+        {
+            const Galaxy* galaxy = GalaxyOfShip(owner);
+            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+            if (constants == nullptr)
+            {
+                return value;
+            }
+            if (!ownerIsFighter)
+            {
+                value *= MultiplierOf(
+                    constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(gameSpeedScalar)));
+            }
+            if (safeZone.IsOwnerInSafeZone())
+            {
+                value *= MultiplierOf(constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(safeScalar)));
+            }
+            return value;
+        }
+
+        using Scalar = GameplayConstants::ShipScalar;
+
+        float MaxSpeedLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition, SafeZoneTest& safeZone)
+        {
+            if (definition == nullptr || owner == nullptr)
+            {
+                return 0.0f;
+            }
+            float value = definition->maxSpeedLinear;
+            if (const IBuffContainer* buffs = owner->GetIBuffContainerPtr())
+            {
+                value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::LinearMaxSpeed);
+            }
+            return ScaleLimitOf(*owner, value, Scalar::LinearMaxSpeedGameSpeed, Scalar::LinearMaxSpeedWhileSafe,
+                                owner->GetIFighterPtr() != nullptr, safeZone);
+        }
+
+        float MaxAccelerationLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition,
+                                      SafeZoneTest& safeZone)
+        {
+            if (definition == nullptr || owner == nullptr)
+            {
+                return 0.0f;
+            }
+            float value = definition->maxAccelerationLinear;
+            if (const IBuffContainer* buffs = owner->GetIBuffContainerPtr())
+            {
+                value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::LinearThrust);
+            }
+            return ScaleLimitOf(*owner, value, Scalar::LinearAccelerationGameSpeed, Scalar::LinearAccelerationWhileSafe,
+                                owner->GetIFighterPtr() != nullptr, safeZone);
+        }
+
+        float MaxDecelerationLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition,
+                                      SafeZoneTest& safeZone)
+        {
+            if (definition == nullptr || owner == nullptr)
+            {
+                return 0.0f;
+            }
+            return ScaleLimitOf(*owner, definition->maxDecelerationLinear, Scalar::LinearDecelerationGameSpeed,
+                                Scalar::LinearDecelerationWhileSafe, owner->GetIFighterPtr() != nullptr, safeZone);
+        }
+
         // The distance to stop from speed at the ship's greatest linear
         // acceleration a.
         float StoppingDistanceAt(float speed, float a)
@@ -194,67 +284,22 @@ namespace Kvar
 
     // ---- limits
 
-    float IShipPhysics::ScaleLimit(float value, int gameSpeedScalar, int safeScalar, bool ownerIsFighter) const
-    {
-        const Galaxy* galaxy = m_pOwnerEntity != nullptr ? GalaxyOfShip(*m_pOwnerEntity) : nullptr;
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
-        if (constants == nullptr)
-        {
-            return value;
-        }
-        if (!ownerIsFighter)
-        {
-            value *= MultiplierOf(
-                constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(gameSpeedScalar)));
-        }
-        if (IsOwnerInSafeZone())
-        {
-            value *= MultiplierOf(constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(safeScalar)));
-        }
-        return value;
-    }
-
     float IShipPhysics::GetMaxSpeedLinear() const
     {
-        if (m_pDefinition == nullptr || m_pOwnerEntity == nullptr)
-        {
-            return 0.0f;
-        }
-        float value = m_pDefinition->maxSpeedLinear;
-        if (const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr())
-        {
-            value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::LinearMaxSpeed);
-        }
-        using Scalar = GameplayConstants::ShipScalar;
-        return ScaleLimit(value, Scalar::LinearMaxSpeedGameSpeed, Scalar::LinearMaxSpeedWhileSafe,
-                          m_pOwnerEntity->GetIFighterPtr() != nullptr);
+        SafeZoneTest safeZone(*this);
+        return MaxSpeedLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
     }
 
     float IShipPhysics::GetMaxAccelerationLinear() const
     {
-        if (m_pDefinition == nullptr || m_pOwnerEntity == nullptr)
-        {
-            return 0.0f;
-        }
-        float value = m_pDefinition->maxAccelerationLinear;
-        if (const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr())
-        {
-            value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::LinearThrust);
-        }
-        using Scalar = GameplayConstants::ShipScalar;
-        return ScaleLimit(value, Scalar::LinearAccelerationGameSpeed, Scalar::LinearAccelerationWhileSafe,
-                          m_pOwnerEntity->GetIFighterPtr() != nullptr);
+        SafeZoneTest safeZone(*this);
+        return MaxAccelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
     }
 
     float IShipPhysics::GetMaxDecelerationLinear() const
     {
-        if (m_pDefinition == nullptr || m_pOwnerEntity == nullptr)
-        {
-            return 0.0f;
-        }
-        using Scalar = GameplayConstants::ShipScalar;
-        return ScaleLimit(m_pDefinition->maxDecelerationLinear, Scalar::LinearDecelerationGameSpeed,
-                          Scalar::LinearDecelerationWhileSafe, m_pOwnerEntity->GetIFighterPtr() != nullptr);
+        SafeZoneTest safeZone(*this);
+        return MaxDecelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
     }
 
     float IShipPhysics::GetMaxAccelerationAngular() const
@@ -652,10 +697,11 @@ namespace Kvar
             const float speed = v.GetLength();
             s.m_forwardVelocity = forward * Vector3::Dot(v, forward);
             s.m_lateralVelocity = right * Vector3::Dot(v, right);
-            const float maxSpeed = GetMaxSpeedLinear();
+            SafeZoneTest safeZone(*this);
+            const float maxSpeed = MaxSpeedLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
             // Looked up once: the stopping distance and the thrust below
             // both take it, and each look-up asks the buffs and the galaxy.
-            const float a = GetMaxAccelerationLinear();
+            const float a = MaxAccelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
             s.Stopping = StoppingDistanceAt(speed, a);
             const float arrival = GetSteeringArrivalDistance();
             const ISpatial* spatial = m_pOwnerEntity->GetISpatialPtr();
@@ -841,8 +887,9 @@ namespace Kvar
         State& s = m_State;
         DestinationState& goal = s.destination;
         IRigidBody* rb = GetRigidBody();
-        const float a = Math::Max(0.0f, GetMaxAccelerationLinear());
-        const float decel = Math::Max(0.0f, GetMaxDecelerationLinear());
+        SafeZoneTest safeZone(*this);
+        const float a = Math::Max(0.0f, MaxAccelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone));
+        const float decel = Math::Max(0.0f, MaxDecelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone));
         const float mass = rb->GetMass();
         auto addForce = [&](const Vector3& force) {
             if (linearOn && IsFiniteVector(force))

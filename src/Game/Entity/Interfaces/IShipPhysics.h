@@ -197,7 +197,6 @@ namespace Kvar
         void StopAngular(float dt);
         void ApplyAngularSteering(const Vector3& r, float threshold, float dt, bool angularOn);
         IRigidBody* GetRigidBody() const;
-        float ScaleLimit(float value, int gameSpeedScalar, int safeScalar, bool ownerIsFighter) const;
 
         Entity* m_pOwnerEntity;
         const IShipPhysicsDefinition* m_pDefinition;

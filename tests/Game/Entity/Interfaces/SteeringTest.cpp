@@ -7,6 +7,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/Math.h"
 #include "Engine/String/FixedString.h"
+#include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
@@ -249,7 +250,9 @@ namespace Kvar::SteeringTests
         }
 
         // The safe speeds hold for a unit of a normal player at a well of its
-        // own, of nobody or of a friend, never at an enemy's.
+        // own, of nobody or of a friend, never at an enemy's. A fighter's
+        // step asks once for both its limits and thrusts with the same
+        // acceleration as the plain limit (twice the definition's when safe).
         TEST(SteeringTest, SafeZoneIsAnOwnUnownedOrFriendlyWell)
         {
             struct Case
@@ -278,6 +281,19 @@ namespace Kvar::SteeringTests
                 ship.SetPlayerIndex(0, 0);
                 ship.SetParent(&planet);
                 EXPECT_EQ(ship.IsOwnerInSafeZone(), c.safe) << c.name;
+
+                world.constants.shipScalars[GameplayConstants::ShipScalar::LinearAccelerationWhileSafe] = 1.0f;
+                TestEntity& fighter = world.Create(Fighter | RigidBody | ShipPhysics | Move, 2.0f);
+                fighter.SetPlayerIndex(0, 0);
+                fighter.SetParent(&planet);
+                fighter.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
+                fighter.shipPhysicsDefinition.maxDecelerationLinear = 10.0f;
+                fighter.SetArriveGoal(fighter.basis.m_Position + Vector3(0.0f, 0.0f, 5000.0f));
+                const float plain = fighter.GetMaxAccelerationLinear();
+                EXPECT_EQ(plain, c.safe ? 20.0f : 10.0f) << c.name;
+                // At rest, far from the goal, it thrusts forward at full acceleration.
+                fighter.SteerFighter(fighter.basis, DT, true, true);
+                EXPECT_EQ(fighter.GetForce(), fighter.basis.m_Orientation.GetForward() * (2.0f * plain)) << c.name;
             }
         }
     }
