@@ -114,19 +114,28 @@ namespace Kvar
 
         using Scalar = GameplayConstants::ShipScalar;
 
+        // A linear limit of the record, scaled by the unit's buffs, the game
+        // speed and a safe zone.
+        float BuffedLinearLimitOf(const Entity* owner, float base, BuffEntityModifierType::Enum buff,
+                                  int gameSpeedScalar, int safeScalar, SafeZoneTest& safeZone)
+        {
+            float value = base;
+            if (const IBuffContainer* buffs = owner->GetIBuffContainerPtr())
+            {
+                value *= buffs->GetFloatModifierAsMultiplier(buff);
+            }
+            return ScaleLimitOf(*owner, value, gameSpeedScalar, safeScalar, owner->GetIFighterPtr() != nullptr,
+                                safeZone);
+        }
+
         float MaxSpeedLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition, SafeZoneTest& safeZone)
         {
             if (definition == nullptr || owner == nullptr)
             {
                 return 0.0f;
             }
-            float value = definition->maxSpeedLinear;
-            if (const IBuffContainer* buffs = owner->GetIBuffContainerPtr())
-            {
-                value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::LinearMaxSpeed);
-            }
-            return ScaleLimitOf(*owner, value, Scalar::LinearMaxSpeedGameSpeed, Scalar::LinearMaxSpeedWhileSafe,
-                                owner->GetIFighterPtr() != nullptr, safeZone);
+            return BuffedLinearLimitOf(owner, definition->maxSpeedLinear, BuffEntityModifierType::LinearMaxSpeed,
+                                       Scalar::LinearMaxSpeedGameSpeed, Scalar::LinearMaxSpeedWhileSafe, safeZone);
         }
 
         float MaxAccelerationLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition,
@@ -136,13 +145,9 @@ namespace Kvar
             {
                 return 0.0f;
             }
-            float value = definition->maxAccelerationLinear;
-            if (const IBuffContainer* buffs = owner->GetIBuffContainerPtr())
-            {
-                value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::LinearThrust);
-            }
-            return ScaleLimitOf(*owner, value, Scalar::LinearAccelerationGameSpeed, Scalar::LinearAccelerationWhileSafe,
-                                owner->GetIFighterPtr() != nullptr, safeZone);
+            return BuffedLinearLimitOf(owner, definition->maxAccelerationLinear, BuffEntityModifierType::LinearThrust,
+                                       Scalar::LinearAccelerationGameSpeed, Scalar::LinearAccelerationWhileSafe,
+                                       safeZone);
         }
 
         float MaxDecelerationLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition,
