@@ -173,6 +173,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -229,12 +230,21 @@ namespace Kvar
             double largest = 0.0;
             double largestCpu = 0.0;
             int ticks = 0;
+            // The five largest ticks with their game ticks, smallest first:
+            // which kind of tick (a slow step, a mass move) sets the figure.
+            std::pair<double, int> slowest[5] = {};
             for (auto _ : state)
             {
+                const int tick = g_TimeSystem.GetGameTimeTick();
                 const double seconds = steps.Tick(galaxy);
                 total += seconds;
                 largest = std::max(largest, seconds);
                 largestCpu = std::max(largestCpu, steps.GetLastTickCpu());
+                if (seconds > slowest[0].first)
+                {
+                    slowest[0] = {seconds, tick};
+                    std::sort(std::begin(slowest), std::end(slowest));
+                }
                 ++ticks;
             }
             galaxy.GetSystems()->ai.SetStepObserver(nullptr);
@@ -255,6 +265,12 @@ namespace Kvar
             state.counters["reports"] = double(scene.reports.count);
             galaxy.GetSystems()->SetTickObserver(nullptr);
             steps.Print(total, ticks);
+            std::printf("largest ticks:");
+            for (auto it = std::rbegin(slowest); it != std::rend(slowest); ++it)
+            {
+                std::printf(" %.3f ms at tick %d;", 1000.0 * it->first, it->second);
+            }
+            std::printf("\n");
             scene.PrintEndState();
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
