@@ -72,6 +72,12 @@
 //    largest tick, 24 to 31 ms (29 to 49 ms before), is now another 50th
 //    tick where a mass move of squads (10 ms) meets the physics, or the
 //    first tick, which runs on caches cold from the set-up.
+//    The buffs step (every 50th tick) walks its 50k containers; most carry
+//    no buff and are passed over before their damage state is read: about
+//    2.1 ms a 50th tick before, 1.9 ms after (core 6, load 3 to 6, medians
+//    of 3 alternated runs). The detection pass grows as the game goes on
+//    (1 to 2 ms in the first 15,000 ticks, 3 to 9 ms after) with the active
+//    player's detected wells: it lists every child of each for the view.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -75,11 +75,17 @@ namespace Kvar
 
     void BuffSystem::Update(float timeStep)
     {
+        // Most containers (fighters, mines) carry no buff. An empty list
+        // updates nothing, dead or alive, and no container's update fills
+        // another's list (applied buffs wait for the flush), so it is skipped
+        // before its owner's damage is read: at 50k containers the misses on
+        // that state were most of this step.
         for (Entity* container : m_buffContainers)
         {
-            if (!IDamage::IsEntityDead(container))
+            IBuffContainer* buffs = container->GetIBuffContainerPtr();
+            if (!buffs->GetBuffs().IsEmpty() && !IDamage::IsEntityDead(container))
             {
-                container->GetIBuffContainerPtr()->Update(timeStep);
+                buffs->Update(timeStep);
             }
         }
     }
