@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Program/GameLoadingSystem.h"
 #include "Support/ReportCapture.h"
 
@@ -44,5 +45,14 @@ namespace Kvar::Test
         {
             g_GameLoadingSystem.Stop();
         }
+    }
+
+    void ContentSetProcess::PlaceInTurn(PlayerSetupSlot& slot, int order)
+    {
+        const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
+        slot.isRaceRandom = false;
+        slot.actualRace = EntityDefName(races[order % 2]);
+        slot.raceIfNotRandom = slot.actualRace;
+        slot.teamIndex = order;
     }
 }

@@ -9,6 +9,11 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 
+namespace Kvar
+{
+    class PlayerSetupSlot;
+}
+
 namespace Kvar::Test
 {
     class ContentSetProcess
@@ -24,6 +29,11 @@ namespace Kvar::Test
         // The load screen is the process's own: an earlier game that ended
         // before its first frame leaves it shown.
         static void StopTheLoadScreen();
+
+        // A skirmish slot of the set's two races in turn: the player of the
+        // given order (0 first) plays Kestari or Volen, not drawn at random,
+        // on a team of its own.
+        static void PlaceInTurn(PlayerSetupSlot& slot, int order);
 
     private:
         TempFolder m_Folder;

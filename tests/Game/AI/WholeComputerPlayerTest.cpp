@@ -290,14 +290,10 @@ namespace Kvar::Test
                 PlayerSetup players;
                 players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
                 players.SetType(PlayerSetupType::SinglePlayerSkirmish);
-                const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
                 for (int i = 0; i < WHOLE_PLAYERS; ++i)
                 {
                     PlayerSetupSlot& slot = players.GetSlot(i);
-                    slot.isRaceRandom = false;
-                    slot.actualRace = EntityDefName(races[i % 2]);
-                    slot.raceIfNotRandom = slot.actualRace;
-                    slot.teamIndex = i;
+                    ContentSetProcess::PlaceInTurn(slot, i);
                     // The setup draws themes and pictures from a stream the
                     // seed does not govern; a game of a given seed needs
                     // fixed ones.

@@ -160,7 +160,6 @@ namespace Kvar
             PlayerSetup players;
             players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
             players.SetType(PlayerSetupType::SinglePlayerSkirmish);
-            const char16_t* const races[] = {u"RaceKestari", u"RaceVolen"};
             int inGame = 0;
             for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
             {
@@ -171,10 +170,7 @@ namespace Kvar
                 }
                 else if (slot.IsInGame())
                 {
-                    slot.isRaceRandom = false;
-                    slot.actualRace = EntityDefName(races[inGame % 2]);
-                    slot.raceIfNotRandom = slot.actualRace;
-                    slot.teamIndex = inGame++;
+                    Kvar::Test::ContentSetProcess::PlaceInTurn(slot, inGame++);
                 }
             }
             g_Core.GetDeterministicRandomStream().Seed(7);

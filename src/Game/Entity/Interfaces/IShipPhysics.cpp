@@ -91,8 +91,7 @@ namespace Kvar
 
         // A linear limit scaled for the game speed (all but fighters) and for
         // a safe zone.
-        float ScaleLimitOf(const Entity& owner, float value, int gameSpeedScalar, int safeScalar, bool ownerIsFighter,
-                           SafeZoneTest& safeZone)
+        float ScaleLimitOf(const Entity& owner, float value, int gameSpeedScalar, int safeScalar, SafeZoneTest& safeZone)
         {
             const Galaxy* galaxy = GalaxyOfShip(owner);
             const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
@@ -100,7 +99,7 @@ namespace Kvar
             {
                 return value;
             }
-            if (!ownerIsFighter)
+            if (owner.GetIFighterPtr() == nullptr)
             {
                 value *= MultiplierOf(
                     constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(gameSpeedScalar)));
@@ -124,8 +123,7 @@ namespace Kvar
             {
                 value *= buffs->GetFloatModifierAsMultiplier(buff);
             }
-            return ScaleLimitOf(*owner, value, gameSpeedScalar, safeScalar, owner->GetIFighterPtr() != nullptr,
-                                safeZone);
+            return ScaleLimitOf(*owner, value, gameSpeedScalar, safeScalar, safeZone);
         }
 
         float MaxSpeedLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition, SafeZoneTest& safeZone)
@@ -158,7 +156,7 @@ namespace Kvar
                 return 0.0f;
             }
             return ScaleLimitOf(*owner, definition->maxDecelerationLinear, Scalar::LinearDecelerationGameSpeed,
-                                Scalar::LinearDecelerationWhileSafe, owner->GetIFighterPtr() != nullptr, safeZone);
+                                Scalar::LinearDecelerationWhileSafe, safeZone);
         }
 
         // The distance to stop from speed at the ship's greatest linear
