@@ -53,6 +53,16 @@ namespace Kvar
         uint8_t GetViewSwitches() const { return m_ViewSwitches; }
         void SetViewSwitches(uint8_t switches) { m_ViewSwitches = switches; }
 
+        // The entity's slot in its galaxy's potentially-visible list, kept by
+        // that list alone (PotentiallyVisibleList, which believes it only
+        // while its array holds this entity there). It fills the padding
+        // behind the view switches, so the base stays four words long and
+        // a pass that lists tens of thousands of entities writes each one's
+        // first line, which it reads anyway, and no table.
+        static constexpr uint32_t POTENTIALLY_VISIBLE_SLOT_COUNT = 1u << 24;
+        uint32_t GetPotentiallyVisibleSlot() const { return m_PotentiallyVisibleSlot; }
+        void SetPotentiallyVisibleSlot(uint32_t slot) { m_PotentiallyVisibleSlot = slot; }
+
         // "name:ID" of the definition's name and the entity ID, for debug
         // output ("Frigate_A:17", a reference entity "Frigate_A:-1").
         void GetDebugName(StringBuffer debugName) const;
@@ -67,6 +77,7 @@ namespace Kvar
         Galaxy* m_pGalaxy = nullptr;
         int m_EntityID = -1;
         uint8_t m_ViewSwitches = 0;
+        uint32_t m_PotentiallyVisibleSlot : 24 = 0;
     };
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
@@ -433,7 +434,7 @@ namespace Kvar
             if (systems != nullptr)
             {
                 m_PotentiallyVisibleEntities.Reserve(systems->spatial.GetEntities().Size());
-                for (Entity* entity : systems->spatial.GetEntities())
+                for (Entity* entity : PrefetchAheadRange(systems->spatial.GetEntities()))
                 {
                     m_PotentiallyVisibleEntities.PushBack(*entity);
                 }
@@ -441,8 +442,8 @@ namespace Kvar
             return;
         }
         const IPlayer* active = SensorActivePlayer(m_Galaxy);
-        // The index takes its size once: the viewer's first full pass would
-        // otherwise rebuild it at every doubling.
+        // The array takes its size once: the viewer's first full pass would
+        // otherwise copy it at every doubling.
         m_PotentiallyVisibleEntities.Reserve(CountPotentiallyVisibleAtMost(active));
         if (active != nullptr)
         {
@@ -454,7 +455,9 @@ namespace Kvar
                 }
                 if (const IParent* parent = body->GetIParentPtr())
                 {
-                    for (Entity* child : parent->GetChildren())
+                    // A home well holds thousands of units, scattered over
+                    // the heap; each is read and given its slot.
+                    for (Entity* child : PrefetchAheadRange(parent->GetChildren()))
                     {
                         if (child->GetIOrbitBodyPtr() == nullptr)
                         {

@@ -18,9 +18,9 @@
 // The potentially-visible list and full visibility belong to the local
 // viewer (the player system's active player): nothing of the simulation
 // reads them, and they are neither saved nor summed. The list is refilled
-// every pass, with as many entities as the viewer detects, so its nodes come
-// from a pool of its own: the entity list pool, which a full galaxy's lasting
-// lists use up, would hand it heap nodes.
+// every pass, with as many entities as the viewer detects (every unit of
+// each detected well), so it is a flat array whose entities keep their own
+// slots (PotentiallyVisibleList): a pass writes no node and no table entry.
 //
 // Presence is kept per player index, sized to the largest index of the
 // galaxy's players plus one; an owner outside it gives no presence.
@@ -30,10 +30,9 @@
 // PostLoad.
 
 #include "Engine/Archive/Archivable.h"
-#include "Engine/DataStructures/List.h"
 #include "Game/Entity/EntityStaggerUpdateCallback.h"
 #include "Game/Entity/EntityStaggerUpdater.h"
-#include "Game/Entity/IndexedEntityList.h"
+#include "Game/Galaxy/PotentiallyVisibleList.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,17 +42,6 @@ namespace Kvar
     class Entity;
     class Galaxy;
     class IPlayer;
-
-    namespace PooledNodeLists
-    {
-        // Every entity of a galaxy filled to the entity pools' capacities.
-        inline constexpr int POTENTIALLY_VISIBLE_COUNT = 100000;
-        struct PotentiallyVisibleTag;
-    }
-
-    using PotentiallyVisibleEntityList =
-        List<Entity*, ListNodeFactory_Pool<Entity*, PooledNodeLists::POTENTIALLY_VISIBLE_COUNT,
-                                           PooledNodeLists::PotentiallyVisibleTag, 1>>;
 
     class SensorSystem : public Archivable
     {
@@ -86,10 +74,7 @@ namespace Kvar
         static bool IsFullVisibilityEnabled(const Galaxy& galaxy);
         static bool IsVisibleToActivePlayer(const Galaxy& galaxy, const Entity& entity);
         bool IsPotentiallyVisible(const Entity& entity) const { return m_PotentiallyVisibleEntities.Contains(entity); }
-        const PotentiallyVisibleEntityList& GetPotentiallyVisibleEntities() const
-        {
-            return m_PotentiallyVisibleEntities.GetList();
-        }
+        const PotentiallyVisibleList& GetPotentiallyVisibleEntities() const { return m_PotentiallyVisibleEntities; }
         // Changes whenever the potentially-visible list may have changed,
         // and is never the same for two lists (nor for one list before and
         // after a change), so a view can keep what it drew from the list
@@ -102,8 +87,8 @@ namespace Kvar
         // released entity leaves the updater and the potentially-visible list.
         void AddEntity(Entity& orbitBody);
         void RemoveEntity(Entity& entity);
-        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
-        void Prefetch(const Entity& entity) const { m_PotentiallyVisibleEntities.Prefetch(entity); }
+        // Loads what a removal of the entity looks up first.
+        void Prefetch(const Entity& entity) const { PotentiallyVisibleList::Prefetch(entity); }
         void PostLoad() { m_OrbitBodyUpdater.PostLoad(); }
 
         // One list of terms feeds both: the frame, the updater's cursors and
@@ -148,7 +133,7 @@ namespace Kvar
 
         Galaxy& m_Galaxy;
         unsigned int m_LastUpdateFrame = 0;
-        BasicIndexedEntityList<PotentiallyVisibleEntityList> m_PotentiallyVisibleEntities;
+        PotentiallyVisibleList m_PotentiallyVisibleEntities;
         uint64_t m_PotentiallyVisibleStamp;
         // Scratch of one pass: presence at the body or ship being examined.
         std::vector<uint8_t> m_Presence;

@@ -1,6 +1,5 @@
 #include "Game/Render/VisibilityDrawables.h"
 
-#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Galaxy/SensorSystem.h"
@@ -36,7 +35,7 @@ namespace Kvar
             return;
         }
         m_Drawables.clear();
-        for (Entity* entity : PrefetchAheadRange(sensors.GetPotentiallyVisibleEntities()))
+        for (Entity* entity : sensors.GetPotentiallyVisibleEntities())
         {
             if (IRender* render = entity->GetIRenderPtr())
             {

@@ -2,8 +2,8 @@
 // The visibility pass's flat copy of the galaxy's potentially-visible list:
 // each entity with a render part, in the list's order, with the parts and
 // kinds the pass asks of it every frame. The entities lie scattered over the
-// heap and the list is a chain of nodes, so walking them and asking each for
-// its parts is most of a pass's waiting; the copy is read front to back.
+// heap, so walking them and asking each for its parts is most of a pass's
+// waiting; the copy is read front to back.
 //
 // Invariant: the copy is the list as it was when the sensor system's stamp
 // (SensorSystem::GetPotentiallyVisibleStamp) had the value kept here. The

@@ -353,6 +353,60 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    // The viewer's list is each pass's own: a unit that moved between passes
+    // is listed where it stands at the next pass, a unit an earlier pass
+    // listed is not believed listed where its old place now holds another,
+    // and a release leaves a hole that walks and counts pass over.
+    TEST(SensorSystem, TheViewersListIsEachPassOwn)
+    {
+        ReportCapture capture;
+        SensorScene s;
+        Entity* second = nullptr;
+        {
+            ReportCapture building;
+            second = &TestGalaxyRecords::PlaceFrigate(s.galaxy, 0, GalaxyPosition(0, 0, 0, Vector3(100.0f, 0.0f, 9.0f)));
+            s.galaxy.FlushCreatedEntities();
+            second->GetIChildPtr()->SetParent(s.planetA);
+            s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(0);
+            building.TakeAll();
+        }
+        const SensorSystem& sensors = s.galaxy.GetSystems()->sensors;
+        const auto expectListed = [&](const std::vector<Entity*>& expected, const std::vector<Entity*>& others) {
+            EXPECT_EQ(expected, std::vector<Entity*>(sensors.GetPotentiallyVisibleEntities().begin(),
+                                                     sensors.GetPotentiallyVisibleEntities().end()));
+            EXPECT_EQ(int(expected.size()), sensors.GetPotentiallyVisibleEntities().Size());
+            for (const Entity* entity : expected)
+            {
+                EXPECT_TRUE(sensors.IsPotentiallyVisible(*entity));
+            }
+            for (const Entity* entity : others)
+            {
+                EXPECT_FALSE(sensors.IsPotentiallyVisible(*entity));
+            }
+        };
+
+        s.Pass(50);
+        expectListed({s.planetA, s.frigate, second}, {s.star, s.planetB});
+        // Out of every well: listed until the next pass, and then not,
+        // though its old place holds the other frigate.
+        s.frigate->GetIChildPtr()->SetParent(nullptr);
+        expectListed({s.planetA, s.frigate, second}, {s.star, s.planetB});
+        s.Pass(100);
+        expectListed({s.planetA, second}, {s.star, s.planetB, s.frigate});
+
+        s.frigate->GetIChildPtr()->SetParent(s.planetB);
+        s.Pass(150);
+        expectListed({s.planetA, second, s.planetB, s.frigate}, {s.star});
+        s.galaxy.ReleaseEntity(*second);
+        s.galaxy.ProcessReleases();
+        expectListed({s.planetA, s.planetB, s.frigate}, {s.star});
+        s.Pass(200);
+        expectListed({s.planetB, s.frigate}, {s.star, s.planetA});
+
+        s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+        capture.TakeAll();
+    }
+
     // A view keeps what it drew from the viewer's list while the list's stamp
     // stays, so every change of the list must change the stamp (a pass, a
     // release, a launch), a call that leaves the list as it was may keep it,
@@ -407,8 +461,13 @@ namespace Kvar::Test
         EXPECT_TRUE(sensors.IsPotentiallyVisible(other));
 
         TestWorld second{2};
+        TestEntity& secondOwn = second.Create(TestKind::Frigate);
         second.GetSystems()->sensors.UpdateVisibility();
         EXPECT_NE(sensors.GetPotentiallyVisibleStamp(), second.GetSystems()->sensors.GetPotentiallyVisibleStamp());
+        // Each list answers for its own entities only.
+        EXPECT_TRUE(second.GetSystems()->sensors.IsPotentiallyVisible(secondOwn));
+        EXPECT_FALSE(second.GetSystems()->sensors.IsPotentiallyVisible(carrier));
+        EXPECT_FALSE(sensors.IsPotentiallyVisible(secondOwn));
         squad.RemoveFighter(&fighter, nullptr);
         capture.TakeAll();
     }
