@@ -1,15 +1,31 @@
 #include "Game/Galaxy/BasisSampleSchedule.h"
 
+#include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 
 namespace Kvar
 {
     namespace
     {
-        // How many samples ahead each stage of the hints runs.
-        constexpr size_t SAMPLE_AHEAD = 12;
-        constexpr size_t OWNER_AHEAD = 8;
-        constexpr size_t BASIS_AHEAD = 4;
+        // How many samples ahead the hints run: a sample is a few copies,
+        // far shorter than a miss, so several must be on their way at once.
+        constexpr size_t SAMPLE_AHEAD = 8;
+
+        const GalaxyBasis* SpatialBasisOf(const IRender& render)
+        {
+            const Entity* owner = render.GetOwnerEntity();
+            const ISpatial* spatial = owner != nullptr ? owner->GetISpatialPtr() : nullptr;
+            return spatial != nullptr ? &spatial->GetBasis() : nullptr;
+        }
+
+        // Every cache line of the basis.
+        void PrefetchBasis(const GalaxyBasis& basis)
+        {
+            const char* bytes = reinterpret_cast<const char*>(&basis);
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + sizeof(GalaxyBasis) - 1);
+        }
     }
 
     void BasisSampleSchedule::Add(IRender& render)
@@ -30,9 +46,9 @@ namespace Kvar
         {
             m_Groups.push_back(Group{interval, {}});
         }
-        std::vector<IRender*>& renders = m_Groups[group].renders;
-        position = Position{group, renders.size()};
-        renders.push_back(&render);
+        std::vector<Entry>& entries = m_Groups[group].entries;
+        position = Position{group, entries.size()};
+        entries.push_back(Entry{&render, SpatialBasisOf(render)});
     }
 
     void BasisSampleSchedule::Remove(const IRender& render)
@@ -43,13 +59,13 @@ namespace Kvar
             return;
         }
         const Position position = *found;
-        std::vector<IRender*>& renders = m_Groups[position.group].renders;
-        IRender* last = renders.back();
-        renders.pop_back();
-        if (last != &render)
+        std::vector<Entry>& entries = m_Groups[position.group].entries;
+        const Entry last = entries.back();
+        entries.pop_back();
+        if (last.render != &render)
         {
-            renders[position.index] = last;
-            m_Positions.Find(last)->index = position.index;
+            entries[position.index] = last;
+            m_Positions.Find(last.render)->index = position.index;
         }
         m_Positions.Erase(&render);
     }
@@ -63,27 +79,31 @@ namespace Kvar
             {
                 continue;
             }
-            // A sample is a few copies, but its render, entity and basis are
-            // scattered over the heap (tens of thousands at pool scale): the
-            // walk loads them in stages ahead, each behind the pointer it
-            // follows, rather than waiting for every miss in turn.
-            const std::vector<IRender*>& renders = group.renders;
-            const size_t count = renders.size();
+            // The renders and their bases are scattered over the heap (tens
+            // of thousands at pool scale); each entry names both, so the
+            // walk loads them ahead with no pointer of its own to wait for.
+            const std::vector<Entry>& entries = group.entries;
+            const size_t count = entries.size();
             for (size_t i = 0; i < count; ++i)
             {
                 if (i + SAMPLE_AHEAD < count)
                 {
-                    renders[i + SAMPLE_AHEAD]->PrefetchSample();
+                    const Entry& ahead = entries[i + SAMPLE_AHEAD];
+                    ahead.render->PrefetchSample();
+                    if (ahead.spatialBasis != nullptr)
+                    {
+                        PrefetchBasis(*ahead.spatialBasis);
+                    }
                 }
-                if (i + OWNER_AHEAD < count)
+                const Entry& entry = entries[i];
+                if (entry.spatialBasis != nullptr)
                 {
-                    renders[i + OWNER_AHEAD]->PrefetchOwner();
+                    entry.render->SampleBasis(*entry.spatialBasis);
                 }
-                if (i + BASIS_AHEAD < count)
+                else
                 {
-                    renders[i + BASIS_AHEAD]->PrefetchSpatialBasis();
+                    entry.render->SampleBasis();
                 }
-                renders[i]->SampleBasis();
             }
         }
     }

@@ -10,6 +10,12 @@
 // is not kept (a removal moves the group's last entry into the hole): a
 // sample reads and writes only its own entity, so the order of the samples
 // of one tick cannot be seen.
+//
+// Beside each render the group keeps the address of its entity's spatial
+// basis, which is the same object for the entity's whole life
+// (ISpatial::GetBasis): a walk then finds everything a sample reads in the
+// group itself and loads it in one stage, where asking the entity for its
+// spatial part first waited for the entity's own line.
 
 #include "Game/Entity/AddressMap.h"
 
@@ -18,6 +24,7 @@
 
 namespace Kvar
 {
+    class GalaxyBasis;
     class IRender;
 
     class BasisSampleSchedule
@@ -33,10 +40,17 @@ namespace Kvar
         size_t Size() const { return m_Positions.Size(); }
 
     private:
+        struct Entry
+        {
+            IRender* render;
+            // NULL for an entity without a spatial part, whose sample
+            // reports it.
+            const GalaxyBasis* spatialBasis;
+        };
         struct Group
         {
             int ticksPerSample;
-            std::vector<IRender*> renders;
+            std::vector<Entry> entries;
         };
 
         std::vector<Group> m_Groups;

@@ -5,7 +5,13 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestGalaxy.h"
+#include "Support/TestGalaxyRecords.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -169,5 +175,55 @@ namespace Kvar::Test
         }
         EXPECT_TRUE(spatial.GetEntities().IsEmpty());
         capture.ExpectNone();
+    }
+
+    // The schedule keeps where each entity's spatial basis lies. The real
+    // entity classes move their bases in place, so a sample after a move
+    // takes the moved basis: a frigate every 10 ticks, a star and a planet
+    // every 50, all moved before every sampling tick.
+    TEST(SpatialSystem, ARealEntitySampleTakesItsBasisAsMoved)
+    {
+        ReportCapture capture;
+        TestGalaxyRecords records;
+        TestGalaxy galaxy;
+        const auto setTick = [](int tick) {
+            ReportCapture announcement;
+            g_TimeSystem.SetGameTime(tick, tick * 0.01);
+            announcement.TakeAll();
+        };
+        std::vector<Entity*> entities;
+        {
+            // Stars and planets without their meshes say so as they register.
+            ReportCapture building;
+            setTick(0);
+            TestGalaxyRecords::AddPlayers(galaxy, 1);
+            entities.push_back(&TestGalaxyRecords::Place(galaxy, u"StarA", GalaxyPosition()));
+            entities.push_back(&TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition()));
+            entities.push_back(&TestGalaxyRecords::PlaceFrigate(galaxy, 0, GalaxyPosition()));
+            galaxy.FlushCreatedEntities();
+            building.TakeAll();
+        }
+        for (int tick = 10; tick <= 100; tick += 10)
+        {
+            SCOPED_TRACE(tick);
+            setTick(tick);
+            for (size_t i = 0; i < entities.size(); ++i)
+            {
+                entities[i]->GetISpatialModificationPtr()->GetModifiableBasis().m_Position =
+                    GalaxyPosition(0, 0, 0, Vector3(float(tick), float(i), 0.0f));
+            }
+            galaxy.GetSystems()->spatial.Update();
+            for (size_t i = 0; i < entities.size(); ++i)
+            {
+                const IRender& render = *entities[i]->GetIRenderPtr();
+                const bool due = tick % render.GetTicksPerBasisSample() == 0;
+                EXPECT_EQ(due, render.GetLastSampleTick() == tick) << i;
+                EXPECT_EQ(due, render.GetCurrentSample().m_Position == entities[i]->GetISpatialPtr()->GetPosition())
+                    << i;
+            }
+        }
+        setTick(0);
+        galaxy.ShutDownAndEmpty();
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 }

@@ -78,10 +78,23 @@ namespace Kvar
     void IRender::SampleBasis()
     {
         const int tick = g_TimeSystem.GetGameTimeTick();
-        if (tick % m_TicksPerBasisSample != 0)
+        if (IsSampleTick(tick))
         {
-            return;
+            TakeSample(tick, GetSpatialBasis());
         }
+    }
+
+    void IRender::SampleBasis(const GalaxyBasis& spatialBasis)
+    {
+        const int tick = g_TimeSystem.GetGameTimeTick();
+        if (IsSampleTick(tick))
+        {
+            TakeSample(tick, spatialBasis);
+        }
+    }
+
+    void IRender::TakeSample(int tick, const GalaxyBasis& spatialBasis)
+    {
         // A second sample in the same tick refreshes the current sample only:
         // the previous one must stay a whole interval behind.
         if (m_LastSampleTick < tick)
@@ -90,44 +103,39 @@ namespace Kvar
             m_PreviousBasis = m_CurrentBasis;
             m_Visibilities[0].m_RenderBasis = m_PreviousBasis;
         }
-        m_CurrentBasis = GetSpatialBasis();
+        m_CurrentBasis = spatialBasis;
         m_StillBasis.Forget();
     }
 
     namespace
     {
-        // Every cache line of the object.
-        template <class T>
-        void PrefetchLines(const T& object)
+        // Every cache line of the bytes from first up to last, last included.
+        void PrefetchRange(const void* first, const void* last)
         {
-            constexpr size_t LINE = 64;
-            const char* bytes = reinterpret_cast<const char*>(&object);
-            for (size_t offset = 0; offset < sizeof(T); offset += LINE)
+            constexpr ptrdiff_t LINE = 64;
+            const char* from = static_cast<const char*>(first);
+            const char* to = static_cast<const char*>(last);
+            for (; from < to; from += LINE)
             {
-                __builtin_prefetch(bytes + offset);
+                __builtin_prefetch(from);
             }
-            __builtin_prefetch(bytes + sizeof(T) - 1);
+            __builtin_prefetch(to);
+        }
+
+        template <class T>
+        void PrefetchObject(const T& object)
+        {
+            PrefetchRange(&object, reinterpret_cast<const char*>(&object) + sizeof(T) - 1);
         }
     }
 
+    // The two samples, the sample tick and the interval lie side by side;
+    // the still basis's state and the first view's basis apart.
     void IRender::PrefetchSample() const
     {
-        __builtin_prefetch(&m_pOwnerEntity);
-        PrefetchLines(m_PreviousBasis);
-        PrefetchLines(m_CurrentBasis);
-        __builtin_prefetch(&m_LastSampleTick);
-        __builtin_prefetch(&m_StillBasis);
-        PrefetchLines(m_Visibilities[0].m_RenderBasis);
-    }
-
-    void IRender::PrefetchOwner() const { __builtin_prefetch(m_pOwnerEntity); }
-
-    void IRender::PrefetchSpatialBasis() const
-    {
-        if (const ISpatial* spatial = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialPtr() : nullptr)
-        {
-            PrefetchLines(spatial->GetBasis());
-        }
+        PrefetchRange(&m_PreviousBasis, &m_TicksPerBasisSample);
+        m_StillBasis.Prefetch();
+        PrefetchObject(m_Visibilities[0].m_RenderBasis);
     }
 
     void IRender::ResetBasisSamples()

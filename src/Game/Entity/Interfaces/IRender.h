@@ -68,15 +68,16 @@ namespace Kvar
 
         // Every tick, for every entity the galaxy holds.
         void SampleBasis();
+        // The same with the entity's spatial basis at hand (it must be
+        // that one): a walk over many samples finds it without asking the
+        // entity.
+        void SampleBasis(const GalaxyBasis& spatialBasis);
         // Both samples at the spatial basis: the galaxy placed the entity.
         void ResetBasisSamples();
-        // Cache hints for a walk over many samples (BasisSampleSchedule),
-        // each stage issued a few samples after the one before, once the
-        // pointer it follows is loaded: the lines a sample writes, then the
-        // entity, then the entity's spatial basis. They change nothing.
+        // A cache hint for a walk over many samples (BasisSampleSchedule):
+        // the lines of this part a sample reads and writes. It changes
+        // nothing.
         void PrefetchSample() const;
-        void PrefetchOwner() const;
-        void PrefetchSpatialBasis() const;
 
         // The visibility pass's interpolation for a frame of the camera: the
         // record's render basis, stamped with that frame. The pass reads the
@@ -127,9 +128,14 @@ namespace Kvar
         Entity* m_pOwnerEntity;
 
     private:
+        bool IsSampleTick(int tick) const { return tick % m_TicksPerBasisSample == 0; }
+        void TakeSample(int tick, const GalaxyBasis& spatialBasis);
+
         // On the part's first line, beside its vtable pointer: the view's
         // walks ask every listed entity whether it is hidden, and the bases
-        // below span lines of their own.
+        // below span lines of their own. The two samples, the sample tick
+        // and the interval stay side by side: PrefetchSample loads them as
+        // one range.
         bool m_IsHidden = false;
         GalaxyBasis m_PreviousBasis;
         GalaxyBasis m_CurrentBasis;

@@ -21,6 +21,8 @@ namespace Kvar
         };
 
         virtual ~ISpatial() = default;
+        // Always the same object for one entity, which moves in place: the
+        // basis sample schedule keeps its address.
         virtual const GalaxyBasis& GetBasis() const = 0;
         virtual float GetRadius() const = 0;
 

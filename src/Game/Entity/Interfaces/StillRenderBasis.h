@@ -29,6 +29,8 @@ namespace Kvar
     public:
         // The samples changed: nothing is known of the new pair.
         void Forget() { m_State = State::Unknown; }
+        // Loads the line Forget writes, which is not the kept basis's first.
+        void Prefetch() const { __builtin_prefetch(&m_State); }
         // The kept basis for the fraction, or NULL: interpolate, then Learn.
         const GalaxyBasis* Find(float fraction) const;
         // After an interpolation of the pair by the fraction into result.
