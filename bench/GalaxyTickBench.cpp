@@ -78,6 +78,30 @@
 //    of 3 alternated runs). The detection pass grows as the game goes on
 //    (1 to 2 ms in the first 15,000 ticks, 3 to 9 ms after) with the active
 //    player's detected wells: it lists every child of each for the view.
+//    That list is now a flat array whose entities keep their own slot
+//    (PotentiallyVisibleList): an append is two stores, no table entry and
+//    no node, and the pass's page faults went (257 in the fourth of five
+//    repetitions before, none or one off a growth after). Late in a run
+//    the pass is the viewer's defeat: the setup shows a loser everything,
+//    so each pass lists all 64k placed entities, and half of its time
+//    (perf) waits on the spatial list's links, scattered by then; its share
+//    fell from 2.7 to 3.0 % to 2.0 to 2.4 % of the late repetitions (core 5
+//    and 7, load 11 to 18). Keeping the list as the spatial list's copy
+//    between passes, appending the spatial list's new tail, would end it.
+//    The basis samples: each schedule entry keeps the address of its
+//    entity's spatial basis, so the walk loads render and basis in one
+//    stage and never waits for the entity's line. At tick 0 of the smoke
+//    scene, where every render samples (callgrind, 8 MB last level): 420 k
+//    instructions, 22.5 k first-level and 15.8 k last-level read misses
+//    before, 278 k, 11.6 k and 9.1 k after; the spatial step's share of
+//    single runs 9.1 to 10.8 % before, 6.2 to 8.2 % after (3 alternated
+//    runs on core 5, load 11 to 19). KVAR_GALAXY_TICKS=n runs the first n
+//    ticks alone, for callgrind over the full scene: its ticks 0 and 1 take
+//    68 M instructions and 1.15 M last-level read misses, every step
+//    bringing its state in from memory (the set-up's writes long evicted),
+//    which is most of the first tick's 30-odd ms; the fresh memory it
+//    writes is the AI's searches (ReservePlayerSearches, 0.9 M instructions)
+//    and the wells' room made after it (IParent::MakeRoom, 16 k lines).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
@@ -281,7 +305,14 @@ namespace Kvar
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
         }
-        BENCHMARK(BM_GalaxyTick)->Iterations(Bench::FixedIterations(TICK_COUNT))->Unit(benchmark::kMillisecond);
+        // KVAR_GALAXY_TICKS=n runs the first n ticks alone: callgrind over
+        // the full scene's first ticks, or a tick's steps around a change.
+        int GalaxyTickCount()
+        {
+            const char* count = std::getenv("KVAR_GALAXY_TICKS");
+            return count != nullptr ? std::max(1, std::atoi(count)) : TICK_COUNT;
+        }
+        BENCHMARK(BM_GalaxyTick)->Iterations(Bench::FixedIterations(GalaxyTickCount()))->Unit(benchmark::kMillisecond);
 
         void BM_GeneratedMapRoute(benchmark::State& state)
         {
