@@ -28,6 +28,32 @@ namespace Kvar::MotionPasses
             }
         }
 
+        // Without the look-ahead the pass reads only the boxes of the
+        // members of bubbles that hold others (TestCollision), so a well's
+        // other children, most of them fighters and mines, are not visited.
+        // Only the body and its live children are refreshed, as the walk
+        // over the children would; nothing the resolution does turns an
+        // entity, so refreshing before it is the same as refreshing at the
+        // pass's start, and an entity in two bubbles gets the same box twice.
+        void UpdateSharedBoxes(const CollisionBubbleListType& bubbles, const Entity& orbitBody, IParent& parent)
+        {
+            for (const CollisionBubble& bubble : bubbles)
+            {
+                if (bubble.m_entities.Size() < 2)
+                {
+                    continue;
+                }
+                for (Entity* member : bubble.m_entities)
+                {
+                    ICollidable* collidable = member->GetICollidablePtr();
+                    if (collidable != nullptr && (member == &orbitBody || parent.HasChild(*member)))
+                    {
+                        collidable->UpdateCollisionBox();
+                    }
+                }
+            }
+        }
+
         void TestAndResolve(Entity& mover, Entity& other)
         {
             Vector3 normal;
@@ -333,10 +359,17 @@ namespace Kvar::MotionPasses
         }
         CollisionBubbleListType bubbles;
         body->BuildCollisionBubbles(bubbles);
-        UpdateVolumes(orbitBody);
-        for (Entity* child : parent->GetChildren())
+        if (lookAhead)
         {
-            UpdateVolumes(*child);
+            UpdateVolumes(orbitBody);
+            for (Entity* child : parent->GetChildren())
+            {
+                UpdateVolumes(*child);
+            }
+        }
+        else
+        {
+            UpdateSharedBoxes(bubbles, orbitBody, *orbitBody.GetIParentPtr());
         }
         for (const CollisionBubble& bubble : bubbles)
         {
