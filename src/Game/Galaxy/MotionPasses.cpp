@@ -20,35 +20,62 @@ namespace Kvar::MotionPasses
 {
     namespace
     {
-        void UpdateVolumes(Entity& entity)
+        // Beside the body's, the pass reads the volumes of the members of
+        // its bubbles alone: the boxes of those that share a bubble
+        // (TestCollision) and, when it looks ahead, every member's volumes
+        // (a mover alone in its bubble still looks ahead at the body). So a
+        // well's other children, most of them fighters and mines, are not
+        // visited. Only live children are refreshed, as a walk over the
+        // children would: the members that have a move are the well's ships,
+        // live children all; the others (modules, asteroids) are looked up.
+        // Every refresh comes before the resolution moves anything, as at
+        // the pass's start; a member of several bubbles (a crowded well's
+        // ships are members of many) is refreshed at its first, marked
+        // until the refreshes end.
+        void UpdateMemberVolumes(const CollisionBubbleListType& bubbles, Entity& orbitBody, IParent& parent,
+                                 bool lookAhead)
         {
-            if (ICollidable* collidable = entity.GetICollidablePtr())
+            if (ICollidable* collidable = orbitBody.GetICollidablePtr())
             {
                 collidable->UpdateCollisionVolumes();
             }
-        }
-
-        // Without the look-ahead the pass reads only the boxes of the
-        // members of bubbles that hold others (TestCollision), so a well's
-        // other children, most of them fighters and mines, are not visited.
-        // Only the body and its live children are refreshed, as the walk
-        // over the children would; nothing the resolution does turns an
-        // entity, so refreshing before it is the same as refreshing at the
-        // pass's start, and an entity in two bubbles gets the same box twice.
-        void UpdateSharedBoxes(const CollisionBubbleListType& bubbles, const Entity& orbitBody, IParent& parent)
-        {
+            const int sharing = lookAhead ? 1 : 2;
             for (const CollisionBubble& bubble : bubbles)
             {
-                if (bubble.m_entities.Size() < 2)
+                if (bubble.m_entities.Size() < sharing)
                 {
                     continue;
                 }
                 for (Entity* member : bubble.m_entities)
                 {
                     ICollidable* collidable = member->GetICollidablePtr();
-                    if (collidable != nullptr && (member == &orbitBody || parent.HasChild(*member)))
+                    if (collidable == nullptr || collidable->m_isRefreshed || member == &orbitBody ||
+                        (member->GetIMovePtr() == nullptr && !parent.HasChild(*member)))
+                    {
+                        continue;
+                    }
+                    if (lookAhead)
+                    {
+                        collidable->UpdateCollisionVolumes();
+                    }
+                    else
                     {
                         collidable->UpdateCollisionBox();
+                    }
+                    collidable->m_isRefreshed = true;
+                }
+            }
+            for (const CollisionBubble& bubble : bubbles)
+            {
+                if (bubble.m_entities.Size() < sharing)
+                {
+                    continue;
+                }
+                for (Entity* member : bubble.m_entities)
+                {
+                    if (ICollidable* collidable = member->GetICollidablePtr())
+                    {
+                        collidable->m_isRefreshed = false;
                     }
                 }
             }
@@ -352,25 +379,14 @@ namespace Kvar::MotionPasses
     void RunCollisionPass(Entity& orbitBody, bool lookAhead)
     {
         const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
-        const IParent* parent = orbitBody.GetIParentPtr();
+        IParent* parent = orbitBody.GetIParentPtr();
         if (body == nullptr || parent == nullptr)
         {
             return;
         }
         CollisionBubbleListType bubbles;
         body->BuildCollisionBubbles(bubbles);
-        if (lookAhead)
-        {
-            UpdateVolumes(orbitBody);
-            for (Entity* child : parent->GetChildren())
-            {
-                UpdateVolumes(*child);
-            }
-        }
-        else
-        {
-            UpdateSharedBoxes(bubbles, orbitBody, *orbitBody.GetIParentPtr());
-        }
+        UpdateMemberVolumes(bubbles, orbitBody, *parent, lookAhead);
         for (const CollisionBubble& bubble : bubbles)
         {
             ResolveBubble(bubble);

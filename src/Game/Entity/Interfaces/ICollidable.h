@@ -3,14 +3,14 @@
 // ships, frigates, star bases, planet modules, resource asteroids, planets
 // and stars). Its volumes are the mesh's box in the present orientation and,
 // for a mover, the sphere, capsule and box swept along its way to its
-// destination. Only a collision pass reads them, so it refreshes only what
-// it will read: the boxes of the well's entities that share a bubble with
-// others, and on a look-ahead pass every volume of every entity of the
-// well. Two overlapping bodies are pushed apart (the movable or lighter one
-// first) and the pushed ship reacts by stopping or by putting a detour in
-// front of its move queue; a moving ship whose swept volume meets a body
-// reacts to the nearest one the same way, without a push. Nothing here is
-// saved.
+// destination. Only a collision pass reads them, those of its body and its
+// bubbles' members, so it refreshes only those: the body's, the boxes of
+// the members of bubbles that hold others, and on a look-ahead pass every
+// member's volumes. Two overlapping bodies are pushed apart (the movable or
+// lighter one first) and the pushed ship reacts by stopping or by putting a
+// detour in front of its move queue; a moving ship whose swept volume meets
+// a body reacts to the nearest one the same way, without a push. Nothing
+// here is saved.
 
 #include "Engine/Math/Matrix33.h"
 #include "Game/Space/GalaxyPosition.h"
@@ -126,6 +126,9 @@ namespace Kvar
         static void DrawDebug(const Entity& first, const Entity& other);
 
         bool m_collided = false;
+        // Set by the collision pass while it refreshes its bubbles' members,
+        // so that a member of several is refreshed once; clear outside it.
+        bool m_isRefreshed = false;
         const CollisionCapsule& GetPathCapsule() const { return m_pathCapsule; }
         const CollisionBox& GetBox() const { return m_box; }
         const CollisionBox& GetPathBox() const { return m_pathBox; }

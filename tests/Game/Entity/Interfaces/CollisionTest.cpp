@@ -374,23 +374,32 @@ namespace Kvar::CollisionTests
             EXPECT_EQ(b.GetBox().orientation, b.basis.m_Orientation);
         }
 
-        // A look-ahead pass reads every entity of the well as an obstacle,
-        // so it refreshes every volume, those of a ship in no bubble too;
-        // the developer's views work out the same volumes at any time.
-        TEST(CollisionTest, ALookAheadPassRefreshesEveryVolumeAsTheViewsDrawThem)
+        // A look-ahead pass reads the volumes of every member of its
+        // bubbles: a mover alone in its bubble looks ahead at the body, and
+        // a resting ship that turned inside another mover's bubble is an
+        // obstacle as it stands now. The developer's views work out the
+        // same volumes at any time.
+        TEST(CollisionTest, ALookAheadPassRefreshesTheVolumesOfEveryMemberAsTheViewsDrawThem)
         {
             CollisionWorld w;
+            const auto odd = [&] {
+                w.meshes.back()->GetData().SetBoundingExtents(Vector3(-20.0f, -10.0f, -50.0f), Vector3(20.0f, 30.0f, 40.0f));
+            };
+            TestEntity& alone = w.Make(Frigate | MOVER, 50.0f, Vector3(-5000.0f, 0.0f, 0.0f));
+            odd();
             TestEntity& mover = w.Make(Frigate | MOVER, 50.0f, Vector3());
-            w.meshes.back()->GetData().SetBoundingExtents(Vector3(-20.0f, -10.0f, -50.0f), Vector3(20.0f, 30.0f, 40.0f));
-            TestEntity& lone = w.Make(Frigate | MOVER, 50.0f, Vector3(-5000.0f, 0.0f, 0.0f), false);
-            w.meshes.back()->GetData().SetBoundingExtents(Vector3(-20.0f, -10.0f, -50.0f), Vector3(20.0f, 30.0f, 40.0f));
+            odd();
+            TestEntity& resting = w.Make(Frigate | MOVER, 50.0f, Vector3(120.0f, 0.0f, 0.0f), false);
+            odd();
+            alone.PushGoToPosition(Vector3(-5000.0f, 0.0f, 3000.0f), &w.star);
             mover.PushGoToPosition(Vector3(300.0f, 0.0f, 3000.0f), &w.star);
-            lone.basis.m_Orientation = Matrix33::CreateOrientation(Vector3(0.6f, 0.0f, 0.8f), Vector3(0.0f, 1.0f, 0.0f));
+            MotionPasses::RunCollisionPass(w.star, false);
+            resting.basis.m_Orientation = Matrix33::CreateOrientation(Vector3(0.6f, 0.0f, 0.8f), Vector3(0.0f, 1.0f, 0.0f));
 
             MotionPasses::RunCollisionPass(w.star, true);
-            for (const TestEntity* entity : {&mover, &lone})
+            for (const TestEntity* entity : {&alone, &mover, &resting})
             {
-                SCOPED_TRACE(entity == &mover ? "the mover" : "the ship in no bubble");
+                SCOPED_TRACE(entity == &alone ? "alone" : entity == &mover ? "the mover" : "the resting ship");
                 const CollisionBox present = entity->GetPresentBox();
                 EXPECT_EQ(entity->GetBox().orientation, entity->basis.m_Orientation);
                 EXPECT_EQ(entity->GetBox().orientation, present.orientation);
@@ -402,7 +411,7 @@ namespace Kvar::CollisionTests
                 EXPECT_EQ(entity->GetPathCapsule().end, capsule.end);
                 EXPECT_EQ(entity->GetPathCapsule().radius, capsule.radius);
             }
-            EXPECT_GT(mover.GetPathCapsule().end.GetLength(), 2000.0f) << "swept along its way";
+            EXPECT_GT(alone.GetPathCapsule().end.GetLength(), 2000.0f) << "swept along its way";
         }
 
         // The pass holds a bubble's members on the stack up to a capacity
