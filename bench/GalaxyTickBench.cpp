@@ -102,6 +102,21 @@
 //    which is most of the first tick's 30-odd ms; the fresh memory it
 //    writes is the AI's searches (ReservePlayerSearches, 0.9 M instructions)
 //    and the wells' room made after it (IParent::MakeRoom, 16 k lines).
+//    The collisions step (every 10th tick, the look-ahead every 100th)
+//    refreshes the volumes of its bubbles' members and the body's alone,
+//    each member once, instead of every child of every well (the fighters
+//    and mines, a cache miss each, and the swept volumes that only the
+//    look-ahead reads). Over BM_GalaxyTickCurve/100/0 (callgrind, the step
+//    alone, 8 MB last level): 252 M instructions, 3.60 M last-level read
+//    and 0.85 M write misses before, 135 M, 1.93 M and 0.21 M after; its
+//    share of the processor's samples over BM_GalaxyTick fell from 0.56 to
+//    0.30 of the three physics functions' (perf, core 6, load 8 to 20), and
+//    its mean pass over that curve scene from 3.8 to 2.4 ms (core 4, load 8,
+//    medians of 5 runs alternated with the build before).
+//    What is left is the bubble build (92 % of the misses): for each ship
+//    its list node, its move and velocities, its basis and radius and the
+//    sphere it caches (which the sync checksum reads). Reading the ships
+//    into an array before the two walks was slower (0.45 against 0.38).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

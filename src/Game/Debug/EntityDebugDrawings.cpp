@@ -123,7 +123,7 @@ namespace Kvar
         {
             return;
         }
-        const CollisionBox& box = collidable->GetBox();
+        const CollisionBox box = collidable->GetPresentBox();
         const Vector3 at = camera->GetPosition().GetVectorToPrecise(spatial->GetPosition()) + box.centre;
         g_Prim3D.SetWorldViewProjection(Matrix44(Matrix33(), at) * camera->GetViewProjection());
         g_Prim3D.SetMeshColor(color);

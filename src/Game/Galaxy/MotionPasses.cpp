@@ -20,11 +20,64 @@ namespace Kvar::MotionPasses
 {
     namespace
     {
-        void UpdateVolumes(Entity& entity)
+        // Beside the body's, the pass reads the volumes of the members of
+        // its bubbles alone: the boxes of those that share a bubble
+        // (TestCollision) and, when it looks ahead, every member's volumes
+        // (a mover alone in its bubble still looks ahead at the body). So a
+        // well's other children, most of them fighters and mines, are not
+        // visited. Only live children are refreshed, as a walk over the
+        // children would: the members that have a move are the well's ships,
+        // live children all; the others (modules, asteroids) are looked up.
+        // Every refresh comes before the resolution moves anything, as at
+        // the pass's start; a member of several bubbles (a crowded well's
+        // ships are members of many) is refreshed at its first, marked
+        // until the refreshes end.
+        void UpdateMemberVolumes(const CollisionBubbleListType& bubbles, Entity& orbitBody, IParent& parent,
+                                 bool lookAhead)
         {
-            if (ICollidable* collidable = entity.GetICollidablePtr())
+            if (ICollidable* collidable = orbitBody.GetICollidablePtr())
             {
                 collidable->UpdateCollisionVolumes();
+            }
+            const int sharing = lookAhead ? 1 : 2;
+            for (const CollisionBubble& bubble : bubbles)
+            {
+                if (bubble.m_entities.Size() < sharing)
+                {
+                    continue;
+                }
+                for (Entity* member : bubble.m_entities)
+                {
+                    ICollidable* collidable = member->GetICollidablePtr();
+                    if (collidable == nullptr || collidable->m_isRefreshed || member == &orbitBody ||
+                        (member->GetIMovePtr() == nullptr && !parent.HasChild(*member)))
+                    {
+                        continue;
+                    }
+                    if (lookAhead)
+                    {
+                        collidable->UpdateCollisionVolumes();
+                    }
+                    else
+                    {
+                        collidable->UpdateCollisionBox();
+                    }
+                    collidable->m_isRefreshed = true;
+                }
+            }
+            for (const CollisionBubble& bubble : bubbles)
+            {
+                if (bubble.m_entities.Size() < sharing)
+                {
+                    continue;
+                }
+                for (Entity* member : bubble.m_entities)
+                {
+                    if (ICollidable* collidable = member->GetICollidablePtr())
+                    {
+                        collidable->m_isRefreshed = false;
+                    }
+                }
             }
         }
 
@@ -326,18 +379,14 @@ namespace Kvar::MotionPasses
     void RunCollisionPass(Entity& orbitBody, bool lookAhead)
     {
         const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
-        const IParent* parent = orbitBody.GetIParentPtr();
+        IParent* parent = orbitBody.GetIParentPtr();
         if (body == nullptr || parent == nullptr)
         {
             return;
         }
         CollisionBubbleListType bubbles;
         body->BuildCollisionBubbles(bubbles);
-        UpdateVolumes(orbitBody);
-        for (Entity* child : parent->GetChildren())
-        {
-            UpdateVolumes(*child);
-        }
+        UpdateMemberVolumes(bubbles, orbitBody, *parent, lookAhead);
         for (const CollisionBubble& bubble : bubbles)
         {
             ResolveBubble(bubble);

@@ -114,6 +114,58 @@ namespace Kvar
             v.Transform(orientation);
             return v;
         }
+
+        // The mesh's box in the given orientation; the box is left as it is
+        // for an entity without a mesh.
+        void ReadMeshBox(const Entity& owner, const Matrix33& orientation, CollisionBox& box)
+        {
+            if (const IMesh* meshOwner = owner.GetIMeshPtr())
+            {
+                if (const Mesh* mesh = meshOwner->GetMesh())
+                {
+                    const Vector3& low = mesh->GetData().GetMinBoundingExtents();
+                    const Vector3& high = mesh->GetData().GetMaxBoundingExtents();
+                    box.halfExtents = (high - low) * 0.5f;
+                    box.radius = box.halfExtents.GetLength();
+                    box.centre = Turned((high + low) * 0.5f, orientation);
+                    box.orientation = orientation;
+                }
+            }
+        }
+
+        // A mover's way to its destination: the unit direction (the forward
+        // row when it is there already) and the distance.
+        struct PathCourse
+        {
+            Vector3 direction;
+            float length;
+        };
+
+        PathCourse PathCourseOf(const GalaxyPosition& position, const GalaxyPosition& destination,
+                                const Matrix33& orientation)
+        {
+            const Vector3 v = position.GetVectorTo(destination);
+            const float x = v.GetLength();
+            return PathCourse{x > 0.0f ? v / x : orientation.GetForward(), x};
+        }
+
+        CollisionCapsule PathCapsuleOf(const PathCourse& course, float radius, const Matrix33& orientation)
+        {
+            CollisionCapsule capsule;
+            const Vector3& d = course.direction;
+            if (course.length > 0.0f)
+            {
+                capsule.start = -d * radius;
+                capsule.end = capsule.start + d * (radius + course.length);
+            }
+            else
+            {
+                capsule.start = -orientation.GetForward() * radius;
+                capsule.end = orientation.GetForward() * radius;
+            }
+            capsule.radius = radius;
+            return capsule;
+        }
     }
 
     bool ICollidable::CanCollideWith(const Entity*) const
@@ -129,50 +181,28 @@ namespace Kvar
 
     void ICollidable::UpdateCollisionVolumes()
     {
-        const ISpatial* spatial = m_owner->GetISpatialPtr();
-        if (spatial == nullptr)
+        if (!UpdateCollisionBox())
         {
             return;
-        }
-        const Matrix33& orientation = spatial->GetOrientation();
-        if (const IMesh* meshOwner = m_owner->GetIMeshPtr())
-        {
-            if (const Mesh* mesh = meshOwner->GetMesh())
-            {
-                const Vector3& low = mesh->GetData().GetMinBoundingExtents();
-                const Vector3& high = mesh->GetData().GetMaxBoundingExtents();
-                m_box.halfExtents = (high - low) * 0.5f;
-                m_box.radius = m_box.halfExtents.GetLength();
-                m_box.centre = Turned((high + low) * 0.5f, orientation);
-                m_box.orientation = orientation;
-            }
         }
         const IMove* move = m_owner->GetIMovePtr();
         if (move == nullptr)
         {
             return;
         }
+        const ISpatial* spatial = m_owner->GetISpatialPtr();
+        const Matrix33& orientation = spatial->GetOrientation();
         const GalaxyPosition& position = spatial->GetPosition();
         const float radius = spatial->GetRadius();
         const GalaxyPosition destination = move->GetMoveDestinationPosition();
-        const Vector3 v = position.GetVectorTo(destination);
-        const float x = v.GetLength();
-        const Vector3 d = x > 0.0f ? v / x : orientation.GetForward();
+        const PathCourse course = PathCourseOf(position, destination, orientation);
+        const Vector3& d = course.direction;
+        const float x = course.length;
 
         m_pathSphereCentre = position + d * (x / 2.0f);
         m_pathSphereRadius = radius + x / 2.0f;
 
-        if (x > 0.0f)
-        {
-            m_pathCapsule.start = -d * radius;
-            m_pathCapsule.end = m_pathCapsule.start + d * (radius + x);
-        }
-        else
-        {
-            m_pathCapsule.start = -orientation.GetForward() * radius;
-            m_pathCapsule.end = orientation.GetForward() * radius;
-        }
-        m_pathCapsule.radius = radius;
+        m_pathCapsule = PathCapsuleOf(course, radius, orientation);
 
         m_pathBox = m_box;
         Vector3 e = orientation.GetForward();
@@ -191,6 +221,40 @@ namespace Kvar
         m_pathBox.halfExtents.z += stretch / 2.0f;
         m_pathBox.radius = m_pathBox.halfExtents.GetLength();
         m_pathBox.centre = Turned(m_box.centre, m_pathBox.orientation) + e * (stretch / 2.0f);
+    }
+
+    bool ICollidable::UpdateCollisionBox()
+    {
+        const ISpatial* spatial = m_owner->GetISpatialPtr();
+        if (spatial == nullptr)
+        {
+            return false;
+        }
+        ReadMeshBox(*m_owner, spatial->GetOrientation(), m_box);
+        return true;
+    }
+
+    CollisionBox ICollidable::GetPresentBox() const
+    {
+        CollisionBox box = m_box;
+        if (const ISpatial* spatial = m_owner->GetISpatialPtr())
+        {
+            ReadMeshBox(*m_owner, spatial->GetOrientation(), box);
+        }
+        return box;
+    }
+
+    CollisionCapsule ICollidable::GetPresentPathCapsule() const
+    {
+        const ISpatial* spatial = m_owner->GetISpatialPtr();
+        const IMove* move = m_owner->GetIMovePtr();
+        if (spatial == nullptr || move == nullptr)
+        {
+            return CollisionCapsule{};
+        }
+        const Matrix33& orientation = spatial->GetOrientation();
+        const PathCourse course = PathCourseOf(spatial->GetPosition(), move->GetMoveDestinationPosition(), orientation);
+        return PathCapsuleOf(course, spatial->GetRadius(), orientation);
     }
 
     bool ICollidable::TestBoxCollision(const Entity& mover, const Entity& other, Vector3& push, float& depth)
@@ -494,16 +558,21 @@ namespace Kvar
     void ICollidable::DrawPathCapsule() const
     {
         const ISpatial* spatial = m_owner != nullptr ? m_owner->GetISpatialPtr() : nullptr;
-        if (spatial == nullptr || !GalaxyDebugDraw::IsOnScreen(*m_owner) || m_pathCapsule.radius < 0.0f)
+        if (spatial == nullptr || !GalaxyDebugDraw::IsOnScreen(*m_owner))
+        {
+            return;
+        }
+        const CollisionCapsule capsule = GetPresentPathCapsule();
+        if (capsule.radius < 0.0f)
         {
             return;
         }
         const Color color = Color::GetNamedColor(137);
-        const GalaxyPosition start = spatial->GetPosition() + m_pathCapsule.start;
-        const GalaxyPosition end = spatial->GetPosition() + m_pathCapsule.end;
+        const GalaxyPosition start = spatial->GetPosition() + capsule.start;
+        const GalaxyPosition end = spatial->GetPosition() + capsule.end;
         GalaxyDebugDraw::Line(start, end, color);
-        GalaxyDebugDraw::Sphere(start, m_pathCapsule.radius, color);
-        GalaxyDebugDraw::Sphere(end, m_pathCapsule.radius, color);
+        GalaxyDebugDraw::Sphere(start, capsule.radius, color);
+        GalaxyDebugDraw::Sphere(end, capsule.radius, color);
     }
 
     void ICollidable::DrawDebug(const Entity& first, const Entity& other)

@@ -1,13 +1,16 @@
 #pragma once
 // An entity that takes part in the collisions of its gravity well (capital
 // ships, frigates, star bases, planet modules, resource asteroids, planets
-// and stars). Its volumes are refreshed once per collision pass: the mesh's
-// box in the present orientation, and for a mover the sphere, capsule and
-// box swept along its way to its destination. Two overlapping bodies are
-// pushed apart (the movable or lighter one first) and the pushed ship reacts
-// by stopping or by putting a detour in front of its move queue; a moving
-// ship whose swept volume meets a body reacts to the nearest one the same
-// way, without a push. Nothing here is saved.
+// and stars). Its volumes are the mesh's box in the present orientation and,
+// for a mover, the sphere, capsule and box swept along its way to its
+// destination. Only a collision pass reads them, those of its body and its
+// bubbles' members, so it refreshes only those: the body's, the boxes of
+// the members of bubbles that hold others, and on a look-ahead pass every
+// member's volumes. Two overlapping bodies are pushed apart (the movable or
+// lighter one first) and the pushed ship reacts by stopping or by putting a
+// detour in front of its move queue; a moving ship whose swept volume meets
+// a body reacts to the nearest one the same way, without a push. Nothing
+// here is saved.
 
 #include "Engine/Math/Matrix33.h"
 #include "Game/Space/GalaxyPosition.h"
@@ -48,7 +51,15 @@ namespace Kvar
         // capital ships ask their orders (an ability's target may be exempt).
         virtual bool CanCollideWith(const Entity* other) const;
 
+        // The box and, for a mover, the swept volumes.
         void UpdateCollisionVolumes();
+        // The box alone; false, changing nothing, without a place.
+        bool UpdateCollisionBox();
+        // The box and the path capsule as a refresh would make them now, for
+        // the developer's views, which may draw between refreshes.
+        CollisionBox GetPresentBox() const;
+        // A radius below zero without a place or a move.
+        CollisionCapsule GetPresentPathCapsule() const;
 
         // The overlap test of mover against other: the unit normal from other
         // towards mover, and the push that parts them (mover by -push); neither
@@ -115,6 +126,9 @@ namespace Kvar
         static void DrawDebug(const Entity& first, const Entity& other);
 
         bool m_collided = false;
+        // Set by the collision pass while it refreshes its bubbles' members,
+        // so that a member of several is refreshed once; clear outside it.
+        bool m_isRefreshed = false;
         const CollisionCapsule& GetPathCapsule() const { return m_pathCapsule; }
         const CollisionBox& GetBox() const { return m_box; }
         const CollisionBox& GetPathBox() const { return m_pathBox; }

@@ -130,6 +130,12 @@ namespace Kvar
         }
     }
 
+    bool IParent::HasChild(const Entity& entity)
+    {
+        IndexReadLists();
+        return m_Children.Contains(entity);
+    }
+
     void IParent::AskForRoomWhenCrowded()
     {
         // Only wells take crowds at once; a ship's or a squad's lists stay

@@ -57,6 +57,8 @@ namespace Kvar
         void GetNonOrbitBodyChildren(EntityList& out, bool includeDead) const;
 
         const EntityList& GetChildren() const { return m_Children.GetList(); }
+        // Whether the entity is one of GetChildren, by lookup.
+        bool HasChild(const Entity& entity);
         const EntityList& GetPlanets() const { return m_Planets.GetList(); }
         const EntityList& GetCapitalShips() const { return m_CapitalShips.GetList(); }
         const EntityList& GetStarBases() const { return m_StarBases.GetList(); }

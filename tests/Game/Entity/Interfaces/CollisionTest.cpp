@@ -9,6 +9,7 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Galaxy/MotionPasses.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
@@ -347,6 +348,70 @@ namespace Kvar::CollisionTests
             w.world.MotionStep(0.01f, true);
             EXPECT_FALSE(a.IsOnCollisionSegment());
             EXPECT_EQ(a.GetMoveSegmentCount(), 1);
+        }
+
+        // A pass without the look-ahead refreshes only the boxes it tests,
+        // those of a bubble's members: the box of a resting ship that turned
+        // since the last pass must still be tested as it stands now. Two
+        // long, thin ships side by side are apart until the resting one
+        // turns its length towards the mover.
+        TEST(CollisionTest, APassWithoutLookAheadTestsTheBoxesOfABubbleAsTheyStandNow)
+        {
+            CollisionWorld w;
+            TestEntity& a = w.Make(CapitalShip | MOVER, 100.0f, Vector3());
+            w.meshes.back()->GetData().SetBoundingExtents(Vector3(-10.0f, -10.0f, -100.0f), Vector3(10.0f, 10.0f, 100.0f));
+            TestEntity& b = w.Make(Frigate | MOVER, 100.0f, Vector3(100.0f, 0.0f, 0.0f), false);
+            w.meshes.back()->GetData().SetBoundingExtents(Vector3(-10.0f, -10.0f, -100.0f), Vector3(10.0f, 10.0f, 100.0f));
+            a.PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+            const auto distance = [&] { return a.basis.m_Position.GetVectorTo(b.basis.m_Position).GetLength(); };
+
+            MotionPasses::RunCollisionPass(w.star, false);
+            ASSERT_EQ(distance(), 100.0f) << "side by side the boxes are apart";
+
+            b.basis.m_Orientation = Matrix33::CreateOrientation(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+            MotionPasses::RunCollisionPass(w.star, false);
+            EXPECT_GT(distance(), 100.0f) << "turned, its box reaches the mover's";
+            EXPECT_EQ(b.GetBox().orientation, b.basis.m_Orientation);
+        }
+
+        // A look-ahead pass reads the volumes of every member of its
+        // bubbles: a mover alone in its bubble looks ahead at the body, and
+        // a resting ship that turned inside another mover's bubble is an
+        // obstacle as it stands now. The developer's views work out the
+        // same volumes at any time.
+        TEST(CollisionTest, ALookAheadPassRefreshesTheVolumesOfEveryMemberAsTheViewsDrawThem)
+        {
+            CollisionWorld w;
+            const auto odd = [&] {
+                w.meshes.back()->GetData().SetBoundingExtents(Vector3(-20.0f, -10.0f, -50.0f), Vector3(20.0f, 30.0f, 40.0f));
+            };
+            TestEntity& alone = w.Make(Frigate | MOVER, 50.0f, Vector3(-5000.0f, 0.0f, 0.0f));
+            odd();
+            TestEntity& mover = w.Make(Frigate | MOVER, 50.0f, Vector3());
+            odd();
+            TestEntity& resting = w.Make(Frigate | MOVER, 50.0f, Vector3(120.0f, 0.0f, 0.0f), false);
+            odd();
+            alone.PushGoToPosition(Vector3(-5000.0f, 0.0f, 3000.0f), &w.star);
+            mover.PushGoToPosition(Vector3(300.0f, 0.0f, 3000.0f), &w.star);
+            MotionPasses::RunCollisionPass(w.star, false);
+            resting.basis.m_Orientation = Matrix33::CreateOrientation(Vector3(0.6f, 0.0f, 0.8f), Vector3(0.0f, 1.0f, 0.0f));
+
+            MotionPasses::RunCollisionPass(w.star, true);
+            for (const TestEntity* entity : {&alone, &mover, &resting})
+            {
+                SCOPED_TRACE(entity == &alone ? "alone" : entity == &mover ? "the mover" : "the resting ship");
+                const CollisionBox present = entity->GetPresentBox();
+                EXPECT_EQ(entity->GetBox().orientation, entity->basis.m_Orientation);
+                EXPECT_EQ(entity->GetBox().orientation, present.orientation);
+                EXPECT_EQ(entity->GetBox().centre, present.centre);
+                EXPECT_EQ(entity->GetBox().halfExtents, present.halfExtents);
+                EXPECT_EQ(entity->GetBox().radius, present.radius);
+                const CollisionCapsule capsule = entity->GetPresentPathCapsule();
+                EXPECT_EQ(entity->GetPathCapsule().start, capsule.start);
+                EXPECT_EQ(entity->GetPathCapsule().end, capsule.end);
+                EXPECT_EQ(entity->GetPathCapsule().radius, capsule.radius);
+            }
+            EXPECT_GT(alone.GetPathCapsule().end.GetLength(), 2000.0f) << "swept along its way";
         }
 
         // The pass holds a bubble's members on the stack up to a capacity
