@@ -117,6 +117,24 @@
 //    its list node, its move and velocities, its basis and radius and the
 //    sphere it caches (which the sync checksum reads). Reading the ships
 //    into an array before the two walks was slower (0.45 against 0.38).
+//    The two physics steps (every 10th tick: 15,000 fighters; 14,410
+//    capital ships, frigates and mines) wait on memory: a unit's step
+//    reads about 17 lines of its 3.8 KB object and what it points to
+//    (ticks 0 to 300, callgrind with an 8 MB last level: 16.1 M last-level
+//    misses in 31 passes of each). A step keeps its unit's mass (read four
+//    to six times before, each a walk to the owner's research), limits and
+//    safe-zone answer from their first read: 1.27 G instructions before,
+//    0.99 G after. The pass hints each unit's parts a few units ahead
+//    (MotionPasses::RunDynamicsPass; about 130 instructions a unit, 1.11 G
+//    in all; callgrind counts no gain from a hint). On the clock (core 5,
+//    load 15 to 17, medians of 3 runs alternated with the build before):
+//    the mean tick 3.20 to 2.70 ms of processor time, the small ships'
+//    share of it 35.6 to 29.5 % (about 11.4 to 8.0 ms a physics tick), the
+//    ships' 11.3 to 9.6 % (3.6 to 2.6 ms); the hints alone (one binary,
+//    switched) took the small ships from 30 to 27 %. Their largest times
+//    are the scheduler's on such a load. What is left is a unit's lines
+//    themselves and the integration's matrix products (180 instructions
+//    a unit), whose rounding the results keep.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

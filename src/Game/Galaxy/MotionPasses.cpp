@@ -2,17 +2,25 @@
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/CollisionBubble.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICollidable.h"
+#include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IEntryVehicle.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
 
@@ -20,6 +28,84 @@ namespace Kvar::MotionPasses
 {
     namespace
     {
+        // How many units ahead each stage of the dynamics pass's hints runs.
+        constexpr int ENTITY_AHEAD = 8;
+        constexpr int PARTS_AHEAD = 4;
+        constexpr int LINKS_AHEAD = 2;
+        constexpr int DYNAMICS_RING = 16;
+        static_assert(ENTITY_AHEAD < DYNAMICS_RING);
+
+        // Every cache line of the object.
+        template <class T>
+        void PrefetchLines(const T* object)
+        {
+            constexpr size_t LINE = 64;
+            const char* bytes = reinterpret_cast<const char*>(object);
+            for (size_t offset = 0; offset < sizeof(T); offset += LINE)
+            {
+                __builtin_prefetch(bytes + offset);
+            }
+            __builtin_prefetch(bytes + sizeof(T) - 1);
+        }
+
+        // The parts of a unit its physics step reads, found through the
+        // entity's first line (loaded by the stage before): only their
+        // addresses are taken here, none of them is read.
+        void PrefetchStepParts(const Entity& entity)
+        {
+            const IShipPhysics* physics = entity.GetIShipPhysicsPtr();
+            if (physics == nullptr)
+            {
+                return;
+            }
+            PrefetchLines(physics);
+            if (const IRigidBody* rigidBody = entity.GetIRigidBodyPtr())
+            {
+                PrefetchLines(rigidBody);
+            }
+            if (const IBuffContainer* buffs = entity.GetIBuffContainerPtr())
+            {
+                buffs->PrefetchPhysicsReads();
+            }
+            // A ship's jump drive steps first.
+            __builtin_prefetch(entity.GetIHyperspacePtr());
+            if (const IDamage* damage = entity.GetIDamagePtr())
+            {
+                damage->PrefetchDeathState();
+            }
+            if (const IFighter* fighter = entity.GetIFighterPtr())
+            {
+                // Its squad link sits among its first words.
+                __builtin_prefetch(fighter);
+                __builtin_prefetch(reinterpret_cast<const char*>(fighter) + 31);
+            }
+            __builtin_prefetch(entity.GetIPlayerOwnedPtr());
+            __builtin_prefetch(entity.GetIChildPtr());
+            __builtin_prefetch(entity.GetISpatialModificationPtr());
+        }
+
+        // What the parts point to: the basis, a fighter's squad and the
+        // unit's parent.
+        void PrefetchStepLinks(Entity& entity)
+        {
+            if (entity.GetIShipPhysicsPtr() == nullptr)
+            {
+                return;
+            }
+            if (ISpatialModification* modification = entity.GetISpatialModificationPtr())
+            {
+                PrefetchLines(&modification->GetModifiableBasis());
+            }
+            if (const IFighter* fighter = entity.GetIFighterPtr())
+            {
+                __builtin_prefetch(fighter->GetSquad());
+            }
+            if (const IChild* child = entity.GetIChildPtr())
+            {
+                __builtin_prefetch(child->GetParent());
+            }
+        }
+
         // Beside the body's, the pass reads the volumes of the members of
         // its bubbles alone: the boxes of those that share a bubble
         // (TestCollision) and, when it looks ahead, every member's volumes
@@ -367,9 +453,46 @@ namespace Kvar::MotionPasses
 
     void RunDynamicsPass(const EntityList& entities, float dt)
     {
-        for (Entity* entity : entities)
+        // Tens of thousands of units, each one large object scattered over
+        // the heap with the parts a step reads on a dozen lines: the walk
+        // loads them in stages ahead (the entity, then its parts, then what
+        // the parts point to), each behind the pointer it follows, rather
+        // than waiting for every miss in turn. The step neither adds nor
+        // releases entities (the galaxy's flushes do), so the units ahead
+        // are the ones the list still holds when their turn comes.
+        using Links = EntityList::Links;
+        using Node = EntityList::Node;
+        const Links* const end = entities.end().GetInternalNodePtr();
+        const Links* next = entities.begin().GetInternalNodePtr();
+        Entity* ahead[DYNAMICS_RING];
+        int read = 0;
+        auto readNext = [&] {
+            if (next == end)
+            {
+                return;
+            }
+            Entity* entity = static_cast<const Node*>(next)->m_Value;
+            ahead[read % DYNAMICS_RING] = entity;
+            __builtin_prefetch(entity);
+            ++read;
+            next = next->m_pNext;
+        };
+        while (read < ENTITY_AHEAD && next != end)
         {
-            if (IShipPhysics* physics = entity->GetIShipPhysicsPtr())
+            readNext();
+        }
+        for (int i = 0; i < read; ++i)
+        {
+            readNext();
+            if (i + PARTS_AHEAD < read)
+            {
+                PrefetchStepParts(*ahead[(i + PARTS_AHEAD) % DYNAMICS_RING]);
+            }
+            if (i + LINKS_AHEAD < read)
+            {
+                PrefetchStepLinks(*ahead[(i + LINKS_AHEAD) % DYNAMICS_RING]);
+            }
+            if (IShipPhysics* physics = ahead[i % DYNAMICS_RING]->GetIShipPhysicsPtr())
             {
                 physics->Update(dt);
             }

@@ -269,6 +269,16 @@ namespace Kvar
         // An owner that steers by its engines.
         bool AreLinearEnginesDisabled() const;
         bool AreAngularEnginesDisabled() const;
+        // A hint for a pass over many units: the lines the physics step's
+        // questions read (the switches, the buff list, the engine modifiers).
+        void PrefetchPhysicsReads() const
+        {
+            __builtin_prefetch(&m_pOwnerEntity);
+            __builtin_prefetch(&m_Buffs);
+            __builtin_prefetch(m_BoolModifiers.GetData());
+            __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearThrust);
+            __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearMaxSpeed);
+        }
         // An owner with damage or an antimatter pool.
         bool IsRegenerationDisabled() const;
         // An owner with abilities (phase space does not stop them).

@@ -160,6 +160,12 @@ namespace Kvar
         IDamage& operator=(const IDamage&) = delete;
 
         virtual bool IsDead() const { return m_IsDead; }
+        // A hint for a pass over many units: the lines IsDead reads.
+        void PrefetchDeathState() const
+        {
+            __builtin_prefetch(this);
+            __builtin_prefetch(&m_IsDead);
+        }
         virtual bool ShouldPlayDeathEffects() const { return m_shouldPlayDeathEffects; }
 
         // What the concrete type supplies from its definition. A part

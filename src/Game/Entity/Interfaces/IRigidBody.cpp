@@ -53,9 +53,13 @@ namespace Kvar
 
     void IRigidBody::SetLinearVelocity(const Vector3& velocity) { m_LinearMomentum = velocity * GetMass(); }
 
-    void IRigidBody::SetAngularVelocity(const Vector3& velocity) { m_AngularMomentum = velocity * GetMass(); }
+    void IRigidBody::SetAngularVelocity(const Vector3& velocity) { SetAngularVelocity(velocity, GetMass()); }
 
-    void IRigidBody::Integrate(float dt)
+    void IRigidBody::SetAngularVelocity(const Vector3& velocity, float mass) { m_AngularMomentum = velocity * mass; }
+
+    void IRigidBody::Integrate(float dt) { Integrate(dt, GetMass()); }
+
+    void IRigidBody::Integrate(float dt, float mass)
     {
         ISpatialModification* modification = m_pOwnerEntity->GetISpatialModificationPtr();
         if (!Verify(modification != nullptr))
@@ -64,7 +68,7 @@ namespace Kvar
         }
         GalaxyBasis& basis = modification->GetModifiableBasis();
         m_LinearMomentum += m_Force * dt;
-        m_LinearVelocity = m_LinearMomentum / GetMass();
+        m_LinearVelocity = m_LinearMomentum / mass;
         basis.m_Position += m_LinearVelocity * dt;
 
         const Matrix33 worldInverseInertia =

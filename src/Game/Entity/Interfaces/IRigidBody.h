@@ -30,6 +30,10 @@ namespace Kvar
         void SetLinearVelocity(const Vector3& velocity);
         void SetAngularVelocity(const Vector3& velocity);
         void Integrate(float dt);
+        // The same with the mass GetMass gave the caller in the same step
+        // (the steering reads it for its forces before it integrates).
+        void SetAngularVelocity(const Vector3& velocity, float mass);
+        void Integrate(float dt, float mass);
         void ClearForces();
 
         Vector3& GetForce() { return m_Force; }

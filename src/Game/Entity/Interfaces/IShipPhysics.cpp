@@ -189,6 +189,75 @@ namespace Kvar
                (definition->maxAccelerationLinear > 0.0f || definition->maxAccelerationStrafe > 0.0f);
     }
 
+    // Nothing a step does between two of these reads changes what they
+    // read: it moves and turns its owner within the well, and changes
+    // neither the owner's player, research and buffs nor the well, its
+    // owner or its knowledge. A unit's step reads its mass four to six times
+    // (each a walk to its player's research) and a fighter's limits twice.
+    class IShipPhysics::StepReads
+    {
+    public:
+        StepReads(const IShipPhysics& physics, IRigidBody* rigidBody)
+            : m_Physics(physics), m_pRigidBody(rigidBody), m_SafeZone(physics)
+        {
+        }
+
+        IRigidBody* GetRigidBody() const { return m_pRigidBody; }
+        float GetMass()
+        {
+            return Read(m_Mass, [this] { return m_pRigidBody->GetMass(); });
+        }
+        float GetMaxSpeedLinear()
+        {
+            return Read(m_MaxSpeedLinear, [this] {
+                return MaxSpeedLinearOf(m_Physics.m_pOwnerEntity, m_Physics.m_pDefinition, m_SafeZone);
+            });
+        }
+        float GetMaxAccelerationLinear()
+        {
+            return Read(m_MaxAccelerationLinear, [this] {
+                return MaxAccelerationLinearOf(m_Physics.m_pOwnerEntity, m_Physics.m_pDefinition, m_SafeZone);
+            });
+        }
+        float GetMaxDecelerationLinear()
+        {
+            return Read(m_MaxDecelerationLinear, [this] {
+                return MaxDecelerationLinearOf(m_Physics.m_pOwnerEntity, m_Physics.m_pDefinition, m_SafeZone);
+            });
+        }
+        float GetMaxAccelerationAngular()
+        {
+            return Read(m_MaxAccelerationAngular, [this] { return m_Physics.GetMaxAccelerationAngular(); });
+        }
+
+    private:
+        struct Value
+        {
+            float value = 0.0f;
+            bool isRead = false;
+        };
+
+        template <class Lookup>
+        static float Read(Value& kept, Lookup lookup)
+        {
+            if (!kept.isRead)
+            {
+                kept.value = lookup();
+                kept.isRead = true;
+            }
+            return kept.value;
+        }
+
+        const IShipPhysics& m_Physics;
+        IRigidBody* m_pRigidBody;
+        SafeZoneTest m_SafeZone;
+        Value m_Mass;
+        Value m_MaxSpeedLinear;
+        Value m_MaxAccelerationLinear;
+        Value m_MaxDecelerationLinear;
+        Value m_MaxAccelerationAngular;
+    };
+
     // ---- DestinationState
 
     void IShipPhysics::DestinationState::Read(Archive& archive)
@@ -371,11 +440,17 @@ namespace Kvar
 
     bool IShipPhysics::ShouldStartBraking(float speed, float targetSpeed, float distance) const
     {
+        StepReads reads(*this, GetRigidBody());
+        return ShouldStartBraking(speed, targetSpeed, distance, reads);
+    }
+
+    bool IShipPhysics::ShouldStartBraking(float speed, float targetSpeed, float distance, StepReads& reads) const
+    {
         if (!(targetSpeed < speed))
         {
             return false;
         }
-        const float decel = GetMaxDecelerationLinear();
+        const float decel = reads.GetMaxDecelerationLinear();
         if (!(decel > 0.0f))
         {
             return true;
@@ -479,6 +554,7 @@ namespace Kvar
             return;
         }
         const IDamage* damage = m_pOwnerEntity->GetIDamagePtr();
+        StepReads reads(*this, rb);
         bool buffDriven = false;
         if (damage != nullptr && damage->IsDead())
         {
@@ -521,32 +597,32 @@ namespace Kvar
             }
             if (!linearOn && !angularOn)
             {
-                StopLinear(dt);
-                StopAngular(dt);
+                StopLinear(dt, reads);
+                StopAngular(dt, reads);
             }
             else
             {
                 if (m_pOwnerEntity->GetIFighterPtr() != nullptr)
                 {
-                    SteerFighter(basis, dt, linearOn, angularOn);
+                    SteerFighter(basis, dt, linearOn, angularOn, reads);
                 }
                 else
                 {
-                    SteerShip(basis, dt, linearOn, angularOn);
+                    SteerShip(basis, dt, linearOn, angularOn, reads);
                 }
                 if (!linearOn)
                 {
-                    StopLinear(dt);
+                    StopLinear(dt, reads);
                 }
                 if (!angularOn)
                 {
-                    StopAngular(dt);
+                    StopAngular(dt, reads);
                 }
             }
         }
         if (!buffDriven)
         {
-            rb->Integrate(dt);
+            rb->Integrate(dt, reads.GetMass());
         }
         rb->ClearForces();
     }
@@ -586,9 +662,9 @@ namespace Kvar
         m_State.DoneAngular = true;
     }
 
-    void IShipPhysics::StopLinear(float dt)
+    void IShipPhysics::StopLinear(float dt, StepReads& reads)
     {
-        IRigidBody* rb = GetRigidBody();
+        IRigidBody* rb = reads.GetRigidBody();
         if (rb == nullptr)
         {
             return;
@@ -597,9 +673,9 @@ namespace Kvar
         const float s = v.GetLength();
         if (s >= 1.0f)
         {
-            const float a = Math::Min(GetMaxDecelerationLinear(), s / dt);
+            const float a = Math::Min(reads.GetMaxDecelerationLinear(), s / dt);
             m_State.m_lastLinearDemand = -v / s * a;
-            rb->GetForce() += m_State.m_lastLinearDemand * rb->GetMass();
+            rb->GetForce() += m_State.m_lastLinearDemand * reads.GetMass();
         }
         else
         {
@@ -608,9 +684,9 @@ namespace Kvar
         }
     }
 
-    void IShipPhysics::StopAngular(float dt)
+    void IShipPhysics::StopAngular(float dt, StepReads& reads)
     {
-        IRigidBody* rb = GetRigidBody();
+        IRigidBody* rb = reads.GetRigidBody();
         if (rb == nullptr)
         {
             return;
@@ -619,17 +695,18 @@ namespace Kvar
         const float length = w.GetLength();
         if (length < ONE_DEGREE)
         {
-            rb->SetAngularVelocity(Vector3());
+            rb->SetAngularVelocity(Vector3(), reads.GetMass());
             return;
         }
         const float a = Math::Min(GetMaxDecelerationAngular(), length / dt);
         m_State.m_lastAngularDemand = -w / length * a;
-        rb->GetTorque() += m_State.m_lastAngularDemand * rb->GetMass();
+        rb->GetTorque() += m_State.m_lastAngularDemand * reads.GetMass();
     }
 
-    void IShipPhysics::ApplyAngularSteering(const Vector3& r, float threshold, float dt, bool angularOn)
+    void IShipPhysics::ApplyAngularSteering(const Vector3& r, float threshold, float dt, bool angularOn,
+                                            StepReads& reads)
     {
-        IRigidBody* rb = GetRigidBody();
+        IRigidBody* rb = reads.GetRigidBody();
         const float error = r.GetLength();
         const Vector3 n = error > 0.0f ? r / error : Vector3();
         const Vector3 omega = rb->GetAngularVelocity();
@@ -652,13 +729,13 @@ namespace Kvar
         if (!brake)
         {
             drive = n * ((error / dt - w * align) / dt);
-            drive.ClampLength(Math::Max(0.0f, GetMaxAccelerationAngular()));
+            drive.ClampLength(Math::Max(0.0f, reads.GetMaxAccelerationAngular()));
         }
         Vector3 damp = (brake ? omegaUnit : UnitOf(omegaUnit - n)) * (-(brake ? 1.0f : 1.0f - align) * w / dt);
         damp.ClampLength(Math::Max(0.0f, beta));
         if (angularOn)
         {
-            const Vector3 torque = (drive + damp) * rb->GetMass();
+            const Vector3 torque = (drive + damp) * reads.GetMass();
             if (IsFiniteVector(torque))
             {
                 rb->GetTorque() += torque;
@@ -666,11 +743,11 @@ namespace Kvar
         }
     }
 
-    void IShipPhysics::SteerShip(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn)
+    void IShipPhysics::SteerShip(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn, StepReads& reads)
     {
         State& s = m_State;
         DestinationState& goal = s.destination;
-        IRigidBody* rb = GetRigidBody();
+        IRigidBody* rb = reads.GetRigidBody();
         const Matrix33& orientation = basis.m_Orientation;
         const Vector3 right = orientation.GetCross();
         const Vector3 forward = orientation.GetForward();
@@ -700,11 +777,8 @@ namespace Kvar
             const float speed = v.GetLength();
             s.m_forwardVelocity = forward * Vector3::Dot(v, forward);
             s.m_lateralVelocity = right * Vector3::Dot(v, right);
-            SafeZoneTest safeZone(*this);
-            const float maxSpeed = MaxSpeedLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
-            // Looked up once: the stopping distance and the thrust below
-            // both take it, and each look-up asks the buffs and the galaxy.
-            const float a = MaxAccelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
+            const float maxSpeed = reads.GetMaxSpeedLinear();
+            const float a = reads.GetMaxAccelerationLinear();
             s.Stopping = StoppingDistanceAt(speed, a);
             const float arrival = GetSteeringArrivalDistance();
             const ISpatial* spatial = m_pOwnerEntity->GetISpatialPtr();
@@ -715,7 +789,7 @@ namespace Kvar
             const float w = omega.GetLength();
             s.TimeForRotation = w > 0.01f ? 2.0f * PI / w : 0.0f;
             // 6.
-            const float alpha = GetMaxAccelerationAngular();
+            const float alpha = reads.GetMaxAccelerationAngular();
             float turn = w * dt;
             if (alpha > 0.0f)
             {
@@ -821,7 +895,7 @@ namespace Kvar
                 }
                 Vector3 acceleration = (desiredVelocity - v) / dt;
                 acceleration.ClampLength(Math::Max(0.0f, a));
-                s.m_lastLinearDemand = acceleration * rb->GetMass();
+                s.m_lastLinearDemand = acceleration * reads.GetMass();
                 if (linearOn && IsFiniteVector(s.m_lastLinearDemand))
                 {
                     rb->GetForce() += s.m_lastLinearDemand;
@@ -861,11 +935,11 @@ namespace Kvar
                 s.m_rotationError = r.GetLength();
                 if (s.m_rotationError <= 0.5f * goal.m_angleTolerance)
                 {
-                    StopAngular(dt);
+                    StopAngular(dt, reads);
                 }
                 else
                 {
-                    ApplyAngularSteering(r, 0.5f * goal.m_angleTolerance, dt, angularOn);
+                    ApplyAngularSteering(r, 0.5f * goal.m_angleTolerance, dt, angularOn, reads);
                 }
             }
         }
@@ -874,11 +948,11 @@ namespace Kvar
         {
             if (s.DoneLinear)
             {
-                StopLinear(dt);
+                StopLinear(dt, reads);
             }
             if (s.DoneAngular)
             {
-                StopAngular(dt);
+                StopAngular(dt, reads);
             }
         }
     }
@@ -887,13 +961,15 @@ namespace Kvar
 
     void IShipPhysics::SteerFighter(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn)
     {
+        StepReads reads(*this, GetRigidBody());
+        SteerFighter(basis, dt, linearOn, angularOn, reads);
+    }
+
+    void IShipPhysics::SteerFighter(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn, StepReads& reads)
+    {
         State& s = m_State;
         DestinationState& goal = s.destination;
-        IRigidBody* rb = GetRigidBody();
-        SafeZoneTest safeZone(*this);
-        const float a = Math::Max(0.0f, MaxAccelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone));
-        const float decel = Math::Max(0.0f, MaxDecelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone));
-        const float mass = rb->GetMass();
+        IRigidBody* rb = reads.GetRigidBody();
         auto addForce = [&](const Vector3& force) {
             if (linearOn && IsFiniteVector(force))
             {
@@ -905,15 +981,15 @@ namespace Kvar
         {
             if (s.DoneAngular)
             {
-                StopAngular(dt);
+                StopAngular(dt, reads);
             }
             else if (angularOn)
             {
-                HoldOrientationToCarrier(goal.m_forward, dt, basis);
+                HoldOrientationToCarrier(goal.m_forward, dt, basis, reads);
             }
             if (!(goal.m_goal == SteeringGoal::PassThrough || (goal.m_goal == SteeringGoal::Follow && goal.m_speed > 0.0f)))
             {
-                StopLinear(dt);
+                StopLinear(dt, reads);
             }
             return;
         }
@@ -930,6 +1006,9 @@ namespace Kvar
             return;
         }
         // 3.
+        const float a = Math::Max(0.0f, reads.GetMaxAccelerationLinear());
+        const float decel = Math::Max(0.0f, reads.GetMaxDecelerationLinear());
+        const float mass = reads.GetMass();
         const Vector3 dir = dist > 0.0f ? toDest / dist : Vector3();
         const Vector3 forward = basis.m_Orientation.GetForward();
         if (speed <= 1.0f)
@@ -942,13 +1021,13 @@ namespace Kvar
         if (AngleBetween(dir, velocityUnit) < 0.17453294f)
         {
             float target = GetGoalSpeed();
-            const float maxSpeed = GetMaxSpeedLinear();
+            const float maxSpeed = reads.GetMaxSpeedLinear();
             const bool tooFast = speed > maxSpeed;
             if (tooFast)
             {
                 target = maxSpeed;
             }
-            if (ShouldStartBraking(speed, target, dist) || tooFast)
+            if (ShouldStartBraking(speed, target, dist, reads) || tooFast)
             {
                 addForce(velocityUnit * (mass * -Math::Min(decel, (speed - target) / dt)));
             }
@@ -966,12 +1045,12 @@ namespace Kvar
             {
                 if (angularOn)
                 {
-                    HoldOrientationToCarrier(dir, dt, basis);
+                    HoldOrientationToCarrier(dir, dt, basis, reads);
                 }
             }
             else
             {
-                StopAngular(dt);
+                StopAngular(dt, reads);
             }
             return;
         }
@@ -1006,11 +1085,17 @@ namespace Kvar
         }
         else
         {
-            StopAngular(dt);
+            StopAngular(dt, reads);
         }
     }
 
     void IShipPhysics::SteerToOrientation(const Matrix33& desired, float dt, GalaxyBasis& basis)
+    {
+        StepReads reads(*this, GetRigidBody());
+        SteerToOrientation(desired, dt, basis, reads);
+    }
+
+    void IShipPhysics::SteerToOrientation(const Matrix33& desired, float dt, GalaxyBasis& basis, StepReads& reads)
     {
         const Matrix33 relative = Matrix33::Transpose(basis.m_Orientation) * desired;
         const Vector3 r = relative.GetRotationAxis();
@@ -1021,10 +1106,17 @@ namespace Kvar
             m_State.DoneAngular = true;
             return;
         }
-        ApplyAngularSteering(r, ONE_DEGREE, dt, true);
+        ApplyAngularSteering(r, ONE_DEGREE, dt, true, reads);
     }
 
     void IShipPhysics::HoldOrientationToCarrier(const Vector3& direction, float dt, GalaxyBasis& basis)
+    {
+        StepReads reads(*this, GetRigidBody());
+        HoldOrientationToCarrier(direction, dt, basis, reads);
+    }
+
+    void IShipPhysics::HoldOrientationToCarrier(const Vector3& direction, float dt, GalaxyBasis& basis,
+                                                StepReads& reads)
     {
         // A fighter holds to its carrier's up; without a carrier there is nothing to hold to.
         const Entity* carrier = IFighter::GetFighterSquadOwner(m_pOwnerEntity);
@@ -1033,7 +1125,8 @@ namespace Kvar
         {
             return;
         }
-        SteerToOrientation(Matrix33::CreateOrientation(direction, spatial->GetBasis().m_Orientation.GetUp()), dt, basis);
+        SteerToOrientation(Matrix33::CreateOrientation(direction, spatial->GetBasis().m_Orientation.GetUp()), dt, basis,
+                           reads);
     }
 
     void IShipPhysics::ApplyDeathDrift()

@@ -192,10 +192,18 @@ namespace Kvar
         void RenderDebugTurn() const;
 
     private:
-        void SteerShip(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn);
-        void StopLinear(float dt);
-        void StopAngular(float dt);
-        void ApplyAngularSteering(const Vector3& r, float threshold, float dt, bool angularOn);
+        // What one step reads of its owner more than once (the mass, the
+        // limits, the safe-zone answer), each looked up at its first use.
+        class StepReads;
+
+        void SteerShip(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn, StepReads& reads);
+        void SteerFighter(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn, StepReads& reads);
+        void SteerToOrientation(const Matrix33& desired, float dt, GalaxyBasis& basis, StepReads& reads);
+        void HoldOrientationToCarrier(const Vector3& direction, float dt, GalaxyBasis& basis, StepReads& reads);
+        bool ShouldStartBraking(float speed, float targetSpeed, float distance, StepReads& reads) const;
+        void StopLinear(float dt, StepReads& reads);
+        void StopAngular(float dt, StepReads& reads);
+        void ApplyAngularSteering(const Vector3& r, float threshold, float dt, bool angularOn, StepReads& reads);
         IRigidBody* GetRigidBody() const;
 
         Entity* m_pOwnerEntity;

@@ -249,6 +249,39 @@ namespace Kvar::SteeringTests
             EXPECT_EQ(frigate.GetLinearVelocity(), Vector3(30.0f, 0.0f, 0.0f));
         }
 
+        // A step reads its unit's mass and limits once and keeps them for its
+        // forces and its integration alone: what changes between two steps
+        // (the owner's research lowering the mass, the well going to an
+        // enemy) is what the next step thrusts and integrates with.
+        TEST(SteeringTest, EachStepReadsTheMassAndLimitsAfresh)
+        {
+            ReportCapture reports;
+            TestWorld world{3};
+            TestEntity& planet = world.Create(Planet);
+            planet.SetPlayerIndex(0, 0);
+            world.constants.shipScalars[GameplayConstants::ShipScalar::LinearAccelerationWhileSafe] = 1.0f;
+            TestEntity& fighter = world.Create(Fighter | RigidBody | ShipPhysics | Move, 2.0f);
+            fighter.SetPlayerIndex(0, 0);
+            fighter.SetParent(&planet);
+            fighter.shipPhysicsDefinition.maxAccelerationLinear = 2.0f;
+            fighter.shipPhysicsDefinition.maxDecelerationLinear = 2.0f;
+            fighter.SetArriveGoal(fighter.basis.m_Position + Vector3(0.0f, 0.0f, 5000.0f));
+
+            // Safe at its own well: twice the acceleration, at the full mass.
+            fighter.IShipPhysics::Update(DT);
+            EXPECT_FLOAT_EQ(fighter.GetLinearMomentum().z, 2.0f * 4.0f * DT);
+            EXPECT_FLOAT_EQ(fighter.GetLinearVelocity().z, 4.0f * DT);
+
+            // Half the mass and an enemy's well: the plain acceleration on
+            // half the mass, and the velocity from the momentum over it.
+            world.Player(0).research[ResearchFloatModifierType::MassReduction] = 0.5f;
+            planet.SetPlayerIndex(2, 0);
+            fighter.IShipPhysics::Update(DT);
+            const float momentum = 2.0f * 4.0f * DT + 1.0f * 2.0f * DT;
+            EXPECT_FLOAT_EQ(fighter.GetLinearMomentum().z, momentum);
+            EXPECT_FLOAT_EQ(fighter.GetLinearVelocity().z, momentum / 1.0f);
+        }
+
         // The safe speeds hold for a unit of a normal player at a well of its
         // own, of nobody or of a friend, never at an enemy's. A fighter's
         // step asks once for both its limits and thrusts with the same
