@@ -281,7 +281,15 @@ namespace Kvar
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
         }
-        BENCHMARK(BM_GalaxyTick)->Iterations(Bench::FixedIterations(TICK_COUNT))->Unit(benchmark::kMillisecond);
+        // KVAR_GALAXY_TICKS=n runs n ticks instead (a callgrind profile of
+        // the first ticks); the targets are for the full run.
+        int GalaxyTickCount()
+        {
+            const char* ticks = std::getenv("KVAR_GALAXY_TICKS");
+            const int count = ticks != nullptr ? std::atoi(ticks) : 0;
+            return Bench::FixedIterations(count > 0 ? count : TICK_COUNT);
+        }
+        BENCHMARK(BM_GalaxyTick)->Iterations(GalaxyTickCount())->Unit(benchmark::kMillisecond);
 
         void BM_GeneratedMapRoute(benchmark::State& state)
         {
