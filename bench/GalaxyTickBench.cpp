@@ -135,6 +135,26 @@
 //    are the scheduler's on such a load. What is left is a unit's lines
 //    themselves and the integration's matrix products (180 instructions
 //    a unit), whose rounding the results keep.
+//    The "ai" step (a fifth of the tick) runs about 670 unit steps a
+//    tick, every unit's once in 50 ticks, 300 of them fighters in
+//    formation; a unit is 3 to 10 KB of parts, and a step reads a few dozen
+//    scattered lines of its unit (the first 300 ticks under callgrind with
+//    an 8 MB last level: 1.1 M instructions and 11 k last-level misses a
+//    tick, 16 misses a step). The stagger updater's walk loads ahead in
+//    stages (the list node, the unit's first line, the parts its step reads
+//    first, the front of its move queue), which callgrind does not model:
+//    judge it by the clock. The ai step's processor time a tick (a local
+//    sum of each step's processor time, 2,000 ticks; the old and new
+//    binaries run at once on two cores, swapped each round; three sets of
+//    four runs at load 3 to 16): 4 to 21 % less in each core's comparison
+//    (0.82 to 0.65 ms on a core shared with heavy work, 0.39 to 0.37 ms on
+//    a quiet one): the loads ahead pay most where the caches are
+//    contended. The full run's ai share (core 6, load 3 to 4, two
+//    alternated runs each): 22.5 and 23.3 % before, 20.8 and 21.8 % after. A
+//    computer player's own step (one every 91 ticks) executes 0.8 to 1.1 M
+//    instructions (callgrind, the first 19 of them), as many as a tick's
+//    unit steps: the ai step of its tick takes about twice the mean, and
+//    its largest needs a cheaper player step.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -77,14 +77,61 @@ namespace Kvar
     void EntityStaggerUpdater::Visit(EntityList::ConstIterator& cursor, uint64_t& atLeast,
                                      EntityStaggerUpdateCallback& callback, int count)
     {
+        // The entities of a list lie scattered, and a visit reads several
+        // of each entity's lines: the walk loads ahead in stages, each
+        // waiting on what the stage before it loaded, a visit or more ago.
+        // The list node comes first (its number of visits ahead: its
+        // successor's address is known once the node before it is in),
+        // then the entity's first line (its type's table of parts), then
+        // the parts the callback names, then what those point to. Loading
+        // never changes what is visited; a visit that changes the list
+        // starts the stages again from the cursor.
+        constexpr int ENTITY_AHEAD = 4;
+        constexpr int PARTS_AHEAD = 2;
+        constexpr int LINKED_AHEAD = 1;
+        constexpr int RING = 8;
+        static_assert(ENTITY_AHEAD < RING && (RING & (RING - 1)) == 0);
+        using Node = ListNode<Entity*>;
+        const Entity* ring[RING] = {};
+        // The lead steps over the list's sentinel as the cursor wraps
+        // (count > 0: the list holds an entity).
+        const ListLinks<Entity*>* lead = cursor.GetInternalNodePtr();
+        int leadVisit = 0;
+        uint64_t changes = m_Changes;
         for (int i = 0; i < count && cursor != entities.end(); ++i)
         {
+            for (; leadVisit <= i + ENTITY_AHEAD && leadVisit < count; ++leadVisit)
+            {
+                if (lead->IsSentinel())
+                {
+                    lead = lead->m_pNext;
+                }
+                const Entity* entity = static_cast<const Node*>(lead)->m_Value;
+                __builtin_prefetch(entity);
+                ring[leadVisit & (RING - 1)] = entity;
+                lead = lead->m_pNext;
+                __builtin_prefetch(lead);
+            }
+            if (i + PARTS_AHEAD < leadVisit)
+            {
+                callback.PrefetchParts(*ring[(i + PARTS_AHEAD) & (RING - 1)]);
+            }
+            if (i + LINKED_AHEAD < leadVisit)
+            {
+                callback.PrefetchLinked(*ring[(i + LINKED_AHEAD) & (RING - 1)]);
+            }
             callback.Update(*cursor);
             ++cursor;
             if (cursor == entities.end())
             {
                 cursor = entities.begin();
                 atLeast = 0;
+            }
+            if (m_Changes != changes)
+            {
+                changes = m_Changes;
+                lead = cursor.GetInternalNodePtr();
+                leadVisit = i + 1;
             }
         }
     }
@@ -108,6 +155,7 @@ namespace Kvar
         {
             return;
         }
+        ++m_Changes;
         if (wasEmpty)
         {
             m_SlowCursor = entities.begin();
@@ -136,6 +184,7 @@ namespace Kvar
             }
         }
         entities.Erase(*entity);
+        ++m_Changes;
         for (const CursorPlace& place : places)
         {
             if (*place.cursor == entities.end())

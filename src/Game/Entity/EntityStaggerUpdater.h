@@ -4,7 +4,10 @@
 // size / fastPeriod entities (the fraction carried over to the next tick), so
 // every entity is visited once per fast period; on ticks that are a multiple
 // of the slow interval the slow pass visits at most slowMaxCount entities.
-// Each cursor wraps to the first entity at the end of the list.
+// Each cursor wraps to the first entity at the end of the list. A pass loads
+// its entities ahead of their visits in stages (the callback names what of
+// an entity its visit reads first: EntityStaggerUpdateCallback); a visit may
+// add or remove entities, and nothing is then loaded of one that left.
 //
 // The owner sets the period, interval, maximum and the callbacks after
 // construction, adds and removes its entities as it creates and releases
@@ -112,6 +115,9 @@ namespace Kvar
         uint64_t m_SlowCursorAtLeast = 0;
         uint64_t m_FastCursorAtLeast = 0;
         float m_FastUpdateEntityCount = 0.0f;
+        // Counts the list's changes, so a walk knows when what it loads
+        // ahead may have left.
+        uint64_t m_Changes = 0;
         int slowReadIndex = -1;
         int fastReadIndex = -1;
     };

@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
@@ -63,6 +64,62 @@ namespace Kvar
         m_Updaters[NormalPlayers].SetSlowCallback(&m_Callbacks.allianceOffers);
         m_Updaters[AllPlayers].SetFastPeriod(PLAYER_AI_PERIOD);
         m_Updaters[AllPlayers].SetFastCallback(&m_Callbacks.playerAI);
+    }
+
+    namespace
+    {
+        // The first lines of a part: its table pointer and the fields
+        // declared first, which its queries read.
+        void PrefetchPart(const void* part, int lines)
+        {
+            if (part != nullptr)
+            {
+                for (int line = 0; line < lines; ++line)
+                {
+                    __builtin_prefetch(static_cast<const char*>(part) + 64 * line);
+                }
+            }
+        }
+    }
+
+    // A unit's parts lie kilobytes apart. Every unit step first asks whether
+    // its unit is dead; an order step then reads the unit's orders (and the
+    // order AI they hold) and moves; a fighter's step its routines (in its
+    // fighter part), moves and main target. Then each reads the front of its
+    // move queue.
+    void AIUpdateSystem::StepCallback::PrefetchParts(const Entity& entity) const
+    {
+        switch (m_Step)
+        {
+        case AIStepObserver::FastOrder:
+            PrefetchPart(entity.GetIDamagePtr(), 2);
+            PrefetchPart(entity.GetIOrderPtr(), 2);
+            PrefetchPart(entity.GetIMovePtr(), 2);
+            break;
+        case AIStepObserver::FastFighter:
+            PrefetchPart(entity.GetIDamagePtr(), 2);
+            PrefetchPart(entity.GetIFighterPtr(), 2);
+            PrefetchPart(entity.GetIMovePtr(), 2);
+            if (const IAttacker* attacker = entity.GetIAttackerPtr())
+            {
+                attacker->PrefetchMainTarget();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void AIUpdateSystem::StepCallback::PrefetchLinked(const Entity& entity) const
+    {
+        if (m_Step != AIStepObserver::FastOrder && m_Step != AIStepObserver::FastFighter)
+        {
+            return;
+        }
+        if (const IMove* move = entity.GetIMovePtr())
+        {
+            __builtin_prefetch(move->GetFirstMoveSegment());
+        }
     }
 
     void AIUpdateSystem::StepCallback::Update(Entity* entity)

@@ -103,6 +103,8 @@ namespace Kvar
         public:
             StepCallback(Callbacks& owner, AIStepObserver::Step step) : m_Owner(owner), m_Step(step) {}
             void Update(Entity* entity) override;
+            void PrefetchParts(const Entity& entity) const override;
+            void PrefetchLinked(const Entity& entity) const override;
 
         private:
             Callbacks& m_Owner;

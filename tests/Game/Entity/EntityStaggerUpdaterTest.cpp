@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -451,5 +453,108 @@ namespace Kvar::Test
             updater.AddEntity(&left);
         }
         capture.Expect({u"entities.Size() == 0"});
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Records the loading-ahead calls beside the visits, checking that
+        // each names an entity still listed; its visits may change the list.
+        class LoadAheadRecorder final : public EntityStaggerUpdateCallback
+        {
+        public:
+            void Update(Entity* entity) override
+            {
+                events.push_back({'u', entity->GetEntityID()});
+                if (onVisit)
+                {
+                    onVisit(*entity);
+                }
+            }
+            void PrefetchParts(const Entity& entity) const override { Note('p', entity); }
+            void PrefetchLinked(const Entity& entity) const override { Note('l', entity); }
+
+            void Note(char kind, const Entity& entity) const
+            {
+                const bool listed = updater->GetIndexedEntities().Contains(entity);
+                EXPECT_TRUE(listed) << kind << " of an entity that left, id " << entity.GetEntityID();
+                if (listed)
+                {
+                    events.push_back({kind, entity.GetEntityID()});
+                }
+            }
+            std::vector<int> Visits() const
+            {
+                std::vector<int> visits;
+                for (const auto& [kind, id] : events)
+                {
+                    if (kind == 'u')
+                    {
+                        visits.push_back(id);
+                    }
+                }
+                return visits;
+            }
+
+            const EntityStaggerUpdater* updater = nullptr;
+            std::function<void(Entity&)> onVisit;
+            mutable std::vector<std::pair<char, int>> events;
+        };
+    }
+
+    // A pass loads each entity's parts two visits ahead and what they point
+    // to one visit ahead, only for entities the pass visits, whether or not
+    // it wraps; the first visits of a pass come too soon to load ahead.
+    TEST(EntityStaggerUpdater, APassLoadsAheadOnlyWhatItVisits)
+    {
+        ReportCapture capture;
+        UpdaterRig setup(7);
+        LoadAheadRecorder recorder;
+        recorder.updater = &setup.updater;
+        setup.updater.SetFastPeriod(2);
+        setup.updater.SetFastCallback(&recorder);
+        setup.Tick(1); // 3 visits: 0 1 2
+        setup.Tick(2); // 4 visits: 3 4 5 6
+        setup.Tick(3); // 3 visits: 0 1 2
+        const std::vector<std::pair<char, int>> expected = {
+            {'p', 2}, {'l', 1}, {'u', 0}, {'l', 2}, {'u', 1}, {'u', 2},
+            {'p', 5}, {'l', 4}, {'u', 3}, {'p', 6}, {'l', 5}, {'u', 4}, {'l', 6}, {'u', 5}, {'u', 6},
+            {'p', 2}, {'l', 1}, {'u', 0}, {'l', 2}, {'u', 1}, {'u', 2},
+        };
+        EXPECT_EQ(expected, recorder.events);
+        capture.ExpectNone();
+    }
+
+    // A visit that removes entities the walk has loaded ahead (and frees
+    // them) or adds one: the walk loads nothing of a departed entity, and it
+    // visits what the plain rule visits.
+    TEST(EntityStaggerUpdater, AVisitThatChangesTheListRestartsTheLoadingAhead)
+    {
+        ReportCapture capture;
+        UpdaterRig setup(12);
+        LoadAheadRecorder recorder;
+        recorder.updater = &setup.updater;
+        Marker added(100);
+        recorder.onVisit = [&](Entity& entity) {
+            if (entity.GetEntityID() == 2)
+            {
+                for (int gone : {3, 5})
+                {
+                    setup.updater.RemoveEntity(setup.markers[size_t(gone)].get());
+                    setup.markers[size_t(gone)].reset();
+                }
+                setup.updater.AddEntity(&added);
+            }
+        };
+        setup.updater.SetFastPeriod(1);
+        setup.updater.SetFastCallback(&recorder);
+        setup.Tick(1);
+        // The cursor on 2 stands before the removed entities and keeps its
+        // own; the pass's count was set before the list changed.
+        EXPECT_EQ((std::vector<int>{0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 100, 0}), recorder.Visits());
+        setup.updater.RemoveEntity(&added);
+        capture.ExpectNone();
     }
 }

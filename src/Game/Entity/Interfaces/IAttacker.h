@@ -87,6 +87,13 @@ namespace Kvar
         virtual bool UsesBankTargetSearch() const { return true; }
 
         Entity* GetMainTarget() const;
+        // Loads what GetMainTarget reads, ahead of a walk's visit.
+        void PrefetchMainTarget() const
+        {
+            __builtin_prefetch(&m_UserTarget);
+            __builtin_prefetch(&m_aiTarget);
+            __builtin_prefetch(&m_tauntTarget);
+        }
         // The developer's views, relative to camera 0: a line from the owner
         // to every bank target (named colour 137) and to the main target
         // (112); the owner's pre-auto-action place (50) with a line to it.

@@ -595,13 +595,31 @@ namespace Kvar
         {
             return;
         }
-        IMove* move = m_owner->GetIMovePtr();
         if (!IsTargetReachable())
         {
             m_done = true;
             return;
         }
-        const GalaxyPosition destination = GetDestinationPosition(false);
+        Step(next, starting, GetDestinationPosition(false));
+    }
+
+    void IMove::MoveSegment::Update(const MoveSegment* next, bool starting, const GalaxyPosition& destination)
+    {
+        if (m_done)
+        {
+            return;
+        }
+        if (!IsTargetReachable())
+        {
+            m_done = true;
+            return;
+        }
+        Step(next, starting, destination);
+    }
+
+    void IMove::MoveSegment::Step(const MoveSegment* next, bool starting, const GalaxyPosition& destination)
+    {
+        IMove* move = m_owner->GetIMovePtr();
         const GalaxyPosition ownerPosition = ISpatial::PositionOf(m_owner);
         IShipPhysics* physics = PhysicsOf(m_owner);
         const bool reached = physics != nullptr && physics->HasReachedGoal();
@@ -935,8 +953,11 @@ namespace Kvar
         }
         MoveSegment& front = *m_moveSegments.Begin();
         const MoveSegment* next = GetSecondMoveSegment();
-        front.ApplySteering(next, front.GetDestinationPosition(false));
-        front.Update(next, true);
+        // Steering sets the ship's goal only: the destination stays as it
+        // was worked out for the step that follows.
+        const GalaxyPosition destination = front.GetDestinationPosition(false);
+        front.ApplySteering(next, destination);
+        front.Update(next, true, destination);
         front.PrepareUpdate();
     }
 
@@ -1238,7 +1259,11 @@ namespace Kvar
         }
         const IPlayerOwned* ownerOwned = m_owner->GetIPlayerOwnedPtr();
         const IPlayerOwned* targetOwned = target->GetIPlayerOwnedPtr();
-        if (ownerOwned != nullptr && targetOwned != nullptr && targetOwned->GetPlayerIndex() != -1)
+        // A player is no enemy of itself (the galaxy's player of an index
+        // has that index): a unit of its own side, as a fighter's leader
+        // is, needs no look-up of the owner's player.
+        if (ownerOwned != nullptr && targetOwned != nullptr && targetOwned->GetPlayerIndex() != -1 &&
+            targetOwned->GetPlayerIndex() != ownerOwned->GetPlayerIndex())
         {
             const Entity* playerEntity = IPlayerOwned::GetEntityPlayerOwner(m_owner);
             const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;

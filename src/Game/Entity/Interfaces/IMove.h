@@ -70,6 +70,9 @@ namespace Kvar
             // The step.
             void PrepareUpdate();
             void Update(const MoveSegment* next, bool starting);
+            // The same with the destination the caller has just worked out,
+            // nothing moved since (a segment's start steers to it first).
+            void Update(const MoveSegment* next, bool starting, const GalaxyPosition& destination);
             void ApplySteering(const MoveSegment* next, const GalaxyPosition& destination);
             GalaxyPosition GetDestinationPosition(bool useRenderPosition) const;
             bool IsTargetReachable() const;
@@ -106,6 +109,8 @@ namespace Kvar
             bool m_follow = false;
 
         private:
+            // Update's work on a reachable target.
+            void Step(const MoveSegment* next, bool starting, const GalaxyPosition& destination);
             GalaxyPosition GetTargetPosition(bool useRenderPosition, bool& addOffset) const;
             Vector3 GetExitVector() const;
             GalaxyPosition GetArrivalPosition(bool useRenderPosition) const;
