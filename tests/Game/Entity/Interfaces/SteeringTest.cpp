@@ -249,6 +249,21 @@ namespace Kvar::SteeringTests
             EXPECT_EQ(frigate.GetLinearVelocity(), Vector3(30.0f, 0.0f, 0.0f));
         }
 
+        // Player 0's fighter of mass 2 at the well, bound for a goal far
+        // ahead, with the given linear limits; a safe zone doubles its
+        // acceleration.
+        TestEntity& MakeFighterBoundFar(TestWorld& world, TestEntity& well, float limit)
+        {
+            world.constants.shipScalars[GameplayConstants::ShipScalar::LinearAccelerationWhileSafe] = 1.0f;
+            TestEntity& fighter = world.Create(Fighter | RigidBody | ShipPhysics | Move, 2.0f);
+            fighter.SetPlayerIndex(0, 0);
+            fighter.SetParent(&well);
+            fighter.shipPhysicsDefinition.maxAccelerationLinear = limit;
+            fighter.shipPhysicsDefinition.maxDecelerationLinear = limit;
+            fighter.SetArriveGoal(fighter.basis.m_Position + Vector3(0.0f, 0.0f, 5000.0f));
+            return fighter;
+        }
+
         // A step reads its unit's mass and limits once and keeps them for its
         // forces and its integration alone: what changes between two steps
         // (the owner's research lowering the mass, the well going to an
@@ -259,13 +274,7 @@ namespace Kvar::SteeringTests
             TestWorld world{3};
             TestEntity& planet = world.Create(Planet);
             planet.SetPlayerIndex(0, 0);
-            world.constants.shipScalars[GameplayConstants::ShipScalar::LinearAccelerationWhileSafe] = 1.0f;
-            TestEntity& fighter = world.Create(Fighter | RigidBody | ShipPhysics | Move, 2.0f);
-            fighter.SetPlayerIndex(0, 0);
-            fighter.SetParent(&planet);
-            fighter.shipPhysicsDefinition.maxAccelerationLinear = 2.0f;
-            fighter.shipPhysicsDefinition.maxDecelerationLinear = 2.0f;
-            fighter.SetArriveGoal(fighter.basis.m_Position + Vector3(0.0f, 0.0f, 5000.0f));
+            TestEntity& fighter = MakeFighterBoundFar(world, planet, 2.0f);
 
             // Safe at its own well: twice the acceleration, at the full mass.
             fighter.IShipPhysics::Update(DT);
@@ -315,13 +324,7 @@ namespace Kvar::SteeringTests
                 ship.SetParent(&planet);
                 EXPECT_EQ(ship.IsOwnerInSafeZone(), c.safe) << c.name;
 
-                world.constants.shipScalars[GameplayConstants::ShipScalar::LinearAccelerationWhileSafe] = 1.0f;
-                TestEntity& fighter = world.Create(Fighter | RigidBody | ShipPhysics | Move, 2.0f);
-                fighter.SetPlayerIndex(0, 0);
-                fighter.SetParent(&planet);
-                fighter.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
-                fighter.shipPhysicsDefinition.maxDecelerationLinear = 10.0f;
-                fighter.SetArriveGoal(fighter.basis.m_Position + Vector3(0.0f, 0.0f, 5000.0f));
+                TestEntity& fighter = MakeFighterBoundFar(world, planet, 10.0f);
                 const float plain = fighter.GetMaxAccelerationLinear();
                 EXPECT_EQ(plain, c.safe ? 20.0f : 10.0f) << c.name;
                 // At rest, far from the goal, it thrusts forward at full acceleration.
