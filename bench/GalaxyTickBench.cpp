@@ -192,6 +192,14 @@ namespace Kvar
     {
         constexpr int TICK_COUNT = 5000;
 
+        // KVAR_GALAXY_TICKS shortens BM_GalaxyTick for a run under callgrind
+        // (101: the first 50th and 100th ticks).
+        int GalaxyTickCount()
+        {
+            const char* ticks = std::getenv("KVAR_GALAXY_TICKS");
+            return ticks != nullptr ? std::clamp(std::atoi(ticks), 1, TICK_COUNT) : TICK_COUNT;
+        }
+
         using Bench::GeneratedGalaxy;
         using Bench::GeneratedName;
 
@@ -281,7 +289,7 @@ namespace Kvar
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
         }
-        BENCHMARK(BM_GalaxyTick)->Iterations(Bench::FixedIterations(TICK_COUNT))->Unit(benchmark::kMillisecond);
+        BENCHMARK(BM_GalaxyTick)->Iterations(Bench::FixedIterations(GalaxyTickCount()))->Unit(benchmark::kMillisecond);
 
         void BM_GeneratedMapRoute(benchmark::State& state)
         {
