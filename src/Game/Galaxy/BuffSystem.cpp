@@ -110,8 +110,18 @@ namespace Kvar
         // An empty list updates nothing, dead or alive, and no container's
         // update fills another's list (applied buffs wait for the flush),
         // so a container found empty leaves until a merge enters it again.
-        for (Buffed& entry : m_Buffed)
+        // The containers lie apart in memory: each one's entity and list
+        // are loaded a few entries ahead of its update.
+        constexpr size_t AHEAD = 6;
+        const size_t count = m_Buffed.size();
+        for (size_t i = 0; i < count; ++i)
         {
+            if (i + AHEAD < count && m_Buffed[i + AHEAD].container != nullptr)
+            {
+                __builtin_prefetch(m_Buffed[i + AHEAD].container);
+                __builtin_prefetch(m_Buffed[i + AHEAD].buffs);
+            }
+            Buffed& entry = m_Buffed[i];
             if (entry.container == nullptr)
             {
                 continue;
