@@ -72,12 +72,27 @@
 //    largest tick, 24 to 31 ms (29 to 49 ms before), is now another 50th
 //    tick where a mass move of squads (10 ms) meets the physics, or the
 //    first tick, which runs on caches cold from the set-up.
-//    The buffs step (every 50th tick) walks its 50k containers; most carry
-//    no buff and are passed over before their damage state is read: about
-//    2.1 ms a 50th tick before, 1.9 ms after (core 6, load 3 to 6, medians
-//    of 3 alternated runs). The detection pass grows as the game goes on
-//    (1 to 2 ms in the first 15,000 ticks, 3 to 9 ms after) with the active
-//    player's detected wells: it lists every child of each for the view.
+//    The buffs step (every 50th tick) walks only the 9.7k of its 31k
+//    containers that carry a buff, kept in the list's order (BuffSystem);
+//    a squad counts its illusions, so the squads step reads no fighter of
+//    a squad without one; a planet's ship builder collects factories only
+//    for the players who own something at it; a player's ship-slot count
+//    skips the builders without requests; the long walks (buffs, squads,
+//    squad positions, abilities, mines) load their entities a few entries
+//    ahead (EntityListLookAhead). The first 101 ticks under callgrind
+//    (KVAR_GALAXY_TICKS=101, 8 MB last level): buffs 581k last-level misses
+//    before, 387k after; squads 504k and 375k; planets 6.4 and 4.4 M
+//    instructions, players 2.6 and 1.1 M. On the clock (core 5, load 3 to
+//    6, medians of 4 runs alternated with the build before): the slow
+//    steps of a 100th tick (buffs, squads, squad positions, planets, orbit,
+//    abilities, players, mines) 5.30 ms before, 3.56 ms after: buffs 1.67
+//    and 0.88, squads 1.53 and 0.75, planets 0.61 and 0.53, players 0.38
+//    and 0.32; orbit, abilities, mines and squad positions (0.2 to 0.35 ms
+//    each) still visit every unit of their kind, and the largest tick is
+//    still set by the physics steps or the first tick (25 to 60 ms).
+//    The detection pass grows as the game goes on (1 to 2 ms in the first
+//    15,000 ticks, 3 to 9 ms after) with the active player's detected
+//    wells: it lists every child of each for the view.
 //    That list is now a flat array whose entities keep their own slot
 //    (PotentiallyVisibleList): an append is two stores, no table entry and
 //    no node, and the pass's page faults went (257 in the fourth of five
@@ -269,6 +284,14 @@ namespace Kvar
     {
         constexpr int TICK_COUNT = 5000;
 
+        // KVAR_GALAXY_TICKS shortens BM_GalaxyTick for a run under callgrind
+        // (101: the first 50th and 100th ticks).
+        int GalaxyTickCount()
+        {
+            const char* ticks = std::getenv("KVAR_GALAXY_TICKS");
+            return ticks != nullptr ? std::clamp(std::atoi(ticks), 1, TICK_COUNT) : TICK_COUNT;
+        }
+
         using Bench::GeneratedGalaxy;
         using Bench::GeneratedName;
 
@@ -357,13 +380,6 @@ namespace Kvar
             scene.PrintEndState();
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
-        }
-        // KVAR_GALAXY_TICKS=n runs the first n ticks alone: callgrind over
-        // the full scene's first ticks, or a tick's steps around a change.
-        int GalaxyTickCount()
-        {
-            const char* count = std::getenv("KVAR_GALAXY_TICKS");
-            return count != nullptr ? std::max(1, std::atoi(count)) : TICK_COUNT;
         }
         BENCHMARK(BM_GalaxyTick)->Iterations(Bench::FixedIterations(GalaxyTickCount()))->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "Game/Galaxy/AbilitySystem.h"
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityListLookAhead.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
@@ -64,8 +65,10 @@ namespace Kvar
         {
             return;
         }
+        EntityListLookAhead<EntityList> next(*abilities, 8);
         for (Entity* entity : *abilities)
         {
+            next.Next();
             if (IAbility* ability = entity->GetIAbilityPtr())
             {
                 ability->Update(timeStep);

@@ -6,6 +6,8 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace Kvar
@@ -27,6 +29,18 @@ namespace Kvar
                 }
             }
         }
+
+        template <class Entry>
+        bool IsBefore(const Entry& a, const Entry& b)
+        {
+            return a.order < b.order;
+        }
+
+        template <class Entry>
+        bool IsSameContainer(const Entry& a, const Entry& b)
+        {
+            return a.order == b.order;
+        }
     }
 
     BuffSystem::~BuffSystem()
@@ -38,6 +52,12 @@ namespace Kvar
     void BuffSystem::AddEntity(Entity& entity)
     {
         m_buffContainers.PushBack(entity);
+        // Registered again, or read, with its buffs.
+        const IBuffContainer* buffs = entity.GetIBuffContainerPtr();
+        if (buffs != nullptr && !buffs->GetBuffs().IsEmpty())
+        {
+            NoteMayCarryBuffs(entity);
+        }
     }
 
     void BuffSystem::RemoveEntity(Entity& entity, bool released)
@@ -63,6 +83,17 @@ namespace Kvar
         }
         if (released && isContainer)
         {
+            if (!m_Buffed.empty())
+            {
+                const Buffed key{m_buffContainers.GetOrder(&entity), nullptr, nullptr};
+                const auto found = std::lower_bound(m_Buffed.begin(), m_Buffed.end(), key, &IsBefore<Buffed>);
+                if (found != m_Buffed.end() && found->order == key.order)
+                {
+                    found->container = nullptr;
+                    found->buffs = nullptr;
+                    m_BuffedHasGaps = true;
+                }
+            }
             m_buffContainers.Erase(entity);
             // A buff applied during the release flush lists its container
             // after the last merge; the container must not outlive its entry.
@@ -75,19 +106,72 @@ namespace Kvar
 
     void BuffSystem::Update(float timeStep)
     {
-        // Most containers (fighters, mines) carry no buff. An empty list
-        // updates nothing, dead or alive, and no container's update fills
-        // another's list (applied buffs wait for the flush), so it is skipped
-        // before its owner's damage is read: at 50k containers the misses on
-        // that state were most of this step.
-        for (Entity* container : m_buffContainers)
+        SortInNotedContainers();
+        // An empty list updates nothing, dead or alive, and no container's
+        // update fills another's list (applied buffs wait for the flush),
+        // so a container found empty leaves until a merge enters it again.
+        // The containers lie apart in memory: each one's entity and list
+        // are loaded a few entries ahead of its update.
+        constexpr size_t AHEAD = 6;
+        const size_t count = m_Buffed.size();
+        for (size_t i = 0; i < count; ++i)
         {
-            IBuffContainer* buffs = container->GetIBuffContainerPtr();
-            if (!buffs->GetBuffs().IsEmpty() && !IDamage::IsEntityDead(container))
+            if (i + AHEAD < count && m_Buffed[i + AHEAD].container != nullptr)
             {
-                buffs->Update(timeStep);
+                __builtin_prefetch(m_Buffed[i + AHEAD].container);
+                __builtin_prefetch(m_Buffed[i + AHEAD].buffs);
+            }
+            Buffed& entry = m_Buffed[i];
+            if (entry.container == nullptr)
+            {
+                continue;
+            }
+            if (entry.buffs->GetBuffs().IsEmpty())
+            {
+                entry.container = nullptr;
+                m_BuffedHasGaps = true;
+            }
+            else if (!IDamage::IsEntityDead(entry.container))
+            {
+                entry.buffs->Update(timeStep);
             }
         }
+    }
+
+    void BuffSystem::NoteMayCarryBuffs(Entity& container) { m_Noted.push_back(&container); }
+
+    void BuffSystem::SortInNotedContainers()
+    {
+        if (m_BuffedHasGaps)
+        {
+            std::erase_if(m_Buffed, [](const Buffed& entry) { return entry.container == nullptr; });
+            m_BuffedHasGaps = false;
+        }
+        if (m_Noted.empty())
+        {
+            return;
+        }
+        // A noted address that no longer lists has been released; one that
+        // lists again is a new container at that address, entered to no
+        // harm (an empty list is passed over).
+        m_NotedInOrder.clear();
+        m_NotedInOrder.reserve(m_Noted.size());
+        for (Entity* container : m_Noted)
+        {
+            const uint64_t order = m_buffContainers.GetOrder(container);
+            if (order != 0)
+            {
+                m_NotedInOrder.push_back({order, container, container->GetIBuffContainerPtr()});
+            }
+        }
+        m_Noted.clear();
+        std::sort(m_NotedInOrder.begin(), m_NotedInOrder.end(), &IsBefore<Buffed>);
+        m_Merged.clear();
+        m_Merged.reserve(m_Buffed.size() + m_NotedInOrder.size());
+        std::merge(m_Buffed.begin(), m_Buffed.end(), m_NotedInOrder.begin(), m_NotedInOrder.end(),
+                   std::back_inserter(m_Merged), &IsBefore<Buffed>);
+        m_Merged.erase(std::unique(m_Merged.begin(), m_Merged.end(), &IsSameContainer<Buffed>), m_Merged.end());
+        m_Buffed.swap(m_Merged);
     }
 
     void BuffSystem::OnBuffAdded(Entity& buffContainer)
@@ -105,11 +189,16 @@ namespace Kvar
         for (Entity* container : buffContainersWithAddedBuffs)
         {
             IBuffContainer* buffs = container->GetIBuffContainerPtr();
+            const bool wasEmpty = buffs->GetBuffs().IsEmpty();
             for (Entity* buff : buffs->GetAddedBuffs())
             {
                 ListHeldEntities(*buff);
             }
             buffs->MergeAddedBuffs();
+            if (wasEmpty && !buffs->GetBuffs().IsEmpty())
+            {
+                NoteMayCarryBuffs(*container);
+            }
         }
         buffContainersWithAddedBuffs.Clear();
     }
@@ -121,6 +210,10 @@ namespace Kvar
             for (Entity* buff : buffs->GetBuffs())
             {
                 ListHeldEntities(*buff);
+            }
+            if (!buffs->GetBuffs().IsEmpty())
+            {
+                NoteMayCarryBuffs(container);
             }
         }
     }

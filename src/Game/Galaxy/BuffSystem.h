@@ -9,6 +9,14 @@
 // A container that dies keeps its place (its buffs still run out) until it
 // is released; only then does it leave the list.
 //
+// Most containers (fighters, mines) carry no buff, so the step walks only
+// those that may: a container is entered, with its number in the list's
+// order, wherever its buff list can have become non-empty (a merge, its
+// registration, a load), sorted into place at the next step, and dropped
+// when a step finds its list empty or it is released. The step therefore
+// visits the containers that carry buffs in the list's order, as a walk of
+// the whole list would.
+//
 // A merged buff is listed under each entity it holds (its spawners and its
 // target) until it is released, so an entity that leaves is cut from exactly
 // the buffs that hold it instead of from every buff of every container. The
@@ -19,11 +27,13 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Kvar
 {
     class Entity;
+    class IBuffContainer;
 
     class BuffSystem
     {
@@ -42,7 +52,7 @@ namespace Kvar
             m_buffContainers.Prefetch(entity);
             m_BuffsHolding.Prefetch(&entity);
         }
-        // Every living container, in order.
+        // Every living container that carries a buff, in list order.
         void Update(float timeStep);
         // The container received a buff.
         void OnBuffAdded(Entity& buffContainer);
@@ -54,6 +64,20 @@ namespace Kvar
         const EntityList& GetContainersWithAddedBuffs() const { return buffContainersWithAddedBuffs; }
 
     private:
+        // A container that may carry buffs: its number in m_buffContainers'
+        // order, and NULL in place of a released one until the next step.
+        struct Buffed
+        {
+            uint64_t order;
+            Entity* container;
+            IBuffContainer* buffs;
+        };
+
+        // The container's buff list may have become non-empty.
+        void NoteMayCarryBuffs(Entity& container);
+        // The noted containers sorted in among the buffed ones.
+        void SortInNotedContainers();
+
         void ListHeldEntities(Entity& buff);
         void UnlistHeldEntities(Entity& buff);
         // The buffs of the listed containers that hold the entity leave it.
@@ -64,5 +88,15 @@ namespace Kvar
         // Held entity -> the buffs holding it, in order of merging (a buff
         // holding one entity twice is listed twice).
         AddressMap<std::vector<Entity*>> m_BuffsHolding;
+        // In list order; an entry may outlive its container's last buff
+        // until the next step.
+        std::vector<Buffed> m_Buffed;
+        // Containers noted since the last step, in any order; a released one
+        // is found out by its number when sorted in.
+        std::vector<Entity*> m_Noted;
+        // Room for sorting them in, kept between steps.
+        std::vector<Buffed> m_NotedInOrder;
+        std::vector<Buffed> m_Merged;
+        bool m_BuffedHasGaps = false;
     };
 }

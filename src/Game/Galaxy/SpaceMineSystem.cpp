@@ -1,6 +1,7 @@
 #include "Game/Galaxy/SpaceMineSystem.h"
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityListLookAhead.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/ISpaceMine.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -14,8 +15,10 @@ namespace Kvar
         {
             return;
         }
+        EntityListLookAhead<EntityList> next(*mines, 8);
         for (Entity* entity : *mines)
         {
+            next.Next();
             if (ISpaceMine* mine = entity->GetISpaceMinePtr())
             {
                 mine->UpdateActivationDelay(timeStep);

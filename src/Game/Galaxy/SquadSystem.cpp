@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityListLookAhead.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -13,6 +14,8 @@ namespace Kvar
 {
     namespace
     {
+        constexpr int LOOK_AHEAD = 8;
+
         bool SquadHasIllusionOwner(const Entity& squad, const Entity& illusionOwner)
         {
             const ISquad* held = squad.GetISquadPtr();
@@ -85,8 +88,10 @@ namespace Kvar
 
     void SquadSystem::Update(float timeStep)
     {
+        EntityListLookAhead<IndexedEntityList> nextOwners(squadOwners, LOOK_AHEAD);
         for (Entity* owner : squadOwners)
         {
+            nextOwners.Next();
             owner->GetISquadOwnerPtr()->Update(timeStep);
         }
         const EntityList* squads = m_Galaxy.GetEntityListOfType(EntityType::Squad);
@@ -94,8 +99,10 @@ namespace Kvar
         {
             return;
         }
+        EntityListLookAhead<EntityList> nextSquads(*squads, LOOK_AHEAD);
         for (Entity* entity : *squads)
         {
+            nextSquads.Next();
             ISquad* squad = entity->GetISquadPtr();
             if (squad == nullptr)
             {
@@ -118,8 +125,10 @@ namespace Kvar
         {
             return;
         }
+        EntityListLookAhead<EntityList> nextSquads(*squads, LOOK_AHEAD);
         for (Entity* entity : *squads)
         {
+            nextSquads.Next();
             if (ISquad* squad = entity->GetISquadPtr())
             {
                 squad->UpdateLastKnownBasis();

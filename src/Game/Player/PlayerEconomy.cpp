@@ -693,10 +693,13 @@ namespace Kvar
         // the ship were already flying.
         const float capitalSupply = builder->GetSlotsUsedByCapitalShips(playerIndex);
         const float frigateSupply = builder->GetSlotsUsedByFrigates(playerIndex);
+        // Most builders hold no request at all: every player walks every
+        // star and planet here, so their counts (zeros) are not asked for.
+        const bool hasRequests = !builder->GetRequests().IsEmpty();
         const int capitalRequests =
-            builder->CountRequests(true, playerIndex, -1, UISimulationContext::Simulation);
+            hasRequests ? builder->CountRequests(true, playerIndex, -1, UISimulationContext::Simulation) : 0;
         int frigateRequests = 0;
-        for (int page = 0; page < 2; ++page)
+        for (int page = 0; page < 2 && hasRequests; ++page)
         {
             frigateRequests += builder->CountRequests(false, playerIndex, page, UISimulationContext::Simulation);
         }

@@ -76,6 +76,11 @@ namespace Kvar
 
     void IFighter::MakeIllusion(float expiryTime)
     {
+        ISquad* squad = m_squad != nullptr ? m_squad->GetISquadPtr() : nullptr;
+        if (squad != nullptr && !m_isIllusion)
+        {
+            squad->OnFighterMadeIllusion();
+        }
         m_isIllusion = true;
         m_illusionExpiryTime = expiryTime;
     }

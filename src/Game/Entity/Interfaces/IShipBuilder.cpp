@@ -1063,18 +1063,49 @@ namespace Kvar
                             true, UISimulationContext::Simulation) == CanRequestShipStatus::Ok;
     }
 
+    bool IShipBuilder::MayHaveFactories(const IParent* wellParent, int playerIndex, bool isCapitalShip) const
+    {
+        if (m_pThisEntity == nullptr || playerIndex < 0)
+        {
+            return false;
+        }
+        if (!isCapitalShip && wellParent != nullptr)
+        {
+            for (const Entity* starBase : wellParent->GetStarBases())
+            {
+                if (IPlayerOwned::GetEntityPlayerOwnerIndex(starBase) == playerIndex)
+                {
+                    return true;
+                }
+            }
+        }
+        return m_pThisEntity->GetIPlanetPtr() != nullptr &&
+               IPlayerOwned::GetEntityPlayerOwnerIndex(m_pThisEntity) == playerIndex;
+    }
+
     void IShipBuilder::Update(float timeStep, bool isCapitalShip, GameEventType::Enum eventType,
                               const char16_t* textKey)
     {
         const Galaxy* galaxy = GetOwnGalaxy();
         const bool instant = galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant();
+        // Most players own nothing at a given planet: for them both
+        // collections would come back empty, and are not made.
+        const Entity* well = m_pThisEntity != nullptr && !isCapitalShip ? GetEntityOrbitBody(m_pThisEntity) : nullptr;
+        const IParent* wellParent = well != nullptr ? well->GetIParentPtr() : nullptr;
         for (int player = 0; player < MAX_NORMAL_PLAYERS; ++player)
         {
             EntityList factories;
-            CollectFactories(factories, player, isCapitalShip, false);
+            const bool mayHaveFactories = MayHaveFactories(wellParent, player, isCapitalShip);
+            if (mayHaveFactories)
+            {
+                CollectFactories(factories, player, isCapitalShip, false);
+            }
             if (factories.IsEmpty())
             {
-                CollectFactories(factories, player, isCapitalShip, true);
+                if (mayHaveFactories)
+                {
+                    CollectFactories(factories, player, isCapitalShip, true);
+                }
                 if (factories.IsEmpty())
                 {
                     const int before = m_Requests.Size();

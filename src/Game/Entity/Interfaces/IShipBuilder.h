@@ -65,6 +65,7 @@ namespace Kvar
     class AttachedEffect;
     class Entity;
     class Galaxy;
+    class IParent;
     class IPlayer;
     class ResearchPrerequisites;
 
@@ -259,6 +260,10 @@ namespace Kvar
 
         template <class IO>
         void Transfer(IO& io);
+        // False when CollectFactories would find nothing for the player
+        // whatever includeUnfinished: it owns neither the planet nor a star
+        // base among the well's (the wellParent, NULL without one).
+        bool MayHaveFactories(const IParent* wellParent, int playerIndex, bool isCapitalShip) const;
         Galaxy* GetOwnGalaxy() const;
         IPlayer* PlayerAt(int playerIndex) const;
         int CheckRequest(const RequestCheck& check) const;

@@ -134,6 +134,10 @@ namespace Kvar
             return;
         }
         m_fighters.PushBack(fighter);
+        if (part->IsIllusion() && m_illusionFighters >= 0)
+        {
+            ++m_illusionFighters;
+        }
         part->SetSquad(m_entity);
         SetParentOf(fighter, m_entity);
         IStats::IncrementStat(m_entity, UnitStatType::NumFightersBuilt);
@@ -154,7 +158,15 @@ namespace Kvar
         {
             return;
         }
-        m_fighters.RemoveIfPresent(fighter);
+        const EntityList::Iterator listed = m_fighters.Find(fighter);
+        if (listed != m_fighters.End())
+        {
+            m_fighters.Erase(listed);
+            if (part->IsIllusion() && m_illusionFighters > 0)
+            {
+                --m_illusionFighters;
+            }
+        }
         part->SetSquad(nullptr);
         SetParentOf(fighter, newParent);
         IStats::IncrementStat(m_entity, UnitStatType::NumFightersLost);
@@ -171,6 +183,10 @@ namespace Kvar
         {
             Entity* fighter = *m_fighters.Begin();
             m_fighters.PopFront();
+            if (IsIllusion(fighter) && m_illusionFighters > 0)
+            {
+                --m_illusionFighters;
+            }
             Kill(fighter, true);
             if (IFighter* part = FighterOf(fighter))
             {
@@ -211,14 +227,28 @@ namespace Kvar
         return int(std::floor(base + bonus));
     }
 
-    int ISquad::GetNumRealFighters() const
+    int ISquad::GetNumRealFighters() const { return m_fighters.Size() - GetIllusionCount(); }
+
+    int ISquad::GetIllusionCount() const
     {
-        int count = 0;
-        for (const Entity* fighter : m_fighters)
+        if (m_illusionFighters < 0)
         {
-            count += IsIllusion(fighter) ? 0 : 1;
+            int count = 0;
+            for (const Entity* fighter : m_fighters)
+            {
+                count += IsIllusion(fighter) ? 1 : 0;
+            }
+            m_illusionFighters = count;
         }
-        return count;
+        return m_illusionFighters;
+    }
+
+    void ISquad::OnFighterMadeIllusion()
+    {
+        if (m_illusionFighters >= 0)
+        {
+            ++m_illusionFighters;
+        }
     }
 
     Entity* ISquad::GetFirstFighter() const { return m_fighters.IsEmpty() ? nullptr : *m_fighters.ConstBegin(); }
@@ -350,6 +380,10 @@ namespace Kvar
 
     void ISquad::ExpireIllusionFighters()
     {
+        if (GetIllusionCount() == 0)
+        {
+            return;
+        }
         const float now = GameSecondsNow();
         for (Entity* fighter : m_fighters)
         {
@@ -415,6 +449,7 @@ namespace Kvar
         m_owner = nullptr;
         m_illusionOwner = nullptr;
         m_fighters.Clear();
+        m_illusionFighters = 0;
     }
 
     template <class IO>
@@ -436,6 +471,7 @@ namespace Kvar
     void ISquad::Load(Archive& archive)
     {
         m_fighters.Clear();
+        m_illusionFighters = -1;
         ArchiveReader io{archive};
         Transfer(io);
     }

@@ -69,6 +69,8 @@ namespace Kvar
         int GetMaxNumFighters() const;
         // Illusions excluded.
         int GetNumRealFighters() const;
+        // A listed fighter was made an illusion (IFighter::MakeIllusion).
+        void OnFighterMadeIllusion();
         Entity* GetFirstFighter() const;
         Entity* GetFirstUndockedFighter() const;
         float GetTotalHullPoints() const;
@@ -103,12 +105,19 @@ namespace Kvar
         void ReleaseIfAbandoned(Entity* killer);
         // RemoveFighter's work, the fighter put under newParent.
         void TakeOutFighter(Entity* fighter, Entity* killer, Entity* newParent);
+        // The illusions among the fighters, counted when first asked after a load.
+        int GetIllusionCount() const;
 
         Entity* m_entity;
         const ISquadDef* m_def;
         Entity* m_owner = nullptr;
         Entity* m_illusionOwner = nullptr;
         EntityList m_fighters;
+        // Kept as fighters join, leave and turn into illusions, so that the
+        // squad step reads no fighter of the many squads that hold no
+        // illusion; -1 from a load (whose fighters are filled in later)
+        // until first asked.
+        mutable int m_illusionFighters = 0;
         GalaxyBasis m_lastKnownBasis;
         float m_fighterConstructionPerc = 0.0f;
         bool m_isBeingDestroyed = false;

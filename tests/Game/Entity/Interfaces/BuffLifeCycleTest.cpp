@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test::BuffLifeCycleTests
@@ -306,6 +307,66 @@ namespace Kvar::Test::BuffLifeCycleTests
         world.Tick();
         EXPECT_EQ(Buffs(ship).GetBuffs().Size(), 0);
         EXPECT_EQ(world.Entities().size(), 1u);
+        capture.ExpectNone();
+    }
+
+    // The buff step updates the containers that carry buffs in the order
+    // they registered, whatever the order their buffs came in; one whose
+    // last buff went is updated again once another is merged, and a
+    // released one is never reached again. Each update of an earning buff
+    // books its credits, so the player's economy shows the visits in order.
+    TEST(BuffLifeCycle, TheBuffStepUpdatesTheContainersCarryingBuffsInRegistrationOrder)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        for (const auto& [name, rate] : {std::pair{"Buff_EarnOne", 100.0f}, std::pair{"Buff_EarnTwo", 200.0f}})
+        {
+            IBuffDef earner = PlainBuff();
+            BuffOverTimeAction earn;
+            earn.buffOverTimeActionType = BuffOverTimeActionType::EarnCredits;
+            earn.earnRate.SetAllLevels(rate);
+            earner.overTimeActions.Add(earn);
+            definitions.Add(name, earner);
+        }
+        definitions.Load();
+        TestWorld world(1);
+        auto ship = [&world]() -> TestEntity& {
+            TestEntity& made = world.Create(SHIP);
+            made.SetPlayerIndex(0, 0);
+            return made;
+        };
+        TestEntity& first = ship();
+        ship();
+        TestEntity* last = &ship();
+        // One tick's bookings; a buff's first update books 0.
+        auto tick = [&world] {
+            world.Player(0).economy.clear();
+            world.Tick();
+            return world.Player(0).economy;
+        };
+        const std::string one = "book GainedFromBuff Credits 1";
+        const std::string two = "book GainedFromBuff Credits 2";
+        const std::vector<std::string> both = {one, two};
+
+        Apply(*last, u"Buff_EarnTwo");
+        Apply(first, u"Buff_EarnOne");
+        tick();
+        EXPECT_EQ(tick(), both);
+
+        world.ReleaseEntity(**Buffs(first).GetBuffs().begin());
+        world.ProcessReleases();
+        EXPECT_EQ(tick(), std::vector<std::string>{two});
+        EXPECT_EQ(tick(), std::vector<std::string>{two});
+        Apply(first, u"Buff_EarnOne");
+        tick();
+        EXPECT_EQ(tick(), both);
+
+        world.ReleaseEntity(*last);
+        world.ProcessReleases();
+        last = &ship();
+        Apply(*last, u"Buff_EarnTwo");
+        tick();
+        EXPECT_EQ(tick(), both);
         capture.ExpectNone();
     }
 

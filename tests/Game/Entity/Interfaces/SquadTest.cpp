@@ -438,6 +438,53 @@ namespace Kvar::Test
         EXPECT_TRUE(world.Player(0).damageEvents.empty());
     }
 
+    // The squad counts its illusions as fighters join, leave and turn into
+    // illusions, instead of looking at each fighter: a squad filled up with
+    // illusions after it was last asked still builds real fighters, and its
+    // illusions still expire.
+    TEST_F(SquadTest, TheRealFightersFollowFightersJoiningLeavingAndTurningIntoIllusions)
+    {
+        Request(STRIKE, 1);
+        owner.Update(10.0f);
+        owner.Update(10.0f);
+        ISquad& squad = SquadAt(0);
+        ASSERT_EQ(squad.GetNumRealFighters(), 2);
+        owner.AddIllusionFighters(4, 5.0f);
+        ASSERT_EQ(squad.GetFighters().Size(), squad.GetMaxNumFighters());
+        EXPECT_EQ(squad.GetNumRealFighters(), 2);
+        owner.Update(10.0f);
+        EXPECT_EQ(squad.GetFighters().Size(), 7);
+        EXPECT_EQ(squad.GetNumRealFighters(), 3);
+
+        std::vector<Entity*> illusions;
+        Entity* real = nullptr;
+        for (Entity* fighter : squad.GetFighters())
+        {
+            if (fighter->GetIFighterPtr()->IsIllusion())
+            {
+                illusions.push_back(fighter);
+            }
+            else
+            {
+                real = fighter;
+            }
+        }
+        ASSERT_EQ(illusions.size(), 4u);
+        squad.RemoveFighter(illusions.back(), nullptr);
+        illusions.pop_back();
+        EXPECT_EQ(squad.GetNumRealFighters(), 3);
+        squad.RemoveFighter(real, nullptr);
+        EXPECT_EQ(squad.GetNumRealFighters(), 2);
+        EXPECT_EQ(squad.GetFighters().Size(), 5);
+
+        world.TickUntil(5.1);
+        world.SquadStep(0.0f);
+        for (const Entity* fighter : illusions)
+        {
+            EXPECT_TRUE(fighter->GetIDamagePtr()->IsDead());
+        }
+    }
+
     TEST_F(SquadTest, IllusionsForACarrierWithoutSquadsRequestOneFirst)
     {
         owner.AddIllusionFighters(4, 5.0f);
