@@ -170,6 +170,18 @@
 //    instructions (callgrind, the first 19 of them), as many as a tick's
 //    unit steps: the ai step of its tick takes about twice the mean, and
 //    its largest needs a cheaper player step.
+//    The run prints its five largest ticks with each step of half a
+//    millisecond or more in them. After the changes above (core 6, load
+//    about 1, a host whose speed varied by a third within minutes; 5
+//    repetitions, medians): the mean tick 1.53 to 1.91 ms, the largest 20.2
+//    to 26.6 ms (the build before, alternated: 2.58 to 3.01 and 35 to 42).
+//    Such a tick is a 50th or 100th: small ships' physics 9 to 11.5 ms,
+//    ships' 2.2 to 2.5, spatial 2, squads 1.5 to 1.9, buffs and collisions
+//    about 1.1 each, detection 0.6 to 4 (late, as above). The first tick of
+//    a repetition follows the bench's own walks over the whole galaxy (the
+//    checksum, the counts) and runs on caches they emptied: its planets
+//    step takes 7 to 9 ms there (0.8 ms otherwise; run alone to that tick,
+//    KVAR_GALAXY_TICKS=5001, tick 5000 is an ordinary one).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
@@ -336,9 +348,16 @@ namespace Kvar
             double largest = 0.0;
             double largestCpu = 0.0;
             int ticks = 0;
-            // The five largest ticks with their game ticks, smallest first:
-            // which kind of tick (a slow step, a mass move) sets the figure.
-            std::pair<double, int> slowest[5] = {};
+            // The five largest ticks with their game ticks and their steps'
+            // times, smallest first: which kind of tick (a slow step, a mass
+            // move, a cold start) sets the figure, and which steps in it.
+            struct Slow
+            {
+                double seconds = 0.0;
+                int tick = 0;
+                std::vector<double> steps;
+            };
+            Slow slowest[5];
             for (auto _ : state)
             {
                 const int tick = g_TimeSystem.GetGameTimeTick();
@@ -346,10 +365,13 @@ namespace Kvar
                 total += seconds;
                 largest = std::max(largest, seconds);
                 largestCpu = std::max(largestCpu, steps.GetLastTickCpu());
-                if (seconds > slowest[0].first)
+                if (seconds > slowest[0].seconds)
                 {
-                    slowest[0] = {seconds, tick};
-                    std::sort(std::begin(slowest), std::end(slowest));
+                    slowest[0].seconds = seconds;
+                    slowest[0].tick = tick;
+                    slowest[0].steps = steps.GetLastTickSteps();
+                    std::sort(std::begin(slowest), std::end(slowest),
+                              [](const Slow& a, const Slow& b) { return a.seconds < b.seconds; });
                 }
                 ++ticks;
             }
@@ -374,9 +396,23 @@ namespace Kvar
             std::printf("largest ticks:");
             for (auto it = std::rbegin(slowest); it != std::rend(slowest); ++it)
             {
-                std::printf(" %.3f ms at tick %d;", 1000.0 * it->first, it->second);
+                std::printf(" %.3f ms at tick %d;", 1000.0 * it->seconds, it->tick);
             }
             std::printf("\n");
+            // Each of them, its steps of half a millisecond or more.
+            for (auto it = std::rbegin(slowest); it != std::rend(slowest); ++it)
+            {
+                std::printf("  tick %d:", it->tick);
+                for (size_t i = 0; i < it->steps.size(); ++i)
+                {
+                    if (it->steps[i] >= 0.0005)
+                    {
+                        const std::u16string name = steps.GetTotals()[i].name;
+                        std::printf(" %s %.2f", std::string(name.begin(), name.end()).c_str(), 1000.0 * it->steps[i]);
+                    }
+                }
+                std::printf("\n");
+            }
             scene.PrintEndState();
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();

@@ -181,6 +181,7 @@ namespace Kvar::Bench
         const long long pageFaults = m_TimesProcessor ? CountPageFaults() - m_StartPageFaults : 0;
         Total& total = m_Totals[size_t(m_Current)];
         total.seconds += seconds;
+        m_TickSteps[size_t(m_Current)] += seconds;
         total.pageFaults += pageFaults;
         if (seconds > total.largest)
         {
@@ -197,6 +198,7 @@ namespace Kvar::Bench
     {
         const Clock::time_point start = Clock::now();
         const std::clock_t startCpu = std::clock();
+        std::fill(m_TickSteps.begin(), m_TickSteps.end(), 0.0);
         galaxy.Update();
         Close();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -248,6 +250,7 @@ namespace Kvar::Bench
             }
         }
         m_Totals.push_back({name, 0.0, 0.0, 0.0, 0, 0, 0, 0});
+        m_TickSteps.push_back(0.0);
         return int(m_Totals.size()) - 1;
     }
 

@@ -110,6 +110,9 @@ namespace Kvar::Bench
         double Tick(Galaxy& galaxy);
         // The processor time of the last Tick, in seconds.
         double GetLastTickCpu() const { return m_LastTickCpu; }
+        // The last Tick's time in each step, in seconds, by the steps' order
+        // in GetTotals (0 for a step that did not run in it).
+        const std::vector<double>& GetLastTickSteps() const { return m_TickSteps; }
         const std::vector<Total>& GetTotals() const { return m_Totals; }
         // Zeros for a step that never ran.
         Total Find(const std::u16string& name) const;
@@ -120,6 +123,7 @@ namespace Kvar::Bench
         int IndexOf(const char16_t* name);
 
         std::vector<Total> m_Totals;
+        std::vector<double> m_TickSteps;
         int m_Current = -1;
         Clock::time_point m_Start;
         bool m_TimesProcessor = true;
