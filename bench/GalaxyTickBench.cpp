@@ -79,7 +79,7 @@
 //    for the players who own something at it; a player's ship-slot count
 //    skips the builders without requests; the long walks (buffs, squads,
 //    squad positions, abilities, mines) load their entities a few entries
-//    ahead (EntityListLookAhead). The first 101 ticks under callgrind
+//    ahead (PrefetchAheadRange). The first 101 ticks under callgrind
 //    (KVAR_GALAXY_TICKS=101, 8 MB last level): buffs 581k last-level misses
 //    before, 387k after; squads 504k and 375k; planets 6.4 and 4.4 M
 //    instructions, players 2.6 and 1.1 M. On the clock (core 5, load 3 to

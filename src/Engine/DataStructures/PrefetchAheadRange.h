@@ -6,6 +6,9 @@
 //
 //     for (const Entity* ship : PrefetchAheadRange(ships)) { ... }
 //
+// A walk whose work on an element is short runs further ahead, to keep
+// several misses under way at once: PrefetchAheadRange<EntityList, 8>(list).
+//
 // The walk visits the same elements in the same order as the list's own; the
 // prefetch is a hint that never faults (a null element is fine) and changes
 // no result. The list must not change during the walk.
@@ -14,13 +17,15 @@
 
 namespace Kvar
 {
-    template <class ListType>
+    template <class ListType, int Distance = 2>
     class PrefetchAheadRange
     {
     public:
-        // Far enough ahead to hide most of a miss behind the work on one
-        // element, near enough that the lines are still there when reached.
-        static constexpr int DISTANCE = 2;
+        // Far enough ahead to hide most of a miss behind the work on the
+        // elements before it, near enough that the lines are still there
+        // when reached.
+        static constexpr int DISTANCE = Distance;
+        static_assert(DISTANCE > 0);
 
         using ListIterator = typename ListType::ConstIterator;
         using Links = typename ListType::Links;

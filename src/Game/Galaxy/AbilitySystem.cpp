@@ -1,7 +1,7 @@
 #include "Game/Galaxy/AbilitySystem.h"
 
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Game/Entity/Entity.h"
-#include "Game/Entity/EntityListLookAhead.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
@@ -65,10 +65,8 @@ namespace Kvar
         {
             return;
         }
-        EntityListLookAhead<EntityList> next(*abilities, 8);
-        for (Entity* entity : *abilities)
+        for (Entity* entity : PrefetchAheadRange<EntityList, 8>(*abilities))
         {
-            next.Next();
             if (IAbility* ability = entity->GetIAbilityPtr())
             {
                 ability->Update(timeStep);

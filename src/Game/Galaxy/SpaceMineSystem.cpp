@@ -1,7 +1,7 @@
 #include "Game/Galaxy/SpaceMineSystem.h"
 
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Game/Entity/Entity.h"
-#include "Game/Entity/EntityListLookAhead.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/ISpaceMine.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -15,10 +15,8 @@ namespace Kvar
         {
             return;
         }
-        EntityListLookAhead<EntityList> next(*mines, 8);
-        for (Entity* entity : *mines)
+        for (Entity* entity : PrefetchAheadRange<EntityList, 8>(*mines))
         {
-            next.Next();
             if (ISpaceMine* mine = entity->GetISpaceMinePtr())
             {
                 mine->UpdateActivationDelay(timeStep);

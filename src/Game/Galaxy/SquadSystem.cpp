@@ -1,8 +1,8 @@
 #include "Game/Galaxy/SquadSystem.h"
 
+#include "Engine/DataStructures/PrefetchAheadRange.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
-#include "Game/Entity/EntityListLookAhead.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -88,10 +88,8 @@ namespace Kvar
 
     void SquadSystem::Update(float timeStep)
     {
-        EntityListLookAhead<IndexedEntityList> nextOwners(squadOwners, LOOK_AHEAD);
-        for (Entity* owner : squadOwners)
+        for (Entity* owner : PrefetchAheadRange<EntityList, LOOK_AHEAD>(squadOwners.GetList()))
         {
-            nextOwners.Next();
             owner->GetISquadOwnerPtr()->Update(timeStep);
         }
         const EntityList* squads = m_Galaxy.GetEntityListOfType(EntityType::Squad);
@@ -99,10 +97,8 @@ namespace Kvar
         {
             return;
         }
-        EntityListLookAhead<EntityList> nextSquads(*squads, LOOK_AHEAD);
-        for (Entity* entity : *squads)
+        for (Entity* entity : PrefetchAheadRange<EntityList, LOOK_AHEAD>(*squads))
         {
-            nextSquads.Next();
             ISquad* squad = entity->GetISquadPtr();
             if (squad == nullptr)
             {
@@ -125,10 +121,8 @@ namespace Kvar
         {
             return;
         }
-        EntityListLookAhead<EntityList> nextSquads(*squads, LOOK_AHEAD);
-        for (Entity* entity : *squads)
+        for (Entity* entity : PrefetchAheadRange<EntityList, LOOK_AHEAD>(*squads))
         {
-            nextSquads.Next();
             if (ISquad* squad = entity->GetISquadPtr())
             {
                 squad->UpdateLastKnownBasis();
