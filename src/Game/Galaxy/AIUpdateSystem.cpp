@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/PrefetchLines.h"
 #include "Game/AI/FighterRoutineSet.h"
 #include "Game/AI/OrderAI.h"
 #include "Game/AI/PlanetAI.h"
@@ -66,22 +67,6 @@ namespace Kvar
         m_Updaters[AllPlayers].SetFastCallback(&m_Callbacks.playerAI);
     }
 
-    namespace
-    {
-        // The first lines of a part: its table pointer and the fields
-        // declared first, which its queries read.
-        void PrefetchPart(const void* part, int lines)
-        {
-            if (part != nullptr)
-            {
-                for (int line = 0; line < lines; ++line)
-                {
-                    __builtin_prefetch(static_cast<const char*>(part) + 64 * line);
-                }
-            }
-        }
-    }
-
     // A unit's parts lie kilobytes apart. Every unit step first asks whether
     // its unit is dead; an order step then reads the unit's orders (and the
     // order AI they hold) and moves; a fighter's step its routines (in its
@@ -92,14 +77,14 @@ namespace Kvar
         switch (m_Step)
         {
         case AIStepObserver::FastOrder:
-            PrefetchPart(entity.GetIDamagePtr(), 2);
-            PrefetchPart(entity.GetIOrderPtr(), 2);
-            PrefetchPart(entity.GetIMovePtr(), 2);
+            PrefetchFirstLines(entity.GetIDamagePtr(), 2);
+            PrefetchFirstLines(entity.GetIOrderPtr(), 2);
+            PrefetchFirstLines(entity.GetIMovePtr(), 2);
             break;
         case AIStepObserver::FastFighter:
-            PrefetchPart(entity.GetIDamagePtr(), 2);
-            PrefetchPart(entity.GetIFighterPtr(), 2);
-            PrefetchPart(entity.GetIMovePtr(), 2);
+            PrefetchFirstLines(entity.GetIDamagePtr(), 2);
+            PrefetchFirstLines(entity.GetIFighterPtr(), 2);
+            PrefetchFirstLines(entity.GetIMovePtr(), 2);
             if (const IAttacker* attacker = entity.GetIAttackerPtr())
             {
                 attacker->PrefetchMainTarget();

@@ -1,5 +1,6 @@
 #include "Game/Galaxy/BasisSampleSchedule.h"
 
+#include "Engine/DataStructures/PrefetchLines.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
@@ -17,14 +18,6 @@ namespace Kvar
             const Entity* owner = render.GetOwnerEntity();
             const ISpatial* spatial = owner != nullptr ? owner->GetISpatialPtr() : nullptr;
             return spatial != nullptr ? &spatial->GetBasis() : nullptr;
-        }
-
-        // Every cache line of the basis.
-        void PrefetchBasis(const GalaxyBasis& basis)
-        {
-            const char* bytes = reinterpret_cast<const char*>(&basis);
-            __builtin_prefetch(bytes);
-            __builtin_prefetch(bytes + sizeof(GalaxyBasis) - 1);
         }
     }
 
@@ -92,7 +85,7 @@ namespace Kvar
                     ahead.render->PrefetchSample();
                     if (ahead.spatialBasis != nullptr)
                     {
-                        PrefetchBasis(*ahead.spatialBasis);
+                        PrefetchObject(*ahead.spatialBasis);
                     }
                 }
                 const Entry& entry = entries[i];

@@ -1,5 +1,6 @@
 #include "Game/Galaxy/MotionPasses.h"
 
+#include "Engine/DataStructures/PrefetchLines.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/CollisionBubble.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -35,19 +36,6 @@ namespace Kvar::MotionPasses
         constexpr int DYNAMICS_RING = 16;
         static_assert(ENTITY_AHEAD < DYNAMICS_RING);
 
-        // Every cache line of the object.
-        template <class T>
-        void PrefetchLines(const T* object)
-        {
-            constexpr size_t LINE = 64;
-            const char* bytes = reinterpret_cast<const char*>(object);
-            for (size_t offset = 0; offset < sizeof(T); offset += LINE)
-            {
-                __builtin_prefetch(bytes + offset);
-            }
-            __builtin_prefetch(bytes + sizeof(T) - 1);
-        }
-
         // The parts of a unit its physics step reads, found through the
         // entity's first line (loaded by the stage before): only their
         // addresses are taken here, none of them is read.
@@ -58,10 +46,10 @@ namespace Kvar::MotionPasses
             {
                 return;
             }
-            PrefetchLines(physics);
+            PrefetchObject(*physics);
             if (const IRigidBody* rigidBody = entity.GetIRigidBodyPtr())
             {
-                PrefetchLines(rigidBody);
+                PrefetchObject(*rigidBody);
             }
             if (const IBuffContainer* buffs = entity.GetIBuffContainerPtr())
             {
@@ -94,7 +82,7 @@ namespace Kvar::MotionPasses
             }
             if (ISpatialModification* modification = entity.GetISpatialModificationPtr())
             {
-                PrefetchLines(&modification->GetModifiableBasis());
+                PrefetchObject(modification->GetModifiableBasis());
             }
             if (const IFighter* fighter = entity.GetIFighterPtr())
             {

@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/IRender.h"
 
+#include "Engine/DataStructures/PrefetchLines.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Time/TimeSystem.h"
@@ -105,28 +106,6 @@ namespace Kvar
         }
         m_CurrentBasis = spatialBasis;
         m_StillBasis.Forget();
-    }
-
-    namespace
-    {
-        // Every cache line of the bytes from first up to last, last included.
-        void PrefetchRange(const void* first, const void* last)
-        {
-            constexpr ptrdiff_t LINE = 64;
-            const char* from = static_cast<const char*>(first);
-            const char* to = static_cast<const char*>(last);
-            for (; from < to; from += LINE)
-            {
-                __builtin_prefetch(from);
-            }
-            __builtin_prefetch(to);
-        }
-
-        template <class T>
-        void PrefetchObject(const T& object)
-        {
-            PrefetchRange(&object, reinterpret_cast<const char*>(&object) + sizeof(T) - 1);
-        }
     }
 
     // The two samples, the sample tick and the interval lie side by side;
