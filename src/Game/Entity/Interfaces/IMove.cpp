@@ -591,30 +591,32 @@ namespace Kvar
 
     void IMove::MoveSegment::Update(const MoveSegment* next, bool starting)
     {
-        if (m_done)
+        if (IsStepDue())
         {
-            return;
+            Step(next, starting, GetDestinationPosition(false));
         }
-        if (!IsTargetReachable())
-        {
-            m_done = true;
-            return;
-        }
-        Step(next, starting, GetDestinationPosition(false));
     }
 
     void IMove::MoveSegment::Update(const MoveSegment* next, bool starting, const GalaxyPosition& destination)
     {
+        if (IsStepDue())
+        {
+            Step(next, starting, destination);
+        }
+    }
+
+    bool IMove::MoveSegment::IsStepDue()
+    {
         if (m_done)
         {
-            return;
+            return false;
         }
         if (!IsTargetReachable())
         {
             m_done = true;
-            return;
+            return false;
         }
-        Step(next, starting, destination);
+        return true;
     }
 
     void IMove::MoveSegment::Step(const MoveSegment* next, bool starting, const GalaxyPosition& destination)

@@ -109,6 +109,9 @@ namespace Kvar
             bool m_follow = false;
 
         private:
+            // False when the segment is done, or ends now as its target is
+            // out of reach.
+            bool IsStepDue();
             // Update's work on a reachable target.
             void Step(const MoveSegment* next, bool starting, const GalaxyPosition& destination);
             GalaxyPosition GetTargetPosition(bool useRenderPosition, bool& addOffset) const;

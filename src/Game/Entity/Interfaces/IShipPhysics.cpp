@@ -30,6 +30,7 @@
 #include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Kvar
 {
@@ -231,21 +232,16 @@ namespace Kvar
         }
 
     private:
-        struct Value
-        {
-            float value = 0.0f;
-            bool isRead = false;
-        };
+        using Value = std::optional<float>;
 
         template <class Lookup>
         static float Read(Value& kept, Lookup lookup)
         {
-            if (!kept.isRead)
+            if (!kept)
             {
-                kept.value = lookup();
-                kept.isRead = true;
+                kept = lookup();
             }
-            return kept.value;
+            return *kept;
         }
 
         const IShipPhysics& m_Physics;
