@@ -13,8 +13,20 @@
 // the holes with everything else. The array keeps its room through Clear,
 // so a list refilled every pass stops allocating once it has grown.
 // Nothing here reaches the simulation: it is the viewer's alone.
+//
+// A viewer who sees everything lists every placed entity, the spatial
+// system's list, at every pass (CopyOf). That list only appends and loses
+// entities, and an entity it loses is released and leaves this list too, so
+// between two passes this list still holds the earlier copy less what left:
+// the pass appends the source's new tail alone, found by a walk back from
+// the source's end to the last entity listed, and writes nothing else. What
+// was appended since the copy (a launched fighter) goes first, so the copy
+// keeps the source's order; a copy whose count does not add up is made
+// again by a walk of the source, and holes outnumbering the listed entities
+// are dropped.
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +101,15 @@ namespace Kvar
         void Clear();
         // Room for count appends without growing.
         void Reserve(int count);
+        // Makes the list the entities of source, in source's order: from
+        // what the last copy of that same list left when it can (above),
+        // else by a walk of source.
+        void CopyOf(const EntityList& source);
+        // Whether the list is still what a copy made of source, less what
+        // left since, plus what was appended.
+        bool IsCopyOf(const EntityList& source) const { return m_CopiedFrom == &source; }
+        // Ends the list's standing as a copy: the next CopyOf walks its source.
+        void ForgetCopy() { m_CopiedFrom = nullptr; }
 
         int Size() const { return m_Size; }
         bool IsEmpty() const { return m_Size == 0; }
@@ -102,9 +123,19 @@ namespace Kvar
     private:
         // Drops the holes, renumbering the slots in list order.
         void Compact();
+        // Brings the copy of source up to date; false, the list then being
+        // partly brought, where the counts tell that it is not the copy.
+        bool AppendNewTailOf(const EntityList& source);
+        // Drops the slots from count on.
+        void Truncate(size_t count);
 
         // The listed entities by slot; NULL where one was erased.
         std::vector<Entity*> m_Slots;
         int m_Size = 0;
+        // The list the last CopyOf copied (NULL when there was none since the
+        // last Clear), and the slots that copy filled; the ones past them were
+        // appended since.
+        const EntityList* m_CopiedFrom = nullptr;
+        size_t m_CopiedSlots = 0;
     };
 }

@@ -96,6 +96,8 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        // A read refills the spatial list otherwise than by appends.
+        m_PotentiallyVisibleEntities.ForgetCopy();
     }
 
     void SensorSystem::Write(Archive& archive)
@@ -427,18 +429,19 @@ namespace Kvar
     void SensorSystem::RebuildPotentiallyVisibleEntities()
     {
         m_PotentiallyVisibleStamp = NextPotentiallyVisibleStamp();
-        m_PotentiallyVisibleEntities.Clear();
         GalaxySystems* systems = m_Galaxy.GetSystems();
-        if (IsFullVisibilityEnabled(m_Galaxy))
+        const bool isFullVisibility = IsFullVisibilityEnabled(m_Galaxy);
+        if (isFullVisibility && systems != nullptr)
         {
-            if (systems != nullptr)
-            {
-                m_PotentiallyVisibleEntities.Reserve(systems->spatial.GetEntities().Size());
-                for (Entity* entity : PrefetchAheadRange(systems->spatial.GetEntities()))
-                {
-                    m_PotentiallyVisibleEntities.PushBack(*entity);
-                }
-            }
+            // Every placed entity: the list follows the spatial list between
+            // passes (PotentiallyVisibleList::CopyOf), as a release leaves
+            // both.
+            m_PotentiallyVisibleEntities.CopyOf(systems->spatial.GetEntities());
+            return;
+        }
+        m_PotentiallyVisibleEntities.Clear();
+        if (isFullVisibility)
+        {
             return;
         }
         const IPlayer* active = SensorActivePlayer(m_Galaxy);

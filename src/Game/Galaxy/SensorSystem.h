@@ -21,6 +21,9 @@
 // every pass, with as many entities as the viewer detects (every unit of
 // each detected well), so it is a flat array whose entities keep their own
 // slots (PotentiallyVisibleList): a pass writes no node and no table entry.
+// A viewer who sees everything sees every placed entity: the list is then
+// the spatial list's copy, which a pass brings up to date by appending what
+// was placed since the last (PotentiallyVisibleList::CopyOf).
 //
 // Presence is kept per player index, sized to the largest index of the
 // galaxy's players plus one; an owner outside it gives no presence.

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -468,6 +469,111 @@ namespace Kvar::Test
         EXPECT_TRUE(second.GetSystems()->sensors.IsPotentiallyVisible(secondOwn));
         EXPECT_FALSE(second.GetSystems()->sensors.IsPotentiallyVisible(carrier));
         EXPECT_FALSE(sensors.IsPotentiallyVisible(secondOwn));
+        squad.RemoveFighter(&fighter, nullptr);
+        capture.TakeAll();
+    }
+
+    // A viewer who sees everything has every placed entity listed, in the
+    // spatial list's order, and a pass brings the last pass's list up to
+    // date: whatever happened between two passes (an entity placed, moved to
+    // another well, released; a fighter launched before an entity placed
+    // ahead of it; a spell of partial sight; more releases than entities
+    // left), the pass must list what a walk of the spatial list gives, and
+    // between passes the list loses what was released and gains nothing
+    // else (a launched fighter aside).
+    TEST(SensorSystem, AViewerWhoSeesEverythingListsEveryPlacedEntityInOrder)
+    {
+        ReportCapture capture;
+        TestWorld world{2};
+        SensorSystem& sensors = world.GetSystems()->sensors;
+        const EntityList& spatial = world.GetSystems()->spatial.GetEntities();
+        const auto listed = [&] {
+            return std::vector<Entity*>(sensors.GetPotentiallyVisibleEntities().begin(),
+                                        sensors.GetPotentiallyVisibleEntities().end());
+        };
+        const auto expectListed = [&](const std::vector<Entity*>& expected) {
+            EXPECT_EQ(expected, listed());
+            EXPECT_EQ(int(expected.size()), sensors.GetPotentiallyVisibleEntities().Size());
+            for (const Entity* entity : expected)
+            {
+                EXPECT_TRUE(sensors.IsPotentiallyVisible(*entity));
+            }
+        };
+        const auto passListsSpatial = [&](const char* what) {
+            SCOPED_TRACE(what);
+            sensors.UpdateVisibility();
+            EXPECT_TRUE(world.IsFullVisibilityEnabled());
+            expectListed(std::vector<Entity*>(spatial.begin(), spatial.end()));
+        };
+        // The released entity is destroyed: only its address is compared.
+        const auto release = [&](Entity& entity) {
+            const Entity* address = &entity;
+            world.ReleaseEntity(entity);
+            world.ProcessReleases();
+            const std::vector<Entity*> left = listed();
+            EXPECT_EQ(0, std::count(left.begin(), left.end(), address));
+        };
+
+        TestEntity& wellA = world.Create(TestKind::Star | TestKind::Parent);
+        TestEntity& wellB = world.Create(TestKind::Star | TestKind::Parent);
+        TestEntity& carrier = world.Create(TestKind::Frigate);
+        TestEntity& squad = world.Create(TestKind::Squad | TestKind::Parent);
+        TestEntity& mover = world.Create(TestKind::Frigate);
+        TestEntity& doomed = world.Create(TestKind::Frigate);
+        squad.SetOwner(&carrier);
+        for (TestEntity* unit : {&carrier, &mover, &doomed})
+        {
+            unit->SetParent(&wellA);
+        }
+        passListsSpatial("the first pass");
+
+        std::vector<Entity*> before = listed();
+        TestEntity& placed = world.Create(TestKind::Frigate);
+        placed.SetParent(&wellB);
+        mover.SetParent(&wellB);
+        TestEntity& brief = world.Create(TestKind::Frigate);
+        release(brief);
+        release(doomed);
+        std::erase(before, &doomed);
+        expectListed(before);
+        EXPECT_FALSE(sensors.IsPotentiallyVisible(placed));
+        passListsSpatial("placed, moved and released");
+
+        // Placed first, the frigate stands before the fighter in the spatial
+        // list, though the fighter was listed at its launch.
+        TestEntity& ahead = world.Create(TestKind::Frigate);
+        TestEntity& fighter = world.Create(TestKind::Fighter);
+        squad.AddFighter(&fighter);
+        fighter.SetIsDocked(true);
+        fighter.SetIsDocked(false);
+        ASSERT_TRUE(sensors.IsPotentiallyVisible(fighter));
+        EXPECT_FALSE(sensors.IsPotentiallyVisible(ahead));
+        passListsSpatial("a launch after a placement");
+
+        world.localPlayerIndex = 0;
+        sensors.UpdateVisibility();
+        ASSERT_FALSE(world.IsFullVisibilityEnabled());
+        EXPECT_NE(std::vector<Entity*>(spatial.begin(), spatial.end()), listed());
+        TestEntity& meanwhile = world.Create(TestKind::Frigate);
+        release(placed);
+        world.isFullVisibilityEnabled = true;
+        passListsSpatial("back from partial sight");
+        EXPECT_TRUE(sensors.IsPotentiallyVisible(meanwhile));
+        world.isFullVisibilityEnabled = false;
+        world.localPlayerIndex = -1;
+
+        std::vector<TestEntity*> crowd;
+        for (int i = 0; i < 12; ++i)
+        {
+            crowd.push_back(&world.Create(TestKind::Frigate));
+        }
+        passListsSpatial("a crowd placed");
+        for (TestEntity* unit : crowd)
+        {
+            release(*unit);
+        }
+        world.Create(TestKind::Frigate);
+        passListsSpatial("the crowd released");
         squad.RemoveFighter(&fighter, nullptr);
         capture.TakeAll();
     }
