@@ -144,18 +144,29 @@ namespace Kvar
         const EntityList* listed = m_Galaxy.GetPlayerEntities();
         const EntityList& players = listed != nullptr ? *listed : noPlayers;
         int presenceSize = 0;
+        m_Players.clear();
         for (Entity* player : players)
         {
             presenceSize = std::max(presenceSize, SensorPlayerIndexOf(player) + 1);
             if (IPlayer* part = player->GetIPlayerPtr())
             {
                 part->ClearDetected();
+                m_Players.push_back(part);
             }
         }
         m_Presence.resize(size_t(presenceSize));
+        // No research changes during the pass: each player's is asked once.
+        m_CultureDetectsPlanets.assign(size_t(std::min(presenceSize, SENSOR_NORMAL_PLAYER_COUNT)), 0);
+        for (size_t i = 0; i < m_CultureDetectsPlanets.size(); ++i)
+        {
+            const Entity* player = m_Galaxy.GetPlayer(int(i));
+            const IPlayer* part = player != nullptr ? player->GetIPlayerPtr() : nullptr;
+            m_CultureDetectsPlanets[i] =
+                part != nullptr && part->GetResearchBoolModifier(ResearchBoolModifierType::PlanetsDetectedByCulture);
+        }
         const bool allDetected = m_Galaxy.GetDebugSwitches().AreAllEntitiesDetected();
-        DetectOrbitBodies(m_Galaxy.GetStarEntities(), players, allDetected);
-        DetectOrbitBodies(m_Galaxy.GetPlanetEntities(), players, allDetected);
+        DetectOrbitBodies(m_Galaxy.GetStarEntities(), allDetected);
+        DetectOrbitBodies(m_Galaxy.GetPlanetEntities(), allDetected);
         DetectShipsInHyperspace(players, allDetected);
         StampDetectedOrbitBodies(players);
         RebuildPotentiallyVisibleEntities();
@@ -208,13 +219,10 @@ namespace Kvar
         if (orbitBody.GetIPlanetPtr() != nullptr)
         {
             const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
-            const int count = std::min(int(m_Presence.size()), SENSOR_NORMAL_PLAYER_COUNT);
+            const int count = int(m_CultureDetectsPlanets.size());
             for (int i = 0; i < count && body != nullptr; ++i)
             {
-                const Entity* player = m_Galaxy.GetPlayer(i);
-                const IPlayer* part = player != nullptr ? player->GetIPlayerPtr() : nullptr;
-                if (part != nullptr && part->GetResearchBoolModifier(ResearchBoolModifierType::PlanetsDetectedByCulture) &&
-                    body->GetCultureInfo().IsPlayerLeadingOnAConnection(i))
+                if (m_CultureDetectsPlanets[size_t(i)] != 0 && body->GetCultureInfo().IsPlayerLeadingOnAConnection(i))
                 {
                     GivePresence(i);
                 }
@@ -307,6 +315,11 @@ namespace Kvar
         {
             return true;
         }
+        // Most players share no vision: the body and its owner go unasked.
+        if (player.GetShareInternalVisionPlayers().IsEmpty() && player.GetShareExternalVisionPlayers().IsEmpty())
+        {
+            return false;
+        }
         const Entity* orbitBody = SensorOrbitBodyOf(entity);
         const int bodyOwner = orbitBody != nullptr ? IPlayerOwned::GetEntityPlayerOwnerIndex(orbitBody) : -1;
         for (const Entity* partner : player.GetShareInternalVisionPlayers())
@@ -328,22 +341,21 @@ namespace Kvar
         return false;
     }
 
-    void SensorSystem::DetectOrbitBodies(const EntityList* bodies, const EntityList& players, bool allDetected)
+    void SensorSystem::DetectOrbitBodies(const EntityList* bodies, bool allDetected)
     {
         if (bodies == nullptr)
         {
             return;
         }
-        for (Entity* body : *bodies)
+        for (Entity* body : PrefetchAheadRange(*bodies))
         {
             ResetPresence(allDetected);
             GivePresenceAtOrbitBody(*body);
-            for (Entity* player : players)
+            for (IPlayer* player : m_Players)
             {
-                IPlayer* part = player->GetIPlayerPtr();
-                if (part != nullptr && Detects(*part, *body))
+                if (Detects(*player, *body))
                 {
-                    part->AppendDetectedOrbitBody(*body);
+                    player->AppendDetectedOrbitBody(*body);
                 }
             }
         }

@@ -127,7 +127,7 @@ namespace Kvar
         bool GivePresenceAtHyperspaceTarget(const Entity& ship);
         bool HasPresence(int playerIndex) const;
         bool Detects(const IPlayer& player, const Entity& entity) const;
-        void DetectOrbitBodies(const EntityList* bodies, const EntityList& players, bool allDetected);
+        void DetectOrbitBodies(const EntityList* bodies, bool allDetected);
         void DetectShipsInHyperspace(const EntityList& players, bool allDetected);
         void StampDetectedOrbitBodies(const EntityList& players) const;
         void RebuildPotentiallyVisibleEntities();
@@ -138,8 +138,12 @@ namespace Kvar
         unsigned int m_LastUpdateFrame = 0;
         PotentiallyVisibleList m_PotentiallyVisibleEntities;
         uint64_t m_PotentiallyVisibleStamp;
-        // Scratch of one pass: presence at the body or ship being examined.
+        // Scratch of one pass: presence at the body or ship being examined;
+        // the players' parts in list order; by player index, whether the
+        // player's research lets its culture detect planets.
         std::vector<uint8_t> m_Presence;
+        std::vector<IPlayer*> m_Players;
+        std::vector<uint8_t> m_CultureDetectsPlanets;
         PlayerOrbitBodyInfoUpdater m_OrbitBodyCallback;
         EntityStaggerUpdater m_OrbitBodyUpdater;
     };
