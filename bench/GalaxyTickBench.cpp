@@ -182,6 +182,29 @@
 //    checksum, the counts) and runs on caches they emptied: its planets
 //    step takes 7 to 9 ms there (0.8 ms otherwise; run alone to that tick,
 //    KVAR_GALAXY_TICKS=5001, tick 5000 is an ordinary one).
+//    The viewer loses at tick 15,050 (the fourth repetition) and sees
+//    everything from then on: the potentially-visible list is then kept as
+//    the spatial list's copy, and a pass appends only what was placed since
+//    the last (none late in this scene, 33,780 placed entities): a full-sight
+//    pass lists in a median 2 microseconds (its whole pass 0.35 ms) where it
+//    walked the scattered spatial list and wrote every entity's slot; the
+//    first full pass still does (2.4 ms, with 66 page faults as the array
+//    grows). A pass asks each player's culture research once and looks up a
+//    body's owner only for players who share vision: the first 301 ticks
+//    (callgrind, the sensor step alone, 8 MB last level) 6.78 M instructions
+//    in the detection passes before, 3.81 M after (DetectOrbitBodies 5.74 M
+//    and 2.76 M), last-level misses 64.7 k and 62.5 k. On the clock (core 6,
+//    load 4.3 to 5.9, three 5-repetition runs alternated with the build
+//    before): the sensor step's share of the fourth and fifth repetitions
+//    2.18 to 2.37 % before, 0.62 to 0.68 % after, the first three's 0.77 to
+//    1.01 and 0.70 to 0.86 %; a partial-sight pass a median 0.35 ms after the
+//    research change, 0.48 ms before (one run each). The step's largest is
+//    now the orbit-body knowledge refresh (one body every 10th tick): a home
+//    well's visit every 320 ticks sums each detecting player's fleet over the
+//    well's thousands of units (FleetInfo::AddEntity, about 3.5 M
+//    instructions when cold), 0.8 to 0.9 ms (core 6, load 8), and the step
+//    1.8 to 2.2 ms of processor time where it meets a pass (tick 2,250) in
+//    the runs above.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
