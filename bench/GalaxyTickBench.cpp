@@ -215,7 +215,11 @@
 //    misses (about 840 a carrier: a request drawn for every AI carrier,
 //    four slots' construction, each squad's fighter limit from research);
 //    an empty slot now returns at once (34.0 M to 33.3 M instructions over
-//    the first five passes).
+//    the first five passes). Five repetitions, three of each build
+//    alternated on core 7 at load 6 to 13: the largest ticks 40 to 55 ms
+//    either way (the shared machine's, twice the idle figure), the fifth
+//    repetition's buffs 27 % less of the rest of the tick, planets 8 %,
+//    collisions and squads within the noise.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
