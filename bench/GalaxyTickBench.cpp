@@ -205,6 +205,44 @@
 //    instructions when cold), 0.8 to 0.9 ms (core 6, load 8), and the step
 //    1.8 to 2.2 ms of processor time where it meets a pass (tick 2,250) in
 //    the runs above.
+//    The slow steps of a 50th or 100th tick (buffs, squads, collisions,
+//    players, planets, orbit, mines) take 3 to 4 ms of it together. Over
+//    the first 5,000 ticks (callgrind, the steps alone, 8 MB last level) a
+//    pass of the buffs step executes 3.3 M instructions with 91 k
+//    last-level misses (9.7 k containers: 9 misses each, a chain of lines
+//    each found through the one before), the squads step 3.5 M and 86 k
+//    (3,190 carriers, 19 misses each, mostly their own chain of questions:
+//    dead, jumping, kept from building, the player's), the collision pass
+//    2.9 M and 40 k every tenth tick (92 % of them in the bubble build, on
+//    the nodes of the wells' ship lists and each ship's parts), planets
+//    1.5 M and 10 k. Walks that follow such a chain now hint it in stages
+//    (StagedPrefetchWalk, or the buff step's own entries: the element far
+//    ahead, its parts nearer, what they point to nearer still, each stage
+//    reading only what the one before loaded): the buffs step (a
+//    container's list, the list's first node, that buff's entity, its buff
+//    part; each entry keeps its container's damage part), the collision
+//    pass over the wells (their lists, then the lists' first nodes) and
+//    over a well's ships in the bubble build (spatial, move and rigid-body
+//    parts, then the basis), a player's ship-slot count over its ships,
+//    and the planets step (the next planet's planet and ship-builder
+//    parts, about 35 lines, while one is updated; it had no hint). On the
+//    clock (the old and new binaries at once on cores 4 and 7, swapped
+//    each round, medians of 6 single runs, load 4 to 6): buffs 0.75 to
+//    0.47 ms a pass, collisions 0.99 to 0.92 with the ships' hints alone
+//    (load 10: 14 % less of the tick with the wells' too), the players
+//    step 0.27 to 0.26; planets 10 to 13 % less of the tick (4 runs
+//    alternated on core 7, load 7 to 13). The same hints over the squads
+//    step's carriers and squads cost 5 to 10 %, and over the mines (a list
+//    in memory order already, two small parts a mine) 10 %: left out.
+//    What is left in the squads step is its instructions as much as its
+//    misses (about 840 a carrier: a request drawn for every AI carrier,
+//    four slots' construction, each squad's fighter limit from research);
+//    an empty slot now returns at once (34.0 M to 33.3 M instructions over
+//    the first five passes). Five repetitions, three of each build
+//    alternated on core 7 at load 6 to 13: the largest ticks 40 to 55 ms
+//    either way (the shared machine's, twice the idle figure), the fifth
+//    repetition's buffs 27 % less of the rest of the tick, planets 8 %,
+//    collisions and squads within the noise.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

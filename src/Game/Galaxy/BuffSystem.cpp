@@ -1,5 +1,6 @@
 #include "Game/Galaxy/BuffSystem.h"
 
+#include "Engine/DataStructures/PrefetchLines.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBuff.h"
@@ -85,12 +86,13 @@ namespace Kvar
         {
             if (!m_Buffed.empty())
             {
-                const Buffed key{m_buffContainers.GetOrder(&entity), nullptr, nullptr};
+                const Buffed key{m_buffContainers.GetOrder(&entity), nullptr, nullptr, nullptr};
                 const auto found = std::lower_bound(m_Buffed.begin(), m_Buffed.end(), key, &IsBefore<Buffed>);
                 if (found != m_Buffed.end() && found->order == key.order)
                 {
                     found->container = nullptr;
                     found->buffs = nullptr;
+                    found->damage = nullptr;
                     m_BuffedHasGaps = true;
                 }
             }
@@ -110,16 +112,43 @@ namespace Kvar
         // An empty list updates nothing, dead or alive, and no container's
         // update fills another's list (applied buffs wait for the flush),
         // so a container found empty leaves until a merge enters it again.
-        // The containers lie apart in memory: each one's entity and list
-        // are loaded a few entries ahead of its update.
-        constexpr size_t AHEAD = 6;
+        // The containers lie apart in memory, and each update reads a chain
+        // of them: the container's buff list, the list's first node, that
+        // buff's entity and its buff part. The hints follow the chain in
+        // stages a few entries apart, each stage reading only lines the one
+        // before loaded, so several containers' misses are under way at once.
+        constexpr size_t LIST_AHEAD = 12;
+        constexpr size_t NODE_AHEAD = 8;
+        constexpr size_t BUFF_AHEAD = 5;
+        constexpr size_t PART_AHEAD = 2;
         const size_t count = m_Buffed.size();
         for (size_t i = 0; i < count; ++i)
         {
-            if (i + AHEAD < count && m_Buffed[i + AHEAD].container != nullptr)
+            if (i + LIST_AHEAD < count && m_Buffed[i + LIST_AHEAD].container != nullptr)
             {
-                __builtin_prefetch(m_Buffed[i + AHEAD].container);
-                __builtin_prefetch(m_Buffed[i + AHEAD].buffs);
+                const Buffed& ahead = m_Buffed[i + LIST_AHEAD];
+                __builtin_prefetch(ahead.container);
+                ahead.buffs->PrefetchBuffList();
+                if (ahead.damage != nullptr)
+                {
+                    ahead.damage->PrefetchDeathState();
+                }
+            }
+            if (i + NODE_AHEAD < count && m_Buffed[i + NODE_AHEAD].container != nullptr)
+            {
+                m_Buffed[i + NODE_AHEAD].buffs->PrefetchFirstBuffNode();
+            }
+            if (i + BUFF_AHEAD < count && m_Buffed[i + BUFF_AHEAD].container != nullptr)
+            {
+                __builtin_prefetch(m_Buffed[i + BUFF_AHEAD].buffs->GetFirstBuffForHint());
+            }
+            if (i + PART_AHEAD < count && m_Buffed[i + PART_AHEAD].container != nullptr)
+            {
+                const Entity* buff = m_Buffed[i + PART_AHEAD].buffs->GetFirstBuffForHint();
+                if (const IBuff* part = buff != nullptr ? buff->GetIBuffPtr() : nullptr)
+                {
+                    PrefetchObject(*part);
+                }
             }
             Buffed& entry = m_Buffed[i];
             if (entry.container == nullptr)
@@ -131,7 +160,7 @@ namespace Kvar
                 entry.container = nullptr;
                 m_BuffedHasGaps = true;
             }
-            else if (!IDamage::IsEntityDead(entry.container))
+            else if (entry.damage == nullptr || !entry.damage->IsDead())
             {
                 entry.buffs->Update(timeStep);
             }
@@ -161,7 +190,8 @@ namespace Kvar
             const uint64_t order = m_buffContainers.GetOrder(container);
             if (order != 0)
             {
-                m_NotedInOrder.push_back({order, container, container->GetIBuffContainerPtr()});
+                m_NotedInOrder.push_back(
+                    {order, container, container->GetIBuffContainerPtr(), container->GetIDamagePtr()});
             }
         }
         m_Noted.clear();

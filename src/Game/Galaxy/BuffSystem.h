@@ -34,6 +34,7 @@ namespace Kvar
 {
     class Entity;
     class IBuffContainer;
+    class IDamage;
 
     class BuffSystem
     {
@@ -65,12 +66,15 @@ namespace Kvar
 
     private:
         // A container that may carry buffs: its number in m_buffContainers'
-        // order, and NULL in place of a released one until the next step.
+        // order, and NULL in place of a released one until the next step;
+        // its parts the step reads first, so the step's hints reach them
+        // without waiting for the entity.
         struct Buffed
         {
             uint64_t order;
             Entity* container;
             IBuffContainer* buffs;
+            const IDamage* damage;
         };
 
         // The container's buff list may have become non-empty.

@@ -1,5 +1,7 @@
 #include "Game/Galaxy/PlanetSystem.h"
 
+#include "Engine/DataStructures/PrefetchLines.h"
+#include "Engine/DataStructures/StagedPrefetchWalk.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Core/GameEventType.h"
 #include "Game/Entity/Entity.h"
@@ -24,6 +26,22 @@ namespace Kvar
 {
     namespace
     {
+        constexpr int PLANET_AHEAD = 3;
+        constexpr int PLANET_PARTS_AHEAD = 1;
+
+        void PrefetchPlanetParts(const Entity& planet)
+        {
+            if (const IPlanet* part = planet.GetIPlanetPtr())
+            {
+                PrefetchObject(*part);
+            }
+            if (const IShipBuilder* builder = planet.GetIShipBuilderPtr())
+            {
+                PrefetchObject(*builder);
+            }
+            __builtin_prefetch(planet.GetIScuttlePtr());
+        }
+
         EntityList* WarnedPlayersOf(Entity& orbitBody)
         {
             IBuffContainer* container = orbitBody.GetIBuffContainerPtr();
@@ -142,15 +160,20 @@ namespace Kvar
     {
         if (const EntityList* planets = m_Galaxy.GetPlanetEntities())
         {
-            for (Entity* planet : *planets)
-            {
-                planet->GetIPlanetPtr()->Update(dt);
-                UpdateShipFactory(*planet, dt);
-                if (IScuttle* scuttle = planet->GetIScuttlePtr())
-                {
-                    scuttle->UpdateScuttle();
-                }
-            }
+            // A planet's update reads much of its planet and ship builder
+            // parts (about 35 lines), scattered over the planets: the next
+            // planet's parts are loaded while one is updated.
+            StagedPrefetchWalk(
+                *planets, PLANET_AHEAD,
+                [&](Entity* planet) {
+                    planet->GetIPlanetPtr()->Update(dt);
+                    UpdateShipFactory(*planet, dt);
+                    if (IScuttle* scuttle = planet->GetIScuttlePtr())
+                    {
+                        scuttle->UpdateScuttle();
+                    }
+                },
+                PrefetchStage{PLANET_PARTS_AHEAD, &PrefetchPlanetParts});
         }
         UpdateHyperspaceDetection();
     }

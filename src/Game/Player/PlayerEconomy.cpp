@@ -1,6 +1,8 @@
 #include "Game/Player/PlayerEconomy.h"
 
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/PrefetchLines.h"
+#include "Engine/DataStructures/StagedPrefetchWalk.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityLookups.h"
@@ -50,6 +52,39 @@ namespace Kvar
 
         bool IsNormalIndex(int playerIndex) { return static_cast<unsigned>(playerIndex) < 10u; }
 
+        // The count of a player's ship slots walks hundreds of its ships,
+        // asking each whether it is dead or scuttled and its definition:
+        // the ships ahead are loaded first, their parts a few ships later.
+        constexpr int SLOT_SHIP_AHEAD = 10;
+        constexpr int SLOT_PARTS_AHEAD = 5;
+
+        void PrefetchSlotReads(const Entity& ship)
+        {
+            if (const IDamage* damage = ship.GetIDamagePtr())
+            {
+                damage->PrefetchDeathState();
+            }
+            if (const IScuttle* scuttle = ship.GetIScuttlePtr())
+            {
+                PrefetchObject(*scuttle);
+            }
+            if (const IFrigate* frigate = ship.GetIFrigatePtr())
+            {
+                __builtin_prefetch(frigate);
+            }
+            else
+            {
+                __builtin_prefetch(ship.GetICapitalShipPtr());
+            }
+        }
+
+        // Whether the ship holds a slot: neither dead nor scuttled.
+        bool HoldsSlot(const Entity& ship)
+        {
+            const IDamage* damage = ship.GetIDamagePtr();
+            const IScuttle* scuttle = ship.GetIScuttlePtr();
+            return !(damage != nullptr && damage->IsDead()) && !(scuttle != nullptr && scuttle->IsScuttled());
+        }
     }
 
     PlayerEconomy::PlayerEconomy(Entity* owner, IPlayer* player)
@@ -655,27 +690,25 @@ namespace Kvar
                 }
             }
         }
-        for (const Entity* ship : player.GetOwnedCapitalShips())
-        {
-            const IDamage* damage = ship->GetIDamagePtr();
-            const IScuttle* scuttle = ship->GetIScuttlePtr();
-            if ((damage != nullptr && damage->IsDead()) || (scuttle != nullptr && scuttle->IsScuttled()))
-            {
-                continue;
-            }
-            m_ShipSlots.usedCapitalShipSlots += 1;
-            m_ShipSlots.supplySlotsUsedByCapitalShips += GetSupplyCost(ship);
-        }
-        for (const Entity* ship : player.GetOwnedFrigates())
-        {
-            const IDamage* damage = ship->GetIDamagePtr();
-            const IScuttle* scuttle = ship->GetIScuttlePtr();
-            if ((damage != nullptr && damage->IsDead()) || (scuttle != nullptr && scuttle->IsScuttled()))
-            {
-                continue;
-            }
-            m_ShipSlots.supplySlotsUsedByFrigates += GetSupplyCost(ship);
-        }
+        StagedPrefetchWalk(
+            player.GetOwnedCapitalShips(), SLOT_SHIP_AHEAD,
+            [&](const Entity* ship) {
+                if (HoldsSlot(*ship))
+                {
+                    m_ShipSlots.usedCapitalShipSlots += 1;
+                    m_ShipSlots.supplySlotsUsedByCapitalShips += GetSupplyCost(ship);
+                }
+            },
+            PrefetchStage{SLOT_PARTS_AHEAD, &PrefetchSlotReads});
+        StagedPrefetchWalk(
+            player.GetOwnedFrigates(), SLOT_SHIP_AHEAD,
+            [&](const Entity* ship) {
+                if (HoldsSlot(*ship))
+                {
+                    m_ShipSlots.supplySlotsUsedByFrigates += GetSupplyCost(ship);
+                }
+            },
+            PrefetchStage{SLOT_PARTS_AHEAD, &PrefetchSlotReads});
         const float maxCapital = player.GetResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots);
         const float maxQueuedCapital =
             player.GetQueuedResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots);

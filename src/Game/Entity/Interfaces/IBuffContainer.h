@@ -279,6 +279,18 @@ namespace Kvar
             __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearThrust);
             __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearMaxSpeed);
         }
+        // Hints for the buff step's walk over many containers, one stage
+        // each: this part's buff list; the list's first node (its links,
+        // loaded by the stage before); its buff (NULL for an empty list),
+        // whose entity and buff part the walk then loads.
+        void PrefetchBuffList() const
+        {
+            __builtin_prefetch(&m_pOwnerEntity);
+            __builtin_prefetch(&m_Buffs);
+            __builtin_prefetch(reinterpret_cast<const char*>(&m_Buffs) + sizeof(m_Buffs) - 1);
+        }
+        void PrefetchFirstBuffNode() const { __builtin_prefetch(m_Buffs.ConstBegin().GetInternalNodePtr()); }
+        const Entity* GetFirstBuffForHint() const { return m_Buffs.IsEmpty() ? nullptr : *m_Buffs.ConstBegin(); }
         // An owner with damage or an antimatter pool.
         bool IsRegenerationDisabled() const;
         // An owner with abilities (phase space does not stop them).

@@ -1,5 +1,7 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 
+#include "Engine/DataStructures/PrefetchLines.h"
+#include "Engine/DataStructures/StagedPrefetchWalk.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
 #include "Game/Entity/Entity.h"
@@ -21,6 +23,42 @@ namespace Kvar
         constexpr float THIRTY_DEGREES = 0.5235988f;
         constexpr float MIN_BUBBLE_RADIUS = 200.0f;
         constexpr float MAX_BUBBLE_RADIUS = 2000.0f;
+
+        // The stages of the build's hints over a well's ships, in ships
+        // ahead of the visit: the ship, its parts, its basis.
+        constexpr int SHIP_AHEAD = 12;
+        constexpr int SHIP_PARTS_AHEAD = 8;
+        constexpr int SHIP_BASIS_AHEAD = 4;
+
+        // What the test of whether a ship moves and its sphere's refresh
+        // read first: the spatial part, the move queue, the velocities.
+        void PrefetchShipParts(const Entity& ship)
+        {
+            const ISpatial* spatial = ship.GetISpatialPtr();
+            if (spatial == nullptr)
+            {
+                return;
+            }
+            PrefetchObject(*spatial);
+            if (const IMove* move = ship.GetIMovePtr())
+            {
+                PrefetchObject(*move);
+            }
+            if (const IRigidBody* rb = ship.GetIRigidBodyPtr())
+            {
+                __builtin_prefetch(&rb->GetLinearVelocity());
+                __builtin_prefetch(&rb->GetAngularVelocity());
+            }
+        }
+
+        // The basis the sphere is refreshed from (found through the spatial part).
+        void PrefetchShipBasis(const Entity& ship)
+        {
+            if (const ISpatial* spatial = ship.GetISpatialPtr())
+            {
+                PrefetchObject(spatial->GetBasis());
+            }
+        }
 
         // The entity's sphere, refreshed from its basis.
         const ISpatial::BoundingSphere& SphereOf(Entity& entity)
@@ -285,14 +323,16 @@ namespace Kvar
         // with the bubbles' spheres side by side.
         BubbleSpheres spheres(bubbles);
         const EntityList& ships = parent->GetShips();
-        for (Entity* ship : ships)
-        {
-            if (ship != nullptr && ship->GetISpatialPtr() != nullptr && ICollidable::IsMoving(*ship) &&
-                spheres.IsOutsideAll(*ship))
-            {
-                spheres.Append(OpenBubble(bubbles, *ship));
-            }
-        }
+        StagedPrefetchWalk(
+            ships, SHIP_AHEAD,
+            [&](Entity* ship) {
+                if (ship != nullptr && ship->GetISpatialPtr() != nullptr && ICollidable::IsMoving(*ship) &&
+                    spheres.IsOutsideAll(*ship))
+                {
+                    spheres.Append(OpenBubble(bubbles, *ship));
+                }
+            },
+            PrefetchStage{SHIP_PARTS_AHEAD, &PrefetchShipParts}, PrefetchStage{SHIP_BASIS_AHEAD, &PrefetchShipBasis});
         // Then the ships that opened no bubble join those they touch, in
         // their order. Bubbles open in the ships' order, each with its ship
         // first, so walking both lists together tells the openers apart

@@ -398,6 +398,12 @@ namespace Kvar
 
     void ISquadOwner::UpdateFighterConstruction(int squadTypeIndex, float elapsed)
     {
+        // Most slots of most carriers are empty: nothing to build, and
+        // nothing to look up for it.
+        if (m_squadTypeInfos[squadTypeIndex].m_squads.IsEmpty())
+        {
+            return;
+        }
         const ISquadOwnerDef* def = GetSquadOwnerDef();
         const float cost = def != nullptr ? def->squadTypes[squadTypeIndex].squadAntiMatterCost : 0.0f;
         const Galaxy* galaxy = GalaxyOf(m_owner);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -367,6 +368,63 @@ namespace Kvar::Test::BuffLifeCycleTests
         Apply(*last, u"Buff_EarnTwo");
         tick();
         EXPECT_EQ(tick(), both);
+        capture.ExpectNone();
+    }
+
+    // The step loads its containers well ahead of their updates, from
+    // entries kept between steps: among many containers, one that died
+    // since the last step and one released are passed over, and every
+    // other one is still updated once, in order (the rates alternate, so a
+    // wrong container skipped or a visit out of order shows).
+    TEST(BuffLifeCycle, AmongManyContainersTheStepPassesOverTheDeadAndTheReleased)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        for (const auto& [name, rate] : {std::pair{"Buff_EarnOne", 100.0f}, std::pair{"Buff_EarnTwo", 200.0f}})
+        {
+            IBuffDef earner = PlainBuff();
+            BuffOverTimeAction earn;
+            earn.buffOverTimeActionType = BuffOverTimeActionType::EarnCredits;
+            earn.earnRate.SetAllLevels(rate);
+            earner.overTimeActions.Add(earn);
+            definitions.Add(name, earner);
+        }
+        definitions.Load();
+        TestWorld world(1);
+        constexpr int SHIPS = 40;
+        std::vector<TestEntity*> ships;
+        for (int i = 0; i < SHIPS; ++i)
+        {
+            TestEntity& ship = world.Create(SHIP | TestKind::Damage);
+            ship.SetPlayerIndex(0, 0);
+            Apply(ship, i % 2 == 0 ? u"Buff_EarnOne" : u"Buff_EarnTwo");
+            ships.push_back(&ship);
+        }
+        auto tick = [&world] {
+            world.Player(0).economy.clear();
+            world.Tick();
+            return world.Player(0).economy;
+        };
+        // The bookings of the ships not in gone, in order.
+        auto expected = [](const std::vector<int>& gone) {
+            std::vector<std::string> bookings;
+            for (int i = 0; i < SHIPS; ++i)
+            {
+                if (std::find(gone.begin(), gone.end(), i) == gone.end())
+                {
+                    bookings.push_back(i % 2 == 0 ? "book GainedFromBuff Credits 1" : "book GainedFromBuff Credits 2");
+                }
+            }
+            return bookings;
+        };
+        tick();
+        EXPECT_EQ(tick(), expected({}));
+
+        ships[5]->GetIDamagePtr()->SetIsDead();
+        world.ReleaseEntity(*ships[20]);
+        world.ProcessReleases();
+        ships[21]->GetIDamagePtr()->SetIsDead();
+        EXPECT_EQ(tick(), expected({5, 20, 21}));
         capture.ExpectNone();
     }
 
