@@ -78,6 +78,22 @@ namespace Kvar::Test::BuffLifeCycleTests
             g_TimeSystem.SetGameTime(tick, seconds);
             announcement.TakeAll();
         }
+
+        // Two buffs that book credits over time, at different rates, so the
+        // economy's bookings tell which container was updated.
+        void AddEarners(BuffDefinitions& definitions)
+        {
+            for (const auto& [name, rate] : {std::pair{"Buff_EarnOne", 100.0f}, std::pair{"Buff_EarnTwo", 200.0f}})
+            {
+                IBuffDef earner = PlainBuff();
+                BuffOverTimeAction earn;
+                earn.buffOverTimeActionType = BuffOverTimeActionType::EarnCredits;
+                earn.earnRate.SetAllLevels(rate);
+                earner.overTimeActions.Add(earn);
+                definitions.Add(name, earner);
+            }
+            definitions.Load();
+        }
     }
 
     TEST(BuffLifeCycle, ADelayedBuffStartsWithAStepOfZeroAndUpdatesOncePerTick)
@@ -320,16 +336,7 @@ namespace Kvar::Test::BuffLifeCycleTests
     {
         ReportCapture capture;
         BuffDefinitions definitions;
-        for (const auto& [name, rate] : {std::pair{"Buff_EarnOne", 100.0f}, std::pair{"Buff_EarnTwo", 200.0f}})
-        {
-            IBuffDef earner = PlainBuff();
-            BuffOverTimeAction earn;
-            earn.buffOverTimeActionType = BuffOverTimeActionType::EarnCredits;
-            earn.earnRate.SetAllLevels(rate);
-            earner.overTimeActions.Add(earn);
-            definitions.Add(name, earner);
-        }
-        definitions.Load();
+        AddEarners(definitions);
         TestWorld world(1);
         auto ship = [&world]() -> TestEntity& {
             TestEntity& made = world.Create(SHIP);
@@ -380,16 +387,7 @@ namespace Kvar::Test::BuffLifeCycleTests
     {
         ReportCapture capture;
         BuffDefinitions definitions;
-        for (const auto& [name, rate] : {std::pair{"Buff_EarnOne", 100.0f}, std::pair{"Buff_EarnTwo", 200.0f}})
-        {
-            IBuffDef earner = PlainBuff();
-            BuffOverTimeAction earn;
-            earn.buffOverTimeActionType = BuffOverTimeActionType::EarnCredits;
-            earn.earnRate.SetAllLevels(rate);
-            earner.overTimeActions.Add(earn);
-            definitions.Add(name, earner);
-        }
-        definitions.Load();
+        AddEarners(definitions);
         TestWorld world(1);
         constexpr int SHIPS = 40;
         std::vector<TestEntity*> ships;
