@@ -22,6 +22,7 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/PlayerMassFactors.h"
 #include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
@@ -516,7 +517,8 @@ namespace Kvar::MotionPasses
         // The step neither adds nor releases entities (the galaxy's flushes
         // do), so the units ahead are the ones the list still holds when
         // their turn comes, and the squads and carriers found ahead still
-        // exist (a step that changed them only wastes a hint).
+        // exist (a step that changed them only wastes a hint). The players'
+        // mass factors are looked up once for the pass.
         using Links = EntityList::Links;
         using Node = EntityList::Node;
         const Links* const end = entities.end().GetInternalNodePtr();
@@ -538,6 +540,7 @@ namespace Kvar::MotionPasses
             __builtin_prefetch(next);
         };
         auto at = [&](int index) -> AheadUnit& { return ahead[index % DYNAMICS_RING]; };
+        PlayerMassFactors massFactors;
         while (read < ENTITY_AHEAD && next != end)
         {
             readNext();
@@ -574,7 +577,7 @@ namespace Kvar::MotionPasses
             }
             if (IShipPhysics* physics = at(i).entity->GetIShipPhysicsPtr())
             {
-                physics->Update(dt);
+                physics->Update(dt, massFactors);
             }
         }
     }

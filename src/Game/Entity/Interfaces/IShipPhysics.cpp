@@ -21,6 +21,7 @@
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/PlayerMassFactors.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CheckSumSystem.h"
@@ -202,8 +203,13 @@ namespace Kvar
     class IShipPhysics::StepReads
     {
     public:
+        StepReads(const IShipPhysics& physics, IRigidBody* rigidBody, PlayerMassFactors& massFactors)
+            : m_Physics(physics), m_pRigidBody(rigidBody), m_MassFactors(massFactors), m_SafeZone(physics)
+        {
+        }
+        // A step on its own: the mass factor is looked up for it alone.
         StepReads(const IShipPhysics& physics, IRigidBody* rigidBody)
-            : m_Physics(physics), m_pRigidBody(rigidBody), m_SafeZone(physics)
+            : m_Physics(physics), m_pRigidBody(rigidBody), m_MassFactors(m_OwnMassFactors), m_SafeZone(physics)
         {
         }
 
@@ -220,7 +226,7 @@ namespace Kvar
         }
         float GetMass()
         {
-            return Read(m_Mass, [this] { return m_pRigidBody->GetMass(); });
+            return Read(m_Mass, [this] { return m_pRigidBody->GetMass(m_MassFactors); });
         }
         float GetMaxSpeedLinear()
         {
@@ -260,6 +266,8 @@ namespace Kvar
 
         const IShipPhysics& m_Physics;
         IRigidBody* m_pRigidBody;
+        PlayerMassFactors m_OwnMassFactors;
+        PlayerMassFactors& m_MassFactors;
         SafeZoneTest m_SafeZone;
         Value m_Mass;
         Value m_MaxSpeedLinear;
@@ -530,6 +538,12 @@ namespace Kvar
 
     void IShipPhysics::Update(float dt)
     {
+        PlayerMassFactors massFactors;
+        Update(dt, massFactors);
+    }
+
+    void IShipPhysics::Update(float dt, PlayerMassFactors& massFactors)
+    {
         if (m_pOwnerEntity != nullptr)
         {
             if (IHyperspace* drive = m_pOwnerEntity->GetIHyperspacePtr())
@@ -556,7 +570,7 @@ namespace Kvar
             basis.m_Position = m_State.destination.m_position;
             return;
         }
-        StepReads reads(*this, rb);
+        StepReads reads(*this, rb, massFactors);
         // A fighter rides in its carrier while the carrier jumps.
         const Entity* carrier = reads.GetCarrier();
         const HyperspaceState::Enum carrierState = IHyperspace::StateOf(carrier);
