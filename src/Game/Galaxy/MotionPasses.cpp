@@ -34,11 +34,13 @@ namespace Kvar::MotionPasses
         // How many units ahead each stage of the dynamics pass's hints runs.
         // A fighter's step also asks its carrier, four loads down a chain
         // (the squad, its owner field, the carrier, the carrier's drive),
-        // one stage each.
-        constexpr int ENTITY_AHEAD = 8;
-        constexpr int PARTS_AHEAD = 5;
-        constexpr int LINKS_AHEAD = 4;
-        constexpr int SQUAD_AHEAD = 3;
+        // one stage each. The links stage stays two units behind the parts
+        // it reads: one unit behind, it waited on them (a ship's step is
+        // short when it only stops), which made the ships' passes slower.
+        constexpr int ENTITY_AHEAD = 12;
+        constexpr int PARTS_AHEAD = 8;
+        constexpr int LINKS_AHEAD = 6;
+        constexpr int SQUAD_AHEAD = 4;
         constexpr int CARRIER_AHEAD = 2;
         constexpr int DRIVE_AHEAD = 1;
         constexpr int DYNAMICS_RING = 16;
