@@ -323,6 +323,27 @@
 //    one before in address, seven in ten within 4 KB of it) and load
 //    ahead; what would flatten the curve further is fewer bytes a unit
 //    (a sample copies three 80-byte bases of a 568-byte render part).
+//    The physics passes, late in a run (perf over five repetitions): the
+//    steering's and the integration's arithmetic are half of their
+//    samples; a fighter's carrier (squad, owner field, carrier, drive:
+//    four dependent misses, once a squad) and the list's next node were
+//    the largest waits. The pass now loads the carrier's chain in stages
+//    ahead and the next node one unit early, a step asks its carrier once
+//    and skips the buff walks of an unbuffed unit, and the players' mass
+//    factors are kept for a pass (PlayerMassFactors). The first 101 ticks
+//    (callgrind, the two passes alone, 8 MB last level): 343.1 M
+//    instructions before, 329.6 M after (the mass 38.5 and 17.5 M; the
+//    stages add about 16 M). One binary switching every other pass
+//    between the old hints and the new (5 repetitions, cores 3 to 7, load
+//    9 to 14, two runs): fighters 0.85 and 1.08 of the old time, mines
+//    0.89 and 0.90, frigates 0.81 and 0.97; with the links stage one unit
+//    behind the parts, the ships' passes took 1.25 to 1.47 times as long.
+//    Old and new run at once on cores 3 and 4 (load 9, two rounds): the
+//    fifth repetition's small ships 39.2 and 38.6 % of the time before,
+//    36.9 and 35.8 % after; the ships' 10.0 and 10.4 %, 10.6 and 10.8 %
+//    (about the same time). Far from 4.5 and 1.5 ms: what is left is the
+//    arithmetic, which the results keep, and the safe-zone test's walk
+//    to the well and its owner, the same for a squad's fighters.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"

@@ -21,6 +21,8 @@
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/PlayerMassFactors.h"
 #include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
@@ -30,11 +32,30 @@ namespace Kvar::MotionPasses
     namespace
     {
         // How many units ahead each stage of the dynamics pass's hints runs.
-        constexpr int ENTITY_AHEAD = 8;
-        constexpr int PARTS_AHEAD = 4;
-        constexpr int LINKS_AHEAD = 2;
+        // A fighter's step also asks its carrier, four loads down a chain
+        // (the squad, its owner field, the carrier, the carrier's drive),
+        // one stage each. The links stage stays two units behind the parts
+        // it reads: one unit behind, it waited on them (a ship's step is
+        // short when it only stops), which made the ships' passes slower.
+        constexpr int ENTITY_AHEAD = 12;
+        constexpr int PARTS_AHEAD = 8;
+        constexpr int LINKS_AHEAD = 6;
+        constexpr int SQUAD_AHEAD = 4;
+        constexpr int CARRIER_AHEAD = 2;
+        constexpr int DRIVE_AHEAD = 1;
         constexpr int DYNAMICS_RING = 16;
         static_assert(ENTITY_AHEAD < DYNAMICS_RING);
+
+        // A unit of the look-ahead and what its stages found on the way: the
+        // squad and carrier are set only for a fighter whose squad differs
+        // from the unit's before it (the fighters of one squad follow one
+        // another, and the first brings the carrier's lines in for the rest).
+        struct AheadUnit
+        {
+            Entity* entity;
+            Entity* squad;
+            Entity* carrier;
+        };
 
         // The parts of a unit its physics step reads, found through the
         // entity's first line (loaded by the stage before): only their
@@ -73,9 +94,13 @@ namespace Kvar::MotionPasses
         }
 
         // What the parts point to: the basis, a fighter's squad and the
-        // unit's parent.
-        void PrefetchStepLinks(Entity& entity)
+        // unit's parent. The squad is kept for the carrier's stages when it
+        // is not the one before.
+        void PrefetchStepLinks(AheadUnit& unit, const Entity* squadBefore)
         {
+            unit.squad = nullptr;
+            unit.carrier = nullptr;
+            Entity& entity = *unit.entity;
             if (entity.GetIShipPhysicsPtr() == nullptr)
             {
                 return;
@@ -86,12 +111,57 @@ namespace Kvar::MotionPasses
             }
             if (const IFighter* fighter = entity.GetIFighterPtr())
             {
-                __builtin_prefetch(fighter->GetSquad());
+                Entity* squad = fighter->GetSquad();
+                __builtin_prefetch(squad);
+                if (squad != squadBefore)
+                {
+                    unit.squad = squad;
+                }
             }
             if (const IChild* child = entity.GetIChildPtr())
             {
                 __builtin_prefetch(child->GetParent());
             }
+        }
+
+        void PrefetchSquadOwners(const AheadUnit& unit)
+        {
+            if (unit.squad == nullptr)
+            {
+                return;
+            }
+            if (const ISquad* squad = unit.squad->GetISquadPtr())
+            {
+                squad->PrefetchOwners();
+            }
+        }
+
+        // The carrier as IFighter::GetSquadOwner finds it.
+        void PrefetchCarrier(AheadUnit& unit)
+        {
+            const ISquad* squad = unit.squad != nullptr ? unit.squad->GetISquadPtr() : nullptr;
+            if (squad == nullptr)
+            {
+                return;
+            }
+            unit.carrier = squad->GetOwner() != nullptr ? squad->GetOwner() : squad->GetIllusionOwner();
+            __builtin_prefetch(unit.carrier);
+        }
+
+        // The carrier's drive state (whether its fighters ride in it) and
+        // its spatial side (its basis gives the up its fighters hold to;
+        // that last link is left to the step, which asks it less often).
+        void PrefetchCarrierReads(const AheadUnit& unit)
+        {
+            if (unit.carrier == nullptr)
+            {
+                return;
+            }
+            if (const IHyperspace* drive = unit.carrier->GetIHyperspacePtr())
+            {
+                drive->PrefetchState();
+            }
+            __builtin_prefetch(unit.carrier->GetISpatialPtr());
         }
 
         // Beside the body's, the pass reads the volumes of the members of
@@ -444,15 +514,18 @@ namespace Kvar::MotionPasses
         // Tens of thousands of units, each one large object scattered over
         // the heap with the parts a step reads on a dozen lines: the walk
         // loads them in stages ahead (the entity, then its parts, then what
-        // the parts point to), each behind the pointer it follows, rather
-        // than waiting for every miss in turn. The step neither adds nor
-        // releases entities (the galaxy's flushes do), so the units ahead
-        // are the ones the list still holds when their turn comes.
+        // the parts point to, then a fighter's carrier), each behind the
+        // pointer it follows, rather than waiting for every miss in turn.
+        // The step neither adds nor releases entities (the galaxy's flushes
+        // do), so the units ahead are the ones the list still holds when
+        // their turn comes, and the squads and carriers found ahead still
+        // exist (a step that changed them only wastes a hint). The players'
+        // mass factors are looked up once for the pass.
         using Links = EntityList::Links;
         using Node = EntityList::Node;
         const Links* const end = entities.end().GetInternalNodePtr();
         const Links* next = entities.begin().GetInternalNodePtr();
-        Entity* ahead[DYNAMICS_RING];
+        AheadUnit ahead[DYNAMICS_RING];
         int read = 0;
         auto readNext = [&] {
             if (next == end)
@@ -460,29 +533,53 @@ namespace Kvar::MotionPasses
                 return;
             }
             Entity* entity = static_cast<const Node*>(next)->m_Value;
-            ahead[read % DYNAMICS_RING] = entity;
+            ahead[read % DYNAMICS_RING] = AheadUnit{entity, nullptr, nullptr};
             __builtin_prefetch(entity);
             ++read;
             next = next->m_pNext;
+            // The list's nodes lie scattered too: the next one is asked for a
+            // unit's step before the walk needs it.
+            __builtin_prefetch(next);
         };
+        auto at = [&](int index) -> AheadUnit& { return ahead[index % DYNAMICS_RING]; };
+        PlayerMassFactors massFactors;
         while (read < ENTITY_AHEAD && next != end)
         {
             readNext();
         }
+        // The squad of the unit before the one the links stage reaches.
+        const Entity* squadBefore = nullptr;
         for (int i = 0; i < read; ++i)
         {
             readNext();
             if (i + PARTS_AHEAD < read)
             {
-                PrefetchStepParts(*ahead[(i + PARTS_AHEAD) % DYNAMICS_RING]);
+                PrefetchStepParts(*at(i + PARTS_AHEAD).entity);
             }
             if (i + LINKS_AHEAD < read)
             {
-                PrefetchStepLinks(*ahead[(i + LINKS_AHEAD) % DYNAMICS_RING]);
+                AheadUnit& unit = at(i + LINKS_AHEAD);
+                PrefetchStepLinks(unit, squadBefore);
+                if (unit.squad != nullptr)
+                {
+                    squadBefore = unit.squad;
+                }
             }
-            if (IShipPhysics* physics = ahead[i % DYNAMICS_RING]->GetIShipPhysicsPtr())
+            if (i + SQUAD_AHEAD < read)
             {
-                physics->Update(dt);
+                PrefetchSquadOwners(at(i + SQUAD_AHEAD));
+            }
+            if (i + CARRIER_AHEAD < read)
+            {
+                PrefetchCarrier(at(i + CARRIER_AHEAD));
+            }
+            if (i + DRIVE_AHEAD < read)
+            {
+                PrefetchCarrierReads(at(i + DRIVE_AHEAD));
+            }
+            if (IShipPhysics* physics = at(i).entity->GetIShipPhysicsPtr())
+            {
+                physics->Update(dt, massFactors);
             }
         }
     }

@@ -89,6 +89,8 @@ namespace Kvar
         IHyperspace& operator=(const IHyperspace&) = delete;
 
         HyperspaceState::Enum GetHyperspaceState() const { return m_state; }
+        // A hint for a walk that will ask the state soon.
+        void PrefetchState() const { __builtin_prefetch(&m_state); }
         float GetChargeUpTimeProgress() const { return m_chargeUpTimeProgress; }
         float GetRandomJumpTimeOffset() const { return m_randomJumpTimeOffset; }
         HyperspaceSpawnType::Enum GetSpawnType() const { return m_spawnType; }

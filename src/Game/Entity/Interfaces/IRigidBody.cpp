@@ -6,6 +6,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/PlayerMassFactors.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Space/GalaxyBasis.h"
@@ -30,19 +31,34 @@ namespace Kvar
         }
     }
 
-    float IRigidBody::GetMass() const
+    float IRigidBody::GetDefinitionMass() const
     {
         // The definition's read guarantees a positive mass; one built in code
         // without a mass gets the same floor.
-        float mass = m_pDefinition != nullptr ? std::max(m_pDefinition->GetMass(), IRigidBodyDefinition::MIN_MASS)
-                                              : IRigidBodyDefinition::MIN_MASS;
-        const Entity* owner = IPlayerOwned::GetEntityPlayerOwner(m_pOwnerEntity);
-        if (const IPlayer* player = owner != nullptr ? owner->GetIPlayerPtr() : nullptr)
+        return m_pDefinition != nullptr ? std::max(m_pDefinition->GetMass(), IRigidBodyDefinition::MIN_MASS)
+                                        : IRigidBodyDefinition::MIN_MASS;
+    }
+
+    float IRigidBody::MassFactorOf(const Entity* player)
+    {
+        const IPlayer* research = player != nullptr ? player->GetIPlayerPtr() : nullptr;
+        if (research == nullptr)
         {
-            const float reduction = player->GetResearchFloatModifier(ResearchFloatModifierType::MassReduction);
-            mass *= std::clamp(1.0f - reduction, 0.01f, 1.0f);
+            return 1.0f;
         }
-        return mass;
+        const float reduction = research->GetResearchFloatModifier(ResearchFloatModifierType::MassReduction);
+        return std::clamp(1.0f - reduction, 0.01f, 1.0f);
+    }
+
+    // A mass times 1 is that mass: the factor of no player changes nothing.
+    float IRigidBody::GetMass() const
+    {
+        return GetDefinitionMass() * MassFactorOf(IPlayerOwned::GetEntityPlayerOwner(m_pOwnerEntity));
+    }
+
+    float IRigidBody::GetMass(PlayerMassFactors& factors) const
+    {
+        return GetDefinitionMass() * (m_pOwnerEntity != nullptr ? factors.FactorOf(*m_pOwnerEntity) : 1.0f);
     }
 
     void IRigidBody::ApplyLinearImpulse(const Vector3& impulse)

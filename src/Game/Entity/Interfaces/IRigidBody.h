@@ -14,6 +14,7 @@ namespace Kvar
     class Archive;
     class Entity;
     class IRigidBodyDefinition;
+    class PlayerMassFactors;
 
     class IRigidBody
     {
@@ -25,6 +26,11 @@ namespace Kvar
         // The definition's mass, times 1 - the owner's "MassReduction"
         // research, that factor kept in [0.01, 1].
         float GetMass() const;
+        // The same with the player's factor kept by a pass's table.
+        float GetMass(PlayerMassFactors& factors) const;
+        // The factor of a player's research on its units' masses: 1 - its
+        // "MassReduction", kept in [0.01, 1]; 1 without a player.
+        static float MassFactorOf(const Entity* player);
         void ApplyLinearImpulse(const Vector3& impulse);
         // The velocities follow at the next Integrate.
         void SetLinearVelocity(const Vector3& velocity);
@@ -48,6 +54,8 @@ namespace Kvar
         uint32_t GetCheckSum() const;
 
     private:
+        float GetDefinitionMass() const;
+
         Entity* m_pOwnerEntity;
         const IRigidBodyDefinition* m_pDefinition;
         Vector3 m_LinearVelocity;

@@ -21,6 +21,7 @@
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/PlayerMassFactors.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CheckSumSystem.h"
@@ -30,6 +31,7 @@
 #include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Kvar
@@ -65,7 +67,9 @@ namespace Kvar
             return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
         }
 
-        bool IsFiniteVector(const Vector3& v) { return Math::IsFinite(v.x) && Math::IsFinite(v.y) && Math::IsFinite(v.z); }
+        // Asked of every force and torque a step adds: the test inline, not
+        // three calls.
+        bool IsFiniteVector(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
         // The safe-zone test, made at most once for the limits that one
         // steering step reads together (a fighter's acceleration and
@@ -192,21 +196,37 @@ namespace Kvar
 
     // Nothing a step does between two of these reads changes what they
     // read: it moves and turns its owner within the well, and changes
-    // neither the owner's player, research and buffs nor the well, its
-    // owner or its knowledge. A unit's step reads its mass four to six times
-    // (each a walk to its player's research) and a fighter's limits twice.
+    // neither the owner's player, research and buffs, a fighter's squad or
+    // the squad's carrier, nor the well, its owner or its knowledge. A
+    // unit's step reads its mass four to six times (each a walk to its
+    // player's research), a fighter's limits and its carrier twice.
     class IShipPhysics::StepReads
     {
     public:
+        StepReads(const IShipPhysics& physics, IRigidBody* rigidBody, PlayerMassFactors& massFactors)
+            : m_Physics(physics), m_pRigidBody(rigidBody), m_MassFactors(massFactors), m_SafeZone(physics)
+        {
+        }
+        // A step on its own: the mass factor is looked up for it alone.
         StepReads(const IShipPhysics& physics, IRigidBody* rigidBody)
-            : m_Physics(physics), m_pRigidBody(rigidBody), m_SafeZone(physics)
+            : m_Physics(physics), m_pRigidBody(rigidBody), m_MassFactors(m_OwnMassFactors), m_SafeZone(physics)
         {
         }
 
         IRigidBody* GetRigidBody() const { return m_pRigidBody; }
+        // A fighter's carrier: the physics step asks it first (does the
+        // fighter ride in it?), the steering again for the up to hold to.
+        const Entity* GetCarrier()
+        {
+            if (!m_Carrier)
+            {
+                m_Carrier = IFighter::GetFighterSquadOwner(m_Physics.m_pOwnerEntity);
+            }
+            return *m_Carrier;
+        }
         float GetMass()
         {
-            return Read(m_Mass, [this] { return m_pRigidBody->GetMass(); });
+            return Read(m_Mass, [this] { return m_pRigidBody->GetMass(m_MassFactors); });
         }
         float GetMaxSpeedLinear()
         {
@@ -246,12 +266,15 @@ namespace Kvar
 
         const IShipPhysics& m_Physics;
         IRigidBody* m_pRigidBody;
+        PlayerMassFactors m_OwnMassFactors;
+        PlayerMassFactors& m_MassFactors;
         SafeZoneTest m_SafeZone;
         Value m_Mass;
         Value m_MaxSpeedLinear;
         Value m_MaxAccelerationLinear;
         Value m_MaxDecelerationLinear;
         Value m_MaxAccelerationAngular;
+        std::optional<const Entity*> m_Carrier;
     };
 
     // ---- DestinationState
@@ -515,6 +538,12 @@ namespace Kvar
 
     void IShipPhysics::Update(float dt)
     {
+        PlayerMassFactors massFactors;
+        Update(dt, massFactors);
+    }
+
+    void IShipPhysics::Update(float dt, PlayerMassFactors& massFactors)
+    {
         if (m_pOwnerEntity != nullptr)
         {
             if (IHyperspace* drive = m_pOwnerEntity->GetIHyperspacePtr())
@@ -541,8 +570,9 @@ namespace Kvar
             basis.m_Position = m_State.destination.m_position;
             return;
         }
+        StepReads reads(*this, rb, massFactors);
         // A fighter rides in its carrier while the carrier jumps.
-        const Entity* carrier = IFighter::GetFighterSquadOwner(m_pOwnerEntity);
+        const Entity* carrier = reads.GetCarrier();
         const HyperspaceState::Enum carrierState = IHyperspace::StateOf(carrier);
         if (carrier != nullptr && (carrierState == HyperspaceState::Hyperspace || carrierState == HyperspaceState::Wormhole))
         {
@@ -550,7 +580,6 @@ namespace Kvar
             return;
         }
         const IDamage* damage = m_pOwnerEntity->GetIDamagePtr();
-        StepReads reads(*this, rb);
         bool buffDriven = false;
         if (damage != nullptr && damage->IsDead())
         {
@@ -567,15 +596,18 @@ namespace Kvar
             {
                 linearOn = !buffs->AreLinearEnginesDisabled();
                 angularOn = !buffs->AreAngularEnginesDisabled();
+                // Most units carry no buff, and only a buff can drive the
+                // owner: the walks for one are not made for them.
+                const bool hasBuffs = !buffs->GetBuffs().IsEmpty();
                 Vector3 velocity;
-                if (buffs->GetPhysicsVelocity(velocity))
+                if (hasBuffs && buffs->GetPhysicsVelocity(velocity))
                 {
                     basis.m_Position += velocity * dt;
                     linearOn = false;
                     buffDriven = true;
                 }
                 Vector3 axis;
-                if (buffs->GetPhysicsRotationAxis(axis))
+                if (hasBuffs && buffs->GetPhysicsRotationAxis(axis))
                 {
                     float speed = 0.0f;
                     VerifyText(buffs->GetPhysicsAngularSpeed(speed),
@@ -1115,7 +1147,7 @@ namespace Kvar
                                                 StepReads& reads)
     {
         // A fighter holds to its carrier's up; without a carrier there is nothing to hold to.
-        const Entity* carrier = IFighter::GetFighterSquadOwner(m_pOwnerEntity);
+        const Entity* carrier = reads.GetCarrier();
         const ISpatial* spatial = carrier != nullptr ? carrier->GetISpatialPtr() : nullptr;
         if (spatial == nullptr)
         {

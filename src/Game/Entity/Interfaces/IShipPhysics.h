@@ -30,6 +30,7 @@ namespace Kvar
     class GalaxyBasis;
     class IRigidBody;
     class IShipPhysicsDefinition;
+    class PlayerMassFactors;
     struct StringBuffer;
 
     struct SteeringGoal
@@ -139,6 +140,9 @@ namespace Kvar
 
         // The physics step; the owner's jump drive steps first.
         void Update(float dt);
+        // The same within a pass over many units, which keeps the players'
+        // mass factors for all of them.
+        void Update(float dt, PlayerMassFactors& massFactors);
         // The owner's travel speed through hyperspace (0 without a drive).
         float GetHyperspaceSpeed() const;
         // Straight at the goal at that speed, facing it; done on arrival.

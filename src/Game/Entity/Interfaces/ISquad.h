@@ -43,6 +43,12 @@ namespace Kvar
 
         Entity* GetOwner() const { return m_owner; }
         Entity* GetIllusionOwner() const { return m_illusionOwner; }
+        // A hint for a walk that will ask a fighter's carrier soon.
+        void PrefetchOwners() const
+        {
+            __builtin_prefetch(&m_owner);
+            __builtin_prefetch(&m_illusionOwner);
+        }
         const EntityList& GetFighters() const { return m_fighters; }
         float GetFighterConstructionPerc() const { return m_fighterConstructionPerc; }
         void SetFighterConstructionPerc(float perc) { m_fighterConstructionPerc = perc; }

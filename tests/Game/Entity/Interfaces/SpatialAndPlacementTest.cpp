@@ -1,4 +1,5 @@
 #include "Engine/Core/Core.h"
+#include "Game/Entity/Interfaces/PlayerMassFactors.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
@@ -187,6 +188,33 @@ namespace Kvar::Test
         ship.Integrate(0.1f);
         EXPECT_NEAR(ship.GetAngularVelocity().y, 1.0f, 1e-5f);
         EXPECT_NE(std::memcmp(&ship.basis.m_Orientation, &orientation, sizeof(Matrix33)), 0);
+        capture.ExpectNone();
+    }
+
+    // The table a physics pass keeps gives each unit the plain rule's mass:
+    // for units of three players (a factor inside the clamp, above it and
+    // below it) and of none, asked once through a fresh slot and once
+    // through a kept one.
+    TEST(RigidBody, PassMassFactorsGiveThePlainMass)
+    {
+        ReportCapture capture;
+        TestWorld world(3);
+        world.Player(0).research[ResearchFloatModifierType::MassReduction] = 0.3f;
+        world.Player(1).research[ResearchFloatModifierType::MassReduction] = 1.5f;
+        world.Player(2).research[ResearchFloatModifierType::MassReduction] = -1.0f;
+        PlayerMassFactors factors;
+        for (int round = 0; round < 2; ++round)
+        {
+            for (int owner : {0, 1, 2, -1})
+            {
+                TestEntity& ship = world.Create(TestKind::Frigate | TestKind::RigidBody, 200.0f);
+                if (owner != -1)
+                {
+                    ship.SetPlayerIndex(owner, 0);
+                }
+                EXPECT_EQ(ship.GetMass(factors), ship.GetMass()) << "player " << owner << ", round " << round;
+            }
+        }
         capture.ExpectNone();
     }
 

@@ -9,6 +9,7 @@
 #include "Engine/String/FixedString.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/MotionPasses.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
@@ -289,6 +290,37 @@ namespace Kvar::SteeringTests
             const float momentum = 2.0f * 4.0f * DT + 1.0f * 2.0f * DT;
             EXPECT_FLOAT_EQ(fighter.GetLinearMomentum().z, momentum);
             EXPECT_FLOAT_EQ(fighter.GetLinearVelocity().z, momentum / 1.0f);
+        }
+
+        // A pass over many units looks each player's mass factor up once:
+        // within the pass every unit thrusts and integrates with its own
+        // player's mass, and a research change between two passes is what
+        // the next pass uses.
+        TEST(SteeringTest, APassGivesEachUnitItsPlayersMassAndSeesResearchBetweenPasses)
+        {
+            ReportCapture reports;
+            TestWorld world{3};
+            // Nobody's well: safe for both, twice the limit of 2.
+            TestEntity& planet = world.Create(Planet);
+            TestEntity& first = MakeFighterBoundFar(world, planet, 2.0f);
+            TestEntity& second = MakeFighterBoundFar(world, planet, 2.0f);
+            second.SetPlayerIndex(1, 0);
+            world.Player(0).research[ResearchFloatModifierType::MassReduction] = 0.5f;
+            EntityList units;
+            units.PushBack(&first);
+            units.PushBack(&second);
+
+            MotionPasses::RunDynamicsPass(units, DT);
+            EXPECT_FLOAT_EQ(first.GetLinearMomentum().z, 1.0f * 4.0f * DT);
+            EXPECT_FLOAT_EQ(second.GetLinearMomentum().z, 2.0f * 4.0f * DT);
+            EXPECT_FLOAT_EQ(first.GetLinearVelocity().z, 4.0f * DT);
+
+            world.Player(0).research[ResearchFloatModifierType::MassReduction] = 0.75f;
+            MotionPasses::RunDynamicsPass(units, DT);
+            const float momentum = 1.0f * 4.0f * DT + 0.5f * 4.0f * DT;
+            EXPECT_FLOAT_EQ(first.GetLinearMomentum().z, momentum);
+            EXPECT_FLOAT_EQ(first.GetLinearVelocity().z, momentum / 0.5f);
+            EXPECT_FLOAT_EQ(second.GetLinearMomentum().z, 2.0f * (2.0f * 4.0f * DT));
         }
 
         // The safe speeds hold for a unit of a normal player at a well of its
