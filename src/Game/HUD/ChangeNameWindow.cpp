@@ -13,14 +13,9 @@
 
 namespace Kvar
 {
-    namespace
-    {
-        constexpr int RENAME_ENTER_KEY = 2;
-    }
-
     bool ChangeNameWindow::NameEntry::OnKey(const KeyEvent& event)
     {
-        if (event.kind == RENAME_ENTER_KEY)
+        if (event.kind == KeyKind::ENTER)
         {
             m_Window.Commit();
             return true;
@@ -80,7 +75,7 @@ namespace Kvar
 
     bool ChangeNameWindow::OnKey(const KeyEvent& event)
     {
-        if (event.kind != RENAME_ENTER_KEY)
+        if (event.kind != KeyKind::ENTER)
         {
             return false;
         }

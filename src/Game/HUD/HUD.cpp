@@ -54,7 +54,6 @@ namespace Kvar
     namespace
     {
         constexpr const char16_t* HUD_NOTICE_SOUND = u"UI_COMMON_DEFAULTNOTICE";
-        constexpr int HUD_ENTER_KEY = 2;
 
         // The NPC screen's tabs.
         constexpr int HUD_NPC_PIRATE_PAGE = 0;
@@ -976,7 +975,7 @@ namespace Kvar
                 return m_Screens[int(screen)]->OnFocusKey(event);
             }
         }
-        if (event.kind != HUD_ENTER_KEY || m_pChatWindow == nullptr)
+        if (event.kind != KeyKind::ENTER || m_pChatWindow == nullptr)
         {
             return false;
         }

@@ -16,7 +16,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int ACCEPT_KEY = 2;
         constexpr const char16_t* REFUSED_NAME_TEXT = u"IDS_ESCAPEMENU_SAVE_REFUSEDNAME";
     }
 
@@ -198,7 +197,7 @@ namespace Kvar
 
     bool EscapeMenuSaveGameContentWindow::OnKey(const KeyEvent& event)
     {
-        if (event.kind != ACCEPT_KEY)
+        if (event.kind != KeyKind::ENTER)
         {
             return false;
         }

@@ -10,11 +10,6 @@
 
 namespace Kvar
 {
-    namespace
-    {
-        constexpr int ENTER_KEY = 2;
-    }
-
     InGameScreen::InGameScreen(const char16_t* windowName, int maxTabs) : Window(windowName), tabWindow(this, maxTabs)
     {
         FocusWindow::callback = this;
@@ -29,7 +24,7 @@ namespace Kvar
     bool InGameScreen::StartsChatOnEnter(const KeyEvent& event)
     {
         ChatWindow* chat = g_HUD.GetChatWindow();
-        if (event.kind != ENTER_KEY || chat == nullptr)
+        if (event.kind != KeyKind::ENTER || chat == nullptr)
         {
             return false;
         }

@@ -13,8 +13,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int ENTER_KEY = 2;
-
         void EmptyEntry(TextEntry& entry)
         {
             entry.SetText(u"");
@@ -127,7 +125,7 @@ namespace Kvar
 
     bool MultiPlayerGameLobbyScreen::OnKey(const KeyEvent& event)
     {
-        if (event.kind == ENTER_KEY && GetFocused() == &chatEntry.textEntry)
+        if (event.kind == KeyKind::ENTER && GetFocused() == &chatEntry.textEntry)
         {
             SendChatLine();
         }

@@ -15,11 +15,6 @@
 
 namespace Kvar
 {
-    namespace
-    {
-        constexpr int ENTER_KEY = 2;
-    }
-
     OrvixGameLobbyScreen::OrvixGameLobbyScreen(LobbyScreenSetup& setup, OrvixScreenServices& services)
         : FrontEndScreen(u"OrvixGameLobbyScreen")
         , backButton(u"backButton", this)
@@ -140,7 +135,7 @@ namespace Kvar
 
     bool OrvixGameLobbyScreen::OnKey(const KeyEvent& event)
     {
-        if (event.kind != ENTER_KEY)
+        if (event.kind != KeyKind::ENTER)
         {
             return false;
         }
