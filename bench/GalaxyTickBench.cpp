@@ -243,6 +243,30 @@
 //    either way (the shared machine's, twice the idle figure), the fifth
 //    repetition's buffs 27 % less of the rest of the tick, planets 8 %,
 //    collisions and squads within the noise.
+//    The spatial step is the basis samples: every 10th tick the 32,410
+//    renders of 10 ticks (fighters, squads, frigates, capital ships, mines),
+//    every 50th also the 1,370 of 50 (planets, modules, stars); it costs
+//    as much at a 100th tick as at any 10th. Each sample reads its entity's
+//    spatial basis and writes its render's two samples, tick, still-basis
+//    state and first view's basis, in an entity last touched ten ticks
+//    before: about 7 to 8 lines over one or two pages, the same at every
+//    sampling tick (55 to 65 % of the samples of the first 2,000 ticks take
+//    a basis bit-equal to the sample before, but a sample must read the
+//    basis to know it). Touching one line an entity alone takes about 0.4
+//    ms a sampling tick, the whole sample 0.9 to 1.0 on a fast host and 2
+//    on a slow one (core 5, load 2 to 10): under 0.8 ms needs a walk that
+//    skips entities, which only a mark set where the bases are written could
+//    tell it. Tried and left: the render's members ordered so that what a
+//    sample writes is one run (the still basis's state before the samples)
+//    cut the step's last-level misses over the first 101 ticks (callgrind,
+//    8 MB last level) from 2.82 to 2.56 M, 7.7 to 7.0 a sample, but not its
+//    time (its share in 16 alternated pairs of 2,001-tick runs, load 1 to
+//    5: medians 8.9 % before, 9.1 % after); walking each group in address
+//    order (kept by a place each render holds) was 18 % faster with the
+//    caches emptied before each walk but 18 % slower inside the tick (1.41
+//    against 1.19 ms a sampling tick, medians of six alternated pairs); two
+//    or four interleaved walks slower still; prefetch distances of 4 to 24
+//    the same; writing only the bytes that change no faster.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
