@@ -368,6 +368,27 @@
 //    (about the same time). Far from 4.5 and 1.5 ms: what is left is the
 //    arithmetic, which the results keep, and the safe-zone test's walk
 //    to the well and its owner, the same for a squad's fighters.
+//    Which units' physics step changes nothing (a counter in a local
+//    build, every step of the five repetitions): of the ships' 36.0 M
+//    steps (14,410 ships a pass: mines, frigates, capital ships) 99.7 % find
+//    the body at rest (momenta, velocities, force and torque +0) and
+//    99.5 % leave every value they write as it was; the rest at rest were
+//    sent off or pushed since their last step. Of the fighters' 37.5 M
+//    only 4.7 % are at rest and 1.8 % unchanged: a squad's fighters fly.
+//    A step at rest with its goal done, a level hull and no buff now ends
+//    before the steering (IRigidBody::IsStill, StaysAtRest: the checks
+//    under which the stops and the integration provably write back the
+//    same bits). The first 101 ticks (callgrind, cache simulation): the
+//    ships' passes 156.8 M instructions before, 116.0 M after, the
+//    fighters' 172.9 and 139.4 M (they start at rest), first-level write
+//    misses a third. On the clock (core 7, load 1 to 3, three runs
+//    alternated with the build before): the ships' share 13.1, 13.2 and
+//    13.3 % before, 11.3, 11.3 and 10.8 % after, 16 to 23 % less time;
+//    writing the unchanged position back (GalaxyPosition's zero move) made
+//    it slower than before (14.5 to 15.3 % in nine of twelve runs), so a
+//    position is written only when that move changes it (outside its
+//    sector, a -0).
+//    The largest ticks stay the small ships' (8.5 to 9 ms of 20 to 24).
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"

@@ -12,6 +12,7 @@
 #include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kvar
 {
@@ -107,6 +108,29 @@ namespace Kvar
     {
         m_Force = Vector3();
         m_Torque = Vector3();
+    }
+
+    bool IRigidBody::StaysAtRest(const Matrix33& orientation, float mass, float dt) const
+    {
+        // The world inverse inertia's diagonal then holds a positive term
+        // (an entry of at least 0.5 squared times at least 1e-30), so each
+        // component of the turned zero momentum sums a +0 with ±0s: +0.
+        // Every test is made (no early exit): a body at rest passes them all.
+        const auto& inertia = m_InertiaTensorInverse.m_Elements;
+        const auto& rows = orientation.m_Elements;
+        bool stays = mass > 0.0f && std::isfinite(mass) && dt > 0.0f && std::isfinite(dt);
+        stays &= (inertia[0][1] == 0.0f) & (inertia[0][2] == 0.0f) & (inertia[1][0] == 0.0f) &
+                 (inertia[1][2] == 0.0f) & (inertia[2][0] == 0.0f) & (inertia[2][1] == 0.0f);
+        for (int r = 0; r < 3; ++r)
+        {
+            const float diagonal = inertia[r][r];
+            const float x = std::abs(rows[r][0]);
+            const float y = std::abs(rows[r][1]);
+            const float z = std::abs(rows[r][2]);
+            stays &= (diagonal >= 1e-30f) & (diagonal <= 1e30f) & (x <= 2.0f) & (y <= 2.0f) & (z <= 2.0f) &
+                     ((x >= 0.5f) | (y >= 0.5f) | (z >= 0.5f));
+        }
+        return stays;
     }
 
     void IRigidBody::Load(Archive& archive)

@@ -7,6 +7,7 @@
 
 #include "Engine/Math/Matrix33.h"
 
+#include <bit>
 #include <cstdint>
 
 namespace Kvar
@@ -41,6 +42,21 @@ namespace Kvar
         void SetAngularVelocity(const Vector3& velocity, float mass);
         void Integrate(float dt, float mass);
         void ClearForces();
+        // Momenta, velocities, force and torque all +0 (a -0 would come
+        // back from a step as +0).
+        bool IsStill() const
+        {
+            return ((Bits(m_LinearVelocity) | Bits(m_AngularVelocity) | Bits(m_Force) | Bits(m_Torque) |
+                     Bits(m_LinearMomentum) | Bits(m_AngularMomentum)) == 0);
+        }
+        // For a still body: an Integrate with no force or torque added
+        // writes back every value as it is (bar the position's zero move)
+        // when the mass and the step are finite and positive, the inverse
+        // inertia a positive diagonal and each row of the orientation a
+        // direction (entries within 2, one at least 0.5): the zero momentum
+        // turned into the world is a +0 velocity again, and nothing
+        // overflows into a NaN.
+        bool StaysAtRest(const Matrix33& orientation, float mass, float dt) const;
 
         Vector3& GetForce() { return m_Force; }
         Vector3& GetTorque() { return m_Torque; }
@@ -54,6 +70,10 @@ namespace Kvar
         uint32_t GetCheckSum() const;
 
     private:
+        static uint32_t Bits(const Vector3& v)
+        {
+            return std::bit_cast<uint32_t>(v.x) | std::bit_cast<uint32_t>(v.y) | std::bit_cast<uint32_t>(v.z);
+        }
         float GetDefinitionMass() const;
 
         Entity* m_pOwnerEntity;

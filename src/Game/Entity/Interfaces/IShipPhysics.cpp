@@ -31,6 +31,7 @@
 #include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -70,6 +71,13 @@ namespace Kvar
         // Asked of every force and torque a step adds: the test inline, not
         // three calls.
         bool IsFiniteVector(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+        // An in-sector coordinate that adding +0 and settling into a sector
+        // leave bit for bit as it is.
+        bool IsSettledCoordinate(float c)
+        {
+            return (c > 0.0f && c <= GalaxyPosition::SECTOR_SIZE) || std::bit_cast<uint32_t>(c) == 0;
+        }
 
         // The safe-zone test, made at most once for the limits that one
         // steering step reads together (a fighter's acceleration and
@@ -590,15 +598,32 @@ namespace Kvar
         }
         else
         {
+            const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr();
+            // Most units carry no buff, and only a buff can drive the owner:
+            // the walks for one are not made for them.
+            const bool hasBuffs = buffs != nullptr && !buffs->GetBuffs().IsEmpty();
+            // Most ships wait where their last goal left them. With both
+            // parts of the goal done and the hull level, the steering only
+            // stops a body that is not moving (zero forces) and the
+            // integration moves it by zero. That zero move changes only a
+            // position left outside its sector or on a -0; others are not
+            // written (writing them back measured slower).
+            if (!hasBuffs && m_State.DoneLinear && m_State.DoneAngular && Math::Abs(m_State.Roll) <= 0.01f &&
+                rb->IsStill() && rb->StaysAtRest(basis.m_Orientation, reads.GetMass(), dt))
+            {
+                const Vector3& at = basis.m_Position.m_SectorPosition;
+                if (!(IsSettledCoordinate(at.x) && IsSettledCoordinate(at.y) && IsSettledCoordinate(at.z)))
+                {
+                    basis.m_Position += Vector3();
+                }
+                return;
+            }
             bool linearOn = true;
             bool angularOn = true;
-            if (const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr())
+            if (buffs != nullptr)
             {
                 linearOn = !buffs->AreLinearEnginesDisabled();
                 angularOn = !buffs->AreAngularEnginesDisabled();
-                // Most units carry no buff, and only a buff can drive the
-                // owner: the walks for one are not made for them.
-                const bool hasBuffs = !buffs->GetBuffs().IsEmpty();
                 Vector3 velocity;
                 if (hasBuffs && buffs->GetPhysicsVelocity(velocity))
                 {

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 namespace Kvar::SteeringTests
 {
     namespace
@@ -362,6 +366,108 @@ namespace Kvar::SteeringTests
                 // At rest, far from the goal, it thrusts forward at full acceleration.
                 fighter.SteerFighter(fighter.basis, DT, true, true);
                 EXPECT_EQ(fighter.GetForce(), fighter.basis.m_Orientation.GetForward() * (2.0f * plain)) << c.name;
+            }
+        }
+
+        // The bits of a frame, a step's values and its state, for exact comparisons.
+        std::vector<unsigned char> Snapshot(const TestEntity& unit)
+        {
+            std::vector<unsigned char> bytes;
+            auto add = [&bytes](const void* data, size_t size) {
+                const auto* first = static_cast<const unsigned char*>(data);
+                bytes.insert(bytes.end(), first, first + size);
+            };
+            const GalaxyPosition& p = unit.basis.m_Position;
+            add(&unit.basis.m_Orientation, sizeof(Matrix33));
+            add(&p.m_SectorPosition, sizeof(Vector3));
+            const int sector[] = {p.m_SectorIndexX, p.m_SectorIndexY, p.m_SectorIndexZ};
+            add(sector, sizeof(sector));
+            for (const Vector3 v : {unit.GetLinearVelocity(), unit.GetAngularVelocity(), unit.GetLinearMomentum(),
+                                    unit.GetAngularMomentum()})
+            {
+                add(&v, sizeof(Vector3));
+            }
+            add(&unit.IShipPhysics::GetState(), sizeof(IShipPhysics::State));
+            return bytes;
+        }
+
+        // Most units wait where their last goal left them, and their step
+        // must leave every bit as it was, however turned and placed; a
+        // position left outside its sector or on a -0 still takes the
+        // step's zero move.
+        TEST(SteeringTest, AUnitAtRestKeepsEveryBitOfItsState)
+        {
+            for (unsigned kind : {Frigate, Fighter})
+            {
+                SCOPED_TRACE(kind);
+                SteeringWorld w;
+                TestEntity& unit = w.MakeShip(kind, 3.0f);
+                Vector3 axis(1.0f, -2.0f, 3.0f);
+                axis /= axis.GetLength();
+                unit.basis.m_Orientation = Matrix33::CreateRotationAxisAngle(axis, 2.3f);
+                unit.basis.m_Orientation.Orthonormalize();
+                unit.basis.m_Position = w.star.basis.m_Position + Vector3(123.25f, -40.5f, 7.75f);
+                unit.ClearGoal();
+                unit.IShipPhysics::Update(DT);
+                const std::vector<unsigned char> before = Snapshot(unit);
+                for (int i = 0; i < 5; ++i)
+                {
+                    unit.IShipPhysics::Update(DT);
+                }
+                EXPECT_EQ(Snapshot(unit), before);
+
+                GalaxyPosition off;
+                off.m_SectorPosition = Vector3(-0.0f, GalaxyPosition::SECTOR_SIZE + 5.0f, 0.5f);
+                unit.basis.m_Position = off;
+                GalaxyPosition expected = off;
+                expected += Vector3();
+                unit.IShipPhysics::Update(DT);
+                EXPECT_EQ(unit.basis.m_Position.m_SectorIndexY, expected.m_SectorIndexY);
+                EXPECT_EQ(std::memcmp(&unit.basis.m_Position.m_SectorPosition, &expected.m_SectorPosition, sizeof(Vector3)),
+                          0);
+                EXPECT_FALSE(std::signbit(unit.basis.m_Position.m_SectorPosition.x));
+            }
+        }
+
+        // A unit at rest nudged since its last step is stepped: pushed, sent
+        // somewhere, set spinning (the stop takes the spin back before it
+        // turns anything), or left with a -0 momentum (which the step makes +0).
+        TEST(SteeringTest, AUnitNudgedAtRestIsStepped)
+        {
+            struct Case
+            {
+                const char* name;
+                void (*nudge)(TestEntity&);
+                bool (*stepped)(const TestEntity&, const GalaxyPosition& from);
+            };
+            const Case cases[] = {
+                {"push", [](TestEntity& u) { u.ApplyLinearImpulse(Vector3(0.0f, 0.0f, 30.0f)); },
+                 [](const TestEntity& u, const GalaxyPosition& from) {
+                     return from.GetVectorTo(u.basis.m_Position).z > 0.0f;
+                 }},
+                {"move order",
+                 [](TestEntity& u) { u.SetArriveGoal(u.basis.m_Position + Vector3(1000.0f, 0.0f, 1000.0f)); },
+                 [](const TestEntity& u, const GalaxyPosition&) { return u.GetLinearVelocity() != Vector3(); }},
+                {"spin", [](TestEntity& u) { u.SetAngularVelocity(Vector3(0.0f, 0.5f, 0.0f)); },
+                 [](const TestEntity& u, const GalaxyPosition&) { return u.GetAngularMomentum() == Vector3(); }},
+                {"-0 momentum", [](TestEntity& u) { u.SetLinearVelocity(Vector3(-0.0f, 0.0f, 0.0f)); },
+                 [](const TestEntity& u, const GalaxyPosition&) { return !std::signbit(u.GetLinearMomentum().x); }},
+            };
+            for (unsigned kind : {Frigate, Fighter})
+            {
+                for (const Case& c : cases)
+                {
+                    SCOPED_TRACE(c.name);
+                    SCOPED_TRACE(kind);
+                    SteeringWorld w;
+                    TestEntity& unit = w.MakeShip(kind);
+                    unit.ClearGoal();
+                    unit.IShipPhysics::Update(DT);
+                    const GalaxyPosition from = unit.basis.m_Position;
+                    c.nudge(unit);
+                    unit.IShipPhysics::Update(DT);
+                    EXPECT_TRUE(c.stepped(unit, from));
+                }
             }
         }
     }
