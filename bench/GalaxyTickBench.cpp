@@ -267,6 +267,19 @@
 //    against 1.19 ms a sampling tick, medians of six alternated pairs); two
 //    or four interleaved walks slower still; prefetch distances of 4 to 24
 //    the same; writing only the bytes that change no faster.
+//    With all of the above (core 6, load 1 to 4, a fast hour of the host,
+//    three 5-repetition runs alternated with the build before): the largest
+//    tick's median 18.1, 18.2 and 20.0 ms (19.8, 25.6 and 19.3 before), the
+//    mean tick 1.39 to 1.41 ms (1.41 to 1.53). The fifth repetition's
+//    largest ticks are now 14 to 16 ms (17 to 23 before); the median is set
+//    by the first tick (24 ms: the computer players' first searches, the
+//    buffs' and victory checks' first pages), the first full-sight pass of
+//    the fourth repetition (25 ms) and the tick that opens a repetition
+//    when it is a multiple of 5,000: there the planets step takes 7 to 9
+//    ms with 1,711 allocations, but not when the run goes through that
+//    tick without a break (KVAR_GALAXY_TICKS=2500, three repetitions: the
+//    third's tick 5000); what the bench does between repetitions that the
+//    planets step then rebuilds is not yet found.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
