@@ -177,11 +177,8 @@
 //    to 26.6 ms (the build before, alternated: 2.58 to 3.01 and 35 to 42).
 //    Such a tick is a 50th or 100th: small ships' physics 9 to 11.5 ms,
 //    ships' 2.2 to 2.5, spatial 2, squads 1.5 to 1.9, buffs and collisions
-//    about 1.1 each, detection 0.6 to 4 (late, as above). The first tick of
-//    a repetition follows the bench's own walks over the whole galaxy (the
-//    checksum, the counts) and runs on caches they emptied: its planets
-//    step takes 7 to 9 ms there (0.8 ms otherwise; run alone to that tick,
-//    KVAR_GALAXY_TICKS=5001, tick 5000 is an ordinary one).
+//    about 1.1 each, detection 0.6 to 4 (late, as above). The planets step
+//    of every 5,000th tick takes 7 to 11 ms (0.8 ms otherwise; see below).
 //    The viewer loses at tick 15,050 (the fourth repetition) and sees
 //    everything from then on: the potentially-visible list is then kept as
 //    the spatial list's copy, and a pass appends only what was placed since
@@ -274,12 +271,15 @@
 //    largest ticks are now 14 to 16 ms (17 to 23 before); the median is set
 //    by the first tick (24 ms: the computer players' first searches, the
 //    buffs' and victory checks' first pages), the first full-sight pass of
-//    the fourth repetition (25 ms) and the tick that opens a repetition
-//    when it is a multiple of 5,000: there the planets step takes 7 to 9
-//    ms with 1,711 allocations, but not when the run goes through that
-//    tick without a break (KVAR_GALAXY_TICKS=2500, three repetitions: the
-//    third's tick 5000); what the bench does between repetitions that the
-//    planets step then rebuilds is not yet found.
+//    the fourth repetition (25 ms) and every 5,000th tick, where the
+//    planets step takes 7 to 11 ms with 1,711 allocations. That is the
+//    game's own tick, not the repetition it opens: in five repetitions of
+//    1,250 ticks (KVAR_GALAXY_TICKS=1250; the count is capped at 5,000, so
+//    a single run never reaches tick 5000) the repetitions opening at
+//    1,250, 2,500 and 3,750 are ordinary and the one at 5,000 is not. The
+//    5,000th tick is also the rankings' and the computer players' alliance
+//    offers' (AIUpdateSystem); which of them sends the planets step to work
+//    and allocate is not yet found.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
