@@ -276,10 +276,14 @@
 //    game's own tick, not the repetition it opens: in five repetitions of
 //    1,250 ticks (KVAR_GALAXY_TICKS=1250; the count is capped at 5,000, so
 //    a single run never reaches tick 5000) the repetitions opening at
-//    1,250, 2,500 and 3,750 are ordinary and the one at 5,000 is not. The
-//    5,000th tick is also the rankings' and the computer players' alliance
-//    offers' (AIUpdateSystem); which of them sends the planets step to work
-//    and allocate is not yet found.
+//    1,250, 2,500 and 3,750 are ordinary and the one at 5,000 is not.
+//    There planets change owners in the planets step (IPlanet::Update), and
+//    each change has every player count its route steps to the owner
+//    (PlayerDiplomacyAI::UpdateEmpireDistances, PlayerAI::
+//    GetRouteStepsToPlayer: a breadth-first count over the map, then
+//    searches): 1,711 counts in the tick, each allocating its list of hop
+//    counts (a debugger's break on the allocations, KVAR_GALAXY_TICKS=1250).
+//    A reused list ends the allocations; the counts themselves are the time.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
