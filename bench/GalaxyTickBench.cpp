@@ -283,7 +283,9 @@
 //    GetRouteStepsToPlayer: a breadth-first count over the map, then
 //    searches): 1,711 counts in the tick, each allocating its list of hop
 //    counts (a debugger's break on the allocations, KVAR_GALAXY_TICKS=1250).
-//    A reused list ends the allocations; the counts themselves are the time.
+//    Each player now keeps that list between counts (PlayerAI), so the
+//    step allocates twice in that tick, not 1,711 times; the counts
+//    themselves are its time (6.5 ms, core 6, load 4).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -623,7 +623,8 @@ namespace Kvar
         // every player, and most of the pairs have no route at all.
         const EntityList& targets = other->GetOwnedPlanets();
         Galaxy* ownGalaxy = m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr;
-        std::vector<int> fewestHops;
+        std::vector<int>& fewestHops = m_FewestHops;
+        fewestHops.clear();
         if (ownGalaxy != nullptr && m_pPlayer != nullptr && !targets.IsEmpty() &&
             !m_pPlayer->GetOwnedPlanets().IsEmpty())
         {

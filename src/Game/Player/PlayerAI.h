@@ -59,6 +59,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Kvar
 {
@@ -360,5 +361,9 @@ namespace Kvar
         mutable OrbitBodyRings m_StepRings;
         // The galaxy's well count the step's searches were last sized for.
         std::size_t m_ReservedWells = 0;
+        // The fewest hops to each of a player's planets, kept for the next
+        // count: a planet changing owner has every player count its route
+        // steps to the owner, and a tick may change many owners.
+        mutable std::vector<int> m_FewestHops;
     };
 }
