@@ -293,6 +293,49 @@ namespace Kvar
         const IPlayer* player = PathPlayerOf(steps);
         ++m_CheckFrame;
         BeginStepChecks(steps, player);
+        // Every change of a planet's owner asks each player for its counts
+        // to the old and the new owner: a player's pass from the same
+        // planets, over the same map, is written back rather than walked.
+        HopPass* pass = nullptr;
+        if (m_IsUpdating && player != nullptr && m_PlayerIndex >= 0 && AreGateEndPointsNone())
+        {
+            if (size_t(m_PlayerIndex) >= m_HopPasses.size())
+            {
+                m_HopPasses.resize(size_t(m_PlayerIndex) + 1);
+            }
+            pass = &m_HopPasses[size_t(m_PlayerIndex)];
+        }
+        if (pass != nullptr && IsHopPassCurrent(*pass, steps, *player, sources))
+        {
+            for (const HopVisit& visit : pass->visits)
+            {
+                visit.node->Reset(visit.body, m_CheckFrame);
+                visit.node->g = visit.count;
+            }
+        }
+        else
+        {
+            WalkFewestHops(steps, player, sources);
+            if (pass != nullptr)
+            {
+                RememberHopPass(*pass, steps, *player, sources);
+            }
+        }
+        size_t index = 0;
+        for (const Entity* destination : destinations)
+        {
+            const IOrbitBody* body = destination != nullptr ? destination->GetIOrbitBodyPtr() : nullptr;
+            if (body != nullptr && body->GetPathNode().checkFrame == m_CheckFrame)
+            {
+                hops[index] = int(body->GetPathNode().g);
+            }
+            ++index;
+        }
+    }
+
+    void PathFinder::WalkFewestHops(const PathFinderParams& steps, const IPlayer* player, const EntityList& sources)
+    {
+        m_MetWormhole = false;
         m_HopQueue.clear();
         // A node's g is its step count here.
         for (Entity* source : sources)
@@ -324,19 +367,101 @@ namespace Kvar
                 m_HopQueue.push_back(neighbour);
             });
         }
-        size_t index = 0;
-        for (const Entity* destination : destinations)
+    }
+
+    void PathFinder::RememberHopPass(HopPass& pass, const PathFinderParams& params, const IPlayer& player,
+                                     const EntityList& sources)
+    {
+        // A travelled wormhole's far end is the player's own news, which
+        // nothing here counts: such a pass is walked each time.
+        pass.updateCount = m_MetWormhole ? 0u : m_UpdateCount;
+        pass.player = &player;
+        pass.connectionChanges = OrbitBodyConnectionIndex::GetChanges();
+        pass.exploredChanges = PlayerOrbitBodyInfo::GetExploredChanges();
+        pass.hyperspaceNodeChanges = IOrbitBody::GetHyperspaceNodeChanges();
+        pass.failIfUnexplored = params.failIfUnexplored;
+        pass.failIfStarTravelResearchNeeded = params.failIfStarTravelResearchNeeded;
+        pass.usePhaseGates = params.usePhaseGates;
+        pass.useTravelledWormHoles = params.useTravelledWormHoles;
+        pass.canTravelBetweenStars = m_CanTravelBetweenStars;
+        const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities();
+        pass.bodyCount = bodies != nullptr ? bodies->Size() : 0;
+        pass.sources.clear();
+        for (Entity* source : sources)
         {
-            const IOrbitBody* body = destination != nullptr ? destination->GetIOrbitBodyPtr() : nullptr;
-            if (body != nullptr && body->GetPathNode().checkFrame == m_CheckFrame)
-            {
-                hops[index] = int(body->GetPathNode().g);
-            }
-            ++index;
+            pass.sources.push_back(source);
+        }
+        pass.visits.clear();
+        for (Entity* body : m_HopQueue)
+        {
+            PathNode& node = body->GetIOrbitBodyPtr()->GetPathNode();
+            pass.visits.push_back({body, &node, node.g});
         }
     }
 
+    bool PathFinder::IsHopPassCurrent(const HopPass& pass, const PathFinderParams& params, const IPlayer& player,
+                                      const EntityList& sources) const
+    {
+        if (pass.updateCount != m_UpdateCount || pass.player != &player ||
+            pass.connectionChanges != OrbitBodyConnectionIndex::GetChanges() ||
+            pass.exploredChanges != PlayerOrbitBodyInfo::GetExploredChanges() ||
+            pass.hyperspaceNodeChanges != IOrbitBody::GetHyperspaceNodeChanges() ||
+            pass.failIfUnexplored != params.failIfUnexplored ||
+            pass.failIfStarTravelResearchNeeded != params.failIfStarTravelResearchNeeded ||
+            pass.usePhaseGates != params.usePhaseGates || pass.useTravelledWormHoles != params.useTravelledWormHoles ||
+            pass.canTravelBetweenStars != m_CanTravelBetweenStars || pass.sources.size() != size_t(sources.Size()))
+        {
+            return false;
+        }
+        const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities();
+        if (pass.bodyCount != (bodies != nullptr ? bodies->Size() : 0))
+        {
+            return false;
+        }
+        size_t index = 0;
+        for (const Entity* source : sources)
+        {
+            if (pass.sources[index++] != source)
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool PathFinder::AreGateEndPointsNone() const
+    {
+        const int playerCount = m_Galaxy.GetPlayerCount();
+        for (int i = 0; i < playerCount; ++i)
+        {
+            const Entity* entity = m_Galaxy.GetPlayer(i);
+            const IPlayer* player = entity != nullptr ? entity->GetIPlayerPtr() : nullptr;
+            if (player != nullptr && !player->GetPhaseGateEndPoints().IsEmpty())
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void PathFinder::ResizeOpenNodes()
+    {
+        const int count = GrowOpenNodes();
+        // The remembered passes too, so that the first tick that counts
+        // hops allocates nothing.
+        const size_t playerCount = size_t(std::max(m_Galaxy.GetPlayerCount(), 0));
+        if (m_HopPasses.size() < playerCount)
+        {
+            m_HopPasses.resize(playerCount);
+        }
+        for (HopPass& pass : m_HopPasses)
+        {
+            pass.sources.reserve(size_t(count));
+            pass.visits.reserve(size_t(count));
+        }
+    }
+
+    int PathFinder::GrowOpenNodes()
     {
         const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities();
         const int count = bodies != nullptr ? bodies->Size() : 0;
@@ -344,6 +469,7 @@ namespace Kvar
         {
             m_OpenNodes.Initialize(count);
         }
+        return count;
     }
 
     int PathFinder::Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path,
@@ -361,7 +487,7 @@ namespace Kvar
         int result = PathFindResult::Failed;
         ++m_CheckFrame;
         // Nothing to do unless a body came after the start (or the galaxy never started).
-        ResizeOpenNodes();
+        GrowOpenNodes();
 
         if (costType == 2)
         {
@@ -521,6 +647,7 @@ namespace Kvar
         {
             Entity* farEnd = orbitBody.GetWormholeDestination();
             IOrbitBody* farBody = farEnd != nullptr ? farEnd->GetIOrbitBodyPtr() : nullptr;
+            m_MetWormhole = m_MetWormhole || farBody != nullptr;
             if (farBody != nullptr && player->HasTravelledWormHole(orbitBody.GetWormholeConnection()))
             {
                 m_Neighbours.push_back({farEnd, farBody, nullptr, false});

@@ -96,6 +96,7 @@
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Galaxy/PathNode.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -144,8 +145,14 @@ namespace Kvar
         // give from one of the sources is a path of such steps, so no route
         // holds fewer entries than this count: a caller weighing routes by
         // length skips the searches that cannot give a shorter one. One
-        // breadth-first pass, never cached; it uses the bodies' search
-        // records as a search does.
+        // breadth-first pass; it uses the bodies' search records as a search
+        // does. Inside a tick a pass for the player is remembered and
+        // replayed (the records written again as the pass left them) while
+        // nothing it rests on has changed: the sources (in order), the
+        // options, the player's research of travel between stars, every
+        // connection, explored mark and body's availability; a pass that met
+        // a wormhole, or a tick where any player has a gate end point, is
+        // never replayed.
         static constexpr int NO_HOPS = 2147483647;
         void FindFewestHops(const PathFinderParams& params, const EntityList& sources, const EntityList& destinations,
                             std::vector<int>& hops);
@@ -162,13 +169,19 @@ namespace Kvar
         // Resets the body's record for the search and takes what weighing
         // asks of the body.
         static void MeetNode(PathNode& node, Entity& body, int frame);
-        // The open storage holds every orbit body of the galaxy; it only grows.
+        // The open storage holds every orbit body of the galaxy, and each
+        // player's remembered fewest-hops pass room for all of them; they
+        // only grow.
         // Called once the bodies are known (the start of a game, a load); a
         // search grows it again only when bodies were added since.
         void ResizeOpenNodes();
         int GetOpenNodeCapacity() const { return m_OpenNodes.GetCapacity(); }
 
-        void SetUpdating(bool isUpdating) { m_IsUpdating = isUpdating; }
+        void SetUpdating(bool isUpdating)
+        {
+            m_IsUpdating = isUpdating;
+            m_UpdateCount += isUpdating ? 1u : 0u;
+        }
         bool IsUpdating() const { return m_IsUpdating; }
         // The number of the last search, which its path nodes carry.
         int GetCheckFrame() const { return m_CheckFrame; }
@@ -196,6 +209,8 @@ namespace Kvar
             bool isBackKnown = false;
         };
 
+        // ResizeOpenNodes' open storage alone; the galaxy's body count.
+        int GrowOpenNodes();
         // MeetNode with the body's orbit body already at hand.
         static void MeetBody(PathNode& node, Entity& body, const IOrbitBody* orbitBody, int frame);
         // FindPath with the route, its length or both (either may be NULL).
@@ -246,6 +261,49 @@ namespace Kvar
         std::vector<Neighbour> m_Neighbours;
         // FindFewestHops' queue, in visiting order; reused.
         std::vector<Entity*> m_HopQueue;
+        // A body FindFewestHops reached, with its record and its count.
+        struct HopVisit
+        {
+            Entity* body = nullptr;
+            PathNode* node = nullptr;
+            float count = 0.0f;
+        };
+        // The last pass of one player in this tick and what it rested on
+        // (FindFewestHops); updateCount 0 for none.
+        struct HopPass
+        {
+            const IPlayer* player = nullptr;
+            uint64_t updateCount = 0;
+            uint64_t connectionChanges = 0;
+            uint64_t exploredChanges = 0;
+            uint64_t hyperspaceNodeChanges = 0;
+            // The galaxy's orbit bodies.
+            int bodyCount = 0;
+            bool failIfUnexplored = false;
+            bool failIfStarTravelResearchNeeded = false;
+            bool usePhaseGates = false;
+            bool useTravelledWormHoles = false;
+            bool canTravelBetweenStars = false;
+            std::vector<Entity*> sources;
+            std::vector<HopVisit> visits;
+        };
+        // FindFewestHops' breadth-first pass (after BeginStepChecks and the
+        // new frame): the reached bodies' records and m_HopQueue.
+        void WalkFewestHops(const PathFinderParams& steps, const IPlayer* player, const EntityList& sources);
+        // The pass just walked, into pass.
+        void RememberHopPass(HopPass& pass, const PathFinderParams& params, const IPlayer& player,
+                             const EntityList& sources);
+        // Whether pass, made for player, answers the request from sources now.
+        bool IsHopPassCurrent(const HopPass& pass, const PathFinderParams& params, const IPlayer& player,
+                              const EntityList& sources) const;
+        // No player has a gate end point (the gates add no neighbour).
+        bool AreGateEndPointsNone() const;
+        // By player index.
+        std::vector<HopPass> m_HopPasses;
+        // One more at each SetUpdating(true): a pass counts for its tick only.
+        uint64_t m_UpdateCount = 0;
+        // CollectFurtherNeighbours met a wormhole's far end since cleared.
+        bool m_MetWormhole = false;
         // The player's research of travel between stars, asked once per
         // search that checks it.
         bool m_CanTravelBetweenStars = false;

@@ -315,6 +315,7 @@ namespace Kvar
         {
             OnFirstExplored();
             m_IsExplored = true;
+            ++s_ExploredChanges;
         }
         m_LastDetectedPlayerOwnerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody);
         IPlayer* player = m_pPlayer != nullptr ? m_pPlayer->GetIPlayerPtr() : nullptr;

@@ -167,6 +167,9 @@ namespace Kvar
 
         // What the combat, order and hyperspace code reads.
         bool IsExplored() const { return m_IsExplored; }
+        // How many times any record's explored mark changed in the process
+        // (a load aside): the route finder's remembered counts rest on it.
+        static uint64_t GetExploredChanges() { return s_ExploredChanges; }
         // -1 for none.
         int GetLastDetectedPlayerOwnerIndex() const { return m_LastDetectedPlayerOwnerIndex; }
         int GetOwnedChildCount() const { return m_OwnedChildren.Size(); }
@@ -190,7 +193,11 @@ namespace Kvar
 
         // Direct state, for the debug tools' reveal and the tests: what a
         // detection would have left.
-        void SetExplored(bool explored) { m_IsExplored = explored; }
+        void SetExplored(bool explored)
+        {
+            s_ExploredChanges += explored != m_IsExplored ? 1u : 0u;
+            m_IsExplored = explored;
+        }
         void SetLastDetectedPlayerOwnerIndex(int index) { m_LastDetectedPlayerOwnerIndex = index; }
         void SetLastDetectedFleetInfoOfOwnedEntities(const FleetInfo& info) { m_OwnedFleetInfo = info; }
         void SetLastDetectedFleetInfoOfAlliedEntities(const FleetInfo& info) { m_AlliedFleetInfo = info; }
@@ -206,6 +213,8 @@ namespace Kvar
         bool IsLocalPlayer(const Galaxy& galaxy) const;
         // The lists of a read are indexed before their first change.
         void IndexReadLists();
+
+        static inline uint64_t s_ExploredChanges = 0;
 
         Entity* m_pOrbitBody = nullptr;
         Entity* m_pPlayer = nullptr;

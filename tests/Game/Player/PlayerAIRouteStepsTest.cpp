@@ -151,3 +151,106 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 }
+
+namespace Kvar::Test
+{
+    // Inside a tick the route finder writes a player's fewest-hops pass back
+    // rather than walking it again while nothing it rests on has changed.
+    // Each change below, made inside the tick between two counts of one
+    // player, alters the counts; the second count must be what a fresh pass
+    // gives after the change, not the remembered one.
+    TEST(PlayerAIRouteSteps, AChangeInsideTheTickIsSeenByTheNextFewestHopsCount)
+    {
+        struct Case
+        {
+            const char* name;
+            void (*change)(TestWorld& world, Entity& home, Entity& other);
+        };
+        const Case cases[] = {
+            {"the player gains a planet",
+             [](TestWorld&, Entity&, Entity& other) { other.GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0); }},
+            {"every body turns unexplored",
+             [](TestWorld& world, Entity&, Entity&) {
+                 for (Entity* body : *world.GetOrbitBodyEntities())
+                 {
+                     body->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetExplored(false);
+                 }
+             }},
+            {"the home planet loses its connections",
+             [](TestWorld&, Entity& home, Entity&) {
+                 IOrbitBody& body = *home.GetIOrbitBodyPtr();
+                 std::vector<Entity*> connections;
+                 for (Entity* connection : body.GetAllConnections())
+                 {
+                     connections.push_back(connection);
+                 }
+                 for (Entity* connection : connections)
+                 {
+                     body.RemoveConnection(connection);
+                 }
+             }},
+            {"every other body stops taking travellers",
+             [](TestWorld& world, Entity& home, Entity&) {
+                 for (Entity* body : *world.GetOrbitBodyEntities())
+                 {
+                     if (body != &home)
+                     {
+                         body->GetIOrbitBodyPtr()->SetAvailableHyperspaceNode(false);
+                     }
+                 }
+             }},
+        };
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.name);
+            MiniGalaxy mini;
+            GalaxySetup setup = mini.RandomSetup();
+            for (GalaxyScenarioRandomizer::StarParams& star : setup.randomScenario.randomizerParams.stars)
+            {
+                star.connectionChance = 1.0f;
+            }
+            ASSERT_TRUE(mini.Start(setup));
+            TestWorld& world = mini.World();
+            ReportCapture capture;
+            std::vector<Entity*> planets;
+            for (Entity* planet : *world.GetPlanetEntities())
+            {
+                planets.push_back(planet);
+            }
+            ASSERT_GE(planets.size(), 3u);
+            // Player 0 holds one planet and knows the whole map; the counts
+            // go to every body.
+            for (Entity* planet : planets)
+            {
+                const int owner = planet == planets[0] ? 0 : -1;
+                if (IPlayerOwned::GetEntityPlayerOwnerIndex(planet) != owner)
+                {
+                    planet->GetIPlayerOwnedPtr()->SetPlayerIndex(owner, 0);
+                }
+            }
+            for (Entity* body : *world.GetOrbitBodyEntities())
+            {
+                body->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetExplored(true);
+            }
+            const IPlayer& player = *world.GetPlayer(0)->GetIPlayerPtr();
+            const EntityList& bodies = *world.GetOrbitBodyEntities();
+            PathFinder& finder = world.GetPathFinder();
+            const auto count = [&] {
+                std::vector<int> hops;
+                finder.FindFewestHops(PathFinderParams(planets[0], planets[1], world.GetPlayer(0)),
+                                      player.GetOwnedPlanets(), bodies, hops);
+                return hops;
+            };
+            finder.SetUpdating(true);
+            const std::vector<int> before = count();
+            EXPECT_EQ(count(), before);
+            test.change(world, *planets[0], *planets[planets.size() - 1]);
+            const std::vector<int> inside = count();
+            finder.SetUpdating(false);
+            const std::vector<int> fresh = count();
+            EXPECT_NE(fresh, before) << "the change must alter the counts";
+            EXPECT_EQ(inside, fresh);
+            capture.ExpectNone();
+        }
+    }
+}

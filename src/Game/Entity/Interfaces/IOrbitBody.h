@@ -64,7 +64,14 @@ namespace Kvar
         EntityList& GetPhaseLaneConnections() { return m_PhaseLaneConnections; }
         EntityList& GetIncomingHyperspacers() { return m_IncomingHyperspacers; }
         bool IsAvailableHyperspaceNode() const { return m_IsAvailableHyperspaceNode; }
-        void SetAvailableHyperspaceNode(bool available) { m_IsAvailableHyperspaceNode = available; }
+        void SetAvailableHyperspaceNode(bool available)
+        {
+            s_HyperspaceNodeChanges += available != m_IsAvailableHyperspaceNode ? 1u : 0u;
+            m_IsAvailableHyperspaceNode = available;
+        }
+        // How many times any body's availability changed in the process (a
+        // load aside): the route finder's remembered counts rest on it.
+        static uint64_t GetHyperspaceNodeChanges() { return s_HyperspaceNodeChanges; }
         // The galaxy's route finder's working record of this body.
         PathNode& GetPathNode() { return m_PathNode; }
         const PathNode& GetPathNode() const { return m_PathNode; }
@@ -177,6 +184,8 @@ namespace Kvar
         float GetOwnRadius() const;
 
         Entity* m_pOwnerEntity;
+        static inline uint64_t s_HyperspaceNodeChanges = 0;
+
         const IOrbitBodyDefinition* m_pDefinition;
         Matrix33 m_InitialRot{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
         EntityList m_AllConnections;

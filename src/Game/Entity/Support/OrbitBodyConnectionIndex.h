@@ -42,6 +42,8 @@ namespace Kvar
         };
 
         static void NoteConnectionsChanged() { ++s_Changes; }
+        // The count of those changes so far.
+        static uint64_t GetChanges() { return s_Changes; }
 
         // The entries for body (whose list this index mirrors; self is its
         // entity), made again first when a connection changed since.
