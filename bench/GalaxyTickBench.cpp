@@ -286,6 +286,30 @@
 //    Each player now keeps that list between counts (PlayerAI), so the
 //    step allocates twice in that tick, not 1,711 times; the counts
 //    themselves are its time (6.5 ms, core 6, load 4).
+//    A player's count now starts from its pass of the tick when nothing
+//    that pass rests on has changed (PathFinder::FindFewestHops: the same
+//    sources, options and research, no connection, explored mark or body's
+//    availability changed, no wormhole met, no gate end point anywhere):
+//    the bodies' records are written back as the pass left them, so the
+//    searches after it see what they saw. At tick 5000 the passes were 84 %
+//    of the owner changes' 52 M instructions (callgrind, the changes alone).
+//    The planets step of tick 5000 (KVAR_GALAXY_TICKS=1250, 5 repetitions,
+//    core 6, load 16 to 19, three runs alternated with the build before):
+//    7.3, 11.1 and 8.0 ms before, 2.7, 3.9 and 2.7 after. Tick 15,000's
+//    (9.6 to 10.8 ms) is not the counts: there the changes refresh home
+//    wells' knowledge (IPlanet::RefreshPlayerKnowledge), and each detecting
+//    player's fleet sum asks each of the well's thousands of units its
+//    damage per second and effective hit points again (FleetInfo::
+//    AddEntity: 37 M of the 44.7 M instructions the changes of ticks 5000
+//    and 15,000 execute after this change), the same answers for every
+//    player; asked once a unit per refresh and summed per player in the
+//    same order, they would leave the sums as they are. The victory check
+//    of tick 15,000 (3 to 4.5 ms) is the viewer's defeat: IPlayer::SetLost
+//    clears the orders of each of its ships (IOrder::ClearOrders, 11.1 M of
+//    the step's 13.3 M instructions over the first 20,000 ticks). The
+//    players step executes about 0.8 M instructions a pass over those
+//    ticks; its largest times (5 to 16 ms) fall on another tick in each
+//    run: the host's, not the step's.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -54,7 +54,10 @@
 // change of a planet's owner) skips the planets whose count is no shorter
 // than its best route so far, and answers as the pair-by-pair rule
 // (tests/Game/Player/PlayerAIRouteStepsTest.cpp). The pass uses the bodies'
-// PathNodes like a search and is never cached.
+// PathNodes like a search. Inside a tick each player's last pass is kept with
+// what it rested on and written back into the PathNodes when nothing of that
+// changed (one change of a planet's owner asks each player twice, the next
+// change again); the same test changes each of those inside a tick.
 //
 // Neighbours come from each body's OrbitBodyConnectionIndex
 // (Game/Entity/Support; GetConnectionTo, GetConnectionEnds): the other ends
