@@ -16,6 +16,42 @@
 
 namespace Kvar
 {
+    namespace
+    {
+        // Four floats handled at once; the fourth lane is 0 and unused.
+        using Lanes = float __attribute__((vector_size(16)));
+
+        // The momentum turned into the world's frame: v W^T, where W = O I O^T
+        // is the world inverse inertia of the orientation O and the body's
+        // inverse inertia I. Each element is the sum Matrix33's product and
+        // Vector3::Transform make, term by term in the same order (x0 y0 +
+        // x1 y1) + x2 y2, so every bit is theirs; the sums run down the
+        // columns, three at once, which needs only O's columns (I's and O's
+        // elements are each taken as one factor for a whole column).
+        Vector3 TurnedIntoWorld(const Matrix33& orientation, const Matrix33& inverseInertia, const Vector3& momentum)
+        {
+            const auto& o = orientation.m_Elements;
+            const auto& inertia = inverseInertia.m_Elements;
+            const Lanes oColumns[3] = {Lanes{o[0][0], o[1][0], o[2][0], 0.0f}, Lanes{o[0][1], o[1][1], o[2][1], 0.0f},
+                                       Lanes{o[0][2], o[1][2], o[2][2], 0.0f}};
+            // The columns of A = O I: A[i][k] = O[i][0] I[0][k] + O[i][1] I[1][k] + O[i][2] I[2][k].
+            Lanes a[3];
+            for (int k = 0; k < 3; ++k)
+            {
+                a[k] = oColumns[0] * inertia[0][k] + oColumns[1] * inertia[1][k] + oColumns[2] * inertia[2][k];
+            }
+            // The columns of W = A O^T: W[i][j] = A[i][0] O[j][0] + A[i][1] O[j][1] + A[i][2] O[j][2].
+            Lanes w[3];
+            for (int j = 0; j < 3; ++j)
+            {
+                w[j] = a[0] * o[j][0] + a[1] * o[j][1] + a[2] * o[j][2];
+            }
+            // (v W^T)[i] = v.x W[i][0] + v.y W[i][1] + v.z W[i][2].
+            const Lanes turned = w[0] * momentum.x + w[1] * momentum.y + w[2] * momentum.z;
+            return Vector3(turned[0], turned[1], turned[2]);
+        }
+    }
+
     IRigidBody::IRigidBody(Entity* owner, const IRigidBodyDefinition* definition)
         : m_pOwnerEntity(owner)
         , m_pDefinition(definition)
@@ -83,17 +119,18 @@ namespace Kvar
         {
             return;
         }
-        GalaxyBasis& basis = modification->GetModifiableBasis();
+        Integrate(dt, mass, modification->GetModifiableBasis());
+    }
+
+    void IRigidBody::Integrate(float dt, float mass, GalaxyBasis& basis)
+    {
         m_LinearMomentum += m_Force * dt;
         m_LinearVelocity = m_LinearMomentum / mass;
         basis.m_Position += m_LinearVelocity * dt;
 
-        const Matrix33 worldInverseInertia =
-            basis.m_Orientation * m_InertiaTensorInverse * Matrix33::Transpose(basis.m_Orientation);
         m_AngularMomentum += m_Torque * dt;
-        m_AngularVelocity = m_AngularMomentum;
         // Column vector product: the world tensor times the momentum.
-        m_AngularVelocity.Transform(Matrix33::Transpose(worldInverseInertia));
+        m_AngularVelocity = TurnedIntoWorld(basis.m_Orientation, m_InertiaTensorInverse, m_AngularMomentum);
 
         const Vector3 turn = m_AngularVelocity * dt;
         const float angle = turn.GetLength();
@@ -104,33 +141,50 @@ namespace Kvar
         }
     }
 
-    void IRigidBody::ClearForces()
-    {
-        m_Force = Vector3();
-        m_Torque = Vector3();
-    }
-
     bool IRigidBody::StaysAtRest(const Matrix33& orientation, float mass, float dt) const
     {
         // The world inverse inertia's diagonal then holds a positive term
         // (an entry of at least 0.5 squared times at least 1e-30), so each
         // component of the turned zero momentum sums a +0 with ±0s: +0.
-        // Every test is made (no early exit): a body at rest passes them all.
+        // Every test is made (no early exit): a body at rest passes them
+        // all. The tests compare the floats' bits, which order the magnitudes
+        // of floats as the floats do; a NaN's bits lie above every bound
+        // tested from above, so a NaN passes no "at most" test and fails.
+        constexpr uint32_t MAGNITUDE = 0x7fffffffu;
+        constexpr uint32_t HALF = std::bit_cast<uint32_t>(0.5f);
+        constexpr uint32_t TWO = std::bit_cast<uint32_t>(2.0f);
+        constexpr uint32_t LEAST_DIAGONAL = std::bit_cast<uint32_t>(1e-30f);
+        constexpr uint32_t MOST_DIAGONAL = std::bit_cast<uint32_t>(1e30f);
         const auto& inertia = m_InertiaTensorInverse.m_Elements;
         const auto& rows = orientation.m_Elements;
         bool stays = mass > 0.0f && std::isfinite(mass) && dt > 0.0f && std::isfinite(dt);
-        stays &= (inertia[0][1] == 0.0f) & (inertia[0][2] == 0.0f) & (inertia[1][0] == 0.0f) &
-                 (inertia[1][2] == 0.0f) & (inertia[2][0] == 0.0f) & (inertia[2][1] == 0.0f);
+        // Off the diagonal: +0 or -0. On it: a positive float in [1e-30,
+        // 1e30] (the sign bit would put its bits above the bound).
+        uint32_t offDiagonal = 0;
+        bool diagonals = true;
+        // Each row's largest magnitude at least a half, the largest of all at most 2.
+        bool rowsBounded = true;
+        uint32_t largestOfAll = 0;
         for (int r = 0; r < 3; ++r)
         {
-            const float diagonal = inertia[r][r];
-            const float x = std::abs(rows[r][0]);
-            const float y = std::abs(rows[r][1]);
-            const float z = std::abs(rows[r][2]);
-            stays &= (diagonal >= 1e-30f) & (diagonal <= 1e30f) & (x <= 2.0f) & (y <= 2.0f) & (z <= 2.0f) &
-                     ((x >= 0.5f) | (y >= 0.5f) | (z >= 0.5f));
+            uint32_t largest = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint32_t element = std::bit_cast<uint32_t>(inertia[r][c]);
+                if (c == r)
+                {
+                    diagonals &= (element - LEAST_DIAGONAL) <= (MOST_DIAGONAL - LEAST_DIAGONAL);
+                }
+                else
+                {
+                    offDiagonal |= element;
+                }
+                largest = std::max(largest, std::bit_cast<uint32_t>(rows[r][c]) & MAGNITUDE);
+            }
+            rowsBounded &= largest >= HALF;
+            largestOfAll = std::max(largestOfAll, largest);
         }
-        return stays;
+        return stays & ((offDiagonal & MAGNITUDE) == 0) & diagonals & rowsBounded & (largestOfAll <= TWO);
     }
 
     void IRigidBody::Load(Archive& archive)

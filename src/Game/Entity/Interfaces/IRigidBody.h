@@ -14,6 +14,7 @@ namespace Kvar
 {
     class Archive;
     class Entity;
+    class GalaxyBasis;
     class IRigidBodyDefinition;
     class PlayerMassFactors;
 
@@ -41,7 +42,13 @@ namespace Kvar
         // (the steering reads it for its forces before it integrates).
         void SetAngularVelocity(const Vector3& velocity, float mass);
         void Integrate(float dt, float mass);
-        void ClearForces();
+        // The same on the owner's basis, which the caller has at hand.
+        void Integrate(float dt, float mass, GalaxyBasis& basis);
+        void ClearForces()
+        {
+            m_Force = Vector3();
+            m_Torque = Vector3();
+        }
         // Momenta, velocities, force and torque all +0 (a -0 would come
         // back from a step as +0).
         bool IsStill() const

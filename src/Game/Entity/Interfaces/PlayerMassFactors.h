@@ -13,14 +13,12 @@
 // plain rule's answer.
 
 #include "Game/Entity/Entity.h"
-#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Galaxy/Galaxy.h"
 
 namespace Kvar
 {
-    class Galaxy;
-
     class PlayerMassFactors
     {
     public:
@@ -33,7 +31,8 @@ namespace Kvar
             {
                 return 1.0f;
             }
-            const Galaxy* galaxy = GalaxyOf(&entity);
+            // GalaxyOf, in place: asked for every unit of a pass.
+            const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
             if (!m_IsBound)
             {
                 m_pGalaxy = galaxy;

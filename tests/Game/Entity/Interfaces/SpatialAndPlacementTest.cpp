@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Kvar::Test
 {
@@ -188,6 +190,100 @@ namespace Kvar::Test
         ship.Integrate(0.1f);
         EXPECT_NEAR(ship.GetAngularVelocity().y, 1.0f, 1e-5f);
         EXPECT_NE(std::memcmp(&ship.basis.m_Orientation, &orientation, sizeof(Matrix33)), 0);
+        capture.ExpectNone();
+    }
+
+    // The step turns the angular momentum into the world's frame with the
+    // world inverse inertia O I O^T, summed term by term as Matrix33's
+    // product and Vector3::Transform sum it: every bit of the velocity is
+    // theirs, signed zeros included, for orientations with zeros of both
+    // signs and turned ones, and momenta with -0s, tiny and large values.
+    TEST(RigidBody, TheAngularVelocityIsTheMatrixProductsToTheBit)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        const float mass = 3.0f;
+        TestEntity& ship = world.Create(TestKind::Frigate | TestKind::RigidBody, mass);
+        Matrix33 turned = Matrix33::CreateRotationAxisAngle(Vector3(0.2f, -0.7f, 0.4f), 2.1f);
+        turned.Orthonormalize();
+        const Matrix33 orientations[] = {
+            Matrix33(),
+            Matrix33(-0.0f, 0.0f, 1.0f, 0.0f, -1.0f, -0.0f, 1.0f, -0.0f, 0.0f),
+            Matrix33::CreateOrientation(Vector3(0.3f, 0.1f, 0.9f), Vector3(0.0f, 1.0f, 0.0f)),
+            turned,
+        };
+        const Vector3 momenta[] = {
+            Vector3(-0.0f, 0.0f, -0.0f),
+            Vector3(0.75f, -0.0f, -2.5f),
+            Vector3(1e-20f, -3e5f, 7.0f),
+            Vector3(-0.125f, 0.333f, 1.0f / 3.0f),
+        };
+        const float inverse = 1.0f / mass;
+        const Matrix33 inertia(inverse, 0.0f, 0.0f, 0.0f, inverse, 0.0f, 0.0f, 0.0f, inverse);
+        for (const Matrix33& orientation : orientations)
+        {
+            for (const Vector3& momentum : momenta)
+            {
+                ship.basis.m_Orientation = orientation;
+                ship.ClearForces();
+                // A -0 torque over a zero step adds a -0: the momentum keeps
+                // its signed zeros, and nothing turns.
+                ship.GetTorque() = Vector3(-0.0f, -0.0f, -0.0f);
+                ship.SetAngularVelocity(momentum / mass);
+                ship.Integrate(0.0f);
+                Vector3 expected = ship.GetAngularMomentum();
+                ASSERT_EQ(std::signbit(expected.x), std::signbit(momentum.x));
+                expected.Transform(Matrix33::Transpose(orientation * inertia * Matrix33::Transpose(orientation)));
+                EXPECT_EQ(std::memcmp(&ship.GetAngularVelocity(), &expected, sizeof(Vector3)), 0)
+                    << momentum.x << " " << momentum.y << " " << momentum.z;
+            }
+        }
+        capture.ExpectNone();
+    }
+
+    // A still body stays at rest only for a finite positive mass and step
+    // and an orientation whose entries lie within 2 with one of each row at
+    // least a half (bounds included); a NaN or an infinity anywhere refuses.
+    TEST(RigidBody, AtRestOnlyWithinTheBounds)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        TestEntity& ship = world.Create(TestKind::Frigate | TestKind::RigidBody, 2.0f);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        struct Case
+        {
+            const char* name;
+            Matrix33 orientation;
+            float mass;
+            float dt;
+            bool stays;
+        };
+        const Case cases[] = {
+            {"identity", Matrix33(), 2.0f, 0.1f, true},
+            {"signed zeros", Matrix33(-0.0f, -1.0f, 0.0f, 0.0f, -0.0f, -1.0f, 1.0f, -0.0f, -0.0f), 2.0f, 0.1f, true},
+            {"entries at 2 and a half", Matrix33(2.0f, -2.0f, 0.5f, -0.5f, 0.0f, 0.0f, 0.1f, 0.5f, -2.0f), 2.0f, 0.1f,
+             true},
+            {"an entry past 2", Matrix33(2.0000002f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f), 2.0f, 0.1f, false},
+            {"a row under a half", Matrix33(1.0f, 0.0f, 0.0f, 0.49999997f, -0.49999997f, 0.4f, 0.0f, 0.0f, 1.0f), 2.0f,
+             0.1f, false},
+            {"a NaN", Matrix33(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, nan, 0.0f, 0.0f, 1.0f), 2.0f, 0.1f, false},
+            {"an infinity", Matrix33(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -inf, 0.0f, 1.0f), 2.0f, 0.1f, false},
+            {"no mass", Matrix33(), 0.0f, 0.1f, false},
+            {"a NaN mass", Matrix33(), nan, 0.1f, false},
+            {"an infinite mass", Matrix33(), inf, 0.1f, false},
+            {"no step", Matrix33(), 2.0f, 0.0f, false},
+            {"an infinite step", Matrix33(), 2.0f, inf, false},
+        };
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ(ship.StaysAtRest(c.orientation, c.mass, c.dt), c.stays) << c.name;
+        }
+        // The inverse inertia of a huge mass lies under 1e-30: the turned
+        // zero momentum could lose its sign, so the body is stepped.
+        TestEntity& heavy = world.Create(TestKind::Frigate | TestKind::RigidBody, 2e30f);
+        EXPECT_FALSE(heavy.StaysAtRest(Matrix33(), 2e30f, 0.1f));
+        EXPECT_TRUE(world.Create(TestKind::Frigate | TestKind::RigidBody, 1e29f).StaysAtRest(Matrix33(), 1e29f, 0.1f));
         capture.ExpectNone();
     }
 

@@ -327,6 +327,78 @@ namespace Kvar::SteeringTests
             EXPECT_FLOAT_EQ(second.GetLinearMomentum().z, 2.0f * (2.0f * 4.0f * DT));
         }
 
+        // Within a pass the constants' engine multipliers are looked up once
+        // (PhysicsPassReads): each unit still takes the game speed's only
+        // when it is no fighter and the safe zone's only at a safe well, for
+        // its own limit, so every unit of a pass thrusts to the bit as its
+        // twin stepped alone. The next pass sees the constants changed
+        // between the two.
+        TEST(SteeringTest, APassScalesEachUnitsLimitsAsAStepAloneDoes)
+        {
+            ReportCapture reports;
+            TestWorld world{3};
+            using Scalar = GameplayConstants::ShipScalar;
+            float* scalars = world.constants.shipScalars;
+            scalars[Scalar::LinearMaxSpeedGameSpeed] = -0.5f;
+            scalars[Scalar::LinearAccelerationGameSpeed] = 0.75f;
+            scalars[Scalar::LinearDecelerationGameSpeed] = -3.0f;
+            scalars[Scalar::LinearMaxSpeedWhileSafe] = 0.25f;
+            scalars[Scalar::LinearAccelerationWhileSafe] = -0.4f;
+            scalars[Scalar::LinearDecelerationWhileSafe] = 1.5f;
+            TestEntity& own = world.Create(Planet);
+            own.SetPlayerIndex(0, 0);
+            TestEntity& enemy = world.Create(Planet);
+            enemy.SetPlayerIndex(2, 0);
+            auto make = [&](unsigned kind, TestEntity& well) -> TestEntity& {
+                TestEntity& unit = world.Create(kind | RigidBody | ShipPhysics | Move, 2.0f);
+                unit.SetPlayerIndex(0, 0);
+                unit.SetParent(&well);
+                IShipPhysicsDefinition& d = unit.shipPhysicsDefinition;
+                d.maxSpeedLinear = 30.0f;
+                d.maxAccelerationLinear = 7.0f;
+                d.maxDecelerationLinear = 5.0f;
+                d.maxAccelerationAngular = 1.0f;
+                d.maxDecelerationAngular = 1.0f;
+                // Already moving along its way, so that the speed cap, the
+                // thrust and the braking all take part.
+                unit.SetArriveGoal(unit.basis.m_Position + Vector3(0.0f, 0.0f, 200.0f));
+                SteeringWorld::SetVelocity(unit, Vector3(0.0f, 0.0f, 28.0f));
+                return unit;
+            };
+            EntityList units;
+            std::vector<std::pair<TestEntity*, TestEntity*>> twins;
+            for (unsigned kind : {Fighter, Frigate})
+            {
+                for (TestEntity* well : {&own, &enemy, &own})
+                {
+                    TestEntity& unit = make(kind, *well);
+                    units.PushBack(&unit);
+                    twins.emplace_back(&unit, &make(kind, *well));
+                }
+            }
+            for (int pass = 0; pass < 3; ++pass)
+            {
+                SCOPED_TRACE(pass);
+                MotionPasses::RunDynamicsPass(units, DT);
+                for (auto [unit, twin] : twins)
+                {
+                    twin->IShipPhysics::Update(DT);
+                    EXPECT_EQ(std::memcmp(&unit->GetLinearMomentum(), &twin->GetLinearMomentum(), sizeof(Vector3)), 0);
+                    EXPECT_EQ(std::memcmp(&unit->basis.m_Orientation, &twin->basis.m_Orientation, sizeof(Matrix33)), 0);
+                    EXPECT_EQ(std::memcmp(&unit->basis.m_Position.m_SectorPosition, &twin->basis.m_Position.m_SectorPosition,
+                                          sizeof(Vector3)),
+                              0);
+                }
+                // The kinds and wells thrust differently: the test sees each multiplier.
+                EXPECT_NE(twins[0].first->GetLinearMomentum(), twins[1].first->GetLinearMomentum());
+                EXPECT_NE(twins[0].first->GetLinearMomentum(), twins[3].first->GetLinearMomentum());
+                EXPECT_NE(twins[3].first->GetLinearMomentum(), twins[4].first->GetLinearMomentum());
+                scalars[Scalar::LinearAccelerationGameSpeed] += 0.5f;
+                scalars[Scalar::LinearAccelerationWhileSafe] -= 0.25f;
+                scalars[Scalar::LinearMaxSpeedWhileSafe] += 1.0f;
+            }
+        }
+
         // The safe speeds hold for a unit of a normal player at a well of its
         // own, of nobody or of a friend, never at an enemy's. A fighter's
         // step asks once for both its limits and thrusts with the same
