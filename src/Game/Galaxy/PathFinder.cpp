@@ -388,7 +388,7 @@ namespace Kvar
                 node.memoFrame = m_MemoFrame;
                 node.memoFirstEdge = -1;
                 node.memoEdgeCount = 0;
-                node.estimateFrame = -1;
+                node.estimateFrame = 0;
             }
         };
         PathNode& start = sourceBody->GetPathNode();
@@ -636,15 +636,15 @@ namespace Kvar
         {
             m_HasMemo = true;
             m_MemoKey = key;
-            m_MemoFrame = ++s_MemoFrames;
+            m_MemoFrame = NextMemoFrame();
             m_Edges.clear();
             m_EstimateDestination = nullptr;
-            m_EstimateFrame = -1;
+            m_EstimateFrame = 0;
         }
-        if (m_EstimateFrame == -1 || destination != m_EstimateDestination)
+        if (m_EstimateFrame == 0 || destination != m_EstimateDestination)
         {
             m_EstimateDestination = destination;
-            m_EstimateFrame = ++s_MemoFrames;
+            m_EstimateFrame = NextMemoFrame();
         }
     }
 

@@ -344,15 +344,18 @@ namespace Kvar
         int m_UnchangedWorlds = 0;
         bool m_HasMemo = false;
         MemoKey m_MemoKey;
-        int m_MemoFrame = -1;
+        uint32_t m_MemoFrame = 0;
         const Entity* m_EstimateDestination = nullptr;
-        int m_EstimateFrame = -1;
+        uint32_t m_EstimateFrame = 0;
         std::vector<EdgeMemo> m_Edges;
         // The speeds of the last request inside the UnchangedWorld.
         bool m_HasSpeeds = false;
         const Entity* m_SpeedsPlayer = nullptr;
         const Entity* m_SpeedsTraveller = nullptr;
         TravelSpeeds m_Speeds;
-        static inline int s_MemoFrames = 0;
+        static inline uint32_t s_MemoFrames = 0;
+        // The next number of the count, never 0 (no memo): it wraps after
+        // four thousand million memos and destinations.
+        static uint32_t NextMemoFrame() { return ++s_MemoFrames != 0 ? s_MemoFrames : ++s_MemoFrames; }
     };
 }

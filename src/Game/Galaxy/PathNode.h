@@ -6,6 +6,8 @@
 
 #include "Engine/Math/Vector3.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
     class Entity;
@@ -66,11 +68,11 @@ namespace Kvar
         // body and, once the body was expanded under it, the steps from it
         // (memoEdgeCount from memoFirstEdge in the finder's list); the
         // estimate holds for the destination whose number estimateFrame
-        // carries.
-        int memoFrame = -1;
+        // carries (0: none).
+        uint32_t memoFrame = 0;
         int memoFirstEdge = -1;
         int memoEdgeCount = 0;
-        int estimateFrame = -1;
+        uint32_t estimateFrame = 0;
         float memoEstimate = 0.0f;
     };
 }
