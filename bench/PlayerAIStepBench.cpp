@@ -47,6 +47,23 @@
 // the statuses are written by loads and GetAllianceStatus as well as by
 // ChangeAlliance); weighing a step inline in the search (more
 // instructions).
+// Searches that share what they learn (PathFinder::UnchangedWorld, opened
+// by FindClosestOwnedPlanet and by an attack type's candidate checks, where
+// nothing a search reads changes between the searches): each body's
+// weighing data, each expanded body's steps with codes and weights, and the
+// estimates for one destination are kept and replayed. Of the 20,689
+// searches of the 21 ticks, 16,852 run inside one; the memo changes kind
+// 889 times. Callgrind over the 21 forced ticks (toggle above): 840.2 M
+// instructions before, 687.4 M after (-18 %), first-level data misses
+// 14.8 M before, 13.8 M after: FindClosestOwnedPlanet 191 M
+// -> 85 M, IsReachableFromOwnedPlanets 134 M -> 94 M (the other 3,837
+// searches, mostly the staging points' routes with the enemy and retreat
+// checks, 22 k instructions each, are left as they were: orders are given
+// between them). Time, old and new binaries alternated on core 5, seven runs
+// each, load 20 to 23 (noisy: one binary's runs spread from 7.5 to 11.7 ms):
+// median processor time of the ten steps 10.2 ms before, 7.8 ms after.
+// An UnchangedWorld around the five attack types together saved nothing
+// more (their candidates' searches barely meet), so each type keeps its own.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
