@@ -59,9 +59,13 @@
 // -> 85 M, IsReachableFromOwnedPlanets 134 M -> 94 M (the other 3,837
 // searches, mostly the staging points' routes with the enemy and retreat
 // checks, 22 k instructions each, are left as they were: orders are given
-// between them). Time, old and new binaries alternated on core 5, seven runs
-// each, load 20 to 23 (noisy: one binary's runs spread from 7.5 to 11.7 ms):
-// median processor time of the ten steps 10.2 ms before, 7.8 ms after.
+// between them). Time, old and new binaries alternated, processor time of
+// the ten steps: at a load of 20 to 23 (core 5, seven runs each, one
+// binary's runs spread from 7.5 to 11.7 ms) median 10.2 ms before, 7.8 ms
+// after; at a load of 13 to 14 (cores 5 and 6, sixteen runs each) median
+// 7.3 ms before, 6.8 ms after, fastest 6.7 and 6.1 ms. The instructions
+// saved were cheap ones (the search's data mostly sits in the first-level
+// cache), so the time falls by less than they do.
 // An UnchangedWorld around the five attack types together saved nothing
 // more (their candidates' searches barely meet), so each type keeps its own.
 
