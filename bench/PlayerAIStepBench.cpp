@@ -66,6 +66,9 @@
 // 7.3 ms before, 6.8 ms after, fastest 6.7 and 6.1 ms. The instructions
 // saved were cheap ones (the search's data mostly sits in the first-level
 // cache), so the time falls by less than they do.
+// The weighing (PathStepCost, PathTravelTime, PathDistance) and the step's
+// handling forced inline into the search, calls left only where a step is
+// not passed over: 678.6 M instructions (-19 % from the 840.2 M).
 // An UnchangedWorld around the five attack types together saved nothing
 // more (their candidates' searches barely meet), so each type keeps its own.
 

@@ -93,9 +93,13 @@ namespace Kvar
 
         // connectionOf() answers from's first connection whose other end is
         // to; it is asked only when the bodies are apart. Speeds are at least 1.
+        // Inlined, like the weighing below, into the search's few callers:
+        // a call per step costs more than the weighing.
         template <class ConnectionOf>
-        float PathTravelTime(float distance, const PathEnd& from, const PathEnd& to,
-                             const PathFinder::TravelSpeeds& speeds, ConnectionOf connectionOf)
+        __attribute__((always_inline)) inline float PathTravelTime(float distance, const PathEnd& from,
+                                                                   const PathEnd& to,
+                                                                   const PathFinder::TravelSpeeds& speeds,
+                                                                   ConnectionOf connectionOf)
         {
             if (!(distance > 0.0f))
             {
@@ -130,8 +134,9 @@ namespace Kvar
         // records (what the search took of the bodies when it met them);
         // connectionOf() answers from's first connection to to.
         template <class Body, class ConnectionOf>
-        float PathStepCost(const Body& from, const Body& to, int costType, float hopCost,
-                           const PathFinder::TravelSpeeds& speeds, ConnectionOf connectionOf)
+        __attribute__((always_inline)) inline float PathStepCost(const Body& from, const Body& to, int costType,
+                                                                 float hopCost, const PathFinder::TravelSpeeds& speeds,
+                                                                 ConnectionOf connectionOf)
         {
             if (&from == &to)
             {
