@@ -47,6 +47,30 @@
 // the statuses are written by loads and GetAllianceStatus as well as by
 // ChangeAlliance); weighing a step inline in the search (more
 // instructions).
+// Searches that share what they learn (PathFinder::UnchangedWorld, opened
+// by FindClosestOwnedPlanet and by an attack type's candidate checks, where
+// nothing a search reads changes between the searches): each body's
+// weighing data, each expanded body's steps with codes and weights, and the
+// estimates for one destination are kept and replayed. Of the 20,689
+// searches of the 21 ticks, 16,852 run inside one; the memo changes kind
+// 889 times. Callgrind over the 21 forced ticks (toggle above): 840.2 M
+// instructions before, 687.4 M after (-18 %), first-level data misses
+// 14.8 M before, 13.8 M after: FindClosestOwnedPlanet 191 M
+// -> 85 M, IsReachableFromOwnedPlanets 134 M -> 94 M (the other 3,837
+// searches, mostly the staging points' routes with the enemy and retreat
+// checks, 22 k instructions each, are left as they were: orders are given
+// between them). Time, old and new binaries alternated, processor time of
+// the ten steps: at a load of 20 to 23 (core 5, seven runs each, one
+// binary's runs spread from 7.5 to 11.7 ms) median 10.2 ms before, 7.8 ms
+// after; at a load of 13 to 14 (cores 5 and 6, sixteen runs each) median
+// 7.3 ms before, 6.8 ms after, fastest 6.7 and 6.1 ms. The instructions
+// saved were cheap ones (the search's data mostly sits in the first-level
+// cache), so the time falls by less than they do.
+// The weighing (PathStepCost, PathTravelTime, PathDistance) and the step's
+// handling forced inline into the search, calls left only where a step is
+// not passed over: 678.6 M instructions (-19 % from the 840.2 M).
+// An UnchangedWorld around the five attack types together saved nothing
+// more (their candidates' searches barely meet), so each type keeps its own.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"

@@ -23,6 +23,8 @@
 #include "Game/Entity/Support/AutoAttackRange.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/PathFinder.h"
 #include "Game/Player/HasPlayerSide.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
@@ -35,6 +37,13 @@ namespace Kvar
 {
     namespace
     {
+        // The galaxy's route finder, NULL without a galaxy.
+        PathFinder* RouteFinderOf(const Entity* playerEntity)
+        {
+            Galaxy* galaxy = playerEntity != nullptr ? GalaxyOf(playerEntity) : nullptr;
+            return galaxy != nullptr ? &galaxy->GetPathFinder() : nullptr;
+        }
+
         // What the player knows of the body the target sits at (the target
         // itself for an orbit body); NULL for none.
         const PlayerOrbitBodyInfo* AttackKnowledgeOf(const Entity& target, int playerIndex)
@@ -152,6 +161,10 @@ namespace Kvar
             break;
         }
         case AIAttackType::DefendPlanet:
+        {
+            // The checks change nothing a route search reads: the
+            // reachability searches share what they learn.
+            const PathFinder::UnchangedWorld unchanged(RouteFinderOf(m_pOwner));
             for (Entity* planet : player->GetOwnedPlanets())
             {
                 if (IsValidAttackTarget(*m_pOwner, planet, type))
@@ -160,6 +173,7 @@ namespace Kvar
                 }
             }
             return;
+        }
         case AIAttackType::ClearOrbit:
             player->FindPlanetsNearOwnedPlanets(candidates, IsPlanetClearable(playerIndex), true);
             for (Entity* planet : player->GetOwnedPlanets())
@@ -177,11 +191,14 @@ namespace Kvar
             VerifyText(false, u"false");
             return;
         }
-        for (Entity* candidate : candidates)
         {
-            if (IsValidAttackTarget(*m_pOwner, candidate, type))
+            const PathFinder::UnchangedWorld unchanged(RouteFinderOf(m_pOwner));
+            for (Entity* candidate : candidates)
             {
-                out.PushBack(candidate);
+                if (IsValidAttackTarget(*m_pOwner, candidate, type))
+                {
+                    out.PushBack(candidate);
+                }
             }
         }
         missions.FinishAttackMissionsNotTargeting(type, candidates);

@@ -18,6 +18,7 @@
 #include "Game/Research/ResearchBoolModifierType.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Kvar
@@ -78,7 +79,7 @@ namespace Kvar
 
         // GalaxyPosition::GetVectorTo's length, with the absolute
         // coordinates the search took of each body.
-        float PathDistance(const PathNode& from, const PathNode& to)
+        __attribute__((always_inline)) inline float PathDistance(const PathNode& from, const PathNode& to)
         {
             const GalaxyPosition& a = *from.position;
             const GalaxyPosition& b = *to.position;
@@ -92,9 +93,13 @@ namespace Kvar
 
         // connectionOf() answers from's first connection whose other end is
         // to; it is asked only when the bodies are apart. Speeds are at least 1.
+        // Inlined, like the weighing below, into the search's few callers:
+        // a call per step costs more than the weighing.
         template <class ConnectionOf>
-        float PathTravelTime(float distance, const PathEnd& from, const PathEnd& to,
-                             const PathFinder::TravelSpeeds& speeds, ConnectionOf connectionOf)
+        __attribute__((always_inline)) inline float PathTravelTime(float distance, const PathEnd& from,
+                                                                   const PathEnd& to,
+                                                                   const PathFinder::TravelSpeeds& speeds,
+                                                                   ConnectionOf connectionOf)
         {
             if (!(distance > 0.0f))
             {
@@ -129,8 +134,9 @@ namespace Kvar
         // records (what the search took of the bodies when it met them);
         // connectionOf() answers from's first connection to to.
         template <class Body, class ConnectionOf>
-        float PathStepCost(const Body& from, const Body& to, int costType, float hopCost,
-                           const PathFinder::TravelSpeeds& speeds, ConnectionOf connectionOf)
+        __attribute__((always_inline)) inline float PathStepCost(const Body& from, const Body& to, int costType,
+                                                                 float hopCost, const PathFinder::TravelSpeeds& speeds,
+                                                                 ConnectionOf connectionOf)
         {
             if (&from == &to)
             {
@@ -481,7 +487,8 @@ namespace Kvar
         {
             return PathFindResult::Failed;
         }
-        const TravelSpeeds speeds = GetTravelSpeeds(params);
+        const bool isMemo = m_UnchangedWorlds > 0;
+        const TravelSpeeds speeds = isMemo ? GetUnchangedTravelSpeeds(params) : GetTravelSpeeds(params);
         const IPlayer* player = PathPlayerOf(params);
         const int costType = params.requestKind;
         int result = PathFindResult::Failed;
@@ -493,10 +500,32 @@ namespace Kvar
         {
             VerifyTravelSpeeds(speeds);
         }
+        if (isMemo)
+        {
+            UseMemoFor(params, player, speeds, destination);
+        }
+        // Under a memo, a body met by an earlier search of it keeps what
+        // MeetBody took (the same bits) and only starts this search afresh.
+        const auto meet = [this, isMemo](PathNode& node, Entity& body, const IOrbitBody* orbitBody)
+        {
+            if (isMemo && node.memoFrame == m_MemoFrame)
+            {
+                node.Reset(&body, m_CheckFrame);
+                return;
+            }
+            MeetBody(node, body, orbitBody, m_CheckFrame);
+            if (isMemo)
+            {
+                node.memoFrame = m_MemoFrame;
+                node.memoFirstEdge = -1;
+                node.memoEdgeCount = 0;
+                node.estimateFrame = 0;
+            }
+        };
         PathNode& start = sourceBody->GetPathNode();
         PathNode& end = destinationBody->GetPathNode();
-        MeetNode(end, *destination, m_CheckFrame);
-        MeetNode(start, *source, m_CheckFrame);
+        meet(end, *destination, destinationBody);
+        meet(start, *source, sourceBody);
         // The estimate of a body weighs the destination's first connection
         // to it: the destination's ends, in its order, are met now and keep
         // it (the first of an end listed twice), so no estimate looks it up.
@@ -512,7 +541,7 @@ namespace Kvar
                 PathNode& linked = linkedBody->GetPathNode();
                 if (linked.checkFrame != m_CheckFrame)
                 {
-                    MeetNode(linked, *link.other, m_CheckFrame);
+                    meet(linked, *link.other, linkedBody);
                 }
                 if (!linked.hasDestinationLink)
                 {
@@ -522,12 +551,25 @@ namespace Kvar
             }
         }
         BeginStepChecks(params, player);
-        const auto estimateOf = [&end, costType, &speeds](PathNode& node)
+        const auto estimateOf = [this, &end, costType, &speeds, isMemo](PathNode& node)
         {
+            const auto weigh = [&]()
+            {
+                return PathStepCost(end, node, costType, 0.0f, speeds,
+                                    [&node]() -> const Entity* { return node.destinationLink; });
+            };
+            if (isMemo)
+            {
+                if (node.estimateFrame != m_EstimateFrame)
+                {
+                    node.memoEstimate = weigh();
+                    node.estimateFrame = m_EstimateFrame;
+                }
+                return node.memoEstimate;
+            }
             if (!node.hasEstimate)
             {
-                node.estimate = PathStepCost(end, node, costType, 0.0f, speeds,
-                                             [&node]() -> const Entity* { return node.destinationLink; });
+                node.estimate = weigh();
                 node.hasEstimate = true;
             }
             return node.estimate;
@@ -559,39 +601,49 @@ namespace Kvar
                 }
                 return PathFindResult::Success;
             }
-            const StepFrom from = GetStepFrom(params, player, currentEntity);
-            ForEachNeighbour(params, player, currentEntity, [&](const Neighbour& next) {
-                PathNode& child = next.orbitBody->GetPathNode();
-                if (child.checkFrame != m_CheckFrame)
-                {
-                    MeetBody(child, *next.body, next.orbitBody, m_CheckFrame);
-                }
-                const int code = from.isEveryStepAllowed
-                                     ? int(PathFindResult::Success)
-                                     : CheckStep(params, player, from, currentEntity, next, child.isStar, *destination);
+            // Whether the step to child is passed over before it is weighed:
+            // refused (its code kept), or no step costs less than nothing
+            // (lengths and times over speeds of at least 1, never NaN for
+            // finite positions and radii), so a body already reached at no
+            // more than the current cost keeps its way whatever the step
+            // weighs. Not weighing it spares about half of the weighing: the
+            // body the search came from is always one. Asked in the loops,
+            // so that most steps call nothing.
+            const auto isPassedOver = [&result, current](const PathNode& child, int code)
+            {
                 if (code != PathFindResult::Success)
                 {
                     result = std::max(result, code);
-                    return;
+                    return true;
                 }
+                return (child.isOpen || child.isClosed) && current->g >= child.g;
+            };
+            // A step not passed over; memo (when given) keeps the weight
+            // once weighed.
+            const auto step = [&](const Neighbour& next, PathNode& child, EdgeMemo* memo) __attribute__((always_inline))
+            {
                 const bool isKnown = child.isOpen || child.isClosed;
-                // No step costs less than nothing (lengths and times over
-                // speeds of at least 1, never NaN for finite positions and
-                // radii), so a body already reached at no more than the
-                // current cost keeps its way whatever the step weighs. Not
-                // weighing it spares about half of the weighing: the body
-                // the search came from is always one.
-                if (isKnown && current->g >= child.g)
+                float weight = 0.0f;
+                if (memo != nullptr && memo->isWeighed)
                 {
-                    return;
+                    weight = memo->weight;
                 }
-                const float g = current->g + PathStepCost(child, *current, costType, 1.0f, speeds,
-                                                          [&next, &currentEntity]() -> const Entity* {
-                                                              return next.isBackKnown
-                                                                         ? next.back
-                                                                         : next.body->GetIOrbitBodyPtr()
-                                                                               ->GetConnectionTo(&currentEntity);
-                                                          });
+                else
+                {
+                    weight = PathStepCost(child, *current, costType, 1.0f, speeds,
+                                          [&next, &currentEntity]() -> const Entity* {
+                                              return next.isBackKnown
+                                                         ? next.back
+                                                         : next.body->GetIOrbitBodyPtr()->GetConnectionTo(
+                                                               &currentEntity);
+                                          });
+                    if (memo != nullptr)
+                    {
+                        memo->weight = weight;
+                        memo->isWeighed = true;
+                    }
+                }
+                const float g = current->g + weight;
                 if (isKnown && g >= child.g)
                 {
                     return;
@@ -610,9 +662,121 @@ namespace Kvar
                     m_OpenNodes.Push(&child);
                     child.isOpen = true;
                 }
+            };
+            // A body expanded before under the memo: its steps as they were
+            // found then, in the same order, with their codes.
+            if (isMemo && current->memoFirstEdge >= 0)
+            {
+                const int last = current->memoFirstEdge + current->memoEdgeCount;
+                for (int e = current->memoFirstEdge; e < last; ++e)
+                {
+                    EdgeMemo& memo = m_Edges[size_t(e)];
+                    PathNode& child = memo.next.orbitBody->GetPathNode();
+                    if (child.checkFrame != m_CheckFrame)
+                    {
+                        meet(child, *memo.next.body, memo.next.orbitBody);
+                    }
+                    if (!isPassedOver(child, memo.code))
+                    {
+                        step(memo.next, child, &memo);
+                    }
+                }
+                continue;
+            }
+            const StepFrom from = GetStepFrom(params, player, currentEntity);
+            const int firstEdge = int(m_Edges.size());
+            ForEachNeighbour(params, player, currentEntity, [&](const Neighbour& next) {
+                PathNode& child = next.orbitBody->GetPathNode();
+                if (child.checkFrame != m_CheckFrame)
+                {
+                    meet(child, *next.body, next.orbitBody);
+                }
+                const int code = from.isEveryStepAllowed
+                                     ? int(PathFindResult::Success)
+                                     : CheckStep(params, player, from, currentEntity, next, child.isStar, *destination);
+                if (isMemo)
+                {
+                    m_Edges.push_back({next, code, 0.0f, false});
+                }
+                if (!isPassedOver(child, code))
+                {
+                    step(next, child, isMemo ? &m_Edges.back() : nullptr);
+                }
             });
+            if (isMemo)
+            {
+                current->memoFirstEdge = firstEdge;
+                current->memoEdgeCount = int(m_Edges.size()) - firstEdge;
+            }
         }
         return result;
+    }
+
+    void PathFinder::BeginUnchangedWorld()
+    {
+        if (m_UnchangedWorlds++ == 0)
+        {
+            m_HasMemo = false;
+            m_HasSpeeds = false;
+        }
+    }
+
+    void PathFinder::EndUnchangedWorld()
+    {
+        if (VerifyText(m_UnchangedWorlds > 0, u"m_UnchangedWorlds > 0") && --m_UnchangedWorlds == 0)
+        {
+            m_HasMemo = false;
+            m_HasSpeeds = false;
+            m_Edges.clear();
+        }
+    }
+
+    PathFinder::TravelSpeeds PathFinder::GetUnchangedTravelSpeeds(const PathFinderParams& params)
+    {
+        const Entity* player = params.GetPlayer();
+        if (!m_HasSpeeds || m_SpeedsPlayer != player || m_SpeedsTraveller != params.traveller)
+        {
+            m_Speeds = GetTravelSpeeds(params);
+            m_SpeedsPlayer = player;
+            m_SpeedsTraveller = params.traveller;
+            m_HasSpeeds = true;
+        }
+        return m_Speeds;
+    }
+
+    void PathFinder::UseMemoFor(const PathFinderParams& params, const IPlayer* player, const TravelSpeeds& speeds,
+                                const Entity* destination)
+    {
+        MemoKey key;
+        key.player = player != nullptr ? player->GetEntity() : nullptr;
+        key.destination =
+            params.failIfEnemyPlanetFound || params.failIfAssemblyStateRetreatPlanetFound ? destination : nullptr;
+        key.requestKind = params.requestKind;
+        key.speedBits[0] = std::bit_cast<uint32_t>(speeds.subSpaceSpeed);
+        key.speedBits[1] = std::bit_cast<uint32_t>(speeds.phaseGateSpeed);
+        key.speedBits[2] = std::bit_cast<uint32_t>(speeds.phaseLaneSpeed);
+        key.speedBits[3] = std::bit_cast<uint32_t>(speeds.betweenSystemSpeed);
+        key.usePhaseGates = params.usePhaseGates;
+        key.useTravelledWormHoles = params.useTravelledWormHoles;
+        key.failIfUnexplored = params.failIfUnexplored;
+        key.failIfStarTravelResearchNeeded = params.failIfStarTravelResearchNeeded;
+        key.failIfEnemyPlanetFound = params.failIfEnemyPlanetFound;
+        key.failIfAssemblyStateRetreatPlanetFound = params.failIfAssemblyStateRetreatPlanetFound;
+        key.failIfTradePortNotFound = params.failIfTradePortNotFound;
+        if (!m_HasMemo || !(key == m_MemoKey))
+        {
+            m_HasMemo = true;
+            m_MemoKey = key;
+            m_MemoFrame = NextMemoFrame();
+            m_Edges.clear();
+            m_EstimateDestination = nullptr;
+            m_EstimateFrame = 0;
+        }
+        if (m_EstimateFrame == 0 || destination != m_EstimateDestination)
+        {
+            m_EstimateDestination = destination;
+            m_EstimateFrame = NextMemoFrame();
+        }
     }
 
     template <class Visit>

@@ -87,6 +87,20 @@
 // alike. PathFinderTest keeps the search that weighs every step, from the
 // bodies, as the reference on random galaxies, the enemy check included.
 //
+// A caller that asks many routes without changing the world in between
+// (the computer player's closest owned planet to a target, its attack
+// targets' reachability) opens an UnchangedWorld: its searches of one kind
+// (MemoKey) keep, in the bodies' records and the finder's list of steps,
+// what MeetNode took of each body, each expanded body's steps in neighbour
+// order with their codes and, once weighed, their weights, and for one
+// destination the estimates; a later search replays a body's steps instead
+// of walking its neighbours and checking them. The same steps, codes and
+// weights in the same order give the same heap moves, so the routes and
+// codes are those of searches without it (PathFinderTest runs the random
+// galaxies' searches inside one as well). A search of another kind starts
+// a new memo; the outermost scope's end drops it, so the next one sees
+// every change made in between.
+//
 // BinaryHeap's whole-order check runs in the test builds only (NDEBUG leaves
 // it out). The test world's FindPath is the route finder's unless a test
 // scripts it for a caller's reaction to a code (pathResult/pathRoute while it
@@ -180,6 +194,43 @@ namespace Kvar
         void ResizeOpenNodes();
         int GetOpenNodeCapacity() const { return m_OpenNodes.GetCapacity(); }
 
+        // While one lives, its caller asks for routes without changing
+        // anything a search reads in between (bodies, connections, the
+        // players' knowledge, research, gates, alliances, missions): the
+        // searches that ask the same kind of route (player, speeds, request
+        // options, and the destination when the enemy or retreat check is
+        // made) share what they learnt of the bodies, the steps from each
+        // body with their codes and weights, and, for one destination, the
+        // estimates. The answers are those of searches without it, bit for
+        // bit; nothing is kept once the outermost one ends.
+        // A NULL finder (no galaxy) makes it do nothing.
+        class UnchangedWorld
+        {
+        public:
+            explicit UnchangedWorld(PathFinder* finder) : m_Finder(finder)
+            {
+                if (m_Finder != nullptr)
+                {
+                    m_Finder->BeginUnchangedWorld();
+                }
+            }
+            ~UnchangedWorld()
+            {
+                if (m_Finder != nullptr)
+                {
+                    m_Finder->EndUnchangedWorld();
+                }
+            }
+            UnchangedWorld(const UnchangedWorld&) = delete;
+            UnchangedWorld& operator=(const UnchangedWorld&) = delete;
+
+        private:
+            PathFinder* m_Finder;
+        };
+        void BeginUnchangedWorld();
+        void EndUnchangedWorld();
+        bool IsWorldUnchanged() const { return m_UnchangedWorlds > 0; }
+
         void SetUpdating(bool isUpdating)
         {
             m_IsUpdating = isUpdating;
@@ -214,6 +265,41 @@ namespace Kvar
 
         // ResizeOpenNodes' open storage alone; the galaxy's body count.
         int GrowOpenNodes();
+        // What makes two searches' steps, codes and weights the same.
+        struct MemoKey
+        {
+            const Entity* player = nullptr;
+            // Only when a check looks at the destination.
+            const Entity* destination = nullptr;
+            int requestKind = 0;
+            uint32_t speedBits[4] = {};
+            bool usePhaseGates = false;
+            bool useTravelledWormHoles = false;
+            bool failIfUnexplored = false;
+            bool failIfStarTravelResearchNeeded = false;
+            bool failIfEnemyPlanetFound = false;
+            bool failIfAssemblyStateRetreatPlanetFound = false;
+            bool failIfTradePortNotFound = false;
+            bool operator==(const MemoKey&) const = default;
+        };
+        // A step from an expanded body as its first expansion under the
+        // memo found it: the code of its checks and, once weighed, its weight.
+        struct EdgeMemo
+        {
+            Neighbour next;
+            int code = 0;
+            float weight = 0.0f;
+            bool isWeighed = false;
+        };
+        // Inside an UnchangedWorld: the memo for the request (a new one when
+        // the key changed) and the estimates' number for its destination.
+        void UseMemoFor(const PathFinderParams& params, const IPlayer* player, const TravelSpeeds& speeds,
+                        const Entity* destination);
+
+        // GetTravelSpeeds inside an UnchangedWorld: the same player and
+        // traveller as the last request there have the same speeds.
+        TravelSpeeds GetUnchangedTravelSpeeds(const PathFinderParams& params);
+
         // MeetNode with the body's orbit body already at hand.
         static void MeetBody(PathNode& node, Entity& body, const IOrbitBody* orbitBody, int frame);
         // FindPath with the route, its length or both (either may be NULL).
@@ -312,5 +398,24 @@ namespace Kvar
         bool m_CanTravelBetweenStars = false;
         // The request's player's index, -1 without one; set with it.
         int m_PlayerIndex = -1;
+        // The UnchangedWorld scopes open, the key and numbers of the memo in
+        // use (numbers from one process-wide count, so no record of another
+        // finder or an earlier memo matches), its steps.
+        int m_UnchangedWorlds = 0;
+        bool m_HasMemo = false;
+        MemoKey m_MemoKey;
+        uint32_t m_MemoFrame = 0;
+        const Entity* m_EstimateDestination = nullptr;
+        uint32_t m_EstimateFrame = 0;
+        std::vector<EdgeMemo> m_Edges;
+        // The speeds of the last request inside the UnchangedWorld.
+        bool m_HasSpeeds = false;
+        const Entity* m_SpeedsPlayer = nullptr;
+        const Entity* m_SpeedsTraveller = nullptr;
+        TravelSpeeds m_Speeds;
+        static inline uint32_t s_MemoFrames = 0;
+        // The next number of the count, never 0 (no memo): it wraps after
+        // four thousand million memos and destinations.
+        static uint32_t NextMemoFrame() { return ++s_MemoFrames != 0 ? s_MemoFrames : ++s_MemoFrames; }
     };
 }

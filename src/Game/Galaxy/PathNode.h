@@ -6,6 +6,8 @@
 
 #include "Engine/Math/Vector3.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
     class Entity;
@@ -59,5 +61,18 @@ namespace Kvar
         // end listed twice).
         bool hasDestinationLink = false;
         const Entity* destinationLink = nullptr;
+
+        // Kept across the searches of one PathFinder::UnchangedWorld that
+        // ask the same kind of route (Reset leaves them alone): the memo
+        // whose number memoFrame carries holds what MeetNode took of the
+        // body and, once the body was expanded under it, the steps from it
+        // (memoEdgeCount from memoFirstEdge in the finder's list); the
+        // estimate holds for the destination whose number estimateFrame
+        // carries (0: none).
+        uint32_t memoFrame = 0;
+        int memoFirstEdge = -1;
+        int memoEdgeCount = 0;
+        uint32_t estimateFrame = 0;
+        float memoEstimate = 0.0f;
     };
 }

@@ -447,6 +447,9 @@ namespace Kvar
         Entity* closest = nullptr;
         int shortest = NO_ROUTE_STEPS;
         int steps = 0;
+        // One destination, one kind of route, nothing changed in between:
+        // the searches share steps, weights and estimates.
+        const PathFinder::UnchangedWorld unchanged(&galaxy->GetPathFinder());
         for (Entity* planet : m_pPlayer->GetOwnedPlanets())
         {
             if (planet == targetBody)

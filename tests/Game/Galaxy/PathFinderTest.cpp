@@ -24,6 +24,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Kvar::Test
@@ -293,6 +294,7 @@ namespace Kvar::Test
                 }
             }
             int found = 0;
+            std::map<std::tuple<const Entity*, const Entity*, int, bool>, std::pair<int, std::vector<int>>> answers;
             for (TestEntity* from : bodies)
             {
                 for (TestEntity* to : bodies)
@@ -308,6 +310,37 @@ namespace Kvar::Test
                                                                 << " kind " << kind << " avoiding " << avoidEnemies;
                             found += expected.first == PathFindResult::Success && expected.second.size() > 1 ? 1 : 0;
                             refusedForEnemies += expected.first == PathFindResult::EnemyPlanetFound ? 1 : 0;
+                            answers[{from, to, kind, avoidEnemies}] = expected;
+                        }
+                    }
+                }
+            }
+            // Inside one unchanged world the searches of one kind share what
+            // they learn: one destination from every source (its estimates
+            // and, avoiding enemies, the codes that look at it), then every
+            // destination from one source (the steps and their weights
+            // alone), with the kind changing between the runs.
+            {
+                const PathFinder::UnchangedWorld unchanged(&w.world.GetPathFinder());
+                for (const int kind : {2, 0, 1, 2})
+                {
+                    for (const bool avoidEnemies : {false, true})
+                    {
+                        for (const bool isDestinationFirst : {true, false})
+                        {
+                            for (TestEntity* outer : bodies)
+                            {
+                                for (TestEntity* inner : bodies)
+                                {
+                                    TestEntity* from = isDestinationFirst ? inner : outer;
+                                    TestEntity* to = isDestinationFirst ? outer : inner;
+                                    PathFinderParams params = w.Request(*from, *to, 0, kind);
+                                    params.failIfEnemyPlanetFound = avoidEnemies;
+                                    EXPECT_EQ(w.Find(params), (answers[{from, to, kind, avoidEnemies}]))
+                                        << "unchanged world: " << from->GetEntityID() << "->" << to->GetEntityID()
+                                        << " kind " << kind << " avoiding " << avoidEnemies;
+                                }
+                            }
                         }
                     }
                 }
@@ -441,6 +474,63 @@ namespace Kvar::Test
         w.world.Player(0).enemies.clear();
         params.retryWithoutEnemyCheck = false;
         EXPECT_EQ(w.Find(params).first, 0);
+        w.reports.ExpectNone();
+    }
+
+    // What the searches of an unchanged world keep holds only there: the
+    // refusal of an enemy planet on the way is no refusal of that planet as
+    // the destination, and once the world ends, forces gone and a body
+    // explored since are seen by the next one.
+    TEST(PathFinder, AnUnchangedWorldAnswersAsAloneAndTheNextSeesTheChanges)
+    {
+        RouteFinderWorld w;
+        TestEntity& home = w.Planet(0.0f);
+        TestEntity& held = w.Planet(1000.0f, 3000.0f);
+        TestEntity& beyond = w.Planet(2000.0f);
+        TestEntity& near = w.Planet(700.0f, 300.0f);
+        TestEntity& far = w.Planet(1300.0f, 300.0f);
+        AddExploredRoute(w.world, 0, {&home, &held, &beyond});
+        // Neither end of the shortcut's middle step is explored yet.
+        AddPlanetConnection(w.world, home, near, PlanetConnectionType::PhaseLane);
+        AddPlanetConnection(w.world, near, far, PlanetConnectionType::PhaseLane);
+        AddPlanetConnection(w.world, far, beyond, PlanetConnectionType::PhaseLane);
+        w.world.Player(0).enemies.insert(1);
+        PlayerOrbitBodyInfo& seen = *held.GetPlayerOrbitBodyInfo(0);
+        seen.SetLastDetectedPlayerOwnerIndex(1);
+        FleetInfo forces;
+        forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
+        seen.SetLastDetectedFleetInfoOfEnemyEntities(forces);
+        PathFinderParams avoiding = w.Request(home, beyond);
+        avoiding.failIfEnemyPlanetFound = true;
+        PathFinderParams toHeld = w.Request(home, held);
+        toHeld.failIfEnemyPlanetFound = true;
+        using Answer = std::pair<int, std::vector<int>>;
+        const Answer throughHeld{0, RouteIDsOf({&held, &beyond})};
+        PathFinder& finder = w.world.GetPathFinder();
+        {
+            const PathFinder::UnchangedWorld unchanged(&finder);
+            EXPECT_EQ(w.Find(avoiding), (Answer{4, {}}));
+            EXPECT_EQ(w.Find(toHeld), (Answer{0, RouteIDsOf({&held})}));
+            EXPECT_EQ(w.Find(avoiding), (Answer{4, {}}));
+            EXPECT_EQ(w.Find(w.Request(home, beyond)), throughHeld);
+            EXPECT_EQ(w.Find(w.Request(held, home)), (Answer{0, RouteIDsOf({&home})}));
+            EXPECT_EQ(w.Find(w.Request(home, beyond)), throughHeld);
+            EXPECT_EQ(w.Find(avoiding), (Answer{4, {}}));
+        }
+        EXPECT_FALSE(finder.IsWorldUnchanged());
+
+        seen.SetLastDetectedFleetInfoOfEnemyEntities(FleetInfo());
+        {
+            const PathFinder::UnchangedWorld unchanged(&finder);
+            EXPECT_EQ(w.Find(avoiding), throughHeld) << "the forces have gone";
+            EXPECT_EQ(w.Find(w.Request(home, beyond)), throughHeld);
+        }
+        MarkExplored(near, 0);
+        {
+            const PathFinder::UnchangedWorld unchanged(&finder);
+            EXPECT_EQ(w.Find(w.Request(home, beyond)), (Answer{0, RouteIDsOf({&near, &far, &beyond})}))
+                << "the shortcut is explored";
+        }
         w.reports.ExpectNone();
     }
 
