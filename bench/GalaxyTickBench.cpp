@@ -457,6 +457,32 @@
 //    position is written only when that move changes it (outside its
 //    sector, a -0).
 //    The largest ticks stay the small ships' (8.5 to 9 ms of 20 to 24).
+//    The squads and collisions steps over all 5,000 ticks (callgrind, the
+//    two steps alone, 8 MB last level): a squads pass executes 3.39 M
+//    instructions with 86 k last-level and 106 k first-level read misses
+//    (3,160 carriers: the carrier's update 2.55 M and 62 k, about 20 misses
+//    a carrier: its state checks 5.6, its four slots 4.5, its squads' lines
+//    5, its player and mission 3.5; the squads' parent checks 0.5 M and
+//    16 k, 9 k of them looking for a fighter out of its carrier). A squad
+//    now counts its fighters out (ISquad::HasUndockedFighter, kept as they
+//    join, leave, dock and launch) and a builder's construction check asks
+//    its buff switches first: 3.26 M instructions, 71.5 k and 91 k misses. A
+//    collision pass: 3.31 M instructions, 67.6 k first-level and 39.9 k
+//    last-level read misses before; the bubble build now refreshes every
+//    ship's sphere in its first walk and joins from those held on the
+//    stack (up to 1,024 ships a well), so its second walk reads no node
+//    or part again: 3.26 M, 59.1 k and 39.9 k (the lines it re-read were
+//    still in the last level; what is left is the first touch of each
+//    ship, about 9 lines: node, entity, spatial part, basis, move queue,
+//    velocities, mesh radius, cached sphere). On the clock (core 5, load
+//    17 to 19, five single runs alternated with the build before) both
+//    steps within the noise: squads 0.76 to 0.97 ms a pass before, 0.80 to
+//    0.99 after (medians 0.91 and 0.86), collisions 1.00 to 1.15 and 0.96
+//    to 1.15 (1.04 and 1.02). Halving either needs fewer lines a unit: a
+//    carrier's slots and state flags side by side in one line, and a mark
+//    set wherever a ship's basis or radius is written, so that the bubble
+//    build skips the ships that neither move nor were moved (their cached
+//    spheres, which the sync checksum reads, would stay as they are).
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"

@@ -1175,11 +1175,14 @@ namespace Kvar
 
     bool IBuffContainer::IsConstructionDisabled() const
     {
+        // The switches first: they are off for nearly every builder, which
+        // then needs no look at what kind of builder it is.
+        if (!IsPhasedOut() && !(IsOn(Bool::DisableConstruction) && !IsImmuneToNonUltimateDisable()))
+        {
+            return false;
+        }
         const ISquadOwner* squadOwner = m_pOwnerEntity->GetISquadOwnerPtr();
-        const bool applies = m_pOwnerEntity->GetIPlanetModulePtr() != nullptr ||
-                             (squadOwner != nullptr && squadOwner->HasSquads());
-        return applies &&
-               (IsPhasedOut() || (IsOn(Bool::DisableConstruction) && !IsImmuneToNonUltimateDisable()));
+        return m_pOwnerEntity->GetIPlanetModulePtr() != nullptr || (squadOwner != nullptr && squadOwner->HasSquads());
     }
 
     bool IBuffContainer::IsModuleFunctionalityDisabled() const

@@ -61,6 +61,11 @@ namespace Kvar
         const bool isLaunched = m_isDocked && !docked;
         const bool isDocking = !m_isDocked && docked;
         m_isDocked = docked;
+        ISquad* squad = (isLaunched || isDocking) && m_squad != nullptr ? m_squad->GetISquadPtr() : nullptr;
+        if (squad != nullptr)
+        {
+            squad->OnFighterDockedChanged(docked);
+        }
         // A camera that followed the fighter follows its carrier instead.
         if (isDocking && m_entity != nullptr)
         {

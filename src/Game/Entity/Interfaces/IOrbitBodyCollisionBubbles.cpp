@@ -121,9 +121,8 @@ namespace Kvar
                               m_sectorZ[i] == m_sectorZ[0];
             }
 
-            bool IsOutsideAll(Entity& entity) const
+            bool IsOutsideAll(const ISpatial::BoundingSphere& sphere) const
             {
-                const ISpatial::BoundingSphere& sphere = SphereOf(entity);
                 if (!VisitTouched(sphere, [](int) { return false; }))
                 {
                     return false;
@@ -138,9 +137,11 @@ namespace Kvar
                 return true;
             }
 
-            void AddToTouched(Entity& entity) const
+            void AddToTouched(Entity& entity) const { AddToTouched(entity, SphereOf(entity)); }
+
+            // With the entity's sphere refreshed already.
+            void AddToTouched(Entity& entity, const ISpatial::BoundingSphere& sphere) const
             {
-                const ISpatial::BoundingSphere& sphere = SphereOf(entity);
                 VisitTouched(sphere, [&](int i) {
                     m_bubble[i]->m_entities.PushBack(&entity);
                     return true;
@@ -223,6 +224,14 @@ namespace Kvar
             int m_count = 0;
             bool m_oneSector = true;
         };
+
+        // A ship of the build's first walk and its refreshed sphere.
+        struct HeldShip
+        {
+            Entity* ship;
+            const ISpatial::BoundingSphere* sphere;
+        };
+        constexpr int HELD_SHIPS = 1024;
 
         // The bubble ahead of a moving ship outside every bubble so far.
         CollisionBubble& OpenBubble(CollisionBubbleListType& bubbles, Entity& ship)
@@ -323,11 +332,32 @@ namespace Kvar
         // with the bubbles' spheres side by side.
         BubbleSpheres spheres(bubbles);
         const EntityList& ships = parent->GetShips();
+        // Every ship's sphere is refreshed in the first walk (nothing moves
+        // before the second, so it is the sphere the second would refresh)
+        // and held here: the second walk then reads neither the list's nodes
+        // nor the ships' parts again, which were most of its misses. Ships
+        // past the capacity are walked in the list as before.
+        HeldShip held[HELD_SHIPS];
+        int heldCount = 0;
+        // The list entries walked by the time the held ships filled up.
+        int heldEntries = 0;
+        int walked = 0;
         StagedPrefetchWalk(
             ships, SHIP_AHEAD,
             [&](Entity* ship) {
-                if (ship != nullptr && ship->GetISpatialPtr() != nullptr && ICollidable::IsMoving(*ship) &&
-                    spheres.IsOutsideAll(*ship))
+                ++walked;
+                ISpatial* spatial = ship != nullptr ? ship->GetISpatialPtr() : nullptr;
+                if (spatial == nullptr)
+                {
+                    return;
+                }
+                const ISpatial::BoundingSphere& sphere = spatial->RefreshBoundingSphere();
+                if (heldCount < HELD_SHIPS)
+                {
+                    held[heldCount++] = HeldShip{ship, &sphere};
+                    heldEntries = walked;
+                }
+                if (ICollidable::IsMoving(*ship) && spheres.IsOutsideAll(sphere))
                 {
                     spheres.Append(OpenBubble(bubbles, *ship));
                 }
@@ -342,18 +372,32 @@ namespace Kvar
         {
             ++opened;
         }
-        for (Entity* ship : ships)
-        {
-            if (ship == nullptr || ship->GetISpatialPtr() == nullptr)
-            {
-                continue;
-            }
+        auto isOpener = [&](const Entity* ship) {
             if (opened != bubbles.end() && *opened->m_entities.begin() == ship)
             {
                 ++opened;
-                continue;
+                return true;
             }
-            spheres.AddToTouched(*ship);
+            return false;
+        };
+        for (int i = 0; i < heldCount; ++i)
+        {
+            if (!isOpener(held[i].ship))
+            {
+                spheres.AddToTouched(*held[i].ship, *held[i].sphere);
+            }
+        }
+        if (walked > heldEntries)
+        {
+            int entry = 0;
+            for (Entity* ship : ships)
+            {
+                if (entry++ < heldEntries || ship == nullptr || ship->GetISpatialPtr() == nullptr || isOpener(ship))
+                {
+                    continue;
+                }
+                spheres.AddToTouched(*ship);
+            }
         }
         for (const EntityList* list : {&parent->GetPlanetModules(), &parent->GetResourceAsteroids()})
         {

@@ -138,6 +138,10 @@ namespace Kvar
         {
             ++m_illusionFighters;
         }
+        if (!part->IsDocked() && m_undockedFighters >= 0)
+        {
+            ++m_undockedFighters;
+        }
         part->SetSquad(m_entity);
         SetParentOf(fighter, m_entity);
         IStats::IncrementStat(m_entity, UnitStatType::NumFightersBuilt);
@@ -166,6 +170,10 @@ namespace Kvar
             {
                 --m_illusionFighters;
             }
+            if (!part->IsDocked() && m_undockedFighters > 0)
+            {
+                --m_undockedFighters;
+            }
         }
         part->SetSquad(nullptr);
         SetParentOf(fighter, newParent);
@@ -193,6 +201,8 @@ namespace Kvar
                 part->Forget();
             }
         }
+        // A kill may dock or launch a fighter already out of the list.
+        m_undockedFighters = -1;
     }
 
     void ISquad::SetFightersPlayer()
@@ -252,6 +262,37 @@ namespace Kvar
     }
 
     Entity* ISquad::GetFirstFighter() const { return m_fighters.IsEmpty() ? nullptr : *m_fighters.ConstBegin(); }
+
+    void ISquad::OnFighterDockedChanged(bool docked)
+    {
+        if (m_undockedFighters >= 0)
+        {
+            m_undockedFighters += docked ? -1 : 1;
+        }
+        // Only a fighter out of step with the list takes it below zero:
+        // counted again when next asked.
+        if (m_undockedFighters < 0)
+        {
+            m_undockedFighters = -1;
+        }
+    }
+
+    int ISquad::GetUndockedCount() const
+    {
+        if (m_undockedFighters < 0)
+        {
+            int count = 0;
+            for (const Entity* fighter : m_fighters)
+            {
+                const IFighter* part = FighterOf(fighter);
+                count += part != nullptr && !part->IsDocked() ? 1 : 0;
+            }
+            m_undockedFighters = count;
+        }
+        return m_undockedFighters;
+    }
+
+    bool ISquad::HasUndockedFighter() const { return GetUndockedCount() > 0; }
 
     Entity* ISquad::GetFirstUndockedFighter() const
     {
@@ -404,7 +445,7 @@ namespace Kvar
             return;
         }
         Entity* newParent = nullptr;
-        if (GetFirstUndockedFighter() != nullptr)
+        if (HasUndockedFighter())
         {
             newParent = WellAbove(m_owner != nullptr ? m_owner : m_illusionOwner != nullptr ? m_illusionOwner : m_entity);
         }
@@ -450,6 +491,7 @@ namespace Kvar
         m_illusionOwner = nullptr;
         m_fighters.Clear();
         m_illusionFighters = 0;
+        m_undockedFighters = 0;
     }
 
     template <class IO>
@@ -472,6 +514,7 @@ namespace Kvar
     {
         m_fighters.Clear();
         m_illusionFighters = -1;
+        m_undockedFighters = -1;
         ArchiveReader io{archive};
         Transfer(io);
     }

@@ -77,8 +77,12 @@ namespace Kvar
         int GetNumRealFighters() const;
         // A listed fighter was made an illusion (IFighter::MakeIllusion).
         void OnFighterMadeIllusion();
+        // A listed fighter docked or launched (IFighter::SetIsDocked).
+        void OnFighterDockedChanged(bool docked);
         Entity* GetFirstFighter() const;
         Entity* GetFirstUndockedFighter() const;
+        // Whether GetFirstUndockedFighter finds one, without reading a fighter.
+        bool HasUndockedFighter() const;
         float GetTotalHullPoints() const;
         float GetTotalMaxHullPoints(const Galaxy* galaxy) const;
         // 0 when the maximum is not above 0.
@@ -113,6 +117,7 @@ namespace Kvar
         void TakeOutFighter(Entity* fighter, Entity* killer, Entity* newParent);
         // The illusions among the fighters, counted when first asked after a load.
         int GetIllusionCount() const;
+        int GetUndockedCount() const;
 
         Entity* m_entity;
         const ISquadDef* m_def;
@@ -124,6 +129,11 @@ namespace Kvar
         // illusion; -1 from a load (whose fighters are filled in later)
         // until first asked.
         mutable int m_illusionFighters = 0;
+        // The same for the fighters out of their carrier, so that the squad
+        // step learns whether the squad flies in a well without reading its
+        // fighters: -1 (counted when next asked) from a load, and after a
+        // change it cannot follow.
+        mutable int m_undockedFighters = 0;
         GalaxyBasis m_lastKnownBasis;
         float m_fighterConstructionPerc = 0.0f;
         bool m_isBeingDestroyed = false;

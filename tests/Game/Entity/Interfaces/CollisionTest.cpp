@@ -260,12 +260,15 @@ namespace Kvar::CollisionTests
         }
 
         // The build keeps its bubbles' spheres side by side up to a capacity
-        // and walks the list past it: both must give what the plain steps
-        // give (CreateCollisionBubble for each ship, then
-        // AddToIntersectingBubbles for the others).
+        // and walks the list past it, and holds the ships' refreshed spheres
+        // for its second walk up to another (a thousand ships): each must
+        // give what the plain steps give (CreateCollisionBubble for each
+        // ship, then AddToIntersectingBubbles for the others), and leave
+        // every ship's cached sphere refreshed, the resting ones' too, as the
+        // sync checksum reads it.
         TEST(CollisionTest, TheBuildGivesThePlainStepsBubblesPastAnyCapacity)
         {
-            for (const int columns : {4, 24})
+            for (const int columns : {4, 24, 64})
             {
                 for (const bool straddling : {true, false})
                 {
@@ -296,9 +299,17 @@ namespace Kvar::CollisionTests
                     }
                     CollisionBubbleListType built;
                     w.star.BuildCollisionBubbles(built);
+                    const EntityList& ships = w.star.GetShips();
+                    int stale = 0;
+                    for (const Entity* ship : ships)
+                    {
+                        const ISpatial& spatial = *ship->GetISpatialPtr();
+                        const ISpatial::BoundingSphere& sphere = spatial.GetCachedBoundingSphere();
+                        stale += sphere.centre == spatial.GetPosition() && sphere.radius == spatial.GetRadius() ? 0 : 1;
+                    }
+                    EXPECT_EQ(stale, 0);
 
                     CollisionBubbleListType plain;
-                    const EntityList& ships = w.star.GetShips();
                     std::vector<Entity*> openers;
                     for (Entity* ship : ships)
                     {

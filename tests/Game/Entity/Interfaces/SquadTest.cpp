@@ -654,6 +654,46 @@ namespace Kvar::Test
         EXPECT_EQ(squad.GetLastKnownBasis().m_Position.GetVectorTo(At(100.0f, 0.0f, 0.0f)).GetLength(), 0.0f);
     }
 
+    // The squad counts its fighters out of the carrier as they join, leave,
+    // dock and launch, instead of looking for one: after each change the
+    // squad step puts it where a look at its fighters would.
+    TEST_F(SquadTest, TheSquadsPlaceFollowsFightersDockingLaunchingJoiningAndLeaving)
+    {
+        Request(STRIKE, 1);
+        owner.Update(10.0f);
+        owner.Update(10.0f);
+        TestEntity& squadEntity = SquadEntityAt(0);
+        ISquad& squad = squadEntity;
+        ASSERT_EQ(squad.GetFighters().Size(), 2);
+        IFighter& first = *squad.GetFirstFighter()->GetIFighterPtr();
+        IFighter& second = *(*++squad.GetFighters().ConstBegin())->GetIFighterPtr();
+        auto expectPlace = [&](const char* after, const Entity* expected) {
+            world.SquadStep(0.0f);
+            EXPECT_EQ(squadEntity.GetParent(), expected) << after;
+            EXPECT_EQ(squad.GetFirstUndockedFighter() != nullptr ? &well : nullptr, expected) << after;
+        };
+        expectPlace("built", &well);
+        owner.DockAllSquads();
+        expectPlace("all docked", nullptr);
+        second.SetIsDocked(false);
+        expectPlace("the second launched", &well);
+        second.SetIsDocked(false);
+        first.SetIsDocked(true);
+        expectPlace("launched twice, the first docked again", &well);
+        squad.RemoveFighter(squad.GetFirstUndockedFighter(), nullptr);
+        expectPlace("the one out left the squad", nullptr);
+        owner.Update(10.0f);
+        ASSERT_EQ(squad.GetFighters().Size(), 2);
+        expectPlace("a new fighter joined, out of its carrier", &well);
+        for (Entity* fighter : squad.GetFighters())
+        {
+            fighter->GetIFighterPtr()->SetIsDocked(false);
+        }
+        expectPlace("all launched", &well);
+        owner.DockAllSquads();
+        expectPlace("all docked again", nullptr);
+    }
+
     // ---- fighters
 
     TEST_F(SquadTest, TheLeaderFliesAtOffsetZero)
