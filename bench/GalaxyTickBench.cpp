@@ -286,6 +286,35 @@
 //    Each player now keeps that list between counts (PlayerAI), so the
 //    step allocates twice in that tick, not 1,711 times; the counts
 //    themselves are its time (6.5 ms, core 6, load 4).
+//    The first tick no longer makes the room its set-up left to it: a
+//    well that crowds outside a tick (the scene's placing, a load) grows at
+//    once, a flush outside a tick grows the target notes' tables, and the
+//    galaxy sizes the computer players' searches at start-up, beside the
+//    route finder's nodes (Galaxy::Startup); inside a tick a well still
+//    waits for the tick's end. The buff step's first pass takes its sorted
+//    noted containers as its list instead of merging them into a third
+//    array (76 of its 152 page faults), and loads the noted containers a
+//    few ahead while it looks up their numbers. Tick 0 (KVAR_GALAXY_TICKS=1,
+//    the build before and after alternated, one core of 5 to 7): at load 12
+//    to 14 with four helpers' builds, medians of 4 and of 6 pairs, 20.4 and
+//    24.2 ms before, 13.8 and 18.9 after; victoryConditions (where the clock
+//    counts the room made) 2.8 ms and 176 page faults before, 0.01 ms and
+//    none after; buffs 5.2 and 3.0 ms (152 and 30 page faults); the ai
+//    step's allocations 191 and 2, its time 1.3 and 0.6 ms at its least
+//    (in a third to a half of either build's runs it takes 4 to 12 ms,
+//    with 3 page faults: the host's, it seems, not the step's; not found
+//    out yet). Over the first repetition
+//    the room made between ticks faults 485 pages in, 1,105 before. Tried
+//    and left out: the buffs' arrays and the potentially-visible array in
+//    blocks whose pages come in place at once (Platform::AllocateLargeBlock
+//    from 128 KiB, whole huge pages from 256 KiB): 512 KiB written alone
+//    took 1.4 to 2.0 ms faulted page by page, 0.7 to 0.9 ms populated at
+//    once and 0.1 ms in one huge page, but inside the tick, beside builds,
+//    the first buff step with huge pages took 2.4 to 28 ms where the
+//    heap's took 3.2 to 7.8 (a huge page asked for under memory pressure
+//    waits on the kernel's compaction), and with populated pages no less
+//    than the heap's (medians of 4: 2.9 ms each). The first full-sight
+//    pass (tick 15,050) keeps its 66 page faults (5.4 ms at load 12).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
