@@ -300,10 +300,19 @@
 //    24.2 ms before, 13.8 and 18.9 after; victoryConditions (where the clock
 //    counts the room made) 2.8 ms and 176 page faults before, 0.01 ms and
 //    none after; buffs 5.2 and 3.0 ms (152 and 30 page faults); the ai
-//    step's allocations 191 and 2, its time 1.3 and 0.6 ms at its least
-//    (in a third to a half of either build's runs it takes 4 to 12 ms,
-//    with 3 page faults: the host's, it seems, not the step's; not found
-//    out yet). Over the first repetition
+//    step's allocations 191 and 2, its time 1.3 and 0.6 ms at its least.
+//    In a third to a half of either build's runs the ai step of tick 0
+//    takes 4 to 12 ms with 3 page faults: the game's first move segment
+//    (IMove::PushMoveSegment) takes the segment pool's first slot, whose
+//    block is reserved then, unpopulated, with huge pages
+//    (Platform::ReserveLargeBlock), and its first write faults in a whole
+//    huge page: the kernel zeroes 2 MiB (perf: clear_page_erms, 8 ms in
+//    one run) at the host's cost for fresh memory. Each further 2 MiB of
+//    a pool filled during ticks likely costs the same (the ai step's
+//    largest times at ordinary ticks, 5 to 20 ms; not checked); a pool
+//    filled during ticks on small pages would spread that cost over its
+//    pages' first writes, for more address-translation misses.
+//    Over the first repetition
 //    the room made between ticks faults 485 pages in, 1,105 before. Tried
 //    and left out: the buffs' arrays and the potentially-visible array in
 //    blocks whose pages come in place at once (Platform::AllocateLargeBlock
