@@ -335,6 +335,44 @@
 //    10.0 % after (medians 10.75 and 9.48); the small ships' 32.0 to 33.8 %
 //    either way: at such a load their pass waits on its units' lines, and
 //    the instructions it lost do not show.
+//    The first tick no longer makes the room its set-up left to it: a
+//    well that crowds outside a tick (the scene's placing, a load) grows at
+//    once, a flush outside a tick grows the target notes' tables, and the
+//    galaxy sizes the computer players' searches at start-up, beside the
+//    route finder's nodes (Galaxy::Startup); inside a tick a well still
+//    waits for the tick's end. The buff step's first pass takes its sorted
+//    noted containers as its list instead of merging them into a third
+//    array (76 of its 152 page faults), and loads the noted containers a
+//    few ahead while it looks up their numbers. Tick 0 (KVAR_GALAXY_TICKS=1,
+//    the build before and after alternated, one core of 5 to 7): at load 12
+//    to 14 with four helpers' builds, medians of 4 and of 6 pairs, 20.4 and
+//    24.2 ms before, 13.8 and 18.9 after; victoryConditions (where the clock
+//    counts the room made) 2.8 ms and 176 page faults before, 0.01 ms and
+//    none after; buffs 5.2 and 3.0 ms (152 and 30 page faults); the ai
+//    step's allocations 191 and 2, its time 1.3 and 0.6 ms at its least.
+//    In a third to a half of either build's runs the ai step of tick 0
+//    takes 4 to 12 ms with 3 page faults: the game's first move segment
+//    (IMove::PushMoveSegment) takes the segment pool's first slot, whose
+//    block is reserved then, unpopulated, with huge pages
+//    (Platform::ReserveLargeBlock), and its first write faults in a whole
+//    huge page: the kernel zeroes 2 MiB (perf: clear_page_erms, 8 ms in
+//    one run) at the host's cost for fresh memory. Each further 2 MiB of
+//    a pool filled during ticks likely costs the same (the ai step's
+//    largest times at ordinary ticks, 5 to 20 ms; not checked); a pool
+//    filled during ticks on small pages would spread that cost over its
+//    pages' first writes, for more address-translation misses. Over the
+//    first repetition the room made between ticks faults 485 pages in,
+//    1,105 before. Tried
+//    and left out: the buffs' arrays and the potentially-visible array in
+//    blocks whose pages come in place at once (Platform::AllocateLargeBlock
+//    from 128 KiB, whole huge pages from 256 KiB): 512 KiB written alone
+//    took 1.4 to 2.0 ms faulted page by page, 0.7 to 0.9 ms populated at
+//    once and 0.1 ms in one huge page, but inside the tick, beside builds,
+//    the first buff step with huge pages took 2.4 to 28 ms where the
+//    heap's took 3.2 to 7.8 (a huge page asked for under memory pressure
+//    waits on the kernel's compaction), and with populated pages no less
+//    than the heap's (medians of 4: 2.9 ms each). The first full-sight
+//    pass (tick 15,050) keeps its 66 page faults (5.4 ms at load 12).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -94,6 +94,12 @@ namespace Kvar
         };
         const EntityStaggerUpdater& GetUpdater(UpdaterKind kind) const { return m_Updaters[kind]; }
 
+        // Every player's step searches sized for the galaxy's wells whenever
+        // their count changed, so that no player's first step, spread over
+        // a whole period, grows them. The galaxy asks once its bodies are
+        // known (start-up); each tick asks again, for a count that changed.
+        void ReservePlayerSearches();
+
     private:
         // One callback per step; each skips what may not act and tells the
         // observer of what runs.
@@ -132,11 +138,6 @@ namespace Kvar
         static UpdaterKind KindOf(const Entity& entity);
         // The updater of that kind; NULL for none.
         EntityStaggerUpdater* ChooseUpdater(const Entity& entity);
-
-        // Every player's step searches sized for the galaxy's wells whenever
-        // their count changed, so that no player's first step, spread over
-        // a whole period, grows them.
-        void ReservePlayerSearches();
 
         Callbacks m_Callbacks;
         EntityStaggerUpdater m_Updaters[UpdaterCount];

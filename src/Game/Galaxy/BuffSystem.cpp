@@ -183,10 +183,21 @@ namespace Kvar
         // A noted address that no longer lists has been released; one that
         // lists again is a new container at that address, entered to no
         // harm (an empty list is passed over).
+        // A set-up notes thousands of containers, scattered over the heap:
+        // each one's index slot and first line are asked for a few entries
+        // ahead, so that several misses are under way at once.
+        constexpr size_t NOTED_AHEAD = 8;
         m_NotedInOrder.clear();
         m_NotedInOrder.reserve(m_Noted.size());
-        for (Entity* container : m_Noted)
+        const size_t noted = m_Noted.size();
+        for (size_t i = 0; i < noted; ++i)
         {
+            if (i + NOTED_AHEAD < noted)
+            {
+                __builtin_prefetch(m_Noted[i + NOTED_AHEAD]);
+                m_buffContainers.Prefetch(*m_Noted[i + NOTED_AHEAD]);
+            }
+            Entity* container = m_Noted[i];
             const uint64_t order = m_buffContainers.GetOrder(container);
             if (order != 0)
             {
@@ -196,6 +207,15 @@ namespace Kvar
         }
         m_Noted.clear();
         std::sort(m_NotedInOrder.begin(), m_NotedInOrder.end(), &IsBefore<Buffed>);
+        if (m_Buffed.empty())
+        {
+            // The first step after a set-up: the noted containers are the
+            // whole list, and a merge would copy them into fresh pages.
+            m_NotedInOrder.erase(std::unique(m_NotedInOrder.begin(), m_NotedInOrder.end(), &IsSameContainer<Buffed>),
+                                 m_NotedInOrder.end());
+            m_Buffed.swap(m_NotedInOrder);
+            return;
+        }
         m_Merged.clear();
         m_Merged.reserve(m_Buffed.size() + m_NotedInOrder.size());
         std::merge(m_Buffed.begin(), m_Buffed.end(), m_NotedInOrder.begin(), m_NotedInOrder.end(),

@@ -235,8 +235,10 @@ namespace Kvar
         }
         GetContents().systems.pipClouds.StartUp();
         g_SoundSystem.SetMovingSoundUpdater(&GetContents().systems.soundPositions);
-        // The bodies are known now: the first route search allocates nothing.
+        // The bodies are known now: the first route search allocates nothing,
+        // nor does the first tick size the computer players' searches.
         GetPathFinder().ResizeOpenNodes();
+        GetContents().systems.ai.ReservePlayerSearches();
     }
 
     void Galaxy::FreeContents()
@@ -317,11 +319,13 @@ namespace Kvar
         VerifyText(contents.releasedEntities.Size() == 0, u"m_ReleasedEntities.Size() == 0");
         // Routes asked for during the tick are cached for the tick.
         GetPathFinder().SetUpdating(true);
+        m_IsInTick = true;
         contents.systems.Update(g_TimeSystem.GetGameTimeTick());
         contents.systems.DetachDeadEntities();
         FlushCreatedEntities();
         ProcessReleases();
         contents.systems.MakeRoom();
+        m_IsInTick = false;
         GetPathFinder().SetUpdating(false);
     }
 
@@ -474,6 +478,13 @@ namespace Kvar
     {
         RegisterCreatedEntities();
         GetContents().systems.buffs.FlushAddedBuffs();
+        // What a set-up or a load registers gets its room here, where no
+        // tick is timed: the first tick would otherwise grow every table the
+        // set-up filled (the wells' indexes, the target notes) on fresh pages.
+        if (m_IsStartedUp && !m_IsInTick)
+        {
+            GetContents().systems.MakeRoom();
+        }
     }
 
     void Galaxy::RegisterCreatedEntities()

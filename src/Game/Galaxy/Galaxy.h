@@ -245,6 +245,9 @@ namespace Kvar
         // Between start-up (or a completed load) and shut-down; false while a
         // saved game is read, so that what the state restores is not acted on.
         virtual bool IsStartedUp() const { return m_IsStartedUp; }
+        // Whether Update runs (its steps, flushes and room making); false
+        // while a game is set up, loaded or handled between ticks.
+        bool IsInTick() const { return m_IsInTick; }
         // The planet connections (phase lanes and wormholes) in registration
         // order; NULL before start-up.
         virtual const EntityList* GetPlanetConnections() const { return GetEntityListOfType(EntityType::PlanetConnection); }
@@ -466,6 +469,7 @@ namespace Kvar
         bool m_IsInReadContents = false;
         bool m_IsLoadScreenStopPending = false;
         bool m_IsPlanetLost = false;
+        bool m_IsInTick = false;
         int m_LostPlanetPlayerIndex = -1;
     };
 }

@@ -313,7 +313,17 @@ namespace Kvar
     void GalaxySystems::UpdateSpaceMines(float timeStep) { spaceMines.Update(timeStep); }
     void GalaxySystems::UpdateStars(float) { stars.Update(); }
     void GalaxySystems::UpdateStarBases(float) { starBases.Update(); }
-    void GalaxySystems::AskForRoom(Entity& well) { m_WellsWantingRoom.push_back(&well); }
+    void GalaxySystems::AskForRoom(Entity& well)
+    {
+        // Outside a tick (a set-up placing thousands of units, a load) the
+        // well grows at once: the first tick finds it ready.
+        if (!m_Galaxy.IsInTick())
+        {
+            well.GetIParentPtr()->MakeRoom();
+            return;
+        }
+        m_WellsWantingRoom.push_back(&well);
+    }
 
     void GalaxySystems::MakeRoom()
     {

@@ -218,9 +218,10 @@ namespace Kvar
         // After the tick's flushes: the tables that the next tick's steps fill
         // grow here, ahead of them, instead of inside a unit's step.
         void MakeRoom();
-        // A well's lists want room to double (IParent::MakeRoom): they get
-        // it in a coming MakeRoom (the next one unless many wells wait), or
-        // the well leaves this list on release.
+        // A well's lists want room to double (IParent::MakeRoom): inside a
+        // tick they get it in a coming MakeRoom (the next one unless many
+        // wells wait), or the well leaves this list on release; outside a
+        // tick (a set-up, a load) at once.
         void AskForRoom(Entity& well);
         void SetTickObserver(GalaxyTickObserver* observer) { m_pObserver = observer; }
 

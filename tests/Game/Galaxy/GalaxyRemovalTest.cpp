@@ -5,6 +5,7 @@
 // build.
 
 #include "Engine/Math/Vector3.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityPool.h"
 #include "Game/Entity/Interfaces/IBuff.h"
@@ -65,6 +66,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -795,13 +798,14 @@ namespace Kvar::Test
     // indexed after the load). After each step every list equals what a
     // plain list would hold: the list before without the entity acted on,
     // and the entity last when it is listed.
-    // A crowd joining a well asks the galaxy once for room; between ticks
-    // the well's lists get it and stay as they were, and the next crowd asks again. A well released while it
-    // waits is not reached by the next MakeRoom (a sanitizer build fails on
-    // the read of a destroyed one).
-    TEST_F(GalaxyRemovalTest, AWellAsksForRoomOnceAndAReleasedOneIsNotReached)
+    // Outside a tick (a set-up, a load) a crowd joining a well gives it room
+    // at once, so the first tick has none to make. Inside a tick the well
+    // asks the galaxy once and gets its room at the tick's end, its lists
+    // staying as they were; a well released while it waits is not reached
+    // then (a sanitizer build fails on the read of a destroyed one).
+    TEST_F(GalaxyRemovalTest, AWellGrowsAtOnceOutsideATickAndAtTheEndOfOne)
     {
-        constexpr int SHIPS = 40;
+        constexpr int SHIPS = 80;
         MakePlayers(2);
         Planet& kept = galaxy->Make<Planet>(u"PlanetA");
         Planet& doomed = galaxy->Make<Planet>(u"PlanetA");
@@ -820,28 +824,62 @@ namespace Kvar::Test
                 ships[size_t(i)]->GetIChildPtr()->SetParent(&planet);
             }
         };
-        EXPECT_FALSE(well.IsWaitingForRoom());
+        const auto children = [&] {
+            return std::vector<const Entity*>(well.GetChildren().begin(), well.GetChildren().end());
+        };
 
-        join(kept, 0, SHIPS / 2);
-        join(doomed, SHIPS / 2, SHIPS);
-        EXPECT_TRUE(well.IsWaitingForRoom());
-        EXPECT_TRUE(doomed.GetIParentPtr()->IsWaitingForRoom());
-        const std::vector<const Entity*> children(well.GetChildren().begin(), well.GetChildren().end());
-        for (int i = SHIPS / 2; i < SHIPS; ++i)
+        join(kept, 0, SHIPS / 8);
+        EXPECT_FALSE(well.IsWaitingForRoom());
+        EXPECT_EQ(SHIPS / 8, well.GetChildren().Size());
+
+        // Four times the crowd inside a tick: past any room made, both wells ask.
+        struct TickScript final : GalaxyTickObserver
         {
-            ships[size_t(i)]->GetIChildPtr()->SetParent(nullptr);
-        }
-        galaxy->Release(doomed);
-        galaxy->GetSystems()->MakeRoom();
+            void OnStep(const char16_t* name, float) override
+            {
+                if (const auto step = steps.find(name); step != steps.end())
+                {
+                    step->second();
+                }
+            }
+            std::map<std::u16string, std::function<void()>> steps;
+        } script;
+        bool wasWaiting = false;
+        bool wasDoomedWaiting = false;
+        std::vector<const Entity*> before;
+        script.steps[u"spatial"] = [&] {
+            join(kept, SHIPS / 8, SHIPS / 2);
+            join(doomed, SHIPS / 2, SHIPS);
+            wasDoomedWaiting = doomed.GetIParentPtr()->IsWaitingForRoom();
+            for (int i = SHIPS / 2; i < SHIPS; ++i)
+            {
+                ships[size_t(i)]->GetIChildPtr()->SetParent(nullptr);
+            }
+            galaxy->ReleaseEntity(doomed);
+        };
+        script.steps[u"victoryConditions"] = [&] {
+            wasWaiting = well.IsWaitingForRoom();
+            before = children();
+        };
+        galaxy->GetSystems()->SetTickObserver(&script);
+        // The next tick of the game time the galaxy started at, which goes back after.
+        const int tick = g_TimeSystem.GetGameTimeTick();
+        const double seconds = g_TimeSystem.GetGameSeconds();
+        const auto setTime = [](int toTick, double toSeconds) {
+            ReportCapture announcement;
+            g_TimeSystem.SetGameTime(toTick, toSeconds);
+            announcement.TakeAll();
+        };
+        setTime(tick + 1, seconds + 0.01);
+        galaxy->Update();
+        galaxy->GetSystems()->SetTickObserver(nullptr);
+        setTime(tick, seconds);
 
+        EXPECT_TRUE(wasDoomedWaiting);
+        EXPECT_TRUE(wasWaiting);
         EXPECT_FALSE(well.IsWaitingForRoom());
-        EXPECT_EQ(children, std::vector<const Entity*>(well.GetChildren().begin(), well.GetChildren().end()));
-        // Twice the crowd again: past the room made, the well asks anew.
-        join(kept, SHIPS / 2, SHIPS);
-        EXPECT_TRUE(well.IsWaitingForRoom());
-        galaxy->GetSystems()->MakeRoom();
-        EXPECT_FALSE(well.IsWaitingForRoom());
-        EXPECT_EQ(SHIPS, well.GetChildren().Size());
+        EXPECT_EQ(SHIPS / 2, well.GetChildren().Size());
+        EXPECT_EQ(before, children());
         capture.ExpectNone();
     }
 
