@@ -310,6 +310,24 @@
 //    players step executes about 0.8 M instructions a pass over those
 //    ticks; its largest times (5 to 16 ms) fall on another tick in each
 //    run: the host's, not the step's.
+//    A well's strength sums do not repeat across players in this scene.
+//    Over ticks 0 to 6,249 (KVAR_GALAXY_TICKS=1250, 5 repetitions; callgrind
+//    collecting only in the sensor step's orbit-body refresh, 426 visits,
+//    and in IPlanet::RefreshPlayerKnowledge, 390 owner changes) the sums
+//    execute 77.3 M of the refreshes' 80.9 M instructions: damage per
+//    second 30.5 M, effective hit points 23.0 M, and within both the
+//    owner's player found again for each weapon and each unit (OwnerPlayerOf
+//    and Galaxy::GetPlayer, 18.2 M). A table of each unit's two answers kept
+//    for one refresh, shared by every player's sum in it, was tried and
+//    left out: the units were asked exactly as often as without it (30.5 M
+//    either way: no unit was summed by a second player within a refresh) and
+//    the table added 8.4 M instructions; tick 15,000's planets step took
+//    8.6 and 8.8 ms of processor time before, 8.9 and 10.3 with it (two
+//    5-repetition pairs run at once on cores 5 and 6, swapped; load 15 to
+//    20). What a sum repeats is within a unit: each weapon's damage and
+//    cooldown and each unit's hit points look up the same owner and its
+//    research (IDamage::GetEffectiveHitPoints already takes an
+//    OwnerResearch a caller may keep for one owner's list).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
