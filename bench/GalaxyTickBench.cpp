@@ -299,11 +299,10 @@
 //    (9.6 to 10.8 ms) is not the counts: there the changes refresh home
 //    wells' knowledge (IPlanet::RefreshPlayerKnowledge), and each detecting
 //    player's fleet sum asks each of the well's thousands of units its
-//    damage per second and effective hit points again (FleetInfo::
-//    AddEntity: 37 M of the 44.7 M instructions the changes of ticks 5000
-//    and 15,000 execute after this change), the same answers for every
-//    player; asked once a unit per refresh and summed per player in the
-//    same order, they would leave the sums as they are. The victory check
+//    damage per second and effective hit points (FleetInfo::AddEntity:
+//    37 M of the 44.7 M instructions the changes of ticks 5000 and 15,000
+//    execute after this change; what such a sum repeats is below, after
+//    the first tick's paragraph). The victory check
 //    of tick 15,000 (3 to 4.5 ms) is the viewer's defeat: IPlayer::SetLost
 //    clears the orders of each of its ships (IOrder::ClearOrders, 11.1 M of
 //    the step's 13.3 M instructions over the first 20,000 ticks). The
@@ -373,6 +372,24 @@
 //    waits on the kernel's compaction), and with populated pages no less
 //    than the heap's (medians of 4: 2.9 ms each). The first full-sight
 //    pass (tick 15,050) keeps its 66 page faults (5.4 ms at load 12).
+//    A well's strength sums do not repeat across players in this scene.
+//    Over ticks 0 to 6,249 (KVAR_GALAXY_TICKS=1250, 5 repetitions; callgrind
+//    collecting only in the sensor step's orbit-body refresh, 426 visits,
+//    and in IPlanet::RefreshPlayerKnowledge, 390 owner changes) the sums
+//    execute 77.3 M of the refreshes' 80.9 M instructions: damage per
+//    second 30.5 M, effective hit points 23.0 M, and within both the
+//    owner's player found again for each weapon and each unit (OwnerPlayerOf
+//    and Galaxy::GetPlayer, 18.2 M). A table of each unit's two answers kept
+//    for one refresh, shared by every player's sum in it, was tried and
+//    left out: the units were asked exactly as often as without it (30.5 M
+//    either way: no unit was summed by a second player within a refresh) and
+//    the table added 8.4 M instructions; tick 15,000's planets step took
+//    8.6 and 8.8 ms of processor time before, 8.9 and 10.3 with it (two
+//    5-repetition pairs run at once on cores 5 and 6, swapped; load 15 to
+//    20). What a sum repeats is within a unit: each weapon's damage and
+//    cooldown and each unit's hit points look up the same owner and its
+//    research (IDamage::GetEffectiveHitPoints already takes an
+//    OwnerResearch a caller may keep for one owner's list).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
