@@ -309,31 +309,31 @@
 //    players step executes about 0.8 M instructions a pass over those
 //    ticks; its largest times (5 to 16 ms) fall on another tick in each
 //    run: the host's, not the step's.
-//    The unit physics steps' instructions (callgrind, the dynamics pass
-//    alone over the first 301 ticks, 31 passes of each kind): 891 M
-//    before, 779 M after; the small ships' 559 and 497 M (1,200 and 1,070
-//    a fighter), the ships' 332 and 283 M. The world inverse inertia and
-//    the momentum's turn are summed in four-float lanes down the columns,
-//    term for term in Matrix33's order (Integrate 283 to 191 instructions
-//    a call); the at-rest test compares the floats' bits (137 to 87); a
-//    pass keeps the constants and their six engine multipliers
-//    (PhysicsPassReads), where each of a step's three limits asked the
-//    galaxy's options, the constants and the game speed and divided; a
-//    step finds its drive, fighter part and rigid body once. Tried and
-//    left: the hint stages keeping each unit's parts for the step (the
-//    ring's larger entries cost what the saved calls did: 849 M against
-//    842, the physics part alone 780 against 779); the last safe-zone
-//    answer kept for a parent and player through the pass (5.6 M fewer,
-//    not worth an answer that a drive's step could make stale). What is
-//    left is spread thin: the hint stages (170 instructions a unit, most
-//    of them part lookups), the step's own (165), a fighter's steering
-//    (320), the safe-zone test when asked (185: the walk up to the well,
-//    its knowledge of fleets), the mass (75). On the clock (the old and
-//    new binaries alternated on core 5, eight pairs of single runs, load
-//    13 to 15): the ships' share of the tick 10.4 to 11.2 % before, 9.2 to
-//    10.0 % after (medians 10.75 and 9.48); the small ships' 32.0 to 33.8 %
-//    either way: at such a load their pass waits on its units' lines, and
-//    the instructions it lost do not show.
+//    The unit physics steps' instructions (callgrind, the dynamics pass alone
+//    over the first 301 ticks, 31 passes of each kind) were 891 M: the small
+//    ships' 559 M (1,200 a fighter), the ships' 332 M. The world inverse
+//    inertia and the momentum's turn are summed in four-float lanes down the
+//    columns, term for term in Matrix33's order (Integrate 283 to 191
+//    instructions a call); the at-rest test compares the floats' bits (137 to
+//    87). Tried and left: a pass keeping the constants and their six engine
+//    multipliers, where each of a step's three limits asks the galaxy's
+//    options, the constants and the game speed and divides, with a step
+//    finding its drive, fighter part and rigid body once (779 M in all with
+//    the lanes, 497 M the small ships'): single runs on a quiet core 6, the
+//    build before, the lanes alone and both alternated three times, a physics
+//    tick's small ships 6.09 to 6.45, 6.04 to 6.33 and 6.76 to 6.90 ms, its
+//    ships 2.72 to 2.79, 2.18 to 2.24 and 1.86 to 1.94: the fewer
+//    instructions cost the small ships more than they saved the ships; the
+//    hint stages keeping each unit's parts for the step (the ring's larger
+//    entries cost what the saved calls did: 849 M against 842); the last
+//    safe-zone answer kept for a parent and player through the pass (5.6 M
+//    fewer, not worth an answer that a drive's step could make stale). What
+//    is left is spread thin: the hint stages (170 instructions a unit, most
+//    of them part lookups), the step's own (165), a fighter's steering (320),
+//    the safe-zone test when asked (185: the walk up to the well, its
+//    knowledge of fleets), the mass (75). The small ships' pass waits on its
+//    units' lines: what it does not read, not what it computes, is what would
+//    show on the clock.
 //    The first tick no longer makes the room its set-up left to it: a
 //    well that crowds outside a tick (the scene's placing, a load) grows at
 //    once, a flush outside a tick grows the target notes' tables, and the

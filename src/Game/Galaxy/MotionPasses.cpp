@@ -22,7 +22,7 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
-#include "Game/Entity/Interfaces/PhysicsPassReads.h"
+#include "Game/Entity/Interfaces/PlayerMassFactors.h"
 #include "Game/Space/GalaxyBasis.h"
 
 #include <algorithm>
@@ -43,8 +43,8 @@ namespace Kvar::MotionPasses
         constexpr int SQUAD_AHEAD = 4;
         constexpr int CARRIER_AHEAD = 2;
         constexpr int DRIVE_AHEAD = 1;
-        constexpr unsigned DYNAMICS_RING = 16;
-        static_assert(ENTITY_AHEAD < int(DYNAMICS_RING));
+        constexpr int DYNAMICS_RING = 16;
+        static_assert(ENTITY_AHEAD < DYNAMICS_RING);
 
         // A unit of the look-ahead and what its stages found on the way: the
         // squad and carrier are set only for a fighter whose squad differs
@@ -520,8 +520,7 @@ namespace Kvar::MotionPasses
         // do), so the units ahead are the ones the list still holds when
         // their turn comes, and the squads and carriers found ahead still
         // exist (a step that changed them only wastes a hint). The players'
-        // mass factors and the constants' limit multipliers are looked up
-        // once for the pass (PhysicsPassReads).
+        // mass factors are looked up once for the pass.
         using Links = EntityList::Links;
         using Node = EntityList::Node;
         const Links* const end = entities.end().GetInternalNodePtr();
@@ -534,7 +533,7 @@ namespace Kvar::MotionPasses
                 return;
             }
             Entity* entity = static_cast<const Node*>(next)->m_Value;
-            ahead[unsigned(read) % DYNAMICS_RING] = AheadUnit{entity, nullptr, nullptr};
+            ahead[read % DYNAMICS_RING] = AheadUnit{entity, nullptr, nullptr};
             __builtin_prefetch(entity);
             ++read;
             next = next->m_pNext;
@@ -542,8 +541,8 @@ namespace Kvar::MotionPasses
             // unit's step before the walk needs it.
             __builtin_prefetch(next);
         };
-        auto at = [&](int index) -> AheadUnit& { return ahead[unsigned(index) % DYNAMICS_RING]; };
-        PhysicsPassReads passReads;
+        auto at = [&](int index) -> AheadUnit& { return ahead[index % DYNAMICS_RING]; };
+        PlayerMassFactors massFactors;
         while (read < ENTITY_AHEAD && next != end)
         {
             readNext();
@@ -580,7 +579,7 @@ namespace Kvar::MotionPasses
             }
             if (IShipPhysics* physics = at(i).entity->GetIShipPhysicsPtr())
             {
-                physics->Update(dt, passReads);
+                physics->Update(dt, massFactors);
             }
         }
     }

@@ -21,7 +21,7 @@
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
-#include "Game/Entity/Interfaces/PhysicsPassReads.h"
+#include "Game/Entity/Interfaces/PlayerMassFactors.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CheckSumSystem.h"
@@ -43,7 +43,7 @@ namespace Kvar
         constexpr float HALF_PI = 1.5707964f;
         constexpr int NORMAL_PLAYER_COUNT = 10;
 
-        float MultiplierOf(float modifier) { return PhysicsPassReads::MultiplierOf(modifier); }
+        float MultiplierOf(float modifier) { return modifier >= 0.0f ? 1.0f + modifier : 1.0f / (1.0f - modifier); }
 
         // The unit vector, or zero for a vector without length (no division by 0).
         Vector3 UnitOf(const Vector3& v)
@@ -102,90 +102,74 @@ namespace Kvar
             int m_Answer = -1;
         };
 
-        using Scalar = GameplayConstants::ShipScalar;
-
-        // What the scaling of a linear limit asks of its unit: whether it is
-        // a fighter, whether it is in a safe zone, and the pass's table of
-        // multipliers (none for a limit asked outside a pass).
-        struct LimitScaling
-        {
-            const Entity& owner;
-            bool isFighter;
-            SafeZoneTest& safeZone;
-            PhysicsPassReads* pass;
-        };
-
         // A linear limit scaled for the game speed (all but fighters) and for
         // a safe zone.
-        float ScaleLimitOf(const LimitScaling& scaling, float value, Scalar::Enum gameSpeedScalar,
-                           Scalar::Enum safeScalar)
+        float ScaleLimitOf(const Entity& owner, float value, int gameSpeedScalar, int safeScalar, SafeZoneTest& safeZone)
         {
-            const Galaxy* galaxy = GalaxyOfShip(scaling.owner);
-            PhysicsPassReads* pass = scaling.pass;
-            const GameplayConstants* constants = galaxy == nullptr ? nullptr
-                                                 : pass != nullptr ? pass->ConstantsOf(*galaxy)
-                                                                   : galaxy->GetGameOptions().GetGameplayConstants();
+            const Galaxy* galaxy = GalaxyOfShip(owner);
+            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             if (constants == nullptr)
             {
                 return value;
             }
-            auto multiplier = [&](Scalar::Enum scalar) {
-                return pass != nullptr ? pass->ShipScalarMultiplier(scalar)
-                                       : MultiplierOf(constants->GetShipScalar(*galaxy, scalar));
-            };
-            if (!scaling.isFighter)
+            if (owner.GetIFighterPtr() == nullptr)
             {
-                value *= multiplier(gameSpeedScalar);
+                value *= MultiplierOf(
+                    constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(gameSpeedScalar)));
             }
-            if (scaling.safeZone.IsOwnerInSafeZone())
+            if (safeZone.IsOwnerInSafeZone())
             {
-                value *= multiplier(safeScalar);
+                value *= MultiplierOf(constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(safeScalar)));
             }
             return value;
         }
 
+        using Scalar = GameplayConstants::ShipScalar;
+
         // A linear limit of the record, scaled by the unit's buffs, the game
         // speed and a safe zone.
-        float BuffedLinearLimitOf(const LimitScaling& scaling, float base, BuffEntityModifierType::Enum buff,
-                                  Scalar::Enum gameSpeedScalar, Scalar::Enum safeScalar)
+        float BuffedLinearLimitOf(const Entity* owner, float base, BuffEntityModifierType::Enum buff,
+                                  int gameSpeedScalar, int safeScalar, SafeZoneTest& safeZone)
         {
             float value = base;
-            if (const IBuffContainer* buffs = scaling.owner.GetIBuffContainerPtr())
+            if (const IBuffContainer* buffs = owner->GetIBuffContainerPtr())
             {
                 value *= buffs->GetFloatModifierAsMultiplier(buff);
             }
-            return ScaleLimitOf(scaling, value, gameSpeedScalar, safeScalar);
+            return ScaleLimitOf(*owner, value, gameSpeedScalar, safeScalar, safeZone);
         }
 
-        float MaxSpeedLinearOf(const IShipPhysicsDefinition* definition, const LimitScaling& scaling)
-        {
-            return BuffedLinearLimitOf(scaling, definition->maxSpeedLinear, BuffEntityModifierType::LinearMaxSpeed,
-                                       Scalar::LinearMaxSpeedGameSpeed, Scalar::LinearMaxSpeedWhileSafe);
-        }
-
-        float MaxAccelerationLinearOf(const IShipPhysicsDefinition* definition, const LimitScaling& scaling)
-        {
-            return BuffedLinearLimitOf(scaling, definition->maxAccelerationLinear, BuffEntityModifierType::LinearThrust,
-                                       Scalar::LinearAccelerationGameSpeed, Scalar::LinearAccelerationWhileSafe);
-        }
-
-        float MaxDecelerationLinearOf(const IShipPhysicsDefinition* definition, const LimitScaling& scaling)
-        {
-            return ScaleLimitOf(scaling, definition->maxDecelerationLinear, Scalar::LinearDecelerationGameSpeed,
-                                Scalar::LinearDecelerationWhileSafe);
-        }
-
-        // One of the three above for a unit asked outside a step: 0 without a
-        // definition or an owner.
-        template <class Limit>
-        float PlainLimitOf(const Entity* owner, const IShipPhysicsDefinition* definition, SafeZoneTest& safeZone,
-                           Limit limit)
+        float MaxSpeedLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition, SafeZoneTest& safeZone)
         {
             if (definition == nullptr || owner == nullptr)
             {
                 return 0.0f;
             }
-            return limit(definition, LimitScaling{*owner, owner->GetIFighterPtr() != nullptr, safeZone, nullptr});
+            return BuffedLinearLimitOf(owner, definition->maxSpeedLinear, BuffEntityModifierType::LinearMaxSpeed,
+                                       Scalar::LinearMaxSpeedGameSpeed, Scalar::LinearMaxSpeedWhileSafe, safeZone);
+        }
+
+        float MaxAccelerationLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition,
+                                      SafeZoneTest& safeZone)
+        {
+            if (definition == nullptr || owner == nullptr)
+            {
+                return 0.0f;
+            }
+            return BuffedLinearLimitOf(owner, definition->maxAccelerationLinear, BuffEntityModifierType::LinearThrust,
+                                       Scalar::LinearAccelerationGameSpeed, Scalar::LinearAccelerationWhileSafe,
+                                       safeZone);
+        }
+
+        float MaxDecelerationLinearOf(const Entity* owner, const IShipPhysicsDefinition* definition,
+                                      SafeZoneTest& safeZone)
+        {
+            if (definition == nullptr || owner == nullptr)
+            {
+                return 0.0f;
+            }
+            return ScaleLimitOf(*owner, definition->maxDecelerationLinear, Scalar::LinearDecelerationGameSpeed,
+                                Scalar::LinearDecelerationWhileSafe, safeZone);
         }
 
         // The distance to stop from speed at the ship's greatest linear
@@ -227,57 +211,48 @@ namespace Kvar
     class IShipPhysics::StepReads
     {
     public:
-        // A step of a pass over many units (or of one alone, without the
-        // pass's table): its fighter part (NULL for another unit) found by
-        // the caller.
-        StepReads(const IShipPhysics& physics, IRigidBody* rigidBody, const IFighter* fighter, PhysicsPassReads* pass)
-            : m_Physics(physics)
-            , m_pRigidBody(rigidBody)
-            , m_pFighter(fighter)
-            , m_pPass(pass)
-            , m_SafeZone(physics)
+        StepReads(const IShipPhysics& physics, IRigidBody* rigidBody, PlayerMassFactors& massFactors)
+            : m_Physics(physics), m_pRigidBody(rigidBody), m_MassFactors(massFactors), m_SafeZone(physics)
         {
         }
-        // A step on its own: the mass factor and the constants are looked up
-        // for it alone.
+        // A step on its own: the mass factor is looked up for it alone.
         StepReads(const IShipPhysics& physics, IRigidBody* rigidBody)
-            : m_Physics(physics)
-            , m_pRigidBody(rigidBody)
-            , m_pFighter(physics.m_pOwnerEntity != nullptr ? physics.m_pOwnerEntity->GetIFighterPtr() : nullptr)
-            , m_pPass(nullptr)
-            , m_SafeZone(physics)
+            : m_Physics(physics), m_pRigidBody(rigidBody), m_MassFactors(m_OwnMassFactors), m_SafeZone(physics)
         {
         }
 
         IRigidBody* GetRigidBody() const { return m_pRigidBody; }
-        const IFighter* GetFighter() const { return m_pFighter; }
         // A fighter's carrier: the physics step asks it first (does the
         // fighter ride in it?), the steering again for the up to hold to.
         const Entity* GetCarrier()
         {
             if (!m_Carrier)
             {
-                m_Carrier = m_pFighter != nullptr ? m_pFighter->GetSquadOwner() : nullptr;
+                m_Carrier = IFighter::GetFighterSquadOwner(m_Physics.m_pOwnerEntity);
             }
             return *m_Carrier;
         }
         float GetMass()
         {
-            return Read(m_Mass, [this] {
-                return m_pPass != nullptr ? m_pRigidBody->GetMass(m_pPass->GetMassFactors()) : m_pRigidBody->GetMass();
-            });
+            return Read(m_Mass, [this] { return m_pRigidBody->GetMass(m_MassFactors); });
         }
         float GetMaxSpeedLinear()
         {
-            return Read(m_MaxSpeedLinear, [this] { return LinearLimit(MaxSpeedLinearOf); });
+            return Read(m_MaxSpeedLinear, [this] {
+                return MaxSpeedLinearOf(m_Physics.m_pOwnerEntity, m_Physics.m_pDefinition, m_SafeZone);
+            });
         }
         float GetMaxAccelerationLinear()
         {
-            return Read(m_MaxAccelerationLinear, [this] { return LinearLimit(MaxAccelerationLinearOf); });
+            return Read(m_MaxAccelerationLinear, [this] {
+                return MaxAccelerationLinearOf(m_Physics.m_pOwnerEntity, m_Physics.m_pDefinition, m_SafeZone);
+            });
         }
         float GetMaxDecelerationLinear()
         {
-            return Read(m_MaxDecelerationLinear, [this] { return LinearLimit(MaxDecelerationLinearOf); });
+            return Read(m_MaxDecelerationLinear, [this] {
+                return MaxDecelerationLinearOf(m_Physics.m_pOwnerEntity, m_Physics.m_pDefinition, m_SafeZone);
+            });
         }
         float GetMaxAccelerationAngular()
         {
@@ -297,22 +272,10 @@ namespace Kvar
             return *kept;
         }
 
-        template <class Limit>
-        float LinearLimit(Limit limit)
-        {
-            const Entity* owner = m_Physics.m_pOwnerEntity;
-            const IShipPhysicsDefinition* definition = m_Physics.m_pDefinition;
-            if (definition == nullptr || owner == nullptr)
-            {
-                return 0.0f;
-            }
-            return limit(definition, LimitScaling{*owner, m_pFighter != nullptr, m_SafeZone, m_pPass});
-        }
-
         const IShipPhysics& m_Physics;
         IRigidBody* m_pRigidBody;
-        const IFighter* m_pFighter;
-        PhysicsPassReads* m_pPass;
+        PlayerMassFactors m_OwnMassFactors;
+        PlayerMassFactors& m_MassFactors;
         SafeZoneTest m_SafeZone;
         Value m_Mass;
         Value m_MaxSpeedLinear;
@@ -423,19 +386,19 @@ namespace Kvar
     float IShipPhysics::GetMaxSpeedLinear() const
     {
         SafeZoneTest safeZone(*this);
-        return PlainLimitOf(m_pOwnerEntity, m_pDefinition, safeZone, MaxSpeedLinearOf);
+        return MaxSpeedLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
     }
 
     float IShipPhysics::GetMaxAccelerationLinear() const
     {
         SafeZoneTest safeZone(*this);
-        return PlainLimitOf(m_pOwnerEntity, m_pDefinition, safeZone, MaxAccelerationLinearOf);
+        return MaxAccelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
     }
 
     float IShipPhysics::GetMaxDecelerationLinear() const
     {
         SafeZoneTest safeZone(*this);
-        return PlainLimitOf(m_pOwnerEntity, m_pDefinition, safeZone, MaxDecelerationLinearOf);
+        return MaxDecelerationLinearOf(m_pOwnerEntity, m_pDefinition, safeZone);
     }
 
     float IShipPhysics::GetMaxAccelerationAngular() const
@@ -581,29 +544,30 @@ namespace Kvar
 
     // ---- the physics step
 
-    void IShipPhysics::Update(float dt) { Step(dt, nullptr); }
-
-    void IShipPhysics::Update(float dt, PhysicsPassReads& pass) { Step(dt, &pass); }
-
-    void IShipPhysics::Step(float dt, PhysicsPassReads* pass)
+    void IShipPhysics::Update(float dt)
     {
-        if (m_pOwnerEntity == nullptr)
+        PlayerMassFactors massFactors;
+        Update(dt, massFactors);
+    }
+
+    void IShipPhysics::Update(float dt, PlayerMassFactors& massFactors)
+    {
+        if (m_pOwnerEntity != nullptr)
         {
-            return;
+            if (IHyperspace* drive = m_pOwnerEntity->GetIHyperspacePtr())
+            {
+                drive->Update(dt);
+            }
         }
-        IHyperspace* drive = m_pOwnerEntity->GetIHyperspacePtr();
-        if (drive != nullptr)
-        {
-            drive->Update(dt);
-        }
-        ISpatialModification* modification = m_pOwnerEntity->GetISpatialModificationPtr();
-        IRigidBody* rb = m_pOwnerEntity->GetIRigidBodyPtr();
+        ISpatialModification* modification =
+            m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialModificationPtr() : nullptr;
+        IRigidBody* rb = GetRigidBody();
         if (modification == nullptr || rb == nullptr || !(dt > 0.0f))
         {
             return;
         }
         GalaxyBasis& basis = modification->GetModifiableBasis();
-        const HyperspaceState::Enum state = drive != nullptr ? drive->GetHyperspaceState() : HyperspaceState::None;
+        const HyperspaceState::Enum state = IHyperspace::StateOf(m_pOwnerEntity);
         if (state == HyperspaceState::Hyperspace)
         {
             TravelThroughHyperspace(basis, dt);
@@ -614,17 +578,14 @@ namespace Kvar
             basis.m_Position = m_State.destination.m_position;
             return;
         }
-        const IFighter* fighter = m_pOwnerEntity->GetIFighterPtr();
-        StepReads reads(*this, rb, fighter, pass);
+        StepReads reads(*this, rb, massFactors);
         // A fighter rides in its carrier while the carrier jumps.
-        if (const Entity* carrier = reads.GetCarrier())
+        const Entity* carrier = reads.GetCarrier();
+        const HyperspaceState::Enum carrierState = IHyperspace::StateOf(carrier);
+        if (carrier != nullptr && (carrierState == HyperspaceState::Hyperspace || carrierState == HyperspaceState::Wormhole))
         {
-            const HyperspaceState::Enum carrierState = IHyperspace::StateOf(carrier);
-            if (carrierState == HyperspaceState::Hyperspace || carrierState == HyperspaceState::Wormhole)
-            {
-                basis.m_Position = ISpatial::PositionOf(carrier);
-                return;
-            }
+            basis.m_Position = ISpatial::PositionOf(carrier);
+            return;
         }
         const IDamage* damage = m_pOwnerEntity->GetIDamagePtr();
         bool buffDriven = false;
@@ -694,7 +655,7 @@ namespace Kvar
             }
             else
             {
-                if (fighter != nullptr)
+                if (m_pOwnerEntity->GetIFighterPtr() != nullptr)
                 {
                     SteerFighter(basis, dt, linearOn, angularOn, reads);
                 }
@@ -714,7 +675,7 @@ namespace Kvar
         }
         if (!buffDriven)
         {
-            rb->Integrate(dt, reads.GetMass(), basis);
+            rb->Integrate(dt, reads.GetMass());
         }
         rb->ClearForces();
     }

@@ -30,7 +30,7 @@ namespace Kvar
     class GalaxyBasis;
     class IRigidBody;
     class IShipPhysicsDefinition;
-    class PhysicsPassReads;
+    class PlayerMassFactors;
     struct StringBuffer;
 
     struct SteeringGoal
@@ -140,9 +140,9 @@ namespace Kvar
 
         // The physics step; the owner's jump drive steps first.
         void Update(float dt);
-        // The same within a pass over many units, which keeps what many of
-        // them read alike (PhysicsPassReads).
-        void Update(float dt, PhysicsPassReads& pass);
+        // The same within a pass over many units, which keeps the players'
+        // mass factors for all of them.
+        void Update(float dt, PlayerMassFactors& massFactors);
         // The owner's travel speed through hyperspace (0 without a drive).
         float GetHyperspaceSpeed() const;
         // Straight at the goal at that speed, facing it; done on arrival.
@@ -199,9 +199,6 @@ namespace Kvar
         // What one step reads of its owner more than once (the mass, the
         // limits, the safe-zone answer), each looked up at its first use.
         class StepReads;
-
-        // The step, with the pass's table or, for a step alone, none.
-        void Step(float dt, PhysicsPassReads* pass);
 
         void SteerShip(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn, StepReads& reads);
         void SteerFighter(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn, StepReads& reads);

@@ -13,12 +13,14 @@
 // plain rule's answer.
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
-#include "Game/Galaxy/Galaxy.h"
 
 namespace Kvar
 {
+    class Galaxy;
+
     class PlayerMassFactors
     {
     public:
@@ -31,8 +33,7 @@ namespace Kvar
             {
                 return 1.0f;
             }
-            // GalaxyOf, in place: asked for every unit of a pass.
-            const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+            const Galaxy* galaxy = GalaxyOf(&entity);
             if (!m_IsBound)
             {
                 m_pGalaxy = galaxy;
