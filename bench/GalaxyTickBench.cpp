@@ -390,6 +390,19 @@
 //    cooldown and each unit's hit points look up the same owner and its
 //    research (IDamage::GetEffectiveHitPoints already takes an
 //    OwnerResearch a caller may keep for one owner's list).
+//    With all of the above (5 repetitions, core 6, the build of the start of
+//    these paragraphs and the new one alternated: three pairs at load 1 to 3
+//    while the physics pass's table of constants was still in, three of the
+//    final build beside a two-core build): the largest tick's median 19.4,
+//    27.3 and 21.7 ms before, 19.9, 21.2 and 20.5 after; beside the build
+//    28.7, 21.5 and 21.2 before, 26.6, 21.4 and 20.3 after. The first tick is
+//    no longer the first repetition's largest, and tick 5000 takes 19 to 23
+//    ms (its planets step 3.5 ms, 10.4 before). What sets the median now is
+//    the ordinary 100th tick, 18 to 20 ms on a quiet host, of which the small
+//    ships' physics is 6 to 8 ms, and tick 50, where the squads step's first
+//    pass takes 8.4 to 8.7 ms in either build. Tick 15,000 (25 to 43 ms: the
+//    planets step's fleet sums 13 ms and the viewer's defeat 5 ms, above) is
+//    the fourth repetition's largest in every run.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
