@@ -184,6 +184,17 @@ namespace Kvar::Test
             }
             return {result, {}};
         }
+
+        // Player 0 last saw the body held by player 1, with forces there.
+        PlayerOrbitBodyInfo& SeeEnemyForcesAt(TestEntity& body)
+        {
+            PlayerOrbitBodyInfo& seen = *body.GetPlayerOrbitBodyInfo(0);
+            seen.SetLastDetectedPlayerOwnerIndex(1);
+            FleetInfo forces;
+            forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
+            seen.SetLastDetectedFleetInfoOfEnemyEntities(forces);
+            return seen;
+        }
     }
 
     // On random galaxies (stars among the planets, wells of every size,
@@ -454,11 +465,7 @@ namespace Kvar::Test
         TestEntity& beyond = w.Planet(2000.0f);
         AddExploredRoute(w.world, 0, {&home, &held, &beyond});
         w.world.Player(0).enemies.insert(1);
-        PlayerOrbitBodyInfo& seen = *held.GetPlayerOrbitBodyInfo(0);
-        seen.SetLastDetectedPlayerOwnerIndex(1);
-        FleetInfo forces;
-        forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
-        seen.SetLastDetectedFleetInfoOfEnemyEntities(forces);
+        SeeEnemyForcesAt(held);
 
         PathFinderParams params = w.Request(home, beyond);
         EXPECT_EQ(w.Find(params).first, 0);
@@ -495,11 +502,7 @@ namespace Kvar::Test
         AddPlanetConnection(w.world, near, far, PlanetConnectionType::PhaseLane);
         AddPlanetConnection(w.world, far, beyond, PlanetConnectionType::PhaseLane);
         w.world.Player(0).enemies.insert(1);
-        PlayerOrbitBodyInfo& seen = *held.GetPlayerOrbitBodyInfo(0);
-        seen.SetLastDetectedPlayerOwnerIndex(1);
-        FleetInfo forces;
-        forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
-        seen.SetLastDetectedFleetInfoOfEnemyEntities(forces);
+        PlayerOrbitBodyInfo& seen = SeeEnemyForcesAt(held);
         PathFinderParams avoiding = w.Request(home, beyond);
         avoiding.failIfEnemyPlanetFound = true;
         PathFinderParams toHeld = w.Request(home, held);
@@ -752,11 +755,7 @@ namespace Kvar::Test
         AddExploredRoute(w.world, 0, {&home, &side, &beyond});
         KnowRoute(w.world, 0, {&alone});
         w.world.Player(0).enemies.insert(1);
-        PlayerOrbitBodyInfo& seen = *held.GetPlayerOrbitBodyInfo(0);
-        seen.SetLastDetectedPlayerOwnerIndex(1);
-        FleetInfo forces;
-        forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
-        seen.SetLastDetectedFleetInfoOfEnemyEntities(forces);
+        SeeEnemyForcesAt(held);
         const std::vector<TestEntity*> bodies{&home, &held, &beyond, &side, &alone};
         PathFinder& finder = w.world.GetPathFinder();
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Kvar::Test
@@ -41,6 +42,35 @@ namespace Kvar::Test
             }
             return shortest;
         }
+
+        // A started generated galaxy whose stars all connect, and its planets.
+        struct ConnectedGalaxy
+        {
+            MiniGalaxy mini;
+            std::vector<Entity*> planets;
+            bool started = false;
+
+            explicit ConnectedGalaxy(const std::function<void(GalaxyScenarioRandomizer::StarParams&)>& shape = {})
+            {
+                GalaxySetup setup = mini.RandomSetup();
+                for (GalaxyScenarioRandomizer::StarParams& star : setup.randomScenario.randomizerParams.stars)
+                {
+                    star.connectionChance = 1.0f;
+                    if (shape)
+                    {
+                        shape(star);
+                    }
+                }
+                started = mini.Start(setup);
+                if (started)
+                {
+                    for (Entity* planet : *mini.World().GetPlanetEntities())
+                    {
+                        planets.push_back(planet);
+                    }
+                }
+            }
+        };
     }
 
     // The empire distances ask, at every change of a planet's owner, for
@@ -53,23 +83,15 @@ namespace Kvar::Test
     // steps the skipping rests on.
     TEST(PlayerAIRouteSteps, TheShortestRouteToAPlayerIsTheSmallestOverEveryPairOfPlanets)
     {
-        MiniGalaxy mini;
-        GalaxySetup setup = mini.RandomSetup();
-        for (GalaxyScenarioRandomizer::StarParams& star : setup.randomScenario.randomizerParams.stars)
-        {
-            star.connectionChance = 1.0f;
+        ConnectedGalaxy galaxy([](GalaxyScenarioRandomizer::StarParams& star) {
             GalaxyScenarioRandomizer::PlanetGroup& group = star.rings[0].planetGroups[0];
             group.minCount = 4;
             group.maxCount = 6;
-        }
-        ASSERT_TRUE(mini.Start(setup));
-        TestWorld& world = mini.World();
+        });
+        ASSERT_TRUE(galaxy.started);
+        TestWorld& world = galaxy.mini.World();
         ReportCapture capture;
-        std::vector<Entity*> planets;
-        for (Entity* planet : *world.GetPlanetEntities())
-        {
-            planets.push_back(planet);
-        }
+        const std::vector<Entity*>& planets = galaxy.planets;
         ASSERT_GE(planets.size(), 8u);
         const int owners[] = {0, 1, 10, -1};
         PathFinder& finder = world.GetPathFinder();
@@ -203,20 +225,11 @@ namespace Kvar::Test
         for (const Case& test : cases)
         {
             SCOPED_TRACE(test.name);
-            MiniGalaxy mini;
-            GalaxySetup setup = mini.RandomSetup();
-            for (GalaxyScenarioRandomizer::StarParams& star : setup.randomScenario.randomizerParams.stars)
-            {
-                star.connectionChance = 1.0f;
-            }
-            ASSERT_TRUE(mini.Start(setup));
-            TestWorld& world = mini.World();
+            ConnectedGalaxy galaxy;
+            ASSERT_TRUE(galaxy.started);
+            TestWorld& world = galaxy.mini.World();
             ReportCapture capture;
-            std::vector<Entity*> planets;
-            for (Entity* planet : *world.GetPlanetEntities())
-            {
-                planets.push_back(planet);
-            }
+            const std::vector<Entity*>& planets = galaxy.planets;
             ASSERT_GE(planets.size(), 3u);
             // Player 0 holds one planet and knows the whole map; the counts
             // go to every body.
