@@ -385,10 +385,7 @@ namespace Kvar
         pass.connectionChanges = OrbitBodyConnectionIndex::GetChanges();
         pass.exploredChanges = PlayerOrbitBodyInfo::GetExploredChanges();
         pass.hyperspaceNodeChanges = IOrbitBody::GetHyperspaceNodeChanges();
-        pass.failIfUnexplored = params.failIfUnexplored;
-        pass.failIfStarTravelResearchNeeded = params.failIfStarTravelResearchNeeded;
-        pass.usePhaseGates = params.usePhaseGates;
-        pass.useTravelledWormHoles = params.useTravelledWormHoles;
+        pass.steps = StepOptions::Of(params);
         pass.canTravelBetweenStars = m_CanTravelBetweenStars;
         const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities();
         pass.bodyCount = bodies != nullptr ? bodies->Size() : 0;
@@ -412,9 +409,7 @@ namespace Kvar
             pass.connectionChanges != OrbitBodyConnectionIndex::GetChanges() ||
             pass.exploredChanges != PlayerOrbitBodyInfo::GetExploredChanges() ||
             pass.hyperspaceNodeChanges != IOrbitBody::GetHyperspaceNodeChanges() ||
-            pass.failIfUnexplored != params.failIfUnexplored ||
-            pass.failIfStarTravelResearchNeeded != params.failIfStarTravelResearchNeeded ||
-            pass.usePhaseGates != params.usePhaseGates || pass.useTravelledWormHoles != params.useTravelledWormHoles ||
+            pass.steps != StepOptions::Of(params) ||
             pass.canTravelBetweenStars != m_CanTravelBetweenStars || pass.sources.size() != size_t(sources.Size()))
         {
             return false;
@@ -756,10 +751,7 @@ namespace Kvar
         key.speedBits[1] = std::bit_cast<uint32_t>(speeds.phaseGateSpeed);
         key.speedBits[2] = std::bit_cast<uint32_t>(speeds.phaseLaneSpeed);
         key.speedBits[3] = std::bit_cast<uint32_t>(speeds.betweenSystemSpeed);
-        key.usePhaseGates = params.usePhaseGates;
-        key.useTravelledWormHoles = params.useTravelledWormHoles;
-        key.failIfUnexplored = params.failIfUnexplored;
-        key.failIfStarTravelResearchNeeded = params.failIfStarTravelResearchNeeded;
+        key.steps = StepOptions::Of(params);
         key.failIfEnemyPlanetFound = params.failIfEnemyPlanetFound;
         key.failIfAssemblyStateRetreatPlanetFound = params.failIfAssemblyStateRetreatPlanetFound;
         key.failIfTradePortNotFound = params.failIfTradePortNotFound;

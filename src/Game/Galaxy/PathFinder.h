@@ -265,6 +265,21 @@ namespace Kvar
 
         // ResizeOpenNodes' open storage alone; the galaxy's body count.
         int GrowOpenNodes();
+        // The request's options that decide a body's neighbours and which
+        // steps exploration or research refuses.
+        struct StepOptions
+        {
+            bool usePhaseGates = false;
+            bool useTravelledWormHoles = false;
+            bool failIfUnexplored = false;
+            bool failIfStarTravelResearchNeeded = false;
+            static StepOptions Of(const PathFinderParams& params)
+            {
+                return {params.usePhaseGates, params.useTravelledWormHoles, params.failIfUnexplored,
+                        params.failIfStarTravelResearchNeeded};
+            }
+            bool operator==(const StepOptions&) const = default;
+        };
         // What makes two searches' steps, codes and weights the same.
         struct MemoKey
         {
@@ -273,10 +288,7 @@ namespace Kvar
             const Entity* destination = nullptr;
             int requestKind = 0;
             uint32_t speedBits[4] = {};
-            bool usePhaseGates = false;
-            bool useTravelledWormHoles = false;
-            bool failIfUnexplored = false;
-            bool failIfStarTravelResearchNeeded = false;
+            StepOptions steps;
             bool failIfEnemyPlanetFound = false;
             bool failIfAssemblyStateRetreatPlanetFound = false;
             bool failIfTradePortNotFound = false;
@@ -368,10 +380,7 @@ namespace Kvar
             uint64_t hyperspaceNodeChanges = 0;
             // The galaxy's orbit bodies.
             int bodyCount = 0;
-            bool failIfUnexplored = false;
-            bool failIfStarTravelResearchNeeded = false;
-            bool usePhaseGates = false;
-            bool useTravelledWormHoles = false;
+            StepOptions steps;
             bool canTravelBetweenStars = false;
             std::vector<Entity*> sources;
             std::vector<HopVisit> visits;
