@@ -183,16 +183,23 @@ namespace Kvar
 
     float IWeapon::GetDamagePerSecond() const
     {
+        return GetDamagePerSecond(m_def != nullptr && m_pOwner != nullptr ? OwnerPlayerOf(m_pOwner) : nullptr);
+    }
+
+    float IWeapon::GetDamagePerSecond(const IPlayer* ownerPlayer) const
+    {
         if (m_def == nullptr || m_pOwner == nullptr)
         {
             return 0.0f;
         }
-        float damage = m_def->GetTotalDamage(*m_pOwner);
-        if (const IPlayer* player = OwnerPlayerOf(m_pOwner))
+        float damage = m_def->GetTotalDamage(*m_pOwner, ownerPlayer);
+        if (ownerPlayer != nullptr)
         {
-            damage *= Factor(WeaponResearch(*player, Research::WeaponDamageAdjustment, *m_def));
+            damage *= Factor(WeaponResearch(*ownerPlayer, Research::WeaponDamageAdjustment, *m_def));
         }
-        const float cooldown = GetCooldown();
+        // GetCooldown() would look the player up only for an owner in a
+        // galaxy, and GetCooldown(player) reads it only for one.
+        const float cooldown = GetCooldown(ownerPlayer);
         // A weapon without a cooldown deals its damage once; no infinite rate.
         return cooldown > 0.0f ? damage / cooldown : 0.0f;
     }

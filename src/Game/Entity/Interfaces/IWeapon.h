@@ -66,6 +66,9 @@ namespace Kvar
         // The figures with the owner's research, buffs and multipliers.
         float GetCooldown() const;
         float GetDamagePerSecond() const;
+        // As above with the owner's player (OwnerPlayerOf the owner) looked
+        // up by the caller, who may keep it for all of an owner's weapons.
+        float GetDamagePerSecond(const IPlayer* ownerPlayer) const;
         float GetTravelTime(float distance) const;
         float GetBeamDuration() const;
         bool IsFireConstrained() const;

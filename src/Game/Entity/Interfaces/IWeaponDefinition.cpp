@@ -152,10 +152,43 @@ namespace Kvar
 
     float IWeaponDefinition::GetTotalDamage(const Entity& owner) const
     {
+        return GetTotalDamage(owner, OwnerPlayerOf(&owner));
+    }
+
+    float IWeaponDefinition::GetTotalDamage(const Entity& owner, const IPlayer* ownerPlayer) const
+    {
+        // GetDamagePerBank's factors are the owner's, the same for every
+        // bank: each is looked up once, and each bank's damage multiplied by
+        // them as there, in the same order.
+        const IWeaponOwner* weapons = owner.GetIWeaponOwnerPtr();
+        const float multiplier = weapons != nullptr ? weapons->GetDamageMultiplier() : 1.0f;
+        const float research =
+            ownerPlayer != nullptr
+                ? ownerPlayer->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment)
+                : 0.0f;
+        float culture = 0.0f;
+        if (research > 0.0f)
+        {
+            const IChild* child = owner.GetIChildPtr();
+            const Entity* body =
+                child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+            culture = body != nullptr ? ownerPlayer->GetCultureValueAt(*body) : 0.0f;
+        }
+        const bool cultured = research > 0.0f && culture > 0.0f;
+        const float cultureFactor = cultured ? Factor(culture * research) : 1.0f;
         float total = 0.0f;
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
-            total += GetDamagePerBank(bank, owner);
+            float damage = m_DamagePerBank[bank];
+            if (weapons != nullptr)
+            {
+                damage *= multiplier;
+            }
+            if (cultured)
+            {
+                damage *= cultureFactor;
+            }
+            total += damage;
         }
         return total;
     }

@@ -37,6 +37,7 @@ namespace Kvar
         float GetRange(const Entity& owner) const;
         // As above with the owner's player looked up by the caller.
         float GetDamagePerBank(int bank, const Entity& owner, const IPlayer* ownerPlayer) const;
+        float GetTotalDamage(const Entity& owner, const IPlayer* ownerPlayer) const;
         float GetRange(const Entity& owner, const IPlayer* ownerPlayer) const;
 
         WeaponType::Enum m_WeaponType = WeaponType::Invalid;

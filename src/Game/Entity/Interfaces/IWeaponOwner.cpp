@@ -454,6 +454,19 @@ namespace Kvar
         return total;
     }
 
+    float IWeaponOwner::GetTotalDamagePerSecond(const IPlayer* ownerPlayer) const
+    {
+        float total = 0.0f;
+        for (int i = 0; i < m_Weapons.Size(); ++i)
+        {
+            if (const IWeapon* weapon = GetIWeapon(i))
+            {
+                total += weapon->GetDamagePerSecond(ownerPlayer);
+            }
+        }
+        return total;
+    }
+
     void IWeaponOwner::Save(Archive& archive) const
     {
         ArchivableEntityPtrFixedVector<Weapons> weapons(&m_Weapons);

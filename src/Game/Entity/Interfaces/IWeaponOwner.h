@@ -53,6 +53,7 @@ namespace Kvar
 {
     class Archive;
     class Entity;
+    class IPlayer;
     class IWeaponOwnerDefinition;
     class PointInfo;
     struct IWeaponOwnerMeshDefData;
@@ -98,6 +99,9 @@ namespace Kvar
         bool IsAnyWeaponCoolingDown() const;
         bool HasWeaponOfClass(WeaponClassType::Enum weaponClass) const;
         float GetTotalDamagePerSecond() const;
+        // As above with the owner's player (OwnerPlayerOf the owner, which
+        // owns every weapon here) looked up by the caller.
+        float GetTotalDamagePerSecond(const IPlayer* ownerPlayer) const;
 
         // The weapons created.
         virtual int GetWeaponCount() const { return m_Weapons.Size(); }

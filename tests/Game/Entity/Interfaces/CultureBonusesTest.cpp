@@ -67,6 +67,16 @@ namespace Kvar::Test
             IWeaponDefinition weapon;
             weapon.m_DamagePerBank[0] = 10.0f;
             EXPECT_FLOAT_EQ(c.damage, weapon.GetDamagePerBank(0, unit));
+            // The total takes the owner's factors once for all banks, to the
+            // same bits as the banks one by one.
+            weapon.m_DamagePerBank[1] = 7.0f;
+            weapon.m_DamagePerBank[WeaponBank::EnumSize - 1] = 3.3f;
+            float banks = 0.0f;
+            for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+            {
+                banks += weapon.GetDamagePerBank(bank, unit);
+            }
+            EXPECT_EQ(banks, weapon.GetTotalDamage(unit));
 
             // Outside any gravity well there is no culture to draw on.
             unit.SetParent(nullptr);
