@@ -4,14 +4,18 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
+#include "Engine/DataStructures/PrefetchLines.h"
+#include "Engine/DataStructures/StagedPrefetchWalk.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
@@ -32,6 +36,7 @@
 #include "Game/Player/IPlayer.h"
 
 #include <cfloat>
+#include <optional>
 #include <vector>
 
 namespace Kvar
@@ -137,6 +142,83 @@ namespace Kvar
         }
     }
 
+    // Each unit's hit points and each of its weapons' damage and cooldown ask
+    // for the owner's player (a walk through the galaxy's player system) and
+    // its research; a well's units are mostly one player's. The key is what
+    // OwnerPlayerOf(unit) reads, the owner's index and the unit's galaxy (a
+    // part's owner is its entity): no player comes or goes and no research
+    // completes while a sum runs, so one look-up serves the run.
+    class FleetInfo::UnitOwners
+    {
+    public:
+        const IDamage::OwnerResearch& Of(const Entity& unit)
+        {
+            const IPlayerOwned* owned = unit.GetIPlayerOwnedPtr();
+            const int index = owned != nullptr ? owned->GetPlayerIndex() : -1;
+            const Galaxy* galaxy = index != -1 ? GalaxyOf(&unit) : nullptr;
+            if (!m_research.has_value() || index != m_index || galaxy != m_galaxy)
+            {
+                m_index = index;
+                m_galaxy = galaxy;
+                m_research.emplace(OwnerPlayerOf(&unit));
+            }
+            return *m_research;
+        }
+
+    private:
+        int m_index = -1;
+        const Galaxy* m_galaxy = nullptr;
+        std::optional<IDamage::OwnerResearch> m_research;
+    };
+
+    namespace
+    {
+        // How far ahead of its sum an entity is loaded, and its parts.
+        constexpr int UNIT_AHEAD = 10;
+        constexpr int UNIT_PARTS_AHEAD = 5;
+
+        // The lines of its parts a unit's sum reads first: its state of
+        // construction, death and points, its owner's index, its weapons.
+        void PrefetchSumReads(const Entity& unit)
+        {
+            if (const IDamage* damage = unit.GetIDamagePtr())
+            {
+                PrefetchFirstLines(damage, 2);
+            }
+            PrefetchFirstLines(unit.GetIBuildOverTimePtr(), 1);
+            PrefetchFirstLines(unit.GetIPlayerOwnedPtr(), 1);
+            PrefetchFirstLines(unit.GetIWeaponOwnerPtr(), 2);
+            if (const IBuffContainer* buffs = unit.GetIBuffContainerPtr())
+            {
+                buffs->PrefetchFloatModifier(BuffEntityModifierType::ArmorAsDamageTarget);
+                buffs->PrefetchFloatModifier(BuffEntityModifierType::ShieldMitigation);
+                buffs->PrefetchFloatModifier(BuffEntityModifierType::WeaponCooldown);
+            }
+        }
+
+        // A carrier's flying fighters listed in ForEachFlyingFighter's order,
+        // each loaded as it is listed; false when there are more than fit.
+        constexpr int LISTED_FIGHTERS = 64;
+        constexpr int FIGHTER_PARTS_AHEAD = 4;
+        bool ListFlyingFighters(const ISquadOwner& owner, const Entity* (&fighters)[LISTED_FIGHTERS], int& count)
+        {
+            count = 0;
+            bool fits = true;
+            ForEachFlyingFighter(owner, [&](const Entity& fighter) {
+                if (count < LISTED_FIGHTERS)
+                {
+                    __builtin_prefetch(&fighter);
+                    fighters[count++] = &fighter;
+                }
+                else
+                {
+                    fits = false;
+                }
+            });
+            return fits;
+        }
+    }
+
     template <class IO>
     void FleetInfo::Transfer(IO& io)
     {
@@ -195,6 +277,13 @@ namespace Kvar
     void FleetInfo::AddEntity(const Entity* entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
                               bool skipUnfinished)
     {
+        UnitOwners owners;
+        AddUnit(entity, galaxy, useMaximum, valuingPlayer, skipUnfinished, owners);
+    }
+
+    void FleetInfo::AddUnit(const Entity* entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
+                            bool skipUnfinished, UnitOwners& owners)
+    {
         if (!Verify(entity != nullptr))
         {
             return;
@@ -208,7 +297,8 @@ namespace Kvar
         float hitPoints = 0.0f;
         if (damage != nullptr)
         {
-            hitPoints = useMaximum ? damage->GetMaxEffectiveHitPoints(galaxy) : damage->GetEffectiveHitPoints();
+            hitPoints = useMaximum ? damage->GetMaxEffectiveHitPoints(galaxy)
+                                   : damage->GetEffectiveHitPoints(owners.Of(*entity));
         }
         const ArmorType::Enum armor = ArmorTypeOf(*entity);
         const bool hasArmor = armor >= 0 && armor < ArmorType::EnumSize;
@@ -232,7 +322,8 @@ namespace Kvar
             if (attackType >= 0 && attackType < AttackType::EnumSize)
             {
                 const IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr();
-                m_Dps[attackType] += weapons != nullptr ? weapons->GetTotalDamagePerSecond() : 0.0f;
+                m_Dps[attackType] +=
+                    weapons != nullptr ? weapons->GetTotalDamagePerSecond(owners.Of(*entity).GetPlayer()) : 0.0f;
             }
         }
         if (hasArmor)
@@ -241,7 +332,7 @@ namespace Kvar
         }
         if (HasSquads(*entity))
         {
-            AddSquadFighters(*entity, galaxy, useMaximum, valuingPlayer, skipUnfinished);
+            AddSquadFighters(*entity, galaxy, useMaximum, valuingPlayer, skipUnfinished, owners);
         }
         AddCombatValue(*entity, valuingPlayer);
     }
@@ -291,14 +382,35 @@ namespace Kvar
     }
 
     void FleetInfo::AddSquadFighters(const Entity& entity, const Galaxy* galaxy, bool useMaximum,
-                                     const Entity* valuingPlayer, bool skipUnfinished)
+                                     const Entity* valuingPlayer, bool skipUnfinished, UnitOwners& owners)
     {
         const ISquadOwner* owner = entity.GetISquadOwnerPtr();
         if (!useMaximum)
         {
-            ForEachFlyingFighter(*owner, [this, valuingPlayer](const Entity& fighter) {
-                AddEntity(&fighter, fighter.GetGalaxy(), false, valuingPlayer, false);
-            });
+            // Each fighter is found through its squad, a chain of lines: the
+            // fighters are listed first, so that their own lines load
+            // together, and summed in the same order.
+            const Entity* fighters[LISTED_FIGHTERS];
+            int count = 0;
+            if (!ListFlyingFighters(*owner, fighters, count))
+            {
+                ForEachFlyingFighter(*owner, [this, valuingPlayer, &owners](const Entity& fighter) {
+                    AddUnit(&fighter, fighter.GetGalaxy(), false, valuingPlayer, false, owners);
+                });
+                return;
+            }
+            for (int i = 0; i < count && i < FIGHTER_PARTS_AHEAD; ++i)
+            {
+                PrefetchSumReads(*fighters[i]);
+            }
+            for (int i = 0; i < count; ++i)
+            {
+                if (i + FIGHTER_PARTS_AHEAD < count)
+                {
+                    PrefetchSumReads(*fighters[i + FIGHTER_PARTS_AHEAD]);
+                }
+                AddUnit(fighters[i], fighters[i]->GetGalaxy(), false, valuingPlayer, false, owners);
+            }
             return;
         }
         // A planned fleet counts the carrier full: every command point a
@@ -322,7 +434,7 @@ namespace Kvar
             }
             for (unsigned int i = 0; i < squadDefinition->baseMaxNumFighters; ++i)
             {
-                AddEntity(fighter, galaxy, true, valuingPlayer, skipUnfinished);
+                AddUnit(fighter, galaxy, true, valuingPlayer, skipUnfinished, owners);
             }
         }
     }
@@ -390,10 +502,25 @@ namespace Kvar
 
     void FleetInfo::AddEntities(const EntityList& list, const Entity* valuingPlayer)
     {
-        for (const Entity* entity : list)
-        {
-            AddEntity(entity, entity != nullptr ? entity->GetGalaxy() : nullptr, false, valuingPlayer, false);
-        }
+        AddEntities(list, valuingPlayer, false, NO_OWNER_LEFT_OUT);
+    }
+
+    void FleetInfo::AddEntities(const EntityList& list, const Entity* valuingPlayer, bool skipUnfinished,
+                                int leftOutOwner)
+    {
+        UnitOwners owners;
+        StagedPrefetchWalk(
+            list, UNIT_AHEAD,
+            [&](const Entity* entity) {
+                if (leftOutOwner != NO_OWNER_LEFT_OUT && entity != nullptr &&
+                    IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == leftOutOwner)
+                {
+                    return;
+                }
+                AddUnit(entity, entity != nullptr ? entity->GetGalaxy() : nullptr, false, valuingPlayer, skipUnfinished,
+                        owners);
+            },
+            PrefetchStage{UNIT_PARTS_AHEAD, &PrefetchSumReads});
     }
 
     float FleetInfo::GetEntityValue(const Entity* entity, const Entity* valuingPlayer)

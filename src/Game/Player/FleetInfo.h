@@ -40,6 +40,13 @@ namespace Kvar
         void AddEntity(const Entity* entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
                        bool skipUnfinished);
         void AddEntities(const EntityList& list, const Entity* valuingPlayer);
+        // AddEntity (not at maximum, each entity in its own galaxy) for every
+        // entity of the list in its order, leaving out those owned by the
+        // player index leftOutOwner (NO_OWNER_LEFT_OUT: none). The entities
+        // are loaded a few ahead, and a run of entities of one owner shares
+        // one look-up of the owner's player and its research.
+        static constexpr int NO_OWNER_LEFT_OUT = -2;
+        void AddEntities(const EntityList& list, const Entity* valuingPlayer, bool skipUnfinished, int leftOutOwner);
         // Draws from the deterministic stream exactly what AddEntity (with
         // useMaximum false) would draw for the entity, and sums nothing: for
         // a caller whose answer no longer needs the sum, so that every later
@@ -101,13 +108,18 @@ namespace Kvar
         // missing).
         static bool MayDrawOrReportWhenValued(const Entity& entity, const Entity* valuingPlayer);
 
+        // The owner's player of the entities added last, with its research.
+        class UnitOwners;
+
         template <class IO>
         void Transfer(IO& io);
+        void AddUnit(const Entity* entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
+                     bool skipUnfinished, UnitOwners& owners);
         void AddCombatValue(const Entity& entity, const Entity* valuingPlayer);
         static float GetTimeToDestroyHitPoints(const FixedArray<float, ArmorType::EnumSize>& hitPoints,
                                                const FleetInfo& attacker);
         void AddSquadFighters(const Entity& entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
-                              bool skipUnfinished);
+                              bool skipUnfinished, UnitOwners& owners);
 
         FixedArray<float, AttackType::EnumSize> m_Dps;
         FixedArray<float, ArmorType::EnumSize> m_CombatHp;

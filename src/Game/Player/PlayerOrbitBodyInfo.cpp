@@ -414,25 +414,14 @@ namespace Kvar
 
     void PlayerOrbitBodyInfo::UpdateFleetInfo()
     {
-        const int playerIndex = GetPlayerIndex();
         m_OwnedFleetInfo.Reset();
-        for (const Entity* entity : m_OwnedChildren)
-        {
-            m_OwnedFleetInfo.AddEntity(entity, entity->GetGalaxy(), false, m_pPlayer, true);
-        }
+        m_OwnedFleetInfo.AddEntities(m_OwnedChildren.GetList(), m_pPlayer, true, FleetInfo::NO_OWNER_LEFT_OUT);
+        // The friendly list holds the player's own units too.
         m_AlliedFleetInfo.Reset();
-        for (const Entity* entity : m_AttackableFriendlyChildren)
-        {
-            if (IPlayerOwned::GetEntityPlayerOwnerIndex(entity) != playerIndex)
-            {
-                m_AlliedFleetInfo.AddEntity(entity, entity->GetGalaxy(), false, m_pPlayer, true);
-            }
-        }
+        m_AlliedFleetInfo.AddEntities(m_AttackableFriendlyChildren.GetList(), m_pPlayer, true, GetPlayerIndex());
         m_EnemyFleetInfo.Reset();
-        for (const Entity* entity : m_AttackableEnemyChildren)
-        {
-            m_EnemyFleetInfo.AddEntity(entity, entity->GetGalaxy(), false, m_pPlayer, true);
-        }
+        m_EnemyFleetInfo.AddEntities(m_AttackableEnemyChildren.GetList(), m_pPlayer, true,
+                                     FleetInfo::NO_OWNER_LEFT_OUT);
     }
 
     float PlayerOrbitBodyInfo::GetTimeSinceDetected() const

@@ -279,6 +279,11 @@ namespace Kvar
             __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearThrust);
             __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearMaxSpeed);
         }
+        // A hint for a pass over many units: the line of one modifier's entries.
+        void PrefetchFloatModifier(BuffEntityModifierType::Enum type) const
+        {
+            __builtin_prefetch(m_FloatModifiers.GetData() + type);
+        }
         // Hints for the buff step's walk over many containers, one stage
         // each: this part's buff list; the list's first node (its links,
         // loaded by the stage before); its buff (NULL for an empty list),
