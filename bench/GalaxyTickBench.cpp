@@ -403,6 +403,29 @@
 //    pass takes 8.4 to 8.7 ms in either build. Tick 15,000 (25 to 43 ms: the
 //    planets step's fleet sums 13 ms and the viewer's defeat 5 ms, above) is
 //    the fourth repetition's largest in every run.
+//    At tick 15,000 every player's home planet changes owner: ten
+//    refreshes, each its owner's sum over the home well (1,744 children,
+//    about 1,050 of them mines, and 1,500 fighters reached through their
+//    carriers' squads), 0.8 to 1.5 ms each. A sum of a list now finds each
+//    run of one owner's units' player and research once (FleetInfo::
+//    AddEntities; a weapon's damage and cooldown take that player), sums a
+//    weapon's banks with the owner's factors found once, loads the units a
+//    few ahead (their damage, build, owner and weapon parts and the buff
+//    entries the sum reads) and lists a carrier's fighters before summing
+//    them, so their lines load together. Over the first 700 ticks
+//    (callgrind, the knowledge refreshes alone) 11.10 M instructions
+//    before, 8.23 M after; a sum's second run over the same well, warm,
+//    takes 350 to 400 us against 480 cold: what is left is instructions,
+//    spread over a unit's part look-ups (each a virtual call), its armour
+//    and shield figures and each mine's valuing draw. The planets step of
+//    tick 15,000 (four 4-repetition pairs at once on cores 5 and 6,
+//    swapped, load 11 to 15): 8.2, 8.3, 8.5 and 11.2 ms before, 5.6, 5.7,
+//    5.9 and 10.3 after. The victory check of that tick is ten defeats
+//    (every player loses there), each clearing 391 ships' orders with one
+//    target refresh a ship and no search of the well (0.55 to 1.0 ms a
+//    defeat); loading the ships and their order, attacker, move and
+//    formation parts ahead made it slower (2.97 and 3.31 ms against 2.54
+//    and 2.61): left out.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
