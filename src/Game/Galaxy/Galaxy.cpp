@@ -486,6 +486,7 @@ namespace Kvar
         if (m_IsStartedUp && !m_IsInTick)
         {
             GetContents().systems.MakeRoom();
+            GetContents().systems.buffs.SortInNotedOutsideTick();
         }
     }
 
