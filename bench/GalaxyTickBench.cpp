@@ -426,6 +426,39 @@
 //    defeat); loading the ships and their order, attacker, move and
 //    formation parts ahead made it slower (2.97 and 3.31 ms against 2.54
 //    and 2.61): left out.
+//    Tick 50's squads step is the 3,000 squads' arrival at their home wells
+//    (ISquad::UpdateParent, 17.3 M of the pass's 20 M instructions): a body's
+//    knowledge files each squad for its eleven players' views (IsFriendly,
+//    7.5 M, 214 instructions a view), about 14 indexed-list inserts a squad
+//    (4.5 M, with 46 k last-level read and 26 k write misses: each insert's
+//    index slot is a random line of a table far larger than the caches). The
+//    views now say first where they file the squad and load those slots
+//    together (AllPlayerOrbitBodyInfo::OnEntityAdded), then insert in the
+//    same order: the squads step of tick 50 (KVAR_GALAXY_TICKS=51, core 6,
+//    old and new alternated, processor time) 5.96 to 6.10 ms before, 3.45
+//    to 3.66 after at load 4 to 10; 9.5 to 19 and 5.5 to 6.3 at load 21.
+//    What is left is instructions (about 5,700 a squad, the friendliness
+//    questions and the inserts' hashing and nodes): under 2 ms needs fewer
+//    views asked per arrival, not fewer misses. Tick 0: the ai step's 4 to
+//    12 ms were the move segments' pool block, reserved at the first unit
+//    step and its first huge page cleared by the system there; a galaxy's
+//    start-up now reserves it and puts that page in place (Pool::
+//    PrepareBlock), and the ai step of tick 0 takes 0.5 ms with 2 page faults
+//    (4 before, 0.5 to 14 ms of processor time in alternated runs). The buffs
+//    step's first sort of a set-up's 9.7 k noted containers (2.1 M
+//    instructions, 19.5 k last-level misses and the 30 page faults of its
+//    array) is done by the set-up's flush outside the tick (BuffSystem::
+//    SortInNotedOutsideTick): its tick 0 1.7 to 2.8 ms with no page fault,
+//    3.7 to 5.2 before; tick 0 in all 17.4 to 24.5 ms, 21.2 to 34.4 before
+//    (seven alternated pairs, core 6, load 10 to 19). The single
+//    steps' spikes of the lead's run (collisions 3.4 ms at tick 20,550 and
+//    2.1 at 9,900, buffs 3.3 at 24,100, squads 2.0 at 15,350) are the
+//    host's: each step's thread processor time at every tick it ran, in two
+//    5-repetition runs on cores 5 and 6 (load 11 to 21), is at those ticks
+//    within the range of the ten ticks around them (collisions 0.85 to
+//    1.21 ms, buffs 0.96 to 1.02, squads 1.00 to 1.26), and each run's
+//    largest of each step falls on other ticks (collisions 8 to 18 ms at
+//    2,400, 6,940, 17,980, 21,140): no tick of them carries extra work.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -205,23 +205,7 @@ namespace Kvar
         }
         // No slot waits on the free list, so the next one is one never handed
         // out; the first of them brings the block.
-        if (m_pElements == nullptr)
-        {
-            // A large block takes huge pages where the system has them: the
-            // elements of a full pool are read in scattered order (the
-            // entities a tick visits, the nodes of long lists), and with small
-            // pages nearly every such read also missed its address translation.
-            const size_t bytes = static_cast<size_t>(m_FixedElementMaxCount) * m_ElementSize;
-            if (bytes >= Platform::LARGE_BLOCK_BYTES)
-            {
-                m_pElements = static_cast<unsigned char*>(Platform::ReserveLargeBlock(bytes));
-                m_LargeBlockBytes = m_pElements != nullptr ? bytes : 0;
-            }
-            if (m_pElements == nullptr)
-            {
-                m_pElements = new unsigned char[bytes];
-            }
-        }
+        MakeBlock();
         if (!Verify(m_UsedSlotCount < m_FixedElementMaxCount))
         {
             return AllocateFromHeap(size);
@@ -230,6 +214,43 @@ namespace Kvar
         ++m_UsedSlotCount;
         ++m_FixedElementCount;
         return slot;
+    }
+
+    void Pool::MakeBlock()
+    {
+        if (m_pElements != nullptr)
+        {
+            return;
+        }
+        // A large block takes huge pages where the system has them: the
+        // elements of a full pool are read in scattered order (the entities a
+        // tick visits, the nodes of long lists), and with small pages nearly
+        // every such read also missed its address translation.
+        const size_t bytes = static_cast<size_t>(m_FixedElementMaxCount) * m_ElementSize;
+        if (bytes >= Platform::LARGE_BLOCK_BYTES)
+        {
+            m_pElements = static_cast<unsigned char*>(Platform::ReserveLargeBlock(bytes));
+            m_LargeBlockBytes = m_pElements != nullptr ? bytes : 0;
+        }
+        if (m_pElements == nullptr)
+        {
+            m_pElements = new unsigned char[bytes];
+        }
+    }
+
+    void Pool::PrepareBlock()
+    {
+        // A pool with no slots (none asked for, or too small for the link)
+        // serves from the heap and has no block to prepare.
+        if (m_pElements != nullptr || m_FixedElementMaxCount == 0U)
+        {
+            return;
+        }
+        MakeBlock();
+        if (m_LargeBlockBytes != 0)
+        {
+            Platform::PopulateLargeBlockStart(m_pElements, m_LargeBlockBytes);
+        }
     }
 
     void* Pool::AllocateFromHeap(size_t size)

@@ -94,6 +94,13 @@ namespace Kvar
         void Initialize(uint32_t maxCount);
         void Shutdown();
 
+        // The block now, before its first allocation, with its first page
+        // (a huge page where the system has them) in place: for a pool whose
+        // first elements are taken inside a timed step, which would otherwise
+        // fault that page in there. The slots are handed out in the same
+        // order as without it; a pool with its block already changes nothing.
+        void PrepareBlock();
+
         void SetCanExceedMaxNumElements(bool canExceed) { m_CanExceedMaxNumElements = canExceed; }
         bool GetCanExceedMaxNumElements() const { return m_CanExceedMaxNumElements; }
 
@@ -165,6 +172,8 @@ namespace Kvar
         // With releaseChunks the chunks go too, whatever is still out of them.
         void ReleaseHeapFreeList(bool releaseChunks);
         void ReleaseBlock();
+        // The block of m_FixedElementMaxCount slots, when there is none yet.
+        void MakeBlock();
         bool IsInBlock(const void* p) const;
 
         bool m_ReleaseInDestructor = false;

@@ -80,6 +80,18 @@ namespace Kvar::Platform
 
     void* ReserveLargeBlock(size_t bytes) { return MapLargeBlock(bytes, false); }
 
+    void PopulateLargeBlockStart(void* block, size_t bytes)
+    {
+        if (block == nullptr || bytes == 0)
+        {
+            return;
+        }
+#ifdef MADV_POPULATE_WRITE
+        const size_t length = RoundUp(bytes, PageBytes());
+        madvise(block, length < HUGE_PAGE_BYTES ? length : HUGE_PAGE_BYTES, MADV_POPULATE_WRITE);
+#endif
+    }
+
     void FreeLargeBlock(void* block, size_t bytes)
     {
         if (block == nullptr || bytes == 0)

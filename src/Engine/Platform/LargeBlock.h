@@ -26,6 +26,13 @@ namespace Kvar::Platform
     // scattered elements most of their address translations.
     void* ReserveLargeBlock(size_t bytes);
 
+    // The pages of a reserved block's first huge page (of all of it, when
+    // smaller) put in place now, as AllocateLargeBlock puts a whole block's:
+    // the first write of the block's first elements, inside a timed step,
+    // would otherwise wait for the system to clear a whole huge page. bytes
+    // is the size the block was reserved with; contents stay zero.
+    void PopulateLargeBlockStart(void* block, size_t bytes);
+
     // bytes is the size the block was allocated with.
     void FreeLargeBlock(void* block, size_t bytes);
 }

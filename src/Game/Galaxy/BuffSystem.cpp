@@ -169,6 +169,17 @@ namespace Kvar
 
     void BuffSystem::NoteMayCarryBuffs(Entity& container) { m_Noted.push_back(&container); }
 
+    void BuffSystem::SortInNotedOutsideTick()
+    {
+        // Each merge copies the whole list: taken only once the noted
+        // containers are a fair share of it, the merges of many flushes cost
+        // a constant times the containers noted, not their product.
+        if (!m_Noted.empty() && m_Noted.size() * 4 >= m_Buffed.size())
+        {
+            SortInNotedContainers();
+        }
+    }
+
     void BuffSystem::SortInNotedContainers()
     {
         if (m_BuffedHasGaps)

@@ -58,6 +58,11 @@ namespace Kvar
         // The container received a buff.
         void OnBuffAdded(Entity& buffContainer);
         void FlushAddedBuffs();
+        // Outside a tick (a set-up, a load): the containers noted so far are
+        // sorted in now, where no step is timed, when they are at least a
+        // quarter of those listed, so that the first step does not sort in
+        // a whole set-up's, nor a set-up's many flushes merge the list each.
+        void SortInNotedOutsideTick();
         // After a load: the container's buffs are listed under what they hold.
         void ListLoadedBuffs(Entity& container);
 

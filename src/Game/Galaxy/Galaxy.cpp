@@ -236,9 +236,11 @@ namespace Kvar
         GetContents().systems.pipClouds.StartUp();
         g_SoundSystem.SetMovingSoundUpdater(&GetContents().systems.soundPositions);
         // The bodies are known now: the first route search allocates nothing,
-        // nor does the first tick size the computer players' searches.
+        // nor does the first tick size the computer players' searches or
+        // fault in the move segments' first page.
         GetPathFinder().ResizeOpenNodes();
         GetContents().systems.ai.ReservePlayerSearches();
+        IMove::PrepareSegmentPool();
     }
 
     void Galaxy::FreeContents()
@@ -484,6 +486,7 @@ namespace Kvar
         if (m_IsStartedUp && !m_IsInTick)
         {
             GetContents().systems.MakeRoom();
+            GetContents().systems.buffs.SortInNotedOutsideTick();
         }
     }
 

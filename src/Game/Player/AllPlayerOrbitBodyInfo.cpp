@@ -4,6 +4,8 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 
+#include <algorithm>
+
 namespace Kvar
 {
     namespace
@@ -50,9 +52,25 @@ namespace Kvar
     void AllPlayerOrbitBodyInfo::OnEntityAdded(Entity& child)
     {
         const PlayerOrbitBodyInfo::ChildFacts facts = PlayerOrbitBodyInfo::ChildFacts::Of(child);
-        for (PlayerOrbitBodyInfo& info : m_Infos)
+        // Each view files the child in lists of its own, and each list's
+        // index is a table far larger than the caches in a crowded well: the
+        // views first say where they file it and load those slots together,
+        // so a mass arrival does not wait on each insert's miss in turn.
+        constexpr int BATCH = 16;
+        PlayerOrbitBodyInfo::Filing filings[BATCH];
+        PlayerOrbitBodyInfo* infos = m_Infos.GetData();
+        const int count = m_Infos.Size();
+        for (int first = 0; first < count; first += BATCH)
         {
-            info.OnEntityAdded(child, facts);
+            const int last = std::min(count, first + BATCH);
+            for (int i = first; i < last; ++i)
+            {
+                filings[i - first] = infos[i].PrepareToAdd(child, facts);
+            }
+            for (int i = first; i < last; ++i)
+            {
+                infos[i].AddPrepared(child, facts, filings[i - first]);
+            }
         }
     }
 

@@ -171,7 +171,32 @@ namespace Kvar
     {
         IndexReadLists();
         const int playerIndex = GetPlayerIndex();
-        if (playerIndex != -1 && facts.ownerIndex == playerIndex)
+        AddPrepared(entity, facts, {playerIndex != -1 && facts.ownerIndex == playerIndex, SideOf(entity, facts)});
+    }
+
+    PlayerOrbitBodyInfo::Filing PlayerOrbitBodyInfo::PrepareToAdd(const Entity& entity, const ChildFacts& facts)
+    {
+        IndexReadLists();
+        const int playerIndex = GetPlayerIndex();
+        const Filing filing{playerIndex != -1 && facts.ownerIndex == playerIndex, SideOf(entity, facts)};
+        if (filing.isOwned)
+        {
+            m_OwnedChildren.Prefetch(entity);
+        }
+        if (filing.side == Side::Friendly)
+        {
+            m_AttackableFriendlyChildren.Prefetch(entity);
+        }
+        else if (filing.side == Side::Enemy)
+        {
+            m_AttackableEnemyChildren.Prefetch(entity);
+        }
+        return filing;
+    }
+
+    void PlayerOrbitBodyInfo::AddPrepared(Entity& entity, const ChildFacts& facts, Filing filing)
+    {
+        if (filing.isOwned)
         {
             m_OwnedChildren.PushBack(entity);
             if (facts.isCapitalShip)
@@ -192,7 +217,7 @@ namespace Kvar
                 ++m_SpaceMineCount;
             }
         }
-        AddToAttackableLists(entity, facts);
+        AddToSide(entity, facts, filing.side);
     }
 
     void PlayerOrbitBodyInfo::AddToAttackableLists(Entity* entity)
@@ -203,25 +228,34 @@ namespace Kvar
         }
     }
 
-    void PlayerOrbitBodyInfo::AddToAttackableLists(Entity& entity, const ChildFacts& facts)
+    PlayerOrbitBodyInfo::Side PlayerOrbitBodyInfo::SideOf(const Entity& entity, const ChildFacts& facts) const
     {
         const IPlayer* player = m_pPlayer != nullptr ? m_pPlayer->GetIPlayerPtr() : nullptr;
         if (!facts.isAttackable || player == nullptr)
         {
-            return;
+            return Side::None;
         }
-        IndexReadLists();
         if (player->IsFriendly(&entity))
         {
-            m_AttackableFriendlyChildren.PushBack(entity);
-            return;
+            return Side::Friendly;
         }
         // An enemy whose construction has not begun is a placeholder: it
         // joins no enemy list (so none holds it without the main one) until
         // the lists are rebuilt. Not friendly, it is an enemy when it has a
         // side (IsEnemy would ask IsFriendly again).
-        if (!facts.canBeEnemy)
+        return facts.canBeEnemy ? Side::Enemy : Side::None;
+    }
+
+    void PlayerOrbitBodyInfo::AddToSide(Entity& entity, const ChildFacts& facts, Side side)
+    {
+        if (side == Side::None)
         {
+            return;
+        }
+        IndexReadLists();
+        if (side == Side::Friendly)
+        {
+            m_AttackableFriendlyChildren.PushBack(entity);
             return;
         }
         m_AttackableEnemyChildren.PushBack(entity);

@@ -115,11 +115,34 @@ namespace Kvar
         // The player's index; -1 without a player.
         int GetPlayerIndex() const;
 
+        // Which of the view's attackable lists a child joins.
+        enum class Side : unsigned char
+        {
+            None,
+            Friendly,
+            Enemy,
+        };
+
         void OnEntityAdded(Entity& entity) { OnEntityAdded(entity, ChildFacts::Of(entity)); }
         void OnEntityAdded(Entity& entity, const ChildFacts& facts);
+        // Where a view files an arriving child.
+        struct Filing
+        {
+            bool isOwned = false;
+            Side side = Side::None;
+        };
+        // OnEntityAdded in two halves, for a caller that files one child in
+        // many views: the first says where the view files it and loads the
+        // index slots it will write, changing nothing; the second files it
+        // there. Nothing that changes friendliness or owners may come between.
+        Filing PrepareToAdd(const Entity& entity, const ChildFacts& facts);
+        void AddPrepared(Entity& entity, const ChildFacts& facts, Filing filing);
         void OnEntityRemoved(Entity& entity);
         void AddToAttackableLists(Entity* entity);
-        void AddToAttackableLists(Entity& entity, const ChildFacts& facts);
+        void AddToAttackableLists(Entity& entity, const ChildFacts& facts)
+        {
+            AddToSide(entity, facts, SideOf(entity, facts));
+        }
         void RemoveFromAttackableLists(Entity& entity);
         // The attackable lists emptied; the owned ones stay.
         void ClearAttackableLists();
@@ -213,6 +236,9 @@ namespace Kvar
         bool IsLocalPlayer(const Galaxy& galaxy) const;
         // The lists of a read are indexed before their first change.
         void IndexReadLists();
+        // The side asks the view's player whether it is friendly to the entity.
+        Side SideOf(const Entity& entity, const ChildFacts& facts) const;
+        void AddToSide(Entity& entity, const ChildFacts& facts, Side side);
 
         static inline uint64_t s_ExploredChanges = 0;
 

@@ -326,6 +326,50 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A pool prepared ahead of its first allocation (a galaxy's start-up,
+    // for a pool its first tick takes from) hands out the slots it would
+    // have handed out without it, large block or heap block; one owned by
+    // its caller and not yet set up makes no block to trip the set-up.
+    TEST(Pool, APreparedBlockHandsOutTheSameSlotsInTheSameOrder)
+    {
+        ReportCapture capture;
+        constexpr uint32_t large = uint32_t((size_t(1) << 20) / sizeof(Slot16)) + 3;
+        for (const uint32_t count : {large, 4u})
+        {
+            SCOPED_TRACE(count);
+            Pool pool(sizeof(Slot16), count);
+            pool.PrepareBlock();
+            const unsigned char* block = pool.GetElementBlock();
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(pool.GetFixedElementCount(), 0u);
+            EXPECT_EQ(pool.GetFreeListHead(), nullptr);
+            void* a = pool.Allocate<Slot16>();
+            void* b = pool.Allocate<Slot16>();
+            EXPECT_EQ(Offset(pool, a), 0);
+            EXPECT_EQ(Offset(pool, b), 16);
+            pool.PrepareBlock();
+            EXPECT_EQ(pool.GetElementBlock(), block) << "a pool with its block keeps it";
+            void* c = pool.Allocate<Slot16>();
+            EXPECT_EQ(Offset(pool, c), 32);
+            pool.Free(c);
+            pool.Free(b);
+            pool.Free(a);
+        }
+        {
+            Pool managed(sizeof(Record));
+            managed.PrepareBlock();
+            EXPECT_EQ(managed.GetElementBlock(), nullptr);
+            managed.Initialize(4);
+            managed.PrepareBlock();
+            ASSERT_NE(managed.GetElementBlock(), nullptr);
+            Record* record = managed.New<Record>();
+            EXPECT_EQ(Offset(managed, record), 0);
+            managed.Delete(record);
+            managed.Shutdown();
+        }
+        capture.ExpectNone();
+    }
+
     TEST(Pool, DestructionChecksThatEverythingCameBack)
     {
         ReportCapture capture;

@@ -121,6 +121,11 @@ namespace Kvar
 
         using SegmentList = MoveSegmentList<MoveSegment>;
 
+        // The segments' pool gets its block and first page now (Pool::
+        // PrepareBlock), for a galaxy that starts: its first tick's unit
+        // steps take the first segments.
+        static void PrepareSegmentPool() { SegmentList::Factory::GetPool().PrepareBlock(); }
+
         explicit IMove(Entity* owner) : m_owner(owner) {}
         ~IMove() = default;
         IMove(const IMove&) = delete;

@@ -6,6 +6,8 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/BuffSystem.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
@@ -423,6 +425,57 @@ namespace Kvar::Test::BuffLifeCycleTests
         world.ProcessReleases();
         ships[21]->GetIDamagePtr()->SetIsDead();
         EXPECT_EQ(tick(), expected({5, 20, 21}));
+        capture.ExpectNone();
+    }
+
+    // Outside a tick the containers a set-up noted are sorted in at once;
+    // what happens after that before the first step still shows there: a
+    // container registered first but buffed after the sort comes first, and
+    // one sorted in and then released is passed over.
+    TEST(BuffLifeCycle, ContainersSortedInOutsideATickKeepTheStepsOrder)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        AddEarners(definitions);
+        TestWorld world(1);
+        constexpr int SHIPS = 12;
+        std::vector<TestEntity*> ships;
+        for (int i = 0; i < SHIPS; ++i)
+        {
+            TestEntity& ship = world.Create(SHIP);
+            ship.SetPlayerIndex(0, 0);
+            ships.push_back(&ship);
+        }
+        auto earner = [](int i) { return i % 2 == 0 ? u"Buff_EarnOne" : u"Buff_EarnTwo"; };
+        BuffSystem& buffs = world.GetSystems()->buffs;
+        for (int i = 1; i < SHIPS; ++i)
+        {
+            Apply(*ships[size_t(i)], earner(i));
+        }
+        buffs.FlushAddedBuffs();
+        buffs.SortInNotedOutsideTick();
+        // One noted among eleven listed: it waits for the step.
+        Apply(*ships[0], earner(0));
+        buffs.FlushAddedBuffs();
+        buffs.SortInNotedOutsideTick();
+        world.ReleaseEntity(*ships[6]);
+        world.ProcessReleases();
+
+        auto tick = [&world] {
+            world.Player(0).economy.clear();
+            world.Tick();
+            return world.Player(0).economy;
+        };
+        std::vector<std::string> expected;
+        for (int i = 0; i < SHIPS; ++i)
+        {
+            if (i != 6)
+            {
+                expected.push_back(i % 2 == 0 ? "book GainedFromBuff Credits 1" : "book GainedFromBuff Credits 2");
+            }
+        }
+        tick();
+        EXPECT_EQ(tick(), expected);
         capture.ExpectNone();
     }
 
