@@ -71,6 +71,30 @@
 // not passed over: 678.6 M instructions (-19 % from the 840.2 M).
 // An UnchangedWorld around the five attack types together saved nothing
 // more (their candidates' searches barely meet), so each type keeps its own.
+// The enemy and retreat checks of a step into a body asked once per body and
+// search (PathNode::wayCode): callgrind over the 21 forced ticks 677.3 M ->
+// 671.9 M instructions (-0.8 %; CheckStep 28.2 M -> 21.8 M: a search meets
+// few bodies from more than one neighbour before it ends). Time within the
+// noise: core 4 at a load of 11 to 14, seven runs each alternated, processor
+// time of the ten steps median 6.77 ms before, 6.74 ms after.
+// Where the searches stand (Search with its callees 225 M of 672 M): the
+// staging points' routes 3,370 searches, 80 M (23.6 k each, no memo: in
+// 3,350 of 3,360 calls with a position the mission's ships stand at one
+// position, so a call has nothing to share); IsReachableFromOwnedPlanets
+// 15,960 searches, 80 M (5 k each); FindClosestOwnedPlanet 9,082, 73.5 M
+// (8.1 k each). The last two write the tick's route cache, which other
+// requests of the tick read (the missions' own target checks, ships' moves:
+// the cache does not key the traveller's speed), so a search of theirs left
+// out changes what a later request of the same key gets.
+// Tried and dropped: IsReachableFromOwnedPlanets answered from a
+// breadth-first pass from the owned planets (exactly the searches' success:
+// none of their checks looks at the destination). Answering the attack
+// types' checks so (inside their UnchangedWorld) took the entries the
+// missions' checks later in the tick found in the cache: those searched
+// afresh, 796.6 M in all. Answering every call so, 635.1 M with the same
+// checksum here, but the cache then lacks entries that later requests of
+// the tick used to get, and the tick's remembered pass of the player is
+// walked again whenever it met a wormhole.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"

@@ -688,7 +688,8 @@ namespace Kvar
                 }
                 const int code = from.isEveryStepAllowed
                                      ? int(PathFindResult::Success)
-                                     : CheckStep(params, player, from, currentEntity, next, child.isStar, *destination);
+                                     : CheckStep(params, player, from, currentEntity, next, child.isStar, *destination,
+                                                 &child.wayCode);
                 if (isMemo)
                 {
                     m_Edges.push_back({next, code, 0.0f, false});
@@ -890,7 +891,7 @@ namespace Kvar
 
     int PathFinder::CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from,
                               Entity& current, const Neighbour& next, bool isNeighbourStar,
-                              const Entity& destination) const
+                              const Entity& destination, int8_t* wayCode) const
     {
         const Entity& neighbour = *next.body;
         // Without a player every check is off (RunSanityCheck holds the request to that).
@@ -898,9 +899,7 @@ namespace Kvar
         {
             return PathFindResult::Success;
         }
-        // The explored and enemy checks read the same record.
-        const PlayerOrbitBodyInfo* info = PathKnowledgeOf(next.orbitBody, m_PlayerIndex);
-        if (from.needsExploredNeighbour && !IsPathKnowledgeExplored(info))
+        if (from.needsExploredNeighbour && !IsPathKnowledgeExplored(PathKnowledgeOf(next.orbitBody, m_PlayerIndex)))
         {
             return PathFindResult::NoPathObserved;
         }
@@ -909,16 +908,26 @@ namespace Kvar
             return PathFindResult::NoPathBetweenStars;
         }
         const bool isOnTheWay = &neighbour != &current && &neighbour != &destination;
-        if (params.failIfEnemyPlanetFound && isOnTheWay && info != nullptr &&
-            player->IsEnemy(info->GetLastDetectedPlayerOwnerIndex()) &&
-            info->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
+        if (isOnTheWay && (params.failIfEnemyPlanetFound || params.failIfAssemblyStateRetreatPlanetFound))
         {
-            return PathFindResult::EnemyPlanetFound;
-        }
-        if (params.failIfAssemblyStateRetreatPlanetFound && isOnTheWay &&
-            player->GetAttackMissionPlanetRating(neighbour, destination) == PlayerAI::RETREAT_PLANET_RATING)
-        {
-            return PathFindResult::AssemblyStateRetreatPlanetFound;
+            int code = PathFindResult::Success;
+            if (wayCode == nullptr || *wayCode == PathNode::NO_WAY_CODE)
+            {
+                code = CheckOnTheWay(params, *player, PathKnowledgeOf(next.orbitBody, m_PlayerIndex), neighbour,
+                                     destination);
+                if (wayCode != nullptr)
+                {
+                    *wayCode = int8_t(code);
+                }
+            }
+            else
+            {
+                code = *wayCode;
+            }
+            if (code != PathFindResult::Success)
+            {
+                return code;
+            }
         }
         if (params.failIfTradePortNotFound)
         {
@@ -931,6 +940,23 @@ namespace Kvar
             {
                 return PathFindResult::TradePortNotFound;
             }
+        }
+        return PathFindResult::Success;
+    }
+
+    int PathFinder::CheckOnTheWay(const PathFinderParams& params, const IPlayer& player,
+                                  const PlayerOrbitBodyInfo* info, const Entity& neighbour,
+                                  const Entity& destination) const
+    {
+        if (params.failIfEnemyPlanetFound && info != nullptr && player.IsEnemy(info->GetLastDetectedPlayerOwnerIndex()) &&
+            info->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
+        {
+            return PathFindResult::EnemyPlanetFound;
+        }
+        if (params.failIfAssemblyStateRetreatPlanetFound &&
+            player.GetAttackMissionPlanetRating(neighbour, destination) == PlayerAI::RETREAT_PLANET_RATING)
+        {
+            return PathFindResult::AssemblyStateRetreatPlanetFound;
         }
         return PathFindResult::Success;
     }

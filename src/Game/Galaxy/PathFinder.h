@@ -26,7 +26,11 @@
 // shorter way to an open node repositions it without a scan. The record also
 // holds what weighing a step asks of the body (its position, well radius and
 // star flag, taken when the search meets it) and its estimate to the
-// destination once weighed: the search weighs the same bodies many times. The open list is
+// destination once weighed: the search weighs the same bodies many times. It
+// keeps as well the answer of the step checks that look at the body alone on
+// the way (an enemy's forces, a retreat planet; asked at the first step into
+// it that needs them), which a search meeting the body again from another
+// neighbour reuses; the next search asks afresh. The open list is
 // a heap on f without a second key, so equal f values leave it in the heap's
 // own order; its storage is sized to the galaxy's orbit bodies when a game
 // starts or loads, and a search grows it first when bodies came since, so no
@@ -123,6 +127,7 @@ namespace Kvar
     class Galaxy;
     class IOrbitBody;
     class IPlayer;
+    class PlayerOrbitBodyInfo;
 
     class PathFinder
     {
@@ -350,8 +355,15 @@ namespace Kvar
         void BeginStepChecks(const PathFinderParams& params, const IPlayer* player);
         // After BeginStepChecks for the request.
         StepFrom GetStepFrom(const PathFinderParams& params, const IPlayer* player, const Entity& current) const;
+        // wayCode, when given, is the neighbour's record of this search: the
+        // answer of the checks on the way (CheckOnTheWay) is kept there.
         int CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from, Entity& current,
-                      const Neighbour& next, bool isNeighbourStar, const Entity& destination) const;
+                      const Neighbour& next, bool isNeighbourStar, const Entity& destination,
+                      int8_t* wayCode = nullptr) const;
+        // The enemy and retreat checks of a step into a body on the way
+        // (neither the body the step leaves nor the destination).
+        int CheckOnTheWay(const PathFinderParams& params, const IPlayer& player, const PlayerOrbitBodyInfo* info,
+                          const Entity& neighbour, const Entity& destination) const;
 
         Galaxy& m_Galaxy;
         int m_CheckFrame = -1;

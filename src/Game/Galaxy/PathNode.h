@@ -29,7 +29,11 @@ namespace Kvar
             hasEstimate = false;
             hasDestinationLink = false;
             destinationLink = nullptr;
+            wayCode = NO_WAY_CODE;
         }
+
+        // wayCode before the search asked for it.
+        static constexpr int8_t NO_WAY_CODE = -1;
 
         Entity* orbitBody = nullptr;
         int checkFrame = -1;
@@ -61,6 +65,12 @@ namespace Kvar
         // end listed twice).
         bool hasDestinationLink = false;
         const Entity* destinationLink = nullptr;
+        // The answer of the step checks that look at the body alone, on the
+        // way to the destination (an enemy's forces, a retreat planet), a
+        // PathFindResult, asked once per search at the first step into the
+        // body that needs it: the search meets a body from each of its
+        // neighbours, and what those checks read holds still while it runs.
+        int8_t wayCode = NO_WAY_CODE;
 
         // Kept across the searches of one PathFinder::UnchangedWorld that
         // ask the same kind of route (Reset leaves them alone): the memo

@@ -484,6 +484,46 @@ namespace Kvar::Test
         w.reports.ExpectNone();
     }
 
+    // A search asks the checks on the way of each body once and keeps the
+    // answer for its own steps only: the next search, without an unchanged
+    // world, sees forces or a retreat planet that came or went in between,
+    // and a body that was the last search's destination is checked on the
+    // way in the next.
+    TEST(PathFinder, EachSearchAsksTheChecksOnTheWayAfresh)
+    {
+        RouteFinderWorld w;
+        TestEntity& home = w.Planet(0.0f);
+        TestEntity& held = w.Planet(1000.0f);
+        TestEntity& beyond = w.Planet(2000.0f);
+        TestEntity& side = w.Planet(1000.0f, 3000.0f);
+        AddExploredRoute(w.world, 0, {&home, &held, &beyond});
+        AddExploredRoute(w.world, 0, {&home, &side, &beyond});
+        w.world.Player(0).enemies.insert(1);
+        using Answer = std::pair<int, std::vector<int>>;
+        const Answer direct{0, RouteIDsOf({&held, &beyond})};
+        const Answer detour{0, RouteIDsOf({&side, &beyond})};
+        PathFinderParams avoiding = w.Request(home, beyond);
+        avoiding.failIfEnemyPlanetFound = true;
+        PathFinderParams toHeld = w.Request(home, held);
+        toHeld.failIfEnemyPlanetFound = true;
+        PathFinderParams retreating = w.Request(home, beyond);
+        retreating.failIfAssemblyStateRetreatPlanetFound = true;
+
+        EXPECT_EQ(w.Find(avoiding), direct);
+        PlayerOrbitBodyInfo& seen = SeeEnemyForcesAt(held);
+        EXPECT_EQ(w.Find(toHeld), (Answer{0, RouteIDsOf({&held})}));
+        EXPECT_EQ(w.Find(avoiding), detour) << "forces seen since the first search";
+        seen.SetLastDetectedFleetInfoOfEnemyEntities(FleetInfo());
+        EXPECT_EQ(w.Find(avoiding), direct) << "the forces have gone";
+
+        EXPECT_EQ(w.Find(retreating), direct);
+        w.world.Player(0).retreatPlanets.insert(&held);
+        EXPECT_EQ(w.Find(retreating), detour);
+        w.world.Player(0).retreatPlanets.clear();
+        EXPECT_EQ(w.Find(retreating), direct);
+        w.reports.ExpectNone();
+    }
+
     // What the searches of an unchanged world keep holds only there: the
     // refusal of an enemy planet on the way is no refusal of that planet as
     // the destination, and once the world ends, forces gone and a body
