@@ -459,6 +459,36 @@
 //    1.21 ms, buffs 0.96 to 1.02, squads 1.00 to 1.26), and each run's
 //    largest of each step falls on other ticks (collisions 8 to 18 ms at
 //    2,400, 6,940, 17,980, 21,140): no tick of them carries extra work.
+//    A physics step reads its unit's buff tables only where a buff put
+//    there something it reads: the entity's first line, loaded for the
+//    step anyway, keeps two bits beside the view switches (Entity::
+//    HasMotionBuffModifiers: a switch or a thrust, top speed or angular
+//    thrust modifier added since the tables were last cleared;
+//    MayHaveMotionBuff: a buff of the unit was given physics values).
+//    Without the first the engines' switches are off and the limits'
+//    multipliers 1, and neither the step nor the pass's hints touch the
+//    tables (the container's owner, switches and the two lines of those
+//    entries, hinted for every unit before, mines at rest included);
+//    without the second the step does not walk the buffs for a velocity
+//    (list node, buff, its part: a chain no hint reached). Here the 9,500
+//    lasting buffs (every ship and module, a third of the fighters) add
+//    hull points alone. The first 101 ticks (callgrind, the dynamics pass
+//    alone, 8 MB last level): 236.1 M instructions and 5.17 M last-level
+//    read misses before, 222.4 M and 4.70 M after (the buff walk 265 k,
+//    the engines' switches 185 k). On the clock (core 6, load 12 to 16,
+//    three single runs alternated with the build before): a physics
+//    tick's small ships 11.3, 10.6 and 5.5 ms before, 9.6, 7.4 and 4.6
+//    after, its ships 3.6, 3.3 and 1.8 before, 2.8, 2.4 and 1.5 after;
+//    perf's samples in the physics functions over 2,001 ticks 11 % fewer.
+//    On a quieter core 7 (load 2 to 8, three pairs): small ships 4.70,
+//    4.63 and 4.77 ms before, 4.15, 4.17 and 4.06 after; ships 1.47, 1.39
+//    and 1.49 before, 1.43, 1.32 and 1.25 after. Five repetitions, two
+//    alternated pairs: the largest tick's median 19.1 and 15.6 ms before,
+//    15.7 and 15.4 after; the fifth repetition's share of the small ships
+//    40.0 and 40.4 % before, 37.4 and 37.4 % after.
+//    What is left per unit is its own lines (entity, parts, rigid body,
+//    steering state, basis) and the safe-zone walk up to the well
+//    (IChild::FindAncestorOfType, 2 % of the samples).
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.

@@ -51,7 +51,26 @@ namespace Kvar
         // reads it). The view has this line loaded anyway; the container's
         // own switches lie on a line of their own. 0 without a container.
         uint8_t GetViewSwitches() const { return m_ViewSwitches; }
-        void SetViewSwitches(uint8_t switches) { m_ViewSwitches = switches; }
+        void SetViewSwitches(uint8_t switches) { m_ViewSwitches = switches & VIEW_SWITCH_MASK; }
+        static constexpr uint8_t VIEW_SWITCH_MASK = 0x3f;
+
+        // Whether the entity's buff container has added a buff's switch or
+        // motion modifier (linear thrust, top speed, angular thrust) to its
+        // tables since it last cleared them, kept by the container
+        // (IBuffContainer::AddBuffModifiers, ResetModifiers). While it is
+        // false those entries are +0 and every switch off, as for most units,
+        // and a unit's physics step, which has this line loaded, reads none
+        // of the tables' lines. It shares the view switches' byte, as does
+        // the next.
+        bool HasMotionBuffModifiers() const { return m_HasMotionBuffModifiers != 0; }
+        void SetHasMotionBuffModifiers(bool has) { m_HasMotionBuffModifiers = has ? 1 : 0; }
+        // Whether a buff of the entity may drive its motion: set for good
+        // when one of its buffs is given physics values (IBuff::
+        // SetPhysicsValues) or is rebuilt into its container's tables with
+        // them (a loaded one). While it is false no merged buff has such
+        // values, and a physics step does not walk the buffs to look for one.
+        bool MayHaveMotionBuff() const { return m_MayHaveMotionBuff != 0; }
+        void MarkMotionBuff() { m_MayHaveMotionBuff = 1; }
 
         // The entity's slot in its galaxy's potentially-visible list, kept by
         // that list alone (PotentiallyVisibleList, which believes it only
@@ -76,7 +95,9 @@ namespace Kvar
         EntityDef* m_pDef;
         Galaxy* m_pGalaxy = nullptr;
         int m_EntityID = -1;
-        uint8_t m_ViewSwitches = 0;
+        uint8_t m_ViewSwitches : 6 = 0;
+        uint8_t m_HasMotionBuffModifiers : 1 = 0;
+        uint8_t m_MayHaveMotionBuff : 1 = 0;
         uint32_t m_PotentiallyVisibleSlot : 24 = 0;
     };
 }

@@ -74,7 +74,7 @@ namespace Kvar::MotionPasses
             }
             if (const IBuffContainer* buffs = entity.GetIBuffContainerPtr())
             {
-                buffs->PrefetchPhysicsReads();
+                buffs->PrefetchPhysicsReads(entity.HasMotionBuffModifiers());
             }
             // A ship's jump drive steps first.
             __builtin_prefetch(entity.GetIHyperspacePtr());

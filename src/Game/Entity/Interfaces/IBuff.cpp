@@ -345,6 +345,11 @@ namespace Kvar
     void IBuff::SetPhysicsValues(const Vector3& rotationAxis, const Vector3& velocity, float angularSpeed)
     {
         hasPhysicsValues = true;
+        // Its owner's physics steps look for such a buff from now on.
+        if (owner != nullptr)
+        {
+            owner->MarkMotionBuff();
+        }
         physicsRotationAxis = rotationAxis;
         physicsVelocity = velocity;
         physicsAngularSpeed = angularSpeed;

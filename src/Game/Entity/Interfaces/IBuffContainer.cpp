@@ -987,6 +987,10 @@ namespace Kvar
         for (Entity* buff : m_Buffs)
         {
             const IBuff& running = BuffOf(buff);
+            if (running.HasPhysicsValues() && m_pOwnerEntity != nullptr)
+            {
+                m_pOwnerEntity->MarkMotionBuff();
+            }
             if (!running.IsStarted())
             {
                 continue;
@@ -1068,6 +1072,10 @@ namespace Kvar
     {
         ClearModifiers();
         CopyViewSwitches();
+        if (m_pOwnerEntity != nullptr)
+        {
+            m_pOwnerEntity->SetHasMotionBuffModifiers(false);
+        }
     }
 
     void IBuffContainer::CopyViewSwitches()
@@ -1106,6 +1114,7 @@ namespace Kvar
 
     void IBuffContainer::AddBuffModifiers(const IBuffDef& definition, int level)
     {
+        bool motion = false;
         for (int i = 0; i < definition.entityModifiers.Size(); ++i)
         {
             const BuffEntityModifier& modifier = definition.entityModifiers[i];
@@ -1115,6 +1124,7 @@ namespace Kvar
             }
             const float value = modifier.value.GetValue(level);
             m_FloatModifiers[modifier.buffEntityModifierType][value >= 0.0f ? 0 : 1] += value;
+            motion = motion || IsMotionFloatType(modifier.buffEntityModifierType);
         }
         for (int i = 0; i < definition.entityBoolModifiers.Size(); ++i)
         {
@@ -1122,7 +1132,12 @@ namespace Kvar
             if (VerifyText(IsBoolType(type), u"unknown entity bool modifier type"))
             {
                 m_BoolModifiers[type] = true;
+                motion = true;
             }
+        }
+        if (motion && m_pOwnerEntity != nullptr)
+        {
+            m_pOwnerEntity->SetHasMotionBuffModifiers(true);
         }
         CopyViewSwitches();
     }
@@ -1198,16 +1213,18 @@ namespace Kvar
                                   !IsImmuneToNonUltimateDisable()));
     }
 
+    // Asked at every physics step of a unit with modifiers: the switches,
+    // off for nearly every unit, go before the owner's line.
     bool IBuffContainer::AreLinearEnginesDisabled() const
     {
-        return m_pOwnerEntity->GetIShipPhysicsPtr() != nullptr &&
-               (IsPhasedOut() || (IsOn(Bool::DisableLinearEngines) && !IsImmuneToNonUltimateDisable()));
+        return (IsPhasedOut() || (IsOn(Bool::DisableLinearEngines) && !IsImmuneToNonUltimateDisable())) &&
+               m_pOwnerEntity->GetIShipPhysicsPtr() != nullptr;
     }
 
     bool IBuffContainer::AreAngularEnginesDisabled() const
     {
-        return m_pOwnerEntity->GetIShipPhysicsPtr() != nullptr &&
-               (IsPhasedOut() || (IsOn(Bool::DisableAngularEngines) && !IsImmuneToNonUltimateDisable()));
+        return (IsPhasedOut() || (IsOn(Bool::DisableAngularEngines) && !IsImmuneToNonUltimateDisable())) &&
+               m_pOwnerEntity->GetIShipPhysicsPtr() != nullptr;
     }
 
     bool IBuffContainer::IsRegenerationDisabled() const

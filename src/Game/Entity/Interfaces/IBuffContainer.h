@@ -227,6 +227,13 @@ namespace Kvar
         // The switch. The twelve types with a getter of their own below (or
         // read by the abilities) are reported and still answered.
         bool IsBoolModifierOn(BuffEntityBoolModifierType::Enum type) const;
+        // The entries a physics step reads besides the switches (the owner's
+        // Entity::HasMotionBuffModifiers tells whether any of them is set).
+        static constexpr bool IsMotionFloatType(BuffEntityModifierType::Enum type)
+        {
+            return type == BuffEntityModifierType::LinearThrust || type == BuffEntityModifierType::LinearMaxSpeed ||
+                   type == BuffEntityModifierType::AngularThrust;
+        }
 
         // The switches the galaxy view reads of every drawn entity each
         // frame, as the owner's copy has them (Entity::GetViewSwitches): the
@@ -247,6 +254,7 @@ namespace Kvar
             }
             return 0;
         }
+        static_assert(std::size(VIEW_SWITCHES) <= 6, "the owner keeps its copy in six bits");
         template <BuffEntityBoolModifierType::Enum TYPE>
         static bool IsViewSwitchOn(const Entity& entity)
         {
@@ -270,14 +278,19 @@ namespace Kvar
         bool AreLinearEnginesDisabled() const;
         bool AreAngularEnginesDisabled() const;
         // A hint for a pass over many units: the lines the physics step's
-        // questions read (the switches, the buff list, the engine modifiers).
-        void PrefetchPhysicsReads() const
+        // questions read. The buff list's head always; the switches and the
+        // engine modifiers only for an owner with motion modifiers
+        // (Entity::HasMotionBuffModifiers, which the caller has at hand), the
+        // only one whose step reads them.
+        void PrefetchPhysicsReads(bool hasModifiers) const
         {
-            __builtin_prefetch(&m_pOwnerEntity);
-            __builtin_prefetch(&m_Buffs);
-            __builtin_prefetch(m_BoolModifiers.GetData());
-            __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearThrust);
-            __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearMaxSpeed);
+            __builtin_prefetch(reinterpret_cast<const char*>(&m_Buffs) + sizeof(m_Buffs) - 1);
+            if (hasModifiers)
+            {
+                __builtin_prefetch(m_BoolModifiers.GetData());
+                __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearThrust);
+                __builtin_prefetch(m_FloatModifiers.GetData() + BuffEntityModifierType::LinearMaxSpeed);
+            }
         }
         // A hint for a pass over many units: the line of one modifier's entries.
         void PrefetchFloatModifier(BuffEntityModifierType::Enum type) const

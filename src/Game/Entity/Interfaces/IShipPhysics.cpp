@@ -132,7 +132,9 @@ namespace Kvar
                                   int gameSpeedScalar, int safeScalar, SafeZoneTest& safeZone)
         {
             float value = base;
-            if (const IBuffContainer* buffs = owner->GetIBuffContainerPtr())
+            // Without motion modifiers the multiplier is 1 and leaves the value as it is.
+            const IBuffContainer* buffs = owner->GetIBuffContainerPtr();
+            if (buffs != nullptr && owner->HasMotionBuffModifiers())
             {
                 value *= buffs->GetFloatModifierAsMultiplier(buff);
             }
@@ -417,7 +419,8 @@ namespace Kvar
                     player->GetResearchFloatModifier(ResearchFloatModifierType::CapitalShipAngularThrustAdjustment));
             }
         }
-        if (const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr())
+        const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr();
+        if (buffs != nullptr && m_pOwnerEntity->HasMotionBuffModifiers())
         {
             value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::AngularThrust);
         }
@@ -622,17 +625,24 @@ namespace Kvar
             bool angularOn = true;
             if (buffs != nullptr)
             {
-                linearOn = !buffs->AreLinearEnginesDisabled();
-                angularOn = !buffs->AreAngularEnginesDisabled();
+                // The engines' switches are off while the owner has no motion modifiers.
+                if (m_pOwnerEntity->HasMotionBuffModifiers())
+                {
+                    linearOn = !buffs->AreLinearEnginesDisabled();
+                    angularOn = !buffs->AreAngularEnginesDisabled();
+                }
+                // Only a buff given physics values drives the owner, and
+                // its owner is marked for it.
+                const bool mayBeDriven = hasBuffs && m_pOwnerEntity->MayHaveMotionBuff();
                 Vector3 velocity;
-                if (hasBuffs && buffs->GetPhysicsVelocity(velocity))
+                if (mayBeDriven && buffs->GetPhysicsVelocity(velocity))
                 {
                     basis.m_Position += velocity * dt;
                     linearOn = false;
                     buffDriven = true;
                 }
                 Vector3 axis;
-                if (hasBuffs && buffs->GetPhysicsRotationAxis(axis))
+                if (mayBeDriven && buffs->GetPhysicsRotationAxis(axis))
                 {
                     float speed = 0.0f;
                     VerifyText(buffs->GetPhysicsAngularSpeed(speed),

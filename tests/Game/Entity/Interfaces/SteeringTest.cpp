@@ -6,10 +6,16 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/Math.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/MotionPasses.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
@@ -257,10 +263,10 @@ namespace Kvar::SteeringTests
         // Player 0's fighter of mass 2 at the well, bound for a goal far
         // ahead, with the given linear limits; a safe zone doubles its
         // acceleration.
-        TestEntity& MakeFighterBoundFar(TestWorld& world, TestEntity& well, float limit)
+        TestEntity& MakeFighterBoundFar(TestWorld& world, TestEntity& well, float limit, unsigned kinds = 0)
         {
             world.constants.shipScalars[GameplayConstants::ShipScalar::LinearAccelerationWhileSafe] = 1.0f;
-            TestEntity& fighter = world.Create(Fighter | RigidBody | ShipPhysics | Move, 2.0f);
+            TestEntity& fighter = world.Create(Fighter | RigidBody | ShipPhysics | Move | kinds, 2.0f);
             fighter.SetPlayerIndex(0, 0);
             fighter.SetParent(&well);
             fighter.shipPhysicsDefinition.maxAccelerationLinear = limit;
@@ -325,6 +331,115 @@ namespace Kvar::SteeringTests
             EXPECT_FLOAT_EQ(first.GetLinearMomentum().z, momentum);
             EXPECT_FLOAT_EQ(first.GetLinearVelocity().z, momentum / 0.5f);
             EXPECT_FLOAT_EQ(second.GetLinearMomentum().z, 2.0f * (2.0f * 4.0f * DT));
+        }
+
+        // A unit without motion modifiers (thrust, top speed, angular thrust,
+        // any switch) answers its buff limits and engine switches without
+        // reading the modifier tables: a buff started by the buff step
+        // between two passes must still be what the next pass thrusts with,
+        // beside other modifiers or alone, and one removed must no longer
+        // count.
+        TEST(SteeringTest, APassThrustsWithTheBuffsStartedOrRemovedSinceTheLast)
+        {
+            using Float = BuffEntityModifierType;
+            using Bool = BuffEntityBoolModifierType;
+            ReportCapture reports;
+            BuffDefinitions definitions;
+            IBuffDef thrust = PlainBuff();
+            thrust.entityModifiers.Add(Modifier(Float::LinearThrust, 1.0f));
+            IBuffDef stop = PlainBuff();
+            stop.entityBoolModifiers.Add(Bool::DisableLinearEngines);
+            IBuffDef hull = PlainBuff();
+            hull.entityModifiers.Add(Modifier(Float::MaxHullPoints, 50.0f));
+            definitions.Add("Buff_Thrust", thrust);
+            definitions.Add("Buff_Stop", stop);
+            definitions.Add("Buff_Hull", hull);
+            definitions.Load();
+            TestWorld world{1};
+            // Nobody's well: safe, twice the limit of 2.
+            TestEntity& planet = world.Create(Planet);
+            TestEntity& fighter = MakeFighterBoundFar(world, planet, 2.0f, Buffs);
+            IBuffContainer& buffs = *fighter.GetIBuffContainerPtr();
+            EntityList units;
+            units.PushBack(&fighter);
+            // The momentum one pass adds to the fighter at rest (mass 2).
+            const auto thrustOfAPass = [&] {
+                SteeringWorld::SetVelocity(fighter, Vector3());
+                const float before = fighter.GetLinearMomentum().z;
+                MotionPasses::RunDynamicsPass(units, DT);
+                return fighter.GetLinearMomentum().z - before;
+            };
+            const auto apply = [&](const char16_t* type) {
+                buffs.ApplyBuff(EntityDefName(type), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+                world.Tick();
+            };
+            const auto remove = [&](const char16_t* type) {
+                buffs.RemoveBuffOfType(EntityDefName(type));
+                world.Tick();
+            };
+
+            EXPECT_FLOAT_EQ(thrustOfAPass(), 2.0f * 4.0f * DT);
+            apply(u"Buff_Hull");
+            EXPECT_FLOAT_EQ(thrustOfAPass(), 2.0f * 4.0f * DT);
+            apply(u"Buff_Thrust");
+            EXPECT_FLOAT_EQ(thrustOfAPass(), 2.0f * 8.0f * DT);
+            apply(u"Buff_Stop");
+            EXPECT_EQ(thrustOfAPass(), 0.0f);
+            EXPECT_TRUE(buffs.AreLinearEnginesDisabled());
+            remove(u"Buff_Stop");
+            EXPECT_FALSE(buffs.AreLinearEnginesDisabled());
+            EXPECT_FLOAT_EQ(thrustOfAPass(), 2.0f * 8.0f * DT);
+            remove(u"Buff_Thrust");
+            EXPECT_EQ(buffs.GetBuffs().Size(), 1);
+            EXPECT_FLOAT_EQ(thrustOfAPass(), 2.0f * 4.0f * DT);
+            EXPECT_EQ(buffs.GetFloatModifierAsMultiplier(Float::LinearThrust), 1.0f);
+        }
+
+        // A buff drives its owner once an action gives it physics values, and
+        // a pass looks for such a buff only in a unit marked for it: the
+        // values given between two passes move the unit at the next, and a
+        // loaded game's units are marked as their saved buffs say.
+        TEST(SteeringTest, ABuffGivenAMotionDrivesItsUnitFromTheNextPassAndAfterALoad)
+        {
+            ReportCapture reports;
+            BuffDefinitions definitions;
+            definitions.Add("Buff_Drift", PlainBuff());
+            definitions.Load();
+            for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+            {
+                SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
+                TestWorld world{1};
+                TestEntity& unit = world.Create(Frigate | RigidBody | ShipPhysics | Move | Buffs);
+                unit.ClearGoal();
+                unit.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"Buff_Drift"), nullptr, nullptr, nullptr, nullptr,
+                                                       0, 0.0f, 0.0f);
+                world.Tick();
+                IBuff& buff = *world.Entities().back()->GetIBuffPtr();
+                const Vector3 velocity(0.0f, 0.0f, 50.0f);
+                // How far one pass moves the unit along z.
+                const auto zOfAPass = [](Entity& moved) {
+                    EntityList units;
+                    units.PushBack(&moved);
+                    const GalaxyPosition from = moved.GetISpatialPtr()->GetPosition();
+                    MotionPasses::RunDynamicsPass(units, DT);
+                    return from.GetVectorTo(moved.GetISpatialPtr()->GetPosition()).z;
+                };
+
+                EXPECT_EQ(zOfAPass(unit), 0.0f);
+                buff.SetPhysicsValues(Vector3(0.0f, 1.0f, 0.0f), velocity, 0.0f);
+                EXPECT_FLOAT_EQ(zOfAPass(unit), velocity.z * DT);
+
+                world.RefreshBoundingSpheres();
+                const int tick = g_TimeSystem.GetGameTimeTick();
+                const double seconds = g_TimeSystem.GetGameSeconds();
+                const std::string saved = WriteArchiveFile(world, u"world", form, true);
+                TestWorld loaded{1};
+                SetGameTimeQuietly(tick, seconds);
+                ReadArchiveFile(saved, loaded, u"world", true);
+                Entity* loadedUnit = loaded.Find(unit.GetEntityID());
+                ASSERT_NE(loadedUnit, nullptr);
+                EXPECT_FLOAT_EQ(zOfAPass(*loadedUnit), velocity.z * DT);
+            }
         }
 
         // The safe speeds hold for a unit of a normal player at a well of its
