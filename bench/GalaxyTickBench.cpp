@@ -489,6 +489,17 @@
 //    What is left per unit is its own lines (entity, parts, rigid body,
 //    steering state, basis) and the safe-zone walk up to the well
 //    (IChild::FindAncestorOfType, 2 % of the samples).
+//    Together (5 repetitions, core 6, load 1 to 6, three pairs alternated
+//    with the build before these four paragraphs): the largest tick's
+//    median 16.2, 16.5 and 22.8 ms before, 15.6, 15.3 and 22.6 after; the
+//    mean tick 1.37, 1.34 and 1.41 before, 1.34, 1.31 and 1.39 after. The
+//    third pair is the host's: single steps of 7 to 11 ms (spatial, buffs,
+//    the physics) on ticks whose neighbours take 1 to 5, in both builds and
+//    in processor time as well, a time slice the machine gave elsewhere.
+//    An ordinary 100th tick now takes 13 to 15 ms, the small ships' physics
+//    5 to 5.5 of it; tick 15,000 is the fourth repetition's largest, 21 to
+//    22 ms (24 to 25 before): its planets step 5.9 ms, its ten defeats
+//    2.7.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
