@@ -170,15 +170,13 @@ namespace Kvar
     void PlayerOrbitBodyInfo::OnEntityAdded(Entity& entity, const ChildFacts& facts)
     {
         IndexReadLists();
-        const int playerIndex = GetPlayerIndex();
-        AddPrepared(entity, facts, {playerIndex != -1 && facts.ownerIndex == playerIndex, SideOf(entity, facts)});
+        AddPrepared(entity, facts, FilingOf(entity, facts));
     }
 
     PlayerOrbitBodyInfo::Filing PlayerOrbitBodyInfo::PrepareToAdd(const Entity& entity, const ChildFacts& facts)
     {
         IndexReadLists();
-        const int playerIndex = GetPlayerIndex();
-        const Filing filing{playerIndex != -1 && facts.ownerIndex == playerIndex, SideOf(entity, facts)};
+        const Filing filing = FilingOf(entity, facts);
         if (filing.isOwned)
         {
             m_OwnedChildren.Prefetch(entity);
@@ -226,6 +224,12 @@ namespace Kvar
         {
             AddToAttackableLists(*entity, ChildFacts::Of(*entity));
         }
+    }
+
+    PlayerOrbitBodyInfo::Filing PlayerOrbitBodyInfo::FilingOf(const Entity& entity, const ChildFacts& facts) const
+    {
+        const int playerIndex = GetPlayerIndex();
+        return {playerIndex != -1 && facts.ownerIndex == playerIndex, SideOf(entity, facts)};
     }
 
     PlayerOrbitBodyInfo::Side PlayerOrbitBodyInfo::SideOf(const Entity& entity, const ChildFacts& facts) const

@@ -236,7 +236,9 @@ namespace Kvar
         bool IsLocalPlayer(const Galaxy& galaxy) const;
         // The lists of a read are indexed before their first change.
         void IndexReadLists();
-        // The side asks the view's player whether it is friendly to the entity.
+        // Where the view files the entity; the side asks the view's player
+        // whether it is friendly to the entity.
+        Filing FilingOf(const Entity& entity, const ChildFacts& facts) const;
         Side SideOf(const Entity& entity, const ChildFacts& facts) const;
         void AddToSide(Entity& entity, const ChildFacts& facts, Side side);
 

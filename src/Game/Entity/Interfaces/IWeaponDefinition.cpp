@@ -33,6 +33,53 @@ namespace Kvar
 
         float Factor(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
 
+        // What the owner multiplies each bank's damage by, the same for every
+        // bank: its weapons' damage multiplier, then the culture factor where
+        // its player's culture research and the culture at its body are both
+        // above zero (the body looked for only with the research).
+        struct OwnerDamageFactors
+        {
+            bool hasWeapons = false;
+            float multiplier = 1.0f;
+            bool cultured = false;
+            float cultureFactor = 1.0f;
+
+            OwnerDamageFactors(const Entity& owner, const IPlayer* player)
+            {
+                if (const IWeaponOwner* weapons = owner.GetIWeaponOwnerPtr())
+                {
+                    hasWeapons = true;
+                    multiplier = weapons->GetDamageMultiplier();
+                }
+                const float research =
+                    player != nullptr
+                        ? player->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment)
+                        : 0.0f;
+                if (research > 0.0f)
+                {
+                    const IChild* child = owner.GetIChildPtr();
+                    const Entity* body =
+                        child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+                    const float culture = body != nullptr ? player->GetCultureValueAt(*body) : 0.0f;
+                    cultured = culture > 0.0f;
+                    cultureFactor = cultured ? Factor(culture * research) : 1.0f;
+                }
+            }
+
+            float Apply(float damage) const
+            {
+                if (hasWeapons)
+                {
+                    damage *= multiplier;
+                }
+                if (cultured)
+                {
+                    damage *= cultureFactor;
+                }
+                return damage;
+            }
+        };
+
         const BankKeys& DamageKeys()
         {
             static const BankKeys keys(u"DamagePerBank:%s");
@@ -129,25 +176,7 @@ namespace Kvar
         {
             return 0.0f;
         }
-        float damage = m_DamagePerBank[bank];
-        if (const IWeaponOwner* weapons = owner.GetIWeaponOwnerPtr())
-        {
-            damage *= weapons->GetDamageMultiplier();
-        }
-        const float research =
-            player != nullptr ? player->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment)
-                              : 0.0f;
-        if (research > 0.0f)
-        {
-            const IChild* child = owner.GetIChildPtr();
-            const Entity* body = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
-            const float culture = body != nullptr ? player->GetCultureValueAt(*body) : 0.0f;
-            if (culture > 0.0f)
-            {
-                damage *= Factor(culture * research);
-            }
-        }
-        return damage;
+        return OwnerDamageFactors(owner, player).Apply(m_DamagePerBank[bank]);
     }
 
     float IWeaponDefinition::GetTotalDamage(const Entity& owner) const
@@ -157,38 +186,11 @@ namespace Kvar
 
     float IWeaponDefinition::GetTotalDamage(const Entity& owner, const IPlayer* ownerPlayer) const
     {
-        // GetDamagePerBank's factors are the owner's, the same for every
-        // bank: each is looked up once, and each bank's damage multiplied by
-        // them as there, in the same order.
-        const IWeaponOwner* weapons = owner.GetIWeaponOwnerPtr();
-        const float multiplier = weapons != nullptr ? weapons->GetDamageMultiplier() : 1.0f;
-        const float research =
-            ownerPlayer != nullptr
-                ? ownerPlayer->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment)
-                : 0.0f;
-        float culture = 0.0f;
-        if (research > 0.0f)
-        {
-            const IChild* child = owner.GetIChildPtr();
-            const Entity* body =
-                child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
-            culture = body != nullptr ? ownerPlayer->GetCultureValueAt(*body) : 0.0f;
-        }
-        const bool cultured = research > 0.0f && culture > 0.0f;
-        const float cultureFactor = cultured ? Factor(culture * research) : 1.0f;
+        const OwnerDamageFactors factors(owner, ownerPlayer);
         float total = 0.0f;
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
-            float damage = m_DamagePerBank[bank];
-            if (weapons != nullptr)
-            {
-                damage *= multiplier;
-            }
-            if (cultured)
-            {
-                damage *= cultureFactor;
-            }
-            total += damage;
+            total += factors.Apply(m_DamagePerBank[bank]);
         }
         return total;
     }

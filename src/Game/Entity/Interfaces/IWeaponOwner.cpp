@@ -13,6 +13,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -443,15 +444,9 @@ namespace Kvar
 
     float IWeaponOwner::GetTotalDamagePerSecond() const
     {
-        float total = 0.0f;
-        for (int i = 0; i < m_Weapons.Size(); ++i)
-        {
-            if (const IWeapon* weapon = GetIWeapon(i))
-            {
-                total += weapon->GetDamagePerSecond();
-            }
-        }
-        return total;
+        // Every weapon here was given this owner (CreateWeapons): its player
+        // is looked up once for all of them.
+        return GetTotalDamagePerSecond(m_owner != nullptr ? OwnerPlayerOf(m_owner) : nullptr);
     }
 
     float IWeaponOwner::GetTotalDamagePerSecond(const IPlayer* ownerPlayer) const
