@@ -101,7 +101,12 @@ namespace Kvar
         std::string manyPieces;
         for (int i = 0; i < 21; ++i)
         {
-            manyPieces += i % 2 == 0 ? "L" + std::to_string(i) : "*VALUE0*";
+            // Appended piece by piece: g++ misreads a "L" + std::string temporary as an overlapping copy.
+            manyPieces += i % 2 == 0 ? "L" : "*VALUE0*";
+            if (i % 2 == 0)
+            {
+                manyPieces += std::to_string(i);
+            }
         }
         const std::string longPiece(300, 'p');
         const std::string longText(600, 'q');
