@@ -489,16 +489,6 @@ namespace Kvar
         {
             return;
         }
-        if (context.m_pEntity != nullptr)
-        {
-            // Live lines tell the local player's view: without one they tell nothing.
-            const Galaxy* galaxy = context.m_pEntity->GetGalaxy();
-            const int active = galaxy != nullptr ? galaxy->GetActivePlayerIndex() : -1;
-            if (active < 0 || active >= BUFF_CARD_PLAYER_SLOTS)
-            {
-                return;
-            }
-        }
         BuffLines lines(context);
         lines.AddBoolGroup(FIRST_BOOL_GROUP, int(std::size(FIRST_BOOL_GROUP)));
         lines.AddBoolGroup(SECOND_BOOL_GROUP, int(std::size(SECOND_BOOL_GROUP)));

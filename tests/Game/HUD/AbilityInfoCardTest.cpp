@@ -533,6 +533,9 @@ namespace Kvar::Test
         IBuffDef theft = PlainBuff();
         theft.entityModifiers.Add(Modifier(Float::PlanetProductionStolen, 0.2f));
         AddBuff("Buff_Theft", theft);
+        IBuffDef sensor = PlainBuff();
+        sensor.entityBoolModifiers.Add(Bool::ProxySensor);
+        AddBuff("Buff_Sensor", sensor);
         Load();
 
         TestEntity& ship = world->Create(TestKind::Frigate | TestKind::Buffs);
@@ -545,12 +548,15 @@ namespace Kvar::Test
         ship.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"Buff_Theft"), nullptr, world->GetPlayer(1), nullptr,
                                                nullptr, 0, 0.0f, 0.0f);
         world->Tick();
-        const CardRun run = RunCard([&](InfoCard& card) {
-            BuffInfoCardContext context;
-            context.m_pCard = &card;
-            context.m_pEntity = &ship;
-            AddBuffInfoCardLines(context);
-        });
+        const auto liveCard = [&]() {
+            return RunCard([&](InfoCard& card) {
+                BuffInfoCardContext context;
+                context.m_pCard = &card;
+                context.m_pEntity = &ship;
+                AddBuffInfoCardLines(context);
+            });
+        };
+        const CardRun run = liveCard();
         EXPECT_EQ(0, run.Count(u"Damage"));
         EXPECT_EQ(1, run.Count(u"Retaliation"));
         EXPECT_EQ(1, run.Count(u"Stolen"));
@@ -559,15 +565,22 @@ namespace Kvar::Test
         EXPECT_EQ(g_HUDColor.negative, share->colour);
         EXPECT_EQ(0, run.Count(u"Proxy"));
 
-        // A viewer outside the ten player slots sees no live line at all.
+        // Player 0's proxy sensor on the ship: the local player sees through it.
+        ship.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"Buff_Sensor"), nullptr, world->GetPlayer(0), nullptr,
+                                               nullptr, 0, 0.0f, 0.0f);
+        world->Tick();
+        const CardRun sensed = liveCard();
+        EXPECT_EQ(1, sensed.Count(u"Proxy"));
+        EXPECT_EQ(1, sensed.Count(u"Retaliation"));
+
+        // A viewer outside the ten player slots has no sensor of its own to
+        // see through, but every other live line stays.
         world->localPlayerIndex = 10;
-        const CardRun outside = RunCard([&](InfoCard& card) {
-            BuffInfoCardContext context;
-            context.m_pCard = &card;
-            context.m_pEntity = &ship;
-            AddBuffInfoCardLines(context);
-        });
-        EXPECT_TRUE(outside.drawn.empty());
+        const CardRun outside = liveCard();
+        EXPECT_EQ(0, outside.Count(u"Proxy"));
+        EXPECT_EQ(1, outside.Count(u"Retaliation"));
+        EXPECT_EQ(1, outside.Count(u"Stolen"));
+        EXPECT_EQ(sensed.Gaps(), outside.Gaps() + 1) << "the proxy line's gap goes with it";
         capture.TakeAll();
     }
 
@@ -631,6 +644,9 @@ namespace Kvar::Test
         IBuffDef theft = PlainBuff();
         theft.entityModifiers.Add(Modifier(Float::PlanetProductionStolen, 0.2f));
         AddBuff("Buff_Theft", theft);
+        IBuffDef sensor = PlainBuff();
+        sensor.entityBoolModifiers.Add(Bool::ProxySensor);
+        AddBuff("Buff_Sensor", sensor);
         Load();
         TestEntity& ship = world->Create(TestKind::Frigate | TestKind::Buffs);
         ship.SetPlayerIndex(0, 0);
