@@ -450,14 +450,7 @@ namespace Kvar
         {
             prerequisites = &module->GetPlanetModuleDefinition()->prerequisites;
         }
-        else if (const IFrigate* frigate = m_Entity.GetIFrigatePtr(); frigate != nullptr && frigate->GetFrigateDef())
-        {
-            prerequisites = &frigate->GetFrigateDef()->prerequisites;
-        }
-        else if (const ICapitalShip* ship = m_Entity.GetICapitalShipPtr(); ship != nullptr && ship->GetCapitalShipDef())
-        {
-            prerequisites = &ship->GetCapitalShipDef()->prerequisites;
-        }
+        // A ship's missing research is told by its can-request status line instead.
         if (prerequisites == nullptr || prerequisites->prerequisites.IsEmpty())
         {
             return;

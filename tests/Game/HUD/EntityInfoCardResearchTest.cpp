@@ -8,6 +8,7 @@
 #include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Research/ResearchPrerequisites.h"
 #include "Game/Window/HUDColor.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
@@ -60,6 +61,61 @@ namespace Kvar::Test
         EXPECT_FALSE(has(queued, "Next 000"));
         EXPECT_FALSE(has(queued, "Time 30"));
         EXPECT_TRUE(has(queued, "Done 0%"));
+        InfoCardStringInfo::ClearCache();
+        capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCardResearch, MissingPrerequisitesTakeTheSingularOrPluralKeyAndAddNoGapOfTheirOwn)
+    {
+        ReportCapture capture;
+        TestTextMeasurer measurer{10, CARD_LINE_HEIGHT};
+        TestStringTable strings{{
+            {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETONEPOINT", "Needs level *VALUE0* of *VALUE1"},
+            {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETMANYPOINTS", "Needs levels *VALUE0* of *VALUE1"},
+            {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTLEVEL", "Level *VALUE0* of *VALUE1"},
+            {"IDS_INFOCARD_RESEARCHSUBJECT_UPGRADECOST", "Next *VALUE0"},
+            {"IDS_INFOCARD_LABEL_RESEARCHSUBJECTUPGRADETIME", "Time *VALUE0"},
+            {"Armor", "Hull Armor"},
+            {"Drives", "Warp Drives"},
+        }};
+        TestPlayerGame game;
+        game.AddSubject(u"Armor", ResearchField::Combat, 3);
+        game.AddSubject(u"Drives", ResearchField::Combat, 3);
+        ResearchSubjectDef& plating = game.AddSubject(u"Plating", ResearchField::Combat, 2);
+        plating.researchSubjectDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Armor"), 1));
+        plating.researchSubjectDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Drives"), 3));
+        game.Start(1);
+        game.World().localPlayerIndex = 0;
+        capture.TakeAll();
+        const InfoCardDef def = CardDef();
+        Entity& subject = game.SubjectEntity(0, u"Plating");
+        const struct
+        {
+            const char* what;
+            int armor;
+            int drives;
+            std::vector<std::string> run;
+        } cases[] = {
+            // The subject's own lines open with their gap; the prerequisites add none.
+            {"none researched", 0, 0, {"Needs level 1 of Hull Armor", "Needs levels 3 of Warp Drives", "--", "Level 0 of 2"}},
+            {"one short", 1, 2, {"Needs levels 3 of Warp Drives", "--", "Level 0 of 2"}},
+            {"all met", 1, 3, {"--", "Level 0 of 2"}},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            game.Subject(0, u"Armor").SetResearchedLevel(c.armor);
+            game.Subject(0, u"Drives").SetResearchedLevel(c.drives);
+            const std::vector<std::string> lines =
+                CardLineTexts(def, [&](InfoCard& card) { EntityInfoCard(card, nullptr, subject, false, -1, -1).Fill(); });
+            const auto level = std::find(lines.begin(), lines.end(), "Level 0 of 2");
+            ASSERT_NE(level, lines.end());
+            const long before = long(c.run.size()) - 1;
+            ASSERT_GE(level - lines.begin(), before);
+            EXPECT_EQ(std::vector<std::string>(level - before, level + 1), c.run);
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Needs", 0) == 0; }),
+                      long(c.run.size()) - 2);
+        }
         InfoCardStringInfo::ClearCache();
         capture.ExpectNone();
     }

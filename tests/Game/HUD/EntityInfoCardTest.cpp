@@ -178,9 +178,7 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_STRINGINFO_ORDERITEMOVERFLOW", "more"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERMOVETOLERANCE", "*VALUE0*Move to*VALUE1* *VALUE2"},
                 {"IDS_INFOCARD_STRINGINFO_ORDERUSETARGETABILITY", "*VALUE0*Use *VALUE1"},
-                {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETONEPOINT", "Needs level *VALUE0"},
                 {"IDS_INFOCARD_SQUAD_NOOWNER", "No carrier."},
-                {"IDS_INFOCARD_STRINGINFO_PREREQUISITENOTMETMANYPOINTS", "Needs levels *VALUE0"},
                 {"IDS_INFOCARD_STRINGINFO_PLANETLASTOBSERVEDTIMEELAPSED", "Seen *VALUE0* s ago"},
                 {"IDS_INFOCARD_STRINGINFO_SPACEMINECOUNT", "Mines *VALUE0* of *VALUE1"},
                 {"IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", "*VALUE0* *VALUE1*"},
@@ -353,30 +351,18 @@ namespace Kvar::Test
         cards.capture.ExpectNone();
     }
 
-    TEST(EntityInfoCard, MissingPrerequisitesTakeTheSingularOrPluralKeyAndTheGapStaysWhenAllAreMet)
+    TEST(EntityInfoCard, AShipsBuildCardListsNoResearchItLacks)
     {
-        const struct
-        {
-            const char* name;
-            std::map<std::u16string, int> levels;
-            std::vector<std::string> head;
-        } cases[] = {
-            {"none researched", {}, {"CapitalGated", "--", "Needs level 1", "Needs levels 3", "--", "Cost 100020050"}},
-            {"one short", {{u"ResA", 1}, {u"ResB", 2}}, {"CapitalGated", "--", "Needs levels 3", "--", "Cost 100020050"}},
-            {"all met", {{u"ResA", 1}, {u"ResB", 3}}, {"CapitalGated", "--", "--", "Cost 100020050"}},
-        };
-        for (const auto& c : cases)
-        {
-            SCOPED_TRACE(c.name);
-            ShipCards cards;
-            cards.world->Player(0).researchLevels = c.levels;
-            Entity* reference = g_EntitySystem->GetEntityRefForPlayer(EntityDefName(u"CapitalGated"), 0);
-            ASSERT_NE(reference, nullptr);
-            const std::vector<std::string> lines = cards.Card(*reference, cards.planet);
-            ASSERT_GE(lines.size(), c.head.size());
-            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(c.head.size())), c.head);
-            cards.capture.ExpectNone();
-        }
+        // Its can-request line says when research is missing: the ship's
+        // own prerequisites are no lines, and leave no gap.
+        ShipCards cards;
+        Entity* reference = g_EntitySystem->GetEntityRefForPlayer(EntityDefName(u"CapitalGated"), 0);
+        ASSERT_NE(reference, nullptr);
+        const std::vector<std::string> lines = cards.Card(*reference, cards.planet);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+                  (std::vector<std::string>{"CapitalGated", "--", "Cost 100020050"}));
+        cards.capture.ExpectNone();
     }
 
     TEST(EntityInfoCard, LinesThatDoNotApplyLeaveNoTraceNotEvenAGap)
