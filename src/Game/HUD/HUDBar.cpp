@@ -6,6 +6,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/HUDIcon.h"
 #include "Game/HUD/HUDIconDef.h"
 #include "Game/Window/HUDColor.h"
@@ -17,6 +18,13 @@ namespace Kvar
 {
     namespace
     {
+        // A reference entity (the icon of a build button's card) lives in no
+        // galaxy: its maxima are those of the running game.
+        const Galaxy* BarGalaxyOf(const Entity& entity)
+        {
+            return entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+        }
+
         void AddRectangleEntry(LayeredItem& list, int left, int top, int width, int height, const Color& colour)
         {
             RectangleInfo info;
@@ -52,7 +60,7 @@ namespace Kvar
         {
             return;
         }
-        const float maxHull = damage->GetMaxHullPoints(entity.GetGalaxy());
+        const float maxHull = damage->GetMaxHullPoints(BarGalaxyOf(entity));
         if (!VerifyText(maxHull > 0.0f, u"maxHullPoints > 0.f"))
         {
             return;
@@ -61,7 +69,7 @@ namespace Kvar
         // draws full but shows that it is above its maximum.
         const float hull = damage->GetCurrentHullPoints() / maxHull;
         const Segment hullSegment{std::min(hull, 1.0f), g_HUDColor.GetHullColor(hull, alpha)};
-        const float maxShields = damage->GetMaxShieldPoints(entity.GetGalaxy());
+        const float maxShields = damage->GetMaxShieldPoints(BarGalaxyOf(entity));
         if (maxShields > 0.0f)
         {
             const float shields = std::min(damage->GetCurrentShieldPoints() / maxShields, 1.0f);
@@ -78,7 +86,7 @@ namespace Kvar
         {
             return;
         }
-        const float maximum = pool->GetMaxAntiMatter(entity.GetGalaxy());
+        const float maximum = pool->GetMaxAntiMatter(BarGalaxyOf(entity));
         if (maximum <= 0.0f)
         {
             return;
