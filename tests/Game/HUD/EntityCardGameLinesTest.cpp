@@ -20,6 +20,8 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormation.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -191,6 +193,19 @@ namespace Kvar::Test
                     ship->GetIOrderPtr()->ClearOrdersAndLeaveFormation();
                 }
                 return ship;
+            }
+
+            // The first planet but the home planet the ship may fly to.
+            static Entity* Destination(Entity& ship)
+            {
+                for (Entity* planet : *World().GetPlanetEntities())
+                {
+                    if (planet != &Home(0) && ship.GetIMovePtr()->GetCanMoveToStatus(planet, false, true) == 0)
+                    {
+                        return planet;
+                    }
+                }
+                return nullptr;
             }
 
             static std::string Name(const Entity& entity)
@@ -476,15 +491,7 @@ namespace Kvar::Test
         Entity* shipPtr = Ship(u"FrigateKestariLight", 0);
         ASSERT_NE(shipPtr, nullptr);
         Entity& ship = *shipPtr;
-        Entity* to = nullptr;
-        for (Entity* planet : *World().GetPlanetEntities())
-        {
-            if (planet != &Home(0) && ship.GetIMovePtr()->GetCanMoveToStatus(planet, false, true) == 0)
-            {
-                to = planet;
-                break;
-            }
-        }
+        Entity* to = Destination(ship);
         ASSERT_NE(to, nullptr);
         ship.GetIOrderPtr()->PushMoveToleranceOrder(to, ship.GetIMovePtr()->GetArrivalDistance(to), 0);
         const IMove& move = *ship.GetIMovePtr();
@@ -527,6 +534,40 @@ namespace Kvar::Test
             EXPECT_TRUE(HasRun(lines, {stage.text + destination(), "--"})) << Shown(lines);
             EXPECT_FALSE(HasLineStarting(lines, " Moving to ")) << Shown(lines);
         }
+        ExpectNoFault();
+    }
+
+    TEST_F(EntityCardGameLinesTest, AShipWhoseFormationIsNotReadyWaitsForIt)
+    {
+        Entity* lead = Ship(u"FrigateKestariLight", 0);
+        Entity* wingman = Ship(u"FrigateKestariLight", 0);
+        ASSERT_TRUE(lead != nullptr && wingman != nullptr);
+        EntityList ships;
+        ships.PushBack(lead);
+        ships.PushBack(wingman);
+        ASSERT_NE(IFormation::CreateForShips(ships, lead), nullptr);
+        for (Entity* ship : {lead, wingman})
+        {
+            ship->GetIFormationMemberPtr()->SetMoveWithFormation(true);
+        }
+        Entity* to = Destination(*lead);
+        ASSERT_NE(to, nullptr);
+        // Only the leader is sent (keeping its formation): the wingman never
+        // turns for the jump.
+        lead->GetIOrderPtr()->PushMoveToleranceOrder(to, lead->GetIMovePtr()->GetArrivalDistance(to), 1);
+        const IMove& move = *lead->GetIMovePtr();
+        const auto outOfOrbit = [&] {
+            return move.GetHyperspaceMoveSegment() != nullptr && move.GetFirstExitGravityWellSegment() == nullptr;
+        };
+        for (int tick = 0; tick < 3000 && !outOfOrbit(); ++tick)
+        {
+            Play(1);
+        }
+        ASSERT_TRUE(outOfOrbit());
+        ASSERT_NE(lead->GetIFormationMemberPtr()->GetFormation(), nullptr);
+        const Lines lines = Card(*lead);
+        EXPECT_TRUE(HasRun(lines, {" Waiting for the formation", "--"})) << Shown(lines);
+        EXPECT_FALSE(HasLineStarting(lines, " Moving to ")) << Shown(lines);
         ExpectNoFault();
     }
 
