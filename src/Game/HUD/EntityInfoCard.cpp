@@ -1544,13 +1544,30 @@ namespace Kvar
         {
             return;
         }
-        const IFrigate* frigate = m_Entity.GetIFrigatePtr();
-        const IFrigateDefinition* def = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
-        if (def == nullptr || m_Entity.GetICargoShipPtr() != nullptr || m_Entity.GetIModuleConstructorPtr() != nullptr)
+        if (m_Entity.GetICargoShipPtr() != nullptr || m_Entity.GetIModuleConstructorPtr() != nullptr)
         {
             return;
         }
-        m_Card.AddMultiLineText(Text(def->DescriptionStringID.Get()), m_Card.GetPositiveColor());
+        const char16_t* id = nullptr;
+        if (const ISquad* squad = m_Entity.GetISquadPtr(); squad != nullptr && squad->GetSquadDef() != nullptr)
+        {
+            // A squad's build card tells what its fighters are good against.
+            const Entity* fighter =
+                g_EntitySystem != nullptr ? g_EntitySystem->GetEntityRefForPlayer(squad->GetSquadDef()->fighterEntityDef, -1)
+                                          : nullptr;
+            const IFighter* part = fighter != nullptr ? fighter->GetIFighterPtr() : nullptr;
+            const IFighterDef* def = part != nullptr ? part->GetFighterDef() : nullptr;
+            id = def != nullptr ? def->counterDescriptionStringID.Get() : nullptr;
+        }
+        else if (const IFrigate* frigate = m_Entity.GetIFrigatePtr(); frigate != nullptr && frigate->GetFrigateDef())
+        {
+            id = frigate->GetFrigateDef()->DescriptionStringID.Get();
+        }
+        if (id == nullptr || id[0] == 0)
+        {
+            return;
+        }
+        m_Card.AddMultiLineText(Text(id), m_Card.GetPositiveColor());
         m_Card.AddCategoryGap();
     }
 

@@ -15,6 +15,10 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Fighter.h"
+#include "Game/Entity/Types/FighterDef.h"
+#include "Game/Entity/Types/Squad.h"
+#include "Game/Entity/Types/SquadDef.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Research/ResearchPrerequisites.h"
@@ -25,6 +29,7 @@
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/HUD/CardLineTexts.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Window/HUDColor.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
@@ -94,6 +99,15 @@ namespace Kvar::Test
                         def.capitalShipDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResB"), 3));
                     }
                 }
+                // "SquadA" of fighters "FighterA", which say what they counter.
+                records.Register<Squad, SquadDef>(EntityType::Squad);
+                records.Register<Fighter, FighterDef>(EntityType::Fighter);
+                SquadDef& squad = records.Add<SquadDef>(EntityType::Squad, u"SquadA");
+                squad.squadDef.fighterEntityDef = EntityDefName(u"FighterA");
+                squad.squadDef.descriptionStringID = u"IDS_SQUAD_A_DESC";
+                FighterDef& fighter = records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
+                fighter.maxHullPoints = 10.0f;
+                fighter.fighterDef.counterDescriptionStringID = u"IDS_FIGHTER_A_COUNTERS";
                 records.Load();
                 world = std::make_unique<TestWorld>(2);
                 world->localPlayerIndex = 0;
@@ -155,6 +169,8 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_ENTITYLEVEL", "Level %d"},
                 {"IDS_CAPITAL_A", "Vanguard Cruiser"},
                 {"IDS_CAPITAL_A_DESC", "A ship."},
+                {"IDS_SQUAD_A_DESC", "A wing."},
+                {"IDS_FIGHTER_A_COUNTERS", "Good against frigates."},
                 {"IDS_WEAPONCLASSTYPE_GAUSS", "Gauss"},
                 {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPE", "Type *VALUE0"},
                 {"IDS_INFOCARD_STRINGINFO_CAPITALSHIPTYPEASKING", "Flagship *VALUE0"},
@@ -362,6 +378,24 @@ namespace Kvar::Test
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
                   (std::vector<std::string>{"CapitalGated", "--", "Cost 100020050"}));
+        cards.capture.ExpectNone();
+    }
+
+    TEST(EntityInfoCard, ASquadsBuildCardTellsWhatItsFightersCounterBeforeItsOwnDescription)
+    {
+        ShipCards cards;
+        Entity* reference = g_EntitySystem->GetEntityRefForPlayer(EntityDefName(u"SquadA"), 0);
+        ASSERT_NE(reference, nullptr);
+        const std::vector<std::string> lines = cards.Card(*reference);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+                  (std::vector<std::string>{"Good against frigates.", "--", "A wing.", "--"}));
+        const std::vector<CardText> texts = CardTexts(
+            cards.def, [&](InfoCard& card) { EntityInfoCard(card, nullptr, *reference, false, -1, -1).Fill(); });
+        const auto counters = std::find_if(texts.begin(), texts.end(),
+                                           [](const CardText& t) { return t.text == u"Good against frigates."; });
+        ASSERT_NE(counters, texts.end());
+        EXPECT_EQ(counters->colour, g_HUDColor.GetPositive(1.0f));
         cards.capture.ExpectNone();
     }
 
