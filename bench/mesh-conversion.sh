@@ -25,9 +25,9 @@ vertices=${2:-200000}
 jobs=${KVAR_JOBS:-2}
 tool=${KVAR_VEXTREL:-}
 if [[ -z $tool ]]; then
-  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVAR_TESTS=OFF > /dev/null
-  cmake --build build/release -j "$jobs" --target vextrel > /dev/null
-  tool=build/release/src/Vextrel/vextrel
+  . scripts/lib/release-tree.sh
+  KVAR_JOBS=$jobs build_release vextrel >/dev/null
+  tool=$release_tool
 fi
 tool=$(realpath "$tool")
 work=build/bench-mesh

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the long game of the content set in samples/Game/ optimised (through
-# scripts/play-sample-game.sh, so build/play) and checks from the players'
+# scripts/play-sample-game.sh, so build/release) and checks from the players'
 # "stats" lines that thirty minutes of game time show what a game of the set
 # should: a planet taken from its owner by force, a capital ship at level 3 or
 # more, trade on the market, a pirate raid, and no home planet drained away

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the headless player optimised (build/play) and plays a game of the
-# content set in samples/Game/ with it: by default one human who does nothing
+# Builds the headless player in the optimised tree (build/release, which
+# scripts/run-samples.sh builds too) and plays a game of the content set in
+# samples/Game/ with it: by default one human who does nothing
 # and three computer players on the medium random map for 180,000 ticks
 # (thirty minutes of game time). Arguments are added to the headless player's
 # command line and win over the defaults (the options are listed at the head
@@ -8,16 +9,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=${KVAR_JOBS:-$(nproc)}
-cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/play -j "$jobs" --target headless_player
-player=$root/build/play/tests/HeadlessPlayer/headless_player
+. scripts/lib/release-tree.sh
+build_release headless_player
+player=$root/$release_player
 
-# The game's user files (settings, the saved games of --save-at, the
-# statistics) go below build/play/user, not among the user's own.
+# What a game leaves goes below build/play, not among the user's own files:
+# its user files in build/play/user (the settings; the saved games of
+# --save-at; the autosaves "AutoSave-1" and on, every 150 game seconds, the
+# same names again in the next game; one record of each game, named by its
+# start time, in AutoRecord-MultiPlayer, some 8 MB for a long game).
+# rm -rf build/play/user clears them.
 export KVAR_USER_DATA_ROOT=${KVAR_USER_DATA_ROOT:-$root/build/play/user}
 export KVAR_LANGUAGE=${KVAR_LANGUAGE:-English}
-mkdir -p "$KVAR_USER_DATA_ROOT"
+mkdir -p "$KVAR_USER_DATA_ROOT" "$root/build/play"
 cd "$KVAR_USER_DATA_ROOT"
 # The reports of the run go to build/play/game.log; standard output shows the
 # game's progress.

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Builds the tool and converts the sample files shipped in samples/ both ways,
-# into build/samples-out/: the single samples, then every file of the content
-# set in samples/Game/ that the tool converts (the others are skipped).
+# Builds the optimised tree (build/release: the tool, and the headless player
+# that scripts/play-sample-game.sh then finds built) and converts the sample
+# files shipped in samples/ both ways, into build/samples-out/: the single
+# samples, then every file of the content set in samples/Game/ that the tool
+# converts (the others are skipped).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${KVAR_JOBS:-$(nproc)}
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVAR_TESTS=OFF
-cmake --build build/release -j "$jobs" --target vextrel
-tool=build/release/src/Vextrel/vextrel
+. scripts/lib/release-tree.sh
+build_release vextrel headless_player
+tool=$release_tool
 out=build/samples-out
 mkdir -p "$out"
 
-# With no arguments the tool prints its usage and ends with -1 (255).
-"$tool" || true
+# With no arguments the tool prints its usage and ends with -1 (255): kept
+# aside, since the usage in the middle of the run's lines reads as a fault.
+status=0
+usage=0
+"$tool" >"$out/usage.txt" 2>&1 || usage=$?
+if [ "$usage" -eq 255 ] && grep -q '^Usage: vextrel' "$out/usage.txt"; then
+  echo "vextrel with no arguments: its usage ($out/usage.txt), exit 255"
+else
+  echo "vextrel with no arguments: exit $usage without its usage (see $out/usage.txt)" >&2
+  status=1
+fi
 
 # Each sample, text -> binary -> text: the text that comes back must be the
 # sample, byte for byte.
-status=0
 round_trip() { # type, sample, output folder (default: $out)
   local type=$1 sample=$2 folder=${3:-$out}
   local name

@@ -468,6 +468,9 @@ namespace Kvar::Test
         ASSERT_TRUE(WatchPlayers({&watcher}, [&] { return HaveAllEnded({&watcher}); }, CONTENT_SECONDS + 60));
         ASSERT_EQ(0, watcher.Process().GetExitCode()) << watcher.Describe();
         EXPECT_EQ(std::vector<std::string>{std::to_string(PLAYBACK_TICKS)}, LinesAfter(watcher.GetOutput(), "finished "));
+        // A playback says it is one, not that it lost a network.
+        EXPECT_EQ(1u, LinesAfter(watcher.GetOutput(), "playback ").size());
+        EXPECT_TRUE(LinesAfter(watcher.GetOutput(), "alone ").empty());
         EXPECT_EQ(std::string::npos, watcher.Process().GetErrors().find("savedCheckSum == currentCheckSum"))
             << watcher.Describe();
         std::map<int, unsigned> recorded = Checksums(played.game.host.GetOutput());

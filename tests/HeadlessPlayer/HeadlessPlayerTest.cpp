@@ -490,6 +490,25 @@ namespace Kvar
             EXPECT_EQ("*FrigateYard", steps[1].name);
             EXPECT_EQ(1700, steps[2].lastTick);
         }
+        // A game loaded at tick 1700 skips what was due before it, and a
+        // waiting order whose last tick is still to come waits on there.
+        {
+            Script loaded;
+            for (const char* line : {"10 select home", "1600..1699 move enemy", "1604..11000 attack *FrigateYard",
+                                     "1700 save Again", "2000 leave"})
+            {
+                ASSERT_TRUE(loaded.AddLine(line, error)) << line << ": " << error;
+            }
+            const std::vector<ScriptStep> skipped = loaded.SkipBefore(1700);
+            ASSERT_EQ(2u, skipped.size());
+            EXPECT_EQ("select", skipped[0].word);
+            EXPECT_EQ("move", skipped[1].word);
+            const std::vector<ScriptStep> due = loaded.TakeDue(1700);
+            ASSERT_EQ(2u, due.size());
+            EXPECT_EQ("attack", due[0].word);
+            EXPECT_EQ("save", due[1].word);
+            ASSERT_EQ(1u, loaded.TakeDue(2000).size());
+        }
         for (const char* line : {"5..4 attack enemy", "5.. attack enemy", "..5 attack enemy", "5..x move free",
                                  "5...9 move free", "-1..5 move free", "5..9 save A", "5..9 pause 3", "5..9 cancel 0",
                                  "5..9 leave"})

@@ -7,6 +7,7 @@
 #include <climits>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Headless
@@ -211,6 +212,21 @@ namespace Kvar::Headless
             }
         }
         return true;
+    }
+
+    std::vector<ScriptStep> Script::SkipBefore(int tick)
+    {
+        std::vector<ScriptStep> skipped;
+        std::vector<ScriptStep> kept;
+        for (size_t i = m_NextStep; i < m_Steps.size(); ++i)
+        {
+            const ScriptStep& step = m_Steps[i];
+            const bool isDone = step.tick < tick && (step.lastTick < 0 || step.lastTick < tick);
+            (isDone ? skipped : kept).push_back(step);
+        }
+        m_Steps = std::move(kept);
+        m_NextStep = 0;
+        return skipped;
     }
 
     std::vector<ScriptStep> Script::TakeDue(int tick)

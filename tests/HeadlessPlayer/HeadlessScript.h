@@ -63,6 +63,10 @@
 // later lines go on meanwhile. It says "command T VERB" at the tick it was
 // given, or "refused T VERB: why" (the last reason) at LAST or at the game's
 // end, whichever comes first. Pause, save, cancel and leave do not wait.
+//
+// A game loaded from a save (--load) starts at the saved tick: the steps due
+// before it are not issued (each says "skipped T VERB"), so one script serves
+// the whole game and the game saved from it.
 
 #include <string>
 #include <vector>
@@ -116,6 +120,10 @@ namespace Kvar::Headless
         // The steps due by tick that were not taken yet, in tick order (lines
         // of one tick in their order).
         std::vector<ScriptStep> TakeDue(int tick);
+        // Takes the steps that were due before tick, as a loaded game
+        // started there already did them, and returns them. A waiting order
+        // whose LAST is not past yet stays.
+        std::vector<ScriptStep> SkipBefore(int tick);
         bool IsEmpty() const { return m_Steps.empty(); }
 
     private:

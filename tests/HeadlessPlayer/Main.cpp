@@ -79,6 +79,7 @@
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T
+//     skipped T VERB               a loaded game started after the step's tick T: it is not issued
 //     refused T VERB: WHY          a script order due after tick T was not given: why not (an order
 //                                  that waits: its last reason, at its last tick or the game's end)
 //     retried T module: WHY        a module order's command ran by tick T and the planet placed nothing:
@@ -103,6 +104,7 @@
 //     migration started T SERVER   the host was lost after tick T; SERVER 1 when this machine succeeds it
 //     migration ended T            this machine's part of the host migration is over (after tick T)
 //     command T cancel             the script cancelled the migration under way (after tick T)
+//     playback T                   a record plays back here (seen after tick T)
 //     alone T                      the game lost its network after tick T and goes on here alone,
 //                                  the other humans handed to the computer on this machine
 //     command T leave              the script quit the game here after tick T; the run ends (exit 0)
@@ -325,6 +327,9 @@ namespace Kvar::Headless
         class HeadlessInterfaceHooks final : public SimulationInterfaceHooks
         {
         public:
+            void RefreshForNewSimulation() override { m_StartTick = Tick(); }
+            // The tick the simulation started at: a loaded game's saved tick.
+            int GetStartTick() const { return m_StartTick; }
             void OpenStarvingNetworkPage() override
             {
                 m_IsPageOpen = true;
@@ -341,6 +346,7 @@ namespace Kvar::Headless
 
         private:
             bool m_IsPageOpen = false;
+            int m_StartTick = 0;
         };
 
         // Hears the end of every tick; ends the game here once its last
@@ -959,6 +965,12 @@ namespace Kvar::Headless
                 const int slot = g_Game.GetLocalPlayerIndex();
                 Say("started players %d slot %d", CountHumans(), slot);
                 ReportStats();
+                // A loaded game goes on from its saved tick: the steps due
+                // before it were done in the game that was saved.
+                for (const ScriptStep& step : script.SkipBefore(m_InterfaceHooks.GetStartTick()))
+                {
+                    Say("skipped %d %s", step.tick, step.word.c_str());
+                }
             }
             if (g_Game.IsPaused() != m_IsPaused)
             {
@@ -1026,6 +1038,13 @@ namespace Kvar::Headless
             {
                 Say("command %d cancel", Tick());
                 g_Game.network.GetMigration().RequestCancel();
+            }
+            // A record played back never had a network here: it says so
+            // once, where a game that lost its network says "alone".
+            if (g_Game.IsPlayingBackRecording() && !m_IsAlone)
+            {
+                m_IsAlone = true;
+                Say("playback %d", Tick());
             }
             // Without its network a running game goes on here: the other
             // humans went to the computer on this machine.
