@@ -2277,8 +2277,8 @@ def setup_panels():
                % S('IDS_PLAYERSETUP_RANDOMRACE', 'Random')) +
           item('statusButtonDef', 380, 28, icons('slotStatusIcon-%s', ['Available', 'AvailableForFriend', 'Human',
                                                                       'AI', 'Closed'])) +
-          item('readyToStartButtonDef', 412, 28, '\treadyToStartBrushAnimationTrue ""\n'
-               '\treadyToStartBrushAnimationFalse ""\n') +
+          item('readyToStartButtonDef', 412, 28, '\treadyToStartBrushAnimationTrue "PlayerSetupReadyToStartTrue"\n'
+               '\treadyToStartBrushAnimationFalse "PlayerSetupReadyToStartFalse"\n') +
           item('teamButtonDef', 444, 80, '\tteamTextFormatId "%s"\n' % S('IDS_PLAYERSETUP_TEAM', 'Team %d') +
                icons('teamIcon-%d', range(10))) +
           item('aiDifficultyButtonDef', 528, 28, icons('aiDifficultyIcon-%s', ['Easy', 'Medium', 'Hard', 'Unfair',
@@ -2708,6 +2708,10 @@ options_and_stats_screens()
 
 
 # ---------------------------------------------------------------- the single-player and LAN lobby screens
+def profile_tab(key):
+    # The profile page's tab, read from the definition of each screen that holds the page.
+    return '%s\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % (key, S('IDS_PLAYERSETUP_PROFILE_TAB', 'Profile'))
+
 def lobby_screens():
     def button(label, x, y, text):
         return (label + '\n' + rect('area', x, y, 200, 36) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
@@ -2731,6 +2735,7 @@ def lobby_screens():
                                      ('advancedInterfaceButton', 'Advanced Interface'),
                                      ('advancedLogisticsButton', 'Advanced Logistics'))):
         t += page_button(key, 20, 80 + 50 * i, S('IDS_SINGLEPLAYERSETUP_TUTORIAL_' + key.upper(), text))
+    t += profile_tab('playerSetup')
     write('Window/SinglePlayerSetupScreen.window', t)
 lobby_screens()
 
@@ -2841,6 +2846,7 @@ def orvix_screens():
                       ('OutsideClientsCanJoin', 'Other players can join your games'),
                       ('OutsideClientsCannotJoin', 'Other players cannot join your games directly')):
         t += '\thostCapabilityStatusString%s "%s"\n' % (key, S('IDS_ORVIXLOBBYSCREEN_HOSTSTATUS_' + key.upper(), text))
+    t += profile_tab('playerSetupContentWindow')
     global orvix_lobby_screen_tail
     orvix_lobby_screen_tail = t
     channels = [S('IDS_ORVIXCHANNEL_DEFAULT_%d' % i, name) for i, name in enumerate(['General', 'Newcomers', 'Trading'])]
@@ -2874,7 +2880,7 @@ def orvix_friends_only_button(x, y, indent='\t'):
     t = ('%sfriendsOnlyButton\n' % i + rect('area', x, y, 200, 30, i + '\t') +
          ''.join('%s\t%s\n' % (i, k) for k in ['fontId "ButtonLabel"', 'iconOffsetFromLeft 0', 'textOffsetFromLeft 8',
                                               'underlay ""', 'overlay ""']))
-    for name, text in [('Anyone', 'Anyone may join'), ('FriendsOnly', 'Friends only')]:
+    for name, text in [('FriendsOnly', 'Friends only'), ('Anyone', 'Anyone may join')]:
         t += '%s\t%s\n%s\t\ticon ""\n%s\t\ttext "%s"\n' % (i, name, i, i, S('IDSOrvixFriendsOnlyState' + name, text))
     return t
 
@@ -3020,6 +3026,7 @@ def lan_screens():
     t += '\tgameBroadcastResponseList\n' + rect('area', 20, 120, 500, 400, '\t\t') + '\t\titemGap 2\n'
     t += button('resetGameBroadcastButton', 20, 540, S('IDS_MULTIPLAYERSETUP_REFRESH', 'Search again'), '\t')
     t += button('joinGameButton', 620, 640, S('IDS_MULTIPLAYERSETUP_JOIN', 'Join'), '\t')
+    t += profile_tab('playerSetupContentWindow')
     write('Window/MultiPlayerSetupScreen.window', t)
     write('Window/EnterPasswordDialog.window', 'TXT\nbackdropDimPercentage 0.500000\nbackdropBrush ""\n'
           'titleOverlayBrush ""\nsize [ 360 , 160 ]\n' + rect('contentRefArea', 10, 40, 340, 60, '') +

@@ -502,8 +502,23 @@ namespace Kvar::Test
             OnQuitGame(session);
             return;
         case OrvixClientPacketID::RequestCustomGameList:
-            SendGameList(session);
+        {
+            // A request for one name asks for that game's record.
+            const OrvixPackets::CustomGameListRequestBody request =
+                ReadFieldPacket<OrvixPackets::CustomGameListRequestBody>(packet);
+            if (request.nameFilter.IsEmpty())
+            {
+                SendGameList(session);
+            }
+            else if (const Game* game = FindGame(LobbyText(request.nameFilter.Get())))
+            {
+                CustomGameInfoChangeBody record;
+                record.gameName = game->info.gameName;
+                record.status = game->info.status;
+                Send(session, LobbyPacket(OrvixServerPacketID::CustomGameInfo, record));
+            }
             return;
+        }
         case OrvixClientPacketID::RequestGameHostTest:
             Send(session, MakeEmptyPacket(int(OrvixServerPacketID::StartGameHostTest)));
             return;

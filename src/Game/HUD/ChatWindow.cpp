@@ -233,6 +233,11 @@ namespace Kvar
     void ChatWindow::AddLobbyMessage(int messageKind, const char16_t* text, const char16_t* name)
     {
         const ChatFormatter::FormattedText line = ChatFormatter::FormatOrvixChatMessage(messageKind, name, text);
+        // A kind the chat has no line for shows nothing.
+        if (line.text.IsEmpty())
+        {
+            return;
+        }
         AddMessage(line.text.Get(), line.color);
         if (messageKind == CHAT_LOBBY_RECEIVED_WHISPER && name != nullptr)
         {

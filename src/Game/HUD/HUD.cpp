@@ -43,6 +43,7 @@
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/CursorActionMode.h"
 #include "Game/Interaction/UserActionSystem.h"
+#include "Game/Network/ChatFormatter.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/WindowDefs.h"
 
@@ -955,6 +956,20 @@ namespace Kvar
     void HUD::AddMessage(const char16_t* text, ChatTextContext::Enum context)
     {
         AddChatNotice(text, g_HUDColor.GetChatTextContextColor(context));
+    }
+
+    void HUD::AddLobbyMessage(int messageKind, const char16_t* text, const char16_t* name)
+    {
+        if (m_pChatWindow != nullptr)
+        {
+            m_pChatWindow->AddLobbyMessage(messageKind, text, name);
+            return;
+        }
+        const ChatFormatter::FormattedText line = ChatFormatter::FormatOrvixChatMessage(messageKind, name, text);
+        if (!line.text.IsEmpty())
+        {
+            AddChatNotice(line.text.Get(), line.color);
+        }
     }
 
     void HUD::OnParentAreaChanged()

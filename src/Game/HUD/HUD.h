@@ -238,6 +238,7 @@ namespace Kvar
         void AddChatSystemMessage(const char16_t* text) override;
         void AddChatPlayerMessage(const char16_t* text, int playerIndex, ChatTextContext::Enum context) override;
         void AddMessage(const char16_t* text, ChatTextContext::Enum context) override;
+        void AddLobbyMessage(int messageKind, const char16_t* text, const char16_t* name) override;
         void AddSystemMessage(const char16_t* text) override;
 
         // Window.

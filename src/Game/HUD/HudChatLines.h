@@ -13,6 +13,9 @@ namespace Kvar
 
         // A line in the chat colour of the context.
         virtual void AddMessage(const char16_t* /*text*/, ChatTextContext::Enum /*context*/) {}
+        // A lobby client's chat line (its message kind, text and the other
+        // player's name); a whisper's sender becomes one the chat can reply to.
+        virtual void AddLobbyMessage(int /*messageKind*/, const char16_t* /*text*/, const char16_t* /*name*/) {}
 
         static HudChatLines& GetNeutral();
     };

@@ -362,11 +362,7 @@ namespace Kvar
             return;
         }
         m_Owner.m_pLobbyScreens->AddChatLine(sender, text, kind);
-        const ChatFormatter::FormattedText line = ChatFormatter::FormatOrvixChatMessage(kind, sender, text);
-        if (!line.text.IsEmpty())
-        {
-            m_Owner.m_pHudChat->AddMessage(line.text.Get(), line.context);
-        }
+        m_Owner.m_pHudChat->AddLobbyMessage(kind, text, sender);
     }
 
     void NetworkSystem::CustomOrvixClientImpl::OnCustomGameCancelled() { m_Owner.m_pLobbyScreens->OnCustomGameCancelled(); }

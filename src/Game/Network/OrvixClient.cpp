@@ -453,6 +453,8 @@ namespace Kvar
         Send(OrvixPackets::MakeClientPacket(OrvixClientPacketID::RequestCustomGameList, body));
     }
 
+    void OrvixClient::RequestCustomGameInfo(const char16_t* gameName) { RequestCustomGameList(gameName); }
+
     void OrvixClient::RequestGameHostTest()
     {
         if (m_pGameHostTest == NULL)

@@ -135,6 +135,10 @@ namespace Kvar
         void QuitMatchedGame(const OrvixStatisticsBlock& stats);
         void RequestCustomGameList(const char16_t* nameFilter);
         void RequestCustomGameList(const OrvixPackets::CustomGameListFilter& filter);
+        // One listed game's current record: a list request for its name,
+        // which the server answers with the game's record, not a new list
+        // (OrvixClientImpl::OnCustomGameInfoChanged).
+        void RequestCustomGameInfo(const char16_t* gameName);
         void RequestGameHostTest();
         void SendProxyJoinGame(const char16_t* gameName, const char16_t* playerName, bool joinFlag, int themeIndex,
                                int pictureIndex, int colorIndex);

@@ -139,6 +139,8 @@ namespace Kvar
         PlayerRaceCatalog::RaceList races;
         PlayerRaceCatalog::Get().GetSelectableRaces(races);
         SetSlotRace(slot, races.IsEmpty() ? EntityDefName() : races[0], true);
+        slot.aiDifficulty = GetDefaultAIDifficulty();
+        slot.aiStyle = GetDefaultAIStyle();
         slot.themeIndex = ScaledDraw(100, 99);
         slot.pictureIndex = ScaledDraw(100, 99);
     }
@@ -574,13 +576,22 @@ namespace Kvar
         {
             return PlayerSlotEditRules{};
         }
-        return ComputeEditRules(slotIndex, m_Type, IsLocalSlot(m_Slots[slotIndex]));
+        return ComputeEditRules(m_Slots[slotIndex], m_Type, IsLocalSlot(m_Slots[slotIndex]));
     }
 
-    PlayerSlotEditRules PlayerSetup::ComputeEditRules(int slotIndex, int type, bool isLocal) const
+    PlayerSlotEditRules PlayerSetup::GetSlotEditRules(int slotIndex, const PlayerSetupSlot& asSlot) const
+    {
+        if (!VerifyText(slotIndex >= 0 && slotIndex < SLOT_COUNT, u"i < MAX_SIZE"))
+        {
+            return PlayerSlotEditRules{};
+        }
+        // Whose slot it is stays the slot's own, whatever the content.
+        return ComputeEditRules(asSlot, m_Type, IsLocalSlot(m_Slots[slotIndex]));
+    }
+
+    PlayerSlotEditRules PlayerSetup::ComputeEditRules(const PlayerSetupSlot& slot, int type, bool isLocal) const
     {
         using Status = PlayerSetupSlotStatus;
-        const PlayerSetupSlot& slot = m_Slots[slotIndex];
         PlayerSlotEditRules rules;
         rules.usable = slot.canBeAvailable;
         if (!rules.usable)
@@ -784,7 +795,7 @@ namespace Kvar
         // A client sees the slot as its client type does, and its own slot as local.
         const int viewType = isFromHost || !IsHostType(m_Type) ? m_Type : m_Type + 1;
         const PlayerSlotEditRules rules =
-            isFromHost ? GetSlotEditRules(slotIndex) : ComputeEditRules(slotIndex, viewType, true);
+            isFromHost ? GetSlotEditRules(slotIndex) : ComputeEditRules(current, viewType, true);
         accepted = current;
         bool isAllowed = true;
         auto take = [&isAllowed](bool isChanged, bool isGranted, bool isValid) {

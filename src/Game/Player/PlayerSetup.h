@@ -115,6 +115,13 @@ namespace Kvar
         void ClearNetworkPlayers();
         PlayerSetupGameInfo GetGameInfo(bool firstFlag, bool secondFlag) const;
         PlayerSlotEditRules GetSlotEditRules(int slotIndex) const;
+        // The rules the slot would have on this machine holding the given
+        // content (a screen's change before it is requested).
+        PlayerSlotEditRules GetSlotEditRules(int slotIndex, const PlayerSetupSlot& asSlot) const;
+        // What a slot that becomes a computer player takes, and what every
+        // reset gives each slot.
+        int GetDefaultAIDifficulty() const { return PlayerAIDifficulty::Medium; }
+        int GetDefaultAIStyle() const { return PlayerAIStyle::Random; }
 
         // Host side.
         void PlaceJoiningPlayer(const char16_t* name, int networkPlayerID, bool allowFriendSlots, int themeIndex,
@@ -134,7 +141,7 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
-        PlayerSlotEditRules ComputeEditRules(int slotIndex, int type, bool isLocal) const;
+        PlayerSlotEditRules ComputeEditRules(const PlayerSetupSlot& slot, int type, bool isLocal) const;
         bool IsRequestAllowed(int senderNetworkPlayerID, int slotIndex, const PlayerSetupSlot& requested,
                               PlayerSetupSlot& accepted) const;
         int ChooseRandomEntry(int slotIndex, bool isPicture) const;

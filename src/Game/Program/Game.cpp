@@ -1130,6 +1130,7 @@ namespace Kvar
             watchedFiles->RegisterDataFiles();
         }
         isSimulationStarted = true;
+        isRemoteStatusKnown = true;
 
         if (setup.savedGameType == GameSaveType::Invalid && setup.tutorialType == -1)
         {

@@ -397,8 +397,9 @@ namespace Kvar
         bool m_IsScenarioDefLoaded = false;
         bool isSimulationStarted = false;
         int m_PauseCount = 0;
-        // Whether the other players' network rows may read Ok: cleared when
-        // the game is made and when the simulation stops; nothing sets it yet.
+        // Whether the other players' network rows may read Ok: every machine
+        // has loaded once the simulation starts, so it is set then, and
+        // cleared when the game is made and when the simulation stops.
         bool isRemoteStatusKnown = false;
         int m_SingleStepCount = 0;
         int m_SingleStepIndex = 0;

@@ -17,7 +17,6 @@
 #include "Support/TempFolder.h"
 #include "Support/TestLobbyServer.h"
 #include "Support/TestPlayerGame.h"
-#include "Support/TestStringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -323,25 +322,25 @@ namespace Kvar::Test
         class RelayHudChat final : public HudChatLines
         {
         public:
-            void AddMessage(const char16_t* text, ChatTextContext::Enum context) override
+            void AddLobbyMessage(int messageKind, const char16_t* text, const char16_t* name) override
             {
-                lines.push_back(std::u16string(text) + u"|" + ChatTextContext::ToName(context));
+                lines.push_back(std::u16string(name) + u"|" + text + u"|" + std::u16string(1, u'0' + messageKind));
             }
             std::vector<std::u16string> lines;
         };
     }
 
-    // A whisper reaches the HUD's chat in its own format and context.
-    TEST_F(RelayedGameTest, ALobbyWhisperDuringAGameReachesTheHudChatInTheWhisperContext)
+    // A whisper reaches the HUD's chat as a lobby line with its sender, whom
+    // the chat can then answer.
+    TEST_F(RelayedGameTest, ALobbyWhisperDuringAGameReachesTheHudChatWithItsSender)
     {
-        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDSChatFormatOrvixReceivedWhisper", "<%s> %s"}});
         RelayMachine& a = AddMachine(LOBBY_JOIN, u"AccountA", u"PasswordA", u"PilotA");
         RelayMachine& b = AddMachine(LOBBY_JOIN, u"AccountB", u"PasswordB", u"PilotB");
         RelayHudChat hud;
         b.network.SetHudChat(&hud);
         a.Lobby().SendChatMessage(u"psst 50%", u"PilotB", 2);
         ASSERT_TRUE(PumpUntil([&] { return !hud.lines.empty(); }));
-        EXPECT_EQ(std::vector<std::u16string>{u"<PilotA> psst 50%|OrvixReceivedWhisper"}, hud.lines);
+        EXPECT_EQ(std::vector<std::u16string>{u"PilotA|psst 50%|6"}, hud.lines);
         b.network.SetHudChat(nullptr);
         TakeLogLinesExpectingNoFault(reports);
     }

@@ -61,6 +61,9 @@ namespace Kvar::PlayerSetupTests
     {
         PlayerSetup setup;
         setup.SetType(Type::SinglePlayerSkirmish);
+        // A computer of the setup before keeps nothing of its settings.
+        setup.GetSlot(3).aiDifficulty = PlayerAIDifficulty::Nightmare;
+        setup.GetSlot(3).aiStyle = PlayerAIStyle::Economic;
         setup.Reset(Status::AvailableForFriend);
         std::vector<int> colors;
         for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
@@ -76,6 +79,8 @@ namespace Kvar::PlayerSetupTests
                         slot.actualRace.GetText() == std::u16string(u"RaceB"));
             EXPECT_GE(slot.themeIndex, 0);
             EXPECT_LE(slot.themeIndex, 99);
+            EXPECT_EQ(setup.GetDefaultAIDifficulty(), slot.aiDifficulty);
+            EXPECT_EQ(setup.GetDefaultAIStyle(), slot.aiStyle);
         }
         std::sort(colors.begin(), colors.end());
         EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), colors);

@@ -24,8 +24,13 @@
 #include "Game/Window/MessageWindow.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
 #include "Game/Window/Screens/MainMenuScreen.h"
+#include "Game/Window/Screens/MultiPlayerGameLobbyScreen.h"
 #include "Game/Window/Screens/MultiPlayerSetupScreen.h"
 #include "Game/Window/Screens/OptionsScreen.h"
+#include "Game/Window/Screens/OrvixGameLobbyScreen.h"
+#include "Game/Window/Screens/OrvixLobbyScreen.h"
+#include "Game/Window/Screens/SinglePlayerGameLobbyScreen.h"
+#include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 #include "Game/Window/Screens/StatsScreen.h"
 #include "Support/FakeClock.h"
 #include "Support/RecordingGraphicsDevice.h"
@@ -289,6 +294,47 @@ namespace Kvar
             }
         }
         EXPECT_EQ(1, saves);
+        m_Program.ShutDown();
+        capture.TakeAll();
+    }
+
+    // The three screens that hold the profile page name its tab from their
+    // own definitions; the three lobbies' player tables draw the ready marks
+    // from the game's animations that their definition names.
+    TEST_F(FrontEndProgramTest, TheProfileTabIsNamedOnItsThreeScreensAndTheTablesShowReadiness)
+    {
+        Kvar::Test::ReportCapture capture;
+        StartUp(false);
+        capture.TakeAll();
+        RunToMainMenu(&capture);
+        // The logos' brushes, missed as in the first test.
+        capture.TakeAll();
+
+        auto* single = dynamic_cast<SinglePlayerSetupScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::SinglePlayerSetup));
+        auto* lan = dynamic_cast<MultiPlayerSetupScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MultiPlayerSetup));
+        auto* online = dynamic_cast<OrvixLobbyScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::OrvixLobby));
+        ASSERT_TRUE(single != nullptr && lan != nullptr && online != nullptr);
+        for (PlayerSetupContentWindow* page : {&single->playerSetupPage, &lan->playerSetupPage, &online->playerSetupPage})
+        {
+            ASSERT_NE(nullptr, page->GetTabButtonText());
+            EXPECT_EQ(u"Profile", std::u16string(page->GetTabButtonText()));
+        }
+
+        auto* singleLobby =
+            dynamic_cast<SinglePlayerGameLobbyScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::SinglePlayerGameLobby));
+        auto* lanLobby =
+            dynamic_cast<MultiPlayerGameLobbyScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MultiPlayerGameLobby));
+        auto* onlineLobby =
+            dynamic_cast<OrvixGameLobbyScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::OrvixGameLobby));
+        ASSERT_TRUE(singleLobby != nullptr && lanLobby != nullptr && onlineLobby != nullptr);
+        for (PlayerSetupWindow* table :
+             {&singleLobby->playerSetupWindow, &lanLobby->playerSetupWindow, &onlineLobby->playerSetupWindow})
+        {
+            EXPECT_EQ(&g_Game.brushAnimationSystem, table->animations);
+            EXPECT_EQ(BrushAnimationType::PlayerSetupReadyToStartTrue, table->readyToStartButtonDef.readyAnimationTrue);
+            EXPECT_EQ(BrushAnimationType::PlayerSetupReadyToStartFalse, table->readyToStartButtonDef.readyAnimationFalse);
+        }
+        capture.ExpectNone();
         m_Program.ShutDown();
         capture.TakeAll();
     }

@@ -661,6 +661,7 @@ namespace Kvar
 
         EXPECT_TRUE(g_Game.StartUp());
         EXPECT_TRUE(g_Game.isSimulationStarted);
+        EXPECT_TRUE(GameScreenServices(g_Game).IsRemoteStatusKnown()) << "every machine has loaded";
         EXPECT_TRUE(g_Game.galaxy.IsStartedUp()) << "built from the scenario file";
         EXPECT_EQ(std::u16string(Game::AUTO_START_SCENARIO),
                   std::u16string(g_Game.galaxy.GetGalaxySetup().scenarioFileName.Get()));
@@ -704,6 +705,7 @@ namespace Kvar
         EXPECT_EQ(std::vector<int>{GameStatsScreenAnswers::MAIN_MENU_SCREEN}, m_FrontEnd.screens);
         EXPECT_FALSE(g_Game.m_IsGameCreated);
         EXPECT_EQ(nullptr, g_Game.GetStatsScreenAnswers().GetGameStats());
+        EXPECT_FALSE(GameScreenServices(g_Game).IsRemoteStatusKnown());
 
         g_Game.ShutDown();
         capture.TakeAll();

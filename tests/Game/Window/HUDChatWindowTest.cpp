@@ -13,6 +13,7 @@
 #include "Game/Window/WindowImplForGS.h"
 #include "Game/HUD/ChatWindow.h"
 #include "Game/HUD/HUD.h"
+#include "Game/Network/ChatFormatter.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameKeyRouter.h"
@@ -224,6 +225,23 @@ namespace Kvar
         // The second ignore takes the name off the list.
         Say(u"/ignore Bryn");
         EXPECT_FALSE(driver.Services().ignoreSystem.IsIgnored(u"Bryn"));
+        capture.TakeAll();
+    }
+
+    // The network hands the HUD lobby lines as they came: a whisper shows in
+    // its own format and its sender is one the chat can reply to; a kind the
+    // chat has no line for shows nothing.
+    TEST_F(ChatWindowTest, ALobbyWhisperShowsAndItsSenderCanBeAnswered)
+    {
+        HudChatLines& lines = driver.Hud();
+        lines.AddLobbyMessage(OrvixChatMessageKind::ReceivedChannelMessage, u"anyone?", u"Vell");
+        lines.AddLobbyMessage(OrvixChatMessageKind::ReceivedWhisper, u"psst 50%", u"Zora");
+        lines.AddLobbyMessage(99, u"lost", u"Nobody");
+        // The content set's formats.
+        EXPECT_EQ((std::vector<std::u16string>{u"Vell: anyone?", u"[From Zora] psst 50%"}), Lines());
+        const auto& recent = Chat().GetParser().GetRecentNames();
+        ASSERT_EQ(1, recent.Size());
+        EXPECT_EQ(std::u16string(u"Zora"), recent[0].Get());
         capture.TakeAll();
     }
 

@@ -362,7 +362,7 @@ namespace Kvar
             {Describe<GalaxyScenarioFileLocation>(),
              u"ScenarioFileLocationButton",
              {u"BuiltInSmall", u"BuiltInMedium", u"BuiltInLarge", u"UserGenerated", u"Skelder"}},
-            {Describe<OrvixFriendsOnlyState>(), u"OrvixFriendsOnlyButton", {u"Anyone", u"FriendsOnly"}},
+            {Describe<OrvixFriendsOnlyState>(), u"OrvixFriendsOnlyButton", {u"FriendsOnly", u"Anyone"}},
         };
         for (const Case& c : cases)
         {

@@ -6,6 +6,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/Window/Screens/PlayerSetupWindow.h"
 #include "Game/Window/TabWindow.h"
 #include "Game/Window/WidgetPaint.h"
 
@@ -31,6 +32,10 @@ namespace Kvar
             if (auto* tabs = dynamic_cast<TabWindow*>(&window))
             {
                 tabs->animations = animations;
+            }
+            else if (auto* players = dynamic_cast<PlayerSetupWindow*>(&window))
+            {
+                players->animations = animations;
             }
             for (int i = 0; i < window.children.Size(); ++i)
             {

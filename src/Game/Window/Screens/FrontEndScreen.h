@@ -60,7 +60,8 @@ namespace Kvar
         // Sets the alpha of the screen and all of its descendants.
         void SetAlphaRecursive(float value);
         // Every tab window of the screen's tree draws its active indicator
-        // from these animations (NULL: none is drawn).
+        // from these animations, and every player setup table its ready
+        // buttons (NULL: none is drawn).
         void SetBrushAnimations(BrushAnimationSystem* animations);
 
         FixedString<256> text;

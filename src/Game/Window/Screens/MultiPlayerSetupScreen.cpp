@@ -71,6 +71,8 @@ namespace Kvar
         io.Object(u"newGameContentWindow", newGamePage);
         io.Object(u"loadGameContentWindow", loadGamePage);
         io.Object(u"joinGameContentWindow", joinGamePage);
+        // The profile page's own definition holds its panels; its tab is the screen's.
+        io.Object(u"playerSetupContentWindow", playerSetupPage);
     }
 
     void MultiPlayerSetupScreen::OnScreenOpened()

@@ -29,6 +29,7 @@ namespace Kvar
         , gameOptionsDialog(this)
         , m_Setup(setup)
     {
+        playerSetupWindow.playerInfoDialog.owner = this;
         for (Window* child : Children())
         {
             AddChild(child);
@@ -51,6 +52,8 @@ namespace Kvar
                 &playerSetupWindow.themePicker, &playerSetupWindow.playerInfoDialog, &changeChannelDialog,
                 &gameOptionsDialog};
     }
+
+    void OrvixGameLobbyScreen::StartWhisper(const char16_t* playerName) { chatEntry.StartWhisper(playerName); }
 
     void OrvixGameLobbyScreen::RegisterDefs(WindowDefs& defs)
     {

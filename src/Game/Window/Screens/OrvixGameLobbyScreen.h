@@ -12,7 +12,8 @@
 // lines and notices, and the game setup's setup changes. A setup change
 // writes a notice only when its options differ from those shown before,
 // and never for the first setup after the screen was made or closed.
-// Every appended line scrolls the list to the newest line.
+// Every appended line scrolls the list to the newest line. A whisper chosen
+// in a slot's player dialog starts in this screen's chat entry.
 
 #include "Engine/Window/BrushRef.h"
 #include "Game/Core/GameOptions.h"
@@ -27,6 +28,7 @@
 #include "Game/Window/Screens/GameOptionsDialogWindow.h"
 #include "Game/Window/Screens/GameOptionsDialogWindowCallback.h"
 #include "Game/Window/Screens/OrvixChatTextEntry.h"
+#include "Game/Window/Screens/OrvixPlayerInfoDialogWindow.h"
 #include "Game/Window/Screens/PlayerSetupWindow.h"
 #include "Game/Window/WindowDef.h"
 
@@ -42,7 +44,8 @@ namespace Kvar
     class OrvixGameLobbyScreen final : public WindowDef,
                                        public FrontEndScreen,
                                        public ScreenButtonCallback,
-                                       public GameOptionsDialogWindowCallback
+                                       public GameOptionsDialogWindowCallback,
+                                       public OrvixPlayerInfoDialogWindow::Owner
     {
     public:
         static constexpr const char16_t* DEF_NAME = u"OrvixGameLobbyScreen";
@@ -67,6 +70,9 @@ namespace Kvar
         bool UsesRememberedOptions() override { return false; }
         bool AreOptionsReadOnly() override;
         void OnGameOptionsChanged() override;
+
+        // OrvixPlayerInfoDialogWindow::Owner.
+        void StartWhisper(const char16_t* playerName) override;
 
         // From the front end and the game setup.
         void AddChatLine(const char16_t* text, const Color& colour);

@@ -44,6 +44,7 @@ namespace Kvar
         , m_Services(services)
         , m_Setup(setup)
     {
+        friendsOnlyButton.value = OrvixFriendsOnlyState::Anyone;
         AddChild(&gameNameAndPasswordEntryWindow);
         AddChild(&hostNewGameButton);
         AddChild(&friendsOnlyButton);

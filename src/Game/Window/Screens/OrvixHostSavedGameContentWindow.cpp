@@ -30,6 +30,7 @@ namespace Kvar
         , m_Services(services)
         , m_Setup(setup)
     {
+        friendsOnlyButton.value = OrvixFriendsOnlyState::Anyone;
         fileNameListWindow.callback = this;
         for (Window* child : {static_cast<Window*>(&gameNameAndPasswordEntryWindow),
                               static_cast<Window*>(&hostSavedGameButton), static_cast<Window*>(&friendsOnlyButton),

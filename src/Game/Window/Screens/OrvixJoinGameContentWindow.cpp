@@ -27,6 +27,7 @@ namespace Kvar
         , maxPlayerCountTextEntry(u"maxPlayerCountTextEntry", textEntryDef, MAX_COUNT_LENGTH)
         , m_Services(services)
     {
+        friendsOnlyButton.value = OrvixFriendsOnlyState::Anyone;
         gameNameTextList.callback = this;
         minPlayerCountTextEntry.textEntry.SetText(u"1");
         maxPlayerCountTextEntry.textEntry.SetText(u"10");
@@ -249,9 +250,10 @@ namespace Kvar
         }
         const OrvixCustomGameInfo& game = lobby->GetCustomGames()[index];
         customGameInfoWindow.Show(&game);
-        // The lobby protocol has no request for one game's record: the server
-        // sends a listed game's changes on its own (OnCustomGameInfoChanged).
         gameNameTextEntry.textEntry.SetText(game.gameName.Get());
+        // The listed record may be old: the answer replaces it and shows
+        // through OnCustomGameInfoChanged.
+        lobby->RequestCustomGameInfo(game.gameName.Get());
     }
 
     void OrvixJoinGameContentWindow::JoinSelectedGame()

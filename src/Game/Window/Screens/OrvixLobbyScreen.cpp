@@ -99,6 +99,8 @@ namespace Kvar
         io.Object(u"hostSavedGameContentWindow", hostSavedGamePage);
         io.Object(u"joinGameContentWindow", joinGamePage);
         io.Object(u"hostSetupContentWindow", hostSetupPage);
+        // The profile page's own definition holds its panels; its tab is the screen's.
+        io.Object(u"playerSetupContentWindow", playerSetupPage);
     }
 
     void OrvixLobbyScreen::OnScreenOpened()

@@ -16,13 +16,17 @@
 #include "Game/Window/Screens/SetupPanelServices.h"
 #include "Game/Window/WindowDefs.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Player/PlayerPictureSystem.h"
 #include "Game/Player/PlayerThemeSystem.h"
+#include "Game/Window/BrushAnimationSystem.h"
 
 namespace Kvar
 {
     namespace
     {
         constexpr int TEAM_COUNT = 10;
+        // The portrait, as the profile page's preview shows it.
+        constexpr int RACE_PICTURE_KIND = 0;
 
         const char16_t* const DIFFICULTY_NAME_IDS[PlayerAIDifficulty::EnumSize] = {
             u"IDS_PLAYERAIDIFFICULTY_EASY",   u"IDS_PLAYERAIDIFFICULTY_MEDIUM",    u"IDS_PLAYERAIDIFFICULTY_HARD",
@@ -101,8 +105,8 @@ namespace Kvar
             ReadIcons(io, *this, u"slotStatusIcon-%s", PlayerSetupSlotStatus::NAMES, PlayerSetupSlotStatus::EnumSize);
             break;
         case ItemKind::ReadyToStart:
-            io.String(u"readyToStartBrushAnimationTrue", readyAnimationTrue);
-            io.String(u"readyToStartBrushAnimationFalse", readyAnimationFalse);
+            io.Enum(u"readyToStartBrushAnimationTrue", readyAnimationTrue);
+            io.Enum(u"readyToStartBrushAnimationFalse", readyAnimationFalse);
             break;
         case ItemKind::Team:
             io.String(u"teamTextFormatId", textId);
@@ -177,7 +181,31 @@ namespace Kvar
         switch (m_Def.kind)
         {
         case ItemKind::Race:
-            return slot.isRaceRandom ? m_Def.icon.GetBrush() : nullptr;
+        {
+            if (slot.isRaceRandom)
+            {
+                return m_Def.icon.GetBrush();
+            }
+            const PlayerPictureSystem* pictures = PlayerPictureSystem::GetGameSystem();
+            const IPlayerDef* race = PlayerRaceCatalog::Get().FindRace(slot.raceIfNotRandom);
+            if (pictures == nullptr || race == nullptr)
+            {
+                return nullptr;
+            }
+            const PlayerPictureGroup* group =
+                pictures->GetGroup(pictures->FindGroupIndex(race->playerPictureGroupName.Get()));
+            return group != nullptr ? group->GetPicture(slot.pictureIndex, RACE_PICTURE_KIND) : nullptr;
+        }
+        case ItemKind::ReadyToStart:
+        {
+            const BrushAnimationType::Enum type =
+                slot.isReadyToStart ? m_Def.readyAnimationTrue : m_Def.readyAnimationFalse;
+            BrushAnimationSystem* animations = m_Owner.animations;
+            // The system's frame brushes are the buttons' to draw, never to change.
+            return animations != nullptr && type != BrushAnimationType::Invalid
+                       ? const_cast<Brush*>(animations->GetCurrentFrameBrush(type))
+                       : nullptr;
+        }
         case ItemKind::Status:
             return IconOf(m_Def, slot.status, PlayerSetupSlotStatus::EnumSize);
         case ItemKind::Team:
@@ -561,11 +589,18 @@ namespace Kvar
                 return;
             }
             slot.status = rules.statuses[Step(current, rules.statuses.Size(), source)];
-            if (slot.status == PlayerSetupSlotStatus::AI && rules.mayChangeStatus)
+            if (slot.status == PlayerSetupSlotStatus::AI)
             {
-                const PlayerSetupSlot defaults;
-                slot.aiDifficulty = defaults.aiDifficulty;
-                slot.aiStyle = defaults.aiStyle;
+                // The computer's settings are asked of the slot as it will be.
+                const PlayerSlotEditRules asComputer = m_Setup.GetSlotEditRules(slotIndex, slot);
+                if (asComputer.mayChangeDifficulty)
+                {
+                    slot.aiDifficulty = m_Setup.GetDefaultAIDifficulty();
+                }
+                if (asComputer.mayChangeStyle)
+                {
+                    slot.aiStyle = m_Setup.GetDefaultAIStyle();
+                }
             }
             break;
         }

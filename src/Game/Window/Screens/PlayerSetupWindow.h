@@ -12,13 +12,20 @@
 //
 // A human slot's status press removes that player instead (the game server
 // disconnects it, or the lobby's proxy does for a game hosted there); no
-// request is sent. The rows' definitions are shared: the window's own keys
+// request is sent. A slot switched to a computer player takes the setup's
+// default difficulty and style where a computer in that slot may have them
+// changed. The rows' definitions are shared: the window's own keys
 // "rowSize" and "startTopLeft" are followed directly by one object per item.
+//
+// The ready button shows the current frame of one of two brush animations
+// (named by the definition), from the animations its screen hands it; a
+// chosen race shows the slot's picture from the race's picture group.
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Math/Point.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushRef.h"
+#include "Game/Window/BrushAnimationType.h"
 #include "Game/Window/ScreenButton.h"
 #include "Game/Window/ScreenButtonCallback.h"
 #include "Game/Window/ScreenButtonInternals.h"
@@ -33,6 +40,7 @@
 
 namespace Kvar
 {
+    class BrushAnimationSystem;
     class PlayerSetup;
     class PlayerSetupSlot;
     class SetupPanelServices;
@@ -78,8 +86,9 @@ namespace Kvar
             BrushRef icon;
             // The status, team, difficulty or style icons, by value.
             FixedArray<BrushRef, MAX_ICONS> icons;
-            FixedString<256> readyAnimationTrue;
-            FixedString<256> readyAnimationFalse;
+            // "readyToStartBrushAnimationTrue" and "...False".
+            BrushAnimationType::Enum readyAnimationTrue = BrushAnimationType::Invalid;
+            BrushAnimationType::Enum readyAnimationFalse = BrushAnimationType::Invalid;
         };
 
         class NameLabelDef : public Archivable
@@ -185,6 +194,9 @@ namespace Kvar
 
         // A press of an item of the slot.
         void OnItemPressed(ItemKind kind, int slotIndex, int source);
+
+        // Its screen's (NULL: the ready button shows no icon).
+        BrushAnimationSystem* animations = nullptr;
 
         Rectangle definitionArea;
         Point rowSize;

@@ -82,6 +82,8 @@ namespace Kvar
         io.Object(u"loadSavedGame", loadSavedGamePage);
         io.Object(u"loadRecordedGame", loadRecordedGamePage);
         io.Object(u"tutorial", tutorialPage);
+        // The profile page's own definition holds its panels; its tab is the screen's.
+        io.Object(u"playerSetup", playerSetupPage);
     }
 
     void SinglePlayerSetupScreen::OnScreenOpened()

@@ -182,4 +182,23 @@ namespace Kvar
         EXPECT_FALSE(lobby->OnKey(letter));
         reports.ExpectNone();
     }
+
+    // The whisper of a slot's player dialog starts in this screen's chat
+    // entry, and the dialog closes.
+    TEST_F(OrvixGameLobbyScreenTest, ASlotsPlayerDialogStartsAWhisperInTheLobbyChat)
+    {
+        ASSERT_NE(nullptr, lobby);
+        OrvixPlayerInfoDialogWindow& dialog = lobby->playerSetupWindow.playerInfoDialog;
+        dialog.OpenForPlayer(u"Zed Two");
+        OrvixPlayerInfo info;
+        info.name = u"Zed Two";
+        info.isLoggedIn = true;
+        info.channelName = u"Lounge";
+        lobby->OnPlayerInfo(info);
+        ASSERT_TRUE(dialog.IsWindowEnabled(&dialog.sendWhisperButton));
+        dialog.OnButtonPressed(&dialog.sendWhisperButton, 0);
+        EXPECT_EQ(u"/w \"Zed Two\" ", std::u16string(lobby->chatEntry.textEntry.text.Get()));
+        EXPECT_FALSE(dialog.IsOpen());
+        reports.ExpectNone();
+    }
 }

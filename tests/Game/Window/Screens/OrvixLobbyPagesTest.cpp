@@ -4,12 +4,15 @@
 // system does.
 
 #include "Engine/Core/Settings.h"
+#include "Engine/Network/Packet.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Network/OrvixClient.h"
 #include "Game/Network/OrvixClientImpl.h"
+#include "Game/Network/OrvixPackets.h"
+#include "Game/Network/PacketFields.h"
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Galaxy/GalaxyScenario.h"
@@ -212,6 +215,26 @@ namespace Kvar
                 return count;
             }
 
+            // The names of the games whose record was asked for, in order.
+            std::vector<std::u16string> GameRecordRequests() const
+            {
+                std::vector<std::u16string> names;
+                for (const auto& packet : server.GetReceived())
+                {
+                    if (packet.id != int(OrvixClientPacketID::RequestCustomGameList))
+                    {
+                        continue;
+                    }
+                    const PacketReader reader(packet.bytes.data(), int(packet.bytes.size()));
+                    const auto request = ReadFieldPacket<OrvixPackets::CustomGameListRequestBody>(reader);
+                    if (!request.nameFilter.IsEmpty())
+                    {
+                        names.emplace_back(request.nameFilter.Get());
+                    }
+                }
+                return names;
+            }
+
             Kvar::Test::ReportCapture capture;
             Kvar::Test::TempFolder userFolder;
             Kvar::Test::ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", userFolder.Native().c_str()};
@@ -272,6 +295,9 @@ namespace Kvar
         Refresh(joiner, page, 2);
         EXPECT_EQ((std::vector<std::u16string>{u"Alpha Cup", u"Beta Cup"}), Lines(page.gameNameTextList));
         EXPECT_EQ(u"Alpha Cup", Selected(page.gameNameTextList)) << "the first refresh takes the first game";
+        // Each selection asks once for the selected game's current record.
+        ASSERT_TRUE(PumpUntil([&] { return GameRecordRequests().size() == 1; }));
+        EXPECT_EQ(std::vector<std::u16string>{u"Alpha Cup"}, GameRecordRequests());
         EXPECT_EQ(u"Alpha Cup", std::u16string(page.gameNameTextEntry.textEntry.text.Get()));
         ASSERT_NE(nullptr, page.customGameInfoWindow.GetShownGame());
         EXPECT_EQ(u"Alpha Cup", std::u16string(page.customGameInfoWindow.GetShownGame()->gameName.Get()));
@@ -281,6 +307,8 @@ namespace Kvar
         EXPECT_EQ(u"Beta Cup", std::u16string(page.gameNameTextEntry.textEntry.text.Get()));
         Refresh(joiner, page, 2);
         EXPECT_EQ(u"Beta Cup", Selected(page.gameNameTextList));
+        ASSERT_TRUE(PumpUntil([&] { return GameRecordRequests().size() == 3; }));
+        EXPECT_EQ((std::vector<std::u16string>{u"Alpha Cup", u"Beta Cup", u"Beta Cup"}), GameRecordRequests());
 
         // The host's status change reaches the shown record.
         OrvixCustomGameStatus status;

@@ -1,10 +1,12 @@
 #include "Game/Window/Screens/PlayerSetupWindow.h"
 
 #include "Engine/Core/Core.h"
+#include "Game/Player/PlayerPictureSystem.h"
 #include "Game/Network/GameSetupNetwork.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSetupType.h"
+#include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/Screens/SetupPanelServices.h"
 #include "Support/CommandSetupNetwork.h"
 #include "Support/LoopbackSetupNetwork.h"
@@ -272,6 +274,93 @@ namespace Kvar
             EXPECT_EQ(computerColour, Slot(machine, 0).colorIndex) << machine;
             EXPECT_EQ(4, Slot(machine, 0).themeIndex) << machine;
         }
+        capture.TakeAll();
+    }
+}
+
+namespace Kvar
+{
+    namespace
+    {
+        const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
+
+        // Three portraits of each kind, one per pixel row of the skin.
+        std::string PictureGroup()
+        {
+            std::string text = TEXT_HEADER + "pictureCount 3\r\n";
+            for (const char* type :
+                 {"LargeScreenPicture", "SmallScreenPicture", "BottomBarPicture", "ButtonIcon", "MediumScreenPicture"})
+            {
+                text += std::string(type) + "\r\n\ttextureName \"Skin\"\r\n\tstartTopLeft [ 0 , 0 ]\r\n\twidth 8\r\n"
+                                            "\theight 1\r\n\trowItemCount 1\r\n\thorizontalStride 0\r\n"
+                                            "\tverticalStride 1\r\n";
+            }
+            return text;
+        }
+    }
+
+    // The ready button shows the current frame of the animation of the
+    // slot's readiness, from the animations its screen handed the table.
+    TEST_F(PlayerSetupWindowTest, TheReadyButtonShowsTheAnimationOfTheSlotsReadiness)
+    {
+        PlayerSetupWindow::PlayerItemButton& ready = Row(HOST, 1).readyButton;
+        EXPECT_EQ(nullptr, ready.GetIconBrush()) << "no animations handed over";
+
+        // The window kit's animations, with a frame for the ready mark too.
+        std::string file = Kvar::Test::WindowDataFolder::ReadFixture("BrushAnimation.brushanimations");
+        const std::string noFrames = "animation-PlayerSetupReadyToStartTrue\r\n\tnumFrames 0\r\n\ttextureName \"\"";
+        const size_t at = file.find(noFrames);
+        ASSERT_NE(std::string::npos, at);
+        file.replace(at, noFrames.size(),
+                     "animation-PlayerSetupReadyToStartTrue\r\n\tnumFrames 1\r\n\ttextureName \"ReadyMarker.dds\"");
+        data.AddTexture("ReadyMarker.dds");
+        data.AddWindowFile("BrushAnimation.brushanimations", file);
+        BrushAnimationSystem animations;
+        animations.Load();
+        windows[HOST]->animations = &animations;
+
+        const BrushAnimationSystem::AnimationFrameBrushes& waiting =
+            animations.GetFrames(BrushAnimationType::PlayerSetupReadyToStartFalse);
+        ASSERT_EQ(2, waiting.Size());
+        const Brush* shown = ready.GetIconBrush();
+        EXPECT_TRUE(shown == &waiting[0] || shown == &waiting[1]);
+        windows[CLIENT]->OnItemPressed(Kind::ReadyToStart, 1, STEP_FORWARD);
+        ASSERT_TRUE(Slot(HOST, 1).isReadyToStart);
+        EXPECT_EQ(&animations.GetFrames(BrushAnimationType::PlayerSetupReadyToStartTrue)[0], ready.GetIconBrush());
+
+        windows[HOST]->animations = nullptr;
+        animations.Clear();
+        capture.TakeAll(); // each machine's line of the executed change
+    }
+
+    // A chosen race shows the slot's picture of the race's picture group;
+    // a race without a group shows none.
+    TEST_F(PlayerSetupWindowTest, AChosenRaceShowsTheSlotsPortrait)
+    {
+        AddSkin();
+        data.Folder().WriteBytes("Window/PlayerPicturesDef.playerPicturesDef",
+                                 TEXT_HEADER + "defaultPlayerPictureGroupName \"RaceAPictures\"\r\n");
+        data.Folder().WriteBytes("playerPictures.manifest",
+                                 TEXT_HEADER + "fileCount 1\r\nfileName \"RaceAPictures.playerPictures\"\r\n");
+        data.Folder().WriteBytes("Window/RaceAPictures.playerPictures", PictureGroup());
+        PlayerPictureSystem pictures;
+        PlayerPictureSystem* previous = PlayerPictureSystem::SetGameSystem(&pictures);
+        pictures.Load();
+
+        PlayerSetup& host = network.Host();
+        PlayerSetupSlot& slot = host.GetSlot(1);
+        slot.pictureIndex = 4;
+        host.SetSlotRace(slot, EntityDefName(u"RaceA"), false);
+        const PlayerPictureGroup* group = pictures.GetGroup(pictures.FindGroupIndex(u"RaceAPictures"));
+        ASSERT_NE(nullptr, group);
+        Brush* portrait = group->GetPicture(4, 0);
+        ASSERT_NE(nullptr, portrait);
+        EXPECT_EQ(portrait, Row(HOST, 1).raceButton.GetIconBrush());
+        host.SetSlotRace(slot, EntityDefName(u"RaceB"), false);
+        EXPECT_EQ(nullptr, Row(HOST, 1).raceButton.GetIconBrush());
+
+        pictures.Unload();
+        PlayerPictureSystem::SetGameSystem(previous);
         capture.TakeAll();
     }
 }
