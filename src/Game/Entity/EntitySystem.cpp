@@ -131,6 +131,10 @@ namespace Kvar
     {
         Verify(entityManifests.Size() == 0);
 
+        m_HasLoadFailed = false;
+        // Each file that fails says why where it fails (a missing one too);
+        // a game is never built from part of its data.
+        int failedFiles = 0;
         DynamicVector<FixedString<260>, 1> names;
         FixedString<260> manifestPath;
         if (m_DataFiles.FindDataFile(u".\\", manifestPath, u"entity.manifest", true))
@@ -141,8 +145,17 @@ namespace Kvar
                 // Bounded by the input that remains: a hostile count reads
                 // no name rather than reserving for it.
                 ArchiveCountedField::Read(*archive, u"entityNameCount", u"entityName", names);
+                failedFiles += archive->FinishRead() ? 0 : 1;
                 m_Archives.CloseArchive(archive);
             }
+            else
+            {
+                ++failedFiles;
+            }
+        }
+        else
+        {
+            ++failedFiles;
         }
 
         entityManifests.SetMaxSize(names.Size(), false);
@@ -152,11 +165,30 @@ namespace Kvar
             FixedString<260> fullPath;
             if (!m_DataFiles.FindDataFile(gameInfoFolder.Get(), fullPath, name.Get(), true))
             {
+                ++failedFiles;
                 continue;
             }
             EntityManifest& entry = entityManifests.AddNew();
             entry.fileName = fullPath;
-            entry.def = LoadDefFromFile(fullPath.Get());
+            bool hasReadFailed = false;
+            entry.def = LoadDefFromFile(fullPath.Get(), &hasReadFailed);
+            failedFiles += hasReadFailed || entry.def == nullptr ? 1 : 0;
+        }
+        if (failedFiles > 0)
+        {
+            // Every later step would meet the holes (a weapon owner without
+            // its weapon, a name that finds nothing) with a report each:
+            // the records read are dropped, and whoever starts a game asks
+            // HasLoadFailed first.
+            for (EntityManifest& entry : entityManifests)
+            {
+                delete entry.def;
+                entry.def = nullptr;
+            }
+            entityManifests.Clear();
+            checkSum = 0;
+            m_HasLoadFailed = true;
+            return;
         }
 
         // Every record is read before the first reference entity is built:
@@ -210,6 +242,7 @@ namespace Kvar
             entry.def = nullptr;
         }
         checkSum = 0;
+        m_HasLoadFailed = false;
         // The reserved block stays until the next load reserves again.
         entityManifests.Clear();
     }

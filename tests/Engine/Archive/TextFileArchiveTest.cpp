@@ -538,13 +538,17 @@ namespace Kvar::TextFileArchiveTests
         Kvar::Test::ArchiveTestFiles files;
         FileArchive* writer = files.Write(ArchiveForm::Text);
         ASSERT_NE(nullptr, writer);
+        const int notStorableBefore = TextFileArchive::GetNotStorableCount();
         writer->WriteString(u"note", u"say \"hi\"\nbye");
         writer->WriteInt(u"after", 5);
         EXPECT_TRUE(writer->HasWriteFailed());
+        EXPECT_EQ(notStorableBefore + 1, TextFileArchive::GetNotStorableCount());
         const std::string text = files.Finish(writer);
-        capture.Expect({u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair in a "
-                        u"string; the write fails.\n\nFile: " +
-                        files.Path() + u"\nLabel: note\n"});
+        // The value is named: the fault is what the writer was given.
+        capture.Expect({u"Text FileArchive cannot store the string value of this label: it holds a double quote, a "
+                        u"line break or a broken surrogate pair; the write fails.\n\nLabel: note\nValue: say \"hi\"\n"
+                        u"bye\nWriting: " +
+                        files.Path() + u"\n"});
 
         FileArchive* reader = files.Read(text);
         ASSERT_NE(nullptr, reader);
