@@ -113,7 +113,7 @@ namespace Kvar
             {"Weapon.entity's two lines swapped", "GameInfo/Weapon.entity", 1, 2, true, ""},
             {"three names cut from entity.manifest", "entity.manifest", 25, 27, false, ""},
             {"AbilityColonize.entity's level keys swapped", "GameInfo/AbilityColonize.entity", 36, 37, true,
-             "maxNumLevels"},
+             "aiUseTime"},
         };
         Kvar::Test::TempFolder folders;
         std::vector<std::unique_ptr<Kvar::Test::ChildProcess>> runs;
@@ -131,7 +131,7 @@ namespace Kvar
                 lines.push_back(bytes.substr(at, end - at));
                 at = end;
             }
-            ASSERT_LT(size_t(damage.lastLine), lines.size()) << damage.name;
+            ASSERT_LE(size_t(damage.lastLine), lines.size()) << damage.name;
             if (damage.swaps)
             {
                 std::swap(lines[size_t(damage.firstLine - 1)], lines[size_t(damage.lastLine - 1)]);

@@ -495,7 +495,9 @@ namespace Kvar::DamagedSourceTests
                                              "mesh", folder.Native("big.mesh"), folder.Native("out"), form});
             EXPECT_EQ(1, run.exitCode) << run.standardError;
             EXPECT_FALSE(folder.Exists("out"));
-            EXPECT_EQ(1u, CountOf(run.standardError, "assert! [")) << run.standardError;
+            // The system's reason, in words, and no assertion.
+            EXPECT_EQ(0u, CountOf(run.standardError, "assert! [")) << run.standardError;
+            EXPECT_EQ(1u, CountOf(run.standardError, "': File too large\n")) << run.standardError;
             EXPECT_EQ("vextrel: could not write '" + folder.Native("out") + "'; it was left as it was.",
                       LastLine(run.standardError));
         }

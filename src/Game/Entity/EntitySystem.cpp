@@ -20,6 +20,9 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 
+#include <set>
+#include <string>
+
 namespace Kvar
 {
     EntitySystem* g_EntitySystem = nullptr;
@@ -156,6 +159,26 @@ namespace Kvar
         else
         {
             ++failedFiles;
+        }
+
+        // A name listed twice means a damaged list: a list cut short reads
+        // its last line again for each name it lacks. Said once.
+        std::set<std::u16string> listed;
+        for (const FixedString<260>& name : names)
+        {
+            std::u16string key(name.Get());
+            for (char16_t& c : key)
+            {
+                c = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? char16_t(c + 32) : c;
+            }
+            if (!listed.insert(key).second)
+            {
+                ReportError(u"entity.manifest lists \"%s\" more than once: the list is damaged (a list cut short "
+                            u"repeats its last name).\n",
+                            name);
+                ++failedFiles;
+                break;
+            }
         }
 
         entityManifests.SetMaxSize(names.Size(), false);

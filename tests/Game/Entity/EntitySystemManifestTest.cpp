@@ -210,8 +210,10 @@ namespace Kvar::EntitySystemManifestTests
              TEXT_HEADER + "entityType \"Oddity\"\r\n", u"Failed to convert 'Oddity' to an enum value.\n"},
             {"a file with a line it never reads", Manifest({"A.entity", "B.entity"}), good + "extra 1\r\n",
              u"Text FileArchive line never read: it comes after everything that was read.\n"},
+            // Its last line is read again for each name it lacks.
             {"a manifest cut short", cutManifest.substr(0, cutManifest.rfind("entityName")), good,
-             u"Text FileArchive file ends before this label.\n"},
+             u"entity.manifest lists \"B.entity\" more than once: the list is damaged (a list cut short repeats its "
+             u"last name).\n"},
         };
         for (const Case& c : cases)
         {
