@@ -148,7 +148,7 @@ namespace Kvar
                 // Bounded by the input that remains: a hostile count reads
                 // no name rather than reserving for it.
                 ArchiveCountedField::Read(*archive, u"entityNameCount", u"entityName", names);
-                failedFiles += archive->FinishRead() ? 0 : 1;
+                failedFiles += archive->HasReadFailed() ? 1 : 0;
                 m_Archives.CloseArchive(archive);
             }
             else
