@@ -12,6 +12,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/String/String.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDef.h"
@@ -19,9 +20,6 @@
 #include "Game/Entity/Interfaces/IChangeMesh.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
-
-#include <set>
-#include <string>
 
 namespace Kvar
 {
@@ -161,24 +159,15 @@ namespace Kvar
             ++failedFiles;
         }
 
-        // A name listed twice means a damaged list: a list cut short reads
-        // its last line again for each name it lacks. Said once.
-        std::set<std::u16string> listed;
-        for (const FixedString<260>& name : names)
+        // A text list cut short reads its last line again for each name it
+        // lacks: the same name last twice running is that damage. Said once.
+        const int nameCount = names.Size();
+        if (nameCount >= 2 && String::IsEqual(names[nameCount - 1].Get(), names[nameCount - 2].Get()))
         {
-            std::u16string key(name.Get());
-            for (char16_t& c : key)
-            {
-                c = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? char16_t(c + 32) : c;
-            }
-            if (!listed.insert(key).second)
-            {
-                ReportError(u"entity.manifest lists \"%s\" more than once: the list is damaged (a list cut short "
-                            u"repeats its last name).\n",
-                            name);
-                ++failedFiles;
-                break;
-            }
+            ReportError(u"entity.manifest lists \"%s\" more than once: the list is damaged (a list cut short "
+                        u"repeats its last name).\n",
+                        names[nameCount - 1]);
+            ++failedFiles;
         }
 
         entityManifests.SetMaxSize(names.Size(), false);
