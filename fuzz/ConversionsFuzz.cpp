@@ -6,10 +6,11 @@
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file is left open after a conversion;
-//   - a conversion raised an assertion of the archive code, whether it
-//     succeeded or failed: what a file says is reported in words, once, and
-//     an assertion beside it (or in a read that succeeded, which then took
-//     part of a value for the whole) is a fault of the code;
+//   - a conversion raised an assertion (of the archive code or of a
+//     record), whether it succeeded or failed: what a file says is reported
+//     in words, once, and an assertion beside it (or in a read that
+//     succeeded, which then kept or changed a value silently) is a fault of
+//     the code;
 //   - what a successful conversion wrote is not what the source said:
 //       text source: the text the tool writes from it must hold the same
 //         lines after line ends, spacing and number format are normalised
@@ -136,8 +137,9 @@ namespace Kvar::Fuzz
         ConversionResult Convert(const Kind& kind, const std::string& source, const std::string& destination,
                                  ArchiveForm form)
         {
-            const ConversionResult result = kind.convert(Platform::ToUtf16(source.c_str()).c_str(),
-                                                         Platform::ToUtf16(destination.c_str()).c_str(), form);
+            const ConversionResult result =
+                ConversionTool::Convert(kind.convert, Platform::ToUtf16(source.c_str()).c_str(),
+                                        Platform::ToUtf16(destination.c_str()).c_str(), form);
             Check(g_FileSystem.GetOpenFiles().empty(), "no file is left open after a conversion");
             return result;
         }
@@ -548,17 +550,17 @@ namespace Kvar::Fuzz
         }
 
         // A conversion of the source: neither a success nor a refusal may
-        // raise an assertion of the archive code.
+        // raise an assertion, in the archive code or in a record.
         ConversionResult ConvertSource(const Kind& kind, const std::string& source, const std::string& destination,
                                        ArchiveForm form)
         {
             ResetReportCounts();
             const ConversionResult result = Convert(kind, source, destination, form);
-            if (GetReportCounts().archiveAsserts > 0)
+            if (GetReportCounts().asserts > 0)
             {
-                std::fprintf(stderr, "%s\n", GetReportCounts().firstArchiveAssert);
-                Check(result != ConversionResult::Converted, "a conversion that raised an archive assertion failed");
-                Check(false, "a refused source is said in words alone, without an archive assertion");
+                std::fprintf(stderr, "%s\n", GetReportCounts().firstAssert);
+                Check(result != ConversionResult::Converted, "a conversion that raised an assertion failed");
+                Check(false, "a refused source is said in words alone, without an assertion");
             }
             return result;
         }
@@ -862,11 +864,17 @@ namespace Kvar::Fuzz
             {
                 Check(exitCode == 1, "the tool exits with 1 where the conversion in process failed");
                 Check(ReadBytes(destination) == old, "a failed conversion leaves the destination as it was");
-                const char* verdict = expected == ConversionResult::SourceFailed ? "vextrel: could not read '"
-                                                                                 : "vextrel: could not write '";
-                const std::string& named = expected == ConversionResult::SourceFailed ? source : destination;
-                const std::string after = expected == ConversionResult::SourceFailed ? "'; nothing was written."
-                                                                                      : "'; it was left as it was.";
+                // A value the text form cannot hold is the source's, and said so.
+                const bool isSource = expected != ConversionResult::DestinationFailed;
+                const char* verdict = expected == ConversionResult::SourceFailed        ? "vextrel: could not read '"
+                                      : expected == ConversionResult::ValueNotStorable ? "vextrel: '"
+                                                                                       : "vextrel: could not write '";
+                const std::string& named = isSource ? source : destination;
+                const std::string after =
+                    expected == ConversionResult::SourceFailed       ? "'; nothing was written."
+                    : expected == ConversionResult::ValueNotStorable ? "' holds a value that cannot be written as "
+                                                                       "text (named above); nothing was written."
+                                                                     : "'; it was left as it was.";
                 Check(LastLine(errors) == verdict + named + after, "a failed conversion ends with the tool's verdict");
             }
             int entries = 0;

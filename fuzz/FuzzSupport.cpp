@@ -27,18 +27,6 @@ namespace Kvar::Fuzz
             return true;
         }
 
-        bool Contains(const char16_t* text, const char16_t* part)
-        {
-            for (; *text != 0; ++text)
-            {
-                if (StartsWith(text, part))
-                {
-                    return true;
-                }
-            }
-            return false;
-        }
-
         class SilentReports : public ReportHandler
         {
         public:
@@ -58,14 +46,13 @@ namespace Kvar::Fuzz
                     std::snprintf(s_Counts.firstFault, sizeof(s_Counts.firstFault), "%s%s", place.c_str(),
                                   Platform::ToUtf8(text).c_str());
                 }
-                if (line >= 0 && file != nullptr && Contains(file, u"Engine/Archive/"))
+                if (line >= 0 && file != nullptr)
                 {
-                    if (s_Counts.archiveAsserts++ == 0)
+                    if (s_Counts.asserts++ == 0)
                     {
                         const std::string place = Platform::ToUtf8(file) + ":" + std::to_string(line) + " " +
                                                   Platform::ToUtf8(text);
-                        std::snprintf(s_Counts.firstArchiveAssert, sizeof(s_Counts.firstArchiveAssert), "%s",
-                                      place.c_str());
+                        std::snprintf(s_Counts.firstAssert, sizeof(s_Counts.firstAssert), "%s", place.c_str());
                     }
                 }
                 else if (StartsWith(text, u"Text FileArchive missing Label."))

@@ -13,17 +13,17 @@ namespace Kvar::Fuzz
     // What the silenced reports said since the last ResetReportCounts.
     struct ReportCounts
     {
-        // Assertions raised in the archive code. What a file says is never
-        // one: a value that cannot be read fails the read with its worded
-        // report alone, so one in any conversion, failed or not, is a fault
-        // (in a read that did not fail, a value was also misread and the
-        // read went on as if it were whole).
-        int archiveAsserts = 0;
+        // Assertions, wherever raised. What a file says is never one: a
+        // value that cannot be read, or that its record cannot use, fails
+        // the read with its worded report alone, so one in any conversion,
+        // failed or not, is a fault (in a read that did not fail, a value
+        // was also kept or changed as if it were whole).
+        int asserts = 0;
         // Keys a text file lacks: their values keep their defaults, which is
         // reported but is not a failure.
         int missingLabels = 0;
-        // The first archive assertion's text and place, for the finding's message.
-        char firstArchiveAssert[256] = {};
+        // The first assertion's text and place, for the finding's message.
+        char firstAssert[256] = {};
         // Every assertion and every error text, wherever raised, and the
         // first one's text and place.
         int faults = 0;

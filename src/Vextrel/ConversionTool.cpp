@@ -1,6 +1,7 @@
 #include "Vextrel/ConversionTool.h"
 
 #include "Engine/Archive/ArchiveForm.h"
+#include "Engine/Archive/TextFileArchive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/Directories.h"
@@ -39,6 +40,17 @@ namespace Kvar
             return;
         }
         ReportError(u"%s(a path of %d characters)%s", before, int(String::GetLength(path)), after);
+    }
+
+    ConversionResult ConversionTool::Convert(ConversionFunction convert, const char16_t* source,
+                                             const char16_t* destination, ArchiveForm form)
+    {
+        const int notStorableBefore = TextFileArchive::GetNotStorableCount();
+        const ConversionResult result = convert(source, destination, form);
+        return result == ConversionResult::DestinationFailed &&
+                       TextFileArchive::GetNotStorableCount() != notStorableBefore
+                   ? ConversionResult::ValueNotStorable
+                   : result;
     }
 
     ArchiveForm ConversionTool::GetForm(const char16_t* formatWord)
@@ -81,7 +93,7 @@ namespace Kvar
         {
             if (String::Compare(typeWord, KINDS[i].typeWord) == 0)
             {
-                const ConversionResult result = KINDS[i].convert(argv[2], argv[3], form);
+                const ConversionResult result = Convert(KINDS[i].convert, argv[2], argv[3], form);
                 if (result != ConversionResult::Converted && !Platform::IsDebugOutputAtLineStart())
                 {
                     // Some reports end without a line break; the verdict gets a line of its own.
@@ -96,6 +108,13 @@ namespace Kvar
                     return 1;
                 case ConversionResult::DestinationFailed:
                     ReportVerdict(u"vextrel: could not write '", argv[3], u"'; it was left as it was.\n");
+                    return 1;
+                case ConversionResult::ValueNotStorable:
+                    ReportVerdict(u"vextrel: '", argv[2],
+                                  form == ArchiveForm::Text
+                                      ? u"' holds a value that cannot be written as text (named above); nothing was "
+                                        u"written.\n"
+                                      : u"' holds a value that cannot be written (named above); nothing was written.\n");
                     return 1;
                 }
                 return 1;

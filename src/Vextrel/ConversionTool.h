@@ -22,7 +22,10 @@
 //     destination is then untouched);
 //   - Converted otherwise.
 // The reasons themselves are reported where they are found; the tool adds
-// the last line and the exit code.
+// the last line and the exit code. A DestinationFailed whose write failed for
+// a value the form cannot store (TextFileArchive::GetNotStorableCount) is
+// said as the source's: "'src' holds a value that cannot be written as
+// text", the value named in the report before it.
 //
 // src/Vextrel/ConversionTool picks the form ("txt" exactly is text, anything
 // else binary) and the kind from a table of type words; each kind is one
@@ -57,6 +60,10 @@ namespace Kvar
         Converted,
         SourceFailed,
         DestinationFailed,
+        // The source read whole, but a value of it cannot be stored in the
+        // chosen form (a string with a double quote, for text): the write
+        // failed for the source's content, not for the destination.
+        ValueNotStorable,
     };
 
     using ConversionFunction = ConversionResult (*)(const char16_t* source, const char16_t* destination,
@@ -84,6 +91,12 @@ namespace Kvar
         // system passes them (UTF-8) decoded to UTF-16, then Run. Tests run
         // it in process where a start of the tool would prove nothing more.
         static int RunUtf8(int argc, const char* const* argv, std::FILE* out);
+
+        // The conversion, its DestinationFailed told apart: a write that
+        // failed for a value it was given is ValueNotStorable. The tool's
+        // runs and its fuzz target convert through here.
+        static ConversionResult Convert(ConversionFunction convert, const char16_t* source,
+                                        const char16_t* destination, ArchiveForm form);
 
         // Text for exactly "txt"; anything else, or no word, is binary.
         static ArchiveForm GetForm(const char16_t* formatWord);

@@ -94,6 +94,103 @@ namespace Kvar
         }
     }
 
+    // Entity data of the content set that does not load whole starts no
+    // game: each fault is said once, in words, where it is, and the player
+    // says why it set nothing up and exits with 4.
+    TEST(HeadlessPlayer, DamagedEntityDataStartsNoGame)
+    {
+        const std::filesystem::path content = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "../samples/Game";
+        struct Damage
+        {
+            const char* name;
+            const char* file;
+            int firstLine; // as an editor numbers them; the header is line 1
+            int lastLine;
+            bool swaps;    // the two lines swapped, else the lines deleted
+            std::string label;
+        };
+        const Damage damages[] = {
+            {"Weapon.entity's two lines swapped", "GameInfo/Weapon.entity", 1, 2, true, ""},
+            {"three names cut from entity.manifest", "entity.manifest", 25, 27, false, ""},
+            {"AbilityColonize.entity's level keys swapped", "GameInfo/AbilityColonize.entity", 36, 37, true,
+             "aiUseTime"},
+        };
+        Kvar::Test::TempFolder folders;
+        std::vector<std::unique_ptr<Kvar::Test::ChildProcess>> runs;
+        for (size_t i = 0; i < std::size(damages); ++i)
+        {
+            const Damage& damage = damages[i];
+            const std::string run = "run" + std::to_string(i);
+            folders.MakeFolder(run + "/user");
+            std::filesystem::copy(content, folders.Native(run + "/data"), std::filesystem::copy_options::recursive);
+            const std::string bytes = folders.ReadBytes(run + "/data/" + damage.file);
+            std::vector<std::string> lines;
+            for (size_t at = 0; at < bytes.size();)
+            {
+                const size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
+                lines.push_back(bytes.substr(at, end - at));
+                at = end;
+            }
+            ASSERT_LE(size_t(damage.lastLine), lines.size()) << damage.name;
+            if (damage.swaps)
+            {
+                std::swap(lines[size_t(damage.firstLine - 1)], lines[size_t(damage.lastLine - 1)]);
+            }
+            else
+            {
+                lines.erase(lines.begin() + (damage.firstLine - 1), lines.begin() + damage.lastLine);
+            }
+            std::string damaged;
+            for (const std::string& line : lines)
+            {
+                damaged += line;
+            }
+            folders.WriteBytes(run + "/data/" + damage.file, damaged);
+            Kvar::Test::ProcessOptions options;
+            options.workingFolder = folders.Native(run + "/user");
+            options.timeoutSeconds = 300;
+            options.environment = {{"KVAR_USER_DATA_ROOT", folders.Native(run + "/user")}};
+            runs.push_back(std::make_unique<Kvar::Test::ChildProcess>());
+            EXPECT_TRUE(runs.back()->Start(HEADLESS_PLAYER_PATH,
+                                           {"--host", "--players", "1", "--computers", "1", "--data",
+                                            folders.Native(run + "/data"), "--ticks", "100"},
+                                           options));
+        }
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            SCOPED_TRACE(damages[i].name);
+            Kvar::Test::ChildProcess& player = *runs[i];
+            EXPECT_TRUE(player.Wait(300));
+            EXPECT_EQ(4, player.GetExitCode()) << player.GetOutput() << player.GetErrors();
+            EXPECT_TRUE(Kvar::Test::HasLine(player.GetOutput(), "data not loaded")) << player.GetOutput();
+            EXPECT_FALSE(Kvar::Test::HasLine(player.GetOutput(), "hosting")) << player.GetOutput();
+            EXPECT_FALSE(Kvar::Test::HasLine(player.GetOutput(), "started")) << player.GetOutput();
+            const std::string& errors = player.GetErrors();
+            EXPECT_EQ(std::string::npos, errors.find("assert!")) << errors;
+            // The one report of the damaged file, which names it once, and no
+            // echo of the definitions it left out; then the player's own line.
+            const std::string file = damages[i].file;
+            const std::string damaged = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
+            size_t namings = 0;
+            for (size_t at = errors.find(damaged); at != std::string::npos; at = errors.find(damaged, at + 1))
+            {
+                ++namings;
+            }
+            EXPECT_EQ(1u, namings) << errors;
+            for (const char* echo : {"Entity Ref not found", "GalaxyScenarioDef Error"})
+            {
+                EXPECT_EQ(std::string::npos, errors.find(echo)) << errors;
+            }
+            if (!damages[i].label.empty())
+            {
+                EXPECT_NE(std::string::npos, errors.find("\nLabel: " + damages[i].label + "\n")) << errors;
+            }
+            EXPECT_NE(std::string::npos,
+                      errors.find("headless player: the game's entity data did not load; no game is set up\n"))
+                << errors;
+        }
+    }
+
     namespace
     {
         using namespace Kvar::Test;

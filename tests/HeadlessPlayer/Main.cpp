@@ -160,7 +160,8 @@
 //
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
-// be set up.
+// be set up (also when the game's entity data did not load: "data not
+// loaded", before any setup).
 //
 // The end-of-shut-down line lets its test see that the global objects' exit
 // checks stay silent after a whole run. A networked game goes through
@@ -1236,6 +1237,14 @@ namespace Kvar::Headless
                     program.RunFrame();
                 }
                 m_ExitCode = Finished;
+            }
+            else if (g_Game.entitySystem.HasLoadFailed())
+            {
+                // Said by the start-up with each file that failed; no game
+                // is set up from part of its data.
+                std::fputs("headless player: the game's entity data did not load; no game is set up\n", stderr);
+                Say("data not loaded");
+                m_ExitCode = Disconnected;
             }
             else if (m_Options.useScreens)
             {

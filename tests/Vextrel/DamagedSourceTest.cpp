@@ -495,7 +495,9 @@ namespace Kvar::DamagedSourceTests
                                              "mesh", folder.Native("big.mesh"), folder.Native("out"), form});
             EXPECT_EQ(1, run.exitCode) << run.standardError;
             EXPECT_FALSE(folder.Exists("out"));
-            EXPECT_EQ(1u, CountOf(run.standardError, "assert! [")) << run.standardError;
+            // The system's reason, in words, and no assertion.
+            EXPECT_EQ(0u, CountOf(run.standardError, "assert! [")) << run.standardError;
+            EXPECT_EQ(1u, CountOf(run.standardError, "': File too large\n")) << run.standardError;
             EXPECT_EQ("vextrel: could not write '" + folder.Native("out") + "'; it was left as it was.",
                       LastLine(run.standardError));
         }
@@ -740,6 +742,137 @@ namespace Kvar::DamagedSourceTests
                     EXPECT_EQ(0u, entry.path().filename().string().rfind("out.", 0)) << entry.path();
                 }
             }
+        }
+    }
+}
+
+namespace Kvar::DamagedSourceTests
+{
+    namespace
+    {
+        // A file of the content set by lines as an editor numbers them (the
+        // header is line 1), each with its line break.
+        std::vector<std::string> ContentSetLines(const std::string& name)
+        {
+            const std::string bytes = ReadSample("Game/GameInfo/" + name + ".entity");
+            std::vector<std::string> lines;
+            for (size_t at = 0; at < bytes.size();)
+            {
+                const size_t next = bytes.find('\n', at);
+                const size_t end = next == std::string::npos ? bytes.size() : next + 1;
+                lines.push_back(bytes.substr(at, end - at));
+                at = end;
+            }
+            return lines;
+        }
+    }
+
+    // The game's own entity files, damaged as an editor's slip or a broken
+    // copy leaves them: a refusal is one report in words and the closing
+    // line; a file that converts brings no assertion either, and what is odd
+    // in it is said once, in words.
+    TEST(DamagedSource, DamagedContentSetEntitiesAreSaidInWordsOnce)
+    {
+        using Lines = std::vector<std::string>;
+        const auto deleteLine = [](int number) {
+            return [number](Lines& lines) { lines.erase(lines.begin() + (number - 1)); };
+        };
+        const auto swapLines = [](int number) {
+            return [number](Lines& lines) { std::swap(lines[size_t(number - 1)], lines[size_t(number)]); };
+        };
+        const auto replace = [](std::string from, std::string to) {
+            return [from, to](Lines& lines) {
+                bool isFound = false;
+                for (std::string& line : lines)
+                {
+                    if (!isFound && line.find(from) != std::string::npos)
+                    {
+                        line.replace(line.find(from), from.size(), to);
+                        isFound = true;
+                    }
+                }
+                EXPECT_TRUE(isFound) << from;
+            };
+        };
+        struct Damage
+        {
+            const char* file;
+            const char* name;
+            std::function<void(Lines&)> damage;
+            int exitCode;
+            std::string label; // the key the one report names
+            std::string what = ""; // for a conversion that succeeds: its report
+        };
+        const Damage damages[] = {
+            // A mesh level without its criterion selects its mesh never or always.
+            {"FrigateKestariAntiFighter", "the mesh criterion deleted", deleteLine(112), 1, "criteriaType"},
+            {"FrigateKestariAntiFighter", "the mesh criterion \"Invalid\"", replace("\"None\"", "\"Invalid\""), 1,
+             "criteriaType"},
+            // A weapon's damage of no kind (its object's key gone, or one kind).
+            {"FrigateKestariAntiFighter", "the damage kinds' key deleted", deleteLine(44), 1, "AttackType"},
+            {"FrigateKestariAntiFighter", "a damage kind deleted", deleteLine(47), 1, "DamageApplyType"},
+            {"FrigateKestariAntiFighter", "an ability's attack type on a weapon",
+             replace("\"ANTIVERYLIGHT\"", "\"CAPITALABILITY\""), 1, "AttackType"},
+            {"FrigateKestariAntiFighter", "a rank past the last", replace("formationRank 0", "formationRank 4"), 1,
+             "formationRank"},
+            // A star base property of no type: its value would be dropped.
+            {"StarBaseUpgradeArmor", "a property's type deleted", deleteLine(19), 1, "propertyType"},
+            {"StarBaseUpgradeArmor", "a property's type \"Invalid\"", replace("\"MaxHullPoints\"", "\"Invalid\""), 1,
+             "propertyType"},
+            // One wrong key: the reading loses step with the file once.
+            {"ModuleKestariRefinery", "a key renamed to a later one", replace("MaxAntiMatter", "renderShield"), 1,
+             "renderShield"},
+            {"Weapon", "its two lines swapped", swapLines(1), 1, ""},
+            {"AbilityColonize", "two lines swapped", swapLines(36), 1, ""},
+            // Read as the file says, and said in words.
+            {"AbilityColonize", "a target filter without an object",
+             [](Lines& lines) {
+                 lines.erase(lines.begin() + 8);
+                 lines[7] = "\tnumObjects 0\r\n";
+             },
+             0, "numObjects", "TargetFilter without an object accepts no target."},
+            {"PlanetBonusCrystalCaves", "a minimum level above the maximum",
+             replace("minUpgradeLevelNeeded 0", "minUpgradeLevelNeeded 3"), 0, "maxUpgradeLevelNeeded",
+             "PlanetBonus minUpgradeLevelNeeded is above maxUpgradeLevelNeeded: it applies at no level."},
+        };
+        Kvar::Test::TempFolder folder;
+        for (const Damage& damage : damages)
+        {
+            SCOPED_TRACE(std::string(damage.file) + ": " + damage.name);
+            Lines lines = ContentSetLines(damage.file);
+            ASSERT_GE(lines.size(), 2u);
+            damage.damage(lines);
+            std::string source;
+            for (const std::string& line : lines)
+            {
+                source += line;
+            }
+            folder.WriteBytes("source.entity", source);
+            const std::string sourcePath = folder.Native("source.entity");
+            const Kvar::Test::ProcessResult run =
+                RunTool(folder, {"entity", sourcePath, folder.Native("out"), "txt"});
+            EXPECT_EQ(damage.exitCode, run.exitCode) << run.standardError;
+            EXPECT_EQ(std::string::npos, run.standardError.find("assert!")) << run.standardError;
+            // A file whose header is damaged is said without a line ("File:").
+            EXPECT_EQ(1u, CountOf(run.standardError, "\nFile: ") +
+                              CountOf(run.standardError, "Could not detect if Archive File is Binary or Text: "))
+                << run.standardError;
+            if (!damage.label.empty())
+            {
+                EXPECT_EQ(1u, CountOf(run.standardError, "\nLabel: " + damage.label + "\n")) << run.standardError;
+            }
+            if (damage.exitCode == 0)
+            {
+                EXPECT_EQ(0u, run.standardError.find(damage.what + "\n\nFile: ")) << run.standardError;
+                EXPECT_TRUE(folder.Exists("out"));
+            }
+            else
+            {
+                EXPECT_EQ("vextrel: could not read '" + sourcePath + "'; nothing was written.",
+                          LastLine(run.standardError));
+                EXPECT_FALSE(folder.Exists("out"));
+            }
+            std::filesystem::remove(folder.Native("out"));
         }
     }
 }

@@ -43,8 +43,10 @@ namespace Kvar
             SetWriteFailed();
             return;
         }
+        // A short write is the system's refusal (a full disk, a file size
+        // limit): the file keeps its reason and the closing report says it.
         const size_t fileWriteResult = m_pFile != nullptr ? m_pFile->Write(m_pWriteBuffer.get(), count) : 0;
-        if (!VerifyText(fileWriteResult == count, u"fileWriteResult == count"))
+        if (fileWriteResult != count)
         {
             SetWriteFailed();
         }

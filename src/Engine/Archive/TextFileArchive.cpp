@@ -259,6 +259,12 @@ namespace Kvar
 
     void TextFileArchive::HoldValueReport(const char16_t* label, const char16_t* text)
     {
+        // After a missing key, an odd value is mostly that key's default or
+        // what follows from it: the miss is what the file is told.
+        if (m_HasMissedLabel)
+        {
+            return;
+        }
         if (m_HeldValueReports.size() < HELD_LABELS)
         {
             ReportText report;
@@ -290,6 +296,7 @@ namespace Kvar
             m_MissedLabels.emplace_back(label != nullptr ? label : u"");
         }
         ++m_MissedLabelCount;
+        m_HasMissedLabel = true;
     }
 
     void TextFileArchive::DeliverMissedLabels()
@@ -299,15 +306,26 @@ namespace Kvar
             return;
         }
         m_MissedLabelCount = 0;
+        // Held with the reports on odd values: keys that missed here may
+        // still turn out to be the reading losing step with the file (a
+        // misspelt key that a later key matches), which then fails the file
+        // with one report instead of one per key.
         if (!HasReadFailed())
         {
             LineText line;
             ToLineText(line, m_pLine);
             for (const std::u16string& label : m_MissedLabels)
             {
-                ReportError(
-                    u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
-                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label.c_str(), m_LineNumber, line.Get());
+                if (m_HeldValueReports.size() >= HELD_LABELS)
+                {
+                    break;
+                }
+                ReportText report;
+                String::Format(report,
+                               u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
+                               m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label.c_str(), m_LineNumber,
+                               line.Get());
+                m_HeldValueReports.emplace_back(report.Get());
             }
         }
         m_MissedLabels.clear();
@@ -1614,6 +1632,8 @@ namespace Kvar
         WriteFloatRow(line, components, 3);
     }
 
+    int TextFileArchive::s_NotStorableCount = 0;
+
     void TextFileArchive::WriteString(const char16_t* label, const char16_t* value)
     {
         TextLineBuilder line = BeginValueLine(label);
@@ -1623,10 +1643,18 @@ namespace Kvar
         if (!faithful)
         {
             // Written as it stands, the text would end the string early or
-            // split the line, and every later value would misread.
-            ReportError(u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair in a "
-                        u"string; the write fails.\n\nFile: %s\nLabel: %s\n",
-                        m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"");
+            // split the line, and every later value would misread. The fault
+            // is the value's, so the report names the value.
+            const char16_t* text = value != nullptr ? value : u"";
+            FixedString<64> shown;
+            const int length = String::GetLength(text);
+            String::CopySubString(0, shown, length < shown.CAPACITY - 1 ? length : shown.CAPACITY - 1, text);
+            ReportError(u"Text FileArchive cannot store the string value of this label: it holds a double quote, a "
+                        u"line break or a broken surrogate pair; the write fails.\n\nLabel: %s\nValue: %s\n"
+                        u"Writing: %s\n",
+                        label != nullptr ? label : u"", shown.Get(),
+                        m_pFile != nullptr ? m_pFile->GetName().Get() : u"");
+            ++s_NotStorableCount;
             SetWriteFailed();
         }
     }

@@ -55,6 +55,12 @@ namespace Kvar
         TextFileArchive(bool useExactFloats, File* file);
         ~TextFileArchive() override;
 
+        // String writes so far, in this process, that failed because the
+        // value holds what a text file cannot (a double quote, a line
+        // break): a writer's caller tells a failure for the content it was
+        // given from one of its file by the count before and after.
+        static int GetNotStorableCount() { return s_NotStorableCount; }
+
         KVAR_ARCHIVE_VALUE_OVERRIDES
 
         bool HasUnreadInput() override;
@@ -229,10 +235,14 @@ namespace Kvar
         // of once per key. Only keys missing together are held, so this
         // stays as short as a record's key list.
         static constexpr size_t HELD_LABELS = 4096;
+        static int s_NotStorableCount;
         std::vector<std::u16string> m_MissedLabels;
         int m_MissedLabelCount = 0;
-        // The reports on odd or repaired values, finished, in order (at most
-        // HELD_LABELS): a file that fails is said by its failure alone.
+        // A key of this file was missed: later reports on odd values stay quiet.
+        bool m_HasMissedLabel = false;
+        // The reports on odd or repaired values and on missed keys, finished,
+        // in order (at most HELD_LABELS), delivered as the file closes: a
+        // file that fails is said by its failure alone.
         std::vector<std::u16string> m_HeldValueReports;
         // The text, then where the read stands.
         void FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const;

@@ -12,6 +12,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/String/String.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDef.h"
@@ -131,6 +132,10 @@ namespace Kvar
     {
         Verify(entityManifests.Size() == 0);
 
+        m_HasLoadFailed = false;
+        // Each file that fails says why where it fails (a missing one too);
+        // a game is never built from part of its data.
+        int failedFiles = 0;
         DynamicVector<FixedString<260>, 1> names;
         FixedString<260> manifestPath;
         if (m_DataFiles.FindDataFile(u".\\", manifestPath, u"entity.manifest", true))
@@ -141,8 +146,28 @@ namespace Kvar
                 // Bounded by the input that remains: a hostile count reads
                 // no name rather than reserving for it.
                 ArchiveCountedField::Read(*archive, u"entityNameCount", u"entityName", names);
+                failedFiles += archive->HasReadFailed() ? 1 : 0;
                 m_Archives.CloseArchive(archive);
             }
+            else
+            {
+                ++failedFiles;
+            }
+        }
+        else
+        {
+            ++failedFiles;
+        }
+
+        // A text list cut short reads its last line again for each name it
+        // lacks: the same name last twice running is that damage. Said once.
+        const int nameCount = names.Size();
+        if (nameCount >= 2 && String::IsEqual(names[nameCount - 1].Get(), names[nameCount - 2].Get()))
+        {
+            ReportError(u"entity.manifest lists \"%s\" more than once: the list is damaged (a list cut short "
+                        u"repeats its last name).\n",
+                        names[nameCount - 1]);
+            ++failedFiles;
         }
 
         entityManifests.SetMaxSize(names.Size(), false);
@@ -152,11 +177,30 @@ namespace Kvar
             FixedString<260> fullPath;
             if (!m_DataFiles.FindDataFile(gameInfoFolder.Get(), fullPath, name.Get(), true))
             {
+                ++failedFiles;
                 continue;
             }
             EntityManifest& entry = entityManifests.AddNew();
             entry.fileName = fullPath;
-            entry.def = LoadDefFromFile(fullPath.Get());
+            bool hasReadFailed = false;
+            entry.def = LoadDefFromFile(fullPath.Get(), &hasReadFailed);
+            failedFiles += hasReadFailed || entry.def == nullptr ? 1 : 0;
+        }
+        if (failedFiles > 0)
+        {
+            // Every later step would meet the holes (a weapon owner without
+            // its weapon, a name that finds nothing) with a report each:
+            // the records read are dropped, and whoever starts a game asks
+            // HasLoadFailed first.
+            for (EntityManifest& entry : entityManifests)
+            {
+                delete entry.def;
+                entry.def = nullptr;
+            }
+            entityManifests.Clear();
+            checkSum = 0;
+            m_HasLoadFailed = true;
+            return;
         }
 
         // Every record is read before the first reference entity is built:
@@ -210,6 +254,7 @@ namespace Kvar
             entry.def = nullptr;
         }
         checkSum = 0;
+        m_HasLoadFailed = false;
         // The reserved block stays until the next load reserves again.
         entityManifests.Clear();
     }

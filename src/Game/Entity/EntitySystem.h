@@ -24,8 +24,10 @@
 // archive's running read checksum (wrapping); the build identity compares the
 // sum between machines.
 //
-// Entries whose file yielded no record have no name: no lookup matches them
-// and nothing faults on them.
+// The data loads whole or not at all: when the manifest or any file it names
+// does not read whole (or is not found), LoadAll reports it, keeps no entry
+// and HasLoadFailed says so; the game then starts no game. Entries without a
+// record (a system filled otherwise) have no name: no lookup matches them.
 //
 // Entity is the base of every game object; code asks an entity what it can do
 // only through its 93 GetI<Interface>Ptr accessor pairs, which the base
@@ -172,8 +174,15 @@ namespace Kvar
         EntitySystem(const EntitySystem&) = delete;
         EntitySystem& operator=(const EntitySystem&) = delete;
 
+        // A manifest that is missing or does not read whole, a file it names
+        // that is not found, does not read whole or yields no record: each
+        // is reported where it fails, and LoadAll then keeps no record at
+        // all (HasLoadFailed).
         void LoadAll();
         void UnloadAll();
+        // The last LoadAll kept nothing because part of the data did not
+        // load; no game may start from the system then.
+        bool HasLoadFailed() const { return m_HasLoadFailed; }
 
         // One entity file; the caller owns the record. NULL when the file
         // cannot be opened, its "entityType" names no record, or its base
@@ -223,6 +232,7 @@ namespace Kvar
         // Reserved once per load, so entries never move while loading.
         DynamicVector<EntityManifest, 0> entityManifests;
         uint32_t checkSum = 0;
+        bool m_HasLoadFailed = false;
     };
 
     // The game's entity system; every EntityDefName resolves through it. NULL

@@ -336,7 +336,10 @@ namespace Kvar
         gameEvents.LoadGameEventData();
 
         Step(list, 27);
-        m_IsScenarioDefLoaded = galaxyScenarioDef.LoadFile();
+        // The scenarios name entity definitions: without them (each fault
+        // said as it was read) every name would be said again, and no game
+        // starts anyway.
+        m_IsScenarioDefLoaded = !entitySystem.HasLoadFailed() && galaxyScenarioDef.LoadFile();
 
         Step(list, 28);
         m_statsScreen = std::make_unique<StatsScreen>(m_StatsScreenAnswers);

@@ -338,21 +338,21 @@ namespace Kvar
         ArchiveReader io{*archive};
         io.Counted(u"itemCount", u"item", items);
         io.Int(u"after", after);
-        // The missing key is reported once the next key has read its line.
+        EXPECT_FALSE(archive->HasReadFailed());
+        // The missing key is reported, with the line the next key read, as
+        // the file closes.
         const std::u16string missing = MissingLabel(files.Path(), u"itemCount", 2, u"after 6\n");
+        files.Close(archive);
+        capture.Expect({missing});
         if constexpr (IS_FIXED_ARRAY<TypeParam>)
         {
-            capture.Expect({missing});
             EXPECT_EQ(before, Contents(items));
         }
         else
         {
-            capture.Expect({missing});
             EXPECT_EQ(0, items.Size());
         }
         EXPECT_EQ(6, after);
-        EXPECT_FALSE(archive->HasReadFailed());
-        files.Close(archive);
     }
 
     // Every item the file holds is read, kept or not, so the next key reads

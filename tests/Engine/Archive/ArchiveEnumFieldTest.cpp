@@ -197,12 +197,12 @@ namespace Kvar::ArchiveEnumFieldTests
         int after = 0;
         io.Enum(u"tree", tree);
         io.Int(u"after", after);
+        EXPECT_FALSE(archive->HasReadFailed());
+        files.Close(archive);
         capture.Expect({u"Text FileArchive missing Label.\n\nFile: " + files.Path() +
                         u"\nLabel: tree\nLine Number:2\nLine Contents:after 5\n\n"});
         EXPECT_EQ(Tree::Invalid, tree);
         EXPECT_EQ(5, after);
-        EXPECT_FALSE(archive->HasReadFailed());
-        files.Close(archive);
     }
 
     // A value with no name is written as "Invalid", so the file still loads

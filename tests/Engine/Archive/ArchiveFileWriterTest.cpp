@@ -132,9 +132,10 @@ namespace Kvar
             writer.GetArchive()->WriteObject(u"Note", note);
             EXPECT_FALSE(writer.Commit());
             // The user's name for the file, not the temporary one.
-            capture.Expect({u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair "
-                            u"in a string; the write fails.\n\nFile: " +
-                            destination + u"\nLabel: text\n"});
+            capture.Expect({u"Text FileArchive cannot store the string value of this label: it holds a double quote, "
+                            u"a line break or a broken surrogate pair; the write fails.\n\nLabel: text\nValue: say "
+                            u"\"hi\"\nWriting: " +
+                            destination + u"\n"});
         }
         EXPECT_EQ(OLD_CONTENT, folder.ReadBytes("note.txt"));
         EXPECT_EQ(std::vector<std::string>{"note.txt"}, ListFolder(folder));

@@ -77,10 +77,7 @@ namespace Kvar::TextFileArchiveTests
         int count = 0;
         int size = 0;
         archive->ReadInt(u"missing", missing);
-        // Said once the next key read the line: the file is in step.
-        capture.ExpectNone();
         archive->ReadInt(u"count", count);
-        capture.Expect({MissingLabel(files.Path(), u"missing", 2, u"count 3\n")});
         archive->ReadInt(u"size", size);
         EXPECT_EQ(9, missing);
         EXPECT_EQ(3, count);
@@ -88,7 +85,11 @@ namespace Kvar::TextFileArchiveTests
         // A missing key is not a failed read, and adds nothing to the checksum.
         EXPECT_FALSE(archive->HasReadFailed());
         EXPECT_EQ(7u, archive->GetCheckSum());
+        // Said, with the line the next key read, as the file closes: only
+        // then is it known that the reading did not lose step with the file.
+        capture.ExpectNone();
         files.Close(archive);
+        capture.Expect({MissingLabel(files.Path(), u"missing", 2, u"count 3\n")});
     }
 
     TEST(TextFileArchive, ALabelMatchesOnlyAWholeKey)
@@ -101,9 +102,9 @@ namespace Kvar::TextFileArchiveTests
         archive->ReadInt(u"coun", value);
         EXPECT_EQ(-1, value);
         archive->ReadInt(u"count", value);
-        capture.Expect({MissingLabel(files.Path(), u"coun", 2, u"count 3\n")});
         EXPECT_EQ(3, value);
         files.Close(archive);
+        capture.Expect({MissingLabel(files.Path(), u"coun", 2, u"count 3\n")});
     }
 
     TEST(TextFileArchive, LabelsMatchWholeKeysOfAnyCharacters)
@@ -176,8 +177,8 @@ namespace Kvar::TextFileArchiveTests
         EXPECT_EQ(5, c);
         // One key missing at the end is one missing key.
         EXPECT_TRUE(archive->FinishRead());
-        capture.Expect({MissingLabel(files.Path(), u"c", 3, u"b 2\n")});
         files.Close(archive);
+        capture.Expect({MissingLabel(files.Path(), u"c", 3, u"b 2\n")});
 
         // To a loader that reads a file whole, a second one means the file
         // was cut: it ends before its keys do. Said once.
@@ -538,13 +539,17 @@ namespace Kvar::TextFileArchiveTests
         Kvar::Test::ArchiveTestFiles files;
         FileArchive* writer = files.Write(ArchiveForm::Text);
         ASSERT_NE(nullptr, writer);
+        const int notStorableBefore = TextFileArchive::GetNotStorableCount();
         writer->WriteString(u"note", u"say \"hi\"\nbye");
         writer->WriteInt(u"after", 5);
         EXPECT_TRUE(writer->HasWriteFailed());
+        EXPECT_EQ(notStorableBefore + 1, TextFileArchive::GetNotStorableCount());
         const std::string text = files.Finish(writer);
-        capture.Expect({u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair in a "
-                        u"string; the write fails.\n\nFile: " +
-                        files.Path() + u"\nLabel: note\n"});
+        // The value is named: the fault is what the writer was given.
+        capture.Expect({u"Text FileArchive cannot store the string value of this label: it holds a double quote, a "
+                        u"line break or a broken surrogate pair; the write fails.\n\nLabel: note\nValue: say \"hi\"\n"
+                        u"bye\nWriting: " +
+                        files.Path() + u"\n"});
 
         FileArchive* reader = files.Read(text);
         ASSERT_NE(nullptr, reader);

@@ -158,6 +158,7 @@ namespace Kvar::EntitySystemManifestTests
             data.AddDef("A.entity", GadgetFile(1.0f));
             data.system.LoadAll();
             EXPECT_EQ(0, data.system.GetManifestCount());
+            EXPECT_FALSE(data.system.HasLoadFailed()) << "an empty list is a whole one";
             capture.ExpectNone();
         }
         {
@@ -166,6 +167,7 @@ namespace Kvar::EntitySystemManifestTests
             data.AddDef("A.entity", GadgetFile(1.0f));
             data.system.LoadAll();
             EXPECT_EQ(0, data.system.GetManifestCount());
+            EXPECT_TRUE(data.system.HasLoadFailed()) << "a game has no data without its list";
             capture.ExpectWhat({u"Failed to find data file 'entity.manifest'. (SubPath = .\\)\n"});
         }
     }
@@ -186,26 +188,54 @@ namespace Kvar::EntitySystemManifestTests
         EXPECT_EQ(0u, reports[0].find(u"Invalid count 'entityNameCount'")) << Kvar::Test::Narrow(reports[0]);
     }
 
-    TEST(EntitySystemManifest, SkipsListedFilesThatAreMissingAndKeepsFilesWithoutARecord)
+    // Data that does not load whole is not used at all: each fault is said
+    // once where it is, in words, and nothing is kept, so no lookup or
+    // reference entity meets a hole; a good set loads again afterwards.
+    TEST(EntitySystemManifest, DataThatDoesNotLoadWholeKeepsNothing)
     {
-        Kvar::Test::ReportCapture capture;
         Kvar::Test::ScopedTestRecord gadget(EntityType::Debris);
-        DataSet data;
-        data.folder.WriteBytes("entity.manifest",
-                               Manifest({"Missing.entity", "Odd.entity", "Frigate_A.entity", "Missing2.entity"}));
-        data.AddDef("Odd.entity", TEXT_HEADER + "entityType \"Oddity\"\r\n");
-        data.AddDef("Frigate_A.entity", GadgetFile(1.0f));
-        data.system.LoadAll();
-        capture.ExpectWhat({u"Failed to find data file 'Missing.entity'. (SubPath = GameInfo)\n",
-                        u"Failed to convert 'Oddity' to an enum value.\n",
-                        u"Failed to find data file 'Missing2.entity'. (SubPath = GameInfo)\n"});
+        const std::string good = GadgetFile(1.0f);
+        const std::string cutManifest = Manifest({"A.entity", "B.entity", "C.entity"});
+        struct Case
+        {
+            const char* name;
+            std::string manifest;
+            std::string b; // the file "B.entity"
+            std::u16string report;
+        };
+        const Case cases[] = {
+            {"a listed file missing", Manifest({"A.entity", "Missing.entity"}), good,
+             u"Failed to find data file 'Missing.entity'. (SubPath = GameInfo)\n"},
+            {"a file of a type without a record", Manifest({"A.entity", "B.entity"}),
+             TEXT_HEADER + "entityType \"Oddity\"\r\n", u"Failed to convert 'Oddity' to an enum value.\n"},
+            {"a file with a line it never reads", Manifest({"A.entity", "B.entity"}), good + "extra 1\r\n",
+             u"Text FileArchive line never read: it comes after everything that was read.\n"},
+            // Its last line is read again for each name it lacks.
+            {"a manifest cut short", cutManifest.substr(0, cutManifest.rfind("entityName")), good,
+             u"entity.manifest lists \"B.entity\" more than once: the list is damaged (a list cut short repeats its "
+             u"last name).\n"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Kvar::Test::ReportCapture capture;
+            DataSet data;
+            data.folder.WriteBytes("entity.manifest", c.manifest);
+            data.AddDef("A.entity", good);
+            data.AddDef("B.entity", c.b);
+            data.system.LoadAll();
+            capture.ExpectWhat({c.report});
+            EXPECT_TRUE(data.system.HasLoadFailed());
+            EXPECT_EQ(0, data.system.GetManifestCount());
+            EXPECT_EQ(-1, data.system.FindManifestIndex(u"A"));
 
-        ASSERT_EQ(2, data.system.GetManifestCount());
-        EXPECT_EQ(nullptr, data.system.GetManifest(0).def);
-        EXPECT_EQ(nullptr, data.system.GetManifest(0).ref);
-        EXPECT_EQ(-1, data.system.FindManifestIndex(u"Odd")) << "an entry without a record has no name";
-        EXPECT_EQ(1, data.system.FindManifestIndex(u"Frigate_A"));
-        capture.ExpectNone();
+            data.system.UnloadAll();
+            data.folder.WriteBytes("entity.manifest", Manifest({"A.entity"}));
+            data.system.LoadAll();
+            EXPECT_FALSE(data.system.HasLoadFailed());
+            EXPECT_EQ(0, data.system.FindManifestIndex(u"A"));
+            capture.ExpectNone();
+        }
     }
 
     TEST(EntitySystemManifest, ResolvesTheFixedNamesAfterLoadingAndResetsThemOnUnload)

@@ -33,8 +33,8 @@ namespace Kvar
 
         FileCubeTexture(const char16_t* fullPath, const char16_t* baseName);
 
-        FixedString<256> m_FullPath;
-        FixedString<256> m_BaseName;
+        FixedString<260> m_FullPath;
+        FixedString<260> m_BaseName;
         int m_RefCount = 0;
         DeviceTexture* m_pDeviceCubeTexture = nullptr;
     };

@@ -88,8 +88,8 @@ namespace Kvar
         // How the device makes the texture from its file, into pool.
         DeviceTextureLoad GetDeviceLoad(int pool) const;
 
-        FixedString<256> m_FullPath;
-        FixedString<256> m_BaseName;
+        FixedString<260> m_FullPath;
+        FixedString<260> m_BaseName;
         LoadParams m_Params;
         int m_RefCount = 0;
         // The image information of a found file; the device layer fills it.

@@ -63,11 +63,11 @@ namespace Kvar
         DestroyTurbulenceTexture();
     }
 
-    FixedString<256> TextureSystem::GetBaseName(const char16_t* fileName)
+    FixedString<260> TextureSystem::GetBaseName(const char16_t* fileName)
     {
-        FixedString<256> nameAndExtension;
+        FixedString<260> nameAndExtension;
         FileSystem::RemoveFolder(nameAndExtension, fileName);
-        FixedString<256> baseName;
+        FixedString<260> baseName;
         FileSystem::RemoveExtension(baseName, nameAndExtension.Get());
         return baseName;
     }
@@ -105,7 +105,7 @@ namespace Kvar
 
     FileTexture* TextureSystem::GetFileTexture(const char16_t* fileName, const FileTexture::LoadParams& params)
     {
-        const FixedString<256> key = GetBaseName(fileName);
+        const FixedString<260> key = GetBaseName(fileName);
         if (FileTexture* listed = FindFileTexture(key.Get()))
         {
             ++listed->m_RefCount;
@@ -172,7 +172,7 @@ namespace Kvar
 
     FileCubeTexture* TextureSystem::GetFileCubeTexture(const char16_t* fileName)
     {
-        const FixedString<256> key = GetBaseName(fileName);
+        const FixedString<260> key = GetBaseName(fileName);
         for (FileCubeTexture* texture : m_FileCubeTextures)
         {
             if (String::IsEqual(texture->GetBaseName(), key.Get()))
@@ -282,6 +282,12 @@ namespace Kvar
         {
             for (const char16_t* extension : FILE_EXTENSIONS)
             {
+                // A name with its extension past what a data file's name may
+                // hold names no file: not found, as any missing texture.
+                if (String::GetLength(key) + String::GetLength(extension) >= FixedString<260>::CAPACITY)
+                {
+                    continue;
+                }
                 FixedString<260> fileName(key);
                 String::Append(fileName, extension);
                 if (dataFiles->FindDataFile(m_TextureFolder.Get(), path, fileName.Get(), false))

@@ -65,7 +65,7 @@ namespace Kvar
         // One line of the debug view's texture list.
         struct TextureListEntry
         {
-            FixedString<256> name;
+            FixedString<260> name;
             int bitsPerPixel = 0;
         };
         static constexpr int MAX_TEXTURE_LIST_SIZE = 1000;
@@ -126,7 +126,7 @@ namespace Kvar
         FileTexture* FindFileTexture(const char16_t* baseName) const;
 
         // The key of a file name: the name without folder and extension.
-        static FixedString<256> GetBaseName(const char16_t* fileName);
+        static FixedString<260> GetBaseName(const char16_t* fileName);
         // A file name to store for the texture (NULL: none, "") that gives its
         // name back as the key: the name itself, or, when the name holds a
         // dot that the key would take for an extension, the name with its

@@ -1,14 +1,13 @@
 #include "Game/Entity/Interfaces/IFormationMemberDefinition.h"
 
 #include "Engine/Archive/Archive.h"
-#include "Engine/Debug/Verify.h"
 
 namespace Kvar
 {
     void IFormationMemberDefinition::Read(Archive& archive)
     {
         archive.ReadUnsignedInt(u"formationRank", m_formationRank);
-        if (!VerifyText(m_formationRank <= MAX_FORMATION_RANK, u"formationRank <= 3"))
+        if (m_formationRank > MAX_FORMATION_RANK)
         {
             m_formationRank = MAX_FORMATION_RANK;
             // The rank kept is not the file's: the read fails, so nothing

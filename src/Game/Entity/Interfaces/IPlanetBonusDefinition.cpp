@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IPlanetBonusDefinition.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/String/String.h"
 
@@ -30,7 +31,13 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        Verify(minUpgradeLevelNeeded <= maxUpgradeLevelNeeded);
+        // Kept as read: such a bonus applies at no upgrade level.
+        if (minUpgradeLevelNeeded > maxUpgradeLevelNeeded)
+        {
+            ArchiveValueReport::Report(archive, u"maxUpgradeLevelNeeded",
+                                       u"PlanetBonus minUpgradeLevelNeeded is above maxUpgradeLevelNeeded: it applies "
+                                       u"at no level.");
+        }
     }
 
     void IPlanetBonusDefinition::Write(Archive& archive)

@@ -100,6 +100,21 @@ namespace Kvar
     {
         io.Enum(u"WeaponType", m_WeaponType);
         io.Object(u"damageEnums", m_DamageEnums);
+        if constexpr (IO::IS_READING)
+        {
+            // Damage, armour and targeting index their tables with each
+            // classification: a weapon's damage without one (a missing key
+            // or "Invalid") is refused, not kept.
+            if (const char16_t* unset = m_DamageEnums.GetFirstUnsetLabel())
+            {
+                io.GetArchive().FailRead(unset, u"A weapon's damageEnums lacks a classification of its damage.");
+            }
+            else if (m_DamageEnums.m_AttackType == AttackType::CAPITALABILITY)
+            {
+                io.GetArchive().FailRead(u"AttackType", u"A weapon's AttackType cannot be CAPITALABILITY, which "
+                                                        u"only abilities deal.");
+            }
+        }
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
             io.Float(DamageKeys().keys[bank].Get(), m_DamagePerBank[bank]);

@@ -116,11 +116,13 @@ namespace Kvar
         float perType[AttackType::EnumSize] = {};
         for (const IWeaponDefinition& weapon : m_weaponDefs)
         {
-            const AttackType::Enum attackType = weapon.m_DamageEnums.GetAttackType();
-            VerifyText(attackType != AttackType::CAPITALABILITY, u"attackType != AttackType::CAPITALABILITY");
-            if (attackType < 0 || attackType >= AttackType::EnumSize)
+            // Read raw: a weapon without an attack type, or with the
+            // abilities' own, comes only from a read that failed (said
+            // there) and goes on in step.
+            const AttackType::Enum attackType = weapon.m_DamageEnums.m_AttackType;
+            if (attackType < 0 || attackType >= AttackType::EnumSize || attackType == AttackType::CAPITALABILITY)
             {
-                continue; // reported by the getter; it has no entry to add to
+                continue;
             }
             float damage = 0.0f;
             for (float bankDamage : weapon.m_DamagePerBank)

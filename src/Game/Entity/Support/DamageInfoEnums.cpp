@@ -22,6 +22,16 @@ namespace Kvar
         Transfer(io);
     }
 
+    const char16_t* DamageInfoEnums::GetFirstUnsetLabel() const
+    {
+        return m_AttackType == AttackType::Invalid                 ? u"AttackType"
+               : m_DamageAffectType == DamageAffectType::Invalid ? u"DamageAffectType"
+               : m_DamageApplyType == DamageApplyType::Invalid   ? u"DamageApplyType"
+               : m_DamageType == DamageType::Invalid             ? u"DamageType"
+               : m_WeaponClassType == WeaponClassType::Invalid   ? u"WeaponClassType"
+                                                                 : nullptr;
+    }
+
     void DamageInfoEnums::Write(Archive& archive)
     {
         ArchiveWriter io{archive};

@@ -34,6 +34,8 @@ namespace Kvar
         DamageApplyType::Enum GetDamageApplyType() const;
         DamageType::Enum GetDamageType() const;
         WeaponClassType::Enum GetWeaponClassType() const;
+        // The key of the first classification never set, or NULL when all are.
+        const char16_t* GetFirstUnsetLabel() const;
 
         AttackType::Enum m_AttackType = AttackType::Invalid;
         DamageAffectType::Enum m_DamageAffectType = DamageAffectType::Invalid;

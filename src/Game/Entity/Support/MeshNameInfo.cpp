@@ -1,5 +1,6 @@
 #include "Game/Entity/Support/MeshNameInfo.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
@@ -22,7 +23,17 @@ namespace Kvar
         case MeshLevelSourceType::None:
             break;
         default:
-            Verify(false);
+            if constexpr (IO::IS_READING)
+            {
+                // The file's word (a missing key or "Invalid"): without a
+                // criterion the entry selects its mesh never or always.
+                io.GetArchive().FailRead(u"criteriaType",
+                                         u"MeshNameInfo criteriaType must be Research, StarBaseUpgradeLevel or None.");
+            }
+            else
+            {
+                Verify(false);
+            }
             break;
         }
     }

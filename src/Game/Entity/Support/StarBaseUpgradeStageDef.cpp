@@ -1,9 +1,9 @@
 #include "Game/Entity/Support/StarBaseUpgradeStageDef.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/DataStructures/DynamicVector.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityDef.h"
 
 namespace Kvar
@@ -84,17 +84,28 @@ namespace Kvar
             for (int item = 0; item < values.Size(); ++item)
             {
                 const int i = values[item].propertyType;
-                if (Verify(i >= 0) && Verify(i < propertyValues.Size()))
+                if (i >= 0 && i < propertyValues.Size())
                 {
                     propertyValues[i] = values[item].value;
+                }
+                else
+                {
+                    // A missing "propertyType" or "Invalid": the value would be dropped.
+                    io.GetArchive().FailRead(u"propertyType",
+                                             u"StarBaseUpgrade property without a type: its value belongs to nothing.");
                 }
             }
             for (int item = 0; item < flags.Size(); ++item)
             {
                 const int i = flags[item];
-                if (Verify(i >= 0) && Verify(i < boolPropertyValues.Size()))
+                if (i >= 0 && i < boolPropertyValues.Size())
                 {
                     boolPropertyValues[i] = true;
+                }
+                else
+                {
+                    io.GetArchive().FailRead(u"upgradeBoolProperty",
+                                             u"StarBaseUpgrade flag without a type: it sets nothing.");
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/TargetFilter.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
@@ -44,7 +45,11 @@ namespace Kvar
         m_IsLoaded = true;
         ArchiveReader io{archive};
         Transfer(io);
-        Verify(objects.Size() > 0);
+        // Read as the file says: such a filter accepts no target.
+        if (objects.Size() == 0)
+        {
+            ArchiveValueReport::Report(archive, u"numObjects", u"TargetFilter without an object accepts no target.");
+        }
     }
 
     void TargetFilter::Write(Archive& archive)

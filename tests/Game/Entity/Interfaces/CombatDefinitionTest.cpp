@@ -343,7 +343,7 @@ namespace Kvar
              "upgradeProperty\r\n\tpropertyType \"Armour\"\r\n\tvalue 5\r\n"
              "upgradeProperty\r\n\tpropertyType \"MaxHullPoints\"\r\n\tvalue 300\r\n",
              "upgradeBoolPropertyCount 1\r\nupgradeBoolProperty \"Cloak\"\r\n", 300.0f, false,
-             {u"Failed to convert 'Armour' to an enum value.\n", u"i >= 0", u"i >= 0"},
+             {u"Failed to convert 'Armour' to an enum value.\n"},
              "upgradePropertyCount 1\n"
              "upgradeProperty\n\tpropertyType \"MaxHullPoints\"\n\tvalue 300.000000\n"
              "upgradeBoolPropertyCount 0"},

@@ -213,7 +213,7 @@ namespace Kvar
             EXPECT_EQ(c.rank, def.GetFormationRank()) << c.text;
             if (c.isReported)
             {
-                capture.ExpectWhat({u"formationRank <= 3", u"IFormationMember formationRank above the last rank, 3.\n"});
+                capture.ExpectWhat({u"IFormationMember formationRank above the last rank, 3.\n"});
             }
             else
             {

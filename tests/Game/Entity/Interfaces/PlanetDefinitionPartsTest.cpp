@@ -57,7 +57,7 @@ namespace Kvar
         IPlanetBonusDefinition read;
         Kvar::Test::ReadArchiveFile(Kvar::Test::WriteArchiveFile(def, u"bonus", ArchiveForm::Binary, false), read,
                                     u"bonus", false);
-        capture.Expect({u"minUpgradeLevelNeeded <= maxUpgradeLevelNeeded"});
+        capture.ExpectWhat({u"PlanetBonus minUpgradeLevelNeeded is above maxUpgradeLevelNeeded: it applies at no level.\n"});
         EXPECT_EQ(4, read.minUpgradeLevelNeeded);
         EXPECT_EQ(2, read.maxUpgradeLevelNeeded);
     }

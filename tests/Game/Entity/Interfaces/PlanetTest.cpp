@@ -679,11 +679,11 @@ namespace Kvar::Test
         ReportCapture capture;
         PlanetRuin ruin(nullptr);
         EXPECT_TRUE(ReadObjectDroppingItems("\xEF\xBB\xBFTXT\r\nruin\r\n\tnumProgressInfo 0\r\n", ruin, u"ruin"));
-        // The missing label (named with the file) and the short count, which fails.
+        // The short count fails the read: said alone, without the missing
+        // label before it.
         const std::vector<std::u16string> reports = capture.TakeWhats();
-        ASSERT_EQ(reports.size(), 2u);
-        EXPECT_EQ(reports[0].substr(0, 32), u"Text FileArchive missing Label.\n");
-        EXPECT_EQ(reports[1], u"numProgressInfo: the list always holds 3 items, not 0.\n");
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0], u"numProgressInfo: the list always holds 3 items, not 0.\n");
         EXPECT_EQ(ruin.GetCurrentRuinType(), -1);
     }
 

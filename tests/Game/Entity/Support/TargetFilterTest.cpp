@@ -94,7 +94,7 @@ namespace Kvar
                                                      "numConstraints 0\r\n"));
         EXPECT_TRUE(filter.m_IsLoaded);
         EXPECT_FALSE(filter.HasPlanetObject());
-        capture.ExpectWhat({u"objects.Size() > 0"});
+        capture.ExpectWhat({u"TargetFilter without an object accepts no target.\n"});
     }
 
     // Capacity is one entry per value; a longer list keeps what fits, reads

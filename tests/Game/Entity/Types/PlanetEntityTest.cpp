@@ -98,8 +98,7 @@ namespace Kvar
         }
 
         // Two players of one race; planet types: "PlanetA" with a mesh,
-        // "PlanetVoid" without one (a null-mesh body), "PlanetNone" with no
-        // variant at all, "PlanetMany" with three, "PlanetPair" with two
+        // "PlanetVoid" without one (a null-mesh body), "PlanetMany" with three, "PlanetPair" with two
         // meshes whose flair points sit at other indices.
         struct PlanetGame
         {
@@ -118,7 +117,6 @@ namespace Kvar
                 PlanetDef& empty = Add(u"PlanetVoid");
                 AddVariant(empty, u"", 7.0f, u"Void").nullMeshParticleEffect = ParticleSimulationDefinitionRef(u"Glow");
                 empty.planetDef.isColonizable = false;
-                Add(u"PlanetNone");
                 PlanetDef& many = Add(u"PlanetMany");
                 for (const char16_t* prefix : {u"M0", u"M1", u"M2"})
                 {
@@ -128,8 +126,6 @@ namespace Kvar
                 AddVariant(pair, u"PlanetMeshA", 0.0f, u"A");
                 AddVariant(pair, u"PlanetMeshB", 0.0f, u"B");
                 game.Start(2);
-                // The refused reference planet of "PlanetNone".
-                capture.TakeAll();
             }
 
             // A record with only the variants the test gives it.
