@@ -58,6 +58,11 @@ namespace Kvar::Fuzz
                     std::snprintf(s_Counts.firstFault, sizeof(s_Counts.firstFault), "%s%s", place.c_str(),
                                   Platform::ToUtf8(text).c_str());
                 }
+                if (line >= 0 && file != nullptr && s_Counts.asserts++ == 0)
+                {
+                    std::snprintf(s_Counts.firstAssert, sizeof(s_Counts.firstAssert), "%s:%d %s",
+                                  Platform::ToUtf8(file).c_str(), line, Platform::ToUtf8(text).c_str());
+                }
                 if (line >= 0 && file != nullptr && Contains(file, u"Engine/Archive/"))
                 {
                     if (s_Counts.archiveAsserts++ == 0)

@@ -28,6 +28,10 @@ namespace Kvar::Fuzz
         // first one's text and place.
         int faults = 0;
         char firstFault[256] = {};
+        // The assertions among them, wherever raised, and the first one's
+        // text and place.
+        int asserts = 0;
+        char firstAssert[256] = {};
     };
     const ReportCounts& GetReportCounts();
     void ResetReportCounts();

@@ -100,6 +100,9 @@
 //     saved NAME PATH              a saved game of the script was written at PATH
 //     not saved NAME               a save of the script was not written: the game ended first
 //     disconnected                 the connection to the game ended before its start, or its simulation stopped
+//     not started                  the game could not be set up here (its data folder is missing, or its
+//                                  scenario, saved game or record did not read: the report on standard error
+//                                  names the file and line, a "message" line what the screens show); exit 4
 //     migration started T SERVER   the host was lost after tick T; SERVER 1 when this machine succeeds it
 //     migration ended T            this machine's part of the host migration is over (after tick T)
 //     command T cancel             the script cancelled the migration under way (after tick T)
@@ -1123,6 +1126,11 @@ namespace Kvar::Headless
                     Say("disconnected");
                     m_ExitCode = Disconnected;
                 }
+                else if (g_Game.gameSetup.HasStartFailed())
+                {
+                    Say("not started");
+                    m_ExitCode = Disconnected;
+                }
                 else if (!screens.Update())
                 {
                     m_ExitCode = Disconnected;
@@ -1163,6 +1171,15 @@ namespace Kvar::Headless
 
         int Session::Run(GameProgram& program, Script& script)
         {
+            // Without its data no game can be set up, and what the start-up
+            // would say of each missing file hides the one cause.
+            if (!m_Options.dataFolder.empty() && !std::filesystem::is_directory(m_Options.dataFolder))
+            {
+                std::fprintf(stderr, "headless player: the data folder %s does not exist\n",
+                             m_Options.dataFolder.c_str());
+                Say("not started");
+                return Disconnected;
+            }
             // A frame without a device waits as if nothing were on screen;
             // the headless player paces its own frames (--idle-ms).
             Platform::SetSleeper([](uint32_t) {});
@@ -1239,6 +1256,11 @@ namespace Kvar::Headless
                     if (g_Game.isSimulationStarted)
                     {
                         UpdateGame(script);
+                    }
+                    else if (g_Game.gameSetup.HasStartFailed())
+                    {
+                        Say("not started");
+                        m_ExitCode = Disconnected;
                     }
                     else if (!m_HasStarted)
                     {

@@ -281,6 +281,7 @@ namespace Kvar
     {
         UnreadLine();
         SetValueMissing(true);
+        m_HasMissedLabel = true;
         if (HasReadFailed())
         {
             return;

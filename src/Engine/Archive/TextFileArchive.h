@@ -59,6 +59,10 @@ namespace Kvar
 
         bool HasUnreadInput() override;
         bool FinishRead() override;
+        // Whether any key of the read found no line of its own (each miss
+        // reported as it is found out); sticky. A reader of a form that must
+        // be whole (a saved game) refuses such a file.
+        bool HasMissedLabel() const { return m_HasMissedLabel; }
         void DeliverHeldReports() override;
         // From the bytes not read yet, without reading ahead: an item's first
         // line holds firstLineBytes and a line break, and each further line at
@@ -231,6 +235,7 @@ namespace Kvar
         static constexpr size_t HELD_LABELS = 4096;
         std::vector<std::u16string> m_MissedLabels;
         int m_MissedLabelCount = 0;
+        bool m_HasMissedLabel = false;
         // The reports on odd or repaired values, finished, in order (at most
         // HELD_LABELS): a file that fails is said by its failure alone.
         std::vector<std::u16string> m_HeldValueReports;

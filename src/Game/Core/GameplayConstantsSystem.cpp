@@ -6,6 +6,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Archive/TextFileArchive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
@@ -690,16 +691,22 @@ namespace Kvar
         } whole{*this, *read};
         io.Object(OBJECT_NAME, whole);
         const bool isRead = archive->FinishRead() && !archive->HasReadFailed();
+        // A text file names every value, so a value that does not read
+        // (reported) keeps what it held and every other value is the file's:
+        // one damaged number must not put every rule back to nothing. A
+        // binary file that failed is misaligned after the failure, and none
+        // of it is taken.
+        const bool isTaken = isRead || dynamic_cast<const TextFileArchive*>(archive) != nullptr;
         const uint32_t checkSum = archive->GetCheckSum();
         archives->CloseArchive(archive);
         VerifyText(archives->GetArchiveCount() >= 0, u"fileArchiveCount >= 0");
-        if (!isRead)
+        if (!isTaken)
         {
             return false;
         }
         m_pBlocks = std::move(read);
         m_CheckSum = checkSum;
-        return true;
+        return isRead;
     }
 
     // ---- block getters

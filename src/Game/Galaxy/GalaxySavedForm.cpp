@@ -32,6 +32,7 @@
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/EntityIDField.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/GalaxyContents.h"
 #include "Game/Galaxy/PathFinder.h"
@@ -239,6 +240,11 @@ namespace Kvar
             {
                 return false;
             }
+            if (archive.WasValueMissing())
+            {
+                archive.FailRead(u"entityDefName", u"the saved game holds fewer entities than its entity count");
+                return false;
+            }
             const bool isUndefined = !name.IsValid();
             if (!isUndefined && !IsSavedDefinitionLoaded(name))
             {
@@ -335,6 +341,7 @@ namespace Kvar
             return;
         }
         GalaxyContents& contents = *m_pContents;
+        const RefusedRead::Discard discard;
         while (!contents.createdEntities.IsEmpty())
         {
             Entity* entity = *contents.createdEntities.Begin();

@@ -767,6 +767,8 @@ namespace Kvar
         Step(list, 1);
         networkSystem->Update();
         discoveryClient.Update();
+        // A start that built no galaxy is given up before a tick can run.
+        gameSetup.RunFailedStart();
 
         Step(list, 2);
         m_LastSimulationStepCount = 0;
@@ -1075,7 +1077,7 @@ namespace Kvar
         eventHooks->ResetEvents();
     }
 
-    void Game::StartSimulation(int randomSeed, const GalaxySetup& setup)
+    bool Game::StartSimulation(int randomSeed, const GalaxySetup& setup)
     {
         networkSystem->CloseLanResponder();
         VerifyText(m_IsGameCreated, u"m_IsGameCreated");
@@ -1088,13 +1090,16 @@ namespace Kvar
         stateHooks->ResetStatistics();
         TakeBountyStep(hud);
 
+        bool isBuilt = false;
         if (setup.savedGameType == GameSaveType::Invalid)
         {
             g_Core.GetDeterministicRandomStream().Seed(randomSeed);
             galaxy.Startup(setup);
+            isBuilt = galaxy.IsStartedUp();
         }
         else if (stateHooks->LoadGame(galaxy, setup))
         {
+            isBuilt = true;
             // The humans of a saved game play themselves.
             const PlayerSystem* players = galaxy.GetPlayerSystem();
             for (int slot = 0; players != nullptr && slot < PlayerSetup::SLOT_COUNT; ++slot)
@@ -1106,6 +1111,20 @@ namespace Kvar
                     player->SetUnitAIControlActive(false);
                 }
             }
+        }
+        if (!isBuilt)
+        {
+            // A load that failed after its galaxy read leaves a started
+            // galaxy behind; nothing of a game that does not start may stay
+            // for the next one, nor may its empty galaxy tick.
+            if (galaxy.IsStartedUp())
+            {
+                galaxy.Shutdown(false);
+            }
+            stateHooks->ResetStatistics();
+            g_TimeSystem.SetGameTime(0, 0.0);
+            g_Settings.RestoreUserValues();
+            return false;
         }
         Galaxy::SetRunningGalaxy(&galaxy);
         // The path finder keeps no cache between searches: nothing to reset.
@@ -1135,6 +1154,7 @@ namespace Kvar
         {
             PostGameStartEvent();
         }
+        return true;
     }
 
     void Game::PostGameStartEvent()

@@ -393,6 +393,7 @@ namespace Kvar
             ShowMessage(u"IDS_GAMESTARTFAIL_TEAMCOUNT_TITLE", u"IDS_GAMESTARTFAIL_TEAMCOUNT_MESSAGE");
             return;
         }
+        m_HasStartFailed = false;
         playerSetup.CloseOpenSlots();
         m_Game.frontEnd->LeaveFrontEnd();
         StartGameCommand start(static_cast<unsigned int>(g_Core.GetDeterministicRandomStream().GetSeed()),
@@ -459,6 +460,28 @@ namespace Kvar
         {
             QuitGame();
         }
+    }
+
+    void GameSetup::RunFailedStart()
+    {
+        if (!m_IsStartFailurePending)
+        {
+            return;
+        }
+        m_IsStartFailurePending = false;
+        int screen = SinglePlayerSetup;
+        if (IsLanType(m_ConnectionType))
+        {
+            screen = MultiPlayerSetup;
+        }
+        else if (const OrvixClient* lobby = Lobby();
+                 IsOrvixType(m_ConnectionType) ||
+                 (lobby != nullptr && lobby->GetLoginStatus() == OrvixClientLoginStatus::LoggedIn))
+        {
+            screen = OrvixLobby;
+        }
+        ReturnToFrontEnd(screen);
+        ShowMessage(u"IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR", u"IDS_GAMESERVERGALAXYSETUPNOTVALID");
     }
 
     void GameSetup::ReturnToFrontEnd(int screen)
