@@ -44,7 +44,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace Kvar::Fuzz
 {
@@ -71,21 +70,25 @@ namespace Kvar::Fuzz
             file.write(bytes.data(), std::streamsize(bytes.size()));
         }
 
+        // The program ends before the globals made after its start-up
+        // (their destructors at exit come before a handler registered
+        // ahead of them), as the program's own end comes before the exit.
+        void ShutDownTheProgram() { s_pProgram->ShutDown(); }
+
         // The program as the headless player starts it, on the content set.
         void StartTheProgram()
         {
             const std::string& folder = MakeProcessFolder();
             setenv("KVAR_USER_DATA_ROOT", (folder + "/user").c_str(), 1);
             setenv("KVAR_LANGUAGE", "English", 1);
-            if (chdir(folder.c_str()) != 0)
-            {
-                Check(false, "the process folder cannot be entered");
-            }
             Platform::SetSleeper([](uint32_t) {});
             g_Core.GetDataFileSystem()->AddSearchPath(Platform::ToUtf16(KVAR_FUZZ_CONTENT_SET).c_str());
             static GameProgram program;
             s_pProgram = &program;
             program.StartUp();
+            std::atexit(ShutDownTheProgram);
+            // Nothing draws a galaxy behind the screens here.
+            g_Settings.SetBool(Settings::Index::GS_CREATE_GALAXY_FOR_FRONTEND, false);
             g_Settings.SetBool(Settings::Index::IsWatchedFilesOn, false);
             g_Settings.SetBool(Settings::Index::IsAutoSaveOn, false);
             g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
@@ -153,6 +156,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     {
         PlayTheSeedGame();
         WriteSeed(seeds, "save-of-the-content-set", ReadBytes(s_SavePath));
+        LeaveTheGame();
+        s_pProgram->ShutDown();
         std::exit(0);
     }
     return 0;
@@ -191,5 +196,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(counts.asserts == 0, counts.firstAssert);
     }
     LeaveTheGame();
+    // Again once a game has run: it may have made globals of its own.
+    static const bool s_IsShutDownAtExit = std::atexit(ShutDownTheProgram) == 0;
+    (void)s_IsShutDownAtExit;
     return 0;
 }

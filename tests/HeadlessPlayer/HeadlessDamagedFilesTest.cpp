@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -175,6 +176,9 @@ namespace Kvar::Test
             std::string reportHolds;
             // The file the report names.
             std::string reportFile;
+            // The game's start refused it (a saved game), and the screens
+            // said so; a galaxy that does not read is refused before.
+            bool isStartRefused = true;
         };
 
         // The base save, damaged by the change given, as the save of the
@@ -247,7 +251,7 @@ namespace Kvar::Test
                  false, "", "Damaged.save"},
                 {"a save whose entity refers to one it does not hold",
                  DamagedSave([number](const std::string& b) {
-                     return ChangeLine(b, number(0.3, "fleet"),
+                     return ChangeLine(b, number(0.0, "owner"),
                                        [](const std::string& line) { return ReplaceValue(line, "999999"); });
                  }),
                  false, "does not hold", "Damaged.save"},
@@ -261,12 +265,12 @@ namespace Kvar::Test
                                                     [](const std::string& line) { return ReplaceValue(line, "abc"); }));
                      return std::vector<std::string>{"--scenario", "Random-Small", "--computers", "1"};
                  },
-                 true, "", "Random-Small.galaxy"},
+                 true, "", "Random-Small.galaxy", false},
                 {"a data folder that does not exist",
                  [](HeadlessPlayerProcess&, const fs::path&) {
                      return std::vector<std::string>{"--scenario", "Random-Small", "--computers", "1"};
                  },
-                 false, "does not exist", "Nowhere"},
+                 false, "does not exist", "Nowhere", false},
             };
         }
     }
@@ -305,7 +309,16 @@ namespace Kvar::Test
             ASSERT_TRUE(player->Start(arguments)) << setUp.name;
             running.push_back(player.get());
         }
-        ASSERT_TRUE(WatchPlayers(running, [&running] { return HaveAllEnded(running); }, RUN_SECONDS + 30));
+        // Each ends with a failure: a player that ends ends the watch, and
+        // the others are watched on.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(RUN_SECONDS + 30);
+        while (!running.empty() && std::chrono::steady_clock::now() < end)
+        {
+            WatchPlayers(running, [&running] { return HaveAllEnded(running); },
+                         std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count());
+            std::erase_if(running, [](const HeadlessPlayerProcess* player) { return player->Process().HasEnded(); });
+        }
+        ASSERT_TRUE(running.empty()) << "a player did not end in time";
 
         for (size_t i = 0; i < setUps.size(); ++i)
         {
@@ -324,9 +337,12 @@ namespace Kvar::Test
             EXPECT_EQ(std::string::npos, errors.find("assert!")) << player.Describe();
             EXPECT_EQ(std::string::npos, errors.find("Sanitizer")) << player.Describe();
             EXPECT_EQ(std::string::npos, errors.find("runtime error")) << player.Describe();
-            if (setUp.reportFile != "Nowhere")
+            if (setUp.isStartRefused)
             {
                 EXPECT_TRUE(player.HasSaid("message The galaxy could not be set up.")) << player.Describe();
+            }
+            if (setUp.reportFile != "Nowhere")
+            {
                 EXPECT_NE(std::string::npos, errors.find("Line Number:")) << player.Describe();
                 // One report: the file is named once.
                 const size_t first = errors.find("File: ");

@@ -101,8 +101,9 @@
 //     not saved NAME               a save of the script was not written: the game ended first
 //     disconnected                 the connection to the game ended before its start, or its simulation stopped
 //     not started                  the game could not be set up here (its data folder is missing, or its
-//                                  scenario, saved game or record did not read: the report on standard error
-//                                  names the file and line, a "message" line what the screens show); exit 4
+//                                  galaxy, saved game or record did not read: the report on standard error
+//                                  names the file and line; a "message" line what the screens show when the
+//                                  start itself failed); exit 4
 //     migration started T SERVER   the host was lost after tick T; SERVER 1 when this machine succeeds it
 //     migration ended T            this machine's part of the host migration is over (after tick T)
 //     command T cancel             the script cancelled the migration under way (after tick T)
@@ -201,6 +202,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/HUD/GameHUD.h"
@@ -706,6 +708,16 @@ namespace Kvar::Headless
                     galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::Enum(location);
                     break;
                 }
+            }
+            // As the new game page offers only a galaxy that reads: one that
+            // does not is refused here, once, with its reader's report.
+            GalaxyScenario scenario(nullptr);
+            if (!GalaxyScenarioFileSystem::LoadScenario(galaxy.scenarioFileName.Get(), galaxy.scenarioFileLocation,
+                                                        scenario) ||
+                !scenario.hasValidVersion)
+            {
+                std::fprintf(stderr, "headless player: the galaxy %s cannot be played\n", m_Options.scenario.c_str());
+                return false;
             }
             PlayerSetup players;
             players.Reset(PlayerSetupSlotStatus::Available);
@@ -1242,7 +1254,9 @@ namespace Kvar::Headless
             else if (!StartSetup())
             {
                 ReportMessage();
-                Say("disconnected");
+                // A host's game that cannot be set up (its saved game or
+                // galaxy) was never begun; the others could not connect.
+                Say(m_Options.mode == Mode::Host ? "not started" : "disconnected");
                 m_ExitCode = Disconnected;
             }
             else

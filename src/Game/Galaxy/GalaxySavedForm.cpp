@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Kvar
@@ -201,7 +202,11 @@ namespace Kvar
             // registry, no pointer waiting to be filled inside what went.
             DiscardCreatedEntities();
             g_EntityArchive.RollBack(mark);
-            m_pContents.reset();
+            // The contents are made anew where they stand: the game object's
+            // interface holds their player system for its whole life.
+            GalaxyContents* refused = m_pContents.get();
+            std::destroy_at(refused);
+            std::construct_at(refused, *this);
             m_NextEntityID = 0;
             m_SpatialRadius = 0.0f;
             m_Center = GalaxyPosition();
