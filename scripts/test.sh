@@ -141,9 +141,11 @@ run_fuzz() {
   [ "$failed" -ne 0 ] || fuzz_target fuzz_command_messages -max_len=4096 || failed=1
   # Each input of the saved games starts a game of the content set from a
   # whole save (the seed, written by the target, is one): a few hundred
-  # inputs, each as long as a save may be.
+  # inputs, each as long as a save may be and taking up to a second or two.
+  # The program keeps what a game loaded (its meshes) for the next, which a
+  # leak check per input would take for leaks.
   [ "$failed" -ne 0 ] || fuzz_target fuzz_saved_games -max_len=8000000 -runs="${KVAR_FUZZ_SAVE_RUNS:-300}" \
-    -max_total_time=$((fuzz_seconds / 2)) || failed=1
+    -max_total_time=$((fuzz_seconds / 2)) -timeout=60 -detect_leaks=0 || failed=1
   [ "$failed" -eq 0 ] || exit 1
   cat "$tree/fuzz/fuzz_archive_readers.summary" "$tree/fuzz/fuzz_conversions.summary" \
     "$tree/fuzz/fuzz_command_messages.summary" "$tree/fuzz/fuzz_saved_games.summary"

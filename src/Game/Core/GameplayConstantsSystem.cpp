@@ -691,12 +691,15 @@ namespace Kvar
         } whole{*this, *read};
         io.Object(OBJECT_NAME, whole);
         const bool isRead = archive->FinishRead() && !archive->HasReadFailed();
-        // A text file names every value, so a value that does not read
-        // (reported) keeps what it held and every other value is the file's:
-        // one damaged number must not put every rule back to nothing. A
-        // binary file that failed is misaligned after the failure, and none
-        // of it is taken.
-        const bool isTaken = isRead || dynamic_cast<const TextFileArchive*>(archive) != nullptr;
+        // The first load has nothing to keep but the defaults: there a text
+        // file, which names every value, gives every value that reads, and
+        // one that does not (reported) keeps its default, so that one
+        // damaged number does not put every rule back to nothing. A reload
+        // that fails keeps the rules the game runs on, and a binary file
+        // that failed is misaligned after the failure: none of either is
+        // taken.
+        const bool isFirstLoad = m_pBlocks == nullptr;
+        const bool isTaken = isRead || (isFirstLoad && dynamic_cast<const TextFileArchive*>(archive) != nullptr);
         const uint32_t checkSum = archive->GetCheckSum();
         archives->CloseArchive(archive);
         VerifyText(archives->GetArchiveCount() >= 0, u"fileArchiveCount >= 0");

@@ -99,6 +99,7 @@ namespace Kvar
     void StartGameCommand::Execute(Galaxy* /*galaxy*/)
     {
         Game& game = g_Game;
+        game.gameSetup.OnGameStarting();
         game.networkSystem->LeaveChatChannelForGame();
 
         Timer<0> timer;

@@ -1095,7 +1095,12 @@ namespace Kvar
         {
             g_Core.GetDeterministicRandomStream().Seed(randomSeed);
             galaxy.Startup(setup);
-            isBuilt = galaxy.IsStartedUp();
+            // A setup that names no galaxy at all (a test world's) builds
+            // none and runs empty; one that names a galaxy that could not
+            // be built does not start.
+            const bool namesGalaxy =
+                setup.useRandomScenario || setup.scenarioFileLocation != GalaxyScenarioFileLocation::Invalid;
+            isBuilt = galaxy.IsStartedUp() || !namesGalaxy;
         }
         else if (stateHooks->LoadGame(galaxy, setup))
         {

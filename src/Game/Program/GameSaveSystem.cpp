@@ -236,12 +236,16 @@ namespace Kvar
             archive.FailRead(u"entityID", what.Get());
             isRead = false;
         }
-        // A galaxy read whole but refused for a reference is resolved as far
-        // as it can be, so that its shut-down meets only its own entities;
-        // what the parts before it name of entities gone is dropped by them.
-        if (isRead || galaxy.IsStartedUp())
+        // A galaxy read whole but refused is resolved as far as it can be,
+        // quietly, so that its shut-down meets only its own entities. In a
+        // load that goes on, what the parts before it name of entities gone
+        // is reported by the resolution and dropped by the parts.
+        if (!isRead && galaxy.IsStartedUp())
         {
             SavedReferences::RegisterUnregisteredAsNull(0);
+        }
+        if (isRead || galaxy.IsStartedUp())
+        {
             g_EntityArchive.ResolveFixups();
         }
         g_EntityArchive.DestroyUIDMap();

@@ -393,7 +393,6 @@ namespace Kvar
             ShowMessage(u"IDS_GAMESTARTFAIL_TEAMCOUNT_TITLE", u"IDS_GAMESTARTFAIL_TEAMCOUNT_MESSAGE");
             return;
         }
-        m_HasStartFailed = false;
         playerSetup.CloseOpenSlots();
         m_Game.frontEnd->LeaveFrontEnd();
         StartGameCommand start(static_cast<unsigned int>(g_Core.GetDeterministicRandomStream().GetSeed()),

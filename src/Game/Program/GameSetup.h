@@ -125,7 +125,9 @@ namespace Kvar
         // command may still be on its way through the network:
         // RunFailedStart releases it (its server and client with it), goes
         // back to the setup screen the game came from and says so in a
-        // message window. HasStartFailed stays true until the next start.
+        // message window. HasStartFailed answers for the last start-game
+        // command (OnGameStarting clears it).
+        void OnGameStarting() { m_HasStartFailed = false; }
         void OnGameStartFailed() { m_IsStartFailurePending = m_HasStartFailed = true; }
         void RunFailedStart();
         bool HasStartFailed() const { return m_HasStartFailed; }
