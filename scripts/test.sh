@@ -4,7 +4,8 @@
 # conversions, then every test. Uses every core the machine has; KVAR_JOBS
 # sets another number; KVAR_FUZZ_RUNS the inputs of each fuzz run,
 # KVAR_FUZZ_SECONDS the longest it may take, KVAR_FUZZ_SEED its random seed
-# (0: a new one each run).
+# (0: a new one each run), KVAR_FUZZ_SAVE_RUNS the inputs of the saved
+# games' run (300).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${KVAR_JOBS:-$(nproc)}
@@ -138,9 +139,16 @@ run_fuzz() {
   fi
   # Messages are small and decode fast: this run is short after the others.
   [ "$failed" -ne 0 ] || fuzz_target fuzz_command_messages -max_len=4096 || failed=1
+  # Each input of the saved games starts a game of the content set from a
+  # whole save (the seed, written by the target, is one): a few hundred
+  # inputs, each as long as a save may be and taking up to a second or two.
+  # The program keeps what a game loaded (its meshes) for the next, which a
+  # leak check per input would take for leaks.
+  [ "$failed" -ne 0 ] || fuzz_target fuzz_saved_games -max_len=8000000 -runs="${KVAR_FUZZ_SAVE_RUNS:-300}" \
+    -max_total_time=$((fuzz_seconds / 2)) -timeout=60 -detect_leaks=0 || failed=1
   [ "$failed" -eq 0 ] || exit 1
   cat "$tree/fuzz/fuzz_archive_readers.summary" "$tree/fuzz/fuzz_conversions.summary" \
-    "$tree/fuzz/fuzz_command_messages.summary"
+    "$tree/fuzz/fuzz_command_messages.summary" "$tree/fuzz/fuzz_saved_games.summary"
   end_phase "fuzz runs"
 }
 

@@ -101,6 +101,10 @@
 //     saved NAME PATH              a saved game of the script was written at PATH
 //     not saved NAME               a save of the script was not written: the game ended first
 //     disconnected                 the connection to the game ended before its start, or its simulation stopped
+//     not started                  the game could not be set up here (its data folder is missing, or its
+//                                  galaxy, saved game or record did not read: the report on standard error
+//                                  names the file and line; a "message" line what the screens show when the
+//                                  start itself failed); exit 4
 //     migration started T SERVER   the host was lost after tick T; SERVER 1 when this machine succeeds it
 //     migration ended T            this machine's part of the host migration is over (after tick T)
 //     command T cancel             the script cancelled the migration under way (after tick T)
@@ -201,6 +205,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/HUD/GameHUD.h"
@@ -711,6 +716,16 @@ namespace Kvar::Headless
                     break;
                 }
             }
+            // As the new game page offers only a galaxy that reads: one that
+            // does not is refused here, once, with its reader's report.
+            GalaxyScenario scenario(nullptr);
+            if (!GalaxyScenarioFileSystem::LoadScenario(galaxy.scenarioFileName.Get(), galaxy.scenarioFileLocation,
+                                                        scenario) ||
+                !scenario.hasValidVersion)
+            {
+                std::fprintf(stderr, "headless player: the galaxy %s cannot be played\n", m_Options.scenario.c_str());
+                return false;
+            }
             PlayerSetup players;
             players.Reset(PlayerSetupSlotStatus::Available);
             players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
@@ -1143,6 +1158,11 @@ namespace Kvar::Headless
                     Say("disconnected");
                     m_ExitCode = Disconnected;
                 }
+                else if (g_Game.gameSetup.HasStartFailed())
+                {
+                    Say("not started");
+                    m_ExitCode = Disconnected;
+                }
                 else if (!screens.Update())
                 {
                     m_ExitCode = Disconnected;
@@ -1183,6 +1203,15 @@ namespace Kvar::Headless
 
         int Session::Run(GameProgram& program, Script& script)
         {
+            // Without its data no game can be set up, and what the start-up
+            // would say of each missing file hides the one cause.
+            if (!m_Options.dataFolder.empty() && !std::filesystem::is_directory(m_Options.dataFolder))
+            {
+                std::fprintf(stderr, "headless player: the data folder %s does not exist\n",
+                             m_Options.dataFolder.c_str());
+                Say("not started");
+                return Disconnected;
+            }
             // A frame without a device waits as if nothing were on screen;
             // the headless player paces its own frames (--idle-ms).
             Platform::SetSleeper([](uint32_t) {});
@@ -1253,7 +1282,9 @@ namespace Kvar::Headless
             else if (!StartSetup())
             {
                 ReportMessage();
-                Say("disconnected");
+                // A host's game that cannot be set up (its saved game or
+                // galaxy) was never begun; the others could not connect.
+                Say(m_Options.mode == Mode::Host ? "not started" : "disconnected");
                 m_ExitCode = Disconnected;
             }
             else
@@ -1267,6 +1298,11 @@ namespace Kvar::Headless
                     if (g_Game.isSimulationStarted)
                     {
                         UpdateGame(script);
+                    }
+                    else if (g_Game.gameSetup.HasStartFailed())
+                    {
+                        Say("not started");
+                        m_ExitCode = Disconnected;
                     }
                     else if (!m_HasStarted)
                     {

@@ -287,6 +287,7 @@ namespace Kvar
     {
         UnreadLine();
         SetValueMissing(true);
+        m_HasMissedLabel = true;
         if (HasReadFailed())
         {
             return;
@@ -296,7 +297,6 @@ namespace Kvar
             m_MissedLabels.emplace_back(label != nullptr ? label : u"");
         }
         ++m_MissedLabelCount;
-        m_HasMissedLabel = true;
     }
 
     void TextFileArchive::DeliverMissedLabels()

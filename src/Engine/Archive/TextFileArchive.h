@@ -65,6 +65,10 @@ namespace Kvar
 
         bool HasUnreadInput() override;
         bool FinishRead() override;
+        // Whether any key of the read found no line of its own (each miss
+        // reported as it is found out); sticky. A reader of a form that must
+        // be whole (a saved game) refuses such a file.
+        bool HasMissedLabel() const { return m_HasMissedLabel; }
         void DeliverHeldReports() override;
         // From the bytes not read yet, without reading ahead: an item's first
         // line holds firstLineBytes and a line break, and each further line at

@@ -166,9 +166,9 @@ namespace Kvar
     namespace
     {
         // A fixed list of floats under a count key: a count other than the
-        // list's size is reported (as the saved data never holds one), what
-        // fits is kept and the rest read into scratch so that the read stays
-        // in step.
+        // list's size fails the read (the saved data never holds one: the
+        // file is damaged), what fits is kept and the rest read into scratch
+        // so that the read stays in step.
         template <int N>
         void ReadDiplomacyFloatList(Archive& archive, const char16_t* countKey, const char16_t* itemKey,
                                     FixedArray<float, N>& values)
@@ -178,7 +178,10 @@ namespace Kvar
             {
                 return;
             }
-            VerifyText(count == N, u"elementCount == data->Size()");
+            if (count != N)
+            {
+                archive.FailRead(countKey, u"the count is not the size of its fixed list");
+            }
             const int kept = std::min(count, N);
             for (int i = 0; i < kept; ++i)
             {

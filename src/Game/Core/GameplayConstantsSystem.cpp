@@ -6,6 +6,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Archive/TextFileArchive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
@@ -690,16 +691,25 @@ namespace Kvar
         } whole{*this, *read};
         io.Object(OBJECT_NAME, whole);
         const bool isRead = archive->FinishRead() && !archive->HasReadFailed();
+        // The first load has nothing to keep but the defaults: there a text
+        // file, which names every value, gives every value that reads, and
+        // one that does not (reported) keeps its default, so that one
+        // damaged number does not put every rule back to nothing. A reload
+        // that fails keeps the rules the game runs on, and a binary file
+        // that failed is misaligned after the failure: none of either is
+        // taken.
+        const bool isFirstLoad = m_pBlocks == nullptr;
+        const bool isTaken = isRead || (isFirstLoad && dynamic_cast<const TextFileArchive*>(archive) != nullptr);
         const uint32_t checkSum = archive->GetCheckSum();
         archives->CloseArchive(archive);
         VerifyText(archives->GetArchiveCount() >= 0, u"fileArchiveCount >= 0");
-        if (!isRead)
+        if (!isTaken)
         {
             return false;
         }
         m_pBlocks = std::move(read);
         m_CheckSum = checkSum;
-        return true;
+        return isRead;
     }
 
     // ---- block getters

@@ -354,7 +354,10 @@ namespace Kvar
         void ShutDown();
         // Reads the file over the current values (also the reload on a file
         // change). False when it was not found or yielded no archive (the
-        // values stay as they were) or its read failed.
+        // values stay as they were) or its read failed: at the first load a
+        // text file's values that read are taken all the same, each that did
+        // not keeping its default; otherwise nothing of a failed file is
+        // taken.
         bool Load();
         bool IsStartedUp() const { return m_IsStartedUp; }
         uint32_t GetCheckSum() const { return m_CheckSum; }

@@ -32,6 +32,7 @@
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/EntityIDField.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/GalaxyContents.h"
 #include "Game/Galaxy/PathFinder.h"
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Kvar
@@ -200,7 +202,11 @@ namespace Kvar
             // registry, no pointer waiting to be filled inside what went.
             DiscardCreatedEntities();
             g_EntityArchive.RollBack(mark);
-            m_pContents.reset();
+            // The contents are made anew where they stand: the game object's
+            // interface holds their player system for its whole life.
+            GalaxyContents* refused = m_pContents.get();
+            std::destroy_at(refused);
+            std::construct_at(refused, *this);
             m_NextEntityID = 0;
             m_SpatialRadius = 0.0f;
             m_Center = GalaxyPosition();
@@ -237,6 +243,11 @@ namespace Kvar
             name.Read(u"entityDefName", archive);
             if (archive.HasReadFailed())
             {
+                return false;
+            }
+            if (archive.WasValueMissing())
+            {
+                archive.FailRead(u"entityDefName", u"the saved game holds fewer entities than its entity count");
                 return false;
             }
             const bool isUndefined = !name.IsValid();
@@ -335,6 +346,7 @@ namespace Kvar
             return;
         }
         GalaxyContents& contents = *m_pContents;
+        const RefusedRead::Discard discard;
         while (!contents.createdEntities.IsEmpty())
         {
             Entity* entity = *contents.createdEntities.Begin();

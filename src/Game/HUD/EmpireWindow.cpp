@@ -985,10 +985,10 @@ namespace Kvar
         {
             Entity* entity = *i;
             IEmpireWindow* window = entity != nullptr ? entity->GetIEmpireWindowPtr() : nullptr;
-            // A saved ID that found no entity, an entity that cannot be
-            // pinned or a repeated one is dropped, never pinned twice or as NULL.
-            if (!VerifyText(window != nullptr, u"pinnedEntity != NULL") ||
-                !VerifyText(!window->IsPinned(), u"pinnedEntities.Find(entity) == pinnedEntities.ConstEnd()"))
+            // A saved ID that found no entity (or a load that was refused),
+            // an entity that cannot be pinned or a repeated one is what the
+            // file said: it is dropped, never pinned twice or as NULL.
+            if (window == nullptr || window->IsPinned())
             {
                 i = pinnedEntities.Erase(i);
                 continue;

@@ -99,6 +99,7 @@ namespace Kvar
     void StartGameCommand::Execute(Galaxy* /*galaxy*/)
     {
         Game& game = g_Game;
+        game.gameSetup.OnGameStarting();
         game.networkSystem->LeaveChatChannelForGame();
 
         Timer<0> timer;
@@ -121,7 +122,15 @@ namespace Kvar
         // game takes every debug power away.
         game.debugMenu.OnGameStarted(game.IsNetworkGame());
         g_MeshSystem.LoadUnloadedMeshes();
-        game.StartSimulation(static_cast<int>(randomStreamSeed), galaxySetup);
+        if (!game.StartSimulation(static_cast<int>(randomStreamSeed), galaxySetup))
+        {
+            // No galaxy came of the setup, which its reader reported: the
+            // load screen goes, and the setup gives the game up once this
+            // command is done with (the network may still be delivering it).
+            g_GameLoadingSystem.Stop();
+            game.gameSetup.OnGameStartFailed();
+            return;
+        }
 
         const int localPlayerIndex = game.GetLocalPlayerIndex();
         if (localPlayerIndex != -1)

@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IMissionRaid.h"
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 
@@ -26,7 +27,10 @@ namespace Kvar
 
     }
 
-    MissionManagement::~MissionManagement() { VerifyText(m_Missions.Size() == 0, u"m_Missions.Size() == 0"); }
+    MissionManagement::~MissionManagement()
+    {
+        VerifyText(m_Missions.Size() == 0 || RefusedRead::IsDiscarding(), u"m_Missions.Size() == 0");
+    }
 
     int MissionManagement::GetOwnerIndex() const
     {

@@ -29,6 +29,7 @@
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
@@ -72,6 +73,10 @@ namespace Kvar
 
     PlayerEntities::~PlayerEntities()
     {
+        if (RefusedRead::IsDiscarding())
+        {
+            return;
+        }
         VerifyText(m_pHomePlanet == nullptr, u"homePlanet == NULL");
         VerifyText(m_OwnedFleets.Size() == 0, u"ownedFleets.Size() == 0");
         VerifyText(m_OwnedPlanets.Size() == 0, u"ownedPlanets.Size() == 0");

@@ -770,6 +770,8 @@ namespace Kvar
         Step(list, 1);
         networkSystem->Update();
         discoveryClient.Update();
+        // A start that built no galaxy is given up before a tick can run.
+        gameSetup.RunFailedStart();
 
         Step(list, 2);
         m_LastSimulationStepCount = 0;
@@ -1078,7 +1080,7 @@ namespace Kvar
         eventHooks->ResetEvents();
     }
 
-    void Game::StartSimulation(int randomSeed, const GalaxySetup& setup)
+    bool Game::StartSimulation(int randomSeed, const GalaxySetup& setup)
     {
         networkSystem->CloseLanResponder();
         VerifyText(m_IsGameCreated, u"m_IsGameCreated");
@@ -1091,13 +1093,21 @@ namespace Kvar
         stateHooks->ResetStatistics();
         TakeBountyStep(hud);
 
+        bool isBuilt = false;
         if (setup.savedGameType == GameSaveType::Invalid)
         {
             g_Core.GetDeterministicRandomStream().Seed(randomSeed);
             galaxy.Startup(setup);
+            // A setup that names no galaxy at all (a test world's) builds
+            // none and runs empty; one that names a galaxy that could not
+            // be built does not start.
+            const bool namesGalaxy =
+                setup.useRandomScenario || setup.scenarioFileLocation != GalaxyScenarioFileLocation::Invalid;
+            isBuilt = galaxy.IsStartedUp() || !namesGalaxy;
         }
         else if (stateHooks->LoadGame(galaxy, setup))
         {
+            isBuilt = true;
             // The humans of a saved game play themselves.
             const PlayerSystem* players = galaxy.GetPlayerSystem();
             for (int slot = 0; players != nullptr && slot < PlayerSetup::SLOT_COUNT; ++slot)
@@ -1109,6 +1119,20 @@ namespace Kvar
                     player->SetUnitAIControlActive(false);
                 }
             }
+        }
+        if (!isBuilt)
+        {
+            // A load that failed after its galaxy read leaves a started
+            // galaxy behind; nothing of a game that does not start may stay
+            // for the next one, nor may its empty galaxy tick.
+            if (galaxy.IsStartedUp())
+            {
+                galaxy.Shutdown(false);
+            }
+            stateHooks->ResetStatistics();
+            g_TimeSystem.SetGameTime(0, 0.0);
+            g_Settings.RestoreUserValues();
+            return false;
         }
         Galaxy::SetRunningGalaxy(&galaxy);
         // The path finder keeps no cache between searches: nothing to reset.
@@ -1139,6 +1163,7 @@ namespace Kvar
         {
             PostGameStartEvent();
         }
+        return true;
     }
 
     void Game::PostGameStartEvent()

@@ -275,7 +275,11 @@ namespace Kvar
         // each reports the state it expected and goes on.
         void CreateGame();
         void ReleaseGame(bool writeStatistics);
-        void StartSimulation(int randomSeed, const GalaxySetup& setup);
+        // False when no galaxy came of the setup (a scenario or saved game
+        // that does not read, reported where it failed): nothing of it is
+        // left, the simulation is not started and the caller gives the game
+        // up (GameSetup::OnGameStartFailed).
+        bool StartSimulation(int randomSeed, const GalaxySetup& setup);
         void StopSimulation(bool writeStatistics);
         // Single player: the pause nests (never below 0).
         void TogglePaused(bool pause, bool showMessage);

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Archive/TextFileArchive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
@@ -19,6 +20,7 @@
 #include "Game/Core/GameSaveInfo.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Entity/Support/SavedReferences.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
@@ -219,9 +221,30 @@ namespace Kvar
 
     bool GameSaveSystem::ReadGalaxy(Archive& archive, Galaxy& galaxy)
     {
+        // The parts before the galaxy may name entities that went before the
+        // save (the selection drops those once resolved); the galaxy's own
+        // references must each name an entity it holds.
+        const int firstGalaxyReference = g_EntityArchive.GetMark().pendingPointers;
         archive.ReadObject(u"galaxy", galaxy);
-        const bool isRead = !archive.HasReadFailed();
-        if (isRead)
+        bool isRead = !archive.HasReadFailed();
+        const int unregistered = isRead ? SavedReferences::FindUnregistered(firstGalaxyReference) : -1;
+        if (unregistered >= 0)
+        {
+            FixedString<160> what;
+            String::Format(what, u"a saved entity refers to entity %d, which the saved game does not hold",
+                           int(SavedReferences::GetID(unregistered)));
+            archive.FailRead(u"entityID", what.Get());
+            isRead = false;
+        }
+        // A galaxy read whole but refused is resolved as far as it can be,
+        // quietly, so that its shut-down meets only its own entities. In a
+        // load that goes on, what the parts before it name of entities gone
+        // is reported by the resolution and dropped by the parts.
+        if (!isRead && galaxy.IsStartedUp())
+        {
+            SavedReferences::RegisterUnregisteredAsNull(0);
+        }
+        if (isRead || galaxy.IsStartedUp())
         {
             g_EntityArchive.ResolveFixups();
         }
@@ -302,7 +325,16 @@ namespace Kvar
         bool isRead = false;
         if (FileArchive* archive = OpenForRead(path))
         {
-            isRead = ReadGameState(archive, galaxy);
+            // A saved game is the whole state of a game: unlike a data file,
+            // whose missing key keeps its default, a key it lacks (reported
+            // where it was missed) or a line no key read refuses it.
+            const auto* text = dynamic_cast<const TextFileArchive*>(archive);
+            isRead = ReadGameState(archive, galaxy) && archive->FinishRead();
+            if (isRead && text != nullptr && text->HasMissedLabel())
+            {
+                archive->SetReadFailed();
+                isRead = false;
+            }
             m_pSnapshots->SaveSnapshot(name, u"Load");
             Close(archive);
         }

@@ -20,6 +20,11 @@
 // inside the entity archive's registry (NULL under -1), its pointers are
 // resolved in reading order and its derived state rebuilt; a stored checksum
 // that differs from the loaded galaxy's is reported and the game goes on.
+// A save that does not read whole is refused (Load answers false, its first
+// fault reported once with where it stands): a value that does not read, a
+// key it lacks or a line no key read, a count beyond what it holds, or an
+// entity of its galaxy that refers to one the save does not hold. The
+// refused galaxy leaves nothing behind (Game::StartSimulation).
 //
 // Every name that reaches a path (save, load, delete, lists, headers) passes
 // GameSaveFiles::GetFullFileName (Game/Core), so a name from a peer or a
@@ -84,8 +89,9 @@ namespace Kvar
         // that cannot be created: the message window says so).
         bool Save(const char16_t* name, GameSaveType::Enum type, Galaxy& galaxy, bool showMessage);
         // Into a stopped galaxy. False when the name is refused, the file
-        // would not open, is of another version or did not read whole; the
-        // ".stats" file is read when it exists.
+        // would not open, is of another version or did not read whole (a
+        // galaxy read by then is left started for the caller to shut down);
+        // the ".stats" file is read when it exists.
         bool Load(const char16_t* name, GameSaveType::Enum type, Galaxy& galaxy);
         void WriteGameState(Archive* archive, Galaxy& galaxy);
         // False when nothing or not all was read (another version, a failed read).

@@ -461,6 +461,28 @@ namespace Kvar
         }
     }
 
+    void GameSetup::RunFailedStart()
+    {
+        if (!m_IsStartFailurePending)
+        {
+            return;
+        }
+        m_IsStartFailurePending = false;
+        int screen = SinglePlayerSetup;
+        if (IsLanType(m_ConnectionType))
+        {
+            screen = MultiPlayerSetup;
+        }
+        else if (const OrvixClient* lobby = Lobby();
+                 IsOrvixType(m_ConnectionType) ||
+                 (lobby != nullptr && lobby->GetLoginStatus() == OrvixClientLoginStatus::LoggedIn))
+        {
+            screen = OrvixLobby;
+        }
+        ReturnToFrontEnd(screen);
+        ShowMessage(u"IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR", u"IDS_GAMESERVERGALAXYSETUPNOTVALID");
+    }
+
     void GameSetup::ReturnToFrontEnd(int screen)
     {
         SetScreenShown(m_Game.GetStatsScreen(), false);

@@ -119,6 +119,18 @@ namespace Kvar
         void RequestQuitGame() { m_IsQuitRequested = true; }
         bool IsQuitRequested() const { return m_IsQuitRequested; }
         void RunRequestedQuit();
+        // A start-game command whose game built no galaxy (a scenario, saved
+        // game or record that did not read, reported by its reader): the game
+        // is given up at the start of the next frame, before any tick, as the
+        // command may still be on its way through the network:
+        // RunFailedStart releases it (its server and client with it), goes
+        // back to the setup screen the game came from and says so in a
+        // message window. HasStartFailed answers for the last start-game
+        // command (OnGameStarting clears it).
+        void OnGameStarting() { m_HasStartFailed = false; }
+        void OnGameStartFailed() { m_IsStartFailurePending = m_HasStartFailed = true; }
+        void RunFailedStart();
+        bool HasStartFailed() const { return m_HasStartFailed; }
         void ReturnToFrontEnd(int screen);
         void BuildLocalPlayerStats(OrvixStatisticsBlock& out) const;
 
@@ -195,6 +207,8 @@ namespace Kvar
         GameSetupTransport m_MachineTransport;
         NetworkPlayerSetupTransport m_NetworkTransport;
         bool m_IsQuitRequested = false;
+        bool m_IsStartFailurePending = false;
+        bool m_HasStartFailed = false;
         bool m_IsLeaving = false;
         GameConnectionType m_ConnectionType = GameConnectionType::None;
         FixedString<256> m_Password;

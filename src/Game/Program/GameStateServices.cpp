@@ -68,6 +68,7 @@ namespace Kvar
         // entities are gone.
         g_Selection.DropUnresolved();
         g_UserInterface.GetHotKeyGroups().DropUnresolved();
+        // After a refused load this drops every pin, none of which found its entity.
         galaxy.GetHudNotices().MarkPinnedEntities();
         return isLoaded;
     }

@@ -611,9 +611,9 @@ namespace Kvar::Test
         EXPECT_FALSE(g_HUD.IsEntityPinned(other));
         ASSERT_EQ(1, window->GetPinnedEntities().Size());
         EXPECT_EQ(&scout, *window->GetPinnedEntities().begin());
-        const std::vector<std::u16string> reports = capture.TakeTexts();
-        ASSERT_FALSE(reports.empty());
-        EXPECT_EQ(u"pinnedEntity != NULL", reports.back());
+        // The pin of the entity gone is reported once, by the resolution of
+        // its ID; dropping it says nothing more.
+        EXPECT_EQ(std::vector<std::u16string>{u"pInfo != 0"}, capture.TakeTexts());
         // The loaded game saves the same pins again.
         EXPECT_EQ(WriteArchiveFile(g_HUD, u"hud", ArchiveForm::Text, false),
                   WriteArchiveFile(g_HUD, u"hud", ArchiveForm::Text, false));

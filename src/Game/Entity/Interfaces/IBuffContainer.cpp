@@ -172,11 +172,16 @@ namespace Kvar
         ReleaseAttachPoints();
         // The owner is being destroyed around this container and must not be
         // asked anything: every buff, merged or not, only lets go of it and
-        // is queued for release.
+        // is queued for release. A saved game refused while it was read
+        // leaves its entries unfilled (NULL): they name nothing to let go.
         for (const EntityList* list : {&m_Buffs, &m_AddedBuffs})
         {
             for (Entity* buff : *list)
             {
+                if (buff == nullptr || buff->GetIBuffPtr() == nullptr)
+                {
+                    continue;
+                }
                 IBuff& running = BuffOf(buff);
                 if (running.GetOwner() != m_pOwnerEntity)
                 {

@@ -22,6 +22,7 @@
 #include "Game/Entity/Support/FrigateRoleType.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
@@ -40,6 +41,10 @@ namespace Kvar
 
     IMission::~IMission()
     {
+        if (RefusedRead::IsDiscarding())
+        {
+            return;
+        }
         VerifyText(m_Priority <= 0.f, u"priority <= 0.f");
         VerifyText(m_PlayerOwnerIndex == -1, u"playerOwnerIndex == -1");
         VerifyText(m_pTarget == nullptr, u"target == NULL");

@@ -30,6 +30,7 @@
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/EntityIDField.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/OrderSystem.h"
@@ -262,7 +263,7 @@ namespace Kvar
 
     IOrder::~IOrder()
     {
-        VerifyText(m_orderSegmentList.Size() == 0, u"m_orderSegmentList.Size() == 0");
+        VerifyText(m_orderSegmentList.Size() == 0 || RefusedRead::IsDiscarding(), u"m_orderSegmentList.Size() == 0");
         m_orderSegmentList.Clear();
     }
 

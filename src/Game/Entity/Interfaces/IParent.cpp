@@ -301,9 +301,13 @@ namespace Kvar
         while (!m_Children.IsEmpty())
         {
             const int before = m_Children.Size();
-            RemoveChild(*m_Children.begin());
-            // A damaged load may list a child twice, or leave one unresolved:
-            // no index knows that element, so it leaves here and the loop ends.
+            // A damaged load may list a child twice, or leave one unresolved
+            // (NULL): no index knows that element, so it leaves here and the
+            // loop ends.
+            if (Entity* child = *m_Children.begin(); child != nullptr)
+            {
+                RemoveChild(child);
+            }
             if (m_Children.Size() == before)
             {
                 m_AreOwnerCountsKnown = false;

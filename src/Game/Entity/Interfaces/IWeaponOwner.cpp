@@ -23,6 +23,7 @@
 #include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
 #include "Game/Entity/Support/ArchivableEntityPtrFixedVector.h"
 #include "Game/Entity/Support/FiringArc.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Entity/Support/SharedMeshTable.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -100,7 +101,7 @@ namespace Kvar
 
     IWeaponOwner::~IWeaponOwner()
     {
-        VerifyText(m_Weapons.Size() == 0, u"m_Weapons.Size() == 0");
+        VerifyText(m_Weapons.Size() == 0 || RefusedRead::IsDiscarding(), u"m_Weapons.Size() == 0");
         ReleaseWeaponPoints();
     }
 

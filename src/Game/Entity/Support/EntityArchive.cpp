@@ -2,6 +2,8 @@
 
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Support/OrbitBodyConnectionIndex.h"
+#include "Game/Entity/Support/SavedReferences.h"
+
 
 namespace Kvar
 {
@@ -34,6 +36,7 @@ namespace Kvar
         m_pUIDMap->Free();
         delete m_pUIDMap;
         m_pUIDMap = nullptr;
+        SavedReferences::Clear();
     }
 
     void EntityArchive::RegisterEntity(Entity* entity, int entityID)
@@ -49,6 +52,11 @@ namespace Kvar
         if (Verify(m_pUIDMap != NULL))
         {
             m_pUIDMap->AddPendingPointer(ppEntity, entityID);
+            // The map records none for a NULL slot: the two stay in step.
+            if (ppEntity != nullptr)
+            {
+                SavedReferences::Record(entityID);
+            }
         }
     }
 
@@ -62,6 +70,7 @@ namespace Kvar
         if (m_pUIDMap != nullptr)
         {
             m_pUIDMap->RollBack(mark);
+            SavedReferences::Truncate(mark.pendingPointers);
         }
     }
 

@@ -47,6 +47,7 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -140,6 +141,10 @@ namespace Kvar
 
     PlanetModules::~PlanetModules()
     {
+        if (RefusedRead::IsDiscarding())
+        {
+            return;
+        }
         VerifyText(m_AllModules.Size() == 0, u"allModules.Size() == 0");
         VerifyText(m_ModulesOwnedByPlanet.Size() == 0, u"modulesOwnedByPlanet.Size() == 0");
     }

@@ -1,0 +1,400 @@
+// Damaged files of the content set given to the headless player, as a user's
+// disk or a crash while saving leaves them: a game that cannot be set up from
+// them does not start. The player says so ("not started", the message window
+// the screens show) and exits 4, the file's reader reports the file, the line
+// and what is wrong in one report, and nothing says more: no assertion, no
+// sanitizer finding, no galaxy ticking. A damaged value of the gameplay
+// constants keeps its default instead, and the game plays on its rules.
+//
+// The saved games are damaged copies of one real save, written by a short
+// game of the small random map played once per process.
+
+#include "HeadlessGameRun.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        namespace fs = std::filesystem;
+
+        const std::string CONTENT_SET = std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game";
+        const char* const SAVE_NAME = "Base";
+        constexpr int SAVE_TICK = 300;
+        // A set-up that fails ends at once; a sanitized start-up of the
+        // content set on a busy machine takes the rest.
+        constexpr double RUN_SECONDS = 240;
+
+        std::string ReadFile(const fs::path& path)
+        {
+            std::ifstream file(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+
+        void WriteFile(const fs::path& path, const std::string& bytes)
+        {
+            fs::create_directories(path.parent_path());
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
+            file.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+
+        // The text's lines, each with its line break.
+        std::vector<std::string> SplitLines(const std::string& text)
+        {
+            std::vector<std::string> lines;
+            size_t start = 0;
+            while (start < text.size())
+            {
+                const size_t end = text.find('\n', start);
+                const size_t next = end == std::string::npos ? text.size() : end + 1;
+                lines.push_back(text.substr(start, next - start));
+                start = next;
+            }
+            return lines;
+        }
+
+        std::string JoinLines(const std::vector<std::string>& lines)
+        {
+            std::string text;
+            for (const std::string& line : lines)
+            {
+                text += line;
+            }
+            return text;
+        }
+
+        // The key of a text line ("\t\tkey value\r\n" gives "key") and its value.
+        std::string KeyOf(const std::string& line)
+        {
+            const size_t first = line.find_first_not_of('\t');
+            if (first == std::string::npos)
+            {
+                return {};
+            }
+            const size_t end = line.find_first_of(" \r\n", first);
+            return line.substr(first, end == std::string::npos ? std::string::npos : end - first);
+        }
+
+        std::string ValueOf(const std::string& line)
+        {
+            const size_t space = line.find(' ', line.find_first_not_of('\t'));
+            if (space == std::string::npos)
+            {
+                return {};
+            }
+            const size_t end = line.find_first_of("\r\n", space);
+            return line.substr(space + 1, end == std::string::npos ? std::string::npos : end - space - 1);
+        }
+
+        bool IsWholeNumber(const std::string& value)
+        {
+            return !value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        }
+
+        // The first line at or after the fraction of the text whose key is
+        // the one given (any key when empty) and whose value is a whole
+        // number; -1 if none.
+        int FindNumberLine(const std::vector<std::string>& lines, double fraction, const std::string& key = {})
+        {
+            for (size_t i = size_t(double(lines.size()) * fraction); i < lines.size(); ++i)
+            {
+                if ((key.empty() || KeyOf(lines[i]) == key) && IsWholeNumber(ValueOf(lines[i])))
+                {
+                    return int(i);
+                }
+            }
+            return -1;
+        }
+
+        std::string ReplaceValue(const std::string& line, const std::string& value)
+        {
+            const size_t space = line.find(' ', line.find_first_not_of('\t'));
+            const size_t end = line.find_first_of("\r\n", space);
+            return line.substr(0, space + 1) + value + line.substr(end);
+        }
+
+        // The short game whose save every damaged copy starts from: played
+        // once per process.
+        struct BaseGame
+        {
+            HeadlessPlayerProcess player;
+            fs::path save;
+            std::string bytes;
+        };
+
+        const BaseGame& Base()
+        {
+            static BaseGame base;
+            static bool isPlayed = false;
+            if (isPlayed)
+            {
+                return base;
+            }
+            isPlayed = true;
+            base.player.SetTimeLimit(RUN_SECONDS);
+            const bool isStarted =
+                base.player.Start({"--host", "--name", "Idle", "--data", CONTENT_SET, "--scenario", "Random-Small",
+                                   "--players", "1", "--computers", "1", "--difficulty", "2", "--seed", "5",
+                                   "--ticks", std::to_string(SAVE_TICK + 100), "--report-every", "100", "--save-at",
+                                   std::to_string(SAVE_TICK), SAVE_NAME});
+            if (isStarted && base.player.Process().Wait(RUN_SECONDS + 30) && base.player.Process().GetExitCode() == 0)
+            {
+                const std::string path = base.player.FindUserFile(std::string(SAVE_NAME) + ".save");
+                if (!path.empty())
+                {
+                    base.save = fs::relative(path, base.player.GetUserRoot());
+                    base.bytes = ReadFile(path);
+                }
+            }
+            return base;
+        }
+
+        // One set-up that must not start: its own user root and data, the
+        // headless player's arguments, and the words its one report names.
+        struct FailedSetUp
+        {
+            const char* name;
+            // Prepares the player's user root and data folder (a copy of the
+            // content set when asked for); answers the arguments after the
+            // common ones.
+            std::function<std::vector<std::string>(HeadlessPlayerProcess& player, const fs::path& data)> prepare;
+            bool copiesContentSet;
+            // What the report on standard error holds besides its file.
+            std::string reportHolds;
+            // The file the report names.
+            std::string reportFile;
+            // The game's start refused it (a saved game), and the screens
+            // said so; a galaxy that does not read is refused before.
+            bool isStartRefused = true;
+        };
+
+        // The base save, damaged by the change given, as the save of the
+        // player's user root under the name "Damaged".
+        std::function<std::vector<std::string>(HeadlessPlayerProcess&, const fs::path&)>
+        DamagedSave(std::function<std::string(const std::string&)> damage)
+        {
+            return [damage](HeadlessPlayerProcess& player, const fs::path&) {
+                const BaseGame& base = Base();
+                const fs::path target =
+                    fs::path(player.GetUserRoot()) / base.save.parent_path() / "Damaged.save";
+                WriteFile(target, damage(base.bytes));
+                return std::vector<std::string>{"--load", "Damaged"};
+            };
+        }
+
+        std::string CutAt(const std::string& bytes, double fraction)
+        {
+            return bytes.substr(0, size_t(double(bytes.size()) * fraction));
+        }
+
+        // The line chosen by pick, changed by change (NULL: removed).
+        std::string ChangeLine(const std::string& bytes, const std::function<int(const std::vector<std::string>&)>& pick,
+                               const std::function<std::string(const std::string&)>& change)
+        {
+            std::vector<std::string> lines = SplitLines(bytes);
+            const int line = pick(lines);
+            if (line < 0)
+            {
+                ADD_FAILURE() << "the save has no line to damage";
+                return bytes;
+            }
+            if (change)
+            {
+                lines[size_t(line)] = change(lines[size_t(line)]);
+            }
+            else
+            {
+                lines.erase(lines.begin() + line);
+            }
+            return JoinLines(lines);
+        }
+
+        std::vector<FailedSetUp> FailedSetUps()
+        {
+            auto number = [](double fraction, std::string key = {}) {
+                return [fraction, key](const std::vector<std::string>& lines) { return FindNumberLine(lines, fraction, key); };
+            };
+            return {
+                {"a save cut at half its length", DamagedSave([](const std::string& b) { return CutAt(b, 0.5); }), false,
+                 "", "Damaged.save"},
+                {"a save cut at nine tenths", DamagedSave([](const std::string& b) { return CutAt(b, 0.9); }), false,
+                 "", "Damaged.save"},
+                {"a save cut short of its last hundredth",
+                 DamagedSave([](const std::string& b) { return CutAt(b, 0.99); }), false, "", "Damaged.save"},
+                {"a save with a line deleted",
+                 DamagedSave([number](const std::string& b) { return ChangeLine(b, number(0.4), nullptr); }), false, "",
+                 "Damaged.save"},
+                {"a save with its entity count raised",
+                 DamagedSave([number](const std::string& b) {
+                     return ChangeLine(b, number(0.0, "entityCount"), [](const std::string& line) {
+                         return ReplaceValue(line, std::to_string(std::stoi(ValueOf(line)) + 3));
+                     });
+                 }),
+                 false, "", "Damaged.save"},
+                {"a save with a number replaced by a word",
+                 DamagedSave([number](const std::string& b) {
+                     return ChangeLine(b, number(0.6), [](const std::string& line) { return ReplaceValue(line, "many"); });
+                 }),
+                 false, "", "Damaged.save"},
+                {"a save whose entity refers to one it does not hold",
+                 DamagedSave([number](const std::string& b) {
+                     return ChangeLine(b, number(0.0, "owner"),
+                                       [](const std::string& line) { return ReplaceValue(line, "999999"); });
+                 }),
+                 false, "does not hold", "Damaged.save"},
+                {"a scenario with a damaged line",
+                 [](HeadlessPlayerProcess&, const fs::path& data) {
+                     const fs::path scenario = data / "Galaxy" / "Random-Small.galaxy";
+                     WriteFile(scenario, ChangeLine(ReadFile(scenario),
+                                                    [](const std::vector<std::string>& lines) {
+                                                        return FindNumberLine(lines, 0.2);
+                                                    },
+                                                    [](const std::string& line) { return ReplaceValue(line, "abc"); }));
+                     return std::vector<std::string>{"--scenario", "Random-Small", "--computers", "1"};
+                 },
+                 true, "", "Random-Small.galaxy", false},
+                {"a data folder that does not exist",
+                 [](HeadlessPlayerProcess&, const fs::path&) {
+                     return std::vector<std::string>{"--scenario", "Random-Small", "--computers", "1"};
+                 },
+                 false, "does not exist", "Nowhere", false},
+            };
+        }
+    }
+
+    // Each damaged file is refused with its one report and the game does not
+    // start; the players run side by side.
+    TEST(HeadlessDamagedFiles, AGameThatCannotBeSetUpDoesNotStartAndSaysWhyOnce)
+    {
+        const BaseGame& base = Base();
+        ASSERT_FALSE(base.bytes.empty()) << base.player.Describe();
+        ASSERT_TRUE(base.player.HasSaid("started players 1 slot 0")) << base.player.Describe();
+
+        const std::vector<FailedSetUp> setUps = FailedSetUps();
+        std::vector<std::unique_ptr<HeadlessPlayerProcess>> players;
+        std::vector<std::unique_ptr<TempFolder>> folders;
+        std::vector<HeadlessPlayerProcess*> running;
+        for (const FailedSetUp& setUp : setUps)
+        {
+            auto& player = players.emplace_back(std::make_unique<HeadlessPlayerProcess>());
+            auto& folder = folders.emplace_back(std::make_unique<TempFolder>());
+            fs::path data = CONTENT_SET;
+            if (setUp.copiesContentSet)
+            {
+                data = folder->Native("data");
+                fs::copy(CONTENT_SET, data, fs::copy_options::recursive);
+            }
+            if (setUp.reportFile == "Nowhere")
+            {
+                data = folder->Native("Nowhere");
+            }
+            std::vector<std::string> arguments = {"--host", "--players", "1", "--name", "Idle", "--data",
+                                                  data.string(), "--ticks", "200"};
+            const std::vector<std::string> more = setUp.prepare(*player, data);
+            arguments.insert(arguments.end(), more.begin(), more.end());
+            player->SetTimeLimit(RUN_SECONDS);
+            ASSERT_TRUE(player->Start(arguments)) << setUp.name;
+            running.push_back(player.get());
+        }
+        // Each ends with a failure: a player that ends ends the watch, and
+        // the others are watched on.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(RUN_SECONDS + 30);
+        while (!running.empty() && std::chrono::steady_clock::now() < end)
+        {
+            WatchPlayers(running, [&running] { return HaveAllEnded(running); },
+                         std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count());
+            std::erase_if(running, [](const HeadlessPlayerProcess* player) { return player->Process().HasEnded(); });
+        }
+        ASSERT_TRUE(running.empty()) << "a player did not end in time";
+
+        for (size_t i = 0; i < setUps.size(); ++i)
+        {
+            const FailedSetUp& setUp = setUps[i];
+            const HeadlessPlayerProcess& player = *players[i];
+            SCOPED_TRACE(setUp.name);
+            const std::string& errors = player.Process().GetErrors();
+            EXPECT_EQ(4, player.Process().GetExitCode()) << player.Describe();
+            EXPECT_TRUE(player.HasSaid("not started")) << player.Describe();
+            EXPECT_FALSE(HasLine(player.GetOutput(), "started players")) << player.Describe();
+            EXPECT_FALSE(HasLine(player.GetOutput(), "tick ")) << player.Describe();
+            // Standard error: the report naming the file, and nothing that
+            // says more than it (assertions, sanitizers, a second report).
+            EXPECT_NE(std::string::npos, errors.find(setUp.reportFile)) << player.Describe();
+            EXPECT_NE(std::string::npos, errors.find(setUp.reportHolds)) << player.Describe();
+            EXPECT_EQ(std::string::npos, errors.find("assert!")) << player.Describe();
+            EXPECT_EQ(std::string::npos, errors.find("Sanitizer")) << player.Describe();
+            EXPECT_EQ(std::string::npos, errors.find("runtime error")) << player.Describe();
+            if (setUp.isStartRefused)
+            {
+                EXPECT_TRUE(player.HasSaid("message The galaxy could not be set up.")) << player.Describe();
+            }
+            if (setUp.reportFile != "Nowhere")
+            {
+                EXPECT_NE(std::string::npos, errors.find("Line Number:")) << player.Describe();
+                // One report: the file is named once.
+                const size_t first = errors.find("File: ");
+                EXPECT_EQ(std::string::npos, errors.find("File: ", first + 1)) << player.Describe();
+            }
+        }
+    }
+
+    // One damaged value of the gameplay constants is reported and keeps its
+    // default: the rest of the file is the game's rules, and the players
+    // play on them, every one still at home at the end.
+    TEST(HeadlessDamagedFiles, ADamagedConstantKeepsItsDefaultAndTheGamePlaysOn)
+    {
+        TempFolder folder;
+        const fs::path data = folder.Native("data");
+        fs::copy(CONTENT_SET, data, fs::copy_options::recursive);
+        const fs::path constants = data / "GameInfo" / "Gameplay.constants";
+        WriteFile(constants, ChangeLine(ReadFile(constants),
+                                        [](const std::vector<std::string>& lines) {
+                                            for (size_t i = 0; i < lines.size(); ++i)
+                                            {
+                                                if (KeyOf(lines[i]) == "zoomDistanceLevel0")
+                                                {
+                                                    return int(i);
+                                                }
+                                            }
+                                            return -1;
+                                        },
+                                        [](const std::string& line) { return ReplaceValue(line, "abc"); }));
+        HeadlessPlayerProcess player;
+        player.SetTimeLimit(RUN_SECONDS);
+        ASSERT_TRUE(player.Start({"--host", "--players", "1", "--name", "Idle", "--data", data.string(), "--scenario",
+                                  "Random-Small", "--computers", "1", "--difficulty", "2", "--seed", "5", "--ticks",
+                                  "600"}));
+        ASSERT_TRUE(player.Process().Wait(RUN_SECONDS + 30));
+        ASSERT_EQ(0, player.Process().GetExitCode()) << player.Describe();
+        const std::string& errors = player.Process().GetErrors();
+        EXPECT_NE(std::string::npos, errors.find("Gameplay.constants")) << player.Describe();
+        EXPECT_NE(std::string::npos, errors.find("zoomDistanceLevel0")) << player.Describe();
+        EXPECT_EQ(std::string::npos, errors.find("assert!")) << player.Describe();
+        EXPECT_TRUE(player.HasSaid("finished 600")) << player.Describe();
+        // The closing "stats" lines: every player still owns its home.
+        int players = 0;
+        for (const std::string& line : LinesAfter(player.GetOutput(), "stats 600 "))
+        {
+            ++players;
+            int slot = -1;
+            int colonised = 0;
+            int owned = 0;
+            ASSERT_EQ(3, std::sscanf(line.c_str(), "%d colonised %d owned %d", &slot, &colonised, &owned)) << line;
+            EXPECT_GE(owned, 1) << line;
+        }
+        EXPECT_EQ(2, players) << player.Describe();
+    }
+}
