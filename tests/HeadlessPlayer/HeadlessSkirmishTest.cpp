@@ -270,6 +270,10 @@ namespace Kvar::Test
                   CountAgreeingTicks({uninterrupted, Checksums(runs.repeat.GetOutput())}))
             << "the repeat with the same seed" << runs.repeat.Describe();
 
+        // The set is whole: neither run missed a file, mesh point or string.
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(whole.Process().GetErrors()));
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(runs.repeat.Process().GetErrors()));
+
         const SkirmishStats stats = ReadStats(whole.GetOutput());
         ASSERT_EQ(size_t(SKIRMISH_HUMANS + SKIRMISH_COMPUTERS), stats.atEnd.size()) << whole.Describe();
         for (const auto& [slot, end] : stats.atEnd)
@@ -331,6 +335,8 @@ namespace Kvar::Test
             EXPECT_GE(int(continued.size()), (REPEAT_TICKS - load.tick) / SKIRMISH_REPORT_EVERY - 2)
                 << player.Describe();
             EXPECT_EQ(int(continued.size()), CountAgreeingTicks({continued, uninterrupted}));
+            // Read into the state it was saved in, and said nothing else.
+            EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(player.Process().GetErrors()));
         }
     }
 }
