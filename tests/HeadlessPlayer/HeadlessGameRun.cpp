@@ -141,11 +141,12 @@ namespace Kvar::Test
         // and end, and the chat. Each is the start of a line.
         static const char* const PROGRESS[] = {
             "Found Language in Environment", "Settings Saved: ", "Setup:GameServer", "GameServer", "GameClient",
-            "SocketSystem ", "bind sucess", "Server DisconnectAcceptedSocket", "Disconnecting ", "cancelled migration",
+            "bind sucess", "Server DisconnectAcceptedSocket", "Disconnecting ", "cancelled migration",
             "Packet not sent", "OrvixClient-", "Received JoinGameResponse", "OnChangePlayerSetupSlotCommand",
             "Starting Game...", "Stopping Game...", "Game: ", "SetActivePlayerIndex:", "TimeSystem: ",
             "Creating player mappings", "setup player ", "pass 1: ", "pass 2: ", "Chat> ", "StartGame took",
-            "- Loading ", "- Creating Mesh RenderInfo", "headless player: shut down"};
+            "- Loading ", "- Creating Mesh RenderInfo", "GameRecordSystem: ", "Socket ", "headless order ",
+            "headless player: shut down"};
         // A user file not there yet at the first run is made afresh.
         static const std::string MADE_AFRESH = " not found... New Version being created.";
         std::vector<std::string> unexpected;
