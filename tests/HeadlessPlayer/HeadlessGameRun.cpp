@@ -141,7 +141,7 @@ namespace Kvar::Test
         // and end, and the chat. Each is the start of a line.
         static const char* const PROGRESS[] = {
             "Found Language in Environment", "Settings Saved: ", "Setup:GameServer", "GameServer", "GameClient",
-            "bind sucess", "Server DisconnectAcceptedSocket", "Disconnecting ", "cancelled migration",
+            "SocketSystem ", "bind sucess", "Server DisconnectAcceptedSocket", "Disconnecting ", "cancelled migration",
             "Packet not sent", "OrvixClient-", "Received JoinGameResponse", "OnChangePlayerSetupSlotCommand",
             "Starting Game...", "Stopping Game...", "Game: ", "SetActivePlayerIndex:", "TimeSystem: ",
             "Creating player mappings", "setup player ", "pass 1: ", "pass 2: ", "Chat> ", "StartGame took",
