@@ -5,6 +5,8 @@ import sys, os
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
+from meshpoints import weapon_point_banks, weapon_points, is_asteroid
+import views
 
 entities = []   # entity file base names for the manifest
 strings = {}    # string ID -> text
@@ -21,10 +23,12 @@ RACES = [('Kestari', 'RaceKestari', 'Kestari Compact'), ('Volen', 'RaceVolen', '
 MILITIA_RACE = 'RaceMarauder'
 meshes = {}  # mesh name -> radius
 
+# weapons: the unit's weapon texts (or a count of front-only weapons): the mesh
+# gets a "Weapon-N" point facing every bank weapon N deals damage in.
 # bomb: whether the mesh has the point bombs leave from (only a ship that can
 # bomb may have one).
 def M(name, radius, weapons=0, bomb=True):
-    meshes[name] = (radius, weapons, bomb)
+    meshes[name] = (radius, weapon_point_banks(weapons), bomb)
     return name
 
 # ---------------------------------------------------------------- constants of the world
@@ -328,7 +332,10 @@ def planet(name, title, colonizable, research, pop, health, regen, civ, tac, met
         ('possibleRandomPlanetBonusesCount', 'possibleRandomPlanetBonusesCount %d' % len(rnd) + ''.join('\nbonus "%s"' % b for b in rnd)),
         ('moveAreaRadius', 'moveAreaRadius %s' % f(well)), ('hyperspaceExitRadius', 'hyperspaceExitRadius %s' % f(well * 0.5)),
         ('maxStarBaseCountPerPlayer', 'maxStarBaseCountPerPlayer 1'), ('maxSpaceMineCountPerPlayer', 'maxSpaceMineCountPerPlayer 10'),
-        ('ability:0', 'ability:0 "%s"' % ability),
+        # A planet's ability shows in the action grid's slot of its index in
+        # the top row, where the first three hold the planet's upgrade and
+        # module pages: the fourth is the first the planet leaves free.
+        ('ability:3', 'ability:3 "%s"' % ability),
     ]))
 
 planet('PlanetTerran', 'Terran', True, 'Terran', 40.0, 800.0, 2.0, 2.0, 2.0, 2, 1, 900.0,
@@ -396,7 +403,7 @@ def frigate(race, key, title, roles, stat, cost, slots, build, hull, shield, arm
           ('numRandomDebrisLarge', 'numRandomDebrisLarge 1'), ('numRandomDebrisSmall', 'numRandomDebrisSmall 3'),
           ('armorType', 'armorType "%s"' % armorType),
           ('canOnlyTargetStructures', 'canOnlyTargetStructures %s' % ('TRUE' if structures else 'FALSE')),
-          ('MeshNameInfoCount', mesh_infos(M('Frigate_%s_%s' % (race, key), radius, len(ws), bool(bomb)))),
+          ('MeshNameInfoCount', mesh_infos(M('Frigate_%s_%s' % (race, key), radius, list(ws), bool(bomb)))),
           ('MaxAntiMatter', 'MaxAntiMatter %s' % f(120.0 if abilities else 0.0)),
           ('AntiMatterRestoreRate', 'AntiMatterRestoreRate %s' % f(1.5 if abilities else 0.0)),
           ('cargoType', 'cargoType "%s"' % cargo), ('maxCargoCapacity', 'maxCargoCapacity %s' % f(cargoCap)),
@@ -436,7 +443,7 @@ def cs(race, key, title, cost, hull, shield, ws, abilities, speed, squads=(), bo
           ('Prerequisites', prereq('Prerequisites', [])),
           ('roleType', 'roleType "COLONY"'), ('statCountType', 'statCountType "CapitalShip%s"' % ('Carrier' if squads else 'Battleship')),
           ('numRandomDebrisLarge', 'numRandomDebrisLarge 3'), ('numRandomDebrisSmall', 'numRandomDebrisSmall 8'),
-          ('armorType', 'armorType "CapitalShip"'), ('MeshNameInfoCount', mesh_infos(M('CapitalShip_%s_%s' % (race, key), radius, len(ws), bool(bomb)))),
+          ('armorType', 'armorType "CapitalShip"'), ('MeshNameInfoCount', mesh_infos(M('CapitalShip_%s_%s' % (race, key), radius, list(ws), bool(bomb)))),
           ('ExplosionName', 'ExplosionName "ExplosionLarge"'), xp('CommandPoints', 2.0 if squads else 0.0, 0.5 if squads else 0.0), xp('weaponCooldownDecreasePerc', 0.0, 0.02),
           xp('weaponDamageIncreasePerc', 0.0, 0.03), ('formationRank', 'formationRank 2'),
           ('minShadow', 'minShadow 0.200000'), ('maxShadow', 'maxShadow 1.000000')]
@@ -459,7 +466,7 @@ def fighter(name, title, hull, w, stat, speed):
           ('usesFighterAttack', 'usesFighterAttack TRUE'), ('armorType', 'armorType "VeryLight"'),
           ('nameStringID', 'nameStringID "%s"' % nid), ('statCountType', 'statCountType "%s"' % stat),
           ('formationOffsetDistance', 'formationOffsetDistance 60.000000'),
-          ('meshName', 'meshName "%s"' % M(name.replace('Fighter', 'Fighter_'), 12.0, 1)),
+          ('meshName', 'meshName "%s"' % M(name.replace('Fighter', 'Fighter_'), 12.0, [w])),
           ('ExplosionName', 'ExplosionName "ExplosionTiny"'),
           ('maxHullPoints', 'maxHullPoints %s' % f(hull)), ('hullPointRestoreRate', 'hullPointRestoreRate 0.500000'),
           ('armorPoints', 'armorPoints 0.000000'), ('maxMitigation', 'maxMitigation 0.100000'),
@@ -593,7 +600,7 @@ def module(race, key, title, etype, role, stat, slot, slots, cost, hull, build, 
           ('placementRadius', 'placementRadius 250.000000'), ('nearPlacementDistOffset', 'nearPlacementDistOffset 300.000000'),
           ('farPlacementDistOffset', 'farPlacementDistOffset 600.000000'), ('spawnCount', 'spawnCount 1'),
           ('rotateFacingType', 'rotateFacingType "TowardsOrbitBody"'),
-          ('MeshNameInfoCount', mesh_infos(M('Module_%s_%s' % (race, key), radius, len(ws)))),
+          ('MeshNameInfoCount', mesh_infos(M('Module_%s_%s' % (race, key), radius, list(ws)))),
           ('ExplosionName', 'ExplosionName "ExplosionStructure"'),
           ('baseBuildTime', 'baseBuildTime %s' % f(build)), ('minShadow', 'minShadow 0.150000'), ('maxShadow', 'maxShadow 0.650000')]
     ov += list(extra)
@@ -681,18 +688,18 @@ for key, title, props in [('Armor', 'Armour', [('MaxHullPoints', 1500.0), ('Base
         text += '\tupgradeBoolPropertyCount 0\n'
     E(name, text)
 
+STAR_BASE_WEAPONS = [weapon('Beam', 'ANTIHEAVY', 'BEAM', 40.0, 5000.0, 3.0, 0.0, side=40.0, dtype='ENERGY'),
+                     weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 8.0, 3000.0, 1.0, 3000.0, fighter=True)]
 E('StarBaseBastion', ent('StarBase.defaults.entity', [
     ('defaultAutoAttackRange', 'defaultAutoAttackRange "GravityWell"'), ('defaultAutoAttackOn', 'defaultAutoAttackOn TRUE'),
-    ('armorType', 'armorType "Heavy"')] + weapons_block(
-        [weapon('Beam', 'ANTIHEAVY', 'BEAM', 40.0, 5000.0, 3.0, 0.0, side=40.0, dtype='ENERGY'),
-         weapon('Projectile', 'ANTIVERYLIGHT', 'PULSEGUN', 8.0, 3000.0, 1.0, 3000.0, fighter=True)], (2, 2, 2, 2)) + [
+    ('armorType', 'armorType "Heavy"')] + weapons_block(STAR_BASE_WEAPONS, (2, 2, 2, 2)) + [
     ('squadTypeEntityDef:0', 'squadTypeEntityDef:0 "SquadInterceptors"'), ('squadAntiMatterCost:0', 'squadAntiMatterCost:0 0.000000'),
     ('experiencePointsForDestroying', 'experiencePointsForDestroying 80.000000'),
     ('nameStringID', 'nameStringID "%s"' % S('IDS_STARBASEBASTION_NAME', 'Bastion')), ('statCountType', 'statCountType "StarBase"'),
     ('creationSourceAbility', 'creationSourceAbility "AbilityDeployStarBase"'),
     ('maxUpgradeLevelCount', 'maxUpgradeLevelCount 6'),
     ('UpgradeTypeCount', 'UpgradeTypeCount %d' % len(upgrades) + ''.join('\nUpgradeType "%s"' % u for u in upgrades)),
-    ('MeshNameInfoCount', mesh_infos(M('StarBase_Bastion', 400.0, 2))), ('ExplosionName', 'ExplosionName "ExplosionLarge"'),
+    ('MeshNameInfoCount', mesh_infos(M('StarBase_Bastion', 400.0, STAR_BASE_WEAPONS))), ('ExplosionName', 'ExplosionName "ExplosionLarge"'),
     ('formationRank', 'formationRank 0'),
     ('baseBuildTime', 'baseBuildTime 60.000000'), ('angularSpeed', 'angularSpeed 3.000000'),
     ('rotateFacingType', 'rotateFacingType "None"'), ('rotateConstantly', 'rotateConstantly TRUE'), ('mass', 'mass 2000.000000')]))
@@ -1117,23 +1124,24 @@ def research_and_user_input_card_strings():
 research_and_user_input_card_strings()
 
 # ---------------------------------------------------------------- meshes
-POINTS = ['Weapon-0', 'Weapon-1', 'Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2',
-          'ShipBuild']
+POINTS = ['Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2', 'ShipBuild']
 def mesh(name, r, weapons, bomb=True):
-    pts = {'Weapon-0': (0, 0.2, 1), 'Weapon-1': (0, 0.2, 0.6), 'Exhaust': (0, 0, -1), 'Bomb': (0, -0.3, 0.8), 'Hangar': (0, -0.3, 0),
+    pts = {'Exhaust': (0, 0, -1), 'Bomb': (0, -0.3, 0.8), 'Hangar': (0, -0.3, 0),
            'Above': (0, 1, 0), 'Aura': (0, 0, 0), 'Center': (0, 0, 0), 'Ability-0': (0, 0.5, 0.5), 'Ability-1': (0.5, 0.3, 0),
-           'Ability-2': (-0.5, 0.3, 0), 'ShipBuild': (0, 0, 1.2)}
+           'Ability-2': (-0.5, 0.3, 0), 'ShipBuild': (0, 0, 1.2), 'Extractor': (0, 1, 0)}
     h = r * 0.5
     t = ('TXT\nMeshData\n\thasValidTangents TRUE\n\tBoundingRadius %s\n\tMaxBoundingExtents [ %s %s %s ]\n\tMinBoundingExtents [ %s %s %s ]\n'
          '\tNumMaterials 1\n\tMaterial\n\t\tDiffuseTextureFileName ""\n\t\tSelfIlluminationTextureFileName ""\n\t\tNormalTextureFileName ""\n'
          '\t\tDisplacementTextureFileName ""\n\t\tTeamColorTextureFileName ""\n\t\tDiffuse ffffffff\n\t\tAmbient ff404040\n'
          '\t\tSpecular ff808080\n\t\tEmissive 0\n\t\tGlossiness 0.250000\n' % (f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r)))
-    points = [p for p in POINTS if (not p.startswith('Weapon-') or int(p[7:]) < weapons) and (bomb or p != 'Bomb')]
+    identity = ((1, 0, 0), (0, 1, 0), (0, 0, 1))
+    points = weapon_points(weapons, h, r)
+    names = [p for p in POINTS if bomb or p != 'Bomb'] + (['Extractor'] if is_asteroid(name) else [])
+    points += [(p, (pts[p][0] * h, pts[p][1] * h, pts[p][2] * r), identity) for p in names]
     t += '\tNumPoints %d\n' % len(points)
-    for p in points:
-        x, y, z = pts[p]
-        t += ('\tPoint\n\t\tDataString "%s"\n\t\tPosition [ %s %s %s ]\n\t\tOrientation\n\t\t\t [ 1.000000 0.000000 0.000000 ]\n'
-              '\t\t\t [ 0.000000 1.000000 0.000000 ]\n\t\t\t [ 0.000000 0.000000 1.000000 ]\n' % (p, f(x * h), f(y * h), f(z * r)))
+    for p, (x, y, z), rows in points:
+        t += ('\tPoint\n\t\tDataString "%s"\n\t\tPosition [ %s %s %s ]\n\t\tOrientation\n' % (p, f(x), f(y), f(z)) +
+              ''.join('\t\t\t [ %s %s %s ]\n' % tuple(f(c) for c in row) for row in rows))
     verts = [(-h, 0, -r), (h, 0, -r), (0, 0, r), (0, h, 0)]
     t += '\tNumVertices 4\n'
     for v in verts:
@@ -1148,9 +1156,9 @@ def mesh(name, r, weapons, bomb=True):
 # the sky: a star field shared by every sky and three backdrops (plain meshes, no points drawn)
 SKY_BACKDROPS = ['SkyboxBackdrop1', 'SkyboxBackdrop2', 'SkyboxBackdrop3']
 for name in ['SkyboxStars'] + SKY_BACKDROPS:
-    meshes[name] = (50000.0, 0, True)
+    meshes[name] = (50000.0, [], True)
 # The sky the first tutorial turns to (not among the skies a map draws from).
-meshes['SkyboxBackdrop5'] = (50000.0, 0, True)
+meshes['SkyboxBackdrop5'] = (50000.0, [], True)
 for name, (r, w, b) in meshes.items():
     mesh(name, r, w, b)
 
@@ -1259,8 +1267,9 @@ def layout(label, texture):
 write('Window/PlayerThemesDef.playerThemesDef', 'TXT\ndefaultPlayerThemeGroupName "Kestari"\nspecialPlayerThemeGroupName "Marauder"\nunownedThemeIndex 0\nunknownThemeIndex 1\n')
 write('Window/PlayerPicturesDef.playerPicturesDef', 'TXT\ndefaultPlayerPictureGroupName "Portraits"\n')
 for g in ['Kestari', 'Volen', 'Marauder']:
-    write('Window/%s.playerThemes' % g, 'TXT\nthemeCount 8\n' + ''.join(layout(t, '') for t in ['Icon', 'IconOverlay', 'Picture', 'PlanetIcon']))
-write('Window/Portraits.playerPictures', 'TXT\npictureCount 10\n' + ''.join(layout(t, '') for t in
+    write('Window/%s.playerThemes' % g, 'TXT\nthemeCount 8\n' + ''.join(layout(t, views.player_brush_texture(g, t))
+                                                                           for t in ['Icon', 'IconOverlay', 'Picture', 'PlanetIcon']))
+write('Window/Portraits.playerPictures', 'TXT\npictureCount 10\n' + ''.join(layout(t, views.player_brush_texture('Portraits', t, 10)) for t in
       ['LargeScreenPicture', 'SmallScreenPicture', 'BottomBarPicture', 'ButtonIcon', 'MediumScreenPicture']))
 write('playerThemes.manifest', 'TXT\nfileCount 3\nfileName "Kestari.playerThemes"\nfileName "Volen.playerThemes"\nfileName "Marauder.playerThemes"\n')
 write('playerPictures.manifest', 'TXT\nfileCount 1\nfileName "Portraits.playerPictures"\n')
@@ -3125,6 +3134,9 @@ def galaxy_randomizer():
           'titleTextId "%s"\n' % S('IDS_GALAXYRANDOMIZER_TYPE_TITLE', 'Choose a kind') +
           'typeList\n' + rect('area', 0, 0, 340, 250) + '\titemGap 2\n')
 galaxy_randomizer()
+
+# ---------------------------------------------------------------- the views' data (views.py)
+views.write_all(S, rect, dialog_button)
 
 # ---------------------------------------------------------------- the string table, last: every file above adds to it
 st = 'TXT\nNumStrings %d\n' % len(strings)

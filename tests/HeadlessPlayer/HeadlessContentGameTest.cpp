@@ -10,7 +10,6 @@
 
 #include "HeadlessGameRun.h"
 #include "Engine/Core/Settings.h"
-#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Support/EntityFixtures.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +40,8 @@ namespace Kvar::Test
         // planet, a combat laboratory placed by the planet, the first
         // research subject, a population upgrade; the colony ship then
         // settles the nearest free planet; the warship heads for the nearest
-        // enemy planet and is then sent at the nearest enemy's frigate yard
-        // (every home starts with one, and a frigate that cannot bomb may
-        // fire at a station where it may not at a planet). One line names a
+        // enemy planet (a game this short ends before it arrives: the attack
+        // on what it finds there is the lost host's game's). One line names a
         // ship nobody has: it is refused when due. A module the planet finds
         // no place for is ordered again until it has one.
         const char* const HUMAN_SCRIPT = "10 select home\n"
@@ -56,8 +54,7 @@ namespace Kvar::Test
                                          "1500 select *Colony\n"
                                          "1502 colonise free\n"
                                          "4500 select *Light\n"
-                                         "4502 move enemy\n"
-                                         "4504 attack *FrigateYard\n";
+                                         "4502 move enemy\n";
 
         // The humans of the lost host's game build their warship first and
         // send it at the nearest enemy planet once it can be built, then at
@@ -353,14 +350,14 @@ namespace Kvar::Test
             EXPECT_EQ(std::vector<std::string>{std::to_string(CONTENT_TICKS)}, LinesAfter(player->GetOutput(), "finished "));
             EXPECT_EQ(expected, Checksums(player->GetOutput()));
             humans.insert(SlotOf(*player));
+            // The set is whole: no file, mesh point or string missed, no
+            // assertion, saves read back as written.
+            EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(player->Process().GetErrors()));
             // The builds, the research and the upgrade were given
             // everywhere; the line that names a ship nobody has was refused
             // when due. The colony ship's and the warship's orders depend on
-            // the map around each home: no free or enemy planet or enemy
-            // yard the ship finds a way to. The attack is an order the
-            // warship can carry out, refused only while its player has not
-            // seen the yard: a game this short ends before the warship
-            // reaches another home (README: the longer form).
+            // the map around each home: no free or enemy planet the ship
+            // finds a way to.
             std::vector<std::string> refused;
             for (const std::string& line : LinesAfter(player->GetOutput(), "refused "))
             {
@@ -370,10 +367,7 @@ namespace Kvar::Test
             EXPECT_EQ("select: the player owns no *Dreadnought", refused.front());
             for (size_t i = 1; i < refused.size(); ++i)
             {
-                EXPECT_TRUE(refused[i] == "colonise: no target free" || refused[i] == "move: no target enemy" ||
-                            refused[i] == "attack: no target *FrigateYard" ||
-                            refused[i] == "attack: the selection cannot attack that (status " +
-                                              std::to_string(CanAttackTargetStatus::NotDetected) + ")")
+                EXPECT_TRUE(refused[i] == "colonise: no target free" || refused[i] == "move: no target enemy")
                     << refused[i];
             }
             std::vector<std::string> orders = Commands(player->GetOutput());
@@ -471,8 +465,7 @@ namespace Kvar::Test
         // A playback says it is one, not that it lost a network.
         EXPECT_EQ(1u, LinesAfter(watcher.GetOutput(), "playback ").size());
         EXPECT_TRUE(LinesAfter(watcher.GetOutput(), "alone ").empty());
-        EXPECT_EQ(std::string::npos, watcher.Process().GetErrors().find("savedCheckSum == currentCheckSum"))
-            << watcher.Describe();
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(watcher.Process().GetErrors()));
         std::map<int, unsigned> recorded = Checksums(played.game.host.GetOutput());
         recorded.erase(recorded.lower_bound(PLAYBACK_TICKS), recorded.end());
         EXPECT_EQ(recorded, Checksums(watcher.GetOutput()));

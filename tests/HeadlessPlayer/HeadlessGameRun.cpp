@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 namespace Kvar::Test
@@ -131,6 +132,39 @@ namespace Kvar::Test
             }
         }
         return lines;
+    }
+
+    std::vector<std::string> UnexpectedReports(const std::string& errors, const std::vector<std::string>& expected)
+    {
+        // What a run says of its own progress: the user files it makes, the
+        // network's connections, the setup's slots, the game's start, saves
+        // and end, and the chat. Each is the start of a line.
+        static const char* const PROGRESS[] = {
+            "Found Language in Environment", "Settings Saved: ", "Setup:GameServer", "GameServer", "GameClient",
+            "SocketSystem ", "bind sucess", "Server DisconnectAcceptedSocket", "Disconnecting ", "cancelled migration",
+            "Packet not sent", "OrvixClient-", "Received JoinGameResponse", "OnChangePlayerSetupSlotCommand",
+            "Starting Game...", "Stopping Game...", "Game: ", "SetActivePlayerIndex:", "TimeSystem: ",
+            "Creating player mappings", "setup player ", "pass 1: ", "pass 2: ", "Chat> ", "StartGame took",
+            "- Loading ", "- Creating Mesh RenderInfo", "GameRecordSystem: ", "Socket ", "headless order ",
+            "headless player: shut down"};
+        // A user file not there yet at the first run is made afresh.
+        static const std::string MADE_AFRESH = " not found... New Version being created.";
+        std::vector<std::string> unexpected;
+        std::istringstream text(errors);
+        std::string line;
+        while (std::getline(text, line))
+        {
+            const bool isProgress =
+                line.empty() || std::any_of(std::begin(PROGRESS), std::end(PROGRESS),
+                                            [&](const char* prefix) { return line.rfind(prefix, 0) == 0; }) ||
+                (line.size() > MADE_AFRESH.size() &&
+                 line.compare(line.size() - MADE_AFRESH.size(), MADE_AFRESH.size(), MADE_AFRESH) == 0);
+            if (!isProgress && std::find(expected.begin(), expected.end(), line) == expected.end())
+            {
+                unexpected.push_back(line);
+            }
+        }
+        return unexpected;
     }
 
     bool HasLine(const std::string& output, const std::string& prefix)

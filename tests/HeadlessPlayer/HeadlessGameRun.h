@@ -115,6 +115,13 @@ namespace Kvar::Test
     // Whether every one of them has ended.
     bool HaveAllEnded(const std::vector<HeadlessPlayerProcess*>& players);
 
+    // The lines of a player's standard error that are neither the run's
+    // progress (its network, setup, game state and timing lines) nor among
+    // the expected ones (each a whole line): the reports a run of the content
+    // set is not to make, such as a data file or mesh point it missed, an
+    // assertion, a state that loaded differently from the saved one.
+    std::vector<std::string> UnexpectedReports(const std::string& errors, const std::vector<std::string>& expected = {});
+
     // The ticks that every checksum list has, each with the same checksum on
     // all of them; a mismatch is a test failure naming its tick.
     int CountAgreeingTicks(const std::vector<std::map<int, unsigned>>& checksums);

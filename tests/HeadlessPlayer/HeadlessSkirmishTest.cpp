@@ -12,7 +12,7 @@
 // player takes a step every ten seconds and at Medium decides its purchases
 // only every 25 seconds; at Hard it decides them in every step, so the
 // computer players here play Hard: then each settles two worlds and builds
-// ten ships in that time, and fleets meet. The repeat and the loaded games
+// six ships or more in that time, and fleets meet. The repeat and the loaded games
 // play the first two hundred seconds, and the loaded games start once the
 // repeat has ended, while the uninterrupted game plays its last third: the
 // players mostly wait on their frame pace, so the runs side by side take
@@ -270,6 +270,10 @@ namespace Kvar::Test
                   CountAgreeingTicks({uninterrupted, Checksums(runs.repeat.GetOutput())}))
             << "the repeat with the same seed" << runs.repeat.Describe();
 
+        // The set is whole: neither run missed a file, mesh point or string.
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(whole.Process().GetErrors()));
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(runs.repeat.Process().GetErrors()));
+
         const SkirmishStats stats = ReadStats(whole.GetOutput());
         ASSERT_EQ(size_t(SKIRMISH_HUMANS + SKIRMISH_COMPUTERS), stats.atEnd.size()) << whole.Describe();
         for (const auto& [slot, end] : stats.atEnd)
@@ -305,7 +309,8 @@ namespace Kvar::Test
             }
             const PlayerDeeds& start = stats.atStart.at(slot);
             EXPECT_GE(end.colonised - start.colonised, 2);
-            EXPECT_GE(end.ships - start.ships, 10) << "ships built, beyond the " << start.ships << " it started with";
+            // One that a neighbour attacks early builds fewer than the others.
+            EXPECT_GE(end.ships - start.ships, 6) << "ships built, beyond the " << start.ships << " it started with";
             EXPECT_GE(end.research - start.research, 3);
         }
         EXPECT_GE(shipsDestroyed, 1) << "no ship was destroyed in a fight";
@@ -331,6 +336,8 @@ namespace Kvar::Test
             EXPECT_GE(int(continued.size()), (REPEAT_TICKS - load.tick) / SKIRMISH_REPORT_EVERY - 2)
                 << player.Describe();
             EXPECT_EQ(int(continued.size()), CountAgreeingTicks({continued, uninterrupted}));
+            // Read into the state it was saved in, and said nothing else.
+            EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(player.Process().GetErrors()));
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Program/GameLoadingSystem.h"
@@ -25,6 +26,8 @@ namespace Kvar::Test
         // As the program's core start-up does, from the set's table.
         ScopedEnvironmentVariable english("KVAR_LANGUAGE", "English");
         g_StringSystem.Load();
+        // and the set's sound data, as the program's engine start-up reads it.
+        g_SoundSystem.LoadSoundData();
         StopTheLoadScreen();
         quiet.TakeAll();
     }
@@ -33,6 +36,7 @@ namespace Kvar::Test
     {
         ReportCapture quiet;
         StopTheLoadScreen();
+        g_SoundSystem.ShutDown();
         g_StringSystem.Unload();
         g_Settings.SetDefaults(0);
         g_Settings.ShutDown();

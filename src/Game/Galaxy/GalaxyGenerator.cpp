@@ -101,6 +101,7 @@ namespace Kvar
         m_Galaxy.UpdateSpatialBounds();
         m_Galaxy.FlushCreatedEntities();
         m_Galaxy.ProcessReleases();
+        RefreshBoundingSpheres();
         // Every player's reference entities exist now.
         players->OnGalaxyBuilt();
         m_Stars.Clear();
@@ -913,6 +914,29 @@ namespace Kvar
                 if (IRender* render = entity->GetIRenderPtr(); render != nullptr && entity->GetISpatialPtr() != nullptr)
                 {
                     render->ResetBasisSamples();
+                }
+            }
+        }
+    }
+
+    void GalaxyGenerator::RefreshBoundingSpheres()
+    {
+        // A sphere is otherwise refreshed only by the collision passes, and a
+        // planet's sync checksum holds it: a galaxy read from a save starts
+        // with every sphere refreshed, so a new one must too, or a game saved
+        // before its first pass would not load into the state it was saved in.
+        for (int type = 0; type < EntityType::EnumSize; ++type)
+        {
+            const EntityList* entities = m_Galaxy.GetEntityListOfType(EntityType::Enum(type));
+            if (entities == nullptr)
+            {
+                continue;
+            }
+            for (Entity* entity : *entities)
+            {
+                if (ISpatial* spatial = entity->GetISpatialPtr())
+                {
+                    spatial->RefreshBoundingSphere();
                 }
             }
         }

@@ -94,6 +94,7 @@ namespace Kvar
         void CreateInterStarConnections();
         void OffsetVertically();
         void ResetRenderBases();
+        void RefreshBoundingSpheres();
         Entity* CreateStarEntity(const EntityDefName& name);
         Entity* CreatePlanetEntity(const EntityDefName& name, Entity& star);
         // A draw at most the probability.

@@ -417,6 +417,13 @@ namespace Kvar
             EXPECT_FLOAT_EQ(lefts[i] / 256.0f, frame.corners[3].x) << i;
             EXPECT_FLOAT_EQ((tops[i] + 32) / 128.0f, frame.corners[3].y) << i;
         }
+        // Released and loaded again, as an owner reloading its data does: the
+        // same frames, said without a word.
+        animation.ReleaseTexture();
+        EXPECT_EQ(0, animation.GetFrameCount());
+        animation.Load(u"Explosion.textureAnimation");
+        ASSERT_EQ(6, animation.GetFrameCount());
+        EXPECT_FLOAT_EQ(48 / 256.0f, animation.GetFrame(5).corners[0].x);
         animation.ReleaseTexture();
         capture.ExpectNone();
     }

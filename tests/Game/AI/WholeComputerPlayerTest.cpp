@@ -154,18 +154,13 @@ namespace Kvar::Test
             return deeds;
         }
 
-        // What the set's game says besides faults of a file: the program's
-        // progress lines, and the action grid's slot that the home planet's
-        // shield ability and its upgrade page's button both ask for (the
-        // later offer wins it and says so at each fill of the grid).
+        // What the set's game reports, without the program's progress lines.
         std::vector<std::u16string> OtherReports(ReportCapture& capture)
         {
             std::vector<std::u16string> kept;
             for (CapturedReport& report : capture.TakeAll())
             {
-                const bool isSlotTaken = report.text == u"Slot ActionPlanetOpenUpgradeManagement can't be setup "
-                                                        u"over ACTION_CAPITALSHIP_ABILITY_0.\n";
-                if (report.isError && !isSlotTaken)
+                if (report.isError)
                 {
                     kept.push_back(std::move(report.text));
                 }

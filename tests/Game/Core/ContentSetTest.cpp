@@ -69,44 +69,13 @@ namespace Kvar
 {
     namespace
     {
-        // What the game's start-up reads beyond the set: the views' fonts,
-        // sounds, window skins and textures, which a content set for the
-        // simulation does not carry.
-        bool IsViewFileMiss(const std::u16string& report)
-        {
-            static const char16_t* const VIEW_FILES[] = {
-                u"'SoundMusic.sounddata'", u"'SoundEffects.sounddata'", u"'SoundDialogue.sounddata'",
-                u"'BrushAnimation.brushanimations'", u"'PlayerThemesDef.playerThemesDef'", u"'playerThemes.manifest'",
-                u"'PlayerPicturesDef.playerPicturesDef'", u"'playerPictures.manifest'", u"'PipCloudBrush.brushlayout'",
-                u"'ExhaustTrailDef.exhaustTrailDef'", u"'colors.color'", u"'Common.window'", u"'LoadScreen.window'",
-                u"'Game.musicdata'", u"'turbulence.dds'", u"'MessageDialog.window'", u"'planetcars.texanim'"};
-            // The set carries no sound data, so a sound the HUD plays (a chat
-            // line's notice) is not found.
-            if (report.rfind(u"Sound not found: ", 0) == 0)
-            {
-                return true;
-            }
-            if (report.rfind(u"Failed to find data file ", 0) != 0)
-            {
-                return false;
-            }
-            for (const char16_t* file : VIEW_FILES)
-            {
-                if (report.find(file) != std::u16string::npos)
-                {
-                    return true;
-                }
-            }
-            return false;
-        }
-
         std::vector<std::u16string> ReportsOfTheSet(Kvar::Test::ReportCapture& capture)
         {
             std::vector<std::u16string> kept;
             for (Kvar::Test::CapturedReport& report : capture.TakeAll())
             {
                 // The game's progress lines are no fault of a file.
-                if (report.isError && !IsViewFileMiss(report.text))
+                if (report.isError)
                 {
                     kept.push_back(std::move(report.text));
                 }
@@ -232,12 +201,9 @@ namespace Kvar
                       ResearchField::GetTitleStringID(player, ResearchField::Artifact));
             EXPECT_EQ(std::u16string(u"IDS_RESEARCHFIELD_FLEET"), ResearchField::GetTitleStringID(player, ResearchField::Fleet));
         }
-        // The home planet the game starts on carries its shield ability in
-        // the slot its upgrade page's button takes: the later offer wins the
-        // action grid's slot and says so, at each of the start's two fills.
-        const std::u16string slotTaken =
-            u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";
-        EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
+        // The action grid's fills at the start found every slot free: the
+        // home planet's shield ability sits beside its upgrade and module pages.
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
 
         // The background layers: every planet whose type names a template
         // has its field and cloud, each the same as a second build gives.
@@ -348,14 +314,9 @@ namespace Kvar
             EXPECT_EQ(layers.firstX, found->second.firstX) << id;
             EXPECT_EQ(layers.particles, found->second.particles) << id;
         }
-        // The read itself says its galaxy checksum differs from the saved
-        // one whether or not the layers are built again: that is the saved
-        // form's own matter, not the layers'; nothing else may be said.
-        std::vector<std::u16string> afterLoad = ReportsOfTheSet(capture);
-        std::erase(afterLoad, std::u16string(u"Error - the state of the game loaded in isn't the same as the state of "
-                                             u"the game saved out.\n"));
-        // The loaded game's start fills the action grid as the new game's did.
-        EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), afterLoad);
+        // The game saved before its first tick loads into the state it was
+        // saved in: the read says nothing, its galaxy checksum the saved one.
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
 
         // The game goes as the program ends it: every entity let go (the pip
         // clouds with their planets), then the meshes.
@@ -474,11 +435,7 @@ namespace Kvar
             EXPECT_EQ(before + 1, modules.GetAllModules().Size());
         }
 
-        // Only the action grid's taken slot, said at each fill of the grid.
-        std::vector<std::u16string> reports = ReportsOfTheSet(capture);
-        std::erase(reports,
-                   std::u16string(u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n"));
-        EXPECT_EQ(std::vector<std::u16string>(), reports);
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
         ShutDownTheProgram(capture);
     }
 
@@ -586,10 +543,7 @@ namespace Kvar
             EXPECT_NE(nullptr, g_Game.entitySystem.GetDef(EntityDefName(ship.c_str()))) << shown;
             EXPECT_TRUE(isListed(EntityDefName(ship.c_str()))) << shown;
         }
-        // As every start of a game of the set, the action grid's one taken slot.
-        const std::u16string slotTaken =
-            u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";
-        EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
+        EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
         ShutDownTheProgram(capture);
     }
 
@@ -600,8 +554,6 @@ namespace Kvar
     // modules they explain.
     TEST_F(ContentSetTest, EveryTutorialFindsWhatItsStepsNameInTheSet)
     {
-        const std::u16string slotTaken =
-            u"Slot ActionPlanetOpenUpgradeManagement can't be setup over ACTION_CAPITALSHIP_ABILITY_0.\n";
         std::set<int> typesStarted;
         for (int button = 0; button < SinglePlayerTutorialContentWindow::BUTTON_COUNT; ++button)
         {
@@ -699,7 +651,7 @@ namespace Kvar
                 hasSiegeResearch = hasSiegeResearch || (subject->GetDef() != nullptr && subject->GetDef()->name == siege);
             }
             EXPECT_TRUE(hasSiegeResearch);
-            EXPECT_EQ(std::vector<std::u16string>({slotTaken, slotTaken}), ReportsOfTheSet(capture));
+            EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
             ShutDownTheProgram(capture);
         }
         EXPECT_EQ(4u, typesStarted.size());

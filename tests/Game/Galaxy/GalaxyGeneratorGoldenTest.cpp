@@ -231,8 +231,10 @@ namespace Kvar::Test
         // The galaxy's full checksum: its systems' terms and the registered
         // entities' checksums, every player's knowledge of the orbit bodies
         // among them, and each player's diplomacy (its relationship records
-        // and its quest manager's eleven sent-quest times, -1 while none).
-        EXPECT_EQ(2317947981u, mini.World().GetCheckSum());
+        // and its quest manager's eleven sent-quest times, -1 while none);
+        // the planets' terms hold their bounding spheres, refreshed as the
+        // galaxy is made.
+        EXPECT_EQ(1770637719u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, mini.setup, dump);
         capture.ExpectNone();
     }
@@ -272,7 +274,7 @@ namespace Kvar::Test
             "lane Pale-Vale 0\n"
             "lane Vale-Aster 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(1542473570u, mini.World().GetCheckSum());
+        EXPECT_EQ(332018249u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, random, dump);
         for (const std::u16string& what : capture.TakeWhats())
         {

@@ -214,9 +214,8 @@ namespace Kvar
         menu->OnButtonPressed(&menu->quitButton, 1);
         EXPECT_TRUE(m_Program.IsCloseRequested());
         EXPECT_EQ(1, m_Window.closeRequestCount);
-        // The content set has no textures and its meshes no vertices: the
-        // logos' brushes are missed once each and the meshes drawn say they
-        // are empty. Nothing else is reported.
+        // The program's start-up reads no brush set, so the logos' brushes
+        // are missed once each. Nothing else is reported.
         for (const std::u16string& text : capture.TakeTexts())
         {
             EXPECT_TRUE(text.empty() || text == u"Failed to find brush: PELLIMORLOGO\n" ||

@@ -131,5 +131,8 @@ namespace Kvar
             g_TextureSystem.ReleaseTexture(m_texture);
             m_texture = nullptr;
         }
+        // The frames were measured on that texture: a load after the release
+        // (an owner reading its data again) measures them afresh.
+        m_frameTextureCoords.Clear();
     }
 }

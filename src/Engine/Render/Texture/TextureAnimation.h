@@ -11,7 +11,8 @@
 // is 0.
 //
 // The animation holds one texture use from Load until its owner hands it
-// back (ReleaseTexture), which must happen before the animation goes.
+// back (ReleaseTexture, which also drops the frames, so the animation may be
+// loaded again), which must happen before the animation goes.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
