@@ -166,7 +166,7 @@ namespace Kvar::EntitySystemManifestTests
             data.AddDef("A.entity", GadgetFile(1.0f));
             data.system.LoadAll();
             EXPECT_EQ(0, data.system.GetManifestCount());
-            capture.ExpectWhat({u"Failed to find data file 'entity.manifest'. (SubPath = .\\)\n"});
+            capture.ExpectWhat({u"Failed to find data file 'entity.manifest'. (SubPath = ./)\n"});
         }
     }
 
