@@ -4,6 +4,7 @@
 #include "Engine/Platform/TextConversion.h"
 
 #include "ArchiveTestFiles.h"
+#include "Support/ShownPath.h"
 #include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -197,7 +198,7 @@ namespace Kvar::ArchiveEnumFieldTests
         int after = 0;
         io.Enum(u"tree", tree);
         io.Int(u"after", after);
-        capture.Expect({u"Text FileArchive missing Label.\n\nFile: " + files.Path() +
+        capture.Expect({u"Text FileArchive missing Label.\n\nFile: " + Kvar::Test::ShownPath(files.Path()) +
                         u"\nLabel: tree\nLine Number:2\nLine Contents:after 5\n\n"});
         EXPECT_EQ(Tree::Invalid, tree);
         EXPECT_EQ(5, after);

@@ -134,7 +134,7 @@ namespace Kvar
             // The user's name for the file, not the temporary one.
             capture.Expect({u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair "
                             u"in a string; the write fails.\n\nFile: " +
-                            destination + u"\nLabel: text\n"});
+                            Kvar::Test::ShownPath(destination) + u"\nLabel: text\n"});
         }
         EXPECT_EQ(OLD_CONTENT, folder.ReadBytes("note.txt"));
         EXPECT_EQ(std::vector<std::string>{"note.txt"}, ListFolder(folder));
