@@ -1,6 +1,8 @@
 // Players who leave a directly hosted game, however they leave: killed
 // (SIGKILL: the system closes the connection), quitting in good order, lost
-// while the game is paused, or lost on the setup screen. The host drops the
+// while the game is paused, frozen for good with the connection open (the
+// host drops it once it held the game past the bound), or lost on the setup
+// screen. The host drops the
 // connection, hands a player of the running game to the computer for
 // everyone and grants ticks again without waiting for it; the others play on
 // to the end and agree on every checksum.
@@ -118,6 +120,7 @@ namespace Kvar::Test
             // Whether it is time to see the leaver off (it leaves by itself
             // when this is empty); then how.
             std::function<bool(const HeadlessPlayerProcess& host, const HeadlessPlayerProcess& leaver)> isDue;
+            int signal = SIGKILL;
         };
         const auto afterTick200 = [](const HeadlessPlayerProcess&, const HeadlessPlayerProcess& leaver) {
             return LastReportedTick(leaver.GetOutput()) >= 200;
@@ -133,6 +136,8 @@ namespace Kvar::Test
             // The pause outlasts a late start and a kill seen at once by
             // far: 1000 frames of at least 5 ms.
             {"killed while paused", "200 pause 1000\n", "", whilePaused},
+            // Frozen, its connection open: nothing tells the host it went.
+            {"frozen", "", "", afterTick200, SIGSTOP},
         };
         for (const Case& c : cases)
         {
@@ -158,13 +163,24 @@ namespace Kvar::Test
                     << host.Describe() << leaver.Describe();
                 ASSERT_FALSE(HasLine(host.GetOutput(), "resumed ")) << "the kill came after the pause\n"
                                                                      << host.Describe();
-                ASSERT_TRUE(leaver.Process().Signal(SIGKILL));
-                ASSERT_TRUE(leaver.Process().Wait(LEAVE_WAIT));
+                ASSERT_TRUE(leaver.Process().Signal(c.signal));
+                if (c.signal == SIGKILL)
+                {
+                    ASSERT_TRUE(leaver.Process().Wait(LEAVE_WAIT));
+                }
             }
             // A killed player ends the watch of all three: only the stayers are watched.
             const std::vector<HeadlessPlayerProcess*> stayers = {&host, &survivor};
-            EXPECT_TRUE(WatchPlayers(c.isDue ? stayers : all, [&] { return HaveAllEnded(all); }, LEAVE_WAIT))
+            EXPECT_TRUE(WatchPlayers(c.isDue ? stayers : all, [&] { return HaveAllEnded(c.signal == SIGSTOP ? stayers : all); },
+                                     LEAVE_WAIT))
                 << host.Describe() << survivor.Describe();
+            if (c.signal == SIGSTOP)
+            {
+                EXPECT_NE(std::string::npos, host.Process().GetErrors().find("reported no progress for"))
+                    << host.Describe();
+                ASSERT_TRUE(leaver.Process().Signal(SIGKILL));
+                ASSERT_TRUE(leaver.Process().Wait(LEAVE_WAIT));
+            }
             const int lostSlot = StartedSlot(leaver);
             ASSERT_NE(-1, lostSlot) << leaver.Describe();
             if (c.isDue)

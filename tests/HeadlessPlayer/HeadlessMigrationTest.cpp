@@ -245,6 +245,36 @@ namespace Kvar::Test
         TakeLogLinesExpectingNoFault(reports);
     }
 
+    // The other player never comes back (frozen for good when the host
+    // died, with nobody at a network page to drop it): the successor waits
+    // no longer than its bound, then hands it to the computer with the lost
+    // host's player and plays on to the end.
+    TEST(HeadlessMigration, ASurvivorThatNeverRejoinsIsDroppedAfterTheBound)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        const auto pump = [&] { net.System().Pump(); };
+        GameOfThree game;
+        HeadlessPlayerProcess& successor = game.successor;
+        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--ticks", "600"}, {"--stop-at", "100", "--ticks", "600"},
+                                           {"--stop-at", "100", "--ticks", "600"}));
+        ASSERT_NO_FATAL_FAILURE(game.StopClientsAt100(net));
+        ASSERT_TRUE(game.host.Process().Signal(SIGKILL));
+        ASSERT_TRUE(successor.Process().Signal(SIGCONT));
+        ASSERT_TRUE(WatchPlayers({&successor}, [&] { return HaveAllEnded({&successor}); }, WAIT, pump))
+            << successor.Describe();
+        EXPECT_EQ(0, successor.Process().GetExitCode()) << successor.Describe();
+        EXPECT_TRUE(Says(successor, "migration ended")) << successor.Describe();
+        const std::vector<std::string> finished = LinesAfter(successor.GetOutput(), "finished ");
+        ASSERT_EQ(1u, finished.size()) << successor.Describe();
+        EXPECT_GE(std::stoi(finished.front()), 600);
+        EXPECT_TRUE(successor.HasSaid("disconnect commands sent 2")) << successor.Describe();
+        EXPECT_TRUE(successor.HasSaid("computer players 0 2")) << successor.Describe();
+        EXPECT_NE(std::string::npos, successor.Process().GetErrors().find("migration gave up waiting"));
+        ASSERT_TRUE(game.other.Process().Signal(SIGKILL));
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
     // Migration switched off in every player's settings: losing the host,
     // each survivor at once hands the other humans to the computer on its
     // own machine, starts no migration and plays on alone to the end.

@@ -3,6 +3,7 @@
 // that expect them.
 
 #include "Engine/Platform/TextConversion.h"
+#include "Support/ShownPath.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ namespace Kvar::Test
     inline std::u16string TextReadFailure(const std::u16string& what, const std::u16string& path,
                                           const std::u16string& label, int lineNumber, const std::u16string& line)
     {
-        return what + u"\n\nFile: " + path + u"\nLabel: " + label + u"\nLine Number:" +
+        return what + u"\n\nFile: " + ShownPath(path) + u"\nLabel: " + label + u"\nLine Number:" +
                Platform::ToUtf16(std::to_string(lineNumber).c_str()) + u"\nLine Contents:" + line + u"\n";
     }
 
@@ -22,7 +23,7 @@ namespace Kvar::Test
     inline std::u16string BinaryReadFailure(const std::u16string& what, const std::u16string& path,
                                             const std::u16string& key, long long offset)
     {
-        return what + u"\n\nFile: " + path + u"\nKey: " + key + u"\nByte Offset: " +
+        return what + u"\n\nFile: " + ShownPath(path) + u"\nKey: " + key + u"\nByte Offset: " +
                Platform::ToUtf16(std::to_string(offset).c_str()) + u"\n";
     }
 
@@ -30,7 +31,7 @@ namespace Kvar::Test
     // that it is empty).
     inline std::u16string UnknownFormReport(const std::u16string& path, const std::u16string& shown)
     {
-        return u"Could not detect if Archive File is Binary or Text: " + path + u"\nIt starts with " + shown +
+        return u"Could not detect if Archive File is Binary or Text: " + ShownPath(path) + u"\nIt starts with " + shown +
                u"; expected the line \"TXT\" (text, after a byte-order mark) or the bytes 42 49 4E 0A (\"BIN\" and "
                u"a line break, binary).\n";
     }

@@ -11,6 +11,7 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Render/Color.h"
 
 #include <bit>
@@ -100,10 +101,24 @@ namespace Kvar
         return done;
     }
 
+    namespace
+    {
+        // The file as a report names it: in the operating system's form.
+        ReportText ShownName(const File* file)
+        {
+            ReportText shown;
+            if (file != nullptr)
+            {
+                Platform::ShowPath(file->GetName().Get(), shown);
+            }
+            return shown;
+        }
+    }
+
     void BinaryFileArchive::FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const
     {
         String::Format(out, u"%s\n\nFile: %s\nKey: %s\nByte Offset: %lld\n", text,
-                       m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"",
+                       ShownName(m_pFile).Get(), label != nullptr ? label : u"",
                        m_ValueOffset);
     }
 
@@ -153,7 +168,7 @@ namespace Kvar
         {
             ReportText text;
             String::Format(text, u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.",
-                           m_pFile != nullptr ? m_pFile->GetName().Get() : u"", asked, read);
+                           ShownName(m_pFile).Get(), asked, read);
             FailAt(label, text.Get(), offset);
         }
         SetReadFailed();

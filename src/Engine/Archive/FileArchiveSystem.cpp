@@ -25,6 +25,13 @@ namespace Kvar
 
         // Names what the file starts with and what it should, so that a
         // header that is almost right can be told from a file of another kind.
+        ReportText ShownPath(const char16_t* path)
+        {
+            ReportText shown;
+            Platform::ShowPath(path, shown);
+            return shown;
+        }
+
         void ReportUnknownForm(const char16_t* fileName, const FileArchiveSystem::FirstBytes& first)
         {
             FixedString<4 * FileArchiveSystem::FirstBytes::CAPACITY + 16> shown;
@@ -41,7 +48,7 @@ namespace Kvar
             ReportFormattedError(u"Could not detect if Archive File is Binary or Text: %s\n"
                                  u"It starts with %s; expected the line \"TXT\" (text, after a byte-order mark) "
                                  u"or the bytes 42 49 4E 0A (\"BIN\" and a line break, binary).\n",
-                                 fileName, shown.Get());
+                                 ShownPath(fileName).Get(), shown.Get());
         }
 
         // Four single-byte reads; a file that ends first is reported once, as

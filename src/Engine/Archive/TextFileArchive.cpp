@@ -13,6 +13,7 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Render/Color.h"
 
@@ -248,12 +249,26 @@ namespace Kvar
         return true;
     }
 
+    namespace
+    {
+        // The file as a report names it: in the operating system's form.
+        ReportText ShownName(const File* file)
+        {
+            ReportText shown;
+            if (file != nullptr)
+            {
+                Platform::ShowPath(file->GetName().Get(), shown);
+            }
+            return shown;
+        }
+    }
+
     void TextFileArchive::FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const
     {
         LineText line;
         ToLineText(line, m_pLine);
         String::Format(out, u"%s\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", text,
-                       m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"",
+                       ShownName(m_pFile).Get(), label != nullptr ? label : u"",
                        m_LineNumber, line.Get());
     }
 
@@ -323,7 +338,7 @@ namespace Kvar
                 ReportText report;
                 String::Format(report,
                                u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
-                               m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label.c_str(), m_LineNumber,
+                               ShownName(m_pFile).Get(), label.c_str(), m_LineNumber,
                                line.Get());
                 m_HeldValueReports.emplace_back(report.Get());
             }
@@ -1344,7 +1359,7 @@ namespace Kvar
             // The reader's lines hold no more; what was cut is lost.
             ReportError(u"Text FileArchive line too long: more than %d characters; the write fails.\n\n"
                         u"File: %s\nLabel: %s\n",
-                        TextLineBuilder::MAX_UNITS, m_pFile != nullptr ? m_pFile->GetName().Get() : u"",
+                        TextLineBuilder::MAX_UNITS, ShownName(m_pFile).Get(),
                         label != nullptr ? label : u"");
             SetWriteFailed();
         }
@@ -1653,7 +1668,7 @@ namespace Kvar
                         u"line break or a broken surrogate pair; the write fails.\n\nLabel: %s\nValue: %s\n"
                         u"Writing: %s\n",
                         label != nullptr ? label : u"", shown.Get(),
-                        m_pFile != nullptr ? m_pFile->GetName().Get() : u"");
+                        ShownName(m_pFile).Get());
             ++s_NotStorableCount;
             SetWriteFailed();
         }

@@ -145,15 +145,25 @@ namespace Kvar
 
     void NormalizePath(const char16_t* source, StringBuffer destination)
     {
+        // A location is shown the way the operating system names files, so
+        // a user can paste it: slashes between folders, each "name/../"
+        // folded away, and a step out of the front dropped (a build names
+        // its sources from its own folder). Either separator is taken.
         String::Copy(destination, source);
-        static constexpr char16_t STEP[] = u"../";
+        char16_t* text = destination.m_Buffer;
+        for (char16_t* p = text; *p != 0; ++p)
+        {
+            if (*p == u'\\')
+            {
+                *p = u'/';
+            }
+        }
         for (;;)
         {
-            char16_t* text = destination.m_Buffer;
             char16_t* step = nullptr;
             for (char16_t* p = text; *p != 0; ++p)
             {
-                if (p[0] == u'.' && p[1] == u'.' && p[2] == u'/')
+                if (p[0] == u'.' && p[1] == u'.' && p[2] == u'/' && (p == text || p[-1] == u'/'))
                 {
                     step = p;
                     break;
@@ -163,39 +173,19 @@ namespace Kvar
             {
                 break;
             }
-            // Join the text around the step, then drop the folder in front of it:
-            // keep up to the second-to-last backslash and the text after the last.
-            FixedString<256> joined;
-            String::CopySubString(0, joined, String::GetLength(text, step), text);
-            String::Append(joined, step + String::GetLength(STEP));
-            const char16_t* j = joined.Get();
-            const char16_t* lastSlash = nullptr;
-            const char16_t* previousSlash = nullptr;
-            for (const char16_t* p = j; *p != 0; ++p)
+            char16_t* folder = step;
+            if (step != text)
             {
-                if (*p == u'\\')
+                folder = step - 1;
+                while (folder > text && folder[-1] != u'/')
                 {
-                    previousSlash = lastSlash;
-                    lastSlash = p;
+                    --folder;
                 }
             }
-            if (previousSlash == nullptr)
+            char16_t* rest = step + 3;
+            char16_t* out = folder;
+            while ((*out++ = *rest++) != 0)
             {
-                // Too few folders to step out of: keep the joined text.
-                String::Copy(destination, j);
-                continue;
-            }
-            FixedString<256> result;
-            String::CopySubString(0, result, String::GetLength(j, previousSlash), j);
-            String::Append(result, u"\\");
-            String::Append(result, lastSlash + 1);
-            String::Copy(destination, result.Get());
-        }
-        for (char16_t* p = destination.m_Buffer; *p != 0; ++p)
-        {
-            if (*p == u'/')
-            {
-                *p = u'\\';
             }
         }
     }

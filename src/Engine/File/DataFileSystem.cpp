@@ -5,6 +5,7 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/FindData.h"
 #include "Engine/Platform/FolderScan.h"
+#include "Engine/Platform/NativePath.h"
 #include "Engine/String/DynamicString.h"
 #include "Engine/String/String.h"
 
@@ -136,7 +137,10 @@ namespace Kvar
         }
         if (reportFailure)
         {
-            ReportError(u"Failed to find data file '%s'. (SubPath = %s)\n", fileName, subPath);
+            ReportText shownName, shownSubPath;
+            Platform::ShowPath(fileName, shownName);
+            Platform::ShowPath(subPath, shownSubPath);
+            ReportError(u"Failed to find data file '%s'. (SubPath = %s)\n", shownName.Get(), shownSubPath.Get());
         }
         return false;
     }

@@ -42,5 +42,7 @@ namespace Kvar
         virtual int GetRelayedPlayerOfSlot(int /*slotIndex*/) const { return -1; }
         // The host migration the host's plan refreshes; NULL for none.
         virtual GameServerMigration* GetHostMigration() { return nullptr; }
+        // The host closes the connection of a client's network player.
+        virtual void DisconnectClient(int /*networkPlayerID*/) {}
     };
 }

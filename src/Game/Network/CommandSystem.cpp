@@ -295,19 +295,54 @@ namespace Kvar
     int CommandSystem::CountDropped(CommandOrigin origin)
     {
         ++m_DroppedCount;
+        DroppedTally* found = nullptr;
         for (DroppedTally& tally : m_DroppedTallies)
         {
             if (tally.kind == origin.kind && tally.networkPlayerID == origin.networkPlayerID)
             {
-                return ++tally.count;
+                found = &tally;
+                break;
             }
         }
-        if (m_DroppedTallies.Size() >= MAX_TALLIED_CONNECTIONS)
+        if (found == nullptr)
         {
-            return 0;
+            if (m_DroppedTallies.Size() >= MAX_TALLIED_CONNECTIONS)
+            {
+                return 0;
+            }
+            found = &m_DroppedTallies.Add(DroppedTally{origin.kind, origin.networkPlayerID, 0, 0.0f, 0});
         }
-        m_DroppedTallies.Add(DroppedTally{origin.kind, origin.networkPlayerID, 1});
-        return 1;
+        DroppedTally& tally = *found;
+        ++tally.count;
+        // Only a client's connection is closed for its drops: the host's
+        // and this machine's own are counted only.
+        if (origin.kind != CommandOrigin::Client)
+        {
+            return tally.count;
+        }
+        const float now = g_TimeSystem.GetRealTime();
+        if (tally.windowCount == 0 || now - tally.windowStart > DROP_WINDOW_SECONDS)
+        {
+            tally.windowStart = now;
+            tally.windowCount = 0;
+        }
+        ++tally.windowCount;
+        if (tally.windowCount > MAX_DROPS_IN_WINDOW)
+        {
+            KVAR_DEBUG_PRINT(u"CommandSystem: closes the connection of network player %d: %d messages dropped "
+                             u"within %.0f s (%d in all)\n",
+                             origin.networkPlayerID, tally.windowCount, double(DROP_WINDOW_SECONDS), tally.count);
+            tally.windowStart = now;
+            tally.windowCount = 0;
+            m_pNetwork->DisconnectClient(origin.networkPlayerID);
+        }
+        return tally.count;
+    }
+
+    bool CommandSystem::IsDropLogged(int count)
+    {
+        // Past the first few, only a count at each power of two.
+        return count <= LOGGED_DROPS || (count & (count - 1)) == 0;
     }
 
     namespace
@@ -337,15 +372,21 @@ namespace Kvar
     void CommandSystem::DropMessage(int commandID, CommandOrigin origin, const char16_t* reason)
     {
         const int count = CountDropped(origin);
-        KVAR_DEBUG_PRINT(u"CommandSystem: Dropped Command [ID=%d] from %s (%d dropped from it): %s\n", commandID,
-                         DescribeOrigin(origin).Get(), count, reason);
+        if (IsDropLogged(count == 0 ? m_DroppedCount : count))
+        {
+            KVAR_DEBUG_PRINT(u"CommandSystem: Dropped Command [ID=%d] from %s (%d dropped from it): %s\n", commandID,
+                             DescribeOrigin(origin).Get(), count, reason);
+        }
     }
 
     void CommandSystem::ReportRefused(const Command& command, const char16_t* what)
     {
         const int count = CountDropped(command.GetOrigin());
-        KVAR_DEBUG_PRINT(u"CommandSystem: Refused Command [ID=%d] from %s (%d dropped from it): %s\n",
-                         command.GetCommandID(), DescribeOrigin(command.GetOrigin()).Get(), count, what);
+        if (IsDropLogged(count == 0 ? m_DroppedCount : count))
+        {
+            KVAR_DEBUG_PRINT(u"CommandSystem: Refused Command [ID=%d] from %s (%d dropped from it): %s\n",
+                             command.GetCommandID(), DescribeOrigin(command.GetOrigin()).Get(), count, what);
+        }
     }
 
     void CommandSystem::DropUnreadMessage(int commandID, CommandOrigin origin, const char16_t* reason)

@@ -25,10 +25,14 @@
 // message from a connection that holds no slot; a client takes only category
 // 0 and relayed chat, and only from its host. A message that breaks these
 // rules, names an id no command answers, or whose bytes end before its
-// fields do, is dropped whole, unexecuted, with one debug line naming the
-// connection and what was wrong, and counted for that connection. What a
-// peer sends is never this code's fault: only a message of this machine's
-// own local loop that does not read back raises an assertion.
+// fields do, is dropped whole, unexecuted, and counted for that connection;
+// the first LOGGED_DROPS of a connection each get a debug line naming the
+// connection and what was wrong, later ones a line only at each power of two
+// of its count, so no peer fills the log. A client of the host that keeps
+// sending what is dropped (more than MAX_DROPS_IN_WINDOW within
+// DROP_WINDOW_SECONDS) has its connection closed. What a peer sends is never
+// this code's fault: only a message of this machine's own local loop that
+// does not read back raises an assertion.
 //
 // Scheduling. The host hands its queue out in a grant (the update-simulation
 // command, category 0); each machine schedules the grant's commands for the
@@ -176,12 +180,15 @@ namespace Kvar
         int GetTotalBytesSent() const { return m_TotalBytesSent; }
         int GetTotalBytesReceived() const { return m_TotalBytesReceived; }
         // Messages dropped, in all and from one connection (the first
-        // MAX_TALLIED_CONNECTIONS that dropped any are told apart). Counted
-        // only: a player's request may cross a change and be dropped in a
-        // fair game, so no count closes a connection.
+        // MAX_TALLIED_CONNECTIONS that dropped any are told apart). A
+        // player's request may cross a change and be dropped in a fair game,
+        // now and then: only a stream of drops closes a connection.
         int GetDroppedCount() const { return m_DroppedCount; }
         int GetDroppedCount(CommandOrigin origin) const;
         static constexpr int MAX_TALLIED_CONNECTIONS = 32;
+        static constexpr int LOGGED_DROPS = 10;
+        static constexpr int MAX_DROPS_IN_WINDOW = 100;
+        static constexpr float DROP_WINDOW_SECONDS = 10.0f;
         // A command received whole whose values cannot be acted on
         // (Command::IsActionable): said and counted as a dropped message.
         void ReportRefused(const Command& command, const char16_t* what);
@@ -197,8 +204,12 @@ namespace Kvar
         // The same for a message that does not read; on the local loop that is
         // this code's own fault.
         void DropUnreadMessage(int commandID, CommandOrigin origin, const char16_t* reason);
-        // Counts one more dropped message of the connection; its count.
+        // Counts one more dropped message of the connection; its count (0
+        // for a connection not told apart). A client that passed the window's
+        // bound is disconnected.
         int CountDropped(CommandOrigin origin);
+        // Whether the drop of this count gets a line of its own.
+        static bool IsDropLogged(int count);
         int GetLocalPlayerIndex() const;
         bool IsPlayingBack() const;
 
@@ -219,6 +230,8 @@ namespace Kvar
             CommandOrigin::Kind kind = CommandOrigin::ThisMachine;
             int networkPlayerID = 0;
             int count = 0;
+            float windowStart = 0.0f;
+            int windowCount = 0;
         };
         int m_DroppedCount = 0;
         DynamicVector<DroppedTally, 1> m_DroppedTallies;

@@ -25,6 +25,7 @@
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Network/CommandFields.h"
 #include "Game/Network/CommandNetwork.h"
+#include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
@@ -317,9 +318,16 @@ namespace Kvar
         }
         IPlayer* player = AnyPlayerOf(galaxy, playerIndex);
         // Progress only goes forward: a report of a tick already reported
-        // tells nothing new.
+        // tells nothing new. Reports come every REPORT_TICK_INTERVAL ticks
+        // and never far ahead of the host; any other tick is the peer's
+        // fault, and its checksum has no place to be compared.
+        const int hostTick = g_TimeSystem.GetGameTimeTick();
         if (player == nullptr ||
-            !IsActionable(gameTimeTick > player->GetLastKnownTick(), u"lastKnownTick < _lastKnownTick"))
+            !IsActionable(gameTimeTick > player->GetLastKnownTick(), u"lastKnownTick < _lastKnownTick") ||
+            !IsActionable(gameTimeTick % GameCheckSumSystem::REPORT_TICK_INTERVAL == 0,
+                          u"The reported tick is not one of the report ticks.") ||
+            !IsActionable(gameTimeTick <= hostTick + GameCheckSumSystem::MAX_REPORT_LEAD_TICKS,
+                          u"The reported tick is too far ahead of the host's."))
         {
             return;
         }

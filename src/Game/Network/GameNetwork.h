@@ -39,5 +39,8 @@ namespace Kvar
         // A host migration is under way and the player has not yet
         // reconnected to the new host.
         virtual bool IsPlayerMigrating(int /*playerIndex*/) const { return false; }
+        // The host gives up on a player that held the game too long: its
+        // connection closes, and it is lost as any dropped player is.
+        virtual void DropStalledPlayer(int /*playerIndex*/) {}
     };
 }

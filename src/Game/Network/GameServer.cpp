@@ -206,18 +206,22 @@ namespace Kvar
     void GameServer::OnReceivePacket(Socket* socket, const PacketReader& packet)
     {
         PlayerRecord* record = GetRecord(socket);
-        if (!packet.IsWhole() || record == NULL)
+        if (record == NULL)
         {
-            KVAR_DEBUG_PRINT(u"%s dropped a packet whose size is not its length\n", GetName());
             return;
         }
         const auto id = GamePacketId(packet.GetId());
+        if (!packet.IsWhole())
+        {
+            DropPacket(socket, u"a packet whose size is not its length", int(id));
+            return;
+        }
         const auto isShort = [&](int size) {
             if (packet.HasSize(size))
             {
                 return false;
             }
-            KVAR_DEBUG_PRINT(u"%s dropped a short packet: %d\n", GetName(), int(id));
+            DropPacket(socket, u"a short packet", int(id));
             return true;
         };
         const auto isUnheard = [&] {
@@ -225,7 +229,7 @@ namespace Kvar
             {
                 return false;
             }
-            KVAR_DEBUG_PRINT(u"%s dropped packet %d of an unverified connection\n", GetName(), int(id));
+            DropPacket(socket, u"a packet of an unverified connection", int(id));
             return true;
         };
         switch (id)
@@ -246,7 +250,7 @@ namespace Kvar
         case GamePacketId::CommandData:
             if (record->playerId == 0)
             {
-                KVAR_DEBUG_PRINT(u"%s dropped command data of a connection that has not joined\n", GetName());
+                DropPacket(socket, u"command data of a connection that has not joined", int(id));
                 return;
             }
             m_pImpl->OnReceiveCommandData(record->playerId, packet.GetBody(), packet.GetBodySize());
@@ -274,7 +278,27 @@ namespace Kvar
             }
             return;
         }
-        KVAR_DEBUG_PRINT(u"%s received unknown packet: %d\n", GetName(), int(id));
+        DropPacket(socket, u"an unknown packet", int(id));
+    }
+
+    void GameServer::DropPacket(Socket* socket, const char16_t* what, int id)
+    {
+        PlayerRecord* record = GetRecord(socket);
+        const int count = ++record->droppedPackets;
+        if (count <= LOGGED_DROPPED_PACKETS)
+        {
+            KVAR_DEBUG_PRINT(u"%s dropped %s (%d) from %s\n", GetName(), what, id, socket->GetName());
+        }
+        if (count == LOGGED_DROPPED_PACKETS)
+        {
+            KVAR_DEBUG_PRINT(u"%s counts further dropped packets from %s without a line each\n", GetName(),
+                             socket->GetName());
+        }
+        if (count >= MAX_DROPPED_PACKETS)
+        {
+            KVAR_DEBUG_PRINT(u"%s closes %s: %d packets dropped\n", GetName(), socket->GetName(), count);
+            DisconnectAcceptedSocket(socket);
+        }
     }
 
     void GameServer::OnJoinGame(Socket* socket, const PacketReader& packet)

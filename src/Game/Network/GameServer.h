@@ -49,6 +49,10 @@ namespace Kvar
         static constexpr float FIRST_PASSWORD_DELAY_SECONDS = 1.0f;
         static constexpr float LONGEST_PASSWORD_DELAY_SECONDS = 60.0f;
         static constexpr int MAX_THROTTLED_ADDRESSES = 32;
+        // A connection's dropped packets: the first few get a line each,
+        // the rest a count, and one that goes on sending them is closed.
+        static constexpr int LOGGED_DROPPED_PACKETS = 3;
+        static constexpr int MAX_DROPPED_PACKETS = 100;
 
         explicit GameServer(GameServerImpl* impl);
         ~GameServer() override;
@@ -97,6 +101,7 @@ namespace Kvar
             int hostPort = 0;
             bool isVerified = false;
             float acceptedTime = 0.0f;
+            int droppedPackets = 0;
             Sha256Digest secretDigest{};
         };
 
@@ -109,6 +114,9 @@ namespace Kvar
         };
 
         static PlayerRecord* GetRecord(Socket* socket);
+        // Says (within the bound) and counts a packet the connection sent
+        // that is not taken; closes the connection past the bound.
+        void DropPacket(Socket* socket, const char16_t* what, int id);
         Socket* FindPlayerSocket(int playerId) const;
         void AnswerJoin(Socket* socket, JoinGameResult result, int playerId);
         void OnJoinGame(Socket* socket, const PacketReader& packet);

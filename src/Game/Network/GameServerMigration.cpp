@@ -143,6 +143,7 @@ namespace Kvar
         m_IsConnectPending = false;
         m_ConnectTime = 0.0f;
         m_HasMigrated = false;
+        m_StartTime = 0.0f;
     }
 
     PlayerSetupSlot* GameServerMigration::FindRunningSlot(int playerId) const
@@ -265,6 +266,7 @@ namespace Kvar
         const int ownId = m_Network.GetLocalNetworkPlayerID();
         m_IsMigrating = true;
         m_HasMigrated = true;
+        m_StartTime = g_TimeSystem.GetRealTime();
         m_IsNewServer = ownId == m_Plan.newServerPlayerNetworkId;
         m_IsOldServer = ownId == m_Plan.oldServerPlayerNetworkId;
         KVAR_DEBUG_PRINT(u"starting migration. IsNewServer:%d  IsOldServer:%d\n", int(m_IsNewServer),
@@ -292,8 +294,34 @@ namespace Kvar
         m_Network.GetGame().ShowNetworkPage();
     }
 
+    void GameServerMigration::GiveUpWaiting()
+    {
+        KVAR_DEBUG_PRINT(u"migration gave up waiting after %.0f s.\n", double(GIVE_UP_SECONDS));
+        if (!m_IsNewServer ||
+            m_Network.GetGameClient().GetJoinGameStatus() != GameClientJoinGameStatus::Joined)
+        {
+            m_IsCancelRequested = true;
+            return;
+        }
+        PlayerSystem* players = PlayerSystemOf(m_Network.GetGame());
+        for (int i = 0; players != nullptr && i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            const PlayerSetupSlot* slot = players->GetCurrentSlot(i);
+            if (slot != nullptr && slot->networkPlayerID != INVALID_PLAYER_ID)
+            {
+                DropMissingPlayer(slot->networkPlayerID);
+            }
+        }
+        // Once: the drops let the migration end at the next check.
+        m_StartTime = g_TimeSystem.GetRealTime();
+    }
+
     void GameServerMigration::Update()
     {
+        if (m_IsMigrating && !m_IsCancelRequested && g_TimeSystem.GetRealTime() - m_StartTime > GIVE_UP_SECONDS)
+        {
+            GiveUpWaiting();
+        }
         if (m_IsCancelRequested)
         {
             KVAR_DEBUG_PRINT(u"cancelled migration as requested by user.\n");

@@ -37,6 +37,10 @@ namespace Kvar
     public:
         static constexpr float FIRST_CONNECT_DELAY_SECONDS = 0.5f;
         static constexpr float RETRY_CONNECT_DELAY_SECONDS = 5.0f;
+        // Nobody may be at the network page to drop a player who never comes
+        // back: after this long the successor drops whoever is still
+        // missing, and a machine not back yet plays on alone.
+        static constexpr float GIVE_UP_SECONDS = 60.0f;
         static constexpr int MAX_PLAYERS = 10;
 
         // One player's proof for a rejoin: the digest its join carried,
@@ -118,6 +122,8 @@ namespace Kvar
         PlayerSetupSlot* FindRunningSlot(int playerId) const;
         int GetLocalPlayerIndex() const;
         void StartMigration();
+        // The migration ran past GIVE_UP_SECONDS.
+        void GiveUpWaiting();
 
         NetworkSystem& m_Network;
         bool m_HasClientQuit = true;
@@ -129,5 +135,6 @@ namespace Kvar
         bool m_IsConnectPending = false;
         float m_ConnectTime = 0.0f;
         bool m_HasMigrated = false;
+        float m_StartTime = 0.0f;
     };
 }

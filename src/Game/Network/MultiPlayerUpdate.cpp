@@ -1,5 +1,6 @@
 #include "Game/Network/MultiPlayerUpdate.h"
 
+#include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
@@ -64,10 +65,11 @@ namespace Kvar
                               setupSlot.networkPlayerID != PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID);
     }
 
-    bool MultiPlayerUpdate::UpdateServer(const Players& players, int tolerance, bool isPaused,
-                                         const GameNetwork& network, CommandSystem& commands)
+    bool MultiPlayerUpdate::UpdateServer(const Players& players, int tolerance, bool isPaused, GameNetwork& network,
+                                         CommandSystem& commands)
     {
         UpdateLaggingPlayers(players, tolerance);
+        DropStalledPlayers(players, network);
         SendPlayerClientInfo(players, network, commands);
         if (isPaused || m_IsAnyPlayerLagging || serverUpdateTicksQueued > GetMaxServerTicksQueued(players, network))
         {
@@ -97,9 +99,60 @@ namespace Kvar
             {
                 continue;
             }
+            if (m_IsAwaitingReport[slot])
+            {
+                if (state->GetLastKnownTick() == m_TickBeforeMigration[slot])
+                {
+                    state->SetLagging(false);
+                    continue;
+                }
+                m_IsAwaitingReport[slot] = false;
+            }
             const bool isLagging = localTick - state->GetLastKnownTick() > threshold;
             state->SetLagging(isLagging);
             m_IsAnyPlayerLagging = m_IsAnyPlayerLagging || isLagging;
+        }
+    }
+
+    void MultiPlayerUpdate::OnBecameHostByMigration(const Players& players)
+    {
+        for (int slot = 0; slot < PlayerSetup::SLOT_COUNT; ++slot)
+        {
+            const PlayerSimulation* state = players.states[slot];
+            m_IsAwaitingReport[slot] = state != nullptr && players.setup != nullptr && IsOtherMachine(players, slot, true);
+            m_TickBeforeMigration[slot] = state != nullptr ? state->GetLastKnownTick() : 0;
+        }
+        m_IsAnyPlayerLagging = false;
+    }
+
+    void MultiPlayerUpdate::DropStalledPlayers(const Players& players, GameNetwork& network)
+    {
+        const float now = g_TimeSystem.GetRealTime();
+        for (int slot = 0; slot < PlayerSetup::SLOT_COUNT; ++slot)
+        {
+            const PlayerSimulation* state = players.states[slot];
+            StallWatch& watch = m_StallWatches[slot];
+            if (players.setup == nullptr || state == nullptr || !IsOtherMachine(players, slot, true) ||
+                !state->IsLagging())
+            {
+                watch.isWatched = false;
+                continue;
+            }
+            const int tick = state->GetLastKnownTick();
+            if (!watch.isWatched || watch.tick != tick)
+            {
+                watch = StallWatch{true, tick, now};
+                continue;
+            }
+            if (now - watch.since > STALLED_PLAYER_SECONDS)
+            {
+                KVAR_DEBUG_PRINT(u"The player of slot %d reported no progress for %.0f s and holds the game: "
+                                 u"dropped.\n",
+                                 slot, double(now - watch.since));
+                // Once: the drop takes the slot off the network.
+                watch.since = now;
+                network.DropStalledPlayer(slot);
+            }
         }
     }
 
@@ -190,5 +243,9 @@ namespace Kvar
         m_HasRunTicks = false;
         m_TickStartTime = 0.0f;
         m_TickDurations.Reset(decltype(m_TickDurations)::MAX_SIZE);
+        ClearHeldReports();
+        m_StallWatches = {};
+        m_IsAwaitingReport = {};
+        m_TickBeforeMigration = {};
     }
 }

@@ -154,6 +154,15 @@ namespace Kvar
         return slot != nullptr ? m_GameServer.GetPlayerLatency(slot->networkPlayerID) : 0.0f;
     }
 
+    void NetworkSystem::DropStalledPlayer(int playerIndex)
+    {
+        const PlayerSetupSlot* slot = RunningSlotOf(m_Game, playerIndex);
+        if (slot != nullptr && slot->networkPlayerID > 0)
+        {
+            m_GameServer.DisconnectPlayer(slot->networkPlayerID);
+        }
+    }
+
     bool NetworkSystem::IsPlayerMigrating(int playerIndex) const
     {
         const PlayerSetupSlot* slot = RunningSlotOf(m_Game, playerIndex);

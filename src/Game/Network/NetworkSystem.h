@@ -143,6 +143,7 @@ namespace Kvar
         void UpdateMigrationChecks() override;
         float GetPlayerLatency(int playerIndex) const override;
         bool IsPlayerMigrating(int playerIndex) const override;
+        void DropStalledPlayer(int playerIndex) override;
 
         // CommandNetwork.
         bool IsProxyConnected() const override;
@@ -156,6 +157,7 @@ namespace Kvar
         int GetSlotOfNetworkPlayer(int networkPlayerID) const override;
         int GetRelayedPlayerOfSlot(int slotIndex) const override;
         GameServerMigration* GetHostMigration() override { return &m_Migration; }
+        void DisconnectClient(int networkPlayerID) override { m_GameServer.DisconnectPlayer(networkPlayerID); }
 
         // This machine hosts a game that the lobby's relay carries: no game
         // server, its game client on the lobby connection.

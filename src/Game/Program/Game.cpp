@@ -839,6 +839,7 @@ namespace Kvar
         {
             return;
         }
+        const bool wasMigrating = commandSystem.GetNetwork().IsMigrating();
         networkSystem->UpdateMigrationChecks();
         eventHooks->UpdateAchievements();
         if (commandSystem.GetNetwork().IsMigrating())
@@ -846,6 +847,11 @@ namespace Kvar
             UpdateMigrationTicks();
             return;
         }
+        if (wasMigrating && commandSystem.GetNetwork().IsServerSetUp())
+        {
+            multiPlayerUpdate.OnBecameHostByMigration(GetPacingPlayers());
+        }
+        SendHeldProgressReports();
         if (commandSystem.GetNetwork().IsServerSetUp())
         {
             UpdateServer();
@@ -892,6 +898,10 @@ namespace Kvar
         {
             KVAR_DEBUG_PRINT(u"doing migration simulation update.\n");
             --multiPlayerUpdate.serverUpdateTicksQueued;
+            if (g_TimeSystem.GetGameTimeTick() % 100 == 0)
+            {
+                SendProgressReport();
+            }
             SimulationTick();
         }
     }
@@ -903,14 +913,50 @@ namespace Kvar
         {
             return;
         }
-        SimulationUpdatedCommand report;
+        MultiPlayerUpdate::ProgressReport report;
         report.playerIndex = localPlayerIndex;
         report.gameTimeTick = g_TimeSystem.GetGameTimeTick();
         report.checkSum = stateHooks->GetSyncCheckSum();
         report.simulationUpdateTime = multiPlayerUpdate.GetAverageUpdateTime();
         const IPlayer* local = LocalIPlayer();
         report.userActionCount = local != nullptr ? local->GetClientInfo().userActionCount : 0.0f;
-        commandSystem.SendCommand(report);
+        // Without a host the report would be lost, and the new host would
+        // wait for it for good.
+        if (commandSystem.GetNetwork().IsMigrating())
+        {
+            multiPlayerUpdate.HoldReport(report);
+            return;
+        }
+        SendReport(report);
+    }
+
+    void Game::SendReport(const MultiPlayerUpdate::ProgressReport& report)
+    {
+        SimulationUpdatedCommand command;
+        command.playerIndex = report.playerIndex;
+        command.gameTimeTick = report.gameTimeTick;
+        command.checkSum = report.checkSum;
+        command.simulationUpdateTime = report.simulationUpdateTime;
+        command.userActionCount = report.userActionCount;
+        commandSystem.SendCommand(command);
+    }
+
+    void Game::SendHeldProgressReports()
+    {
+        if (multiPlayerUpdate.GetHeldReportCount() == 0)
+        {
+            return;
+        }
+        // A machine that gave its migration up plays on alone: nobody waits
+        // for its reports.
+        if (networkSystem->IsGameClientConnected())
+        {
+            for (int i = 0; i < multiPlayerUpdate.GetHeldReportCount(); ++i)
+            {
+                SendReport(multiPlayerUpdate.GetHeldReport(i));
+            }
+        }
+        multiPlayerUpdate.ClearHeldReports();
     }
 
     void Game::UpdateMultiPlayerTicks()

@@ -459,7 +459,11 @@ namespace Kvar
         void UpdateMultiPlayerTicks();
         void UpdateSinglePlayerTick();
         void SimulationTick();
+        // Every 100 ticks: to the host, or held while a migration runs.
         void SendProgressReport();
+        void SendReport(const MultiPlayerUpdate::ProgressReport& report);
+        // Once the migration is over: the reports it held, in order.
+        void SendHeldProgressReports();
         void PostGameStartEvent();
         // The local player's record; NULL without a game or a local player.
         IPlayer* LocalIPlayer() const;

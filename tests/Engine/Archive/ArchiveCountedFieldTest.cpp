@@ -10,6 +10,7 @@
 #include "Engine/String/String.h"
 
 #include "ArchiveTestFiles.h"
+#include "Support/ShownPath.h"
 #include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -226,7 +227,7 @@ namespace Kvar
         std::u16string MissingLabel(const std::u16string& path, const char16_t* label, int lineNumber,
                                     const std::u16string& line)
         {
-            return u"Text FileArchive missing Label.\n\nFile: " + path + u"\nLabel: " + label + u"\nLine Number:" +
+            return u"Text FileArchive missing Label.\n\nFile: " + Kvar::Test::ShownPath(path) + u"\nLabel: " + label + u"\nLine Number:" +
                    Platform::ToUtf16(std::to_string(lineNumber).c_str()) + u"\nLine Contents:" + line + u"\n";
         }
     }

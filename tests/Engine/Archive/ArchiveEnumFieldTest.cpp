@@ -4,6 +4,7 @@
 #include "Engine/Platform/TextConversion.h"
 
 #include "ArchiveTestFiles.h"
+#include "Support/ShownPath.h"
 #include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -199,7 +200,7 @@ namespace Kvar::ArchiveEnumFieldTests
         io.Int(u"after", after);
         EXPECT_FALSE(archive->HasReadFailed());
         files.Close(archive);
-        capture.Expect({u"Text FileArchive missing Label.\n\nFile: " + files.Path() +
+        capture.Expect({u"Text FileArchive missing Label.\n\nFile: " + Kvar::Test::ShownPath(files.Path()) +
                         u"\nLabel: tree\nLine Number:2\nLine Contents:after 5\n\n"});
         EXPECT_EQ(Tree::Invalid, tree);
         EXPECT_EQ(5, after);

@@ -135,7 +135,7 @@ namespace Kvar
             capture.Expect({u"Text FileArchive cannot store the string value of this label: it holds a double quote, "
                             u"a line break or a broken surrogate pair; the write fails.\n\nLabel: text\nValue: say "
                             u"\"hi\"\nWriting: " +
-                            destination + u"\n"});
+                            Kvar::Test::ShownPath(destination) + u"\n"});
         }
         EXPECT_EQ(OLD_CONTENT, folder.ReadBytes("note.txt"));
         EXPECT_EQ(std::vector<std::string>{"note.txt"}, ListFolder(folder));

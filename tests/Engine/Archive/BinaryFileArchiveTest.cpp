@@ -40,7 +40,7 @@ namespace Kvar::BinaryFileArchiveTests
 
         std::u16string ShortRead(const std::u16string& path, int asked, int read)
         {
-            return u"Failed to Read File '" + path + u"'. desired read bytes = " +
+            return u"Failed to Read File '" + Kvar::Test::ShownPath(path) + u"'. desired read bytes = " +
                    Platform::ToUtf16(std::to_string(asked).c_str()) + u", actual read bytes = " +
                    Platform::ToUtf16(std::to_string(read).c_str()) + u".";
         }

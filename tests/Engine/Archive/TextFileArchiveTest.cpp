@@ -4,6 +4,7 @@
 
 #include "ArchiveTestFiles.h"
 #include "EverythingRecord.h"
+#include "Support/ShownPath.h"
 #include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -25,7 +26,7 @@ namespace Kvar::TextFileArchiveTests
         std::u16string MissingLabel(const std::u16string& path, const char16_t* label, int lineNumber,
                                     const std::u16string& line)
         {
-            return u"Text FileArchive missing Label.\n\nFile: " + path + u"\nLabel: " + label + u"\nLine Number:" +
+            return u"Text FileArchive missing Label.\n\nFile: " + Kvar::Test::ShownPath(path) + u"\nLabel: " + label + u"\nLine Number:" +
                    Platform::ToUtf16(std::to_string(lineNumber).c_str()) + u"\nLine Contents:" + line + u"\n";
         }
     }
@@ -549,7 +550,7 @@ namespace Kvar::TextFileArchiveTests
         capture.Expect({u"Text FileArchive cannot store the string value of this label: it holds a double quote, a "
                         u"line break or a broken surrogate pair; the write fails.\n\nLabel: note\nValue: say \"hi\"\n"
                         u"bye\nWriting: " +
-                        files.Path() + u"\n"});
+                        Kvar::Test::ShownPath(files.Path()) + u"\n"});
 
         FileArchive* reader = files.Read(text);
         ASSERT_NE(nullptr, reader);
@@ -574,7 +575,7 @@ namespace Kvar::TextFileArchiveTests
         EXPECT_TRUE(writer->HasWriteFailed());
         const std::string text = files.Finish(writer);
         capture.Expect({u"Text FileArchive line too long: more than 1023 characters; the write fails.\n\nFile: " +
-                        files.Path() + u"\nLabel: long\n"});
+                        Kvar::Test::ShownPath(files.Path()) + u"\nLabel: long\n"});
         // label, space, quote: 1017 characters of the string remain, and the line still ends.
         EXPECT_EQ(HEADER.size() + 1023 + 2, text.size());
         EXPECT_EQ("x\r\n", text.substr(text.size() - 3));

@@ -222,7 +222,7 @@ namespace Kvar
         CameraValues values;
         CameraFile file(archives, path, values, ArchiveForm::Binary);
         EXPECT_TRUE(file.Load());
-        capture.Expect({Kvar::Test::BinaryReadFailure(u"Failed to Read File '" + path +
+        capture.Expect({Kvar::Test::BinaryReadFailure(u"Failed to Read File '" + Kvar::Test::ShownPath(path) +
                                                           u"'. desired read bytes = 1, actual read bytes = 0.",
                                                       path, u"Version", 4),
                         Message(u"Detected old version of %s... New Version being created.\n", path)});

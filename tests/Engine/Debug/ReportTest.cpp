@@ -63,7 +63,7 @@ namespace Kvar
         const int line = __LINE__ + 1;
         const std::string output = CaptureStandardError([] { Verify(1 + 1 == 3); });
         char location[256];
-        std::snprintf(location, sizeof(location), "tests\\Engine\\Debug\\ReportTest.cpp(%d)", line);
+        std::snprintf(location, sizeof(location), "tests/Engine/Debug/ReportTest.cpp(%d)", line);
         char expected[512];
         std::snprintf(expected, sizeof(expected), "%-50s: assert! [1 + 1 == 3]\n", location);
         EXPECT_EQ(expected, output);
@@ -162,9 +162,12 @@ namespace Kvar
             const char16_t* expected;
         };
         const Case cases[] = {
-            {u"X:\\Src\\GS\\Entity\\../Window/Frame.h", u"X:\\Src\\GS\\Window\\Frame.h"},
-            {u"src/Engine/File.cpp", u"src\\Engine\\File.cpp"},
-            {u"A\\B\\C\\D\\../../E.h", u"A\\B\\E.h"},
+            {u"X:\\Src\\GS\\Entity\\../Window/Frame.h", u"X:/Src/GS/Window/Frame.h"},
+            {u"src/Engine/File.cpp", u"src/Engine/File.cpp"},
+            {u"src\\Engine\\File.cpp", u"src/Engine/File.cpp"},
+            {u"A\\B\\C\\D\\../../E.h", u"A/B/E.h"},
+            {u"A/../../E.h", u"E.h"},
+            {u"../../src/Engine/List.h", u"src/Engine/List.h"},
             {u"", u""},
         };
         for (const Case& c : cases)

@@ -168,7 +168,7 @@ namespace Kvar::EntitySystemManifestTests
             data.system.LoadAll();
             EXPECT_EQ(0, data.system.GetManifestCount());
             EXPECT_TRUE(data.system.HasLoadFailed()) << "a game has no data without its list";
-            capture.ExpectWhat({u"Failed to find data file 'entity.manifest'. (SubPath = .\\)\n"});
+            capture.ExpectWhat({u"Failed to find data file 'entity.manifest'. (SubPath = ./)\n"});
         }
     }
 

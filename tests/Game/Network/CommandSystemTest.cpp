@@ -1,4 +1,5 @@
 #include "Support/ArchiveRoundTrip.h"
+#include "Support/FakeClock.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestCommands.h"
 #include "Support/TestWorld.h"
@@ -69,6 +70,7 @@ namespace Kvar::Test
             void SendToHost(const uint8_t* bytes, int size) override;
             void SendToAllClients(const uint8_t* bytes, int size) override;
             bool IsMigrating() const override { return isMigrating; }
+            void DisconnectClient(int id) override { disconnected.push_back(id); }
             int GetSlotOfNetworkPlayer(int id) const override
             {
                 const auto found = slots.find(id);
@@ -122,6 +124,7 @@ namespace Kvar::Test
             int tick = 0;
             int serverTicksQueued = 0;
             bool isClientConnected = false;
+            std::vector<int> disconnected;
             bool isServerSetUp = false;
             bool isPlayingBack = false;
             bool isMigrating = false;
@@ -655,5 +658,58 @@ namespace Kvar::Test
                       reports[0].text);
         }
         EXPECT_EQ(int(cases.size()), host.commands.GetDroppedCount() + client.commands.GetDroppedCount());
+    }
+
+    // A client that keeps sending what is dropped fills no log: each of its
+    // first drops is told, then only each power of two of its count; a
+    // stream of them within the window closes its connection, while the same
+    // number spread over time closes nothing.
+    TEST_F(CommandSystemTest, AStreamOfDropsIsToldBoundedAndClosesTheClient)
+    {
+        Kvar::Test::FakeClock clock;
+        Machine host(&lan, 0, 1);
+        Machine client(&lan, 1, 2);
+        Connect(host, client);
+        host.Use();
+        const Bytes unknown = EncodeTestCommand(77, 1, 2);
+        const auto send = [&](int count) {
+            for (int i = 0; i < count; ++i)
+            {
+                host.commands.OnReceiveCommandData(unknown.data(), int(unknown.size()), CommandOrigin::FromClient(2));
+            }
+            return capture.TakeAll();
+        };
+
+        // Spread out: one drop per second of real time, never closed; told
+        // for the first few and at 16, 32, 64, 128 and 256.
+        size_t told = 0;
+        for (int second = 0; second < 3 * CommandSystem::MAX_DROPS_IN_WINDOW; ++second)
+        {
+            clock.SetRealTime(uint32_t(second) * 1000u);
+            told += send(1).size();
+        }
+        EXPECT_TRUE(host.disconnected.empty());
+        EXPECT_EQ(size_t(CommandSystem::LOGGED_DROPS + 5), told);
+
+        // A burst: closed once the window holds more than its bound.
+        clock.SetRealTime(1000000u);
+        const int before = host.commands.GetDroppedCount(CommandOrigin::FromClient(2));
+        const std::vector<CapturedReport> reports = send(CommandSystem::MAX_DROPS_IN_WINDOW + 1);
+        EXPECT_EQ(std::vector<int>{2}, host.disconnected);
+        const int after = host.commands.GetDroppedCount(CommandOrigin::FromClient(2));
+        ASSERT_EQ(before + CommandSystem::MAX_DROPS_IN_WINDOW + 1, after);
+        // Lines: the powers of two passed in the burst, and the closing.
+        int expected = 1;
+        for (int count = before + 1; count <= after; ++count)
+        {
+            expected += (count & (count - 1)) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(size_t(expected), reports.size());
+        for (const CapturedReport& report : reports)
+        {
+            EXPECT_FALSE(report.isError) << Narrow(report.text);
+        }
+        EXPECT_NE(std::u16string::npos, reports.back().text.find(u"closes the connection of network player 2"))
+            << Narrow(reports.back().text);
     }
 }

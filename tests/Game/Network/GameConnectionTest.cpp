@@ -309,6 +309,47 @@ namespace Kvar::Test
         EXPECT_EQ(u"GameName:Open  Password:none  PlayerCount:1", std::u16string(server.GetDebugText().Get()));
     }
 
+    // A connection that keeps sending what is not taken (here empty command
+    // data before it joined) fills no log: its first few drops get a line
+    // each, one line says the rest are counted, and it is closed at the
+    // bound. A player beside it is not touched.
+    TEST_F(GameConnectionTest, DroppedPacketsAreToldBoundedAndTheirSenderIsClosed)
+    {
+        ASSERT_TRUE(server.Setup(0, u"Open", u""));
+        RawConnection& player = AddRaw();
+        ASSERT_EQ(1, Join(player, Request(u"")).playerId);
+        RawConnection& flooder = AddRaw();
+        reports.TakeAll();
+        const uint8_t none[1] = {0};
+        std::unique_ptr<Packet> empty(CreatePacket(int(GamePacketId::CommandData), none, 0));
+        const auto sendAndSeeAnswered = [&](int count) {
+            for (int i = 0; i < count; ++i)
+            {
+                flooder.Send(*empty);
+            }
+            // The answer to a query comes after every frame sent before it.
+            const size_t before = flooder.packets.size();
+            flooder.Send(GamePackets::MakeQueryGameInfo(GamePackets::PROTOCOL_VERSION));
+            return PumpUntil([&] { return flooder.packets.size() > before || flooder.disconnects > 0; });
+        };
+        ASSERT_TRUE(sendAndSeeAnswered(GameServer::MAX_DROPPED_PACKETS - 1));
+        EXPECT_EQ(0, flooder.disconnects);
+        std::vector<std::u16string> lines = reports.TakeTexts();
+        ASSERT_EQ(size_t(GameServer::LOGGED_DROPPED_PACKETS + 1), lines.size());
+        EXPECT_NE(std::u16string::npos, lines[0].find(u"dropped command data of a connection that has not joined"))
+            << Narrow(lines[0]);
+        EXPECT_NE(std::u16string::npos, lines.back().find(u"counts further dropped packets"));
+
+        flooder.Send(*empty);
+        ASSERT_TRUE(PumpUntil([&] { return flooder.disconnects == 1; }));
+        lines = reports.TakeTexts();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(std::u16string::npos,
+                  lines[0].find(u"packets dropped")) << Narrow(lines[0]);
+        EXPECT_EQ(0, player.disconnects);
+        EXPECT_EQ(1, server.GetPlayerCount());
+    }
+
     TEST_F(GameConnectionTest, ClientsJoinExchangeCommandDataAndKeepTheFirstVerifiedEndPoint)
     {
         FakeClock clock;

@@ -45,8 +45,10 @@ namespace Kvar
             void SendToAllClients(const uint8_t* bytes, int size) override { sent.emplace_back(bytes, bytes + size); }
             float GetPlayerLatency(int playerIndex) const override { return latencies[playerIndex]; }
             bool IsPlayerMigrating(int playerIndex) const override { return playerIndex == 2; }
+            void DropStalledPlayer(int playerIndex) override { dropped.push_back(playerIndex); }
 
             std::vector<std::vector<uint8_t>> sent;
+            std::vector<int> dropped;
             float latencies[PlayerSetup::SLOT_COUNT] = {};
         };
 
@@ -182,6 +184,77 @@ namespace Kvar
         pacing.UpdateLaggingPlayers(players, 500);
         EXPECT_TRUE(pacing.m_IsAnyPlayerLagging);
         EXPECT_TRUE(states[3].IsLagging());
+        capture.ExpectNone();
+    }
+
+    // A player that lags holds every machine; one whose report stands still
+    // for the bound (its machine frozen, its connection stuck in a frame
+    // that never ends) is dropped, once. One that reports progress, however
+    // slowly, and one that does not lag are never dropped.
+    TEST_F(MultiPlayerUpdateTest, APlayerLaggingWithoutProgressPastTheBoundIsDroppedOnce)
+    {
+        Kvar::Test::FakeClock clock;
+        const auto step = [&](double seconds) {
+            clock.SetRealTime(uint32_t(seconds * 1000.0));
+            pacing.UpdateLaggingPlayers(players, 500);
+            pacing.DropStalledPlayers(players, network);
+        };
+        const double bound = MultiPlayerUpdate::STALLED_PLAYER_SECONDS;
+        Report(0, 2000, 2000);
+        Report(3, 2000, 2000);
+        Report(1, 1400, 2000);
+        step(1.0);
+        ASSERT_TRUE(states[1].IsLagging());
+        step(1.0 + bound - 1.0);
+        EXPECT_TRUE(network.dropped.empty());
+
+        Report(1, 1500, 2000); // progress: the bound starts again
+        step(1.0 + bound + 1.0);
+        step(1.0 + 2 * bound);
+        EXPECT_TRUE(network.dropped.empty());
+        step(1.0 + 2 * bound + 2.0);
+        EXPECT_EQ(std::vector<int>{1}, network.dropped);
+        step(1.0 + 2 * bound + 3.0);
+        EXPECT_EQ(std::vector<int>{1}, network.dropped);
+
+        // Slot 3 stands still too, but never lags.
+        EXPECT_FALSE(states[3].IsLagging());
+        std::vector<std::u16string> lines;
+        for (const std::u16string& line : capture.TakeTexts())
+        {
+            if (line.find(u"progress") != std::u16string::npos)
+            {
+                lines.push_back(line);
+            }
+        }
+        EXPECT_EQ(std::vector<std::u16string>{
+                      u"The player of slot 1 reported no progress for 31 s and holds the game: dropped.\n"},
+                  lines);
+    }
+
+    // A new host heard nothing of the others: their last reports went to the
+    // lost host, some after it was gone, and the next comes only with ticks
+    // granted. Each is judged again once it reported here.
+    TEST_F(MultiPlayerUpdateTest, ANewHostJudgesAPlayerOnlyOnceItReportedThere)
+    {
+        Report(0, 9400, 9400);
+        pacing.UpdateLaggingPlayers(players, 500);
+        ASSERT_TRUE(pacing.m_IsAnyPlayerLagging) << "never heard of: far behind";
+
+        pacing.OnBecameHostByMigration(players);
+        pacing.UpdateLaggingPlayers(players, 500);
+        EXPECT_FALSE(pacing.m_IsAnyPlayerLagging);
+        EXPECT_FALSE(states[1].IsLagging());
+
+        Report(0, 9600, 9600);
+        Report(1, 9000, 9600); // 600 behind: judged again, lagging
+        pacing.UpdateLaggingPlayers(players, 500);
+        EXPECT_TRUE(pacing.m_IsAnyPlayerLagging);
+        EXPECT_TRUE(states[1].IsLagging());
+        EXPECT_FALSE(states[3].IsLagging());
+        Report(1, 9600, 9600);
+        pacing.UpdateLaggingPlayers(players, 500);
+        EXPECT_FALSE(pacing.m_IsAnyPlayerLagging);
         capture.ExpectNone();
     }
 

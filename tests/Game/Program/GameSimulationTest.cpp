@@ -514,6 +514,50 @@ namespace Kvar
         EXPECT_TRUE(network.messages.empty());
     }
 
+    // A report due while the host is lost cannot go anywhere; the new host
+    // would wait for it for good. It is held and goes, in order, once the
+    // migration is over; a machine that gave the migration up plays alone
+    // and sends nothing.
+    TEST_F(GameSimulationTest, ReportsDueDuringAMigrationGoToTheNewHostOnceItIsOver)
+    {
+        StartLoadedGame();
+        PlayerSetup players;
+        players.GetSlot(2).status = PlayerSetupSlotStatus::Human;
+        g_Game.galaxy.GetPlayerSystem()->SetPlayerSetup(players);
+        network.isMigrating = true;
+        g_TimeSystem.SetGameTime(199, 1.99);
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 103;
+        Steps(103);
+        EXPECT_EQ(302, g_TimeSystem.GetGameTimeTick());
+        EXPECT_TRUE(network.messages.empty());
+        EXPECT_EQ(2, g_Game.multiPlayerUpdate.GetHeldReportCount());
+
+        network.isMigrating = false;
+        network.isConnected = true;
+        Steps(1); // nothing granted yet: the held reports go all the same
+        ASSERT_EQ(2u, network.messages.size());
+        EXPECT_EQ(200, Decode<SimulationUpdatedCommand>(network.messages[0]).gameTimeTick);
+        const auto last = Decode<SimulationUpdatedCommand>(network.messages[1]);
+        EXPECT_EQ(300, last.gameTimeTick);
+        EXPECT_EQ(2, last.playerIndex);
+        EXPECT_EQ(0xC0FFEEu, last.checkSum);
+        EXPECT_EQ(0, g_Game.multiPlayerUpdate.GetHeldReportCount());
+        Steps(1);
+        EXPECT_EQ(2u, network.messages.size()) << "sent once";
+
+        network.isMigrating = true;
+        g_TimeSystem.SetGameTime(399, 3.99);
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 2;
+        Steps(2);
+        EXPECT_EQ(1, g_Game.multiPlayerUpdate.GetHeldReportCount());
+        network.isMigrating = false;
+        network.isConnected = false;
+        Steps(1);
+        EXPECT_EQ(2u, network.messages.size());
+        EXPECT_EQ(0, g_Game.multiPlayerUpdate.GetHeldReportCount());
+        capture.TakeAll(); // the migration's and the time system's lines
+    }
+
     TEST_F(GameSimulationTest, AHostGrantsWhileUnpausedAndKeepsRunningGrantedTicksWhenPaused)
     {
         StartLoadedGame();

@@ -1082,9 +1082,11 @@ namespace Kvar
             {
                 continue;
             }
+            // The scout may be a member already bound for the target from
+            // another staging point: this group then keeps every member.
             if (Entity* scout = SendScout(group))
             {
-                group.Remove(scout);
+                group.RemoveIfPresent(scout);
             }
             ControlGroupAt(*point, group);
         }

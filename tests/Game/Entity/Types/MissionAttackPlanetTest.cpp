@@ -942,6 +942,26 @@ namespace Kvar::Test
         }
     }
 
+    // A member already bound for the target is the scout wherever it
+    // stands: the group of another staging point keeps all its members, and
+    // nothing is missed.
+    TEST(MissionAttackPlanet, AScoutBoundFromAnotherStagingPointLeavesTheGroupWhole)
+    {
+        AttackScene s;
+        Entity& mid = s.m.Planet(0, 10000.0f);
+        Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
+        Entity& bound = s.m.Ship(u"FrigateCarrier", 0, &mid);
+        Entity& waiting = s.m.Ship(u"FrigateCarrier", 0, &s.home);
+        mission.AddToRoster(bound);
+        mission.AddToRoster(waiting);
+        s.m.capture.TakeAll();
+        bound.GetIOrderPtr()->PushMoveToleranceOrder(&s.target, 0.0f, 1);
+        ASSERT_EQ(&bound, mission.SendScout(RouteOf({&waiting})));
+        mission.GatherAtStagingPoints(RouteOf({&s.home}));
+        EXPECT_EQ(&s.target, bound.GetIOrderPtr()->GetLastOrderTarget());
+        s.m.capture.ExpectNone();
+    }
+
     // A group at a quiet staging point is made one fleet; its leader leaves
     // the well toward the target (no star base or defence module to stand
     // by) and the others keep to the leader. Where armed enemies are known,

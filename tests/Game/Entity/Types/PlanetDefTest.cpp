@@ -4,6 +4,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Game/Entity/EntitySystem.h"
 
+#include "Support/ShownPath.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 
@@ -120,7 +121,7 @@ namespace Kvar
             ASSERT_EQ(1u, reports.size());
             const std::u16string& report = reports[0];
             EXPECT_NE(std::u16string::npos, report.find(u"missing Label")) << "a missing key";
-            EXPECT_NE(std::u16string::npos, report.find(u"File: " + path + u"\n"));
+            EXPECT_NE(std::u16string::npos, report.find(u"File: " + Kvar::Test::ShownPath(path) + u"\n"));
             EXPECT_NE(std::u16string::npos, report.find(u"Label: " + std::u16string(row.key) + u"\n"));
             const std::string number = "Line Number:" + std::to_string(lineNumber) + "\n";
             EXPECT_NE(std::u16string::npos, report.find(std::u16string(number.begin(), number.end())));
