@@ -260,6 +260,9 @@ namespace Kvar::Test
         members.PushBack(&scout);
         members.PushBack(&other);
         fleet.SetShips(&scout, members);
+        // A new fleet starts collapsed; a click has expanded it.
+        EXPECT_FALSE(Info(fleet).areChildrenVisible);
+        fleet.GetIEmpireWindowPtr()->GetInfo(0).areChildrenVisible = true;
         g_Selection.SelectOnly(&scout);
         capture.TakeAll();
 

@@ -366,6 +366,7 @@ namespace Kvar::Test
         variant.hudIcon = BrushRef(u"TypeIcon");
         variant.mainViewIcon = BrushRef(u"PlanetIcon");
         variant.undetectedMainViewIcon = BrushRef(u"PlanetIcon");
+        q.capture.TakeAll();
 
         OfferMissionWindowInterface& part = Open(1);
         PlayerCreateMissionWindow& composer = part.GetComposer();
