@@ -789,6 +789,12 @@ namespace Kvar
             knowledge->OnEntityRemoved(entity);
             knowledge->OnEntityAdded(entity);
         }
+        // A mission's target planet must belong to its target player: an
+        // open composer may hold one that no longer does.
+        if (IsStartedUp() && entity.GetIPlanetPtr() != nullptr)
+        {
+            GetHudNotices().RevalidateCurrentMission();
+        }
     }
 
     void Galaxy::OnEntityPhasedOut(Entity& entity)

@@ -30,6 +30,9 @@ namespace Kvar
         virtual void OpenGameOverWindow() {}
         // A player was defeated: the in-game player screen, when it exists, is built again.
         virtual void RebuildPlayerScreen() {}
+        // What a mission may target changed (a planet's owner): the mission
+        // composer of the player screen's active page validates its mission again.
+        virtual void RevalidateCurrentMission() {}
         // The local player received a quest from the sender: the sender's
         // page of the player screen shows news.
         virtual void OnQuestReceived(int /*senderIndex*/) {}

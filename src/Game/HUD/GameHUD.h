@@ -34,5 +34,9 @@ namespace Kvar
         // The screen fade: the view starts black and fades in over two
         // seconds (the main menu's first opening).
         virtual void StartScreenFade() {}
+        // The fog of war at full strength, clearing over two seconds unless
+        // the view is at an unseen planet: the main menu after a game, so the
+        // next game starts fogged.
+        virtual void SetFullyFogged() {}
     };
 }

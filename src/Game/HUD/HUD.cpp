@@ -190,8 +190,8 @@ namespace Kvar
         if (createdScreens)
         {
             AddChild(m_pPlayerScreen);
-            AddChild(m_pResearchScreen);
             AddChild(m_pNPCScreen);
+            AddChild(m_pResearchScreen);
             AddChild(m_pRelationshipsScreen);
         }
         AddChild(m_pTutorialWindow);
@@ -863,6 +863,14 @@ namespace Kvar
         if (m_pPlayerScreen != nullptr)
         {
             m_pPlayerScreen->Rebuild();
+        }
+    }
+
+    void HUD::RevalidateCurrentMission()
+    {
+        if (m_pPlayerScreen != nullptr)
+        {
+            m_pPlayerScreen->RevalidateCurrentMission();
         }
     }
 

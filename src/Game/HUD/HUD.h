@@ -180,7 +180,7 @@ namespace Kvar
         void RenderFogOfWar(bool isNearUnseenPlanet);
         float GetFogValue() const { return m_FogFader.value; }
         // The main menu after a game: the next game starts fully fogged.
-        void SetFullyFogged();
+        void SetFullyFogged() override;
 
         // GameHUD.
         Window* GetWindow() override { return this; }
@@ -213,6 +213,7 @@ namespace Kvar
         void OnActivePlayerChanged() override;
         void OpenGameOverWindow() override;
         void RebuildPlayerScreen() override;
+        void RevalidateCurrentMission() override;
         void OnQuestReceived(int senderIndex) override;
         void OnAllianceChanged(int playerIndex, int otherIndex) override;
         void OnDiplomaticVictoryNear(int playerIndex) override;

@@ -4,6 +4,7 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Game/Entity/LocalState.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
@@ -45,17 +46,6 @@ namespace Kvar
         // The misc statistic of planets explored.
         constexpr int PLANETS_EXPLORED_STAT = 10;
         constexpr int MAX_NORMAL_PLAYER_COUNT = 10;
-
-        // The saved form of the entity group the local player last saw: every
-        // machine writes the same save, so a machine's own view never enters
-        // it and the object is written empty; the group is rebuilt at the
-        // body's next detection.
-        class EmptyEntityGroup final : public Archivable
-        {
-        public:
-            void Read(Archive&) override {}
-            void Write(Archive&) override {}
-        };
 
         bool IsMineEntity(const Entity& entity)
         {
@@ -659,8 +649,21 @@ namespace Kvar
         io.Object(u"lastDetectedFleetInfoOfOwnedEntities", m_OwnedFleetInfo);
         io.Object(u"lastDetectedFleetInfoOfAlliedEntities", m_AlliedFleetInfo);
         io.Object(u"lastDetectedFleetInfoOfEnemyEntities", m_EnemyFleetInfo);
-        EmptyEntityGroup group;
-        io.Object(u"lastDetectedEntityGroup", group);
+        if constexpr (IO::IS_READING)
+        {
+            io.Object(u"lastDetectedEntityGroup", m_LastDetectedEntityGroup);
+        }
+        else if (g_IsWritingLocalState)
+        {
+            io.Object(u"lastDetectedEntityGroup", m_LastDetectedEntityGroup);
+        }
+        else
+        {
+            // Only this machine's player has a group: what the machines
+            // compare holds none.
+            EntityGroup none;
+            io.Object(u"lastDetectedEntityGroup", none);
+        }
         io.UnsignedInt(u"starShipCount", m_StarShipCount);
         io.UnsignedInt(u"spaceMineCount", m_SpaceMineCount);
     }

@@ -20,8 +20,11 @@
 // player's computer part that it has met that player.
 //
 // The route finder keeps its caches here; they are neither saved nor
-// checksummed. The group of entities the local player last saw is saved as
-// an empty object until the group exists.
+// checksummed. The group of entities the local player last saw at the body
+// is built only in that player's entry; it is saved and read back with the
+// entry, stays out of the checksum, and is written empty while
+// g_IsWritingLocalState is off, so the state the machines compare holds no
+// machine's own group.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"

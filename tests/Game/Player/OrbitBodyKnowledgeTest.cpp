@@ -5,6 +5,7 @@
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/LocalState.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
@@ -384,15 +385,19 @@ namespace Kvar::Test
         EXPECT_EQ(items[1].count, 2);
         EXPECT_TRUE(other.GetLastDetectedEntityGroup().GetItems().IsEmpty());
 
-        // Every machine saves the same: the group is written empty, and a
-        // loaded entry shows none until the body is seen again.
-        const std::string saved = WriteArchiveFile(s.world, u"world", ArchiveForm::Text, true);
-        EXPECT_EQ(saved.find("entityGroupItem"), std::string::npos);
-        TestWorld loaded(3);
-        ReadArchiveFile(saved, loaded, u"world", true);
-        Entity* planet = loaded.Find(s.planet.GetEntityID());
-        ASSERT_NE(planet, nullptr);
-        EXPECT_TRUE(loaded.Knowledge(*planet).Get(0).GetLastDetectedEntityGroup().GetItems().IsEmpty());
+        // The state the machines compare holds no group: it is this machine's own.
+        {
+            const bool wasWritingLocalState = g_IsWritingLocalState;
+            g_IsWritingLocalState = false;
+            const std::string compared = WriteArchiveFile(s.world, u"world", ArchiveForm::Text, true);
+            g_IsWritingLocalState = wasWritingLocalState;
+            const std::string count = "entityGroupItemCount ";
+            EXPECT_NE(compared.find(count), std::string::npos);
+            for (size_t at = compared.find(count); at != std::string::npos; at = compared.find(count, at + 1))
+            {
+                EXPECT_EQ('0', compared[at + count.size()]) << compared.substr(at, 40);
+            }
+        }
         s.capture.ExpectNone();
     }
 

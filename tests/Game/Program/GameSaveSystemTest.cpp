@@ -17,6 +17,12 @@
 #include "Game/Core/GameSaveInfo.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Entity.h"
+#include "Game/HUD/EntityGroup.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Interaction/HotKeyGroupSet.h"
 #include "Game/Interaction/UserInterface.h"
 #include "Game/Network/CommandSystem.h"
@@ -182,6 +188,64 @@ namespace Kvar::Test
             EXPECT_TRUE(SavedBytes(SINGLE, "First.stats") == SavedBytes(SINGLE, "Again.stats"));
             loaded.ShutDownAndEmpty();
             EXPECT_EQ("", Texts(capture.TakeAll()));
+        }
+    }
+
+    // What the player at this machine last saw at a body (the group its card
+    // shows while the body is out of sight) comes back with the saved game,
+    // in either form; the other player's entry holds none.
+    TEST_F(GameSaveSystemTest, TheLocalPlayersLastSeenGroupAtABodyComesBackWithTheGame)
+    {
+        struct LocalPlayerZero final : GalaxyGame
+        {
+            int GetLocalPlayerIndex() const override { return 0; }
+        } local;
+        struct Restore
+        {
+            Galaxy& galaxy;
+            ~Restore() { galaxy.SetGame(nullptr); }
+        } restore{galaxy};
+        galaxy.SetGame(&local);
+        Entity* planet = *galaxy.GetPlanetEntities()->begin();
+        for (Entity* frigate : *galaxy.GetEntityListOfType(EntityType::Frigate))
+        {
+            frigate->GetIChildPtr()->SetParent(planet);
+        }
+        AllPlayerOrbitBodyInfo& knowledge = *planet->GetIOrbitBodyPtr()->GetAllPlayerOrbitBodyInfo();
+        knowledge.GetInfo(0).MarkDetected();
+        knowledge.GetInfo(1).MarkDetected();
+        const EntityGroup::Items& seen = knowledge.GetInfo(0).GetLastDetectedEntityGroup().GetItems();
+        ASSERT_EQ(2, seen.Size());
+        ASSERT_TRUE(knowledge.GetInfo(1).GetLastDetectedEntityGroup().GetItems().IsEmpty());
+        capture.TakeAll();
+
+        for (const int format : {0, 1})
+        {
+            SCOPED_TRACE(format == 0 ? "text" : "binary");
+            g_Settings.SetInt(Settings::Index::SavedGameFileFormat, format);
+            ASSERT_TRUE(saves.Save(u"Seen", GameSaveType::SavedSinglePlayer, galaxy, false));
+            TestGalaxy loaded(false);
+            GameStats loadedStats;
+            GameSaveSystem loader{loadedStats, network};
+            StartAsTheGameWould(loaded, u"Seen");
+            ASSERT_TRUE(loader.Load(u"Seen", GameSaveType::SavedSinglePlayer, loaded));
+            const Entity* loadedPlanet = loaded.GetEntityByID(planet->GetEntityID());
+            ASSERT_NE(nullptr, loadedPlanet);
+            const AllPlayerOrbitBodyInfo& loadedKnowledge =
+                *loadedPlanet->GetIOrbitBodyPtr()->GetAllPlayerOrbitBodyInfo();
+            const EntityGroup::Items& items = loadedKnowledge.Get(0).GetLastDetectedEntityGroup().GetItems();
+            ASSERT_EQ(seen.Size(), items.Size());
+            for (int i = 0; i < seen.Size(); ++i)
+            {
+                EXPECT_EQ(seen[i].defType, items[i].defType) << i;
+                EXPECT_EQ(seen[i].playerIndex, items[i].playerIndex) << i;
+                EXPECT_EQ(seen[i].count, items[i].count) << i;
+                EXPECT_EQ(seen[i].maxHull, items[i].maxHull) << i;
+                EXPECT_EQ(nullptr, items[i].entity) << i;
+            }
+            EXPECT_TRUE(loadedKnowledge.Get(1).GetLastDetectedEntityGroup().GetItems().IsEmpty());
+            loaded.ShutDownAndEmpty();
+            capture.TakeAll();
         }
     }
 

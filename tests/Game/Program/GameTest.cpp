@@ -465,8 +465,8 @@ namespace Kvar
         const std::vector<Window*> windows = {
             g_HUD.GetPlaybackWindow(), g_HUD.GetTopWindow(),      g_HUD.GetEmpireWindow(),
             g_HUD.GetBottomWindow(),   g_HUD.GetRenameWindow(),   g_HUD.GetScuttleWindow(),
-            g_HUD.GetQuickMarketWindow(), g_HUD.GetPlayerScreen(), g_HUD.GetResearchScreen(),
-            g_HUD.GetNPCScreen(), g_HUD.GetRelationshipsScreen(),      g_HUD.GetTutorialWindow(),
+            g_HUD.GetQuickMarketWindow(), g_HUD.GetPlayerScreen(), g_HUD.GetNPCScreen(),
+            g_HUD.GetResearchScreen(), g_HUD.GetRelationshipsScreen(), g_HUD.GetTutorialWindow(),
             g_HUD.GetChatWindow(),     g_HUD.GetGameEventWindow(), g_HUD.GetEscapeMenu(), g_HUD.GetGameOverWindow()};
         EXPECT_EQ(int(windows.size()), g_HUD.children.Size());
         for (int i = 0; i < int(windows.size()) && i < g_HUD.children.Size(); ++i)

@@ -260,6 +260,9 @@ namespace Kvar::Test
         members.PushBack(&scout);
         members.PushBack(&other);
         fleet.SetShips(&scout, members);
+        // A new fleet starts collapsed; a click has expanded it.
+        EXPECT_FALSE(Info(fleet).areChildrenVisible);
+        fleet.GetIEmpireWindowPtr()->GetInfo(0).areChildrenVisible = true;
         g_Selection.SelectOnly(&scout);
         capture.TakeAll();
 
@@ -618,15 +621,17 @@ namespace Kvar::Test
         EXPECT_EQ(WriteArchiveFile(g_HUD, u"hud", ArchiveForm::Text, false),
                   WriteArchiveFile(g_HUD, u"hud", ArchiveForm::Text, false));
 
-        // A fleet formed from another fleet's leader keeps that fleet's collapsed entry.
+        // A new fleet starts collapsed; one formed from another fleet's
+        // leader keeps that fleet's entry, expanded or not.
         Fleet& first = World().Create<Fleet>(u"Fleet");
         EntityList ships;
         ships.PushBack(&scout);
         first.SetShips(&scout, ships);
-        first.GetIEmpireWindowPtr()->GetInfo(0).areChildrenVisible = false;
+        EXPECT_FALSE(first.GetIEmpireWindowPtr()->GetInfo(0).areChildrenVisible);
+        first.GetIEmpireWindowPtr()->GetInfo(0).areChildrenVisible = true;
         Fleet& second = World().Create<Fleet>(u"Fleet");
         second.SetShips(&scout, ships);
-        EXPECT_FALSE(second.GetIEmpireWindowPtr()->GetInfo(0).areChildrenVisible);
+        EXPECT_TRUE(second.GetIEmpireWindowPtr()->GetInfo(0).areChildrenVisible);
 
         // The simulation's stop empties the tree.
         g_Selection.SelectOnly(&scout);

@@ -154,7 +154,7 @@ namespace Kvar
         const std::vector<Window*> expected = {hud.GetPlaybackWindow(), hud.GetTopWindow(),    hud.GetEmpireWindow(),
                                                hud.GetBottomWindow(),   hud.GetRenameWindow(), hud.GetScuttleWindow(),
                                                hud.GetQuickMarketWindow(), hud.GetPlayerScreen(),
-                                               hud.GetResearchScreen(), hud.GetNPCScreen(), hud.GetRelationshipsScreen(),
+                                               hud.GetNPCScreen(), hud.GetResearchScreen(), hud.GetRelationshipsScreen(),
                                                hud.GetTutorialWindow(),
                                                hud.GetChatWindow(),     hud.GetGameEventWindow(),
                                                hud.GetEscapeMenu(),     hud.GetGameOverWindow()};

@@ -261,6 +261,14 @@ namespace Kvar
         driver.SetRealTime(6000);
         hud.RenderFogOfWar(false);
         EXPECT_FLOAT_EQ(0.0f, hud.GetFogValue());
+
+        // Fully fogged (the main menu after a game), the next game's view clears in two seconds.
+        hud.SetFullyFogged();
+        EXPECT_FLOAT_EQ(1.0f, hud.GetFogValue());
+        hud.RenderFogOfWar(false);
+        driver.SetRealTime(7000);
+        hud.RenderFogOfWar(false);
+        EXPECT_FLOAT_EQ(0.5f, hud.GetFogValue());
     }
 
     TEST_F(HUDTest, TheSavedObjectHoldsTheEmpireWindowsPins)

@@ -198,6 +198,11 @@ namespace Kvar
                 player->SetNextFleetIconIndex(player->GetNextFleetIconIndex() + 1);
                 m_iconIndex = player->GetNextFleetIconIndex();
             }
+            // A fleet that continues none starts collapsed in the empire window.
+            if (IEmpireWindow* own = m_owner->GetIEmpireWindowPtr())
+            {
+                own->GetInfo(0).areChildrenVisible = false;
+            }
         }
         RemoveAllShips(false);
         for (Entity* ship : listed)

@@ -36,6 +36,7 @@
 
 namespace Kvar
 {
+    class Brush;
     class Entity;
     class GalaxyBasis;
     class GalaxyViewCamera;
@@ -84,6 +85,10 @@ namespace Kvar
         virtual void OnIconQueued(CameraID::Enum) {}
         virtual bool IsUnitIcon() const { return false; }
         virtual bool HasLayeredItems(int /*kind*/) const { return true; }
+        // The brush of the entity's icon on the main view, where one brush
+        // stands for it (a star, a planet), as the screens show it; NULL
+        // where the icon is drawn otherwise.
+        virtual Brush* GetMainViewIconBrush() const { return nullptr; }
         // Fills the entity's items and gives the list a unique ID.
         virtual void AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha) = 0;
 

@@ -4,6 +4,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/Types/EmpireWindowNodeDef.h"
+#include "Game/HUD/HUDIcon.h"
 
 namespace Kvar
 {
@@ -11,6 +12,8 @@ namespace Kvar
     {
         // Opaque white among the named colours.
         constexpr int HYPERSPACE_NODE_COLOR = 135;
+        // The owner's theme icon of the empire window's size.
+        constexpr int EMPIRE_WINDOW_ICON_KIND = 3;
     }
 
     EmpireWindowNode::EmpireWindowNode(EmpireWindowNodeDef& def)
@@ -50,16 +53,10 @@ namespace Kvar
         {
             return false;
         }
-        // The first entity as the empire window shows it.
+        // The first entity as the empire window shows it: its owner's theme
+        // icon in its display colour.
         const Entity* first = *m_entities.begin();
-        const IEmpireWindow* window = first != nullptr ? first->GetIEmpireWindowPtr() : nullptr;
-        if (window == nullptr)
-        {
-            return false;
-        }
-        brush = window->GetIcon();
-        colour = window->GetOwnerColor(alpha);
-        return true;
+        return first != nullptr && HUDIcon::GetIconColor(*first, EMPIRE_WINDOW_ICON_KIND, alpha, brush, colour);
     }
 
     Color EmpireWindowNode::GetOwnerColor(float alpha) const

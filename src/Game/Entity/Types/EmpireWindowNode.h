@@ -45,7 +45,7 @@ namespace Kvar
         PipCloudContainer& GetPipCloudContainer() override { return m_PipClouds; }
 
         // The icon and colour at the alpha; false (and no icon) for a list
-        // node with an empty list.
+        // node with an empty list or whose first entity shows no owner's theme.
         bool GetNodeIcon(float alpha, Brush*& brush, Color& colour) const;
 
     private:

@@ -154,7 +154,7 @@ namespace Kvar
         void AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha) override;
         // The icon of the planet on the main view, by the local player's
         // knowledge of it; NULL when there is none.
-        Brush* GetMainViewIconBrush() const;
+        Brush* GetMainViewIconBrush() const override;
 
         // IMesh
         int GetMeshCategory() const override;

@@ -121,8 +121,10 @@ namespace Kvar
         {
             return;
         }
-        AddIconItem(list, STAR_ICON_ITEM, m_pDef->mainViewIcon.GetBrush(), *this, cameraID, alpha);
+        AddIconItem(list, STAR_ICON_ITEM, GetMainViewIconBrush(), *this, cameraID, alpha);
     }
+
+    Brush* Star::GetMainViewIconBrush() const { return m_pDef->mainViewIcon.GetBrush(); }
 
     bool Star::IsMeshVisible(CameraID::Enum cameraID) const
     {

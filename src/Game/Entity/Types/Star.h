@@ -109,6 +109,7 @@ namespace Kvar
         void OnIconQueued(CameraID::Enum cameraID) override;
         bool HasLayeredItems(int kind) const override { return kind != 1; }
         void AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha) override;
+        Brush* GetMainViewIconBrush() const override;
 
         // IMesh
         int GetMeshCategory() const override { return 4; }

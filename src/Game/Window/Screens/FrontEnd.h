@@ -139,7 +139,8 @@ namespace Kvar
         const Fader* GetChangeScreenTimeGate() const { return m_ChangeScreenTimeGate.get(); }
         bool IsInputEnabled() const;
 
-        // The main menu's first opening fades the HUD in; later ones do not.
+        // The main menu's first opening fades the HUD in; later ones (after a
+        // game) leave the fog of war full for the next game.
         bool m_IsFirstMainMenuOpen = true;
 
         void OnParentAreaChanged() override;

@@ -137,6 +137,10 @@ namespace Kvar
             }
             m_FrontEnd.m_IsFirstMainMenuOpen = false;
         }
+        else if (GameHUD* hud = m_FrontEnd.GetServices().hud)
+        {
+            hud->SetFullyFogged();
+        }
     }
 
     Rectangle MainMenuScreen::Offset(const Rectangle& refArea) const

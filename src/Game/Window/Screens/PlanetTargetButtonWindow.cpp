@@ -2,6 +2,8 @@
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IHUD.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Support/PlanetTypeNameTable.h"
@@ -234,6 +236,40 @@ namespace Kvar
         case PlanetName: m_Caption.SetTruncated(GetEntityDisplayName(planet).Get()); break;
         }
         return m_Caption.Get();
+    }
+
+    Brush* PlanetTargetButtonWindow::GetIconBrush()
+    {
+        Entity* planet = GetPlanet();
+        if (planet == nullptr)
+        {
+            m_Composer.ValidateMission();
+            planet = GetPlanet();
+        }
+        if (planet == nullptr)
+        {
+            return nullptr;
+        }
+        switch (m_Selector)
+        {
+        case Star:
+        {
+            const Entity* star = StarOf(*planet);
+            const IMainViewIcon* icon = star != nullptr ? star->GetIMainViewIconPtr() : nullptr;
+            return icon != nullptr ? icon->GetMainViewIconBrush() : nullptr;
+        }
+        case PlanetType:
+        {
+            const IHUD* hud = planet->GetIHUDPtr();
+            return hud != nullptr ? hud->GetHUDIcon() : nullptr;
+        }
+        case PlanetName:
+        {
+            const IMainViewIcon* icon = planet->GetIMainViewIconPtr();
+            return icon != nullptr ? icon->GetMainViewIconBrush() : nullptr;
+        }
+        }
+        return nullptr;
     }
 
     bool PlanetTargetButtonWindow::OnCursorOver(const Point& position)

@@ -38,7 +38,9 @@ namespace Kvar
         void Apply() override {}
 
         const char16_t* GetText() override;
-        Brush* GetIconBrush() override { return nullptr; }
+        // The star's and the planet's main-view icons; the type's is the
+        // planet's HUD icon, which its type (its visual variant) gives.
+        Brush* GetIconBrush() override;
         bool OnCursorOver(const Point& position) override;
 
     protected:

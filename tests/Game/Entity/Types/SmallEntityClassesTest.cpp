@@ -21,6 +21,9 @@
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/HUD/UserInterfaceCameraFocus.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerThemeSystem.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Render/Effect/ExplosionEffectDefGroup.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
 
@@ -29,6 +32,7 @@
 #include "Support/TestDefinitions.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
+#include "Support/WindowDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -409,6 +413,60 @@ namespace Kvar
         capture.Expect({u"pipCloudContainer.IsSetup()", u"Failed to find brush: NodeIcon\n"});
         ExpectSaveLoadSave(world);
         capture.TakeAll();
+    }
+
+    // A list node shows its first entity as the empire window does: the
+    // owner's theme icon of the empire window's kind in the entity's
+    // display colour; an entity without an owner shows none.
+    TEST(SmallEntityClasses, AListNodeShowsItsFirstEntitysOwnerThemeInTheEntitysColour)
+    {
+        ReportCapture capture;
+        WindowDataFolder data;
+        data.AddTexture("Skin.dds");
+        const std::string header = "\xEF\xBB\xBFTXT\r\n";
+        data.Folder().WriteBytes("Window/PlayerThemesDef.playerThemesDef",
+                                 header + "defaultPlayerThemeGroupName \"GroupA\"\r\n"
+                                          "specialPlayerThemeGroupName \"\"\r\nunownedThemeIndex 0\r\nunknownThemeIndex 0\r\n");
+        data.Folder().WriteBytes("playerThemes.manifest", header + "fileCount 1\r\nfileName \"GroupA.playerThemes\"\r\n");
+        std::string group = header + "themeCount 2\r\n";
+        for (const char* type : {"Icon", "IconOverlay", "Picture", "PlanetIcon"})
+        {
+            group += std::string(type) + "\r\n\ttextureName \"Skin\"\r\n\tstartTopLeft [ 0 , 0 ]\r\n\twidth 8\r\n"
+                                         "\theight 8\r\n\trowItemCount 1\r\n\thorizontalStride 0\r\n\tverticalStride 0\r\n";
+        }
+        data.Folder().WriteBytes("Window/GroupA.playerThemes", group);
+        PlayerThemeSystem themes;
+        PlayerThemeSystem* previous = PlayerThemeSystem::SetGameSystem(&themes);
+        themes.Load();
+        {
+            TestPlayerGame game;
+            game.Records().Register<SpaceMine, SpaceMineDef>(EntityType::SpaceMine);
+            game.Records().Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA");
+            game.Records().Register<EmpireWindowNode, EmpireWindowNodeDef>(EntityType::EmpireWindowNode);
+            game.Records().Add<EmpireWindowNodeDef>(EntityType::EmpireWindowNode, u"EmpireWindowNode");
+            game.Start(2);
+            game.Player(1).GetThemeRef().Set(u"GroupA", 1);
+            SpaceMine& mine = game.World().Create<SpaceMine>(u"MineA");
+            mine.SetPlayerIndex(1, 0);
+            EmpireWindowNode& node = game.World().Create<EmpireWindowNode>(u"EmpireWindowNode");
+            node.m_entities.PushBack(&mine);
+            capture.TakeAll();
+
+            Brush* brush = nullptr;
+            Color colour;
+            ASSERT_TRUE(node.GetNodeIcon(0.5f, brush, colour));
+            EXPECT_NE(nullptr, brush);
+            EXPECT_EQ(game.Player(1).GetThemeRef().GetTheme(3), brush);
+            EXPECT_EQ(g_HUDColor.GetEntityDisplayColor(&mine, 0.5f), colour);
+            EXPECT_EQ(brush, node.GetIcon());
+
+            mine.SetPlayerIndex(-1, 0);
+            EXPECT_FALSE(node.GetNodeIcon(1.0f, brush, colour));
+            EXPECT_EQ(nullptr, brush);
+            capture.TakeAll();
+        }
+        themes.Unload();
+        PlayerThemeSystem::SetGameSystem(previous);
     }
 
     namespace

@@ -60,9 +60,11 @@ namespace Kvar::Test
     public:
         Window* GetWindow() override { return &window; }
         void StartScreenFade() override { ++fadeCount; }
+        void SetFullyFogged() override { ++fullFogCount; }
 
         Window window{u"HUD"};
         int fadeCount = 0;
+        int fullFogCount = 0;
     };
 
     // Records what it is asked to play and finishes only when told.

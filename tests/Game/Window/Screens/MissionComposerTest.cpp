@@ -5,7 +5,12 @@
 // sends, and the pirate form of the composer.
 
 #include "Engine/Archive/BitStreamArchive.h"
+#include "Game/Entity/Types/PlanetDef.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/BrushRef.h"
+#include "Engine/Core/Core.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/HUD/HUDServices.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -335,6 +340,55 @@ namespace Kvar::Test
         q.capture.ExpectNone();
     }
 
+    // The star button shows the star's main-view icon, the type button the
+    // planet type's icon, the planet button the planet's main-view icon.
+    TEST_F(MissionComposerTest, ThePlanetButtonsShowTheStarsTheTypesAndThePlanetsIcons)
+    {
+        folder.data.AddTexture("Skin.dds");
+        std::string set = "\xEF\xBB\xBFTXT\r\nonlyLoadOnDemand FALSE\r\nbrushCount 3\r\n";
+        for (const char* name : {"StarIcon", "TypeIcon", "PlanetIcon"})
+        {
+            set += std::string("brush\r\n\tname \"") + name +
+                   "\"\r\n\tcontent \"Simple\"\r\n\tfileName \"Skin\"\r\n\tpixelBox [ 0 , 0 , 8 , 8 ]\r\n";
+        }
+        folder.data.Folder().WriteBytes("Icons.brushes", set);
+        BrushSystem& brushes = *g_Core.GetBrushSystem();
+        ASSERT_TRUE(brushes.AddBrushSet(folder.data.Folder().Path("Icons.brushes").c_str()).Read());
+        struct Restore
+        {
+            BrushSystem& brushes;
+            ~Restore() { brushes.ClearAllBrushSets(); }
+        } restore{brushes};
+        Entity& star = q.World().Create<Kvar::Star>(u"StarA");
+        planet->GetIChildPtr()->SetParent(&star);
+        static_cast<StarDef&>(*star.GetDef()).mainViewIcon = BrushRef(u"StarIcon");
+        IPlanetDefinition::MeshInfo& variant = static_cast<PlanetDef&>(*planet->GetDef()).planetDef.meshInfos[0];
+        variant.hudIcon = BrushRef(u"TypeIcon");
+        variant.mainViewIcon = BrushRef(u"PlanetIcon");
+        variant.undetectedMainViewIcon = BrushRef(u"PlanetIcon");
+        q.capture.TakeAll();
+
+        OfferMissionWindowInterface& part = Open(1);
+        PlayerCreateMissionWindow& composer = part.GetComposer();
+        ASSERT_EQ(planet->GetEntityID(), part.GetQuest().planetID);
+        const struct
+        {
+            PlanetTargetButtonWindow* button;
+            const char16_t* brush;
+        } cases[] = {
+            {&composer.planetStarButton, u"StarIcon"},
+            {&composer.planetTypeButton, u"TypeIcon"},
+            {&composer.planetNameButton, u"PlanetIcon"},
+        };
+        for (const auto& c : cases)
+        {
+            Brush* icon = c.button->GetIconBrush();
+            ASSERT_NE(nullptr, icon);
+            EXPECT_EQ(brushes.FindBrush(c.brush), icon);
+        }
+        q.capture.ExpectNone();
+    }
+
     TEST_F(MissionComposerTest, ASecondaryPressOnTheLevelButtonAtLevelZeroWrapsToTheHighestAffordableLevel)
     {
         // Three levels of the kill ships quest, all affordable.
@@ -357,8 +411,22 @@ namespace Kvar::Test
 
 namespace Kvar::Test
 {
-    TEST_F(MissionComposerTest, ARevalidationAfterThePlanetChangedHandsFollowsItToItsNewOwner)
+    // The galaxy tells the HUD of the owner change, as the game's HUD hears
+    // it; the open composer validates again at once.
+    TEST_F(MissionComposerTest, APlanetChangingHandsRevalidatesTheOpenMissionWhichFollowsItToItsNewOwner)
     {
+        struct ScreenNotices final : GalaxyHudNotices
+        {
+            explicit ScreenNotices(PlayerScreen& s) : screen(s) {}
+            void RevalidateCurrentMission() override { screen.RevalidateCurrentMission(); }
+            PlayerScreen& screen;
+        } notices{screen};
+        struct Restore
+        {
+            Galaxy& galaxy;
+            ~Restore() { galaxy.SetHudNotices(nullptr); }
+        } restore{q.World()};
+        q.World().SetHudNotices(&notices);
         screen.OpenOnPlayer(1);
         OfferMissionWindowInterface& part = Open(1);
         ASSERT_EQ(QuestType::BombAnyPlanet, part.GetQuest().type);
@@ -366,7 +434,6 @@ namespace Kvar::Test
         // Player 2's only explored planet goes to player 3: player 2 can no
         // longer be the target of a bombing, player 3 can, with that planet.
         static_cast<Kvar::Planet*>(planet)->SetPlayerIndex(3, 0);
-        screen.RevalidateCurrentMission();
         EXPECT_EQ(QuestType::BombAnyPlanet, part.GetQuest().type);
         EXPECT_EQ(3, part.GetQuest().targetIndex);
         EXPECT_EQ(planet->GetEntityID(), part.GetQuest().planetID);

@@ -203,9 +203,12 @@ namespace Kvar
         EXPECT_TRUE(reports.TakeTexts().empty());
     }
 
-    TEST_F(MainMenuTest, TheHUDFadesInAtTheFirstOpeningOnly)
+    // The first opening fades the HUD in; an opening after a game fogs the
+    // next game fully instead.
+    TEST_F(MainMenuTest, TheHUDFadesInAtTheFirstOpeningOnlyAndTheNextGameStartsFogged)
     {
         EXPECT_EQ(1, hud.fadeCount);
+        EXPECT_EQ(0, hud.fullFogCount);
         frontEnd.ChangeScreen(FrontEndScreenIndex::SinglePlayerSetup);
         FramesUntil(100, 500);
         frontEnd.Leave();
@@ -214,5 +217,6 @@ namespace Kvar
         FramesUntil(500, 900);
         EXPECT_EQ(FrontEndScreenIndex::MainMenu, frontEnd.GetCurrentScreen());
         EXPECT_EQ(1, hud.fadeCount);
+        EXPECT_EQ(1, hud.fullFogCount);
     }
 }
