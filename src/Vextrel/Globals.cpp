@@ -11,8 +11,10 @@
 // Function-local statics first used while the program runs (the node pools
 // of pooled lists among them) are destroyed before all of these.
 //
-// A line "// N Name (area)" keeps the place of a global whose subsystem is
-// not part of the build yet; its subsystem defines it there.
+// A numbered line ("// 29 a DynamicVector<...> (game core)") gives a global's
+// place in the order: alone, it stands for an object defined elsewhere (an
+// instance Core owns, a function-local static, a member of its class); with
+// definitions under it, it heads that group.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"

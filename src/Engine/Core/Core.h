@@ -39,7 +39,7 @@
 // without it.
 //
 // Every global is defined in src/Vextrel/Globals.cpp in construction order,
-// with a comment line keeping the place of each global still to come. Their
+// with a numbered line keeping the place of each one defined elsewhere. Their
 // destructors check that the run left things clean (no open file, no open
 // archive, settings shut down, Core stopped, every pool empty); a process test
 // runs the tool and checks that standard error stays silent, and a forked run

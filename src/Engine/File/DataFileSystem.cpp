@@ -145,6 +145,33 @@ namespace Kvar
         return false;
     }
 
+    bool DataFileSystem::GetLastDataFileCandidate(const char16_t* subPath, StringBuffer resultPath,
+                                                  const char16_t* fileName) const
+    {
+        subPath = subPath != nullptr ? subPath : u"";
+        fileName = fileName != nullptr ? fileName : u"";
+        DynamicString folder;
+        if (!m_SearchPaths.empty())
+        {
+            folder = JoinFolders({m_SearchPaths.back().Get(), subPath});
+        }
+        else if (!m_EnabledMods.empty())
+        {
+            folder = JoinFolders({GetModsFolder().Get(), m_EnabledMods.back().Get(), subPath});
+        }
+        else
+        {
+            if (resultPath.m_BufferSize >= 1)
+            {
+                resultPath.m_Buffer[0] = 0;
+            }
+            return false;
+        }
+        DynamicString candidate;
+        MakeCandidate(candidate, folder.Get(), fileName);
+        return Deliver(resultPath, candidate);
+    }
+
     FixedString<260> DataFileSystem::GetModsFolder() const
     {
         return g_Directories.GetPath(Directories::Index::Mods);

@@ -25,6 +25,13 @@ namespace Kvar
         // cut: the candidates themselves have no length limit.
         bool FindDataFile(const char16_t* subPath, StringBuffer resultPath, const char16_t* fileName,
                           bool reportFailure) const;
+        // Where the lookup tried a data file last before the source tree:
+        // below the last search path (without one, the last enabled mod).
+        // This is the path a file that is not there yet appears at for the
+        // lookup, so a watcher can wait on it; false (resultPath empty) when
+        // there is no such place or the path does not fit.
+        bool GetLastDataFileCandidate(const char16_t* subPath, StringBuffer resultPath,
+                                      const char16_t* fileName) const;
 
         FixedString<260> GetModsFolder() const;
         // The mods folder, the enabled mod's name and the sub-path, joined by backslashes.

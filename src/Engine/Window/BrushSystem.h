@@ -101,6 +101,9 @@ namespace Kvar
 
         bool ReadOnDemandSet(BrushSet& set);
         void ClearOnDemandSet(BrushSet& set);
+        // An on-demand set that is not there is neither read nor cleared, yet
+        // the references to it look again as if it had been.
+        void AdvanceOnDemandGeneration() { ++onDemandGeneration; }
         // Clears the set and reads it again from its file.
         bool ReloadBrushSet(BrushSet& set);
         // Gives back every set's textures, for shut-down.

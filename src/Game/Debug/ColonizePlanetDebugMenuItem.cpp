@@ -29,7 +29,11 @@ namespace Kvar
         }
         else
         {
+            // The active player's own planet is taken away and colonised at
+            // once by player 1, without the modules' colonisation set-up, so
+            // the planet is never left without an owner.
             owned->SetPlayerIndex(-1, 0);
+            planet->StartColonizing(RECOLONIZING_PLAYER_INDEX, 0.0f, true, false);
         }
     }
 }

@@ -159,15 +159,12 @@ namespace Kvar
         {
             return;
         }
+        // The line is the same whether or not the file opened: the file
+        // layer has already said which it was, and a frame without a file
+        // writes nothing.
         FixedString<260> path;
-        if (m_RenderingDumps[int(which)].Open(path))
-        {
-            Post(u"Dumped: %s", path.Get());
-        }
-        else
-        {
-            Post(u"Rendering Dump Failed: %s", path.Get());
-        }
+        m_RenderingDumps[int(which)].Open(path);
+        Post(u"Dumped: %s", path.Get());
     }
 
     void DebugDumps::CloseRenderingDumps()

@@ -56,8 +56,9 @@ namespace Kvar
         // loaded file texture; "Textures Dump Failed!" when it does not open.
         void DumpTextures() const;
 
-        // Opens the rendering dump for the next frame: "Dumped: <path>", or
-        // "Rendering Dump Failed: <path>" when the file did not open.
+        // Opens the rendering dump for the next frame and posts
+        // "Dumped: <path>" (a file that did not open is the file layer's
+        // report, and the frame then writes nothing).
         void RequestRenderingDump(Rendering which);
         RenderingDump& GetRenderingDump(Rendering which) { return m_RenderingDumps[int(which)]; }
         // The end of a rendered frame (and the game's shut-down).

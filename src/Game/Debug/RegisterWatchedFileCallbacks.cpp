@@ -98,7 +98,27 @@ namespace Kvar
                 }
             }
 
+            // Watched whether or not it is there yet: a file that is missing
+            // is watched where the lookup would find it, so creating it
+            // later counts as a change and reloads it.
+            template <class Callback>
+            void AddDataFileAlways(int folder, const char16_t* fileName)
+            {
+                FixedString<260> path;
+                if (Find(folder, fileName, path) || FindLastCandidate(folder, fileName, path))
+                {
+                    Add<Callback>(path.Get());
+                }
+            }
+
         private:
+            static bool FindLastCandidate(int folder, const char16_t* fileName, FixedString<260>& path)
+            {
+                const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
+                return dataFiles != nullptr &&
+                       dataFiles->GetLastDataFileCandidate(g_Core.GetDirectoryPath(folder).Get(), path, fileName);
+            }
+
             // Quiet: the owner's loader reported the miss when it loaded.
             static bool Find(int folder, const char16_t* fileName, FixedString<260>& path)
             {
@@ -114,10 +134,10 @@ namespace Kvar
         void AddSoundAndMusic(WatchedFileRegistration& files)
         {
             using Folder = Directories::Index;
-            files.AddDataFile<SoundDataChangedCallback>(Folder::GameInfo, u"SoundEffects.sounddata");
-            files.AddDataFile<SoundDataChangedCallback>(Folder::GameInfo, u"SoundDialogue.sounddata");
-            files.AddDataFile<SoundDataChangedCallback>(Folder::GameInfo, u"SoundMusic.sounddata");
-            files.AddDataFile<MusicDataChangedCallback>(Folder::GameInfo, u"Game.musicdata");
+            files.AddDataFileAlways<SoundDataChangedCallback>(Folder::GameInfo, u"SoundEffects.sounddata");
+            files.AddDataFileAlways<SoundDataChangedCallback>(Folder::GameInfo, u"SoundDialogue.sounddata");
+            files.AddDataFileAlways<SoundDataChangedCallback>(Folder::GameInfo, u"SoundMusic.sounddata");
+            files.AddDataFileAlways<MusicDataChangedCallback>(Folder::GameInfo, u"Game.musicdata");
         }
 
         void AddRenderResources(WatchedFileRegistration& files)

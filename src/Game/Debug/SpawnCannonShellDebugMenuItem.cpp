@@ -2,6 +2,8 @@
 
 #include "Game/Debug/DebugMenuGame.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/ICannonShell.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -14,6 +16,20 @@ namespace Kvar
 {
     namespace
     {
+        // A definition of that name that is no cannon shell is never made:
+        // nothing could fire it, and it would stay in the galaxy. An unknown
+        // name is reported by the lookup.
+        bool IsShellDefinition()
+        {
+            if (g_EntitySystem == nullptr)
+            {
+                return false;
+            }
+            const EntityDef* def =
+                g_EntitySystem->GetDef(EntityDefName(SpawnCannonShellDebugMenuItem::SHELL_DEFINITION));
+            return def != nullptr && def->type == EntityType::CannonShell;
+        }
+
         Entity* PlanetOf(Entity* entity)
         {
             const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
@@ -34,7 +50,7 @@ namespace Kvar
             target = PlanetOf(*++it);
         }
         const ISpatial* from = source != nullptr ? source->GetISpatialPtr() : nullptr;
-        Entity* shell = galaxy != nullptr && from != nullptr && target != nullptr
+        Entity* shell = galaxy != nullptr && from != nullptr && target != nullptr && IsShellDefinition()
                             ? galaxy->CreateEntity(EntityDefName(SHELL_DEFINITION))
                             : nullptr;
         ICannonShell* cannonShell = shell != nullptr ? shell->GetICannonShellPtr() : nullptr;

@@ -22,8 +22,8 @@ namespace Kvar::EntityClassFactory::Detail
         inline constexpr const Row* CLASS<EntityType::Type> = &ROW_##Type; \
     }
 
-// One row per EntityType, in value order (see EntityClassFactory.h). A row
-// in comment marks is a type whose entity class is not built yet.
+// One row per EntityType, in value order (see EntityClassFactory.h); every
+// type has its entity class.
 
 KVAR_ENTITY_CLASS(Ability)
 

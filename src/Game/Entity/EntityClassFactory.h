@@ -29,8 +29,8 @@
 // declarations, bodies, accessor pairs and base runs, spliced into each class
 // so that each keeps its own base order); the per-level-mesh caches the
 // records hold but files never carry (ShipMeshLevelCaches) are made on first
-// use. Subsystems not yet built are reached through narrow seams that answer
-// neutrally until installed: IMissionRosterMember, MainViewOverlaySystemDef.
+// use. Mission membership is IMissionRosterMember (missions keep the rosters);
+// icon sizes come from the camera system's MainViewOverlaySystemDef.
 // Every rule looks up an entity's galaxy and players through
 // EntityLookups.h (GalaxyOf, PlayerOf, OwnerPlayerOf), never a copy of its
 // own. Every unit that dies with one death explosion (ships, fighters, mines)

@@ -21,8 +21,8 @@ namespace Kvar::EntityDefFactory::Detail
         inline constexpr CreateFunction RECORD<EntityType::Type> = &Create##Type;   \
     }
 
-// One row per EntityType, in value order (see EntityDefFactory.h). A row in
-// comment marks is a type whose record is not built yet.
+// One row per EntityType, in value order (see EntityDefFactory.h); every
+// type has its record.
 
 KVAR_ENTITY_DEF_RECORD(Ability)
 

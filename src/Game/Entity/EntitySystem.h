@@ -76,9 +76,9 @@
 // parts, of each star base upgrade stage, and of a level-mesh entry whose
 // criterion is Research. A fixed-capacity list that drops items of a file (in
 // either of its two report forms) fails the read, so the tool never writes a
-// file that silently lost data. Run-time caches that files never carry (flair
-// effects, buff attach points, build effects, mesh-derived weapon and exhaust
-// points) are not held by the records yet.
+// file that silently lost data. What a record learns from its meshes at run
+// time (attach, weapon, hangar, bombing and exhaust points) is never in its
+// file: ships keep it per level mesh (ShipMeshLevelCaches), made on request.
 //
 // A reference entity is built with the mesh system's load-on-get flag off:
 // every level mesh of its change-mesh parts is visited once and the current

@@ -2,6 +2,8 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/File/Directories.h"
 #include "Engine/String/String.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/WindowPainter.h"
@@ -29,10 +31,29 @@ namespace Kvar
         constexpr int GAME_OVER_THEME_ICON_OUTLINE = 10;
         constexpr int GAME_OVER_PICTURE_OUTLINE = 108;
 
-        BrushSystem::BrushSet* FindGameOverSet(BrushSystem*& brushes)
+        BrushSystem::BrushSet* FindGameOverSet(BrushSystem& brushes)
         {
-            brushes = g_Core.GetBrushSystem();
-            return brushes != nullptr ? brushes->FindBrushSet(GameOverWindow::BRUSH_SET_NAME) : nullptr;
+            return brushes.FindBrushSet(GameOverWindow::BRUSH_SET_NAME);
+        }
+
+        // The set as the brush system holds it, added from its data file
+        // the first time it is wanted. The lookup is quiet: a content set
+        // without the game-over art still shows the dialog.
+        BrushSystem::BrushSet* FindOrAddGameOverSet(BrushSystem& brushes)
+        {
+            if (BrushSystem::BrushSet* set = FindGameOverSet(brushes))
+            {
+                return set;
+            }
+            const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
+            FixedString<256> path;
+            if (dataFiles == nullptr ||
+                !dataFiles->FindDataFile(g_Core.GetDirectoryPath(Directories::Index::Window).Get(), path,
+                                         GameOverWindow::BRUSH_SET_FILE_NAME, false))
+            {
+                return nullptr;
+            }
+            return &brushes.AddBrushSet(path.Get());
         }
 
         // The race's references only cache what they resolve.
@@ -96,20 +117,32 @@ namespace Kvar
 
     void GameOverWindow::OnDialogOpened()
     {
-        BrushSystem* brushes = nullptr;
-        if (BrushSystem::BrushSet* set = FindGameOverSet(brushes))
+        BrushSystem* brushes = g_Core.GetBrushSystem();
+        if (brushes == nullptr)
+        {
+            return;
+        }
+        if (BrushSystem::BrushSet* set = FindOrAddGameOverSet(*brushes))
         {
             brushes->ReadOnDemandSet(*set);
+            return;
         }
+        brushes->AdvanceOnDemandGeneration();
     }
 
     void GameOverWindow::OnDialogClosed()
     {
-        BrushSystem* brushes = nullptr;
-        if (BrushSystem::BrushSet* set = FindGameOverSet(brushes))
+        BrushSystem* brushes = g_Core.GetBrushSystem();
+        if (brushes == nullptr)
+        {
+            return;
+        }
+        if (BrushSystem::BrushSet* set = FindGameOverSet(*brushes))
         {
             brushes->ClearOnDemandSet(*set);
+            return;
         }
+        brushes->AdvanceOnDemandGeneration();
     }
 
     void GameOverWindow::Paint(const Point& cursorPosition)

@@ -3,7 +3,11 @@
 // victory or defeat picture, the player's emblem, a status line naming the
 // player and a phrase, in the race's game-over look. Its art is the
 // "GameOver" brush set, read when the dialog opens and cleared when it
-// closes, so it stays in memory only while shown. Accepting leaves the game.
+// closes, so it stays in memory only while shown; the first opening adds
+// the set's file ("GameOver.brushes" in the "Window" data folder) to the
+// brush system when no set of that name is there yet. Without the file the
+// brush references still look again, and what resolves is drawn. Accepting
+// leaves the game.
 // Without a local player only the frame and the picture overlay are drawn.
 // Definition "GameOverDialog": the dialog's keys, then the areas (in the
 // dialog's reference coordinates), the two fonts and three brushes.
@@ -22,6 +26,7 @@ namespace Kvar
     {
     public:
         static constexpr const char16_t* BRUSH_SET_NAME = u"GameOver";
+        static constexpr const char16_t* BRUSH_SET_FILE_NAME = u"GameOver.brushes";
 
         struct Texts
         {

@@ -3,8 +3,8 @@
 // player, NPC, research and relationships screens) or the game-over dialog.
 // Open sets the window's open flag, tells it OnOpenChanged and then that the
 // screen opened; Close is the reverse. Opening an open screen and closing a
-// closed one do nothing. The HUD holds one per kind, or none while the
-// screen's subsystem is still to come, and skips a missing one. While a
+// closed one do nothing. The HUD holds one per kind, or none before its
+// start-up made them (or a test set none), and skips a missing one. While a
 // screen is open the HUD's keys go to it first (OnFocusKey).
 
 namespace Kvar

@@ -306,6 +306,16 @@ namespace Kvar
         return box.right - box.left > BAND_BOX_MIN_SIZE && box.bottom - box.top > BAND_BOX_MIN_SIZE;
     }
 
+    bool UserInterface::GetActiveBandBox(Rectangle& box) const
+    {
+        if (!IsBandBoxActive())
+        {
+            return false;
+        }
+        box = GetBandBox();
+        return true;
+    }
+
     Point UserInterface::GetCursorDownPoint(int button) const { return m_CursorDownPoints[button]; }
 
     // ---- Orders ---------------------------------------------------------------------

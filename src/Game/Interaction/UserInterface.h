@@ -167,6 +167,7 @@ namespace Kvar
         // Between the left press and the cursor; reported while no band box is on.
         Rectangle GetBandBox() const;
         bool IsBandBoxActive() const;
+        bool GetActiveBandBox(Rectangle& box) const override;
         // (-1, -1) after the button's release.
         Point GetCursorDownPoint(int button) const;
 

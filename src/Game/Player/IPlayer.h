@@ -5,9 +5,9 @@
 // trade network, ranking) with its identity (index, name, scenario name,
 // race), its victory status, its colour theme and picture. Reading or
 // writing the player through any part reads or writes the whole player, in
-// one fixed key order; the parts whose subsystems are still to come keep
-// their places in that order and until then answer neutrally (no alliance,
-// no research, empty stocks, no income, no route, no rank).
+// one fixed key order, in which every part keeps its place: the alliance,
+// research, stocks, income, routes and rank each read and write their own
+// keys there.
 //
 // The race definition belongs to the entity system and outlives the player.
 // Nothing of PlayerSimulation, the statistics or the victory kind is saved
@@ -16,8 +16,8 @@
 // IPlayer gathers the player's parts as bases (PlayerSimulation,
 // PlayerEconomy, PlayerResearch, PlayerShipResurrection, PlayerStats,
 // PlayerEntities); its Read/Write override every part's, so the whole player
-// is one record in a fixed key order, into which the alliance, rates,
-// computer-player, trade and ranking parts slot when they are built. Parts
+// is one record in a fixed key order, the alliance, rates, computer-player,
+// trade and ranking parts in their places among them. Parts
 // that are Archivables of their own make IPlayer& to Archivable& ambiguous:
 // pass a player through one named part. PlayerEntities keeps the owned lists;
 // the galaxy's owner-change hook and release hook reach every player's part
@@ -27,10 +27,10 @@
 // (src/Game/Entity/Types/), built from a PlayerDef record; tests that need
 // real players with research make them through tests/Support/TestPlayerGame.
 //
-// IPlayer holds all eleven parts; those whose subsystems are still to come
-// (PlayerEconomyRates, PlayerTradeNetwork, PlayerRanking, and the
-// economy's and statistics' steps) answer neutrally, write no keys and add 0
-// to the checksum, in their places of the saved player. PlayerResearch keeps
+// IPlayer holds all eleven parts, each read and written in its place of the
+// saved player (PlayerEconomyRates, PlayerTradeNetwork and PlayerRanking
+// among them, each with its own keys, in the order the saved games hold
+// them). PlayerResearch keeps
 // the research subject entities (ResearchSubject, one per subject of the
 // race), a queue per field, the lab tiers and the current and future modifier
 // sums, which are rebuilt, never saved (the galaxy recalculates them after a

@@ -5,8 +5,11 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Math/Rectangle.h"
 #include "Engine/Platform/KeepAwake.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectID.h"
+#include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
@@ -88,8 +91,9 @@ namespace Kvar
 {
     namespace
     {
-        // The answers of the subsystems still to come: constant, so a global
-        // game needs no code to point at them.
+        // The hub's neutral answers until the start-up installs the real one,
+        // and the interface hooks: constant, so a global game needs no code
+        // to point at them.
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameInterfaceHooks s_InterfaceHooks;
 
@@ -1395,12 +1399,19 @@ namespace Kvar
         RenderSky(false);
         cameraSystem->RenderStarField(backgroundLayers.starscape);
         MoveToRenderer::RenderFrame(false, debugMenu.IsOn(GameDebugMenu::Switch::AlternateZInterface));
+        // The icon dump takes both icon layers' flushes, and nothing drawn
+        // between them.
+        File* const iconDump = debugDumps.GetRenderingDump(DebugDumps::Rendering::Icon).GetFile();
+        g_WindowPainter.SetLogFile(iconDump);
         cameraSystem->RenderIcons(false);
         g_WindowPainter.Flush();
+        g_WindowPainter.SetLogFile(nullptr);
         cameraSystem->RenderMeshes(false);
         cameraSystem->RenderNearPlanets();
+        g_WindowPainter.SetLogFile(iconDump);
         cameraSystem->RenderIcons(true);
         g_WindowPainter.Flush();
+        g_WindowPainter.SetLogFile(nullptr);
         cameraSystem->RenderExhaustTrails();
         EffectSystems::RenderAll();
         if (const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main))
@@ -1413,8 +1424,11 @@ namespace Kvar
 
     void Game::RenderOverlayPass(bool withoutOverlays)
     {
+        RenderBandBox();
+        g_WindowPainter.SetLogFile(debugDumps.GetRenderingDump(DebugDumps::Rendering::IconOverlay).GetFile());
         cameraSystem->RenderMainViewOverlays();
         g_WindowPainter.Flush();
+        g_WindowPainter.SetLogFile(nullptr);
         if (HUD* hudWindow = hud->GetHUD())
         {
             const Galaxy* shown = frontEnd->IsScreenShownOrPending() ? frontEnd->GetPreviewGalaxy() : &galaxy;
@@ -1427,6 +1441,27 @@ namespace Kvar
         {
             debugOverlays.Render(debugStringLists);
         }
+    }
+
+    void Game::RenderBandBox()
+    {
+        // A box of 2 pixels or less either way is a click in the making, not
+        // a band box: nothing is drawn.
+        Rectangle box;
+        if (!userInterface->GetActiveBandBox(box))
+        {
+            return;
+        }
+        if (postProcess.IsBandBoxEnabled())
+        {
+            postProcess.RenderBandBox(box);
+            return;
+        }
+        // Without the glow's copy of the scene the box is its outline alone,
+        // in the same colour as the glow's outline.
+        g_Prim2D.Start(PipelineEffectID::PRIM2D, nullptr);
+        g_Prim2D.DrawRectangleBorder(box, 1, g_HUDColor.fancyBandBoxOutlineColor);
+        g_Prim2D.Stop();
     }
 
     void Game::RenderWindowTree()

@@ -13,10 +13,11 @@
 // seam StartUp installed what it held before.
 //
 // StartUp (38 steps), ShutDown (13), Update (4) and Render (3) are lists of
-// numbered steps; a GameStepObserver hears each as it runs. A step whose
-// subsystem is still to come calls its narrow interface (the public
-// pointers below, whose answers stay neutral while no owner has installed
-// its own) or does nothing and carries the issue key it waits for.
+// numbered steps; a GameStepObserver hears each as it runs. A step reaches
+// its subsystem through a narrow interface (the public pointers below),
+// whose answers stay neutral while no owner has installed its own, so a
+// game object without the program around it (the tool) steps through
+// them quietly.
 //
 // The running core. A game is created (the command system bound to the
 // galaxy) by the start-game command, which then starts its simulation (the
@@ -72,8 +73,8 @@
 // SimulationEventHooks (events and achievements: G12), SimulationTutorialHook
 // (G13), SimulationInterfaceHooks (HUD, selection, camera, screens:
 // GameInterfaceHooks of Game/Interaction opens and refreshes the HUD, selects
-// the opening planet and asks camera 0 for its opening view; the screens'
-// parts wait for S); the network's part is GameNetwork (G8).
+// the opening planet and asks camera 0 for its opening view, and builds the
+// research and player screens again); the network's part is GameNetwork (G8).
 //
 // The control commands (ControlCommands.h) fill their factory rows through
 // InstallGameCommands (GameCommands.h), which the start-up calls once; each
@@ -442,6 +443,9 @@ namespace Kvar
         };
         PostProcessScene m_PostProcessScene{*this};
         void RenderOverlayPass(bool withoutOverlays);
+        // The user interface's band box, through the glow's effect when it
+        // can draw it, else as a plain outline.
+        void RenderBandBox();
         // The window tree with the HUD, collecting the brush lines while
         // their switches are on.
         void RenderWindowTree();

@@ -400,7 +400,7 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    TEST_F(GameDebugMenuItemsTest, ColonizeGivesTheActivePlayerEachColonisablePlanetAndTakesBackItsOwn)
+    TEST_F(GameDebugMenuItemsTest, ColonizeGivesTheActivePlayerEachColonisablePlanetAndHandsItsOwnToPlayerOne)
     {
         ASSERT_TRUE(started);
         ReportCapture capture;
@@ -408,7 +408,7 @@ namespace Kvar::Test
         {
             const char16_t* planet;
             int ownerAfter;
-        } rows[] = {{u"West1", 0}, {u"East0", 0}, {u"West0", -1}, {u"West2", -1}};
+        } rows[] = {{u"West1", 0}, {u"East0", 0}, {u"West0", 1}, {u"West2", -1}};
         std::vector<int> before;
         g_Selection.SelectOnly(nullptr);
         for (const auto& row : rows)

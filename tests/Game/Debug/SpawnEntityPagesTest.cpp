@@ -6,6 +6,7 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Debug/DebugMenuGame.h"
 #include "Game/Debug/GameDebugMenu.h"
+#include "Game/Debug/SpawnCannonShellDebugMenuItem.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Support/PlanetBonuses.h"
@@ -68,6 +69,8 @@ namespace Kvar::Test
                 third.name = u"Third";
                 third.actualRace = EntityDefName(u"RaceC");
                 mini.races[0]->playerDef.entities.frigateInfo.notOnPage.Add(EntityDefName(u"FrigateA"));
+                // The shell's definition name makes a planet here: no cannon shell.
+                mini.AddPlanetType(SpawnCannonShellDebugMenuItem::SHELL_DEFINITION, false);
                 started = mini.Start();
                 game.world = &mini.World();
                 m_Previous = DebugMenuGame::Install(&game);
@@ -216,5 +219,24 @@ namespace Kvar::Test
         metal.Execute(true);
         EXPECT_EQ(before + 1, planet.GetIPlanetPtr()->GetPlanetBonuses()->GetBonuses().Size());
         capture.TakeAll();
+    }
+
+    // A definition of the shell's name that makes something else is never
+    // made, so nothing of it stays in the galaxy after the next flushes.
+    TEST_F(SpawnEntityPagesTest, ACannonShellThatIsNoShellLeavesNothingBehind)
+    {
+        ASSERT_TRUE(started);
+        ReportCapture capture;
+        DebugMenuItem2& shell = EntryOf(PageOf(OpenRoot(), u"Host"), u"Cannon Shell");
+        g_Selection.SelectOnly(&mini.Planet(u"West0"));
+        g_Selection.AddEntity(&mini.Planet(u"East0"));
+        const int planetsBefore = mini.World().GetPlanetEntities()->Size();
+        shell.Execute(true);
+        EXPECT_EQ(std::vector<std::string>{"Failed to spawn cannon shell."}, Chat());
+        EXPECT_EQ(0, mini.World().GetCreatedEntityCount());
+        mini.World().FlushCreatedEntities();
+        mini.World().ProcessReleases();
+        EXPECT_EQ(planetsBefore, mini.World().GetPlanetEntities()->Size());
+        capture.ExpectNone();
     }
 }

@@ -131,8 +131,8 @@ namespace Kvar
     }
 
     // A rendering dump asked for again closes the earlier file first; a file
-    // that will not open is said so, never "Dumped".
-    TEST_F(DebugDumpsTest, ARenderingDumpOpensForTheNextFrameAndSaysWhetherItOpened)
+    // that will not open is the file layer's report, the chat line the same.
+    TEST_F(DebugDumpsTest, ARenderingDumpOpensForTheNextFrameAndTheChatSaysDumpedEitherWay)
     {
         const size_t openBefore = g_FileSystem.GetOpenFiles().size();
         dumps.RequestRenderingDump(DebugDumps::Rendering::Window);
@@ -151,7 +151,7 @@ namespace Kvar
         m_Folder.MakeFolder(DebugFolder() + "Dump-IconRendering.txt");
         dumps.RequestRenderingDump(DebugDumps::Rendering::Icon);
         const std::u16string iconPath = m_Folder.Path(DebugFolder() + "Dump-IconRendering.txt");
-        EXPECT_EQ(std::vector<std::u16string>{u"Rendering Dump Failed: " + iconPath}, chat.Take());
+        EXPECT_EQ(std::vector<std::u16string>{u"Dumped: " + iconPath}, chat.Take());
         EXPECT_EQ(nullptr, dumps.GetRenderingDump(DebugDumps::Rendering::Icon).GetFile());
         EXPECT_EQ(1u, capture.TakeAll().size()) << "the file layer's report";
     }

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -146,10 +147,13 @@ namespace Kvar
 
         holder.RegisterDataFiles();
         EXPECT_TRUE(holder.IsRegistered());
-        // Missing files (the music data, the themes' files...) are not
-        // watched; the asteroid definition comes after the definitions.
+        // The sound and music data are watched whether or not they are
+        // there yet; other missing files (the themes' files...) are not;
+        // the asteroid definition comes after the definitions.
         EXPECT_EQ((std::vector<std::u16string>{u"\\GameInfo\\SoundEffects.sounddata",
                                                u"\\GameInfo\\SoundDialogue.sounddata",
+                                               u"\\GameInfo\\SoundMusic.sounddata",
+                                               u"\\GameInfo\\Game.musicdata",
                                                u"\\Textures\\WatchedStone.tga",
                                                u"\\GameInfo\\AsteroidDef.asteroidDef", u"\\Window\\colors.color",
                                                u"\\Window\\PipCloudBrush.brushlayout",
@@ -329,6 +333,26 @@ namespace Kvar
         EXPECT_EQ(nullptr, pool.Find(u"DIALOGUE_HELLO", false));
         EXPECT_NE(nullptr, pool.Find(u"DIALOGUE_WELCOME", false));
         EXPECT_EQ(count - 2, pool.Size()) << "the effects and the music read again beside it";
+        g_SoundSystem.ShutDown();
+        capture.TakeAll();
+    }
+
+    // A sound data file that is not there when the files are registered is
+    // watched where the lookup would find it: once it is created the sound
+    // data is read again and the line names it.
+    TEST_F(WatchedDataFilesTest, ASoundDataFileCreatedAfterTheRegistrationIsReadAgain)
+    {
+        Kvar::Test::ReportCapture capture;
+        const std::u16string music = m_Data.Path() + u"\\GameInfo\\SoundMusic.sounddata";
+        times.times[music] = 0;
+        holder.RegisterDataFiles();
+        capture.TakeAll();
+        const std::vector<std::u16string> watched = OwnWatchedFiles();
+        EXPECT_NE(watched.end(), std::find(watched.begin(), watched.end(), u"\\GameInfo\\SoundMusic.sounddata"));
+
+        Write("GameInfo/SoundMusic.sounddata", Kvar::Test::TEXT_FILE_HEADER + "numMusic 0\r\n");
+        TouchAndDispatch(music);
+        EXPECT_EQ(std::vector<std::u16string>{u"Sound Data Reloaded: " + music}, chat.Take());
         g_SoundSystem.ShutDown();
         capture.TakeAll();
     }

@@ -6,6 +6,9 @@
 // shows and its time; the playback panel's seats, times and all-visible box;
 // the quick market's captions, place and buttons, and its pirate part.
 
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/ButtonPressSource.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
@@ -33,6 +36,8 @@
 #include "Support/HUDDriver.h"
 #include "Support/KitSoundWorld.h"
 #include "Support/ReportCapture.h"
+#include "Support/TempFolder.h"
+#include "Support/TextBody.h"
 #include "Support/TestEntity.h"
 #include "Support/TestPlayer.h"
 #include "Support/TestWorld.h"
@@ -293,6 +298,37 @@ namespace Kvar
         EXPECT_EQ(1, driver.Services().quitGameCount);
         EXPECT_FALSE(dialog.IsOpen());
         world.SetHudNotices(nullptr);
+    }
+
+    // The game-over art is a set of its own, found in the data folders the
+    // first time the dialog opens: read while the dialog is open, let go
+    // when it closes, and the on-demand references look again at each.
+    TEST_F(HUDTutorialTest, TheGameOverArtIsReadWhileTheDialogIsOpen)
+    {
+        Kvar::Test::TempFolder data;
+        data.MakeFolder("Window");
+        data.WriteBytes("Window/GameOver.brushes",
+                        Kvar::Test::TEXT_FILE_HEADER +
+                            "onlyLoadOnDemand TRUE\r\nbrushCount 1\r\nbrush\r\n\tname \"GameOverPictureFrame\"\r\n"
+                            "\tcontent \"Simple\"\r\n\tfileName \"GameOverArt\"\r\n\tpixelBox [ 0 , 0 , 16 , 16 ]\r\n");
+        g_Core.GetDataFileSystem()->AddSearchPath(data.Path().c_str());
+        BrushSystem& brushes = *g_Core.GetBrushSystem();
+        const int generation = brushes.GetOnDemandGeneration();
+        GameOverWindow& dialog = *g_HUD.GetGameOverWindow();
+
+        dialog.Open();
+        ASSERT_TRUE(dialog.IsOpen());
+        BrushSystem::BrushSet* set = brushes.FindBrushSet(GameOverWindow::BRUSH_SET_NAME);
+        ASSERT_NE(nullptr, set);
+        EXPECT_LT(0, set->brushes.Size());
+        EXPECT_EQ(generation + 1, brushes.GetOnDemandGeneration());
+
+        dialog.Close();
+        set = brushes.FindBrushSet(GameOverWindow::BRUSH_SET_NAME);
+        ASSERT_NE(nullptr, set);
+        EXPECT_EQ(0, set->brushes.Size());
+        EXPECT_EQ(generation + 2, brushes.GetOnDemandGeneration());
+        capture.TakeAll();
     }
 
     TEST_F(HUDTutorialTest, TheScuttlePanelShowsTheLocalPlayersScuttlingUnitUntilThePlayerLoses)

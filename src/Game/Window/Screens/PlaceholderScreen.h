@@ -1,7 +1,8 @@
 #pragma once
-// A front-end screen whose own issue has not built it yet: a named, empty
-// screen that keeps the last lobby chat line routed to it, so the routing
-// can be seen before the lobby screens exist.
+// The stand-in for a front-end screen that a front end built without the
+// program's services cannot make (the setup, lobby and options screens need
+// the game's setup, devices and inputs): a named, empty screen that keeps the
+// last lobby chat line routed to it, so the routing still holds there.
 
 #include "Engine/String/FixedString.h"
 #include "Game/Window/Screens/FrontEndScreen.h"
