@@ -5,7 +5,11 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Galaxy/GalaxyScenarioFileLocation.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlot.h"
+#include "Game/Program/Game.h"
 #include "Game/Program/GameLoadingSystem.h"
 #include "Support/ReportCapture.h"
 
@@ -58,5 +62,31 @@ namespace Kvar::Test
         slot.actualRace = EntityDefName(races[order % 2]);
         slot.raceIfNotRandom = slot.actualRace;
         slot.teamIndex = order;
+    }
+
+    int ContentSetProcess::StartMediumSkirmish(int playerCount)
+    {
+        GalaxySetup galaxySetup;
+        galaxySetup.scenarioFileName = u"Random-Medium";
+        galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInMedium;
+        PlayerSetup players;
+        players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
+        players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+        int inGame = 0;
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            PlayerSetupSlot& slot = players.GetSlot(i);
+            if (inGame >= playerCount)
+            {
+                slot.status = PlayerSetupSlotStatus::Closed;
+            }
+            else if (slot.IsInGame())
+            {
+                PlaceInTurn(slot, inGame++);
+            }
+        }
+        g_Core.GetDeterministicRandomStream().Seed(7);
+        g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
+        return inGame;
     }
 }

@@ -35,6 +35,14 @@ namespace Kvar::Test
         // on a team of its own.
         static void PlaceInTurn(PlayerSetupSlot& slot, int order);
 
+        // Starts a skirmish of the given number of players (placed in turn)
+        // on the medium random map; the players placed are returned. A new
+        // game takes the deterministic stream's state as its seed, and
+        // start-up draws from it (the front end's background galaxy): the
+        // fixed state set here gives a known map, one with belts and gas
+        // giants.
+        static int StartMediumSkirmish(int playerCount);
+
     private:
         TempFolder m_Folder;
         ScopedEnvironmentVariable m_UserData;

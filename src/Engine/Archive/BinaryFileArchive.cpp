@@ -11,7 +11,6 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Platform/NativePath.h"
 #include "Engine/Render/Color.h"
 
 #include <bit>
@@ -101,24 +100,10 @@ namespace Kvar
         return done;
     }
 
-    namespace
-    {
-        // The file as a report names it: in the operating system's form.
-        ReportText ShownName(const File* file)
-        {
-            ReportText shown;
-            if (file != nullptr)
-            {
-                Platform::ShowPath(file->GetName().Get(), shown);
-            }
-            return shown;
-        }
-    }
-
     void BinaryFileArchive::FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const
     {
         String::Format(out, u"%s\n\nFile: %s\nKey: %s\nByte Offset: %lld\n", text,
-                       ShownName(m_pFile).Get(), label != nullptr ? label : u"",
+                       ShownFileName().Get(), label != nullptr ? label : u"",
                        m_ValueOffset);
     }
 
@@ -168,7 +153,7 @@ namespace Kvar
         {
             ReportText text;
             String::Format(text, u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.",
-                           ShownName(m_pFile).Get(), asked, read);
+                           ShownFileName().Get(), asked, read);
             FailAt(label, text.Get(), offset);
         }
         SetReadFailed();

@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/File.h"
+#include "Engine/Platform/NativePath.h"
 
 #include <cstring>
 
@@ -103,5 +104,15 @@ namespace Kvar
             const unsigned int value = static_cast<unsigned int>(values[i]);
             WriteUnsignedInt(key, value);
         }
+    }
+
+    ReportText FileArchive::ShownFileName() const
+    {
+        ReportText shown;
+        if (m_pFile != nullptr)
+        {
+            Platform::ShowPath(m_pFile->GetName().Get(), shown);
+        }
+        return shown;
     }
 }

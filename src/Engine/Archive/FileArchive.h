@@ -12,6 +12,7 @@
 // it closes the file, so an archive is always closed through it.
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,6 +83,9 @@ namespace Kvar
         }
         void CommitWrite(char* end) { m_WriteUsed = size_t(end - m_pWriteBuffer.get()); }
         void WriteBytes(const void* bytes, size_t count);
+        // The file as a report names it: in the operating system's form
+        // (empty without a file).
+        ReportText ShownFileName() const;
 
         File* m_pFile;
 

@@ -13,7 +13,6 @@
 #include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
-#include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Render/Color.h"
 
@@ -249,26 +248,12 @@ namespace Kvar
         return true;
     }
 
-    namespace
-    {
-        // The file as a report names it: in the operating system's form.
-        ReportText ShownName(const File* file)
-        {
-            ReportText shown;
-            if (file != nullptr)
-            {
-                Platform::ShowPath(file->GetName().Get(), shown);
-            }
-            return shown;
-        }
-    }
-
     void TextFileArchive::FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const
     {
         LineText line;
         ToLineText(line, m_pLine);
         String::Format(out, u"%s\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", text,
-                       ShownName(m_pFile).Get(), label != nullptr ? label : u"",
+                       ShownFileName().Get(), label != nullptr ? label : u"",
                        m_LineNumber, line.Get());
     }
 
@@ -338,7 +323,7 @@ namespace Kvar
                 ReportText report;
                 String::Format(report,
                                u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
-                               ShownName(m_pFile).Get(), label.c_str(), m_LineNumber,
+                               ShownFileName().Get(), label.c_str(), m_LineNumber,
                                line.Get());
                 m_HeldValueReports.emplace_back(report.Get());
             }
@@ -1359,7 +1344,7 @@ namespace Kvar
             // The reader's lines hold no more; what was cut is lost.
             ReportError(u"Text FileArchive line too long: more than %d characters; the write fails.\n\n"
                         u"File: %s\nLabel: %s\n",
-                        TextLineBuilder::MAX_UNITS, ShownName(m_pFile).Get(),
+                        TextLineBuilder::MAX_UNITS, ShownFileName().Get(),
                         label != nullptr ? label : u"");
             SetWriteFailed();
         }
@@ -1668,7 +1653,7 @@ namespace Kvar
                         u"line break or a broken surrogate pair; the write fails.\n\nLabel: %s\nValue: %s\n"
                         u"Writing: %s\n",
                         label != nullptr ? label : u"", shown.Get(),
-                        ShownName(m_pFile).Get());
+                        ShownFileName().Get());
             ++s_NotStorableCount;
             SetWriteFailed();
         }

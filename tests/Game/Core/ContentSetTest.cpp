@@ -114,38 +114,6 @@ namespace Kvar
             Kvar::Test::ContentSetProcess m_Process;
             Kvar::Test::TempFolder& m_Folder = m_Process.GetFolder();
         };
-
-        // A skirmish of the given number of players on the medium random map,
-        // Kestari and Volen in turn, each on a team of its own; the players
-        // placed are returned. A new game takes the deterministic stream's
-        // state as its seed, and start-up draws from it (the front end's
-        // background galaxy): a fixed state gives a known map, one with belts
-        // and gas giants.
-        int StartMediumSkirmish(int playerCount)
-        {
-            GalaxySetup galaxySetup;
-            galaxySetup.scenarioFileName = u"Random-Medium";
-            galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInMedium;
-            PlayerSetup players;
-            players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
-            players.SetType(PlayerSetupType::SinglePlayerSkirmish);
-            int inGame = 0;
-            for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
-            {
-                PlayerSetupSlot& slot = players.GetSlot(i);
-                if (inGame >= playerCount)
-                {
-                    slot.status = PlayerSetupSlotStatus::Closed;
-                }
-                else if (slot.IsInGame())
-                {
-                    Kvar::Test::ContentSetProcess::PlaceInTurn(slot, inGame++);
-                }
-            }
-            g_Core.GetDeterministicRandomStream().Seed(7);
-            g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
-            return inGame;
-        }
     }
 
     TEST_F(ContentSetTest, EveryFileLoadsWithoutAReportAndTheMediumMapStartsWithEveryPlayerAtHome)
@@ -177,7 +145,7 @@ namespace Kvar
                   listed);
         EXPECT_EQ(std::vector<std::u16string>(), ReportsOfTheSet(capture));
 
-        ASSERT_EQ(4, StartMediumSkirmish(4));
+        ASSERT_EQ(4, Kvar::Test::ContentSetProcess::StartMediumSkirmish(4));
         ASSERT_TRUE(g_Game.isSimulationStarted);
         ASSERT_TRUE(g_Game.galaxy.IsStartedUp());
 
@@ -337,7 +305,7 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         ASSERT_TRUE(g_Game.StartUp());
-        ASSERT_EQ(2, StartMediumSkirmish(2));
+        ASSERT_EQ(2, Kvar::Test::ContentSetProcess::StartMediumSkirmish(2));
         ASSERT_TRUE(g_Game.galaxy.IsStartedUp());
         Galaxy& galaxy = g_Game.galaxy;
 

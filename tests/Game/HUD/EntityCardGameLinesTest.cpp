@@ -72,9 +72,9 @@ namespace Kvar::Test
 {
     namespace
     {
-        using Lines = std::vector<std::string>;
+        using TextLines = std::vector<std::string>;
 
-        std::string Shown(const Lines& lines)
+        std::string Shown(const TextLines& lines)
         {
             std::ostringstream out;
             for (const std::string& line : lines)
@@ -84,12 +84,12 @@ namespace Kvar::Test
             return out.str();
         }
 
-        bool HasRun(const Lines& lines, const Lines& run)
+        bool HasRun(const TextLines& lines, const TextLines& run)
         {
             return !run.empty() && std::search(lines.begin(), lines.end(), run.begin(), run.end()) != lines.end();
         }
 
-        bool HasLineStarting(const Lines& lines, const std::string& start)
+        bool HasLineStarting(const TextLines& lines, const std::string& start)
         {
             return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
         }
@@ -101,11 +101,11 @@ namespace Kvar::Test
         {
             const char* what;
             std::function<Entity*()> make;
-            Lines shows;
+            TextLines shows;
             // Starts of lines the card must not hold.
-            Lines hides = {};
+            TextLines hides = {};
             // Filled when make runs, for a run that names a value of the game.
-            std::function<Lines()> showsLate = {};
+            std::function<TextLines()> showsLate = {};
         };
 
         class EntityCardGameLinesTest : public ::testing::Test
@@ -123,27 +123,7 @@ namespace Kvar::Test
                 }
                 ContentSetProcess::StopTheLoadScreen();
                 ASSERT_TRUE(g_Game.StartUp());
-                GalaxySetup galaxySetup;
-                galaxySetup.scenarioFileName = u"Random-Medium";
-                galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInMedium;
-                PlayerSetup players;
-                players.SetUpRandomizerPreview(u"Host", 0, 0, 0);
-                players.SetType(PlayerSetupType::SinglePlayerSkirmish);
-                int inGame = 0;
-                for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
-                {
-                    PlayerSetupSlot& slot = players.GetSlot(i);
-                    if (inGame >= 2)
-                    {
-                        slot.status = PlayerSetupSlotStatus::Closed;
-                    }
-                    else if (slot.IsInGame())
-                    {
-                        ContentSetProcess::PlaceInTurn(slot, inGame++);
-                    }
-                }
-                g_Core.GetDeterministicRandomStream().Seed(7);
-                g_Game.gameSetup.SetupAndStartGame(galaxySetup, players);
+                ASSERT_EQ(2, ContentSetProcess::StartMediumSkirmish(2));
                 ASSERT_TRUE(g_Game.isSimulationStarted);
                 ASSERT_EQ(0, g_Game.galaxy.GetActivePlayerIndex());
                 // A few ticks: the sensors have looked and the game clock runs.
@@ -220,7 +200,7 @@ namespace Kvar::Test
                 return *body.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player);
             }
 
-            Lines Card(Entity& entity, Entity* builder = nullptr)
+            TextLines Card(Entity& entity, Entity* builder = nullptr)
             {
                 return CardLineTexts(def, [&](InfoCard& card) { EntityInfoCard(card, builder, entity, false, -1, -1).Fill(); });
             }
@@ -250,8 +230,8 @@ namespace Kvar::Test
                     SCOPED_TRACE(row.what);
                     Entity* entity = row.make();
                     ASSERT_NE(entity, nullptr);
-                    const Lines lines = Card(*entity);
-                    const Lines shows = row.showsLate ? row.showsLate() : row.shows;
+                    const TextLines lines = Card(*entity);
+                    const TextLines shows = row.showsLate ? row.showsLate() : row.shows;
                     EXPECT_TRUE(HasRun(lines, shows)) << "wanted" << Shown(shows) << "\nin" << Shown(lines);
                     for (const std::string& hidden : row.hides)
                     {
@@ -348,7 +328,7 @@ namespace Kvar::Test
                  EXPECT_TRUE(Player(0).IsDetected(*enemyFrigate));
                  const float experience = enemyFrigate->GetIDamagePtr()->GetExperienceForDestroying();
                  EXPECT_GT(experience, 0.0f);
-                 return Lines{"Experience for destroying: " + Floor(experience)};
+                 return TextLines{"Experience for destroying: " + Floor(experience)};
              }},
             {"the enemy's home the local player sees is worth a bounty",
              [&] {
@@ -357,7 +337,7 @@ namespace Kvar::Test
              },
              {},
              {},
-             [&] { return Lines{"Bounty for destroying: " + Floor(Player(0).GetBountyForDestroying(enemyHome, 1))}; }},
+             [&] { return TextLines{"Bounty for destroying: " + Floor(Player(0).GetBountyForDestroying(enemyHome, 1))}; }},
             {"an own frigate is worth nothing to the local player",
              [&] { return Ship(u"FrigateKestariLight", 0); },
              {"Hull: 420 / 420"},
@@ -368,7 +348,7 @@ namespace Kvar::Test
              [&] {
                  const float rate = IResourceAsteroid::GetExtractionRate(asteroid, World().GetPlayer(0));
                  EXPECT_GT(rate, 0.0f);
-                 return Lines{std::string("Extraction rate: ") + Narrow(String::FormatTemp(u"%.2f", double(rate))), "--"};
+                 return TextLines{std::string("Extraction rate: ") + Narrow(String::FormatTemp(u"%.2f", double(rate))), "--"};
              }},
             {"a capital ship with no point to spend", [&] {
                  capital = Ship(u"CapitalShipKestariColonnade", 0);
@@ -434,7 +414,7 @@ namespace Kvar::Test
         };
         const auto line = [&](Entity& unit, const IOrder::OrderSegment& segment, bool isQueued) {
             std::vector<InfoCardStringInfo::Type> types;
-            const Lines lines = CardLineTexts(def, [&](InfoCard& card) {
+            const TextLines lines = CardLineTexts(def, [&](InfoCard& card) {
                 InfoCardStringInfo::Line& built = EntityInfoCard(card, nullptr, unit, false, -1, -1).GetOrderLine(segment, isQueued);
                 for (int i = 0; i < built.Size(); ++i)
                 {
@@ -530,7 +510,7 @@ namespace Kvar::Test
                 Play(1);
             }
             ASSERT_TRUE(stage.reached());
-            const Lines lines = Card(ship);
+            const TextLines lines = Card(ship);
             EXPECT_TRUE(HasRun(lines, {stage.text + destination(), "--"})) << Shown(lines);
             EXPECT_FALSE(HasLineStarting(lines, " Moving to ")) << Shown(lines);
         }
@@ -565,7 +545,7 @@ namespace Kvar::Test
         }
         ASSERT_TRUE(outOfOrbit());
         ASSERT_NE(lead->GetIFormationMemberPtr()->GetFormation(), nullptr);
-        const Lines lines = Card(*lead);
+        const TextLines lines = Card(*lead);
         EXPECT_TRUE(HasRun(lines, {" Waiting for the formation", "--"})) << Shown(lines);
         EXPECT_FALSE(HasLineStarting(lines, " Moving to ")) << Shown(lines);
         ExpectNoFault();
@@ -654,7 +634,7 @@ namespace Kvar::Test
              {},
              {"This squad has no carrier", "Fighter construction rate"},
              [&] {
-                 return Lines{"Carrier: " + carrierName, "--", "Building Interceptor: 0%", "Interceptor 1: 100%", "--"};
+                 return TextLines{"Carrier: " + carrierName, "--", "Building Interceptor: 0%", "Interceptor 1: 100%", "--"};
              }},
             {"a carrier under fire builds fighters at half the rate",
              [&] {
@@ -666,7 +646,7 @@ namespace Kvar::Test
              {},
              {},
              [&] {
-                 return Lines{"Carrier: " + carrierName, "--", "Fighter construction slowed by combat.",
+                 return TextLines{"Carrier: " + carrierName, "--", "Fighter construction slowed by combat.",
                               "Fighter construction rate: 50%", "--", "Building Interceptor: 0%"};
              }},
         };
@@ -677,7 +657,7 @@ namespace Kvar::Test
     {
         Entity* decks = Player(0).GetResearchSubject(EntityDefName(u"ResearchCarrierDecks"));
         ASSERT_NE(decks, nullptr);
-        const Lines lines = Card(*decks);
+        const TextLines lines = Card(*decks);
         EXPECT_TRUE(HasRun(lines, {"Needs level 1 of Flak Screens"})) << Shown(lines);
         ExpectNoFault();
     }
