@@ -13,6 +13,7 @@
 // the file's values however often a file is converted.
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Sound/SoundID.h"
@@ -124,12 +125,17 @@ namespace Kvar
             io.Bool(u"hasWeaponLevels", hasWeaponLevels);
             if (hasWeaponLevels)
             {
+                // Level 0 is the file's own weapons: another factor there is
+                // odd data, said and still applied to level 0's weapons.
                 io.Object(u"weaponDamageMult", m_weaponDamageMult);
+                ArchiveValueReport::ReportIf(io, m_weaponDamageMult.GetValue(0) != 1.0f, u"weaponDamageMult",
+                                             u"The weapons' damage factor at level 0 is not 1; it is applied to them.");
                 io.Object(u"weaponCooldownMult", m_weaponCooldownMult);
+                ArchiveValueReport::ReportIf(io, m_weaponCooldownMult.GetValue(0) != 1.0f, u"weaponCooldownMult",
+                                             u"The weapons' cooldown factor at level 0 is not 1; it is applied to them.");
             }
             if constexpr (IO::IS_READING)
             {
-                CheckWeaponMultipliers();
                 ExpandWeaponLevels();
             }
             TransferPart(io, rigidBodyDef);
@@ -153,7 +159,6 @@ namespace Kvar
             TransferPart(io, envoyDef);
         }
 
-        void CheckWeaponMultipliers() const;
 
         FixedArray<IWeaponOwnerDefinition, WEAPON_LEVEL_COUNT> m_weaponLevelDefs;
     };

@@ -117,8 +117,8 @@ namespace Kvar
                     Kvar::Test::ReadArchiveFile(converted, read, u"Frigate", false);
                     if (c.reportsLevelZero)
                     {
-                        capture.Expect({u"m_weaponDamageMult.GetValueAtLevel(0) == 1.f",
-                                        u"m_weaponCooldownMult.GetValueAtLevel(0) == 1.f"});
+                        capture.ExpectWhat({u"The weapons' damage factor at level 0 is not 1; it is applied to them.\n",
+                                            u"The weapons' cooldown factor at level 0 is not 1; it is applied to them.\n"});
                     }
                     capture.ExpectNone();
                     for (int level = 0; level < FrigateDef::WEAPON_LEVEL_COUNT; ++level)
