@@ -436,7 +436,6 @@ namespace Kvar
         BuffSystem& buffs = m_pContents->systems.buffs;
         ForEachEntity([&buffs](Entity& entity) { buffs.ListLoadedBuffs(entity); });
         GetPathFinder().ResizeOpenNodes();
-        GetHudNotices().OnSelectionChanged();
     }
 
     void Galaxy::RecalculateDerivedState()

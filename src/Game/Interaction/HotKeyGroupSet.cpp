@@ -185,9 +185,17 @@ namespace Kvar
 
     void HotKeyGroupSet::DropUnresolved()
     {
+        int lost = 0;
         for (int i = 0; i < GROUP_COUNT; ++i)
         {
+            const int saved = m_Groups[i].Size();
             Kvar::DropUnresolved(m_Groups[i]);
+            lost += saved - m_Groups[i].Size();
+        }
+        if (lost > 0)
+        {
+            ReportError(u"%d entities of the saved game's control groups no longer exist and leave their groups.\n",
+                        lost);
         }
     }
 }

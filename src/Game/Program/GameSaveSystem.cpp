@@ -239,8 +239,8 @@ namespace Kvar
         // A galaxy read whole but refused is resolved as far as it can be,
         // quietly, so that its shut-down meets only its own entities. In a
         // load that goes on, what the parts before it name of entities gone
-        // is reported by the resolution and dropped by the parts.
-        if (!isRead && galaxy.IsStartedUp())
+        // is filled quietly too: the parts drop those and say so in words.
+        if (isRead || galaxy.IsStartedUp())
         {
             SavedReferences::RegisterUnregisteredAsNull(0);
         }

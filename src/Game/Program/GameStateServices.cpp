@@ -70,6 +70,10 @@ namespace Kvar
         g_UserInterface.GetHotKeyGroups().DropUnresolved();
         // After a refused load this drops every pin, none of which found its entity.
         galaxy.GetHudNotices().MarkPinnedEntities();
+        // The HUD hears of the loaded selection only now: an entity a
+        // damaged save names and does not hold left an empty entry until
+        // the drop above.
+        galaxy.GetHudNotices().OnSelectionChanged();
         return isLoaded;
     }
 

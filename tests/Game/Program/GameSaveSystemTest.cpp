@@ -648,12 +648,13 @@ namespace Kvar::Test
         setup.savedGameFileName = u"Groups";
         setup.savedGameType = GameSaveType::SavedSinglePlayer;
         EXPECT_TRUE(services.LoadGame(loaded, setup));
-        // The fix-up of the lost ID reports once; the rest is any load's.
+        // The group's drop of the lost ID reports once; the rest is any load's.
         int unresolved = 0;
         int clockLines = 0;
         for (const CapturedReport& report : capture.TakeAll())
         {
-            if (report.text == u"pInfo != 0")
+            if (report.text ==
+                u"1 entities of the saved game's control groups no longer exist and leave their groups.\n")
             {
                 ++unresolved;
             }
