@@ -332,6 +332,9 @@ namespace Kvar
             isRead = ReadGameState(archive, galaxy) && archive->FinishRead();
             if (isRead && text != nullptr && text->HasMissedLabel())
             {
+                // The missed key is the refusal's report: said before the
+                // read is failed, which would hold it back.
+                archive->DeliverHeldReports();
                 archive->SetReadFailed();
                 isRead = false;
             }

@@ -46,6 +46,7 @@
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Interaction/UserInputID.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Player/IPlayer.h"
@@ -117,6 +118,7 @@ namespace Kvar::Test
                 // detailed info card window and the key bindings into the
                 // input system, both of which outlive the game.
                 m_SavedCardDef = g_DetailedInfoCardWindow.def;
+                m_SavedColors = g_HUDColor;
                 for (int id = 0; id < UserInputID::EnumSize; ++id)
                 {
                     m_SavedBindings.emplace_back(id, *g_UserInputSystem.GetMappings(id));
@@ -141,6 +143,7 @@ namespace Kvar::Test
                 g_MeshSystem.Shutdown();
                 ContentSetProcess::StopTheLoadScreen();
                 g_DetailedInfoCardWindow.def = m_SavedCardDef;
+                g_HUDColor = m_SavedColors;
                 for (const auto& [id, mappings] : m_SavedBindings)
                 {
                     *g_UserInputSystem.GetMappings(id) = mappings;
@@ -246,6 +249,9 @@ namespace Kvar::Test
             InfoCardDef def = CardDef();
             std::unique_ptr<TestTextMeasurer> m_pMeasurer;
             InfoCardDef m_SavedCardDef;
+            // The set's colours stay with the set: the later card tests
+            // compare with the tests' own.
+            HUDColor m_SavedColors;
             std::vector<std::pair<int, UserInputSystem::UserInputMappings>> m_SavedBindings;
         };
     }

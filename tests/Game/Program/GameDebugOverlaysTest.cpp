@@ -390,8 +390,10 @@ namespace Kvar
         {
             definitions.Add(name, "entityType \"Frigate\"\r\nmass 1\r\nradius 1\r\n");
         }
+        // The tests' own frigate record: the game's wants more keys than
+        // these files hold, and a file that does not read whole loads nothing.
+        definitions.UseTestEntity(EntityType::Frigate);
         definitions.Load();
-        // The game's own frigate record wants more keys than these files hold.
         capture.TakeAll();
         EntitySystem& system = definitions.GetSystem();
         // Created 3, never, 5 and 3 times.

@@ -648,9 +648,11 @@ namespace Kvar
     TEST_F(GameTest, AutoStartGameEndsTheStartUpInAGameOnTheSmallRandomScenario)
     {
         Kvar::Test::ReportCapture capture;
-        // The scenario and the definitions its generator reads; no entity
-        // data, so the galaxy is built without bodies or players' entities.
+        // The scenario and the definitions its generator reads; an entity
+        // list of no files, so the galaxy is built without bodies or
+        // players' entities.
         const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
+        m_Folder.WriteBytes("data/entity.manifest", "\xEF\xBB\xBFTXT\r\nentityNameCount 0\r\n");
         m_Folder.WriteBytes("data/galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Random-Small\"\r\n");
         m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy",
                             Kvar::Test::ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy"));
