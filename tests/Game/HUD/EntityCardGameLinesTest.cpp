@@ -208,18 +208,12 @@ namespace Kvar::Test
                 return CardLineTexts(def, [&](InfoCard& card) { EntityInfoCard(card, builder, entity, false, -1, -1).Fill(); });
             }
 
-            // No fault was reported. The set carries no sound data, so a
-            // voice a new ship plays is not found; the game's progress lines
-            // are no faults; and the home planet's shield ability and its
-            // upgrade page's button ask for one slot of the action grid, which
-            // the later offer wins and says so at each fill of the grid.
+            // No fault was reported; the game's progress lines are no faults.
             void ExpectNoFault()
             {
                 for (const CapturedReport& report : capture.TakeAll())
                 {
-                    const bool isSlotTaken = report.text == u"Slot ActionPlanetOpenUpgradeManagement can't be setup "
-                                                            u"over ACTION_CAPITALSHIP_ABILITY_0.\n";
-                    if (report.isError && !isSlotTaken && report.text.rfind(u"Sound not found: ", 0) != 0)
+                    if (report.isError)
                     {
                         ADD_FAILURE() << Kvar::Test::Narrow(report.text);
                     }
