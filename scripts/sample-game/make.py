@@ -1,4 +1,4 @@
-# Writes the content set samples/Game (see README.md) in text form. Run it
+# Writes the content set samples/Game (see docs/CONTENT-SET.md) in text form. Run it
 # through scripts/sample-game/make.sh, which then converts every entity and
 # mesh file onto itself with the tool, so that each holds every key.
 import sys, os

@@ -4,6 +4,12 @@
 // simulation runs, the fleets' names, and the entity-released step. The
 // galaxy hands out the one its owner installed (Galaxy::GetGame); the game
 // object derives from this class.
+//
+// The game object answers from what its start-up read (the scenario
+// definitions, the star and planet names), hears entity releases and plays
+// back through its state hooks; the fleet types are the game events' and a
+// win reaches the achievements. It counts as networked while its game client
+// is connected or once a host migration began.
 
 #include <span>
 

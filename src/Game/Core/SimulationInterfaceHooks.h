@@ -4,6 +4,14 @@
 // opening view of the local player's game, and the resets at the stop. Only
 // this machine's interface changes; the owner installs its own
 // (Game::interfaceHooks) and the game never deletes it.
+//
+// The game's (GameInterfaceHooks) opens and refreshes the HUD, refreshes and
+// resets the empire window, sets the opening selection and view with its
+// planet's entry expanded, rebuilds the research, player and relationships
+// screens and the pirate page's mission-offer part for the pirate player,
+// resets the player screen, and opens the escape menu's network page while
+// the game starves, closing it by the next tick only while the menu still
+// holds the game's opening.
 
 namespace Kvar
 {

@@ -9,6 +9,33 @@
 // A tick observer (tests) hears every step that runs, in order, before it
 // runs; it changes nothing.
 //
+// Room ahead: last in a tick, the target notes' tables and the indexes of
+// the wells that asked for it (a well's own lists, IParent::MakeRoom) grow
+// ahead of the next tick (MakeRoom), so that the units' steps do not grow
+// them: a mass arrival allocates only when it more than doubles a list
+// within one tick. Outside a tick (a set-up, a load) a crowded well grows at
+// once and a flush grows the notes' tables and sorts the noted buff
+// containers in, and a galaxy's start-up gives the move segments' pool its
+// block and first page (Pool::PrepareBlock), so the first tick inherits no
+// room to make nor a huge page to clear.
+//
+// What a pass keeps for speed lives no longer than the pass and is one
+// nothing in the pass can change (a unit step's mass and limits, the
+// players' mass factors of a physics pass, their culture research in a
+// detection pass); a list kept between passes (the potentially-visible list
+// of a viewer who sees everything, the buff step's containers) changes with
+// the removals that change its source, and a test changes its source
+// between two passes. A count a unit keeps of its members (a squad's
+// illusions and fighters out of the carrier) is kept by every place that
+// changes them and recounted when a load or a change it cannot follow
+// leaves it unknown; so is a summary bit an entity keeps in its first line
+// for a hot step (whether its buffs touch its motion: set where a buff's
+// motion modifiers or physics values are written, cleared only where those
+// tables are). A run of one owner's units in one sum shares its owner's
+// player and research, looked up once. Long walks over scattered units load
+// ahead in stages (PrefetchAheadRange, StagedPrefetchWalk, the dynamics
+// pass's own ring): hints only, never a change of the visit order.
+//
 // Rows of note: the market row updates the market (metal, then crystal),
 // then its statistics (a sample every 500 ticks); the last two rows are the diplomatic-victory step
 // (GalaxySetup::UpdateDiplomaticVictorySteps) and the end-of-game check

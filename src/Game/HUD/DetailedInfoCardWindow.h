@@ -12,6 +12,24 @@
 // full-screen window is open (beside the bar, kind 2). The card lies above
 // its anchor, inside the local player's backdrop brush (none without a
 // local player, and then only the text is drawn).
+//
+// A card is built in a measuring and a drawing pass on an InfoCard, from
+// string-table lines that InfoCardStringInfo parses once and caches until
+// the string table is read again or the game shuts down. The builders each
+// read their kinds of lines from one table: EntityInfoCard (an entity or a
+// build button's reference entity), EconomyInfoCard (the top bar's
+// summaries), EmpireWindowInfoCard (the empire window's buttons),
+// ResearchInfoCard (a subject's modifier, improved-entity, unlock and queue
+// lines, grouped by ResearchModifierGrouping), UserInputInfoCard (an
+// action's card, with UserInputStatusLines), PlayerScreenInfoCard (the
+// diplomacy pages' card, a callback the window refills every frame),
+// PlayerInfoCard (the bounty lines, also the card of a screen's registered
+// window, WindowInfoCards, whose three values are its record), the
+// statistics screen's sample card, and the free functions and small records
+// over the card (AbilityInfoCard, AddBuffInfoCardLines in definition and
+// live mode, FillPlanetDetailsLines with the bonus and artifact blocks,
+// PlanetUpgradeInfoCard, StarBaseUpgradeInfoCard). EntityGroup condenses a
+// list of entities per definition and owner.
 
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Rectangle.h"

@@ -2,6 +2,14 @@
 // What the galaxy and its entities tell the HUD and the screens. The galaxy
 // hands out the one its owner installed (Galaxy::GetHudNotices); the HUD
 // derives from this class.
+//
+// The HUD hears the selection's refreshes, chat lines, the empire window's
+// pins, refreshes and post-load marks, and the local player's end of game
+// (which opens its game-over dialog). It rebuilds the research and player
+// screens on a change of the active player and on a defeat, and marks the
+// player screen's page of a quest's sender or of the local player's
+// alliance partner. The game's galaxy also holds the user actions'
+// UserActionNotices.
 
 namespace Kvar
 {

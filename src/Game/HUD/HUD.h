@@ -34,6 +34,28 @@
 // The empire window (EmpireWindow) answers the user actions' pins, kinds and
 // node requests, the galaxy's pins, the selection's stacked question and the
 // tutorial's node and pip cloud areas through the HUD's faces.
+//
+// Its windows: the empire window, the top and bottom bars, the action grid's
+// window, the entity panel, chat, rename, game event, tutorial, game-over,
+// scuttle, playback and quick market windows, and the one
+// MarketScreenInfoCard that the quick market and the NPC screen's market
+// page share. The market page (MarketContentWindow) sits in the NPC screen's
+// definition and is mounted by StartUp through SetMarketPage, so its shared
+// definition answers the market's per-press amounts.
+//
+// StartUp also makes the in-game screens of Game/Window/Screens (each says
+// what it holds at the top of its header): EscapeMenuScreen, on the
+// program's OptionPageSources given through HUDServices; PlayerScreen (its
+// gift, mission-offer, quest, alliance, war and pact panels send their
+// commands and ask PlayerAlliance before a change; the local page shows the
+// ranking); RelationshipsScreen (its news comes from the diplomacy step
+// through OnDiplomaticVictoryNear); ResearchScreen; and NPCScreen, whose
+// pirate page is rebuilt by RefreshForNewSimulation at each simulation's
+// start and whose change-bounty amount answers the bounty presses and, taken
+// when a game starts, the computer players' bounty step. While a screen is
+// open the HUD's keys go to its focus group (FocusWindow::DeliverKey): each
+// in-game screen is a modal group, and the player, research, NPC and
+// relationships screens take Enter to start a chat line.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

@@ -8,6 +8,15 @@
 // cursor, nothing held, no icon key state, no HUD, no front-end screen, no debug option, no
 // layouts; HUD items add nothing. The HUD installs its own answers; tests
 // install a recording stand-in.
+//
+// While a game runs GameMainViewAnswers answers the pip cloud layouts, held
+// inputs, icon key state and entity under the cursor; it forwards the HUD's
+// answers (shown, skin brushes, badge colour, renamed entity, HUDIcon's
+// frames, fills, bars, owner icons and overlays), answers the three hiding
+// debug options from its menu, display names as the local player may see
+// them (EntityDisplayName.h), and from the front end whether a screen is
+// current or pending and which (the camera pulls its front-end side offset
+// back on screens 0 to 2).
 
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"

@@ -53,6 +53,14 @@
 // stop registers them again. The shut-down also frees the galaxy's contents
 // (Galaxy::FreeContents), since g_Game outlives the pooled list nodes.
 //
+// Render step 2 draws, with a device, the scene pass, then the overlay pass:
+// the hub's band box (UserInterfaceHub::GetActiveBandBox), the main view's
+// overlays, the window tree with the HUD (the painter filling the game's
+// GameDebugStringLists while their switches are on, and each rendering dump
+// asked for during the passes it names), then, unless the frame asks for
+// none, the debug overlays (GameDebugOverlays) in their fixed order. The
+// program's only worker thread polls the watched data files.
+//
 // The pacing. The game owns the CommandSystem and the MultiPlayerUpdate
 // pacing (Game/Network). A step does nothing without a simulation; during a
 // host migration it runs one of the ticks already granted; a host first runs

@@ -7,6 +7,14 @@
 // neutral base otherwise (nothing built, kept or drawn). A planet keeps its
 // field, cloud and stations itself (IPlanet); the view builds them when the
 // galaxy makes or reads the planet and loads the station meshes of its owner.
+//
+// The game installs its BackgroundLayers at start-up step 3. A planet's
+// asteroid field and dust cloud come from the planet's own stream; they
+// step and draw from the planet's render step (the near-planet pass calls
+// it), asteroids and stations through camera 0's mesh renderer lit like
+// their planet, dust in the sky's dust colour. The layers also list the
+// templates for the debug menu's "Change Asteroids" and "Change DustClouds"
+// pages and rebuild a planet's field or cloud from one.
 
 namespace Kvar
 {

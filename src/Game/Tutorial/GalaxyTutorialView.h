@@ -5,6 +5,14 @@
 // runner hands steps the one its owner installed (GalaxyTutorial::SetView);
 // each owner derives from this class. Everything here is this machine's
 // interface state: nothing changes the simulation.
+//
+// The game installs the HUD's view: it shows the HUD's tutorial window with
+// its highlights, closes the rename and full-screen windows, refills the
+// action grid and finds its slots' areas, answers the empire window's
+// planet nodes and pip cloud areas, opens the research screen on a field
+// and closes it. The skybox backdrop is g_SkyboxRenderer's, the hot-key
+// groups the installed HotKeyGroups; quitting asks the game setup to quit
+// after the frame's ticks.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Math/Rectangle.h"

@@ -28,6 +28,30 @@
 // events reach it there and go on to the login and lobby screens (made only
 // with the lobby services and the game setup in the services; without them
 // their slots hold empty screens and the events go nowhere).
+//
+// The game makes it at start-up step 14 and fills its services there (their
+// brush animations draw the screens' tab windows' active indicators); the
+// hub is g_UserInterface from step 15. Without the program's services (the
+// tool) the setup, LAN and online slots are PlaceholderScreens. The
+// single-player setup (tutorial, new-game, profile, random galaxy and
+// achievements pages) and its lobby reach the game setup through
+// LobbyScreenSetup (GameLobbyScreenSetup); the LAN setup (new-game,
+// saved-game, join, profile and random galaxy pages) and the LAN lobby
+// through LobbyScreenSetup and LanScreenSetup (GameLanScreenSetup), the
+// online game lobby (screen 11) through OrvixGameSetup. The random galaxy
+// page (GalaxyRandomizerTabContentWindow) needs nothing of its screen and
+// keeps the user's scenario files through GalaxyRandomizerFiles. The join
+// page's LAN discovery is the game's GameBroadcastClient, read right after
+// the network system's frame update, its callback the page's only while the
+// page shows, and stopped at shut-down before the sockets go.
+//
+// The saved-game panels: the save-type selector and GalaxyInfoWindow over
+// the SavedGames seam (lists, headers, deletion; GameSaveSystem answers,
+// NoSavedGames without it). The options screen's saved-games page
+// (ManageSaveGamesWindow), the single-player screen's saved-game and
+// recorded-game pages, and the escape menu's and LAN setup's load pages
+// share one list page, SavedGameListContentWindow; the load pages add their
+// button through LoadGameContentWindow.
 
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Window/Fader.h"

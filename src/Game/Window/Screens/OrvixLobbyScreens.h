@@ -3,6 +3,19 @@
 // login screen, the lobby screen and the lobby game screen). Each call acts
 // on the screens that exist at that moment. The front end answers (FrontEnd)
 // once the game installs it; these answers show nothing.
+//
+// The front end installs itself at start-up step 14. The too-soon join
+// message goes to the message window; the connection, login, player list,
+// friends, channel and chat events reach the login screen and the lobby
+// screen (chat with its player dialog, friends with the friend's
+// information, the host, join, host setup, profile and random galaxy
+// pages); the custom game list and records reach the join page, a created
+// game the host pages (through the game setup), player records the chat
+// page's dialog and the game lobby's table. The game lobby (screen 11)
+// hears the channel, chat, whispers and notices and sends through its own
+// entry. While a game runs its chat lines (flood warnings) reach the HUD's
+// chat window, the lobby's as lobby lines (HudChatLines::AddLobbyMessage),
+// so a whisper's sender can be answered in game.
 
 #include "Engine/Render/Color.h"
 
