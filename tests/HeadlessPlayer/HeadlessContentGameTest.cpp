@@ -5,7 +5,7 @@
 // bytes, and the orders' effects are in the saved games and the statistics.
 //
 // The sanitizers make a tick many times dearer than in an optimised build:
-// the games here are as short as their checks allow (README: the longer
+// the games here are as short as their checks allow (docs/PLAYING.md: the longer
 // forms in an optimised build).
 
 #include "HeadlessGameRun.h"

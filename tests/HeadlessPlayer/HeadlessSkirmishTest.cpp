@@ -17,7 +17,7 @@
 // repeat has ended, while the uninterrupted game plays its last third: the
 // players mostly wait on their frame pace, so the runs side by side take
 // about as long as the uninterrupted game alone. The thirty minutes of game
-// time the README describes run in an optimised build.
+// time docs/PLAYING.md describes run in an optimised build.
 
 #include "HeadlessGameRun.h"
 #include "Engine/Core/Settings.h"
