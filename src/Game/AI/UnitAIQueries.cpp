@@ -2,8 +2,6 @@
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
-#include "Game/Entity/Interfaces/IAttacker.h"
-#include "Game/Entity/Interfaces/IBombPlanet.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
@@ -13,20 +11,11 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/OrderActions.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Space/GalaxyPosition.h"
 
 namespace Kvar
 {
     namespace UnitAI
     {
-        Entity* CurrentTargetOf(const Entity& unit)
-        {
-            const IAttacker* attacker = unit.GetIAttackerPtr();
-            return attacker != nullptr ? attacker->GetMainTarget() : nullptr;
-        }
-
-        Entity* CurrentOrbitBodyOf(const Entity& unit) { return IChild::OrbitBodyOf(&unit); }
-
         bool IsMoving(const Entity& unit)
         {
             const IMove* move = unit.GetIMovePtr();
@@ -53,13 +42,6 @@ namespace Kvar
             return player != nullptr && player->AreUnitsControlledByAI();
         }
 
-        Entity* DestinationOrbitBodyOf(const Entity& unit)
-        {
-            const IMove* move = unit.GetIMovePtr();
-            const IMove::MoveSegment* first = move != nullptr ? move->GetFirstMoveSegment() : nullptr;
-            return first != nullptr && first->m_target != nullptr ? CurrentOrbitBodyOf(*first->m_target) : nullptr;
-        }
-
         float PositionToleranceOf(const Entity& unit)
         {
             const IShipPhysics* physics = unit.GetIShipPhysicsPtr();
@@ -70,16 +52,6 @@ namespace Kvar
         {
             const ILinearVelocity* velocity = unit.GetILinearVelocityPtr();
             return velocity != nullptr ? velocity->GetLinearVelocity().GetLength() : 0.0f;
-        }
-
-        bool CanEntityBombPlanet(const Entity* planet, const Entity& bomber, bool checkRange, bool automatic)
-        {
-            if (!IBombPlanet::HasBombingCapability(&bomber) ||
-                (automatic && !OrderActions::Get().AreAutoAttacksAllowed(bomber)))
-            {
-                return false;
-            }
-            return IBombPlanet::IsValidTarget(&bomber, planet, true, checkRange);
         }
 
         Entity* SquadOfFighter(const Entity& fighter)
@@ -105,11 +77,6 @@ namespace Kvar
             {
                 order->CacheCurrentOrbitBody();
             }
-        }
-
-        Vector3 UnitVector(const GalaxyPosition& from, const GalaxyPosition& to)
-        {
-            return from.GetVectorTo(to).GetNormalized();
         }
     }
 }

@@ -6,7 +6,6 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/String.h"
-#include "Game/AI/UnitAIQueries.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameMessage.h"
 #include "Game/Core/GameplayConstants.h"
@@ -33,6 +32,7 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IUnitSound.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Support/UnitQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
@@ -1128,7 +1128,7 @@ namespace Kvar
                 }
                 return false;
             }
-            if (!UnitAI::CanEntityBombPlanet(target, *attacker, true, false))
+            if (!UnitQueries::CanEntityBombPlanet(target, *attacker, true, false))
             {
                 if (report)
                 {

@@ -2,7 +2,6 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Game/AI/UnitAIQueries.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
@@ -13,6 +12,7 @@
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Support/UnitQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CommandAuthority.h"
 
@@ -44,7 +44,7 @@ namespace Kvar
             }
             for (Entity* planet : planets)
             {
-                if (UnitAI::CanEntityBombPlanet(planet, attacker, true, false))
+                if (UnitQueries::CanEntityBombPlanet(planet, attacker, true, false))
                 {
                     return planet;
                 }

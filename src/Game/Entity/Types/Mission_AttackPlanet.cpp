@@ -8,7 +8,6 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/ExploreTargets.h"
 #include "Game/AI/PlayerAttackAI.h"
-#include "Game/AI/UnitAIQueries.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
@@ -36,6 +35,7 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/BuffEntityModifierType.h"
 #include "Game/Entity/Support/SpatialQueries.h"
+#include "Game/Entity/Support/UnitQueries.h"
 #include "Game/Entity/Types/MissionDef.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
@@ -60,7 +60,7 @@ namespace Kvar
     {
         float AttackMissionNow() { return float(g_TimeSystem.GetGameSeconds()); }
 
-        Entity* AttackMemberBody(const Entity& ship) { return UnitAI::CurrentOrbitBodyOf(ship); }
+        Entity* AttackMemberBody(const Entity& ship) { return UnitQueries::CurrentOrbitBodyOf(ship); }
 
         bool IsAttackBomber(const Entity& ship)
         {
@@ -1098,7 +1098,7 @@ namespace Kvar
         for (Entity* member : GetRoster())
         {
             const IOrder* order = member->GetIOrderPtr();
-            if (UnitAI::DestinationOrbitBodyOf(*member) == target ||
+            if (UnitQueries::DestinationOrbitBodyOf(*member) == target ||
                 (order != nullptr && order->GetLastOrderTarget() == target))
             {
                 return member;
@@ -1194,8 +1194,8 @@ namespace Kvar
             }
             for (Entity* member : group)
             {
-                if (UnitAI::DestinationOrbitBodyOf(*member) == nullptr ||
-                    UnitAI::DestinationOrbitBodyOf(*member) == &stagingPoint || (threatened && IsAttackBomber(*member)))
+                if (UnitQueries::DestinationOrbitBodyOf(*member) == nullptr ||
+                    UnitQueries::DestinationOrbitBodyOf(*member) == &stagingPoint || (threatened && IsAttackBomber(*member)))
                 {
                     continue;
                 }
@@ -1257,7 +1257,7 @@ namespace Kvar
         const ISpatial* targetSpatial = target != nullptr ? target->GetISpatialPtr() : nullptr;
         if (nearestSpatial != nullptr && targetSpatial != nullptr)
         {
-            const Vector3 offset = UnitAI::UnitVector(nearestSpatial->GetPosition(), targetSpatial->GetPosition()) *
+            const Vector3 offset = UnitQueries::UnitVector(nearestSpatial->GetPosition(), targetSpatial->GetPosition()) *
                                    (2.0f * nearestSpatial->GetRadius());
             leaderOrder->PushMoveArbitraryOrder(offset, nearest, 1);
         }
@@ -1325,7 +1325,7 @@ namespace Kvar
         Entity* lastTarget = order->GetLastOrderTarget();
         if (AttackMemberBody(ship) == target)
         {
-            if (lastTarget != nullptr && UnitAI::CurrentOrbitBodyOf(*lastTarget) != target)
+            if (lastTarget != nullptr && UnitQueries::CurrentOrbitBodyOf(*lastTarget) != target)
             {
                 AttackClearOrders(ship, !attackMode);
             }

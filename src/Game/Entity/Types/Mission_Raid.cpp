@@ -4,7 +4,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Sound/MusicSystem.h"
-#include "Game/AI/UnitAIQueries.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
@@ -14,6 +13,7 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Support/UnitQueries.h"
 #include "Game/Entity/Types/MissionDef.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -125,7 +125,7 @@ namespace Kvar
             bool allHome = true;
             for (const Entity* member : GetRoster())
             {
-                allHome = allHome && UnitAI::CurrentOrbitBodyOf(*member) == GetTarget();
+                allHome = allHome && UnitQueries::CurrentOrbitBodyOf(*member) == GetTarget();
             }
             if (allHome)
             {
@@ -163,7 +163,7 @@ namespace Kvar
         const PirateRaidSystem* raids = galaxy != nullptr ? galaxy->GetPirateRaidSystem() : nullptr;
         for (const Entity* member : GetRoster())
         {
-            Entity* body = UnitAI::CurrentOrbitBodyOf(*member);
+            Entity* body = UnitQueries::CurrentOrbitBodyOf(*member);
             if (body != nullptr && body != GetTarget() &&
                 IPlayerOwned::GetEntityPlayerOwnerIndex(body) == GetTargetPlayerIndex() && raids != nullptr &&
                 raids->IsJuicyPlanet(*body))
@@ -201,7 +201,7 @@ namespace Kvar
         EntityList here;
         for (Entity* member : GetRoster())
         {
-            if (UnitAI::CurrentOrbitBodyOf(*member) == target)
+            if (UnitQueries::CurrentOrbitBodyOf(*member) == target)
             {
                 here.PushBack(member);
             }
@@ -231,7 +231,7 @@ namespace Kvar
                 continue;
             }
             IOrder* order = member->GetIOrderPtr();
-            const Entity* current = UnitAI::CurrentTargetOf(*member);
+            const Entity* current = UnitQueries::CurrentTargetOf(*member);
             if (order != nullptr && (current == nullptr || !IsRaidCargo(current)))
             {
                 const int index = g_Core.GetDeterministicRandomStream().RandomIndex(cargo.Size());
@@ -248,8 +248,8 @@ namespace Kvar
             const IBombPlanet* bomb = member->GetIBombPlanetPtr();
             IOrder* order = member->GetIOrderPtr();
             if (member->GetIFrigatePtr() == nullptr || !CanEntityBombPlanets(member) || bomb == nullptr ||
-                order == nullptr || UnitAI::CurrentOrbitBodyOf(*member) != target ||
-                !UnitAI::CanEntityBombPlanet(target, *member, true, false) || bomb->GetTarget() == target)
+                order == nullptr || UnitQueries::CurrentOrbitBodyOf(*member) != target ||
+                !UnitQueries::CanEntityBombPlanet(target, *member, true, false) || bomb->GetTarget() == target)
             {
                 continue;
             }
