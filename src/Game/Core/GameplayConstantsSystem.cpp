@@ -466,42 +466,42 @@ namespace Kvar
         }
     }
 
-#define KVAR_CONSTANTS_BLOCK_KEYS(Block)                      \
-    void GameplayConstantsSystem::Block::Read(Archive& archive) \
-    {                                                         \
-        ArchiveReader io{archive};                            \
-        TransferBlock(io, *this);                             \
-    }                                                         \
-    void GameplayConstantsSystem::Block::Write(Archive& archive) \
-    {                                                         \
-        ArchiveWriter io{archive};                            \
-        TransferBlock(io, *this);                             \
+    template <class Self>
+    void GameplayConstantsSystem::KeyedBlock<Self>::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        TransferBlock(io, static_cast<Self&>(*this));
     }
 
-    KVAR_CONSTANTS_BLOCK_KEYS(EconomyData)
-    KVAR_CONSTANTS_BLOCK_KEYS(PlanetData)
-    KVAR_CONSTANTS_BLOCK_KEYS(PerExperienceLevelData)
-    KVAR_CONSTANTS_BLOCK_KEYS(CapitalShipData)
-    KVAR_CONSTANTS_BLOCK_KEYS(CultureData)
-    KVAR_CONSTANTS_BLOCK_KEYS(EffectData)
-    KVAR_CONSTANTS_BLOCK_KEYS(OrbitBodyData)
-    KVAR_CONSTANTS_BLOCK_KEYS(StarBaseData)
-    KVAR_CONSTANTS_BLOCK_KEYS(FloatPerTargetType)
-    KVAR_CONSTANTS_BLOCK_KEYS(PersistentDamageEffect)
-    KVAR_CONSTANTS_BLOCK_KEYS(RebellionInfoRecord)
-    KVAR_CONSTANTS_BLOCK_KEYS(ResearchData)
-    KVAR_CONSTANTS_BLOCK_KEYS(VisibilityDistanceData)
-    KVAR_CONSTANTS_BLOCK_KEYS(PhysicsData)
-    KVAR_CONSTANTS_BLOCK_KEYS(BuildSpeedData)
-    KVAR_CONSTANTS_BLOCK_KEYS(CultureSpeedData)
-    KVAR_CONSTANTS_BLOCK_KEYS(ResearchSpeedData)
-    KVAR_CONSTANTS_BLOCK_KEYS(IncomeSpeedData)
-    KVAR_CONSTANTS_BLOCK_KEYS(FleetSupplyData)
-    KVAR_CONSTANTS_BLOCK_KEYS(ShipPhysicsSpeedData)
-    KVAR_CONSTANTS_BLOCK_KEYS(DiplomaticPointsSpeedData)
-    KVAR_CONSTANTS_BLOCK_KEYS(AIData)
+    template <class Self>
+    void GameplayConstantsSystem::KeyedBlock<Self>::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        TransferBlock(io, static_cast<Self&>(*this));
+    }
 
-#undef KVAR_CONSTANTS_BLOCK_KEYS
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::EconomyData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::PlanetData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::PerExperienceLevelData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::CapitalShipData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::CultureData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::EffectData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::OrbitBodyData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::StarBaseData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::FloatPerTargetType>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::PersistentDamageEffect>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::RebellionInfoRecord>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::ResearchData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::VisibilityDistanceData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::PhysicsData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::BuildSpeedData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::CultureSpeedData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::ResearchSpeedData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::IncomeSpeedData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::FleetSupplyData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::ShipPhysicsSpeedData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::DiplomaticPointsSpeedData>;
+    template struct GameplayConstantsSystem::KeyedBlock<GameplayConstantsSystem::AIData>;
 
     // The derived order is recomputed after the key list, so a read never
     // leaves it behind the bonuses.
@@ -712,136 +712,67 @@ namespace Kvar
         return isRead;
     }
 
-    // ---- block getters
+    // ---- getters
+    //
+    // Most getters answer one value (or its address) where it lives in the
+    // blocks: one row each, the type, the getter and the value's place. The
+    // per-speed blocks answer the entry the galaxy's game option chooses.
 
-    const GameplayConstantsSystem::EconomyData& GameplayConstantsSystem::GetEconomyData() const
-    {
-        return GetBlocks().economy;
+#define KVAR_CONSTANT(Type, Getter, place) \
+    Type GameplayConstantsSystem::Getter() const { return GetBlocks().place; }
+#define KVAR_CONSTANT_AT(Type, Getter, place) \
+    Type GameplayConstantsSystem::Getter() const { return &GetBlocks().place; }
+#define KVAR_SPEED_BLOCK(Block, Getter, blocks, Speed, option)                                       \
+    const GameplayConstantsSystem::Block& GameplayConstantsSystem::Getter(const Galaxy& galaxy) const \
+    {                                                                                                  \
+        return GetBlocks().blocks[SpeedIndex<Speed>(OptionsOf(galaxy).option)];                        \
     }
-    const GameplayConstantsSystem::PlanetData& GameplayConstantsSystem::GetPlanetData() const
-    {
-        return GetBlocks().planet;
-    }
-    const GameplayConstantsSystem::CapitalShipData& GameplayConstantsSystem::GetCapitalShipData() const
-    {
-        return GetBlocks().capitalShip;
-    }
-    const GameplayConstantsSystem::CultureData& GameplayConstantsSystem::GetCultureData() const
-    {
-        return GetBlocks().culture;
-    }
-    const GameplayConstantsSystem::EffectData& GameplayConstantsSystem::GetEffectData() const
-    {
-        return GetBlocks().effect;
-    }
-    const GameplayConstantsSystem::OrbitBodyData& GameplayConstantsSystem::GetOrbitBodyData() const
-    {
-        return GetBlocks().orbitBody;
-    }
-    const GameplayConstantsSystem::StarBaseData& GameplayConstantsSystem::GetStarBaseData() const
-    {
-        return GetBlocks().starBase;
-    }
-    const GameplayConstantsSystem::DamageData& GameplayConstantsSystem::GetDamageData() const
-    {
-        return GetBlocks().damage;
-    }
-    const GameplayConstantsSystem::ResearchData& GameplayConstantsSystem::GetResearchData() const
-    {
-        return GetBlocks().research;
-    }
-    const GameplayConstantsSystem::VisibilityDistanceData& GameplayConstantsSystem::GetVisibilityDistanceData() const
-    {
-        return GetBlocks().visibility;
-    }
-    const GameplayConstantsSystem::PhysicsData& GameplayConstantsSystem::GetPhysicsData() const
-    {
-        return GetBlocks().physics;
-    }
-    const GameplayConstantsSystem::AIData& GameplayConstantsSystem::GetAIData() const { return GetBlocks().ai; }
-    float GameplayConstantsSystem::GetZoomDistanceLevel0ScalarForPlanets() const
-    {
-        return GetBlocks().zoomDistanceLevel0ScalarForPlanets;
-    }
-    float GameplayConstantsSystem::GetZoomDistanceLevel0ScalarForNonPlanets() const
-    {
-        return GetBlocks().zoomDistanceLevel0ScalarForNonPlanets;
-    }
+#define KVAR_SPEED_CONSTANT(Getter, BlockGetter, value) \
+    float GameplayConstantsSystem::Getter(const Galaxy& galaxy) const { return BlockGetter(galaxy).value; }
+
+    KVAR_CONSTANT(const GameplayConstantsSystem::EconomyData&, GetEconomyData, economy)
+    KVAR_CONSTANT(const GameplayConstantsSystem::PlanetData&, GetPlanetData, planet)
+    KVAR_CONSTANT(const GameplayConstantsSystem::CapitalShipData&, GetCapitalShipData, capitalShip)
+    KVAR_CONSTANT(const GameplayConstantsSystem::CultureData&, GetCultureData, culture)
+    KVAR_CONSTANT(const GameplayConstantsSystem::EffectData&, GetEffectData, effect)
+    KVAR_CONSTANT(const GameplayConstantsSystem::OrbitBodyData&, GetOrbitBodyData, orbitBody)
+    KVAR_CONSTANT(const GameplayConstantsSystem::StarBaseData&, GetStarBaseData, starBase)
+    KVAR_CONSTANT(const GameplayConstantsSystem::DamageData&, GetDamageData, damage)
+    KVAR_CONSTANT(const GameplayConstantsSystem::ResearchData&, GetResearchData, research)
+    KVAR_CONSTANT(const GameplayConstantsSystem::VisibilityDistanceData&, GetVisibilityDistanceData, visibility)
+    KVAR_CONSTANT(const GameplayConstantsSystem::PhysicsData&, GetPhysicsData, physics)
+    KVAR_CONSTANT(const GameplayConstantsSystem::AIData&, GetAIData, ai)
+    KVAR_CONSTANT(float, GetZoomDistanceLevel0ScalarForPlanets, zoomDistanceLevel0ScalarForPlanets)
+    KVAR_CONSTANT(float, GetZoomDistanceLevel0ScalarForNonPlanets, zoomDistanceLevel0ScalarForNonPlanets)
     float GameplayConstantsSystem::GetZoomDistanceLevel(int level) const
     {
         return VerifyText(level >= 0 && level < 3, u"level >= 0 && level < 3") ? GetBlocks().zoomDistanceLevel[level]
                                                                                : 0.0f;
     }
-    float GameplayConstantsSystem::GetNearFarThreshold() const { return GetBlocks().nearFarThreshold; }
-    float GameplayConstantsSystem::GetBaseHyperspaceRange() const { return GetBlocks().baseHyperspaceRange; }
+    KVAR_CONSTANT(float, GetNearFarThreshold, nearFarThreshold)
+    KVAR_CONSTANT(float, GetBaseHyperspaceRange, baseHyperspaceRange)
 
-    const GameplayConstantsSystem::BuildSpeedData& GameplayConstantsSystem::GetBuildSpeedData(
-        const Galaxy& galaxy) const
-    {
-        return GetBlocks().buildSpeed[SpeedIndex<BuildSpeed>(OptionsOf(galaxy).buildSpeed)];
-    }
-    const GameplayConstantsSystem::CultureSpeedData& GameplayConstantsSystem::GetCultureSpeedData(
-        const Galaxy& galaxy) const
-    {
-        return GetBlocks().cultureSpeed[SpeedIndex<CultureSpeed>(OptionsOf(galaxy).cultureSpeed)];
-    }
-    const GameplayConstantsSystem::ResearchSpeedData& GameplayConstantsSystem::GetResearchSpeedData(
-        const Galaxy& galaxy) const
-    {
-        return GetBlocks().researchSpeed[SpeedIndex<ResearchSpeed>(OptionsOf(galaxy).researchSpeed)];
-    }
-    const GameplayConstantsSystem::IncomeSpeedData& GameplayConstantsSystem::GetIncomeSpeedData(
-        const Galaxy& galaxy) const
-    {
-        return GetBlocks().incomeSpeed[SpeedIndex<IncomeSpeed>(OptionsOf(galaxy).incomeSpeed)];
-    }
-    const GameplayConstantsSystem::FleetSupplyData& GameplayConstantsSystem::GetFleetSupplyData(
-        const Galaxy& galaxy) const
-    {
-        return GetBlocks().fleetSupply[SpeedIndex<FleetSupplyScalar>(OptionsOf(galaxy).fleetSupplyScalar)];
-    }
-    const GameplayConstantsSystem::ShipPhysicsSpeedData& GameplayConstantsSystem::GetShipPhysicsSpeedData(
-        const Galaxy& galaxy) const
-    {
-        return GetBlocks().shipPhysicsSpeed[SpeedIndex<ShipPhysicsSpeed>(OptionsOf(galaxy).shipPhysicsSpeed)];
-    }
-    const GameplayConstantsSystem::DiplomaticPointsSpeedData& GameplayConstantsSystem::GetDiplomaticPointsSpeedData(
-        const Galaxy& galaxy) const
-    {
-        return GetBlocks()
-            .diplomaticPointsSpeed[SpeedIndex<DiplomaticPointsSpeed>(OptionsOf(galaxy).diplomaticPointsSpeed)];
-    }
+    KVAR_SPEED_BLOCK(BuildSpeedData, GetBuildSpeedData, buildSpeed, BuildSpeed, buildSpeed)
+    KVAR_SPEED_BLOCK(CultureSpeedData, GetCultureSpeedData, cultureSpeed, CultureSpeed, cultureSpeed)
+    KVAR_SPEED_BLOCK(ResearchSpeedData, GetResearchSpeedData, researchSpeed, ResearchSpeed, researchSpeed)
+    KVAR_SPEED_BLOCK(IncomeSpeedData, GetIncomeSpeedData, incomeSpeed, IncomeSpeed, incomeSpeed)
+    KVAR_SPEED_BLOCK(FleetSupplyData, GetFleetSupplyData, fleetSupply, FleetSupplyScalar, fleetSupplyScalar)
+    KVAR_SPEED_BLOCK(ShipPhysicsSpeedData, GetShipPhysicsSpeedData, shipPhysicsSpeed, ShipPhysicsSpeed,
+                     shipPhysicsSpeed)
+    KVAR_SPEED_BLOCK(DiplomaticPointsSpeedData, GetDiplomaticPointsSpeedData, diplomaticPointsSpeed,
+                     DiplomaticPointsSpeed, diplomaticPointsSpeed)
 
     // ---- GameplayConstants
 
-    float GameplayConstantsSystem::GetNeutralOrbitBodyCultureRepelRateMultiplier() const
-    {
-        return GetBlocks().culture.neutralOrbitBodyCultureRepelRateMultiplier;
-    }
-    float GameplayConstantsSystem::GetEnemyOrbitBodyCultureRepelRateMultiplier() const
-    {
-        return GetBlocks().culture.enemyOrbitBodyCultureRepelRateMultiplier;
-    }
-    float GameplayConstantsSystem::GetHullPointPercentageIncreasePerArmorPoint() const
-    {
-        return GetBlocks().damage.hullPointPercentageIncreasePerArmorPoint;
-    }
-    float GameplayConstantsSystem::GetInCombatHullRegenerationPenalty() const
-    {
-        return GetBlocks().damage.inCombatHullRegenerationPenalty;
-    }
-    float GameplayConstantsSystem::GetInCombatFighterBuildRatePenalty() const
-    {
-        return GetBlocks().damage.inCombatFighterBuildRatePenalty;
-    }
-    float GameplayConstantsSystem::GetConsiderBeingDamagedTime() const
-    {
-        return GetBlocks().damage.considerBeingDamagedTime;
-    }
-    float GameplayConstantsSystem::GetEnemyDPSInOrbitBodySquadBuildRateScalar() const
-    {
-        return GetBlocks().damage.enemyDPSInOrbitBodyISquadOwnerBuildRateScalar;
-    }
+    KVAR_CONSTANT(float, GetNeutralOrbitBodyCultureRepelRateMultiplier,
+                  culture.neutralOrbitBodyCultureRepelRateMultiplier)
+    KVAR_CONSTANT(float, GetEnemyOrbitBodyCultureRepelRateMultiplier, culture.enemyOrbitBodyCultureRepelRateMultiplier)
+    KVAR_CONSTANT(float, GetHullPointPercentageIncreasePerArmorPoint, damage.hullPointPercentageIncreasePerArmorPoint)
+    KVAR_CONSTANT(float, GetInCombatHullRegenerationPenalty, damage.inCombatHullRegenerationPenalty)
+    KVAR_CONSTANT(float, GetInCombatFighterBuildRatePenalty, damage.inCombatFighterBuildRatePenalty)
+    KVAR_CONSTANT(float, GetConsiderBeingDamagedTime, damage.considerBeingDamagedTime)
+    KVAR_CONSTANT(float, GetEnemyDPSInOrbitBodySquadBuildRateScalar,
+                  damage.enemyDPSInOrbitBodyISquadOwnerBuildRateScalar)
     float GameplayConstantsSystem::GetDamagePercentBonus(AttackType::Enum attackType, ArmorType::Enum armorType) const
     {
         if (!VerifyText(attackType >= 0 && attackType < AttackType::EnumSize && armorType >= 0 &&
@@ -900,34 +831,13 @@ namespace Kvar
         const auto& sounds = GetBlocks().damage.criticalHitEffectSoundIDs;
         return index >= 0 && index < sounds.Size() ? sounds[index].GetName() : u"";
     }
-    float GameplayConstantsSystem::GetPercOfBuildTimeForScuttleTime() const
-    {
-        return GetBlocks().economy.percOfBuildTimeForScuttleTime;
-    }
-    unsigned int GameplayConstantsSystem::GetBuildCountSmallPerButtonPress() const
-    {
-        return GetBlocks().economy.buildCountSmallPerButtonPress;
-    }
-    unsigned int GameplayConstantsSystem::GetBuildCountLargePerButtonPress() const
-    {
-        return GetBlocks().economy.buildCountLargePerButtonPress;
-    }
-    float GameplayConstantsSystem::GetCapitalShipRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.capitalShipRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetFrigateRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.frigateRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetStarBaseRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.starBaseRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetPlanetModuleRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.planetModuleRadiusMultiplier;
-    }
+    KVAR_CONSTANT(float, GetPercOfBuildTimeForScuttleTime, economy.percOfBuildTimeForScuttleTime)
+    KVAR_CONSTANT(unsigned int, GetBuildCountSmallPerButtonPress, economy.buildCountSmallPerButtonPress)
+    KVAR_CONSTANT(unsigned int, GetBuildCountLargePerButtonPress, economy.buildCountLargePerButtonPress)
+    KVAR_CONSTANT(float, GetCapitalShipRadiusMultiplier, visibility.capitalShipRadiusMultiplier)
+    KVAR_CONSTANT(float, GetFrigateRadiusMultiplier, visibility.frigateRadiusMultiplier)
+    KVAR_CONSTANT(float, GetStarBaseRadiusMultiplier, visibility.starBaseRadiusMultiplier)
+    KVAR_CONSTANT(float, GetPlanetModuleRadiusMultiplier, visibility.planetModuleRadiusMultiplier)
     float GameplayConstantsSystem::GetShipScalar(const Galaxy& galaxy, ShipScalar::Enum scalar) const
     {
         const PhysicsData& safe = GetBlocks().physics;
@@ -951,34 +861,25 @@ namespace Kvar
         VerifyText(false, u"false");
         return 0.0f;
     }
-    float GameplayConstantsSystem::GetJumpAngle() const { return GetBlocks().jumpAngle; }
+    KVAR_CONSTANT(float, GetJumpAngle, jumpAngle)
     int GameplayConstantsSystem::GetTierLabCount(int tier) const
     {
         return tier >= 0 && tier < RESEARCH_TIER_COUNT ? GetBlocks().research.tierLabCount[tier] : 0;
     }
-    float GameplayConstantsSystem::GetTimeForPeaceTreatyCooldown() const
-    {
-        return GetBlocks().timeForPeaceTreatyCooldown;
-    }
+    KVAR_CONSTANT(float, GetTimeForPeaceTreatyCooldown, timeForPeaceTreatyCooldown)
     int GameplayConstantsSystem::GetRebellionInfoCount() const { return GetBlocks().research.rebellionInfos.Size(); }
     const RebellionInfo* GameplayConstantsSystem::GetRebellionInfo(int index) const
     {
         const auto& infos = GetBlocks().research.rebellionInfos;
         return index >= 0 && index < infos.Size() ? &infos[index].info : nullptr;
     }
-    float GameplayConstantsSystem::GetResearchSpeedModifier(const Galaxy& galaxy) const
-    {
-        return GetResearchSpeedData(galaxy).researchRateGameSpeedScalar;
-    }
-    float GameplayConstantsSystem::GetShipBuildRateGameSpeedScalar(const Galaxy& galaxy) const
-    {
-        return GetBuildSpeedData(galaxy).shipBuildRateGameSpeedScalar;
-    }
+    KVAR_SPEED_CONSTANT(GetResearchSpeedModifier, GetResearchSpeedData, researchRateGameSpeedScalar)
+    KVAR_SPEED_CONSTANT(GetShipBuildRateGameSpeedScalar, GetBuildSpeedData, shipBuildRateGameSpeedScalar)
     const ParticleSimulationDefinitionRef* GameplayConstantsSystem::GetRallyPointEffect() const
     {
         return OrNone(GetBlocks().effect.rallyPointEffect);
     }
-    float GameplayConstantsSystem::GetPingTime() const { return GetBlocks().pingTime; }
+    KVAR_CONSTANT(float, GetPingTime, pingTime)
     const ParticleSimulationDefinitionRef* GameplayConstantsSystem::GetPingEffect() const
     {
         return OrNone(GetBlocks().effect.pingEffect);
@@ -992,10 +893,7 @@ namespace Kvar
         const PerExperienceLevelData& data = GetBlocks().capitalShip.levels[level];
         return {data.experienceNeededForNextLevel, data.experienceGainedForDestroying, data.upgradePriceForNextLevel};
     }
-    float GameplayConstantsSystem::GetPurchaseNextLevelTime() const
-    {
-        return GetBlocks().capitalShip.purchaseNextLevelTime;
-    }
+    KVAR_CONSTANT(float, GetPurchaseNextLevelTime, capitalShip.purchaseNextLevelTime)
     const ParticleSimulationDefinitionRef* GameplayConstantsSystem::GetLevelUpEffect() const
     {
         return OrNone(GetBlocks().capitalShip.levelUpEffectName);
@@ -1004,159 +902,58 @@ namespace Kvar
     {
         return GetBlocks().capitalShip.levelUpEffectSoundID.GetName();
     }
-    float GameplayConstantsSystem::GetFriendlyOrbitBodyBuildTimeScalar() const
-    {
-        return GetBlocks().starBase.friendlyOrbitBodyBuildTimeScalar;
-    }
-    float GameplayConstantsSystem::GetEnemyOrbitBodyBuildTimeScalar() const
-    {
-        return GetBlocks().starBase.enemyOrbitBodyBuildTimeScalar;
-    }
-    float GameplayConstantsSystem::GetNeutralOrbitBodyBuildTimeScalar() const
-    {
-        return GetBlocks().starBase.neutralOrbitBodyBuildTimeScalar;
-    }
-    float GameplayConstantsSystem::GetModuleBuildRateGameSpeedScalar(const Galaxy& galaxy) const
-    {
-        return GetBuildSpeedData(galaxy).moduleBuildRateGameSpeedScalar;
-    }
-    const PlayerTradeNetworkDef* GameplayConstantsSystem::GetPlayerTradeNetworkDef() const
-    {
-        return &GetBlocks().playerTradeNetworkDef;
-    }
-    const PlayerAISharedDef* GameplayConstantsSystem::GetPlayerAISharedDef() const
-    {
-        return &GetBlocks().playerAISharedDef;
-    }
-    const PlayerDiplomacyAIDef* GameplayConstantsSystem::GetPlayerDiplomacyAIDef() const
-    {
-        return &GetBlocks().playerDiplomacyAIDef;
-    }
-    float GameplayConstantsSystem::GetDefaultSalvageRefundPercent() const
-    {
-        return GetBlocks().economy.defaultSalvageRefundPercent;
-    }
-    float GameplayConstantsSystem::GetBountyThresholdMin() const { return GetBlocks().economy.bountyThresholdMin; }
-    float GameplayConstantsSystem::GetBountyThresholdMax() const { return GetBlocks().economy.bountyThresholdMax; }
-    float GameplayConstantsSystem::GetBountyPerExperiencePointMin() const
-    {
-        return GetBlocks().economy.bountyPerExperiencePointMin;
-    }
-    float GameplayConstantsSystem::GetBountyPerExperiencePointMax() const
-    {
-        return GetBlocks().economy.bountyPerExperiencePointMax;
-    }
-    float GameplayConstantsSystem::GetBaseTaxRatePerPopulation() const
-    {
-        return GetBlocks().planet.baseTaxRatePerPopulation;
-    }
-    float GameplayConstantsSystem::GetPlanetExperienceGainedForDestroying() const
-    {
-        return GetBlocks().planet.experienceGainedForDestroying;
-    }
-    float GameplayConstantsSystem::GetFleetSupplyScalar(const Galaxy& galaxy) const
-    {
-        return GetFleetSupplyData(galaxy).fleetSupplyScalar;
-    }
-    float GameplayConstantsSystem::GetCannonShellRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.cannonShellRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetDebrisRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.debrisRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetSpaceMineRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.spaceMineRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetFighterRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.fighterRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetEntryVehicleRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.entryVehicleRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetMaxFighterMeshDistanceToCamera() const
-    {
-        return GetBlocks().visibility.maxFighterMeshDistanceToCamera;
-    }
-    float GameplayConstantsSystem::GetModuleConstructorRespawnTime() const
-    {
-        return GetBlocks().planet.moduleConstructorRespawnTime;
-    }
-    float GameplayConstantsSystem::GetModuleConstructorRespawnTimeWithEnemies() const
-    {
-        return GetBlocks().planet.moduleConstructorRespawnTimeWithEnemies;
-    }
-    float GameplayConstantsSystem::GetStartingPopulationPercOfMax() const
-    {
-        return GetBlocks().planet.startingPopulationPercOfMax;
-    }
-    float GameplayConstantsSystem::GetPopulationGrowthPercWhenBombed() const
-    {
-        return GetBlocks().planet.populationGrowthPercWhenBombed;
-    }
-    float GameplayConstantsSystem::GetConsiderBeingBombedTimeForPopulationGrowth() const
-    {
-        return GetBlocks().planet.considerBeingBombedTimeForPopulationGrowth;
-    }
-    float GameplayConstantsSystem::GetIncomeRateGameSpeedScalar(const Galaxy& galaxy) const
-    {
-        return GetIncomeSpeedData(galaxy).incomeRateGameSpeedScalar;
-    }
-    float GameplayConstantsSystem::GetDiplomaticPointsRateSpeedScalar(const Galaxy& galaxy) const
-    {
-        return GetDiplomaticPointsSpeedData(galaxy).diplomaticPointsRateSpeedScalar;
-    }
-    float GameplayConstantsSystem::GetCultureDecayRate() const { return GetBlocks().culture.cultureDecayRate; }
-    float GameplayConstantsSystem::GetCultureConnectionReferenceLength(const Galaxy& galaxy) const
-    {
-        return GetCultureSpeedData(galaxy).cultureConnectionReferenceLength;
-    }
-    float GameplayConstantsSystem::GetCulturePropagationPerc() const
-    {
-        return GetBlocks().culture.culturePropagationPerc;
-    }
-    float GameplayConstantsSystem::GetMinPropagatedCultureRate() const
-    {
-        return GetBlocks().culture.minPropagatedCultureRate;
-    }
-    const PlanetRuleConstants& GameplayConstantsSystem::GetPlanetRuleConstants() const
-    {
-        return GetBlocks().planet.rules;
-    }
-    float GameplayConstantsSystem::GetPlanetRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.planetRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetAsteroidRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.asteroidRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetResourceAsteroidRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.resourceAsteroidRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetStarRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.starRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetMainViewIconChildrenPlanetRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.mainViewIconChildrenPlanetRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetMainViewIconChildrenAsteroidRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.mainViewIconChildrenAsteroidRadiusMultiplier;
-    }
-    float GameplayConstantsSystem::GetMainViewIconChildrenStarRadiusMultiplier() const
-    {
-        return GetBlocks().visibility.mainViewIconChildrenStarRadiusMultiplier;
-    }
-    const MarketDef* GameplayConstantsSystem::GetMarketDef() const { return &GetBlocks().marketDef; }
-    const PirateRaidDef* GameplayConstantsSystem::GetPirateRaidDef() const { return &GetBlocks().pirateRaidDef; }
-    float GameplayConstantsSystem::GetPlanetScuttleTime() const { return GetBlocks().planet.scuttleTime; }
-    float GameplayConstantsSystem::GetAIRetreatThreshold() const { return GetBlocks().ai.aiRetreatThreshold; }
+    KVAR_CONSTANT(float, GetFriendlyOrbitBodyBuildTimeScalar, starBase.friendlyOrbitBodyBuildTimeScalar)
+    KVAR_CONSTANT(float, GetEnemyOrbitBodyBuildTimeScalar, starBase.enemyOrbitBodyBuildTimeScalar)
+    KVAR_CONSTANT(float, GetNeutralOrbitBodyBuildTimeScalar, starBase.neutralOrbitBodyBuildTimeScalar)
+    KVAR_SPEED_CONSTANT(GetModuleBuildRateGameSpeedScalar, GetBuildSpeedData, moduleBuildRateGameSpeedScalar)
+    KVAR_CONSTANT_AT(const PlayerTradeNetworkDef*, GetPlayerTradeNetworkDef, playerTradeNetworkDef)
+    KVAR_CONSTANT_AT(const PlayerAISharedDef*, GetPlayerAISharedDef, playerAISharedDef)
+    KVAR_CONSTANT_AT(const PlayerDiplomacyAIDef*, GetPlayerDiplomacyAIDef, playerDiplomacyAIDef)
+    KVAR_CONSTANT(float, GetDefaultSalvageRefundPercent, economy.defaultSalvageRefundPercent)
+    KVAR_CONSTANT(float, GetBountyThresholdMin, economy.bountyThresholdMin)
+    KVAR_CONSTANT(float, GetBountyThresholdMax, economy.bountyThresholdMax)
+    KVAR_CONSTANT(float, GetBountyPerExperiencePointMin, economy.bountyPerExperiencePointMin)
+    KVAR_CONSTANT(float, GetBountyPerExperiencePointMax, economy.bountyPerExperiencePointMax)
+    KVAR_CONSTANT(float, GetBaseTaxRatePerPopulation, planet.baseTaxRatePerPopulation)
+    KVAR_CONSTANT(float, GetPlanetExperienceGainedForDestroying, planet.experienceGainedForDestroying)
+    KVAR_SPEED_CONSTANT(GetFleetSupplyScalar, GetFleetSupplyData, fleetSupplyScalar)
+    KVAR_CONSTANT(float, GetCannonShellRadiusMultiplier, visibility.cannonShellRadiusMultiplier)
+    KVAR_CONSTANT(float, GetDebrisRadiusMultiplier, visibility.debrisRadiusMultiplier)
+    KVAR_CONSTANT(float, GetSpaceMineRadiusMultiplier, visibility.spaceMineRadiusMultiplier)
+    KVAR_CONSTANT(float, GetFighterRadiusMultiplier, visibility.fighterRadiusMultiplier)
+    KVAR_CONSTANT(float, GetEntryVehicleRadiusMultiplier, visibility.entryVehicleRadiusMultiplier)
+    KVAR_CONSTANT(float, GetMaxFighterMeshDistanceToCamera, visibility.maxFighterMeshDistanceToCamera)
+    KVAR_CONSTANT(float, GetModuleConstructorRespawnTime, planet.moduleConstructorRespawnTime)
+    KVAR_CONSTANT(float, GetModuleConstructorRespawnTimeWithEnemies, planet.moduleConstructorRespawnTimeWithEnemies)
+    KVAR_CONSTANT(float, GetStartingPopulationPercOfMax, planet.startingPopulationPercOfMax)
+    KVAR_CONSTANT(float, GetPopulationGrowthPercWhenBombed, planet.populationGrowthPercWhenBombed)
+    KVAR_CONSTANT(float, GetConsiderBeingBombedTimeForPopulationGrowth,
+                  planet.considerBeingBombedTimeForPopulationGrowth)
+    KVAR_SPEED_CONSTANT(GetIncomeRateGameSpeedScalar, GetIncomeSpeedData, incomeRateGameSpeedScalar)
+    KVAR_SPEED_CONSTANT(GetDiplomaticPointsRateSpeedScalar, GetDiplomaticPointsSpeedData,
+                        diplomaticPointsRateSpeedScalar)
+    KVAR_CONSTANT(float, GetCultureDecayRate, culture.cultureDecayRate)
+    KVAR_SPEED_CONSTANT(GetCultureConnectionReferenceLength, GetCultureSpeedData, cultureConnectionReferenceLength)
+    KVAR_CONSTANT(float, GetCulturePropagationPerc, culture.culturePropagationPerc)
+    KVAR_CONSTANT(float, GetMinPropagatedCultureRate, culture.minPropagatedCultureRate)
+    KVAR_CONSTANT(const PlanetRuleConstants&, GetPlanetRuleConstants, planet.rules)
+    KVAR_CONSTANT(float, GetPlanetRadiusMultiplier, visibility.planetRadiusMultiplier)
+    KVAR_CONSTANT(float, GetAsteroidRadiusMultiplier, visibility.asteroidRadiusMultiplier)
+    KVAR_CONSTANT(float, GetResourceAsteroidRadiusMultiplier, visibility.resourceAsteroidRadiusMultiplier)
+    KVAR_CONSTANT(float, GetStarRadiusMultiplier, visibility.starRadiusMultiplier)
+    KVAR_CONSTANT(float, GetMainViewIconChildrenPlanetRadiusMultiplier,
+                  visibility.mainViewIconChildrenPlanetRadiusMultiplier)
+    KVAR_CONSTANT(float, GetMainViewIconChildrenAsteroidRadiusMultiplier,
+                  visibility.mainViewIconChildrenAsteroidRadiusMultiplier)
+    KVAR_CONSTANT(float, GetMainViewIconChildrenStarRadiusMultiplier,
+                  visibility.mainViewIconChildrenStarRadiusMultiplier)
+    KVAR_CONSTANT_AT(const MarketDef*, GetMarketDef, marketDef)
+    KVAR_CONSTANT_AT(const PirateRaidDef*, GetPirateRaidDef, pirateRaidDef)
+    KVAR_CONSTANT(float, GetPlanetScuttleTime, planet.scuttleTime)
+    KVAR_CONSTANT(float, GetAIRetreatThreshold, ai.aiRetreatThreshold)
+
+#undef KVAR_CONSTANT
+#undef KVAR_CONSTANT_AT
+#undef KVAR_SPEED_BLOCK
+#undef KVAR_SPEED_CONSTANT
 }

@@ -70,11 +70,17 @@ namespace Kvar
         static constexpr int EXPERIENCE_LEVEL_COUNT = 10;
         static constexpr int RESEARCH_TIER_COUNT = 8;
 
-        struct EconomyData : Archivable
+        // A block of the file: one key list (TransferBlock) serves both
+        // directions.
+        template <class Self>
+        struct KeyedBlock : Archivable
         {
             void Read(Archive& archive) override;
             void Write(Archive& archive) override;
+        };
 
+        struct EconomyData : KeyedBlock<EconomyData>
+        {
             float defaultSalvageRefundPercent = 0.0f;
             float bountyPerExperiencePointMin = -1.0f;
             float bountyPerExperiencePointMax = -1.0f;
@@ -86,12 +92,9 @@ namespace Kvar
             float minTimeBetweenResourcePickUps = -1.0f;
         };
 
-        struct PlanetData : Archivable
+        struct PlanetData : KeyedBlock<PlanetData>
         {
             PlanetData() { rules.healthRegenRatePercWhenBombed = -1.0f; }
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             // The planet interface's own rules are read in place.
             PlanetRuleConstants rules;
             float startingPopulationPercOfMax = 0.0f;
@@ -104,32 +107,23 @@ namespace Kvar
             float scuttleTime = 0.0f;
         };
 
-        struct PerExperienceLevelData : Archivable
+        struct PerExperienceLevelData : KeyedBlock<PerExperienceLevelData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float experienceNeededForNextLevel = 0.0f;
             float experienceGainedForDestroying = 0.0f;
             float upgradePriceForNextLevel = 0.0f;
         };
 
-        struct CapitalShipData : Archivable
+        struct CapitalShipData : KeyedBlock<CapitalShipData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             FixedArray<PerExperienceLevelData, EXPERIENCE_LEVEL_COUNT> levels;
             ParticleSimulationDefinitionRef levelUpEffectName;
             SoundID levelUpEffectSoundID;
             float purchaseNextLevelTime = 0.0f;
         };
 
-        struct CultureData : Archivable
+        struct CultureData : KeyedBlock<CultureData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float minPropagatedCultureRate = 0.0f;
             float culturePropagationPerc = 0.0f;
             float cultureDecayRate = 0.0f;
@@ -137,49 +131,34 @@ namespace Kvar
             float enemyOrbitBodyCultureRepelRateMultiplier = 0.0f;
         };
 
-        struct EffectData : Archivable
+        struct EffectData : KeyedBlock<EffectData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             ParticleSimulationDefinitionRef pingEffect;
             ParticleSimulationDefinitionRef rallyPointEffect;
         };
 
-        struct OrbitBodyData : Archivable
+        struct OrbitBodyData : KeyedBlock<OrbitBodyData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float minStarToPlanetGravityDistance = -1.0f;
             float minInterPlanetGravityDistance = -1.0f;
             float maxInterPlanetGravityDistance = -1.0f;
         };
 
-        struct StarBaseData : Archivable
+        struct StarBaseData : KeyedBlock<StarBaseData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float friendlyOrbitBodyBuildTimeScalar = -1.0f;
             float neutralOrbitBodyBuildTimeScalar = -1.0f;
             float enemyOrbitBodyBuildTimeScalar = -1.0f;
         };
 
         // The chance to hit each kind of target, by TargetType.
-        struct FloatPerTargetType : Archivable
+        struct FloatPerTargetType : KeyedBlock<FloatPerTargetType>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float values[TargetType::EnumSize] = {};
         };
 
-        struct PersistentDamageEffect : Archivable
+        struct PersistentDamageEffect : KeyedBlock<PersistentDamageEffect>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             PersistentDamageEffectDefinition definition;
         };
 
@@ -209,28 +188,19 @@ namespace Kvar
             void Transfer(IO& io);
         };
 
-        struct RebellionInfoRecord : Archivable
+        struct RebellionInfoRecord : KeyedBlock<RebellionInfoRecord>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             RebellionInfo info;
         };
 
-        struct ResearchData : Archivable
+        struct ResearchData : KeyedBlock<ResearchData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             int tierLabCount[RESEARCH_TIER_COUNT] = {};
             FixedVector<RebellionInfoRecord, MAX_REBELLION_INFOS> rebellionInfos;
         };
 
-        struct VisibilityDistanceData : Archivable
+        struct VisibilityDistanceData : KeyedBlock<VisibilityDistanceData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float capitalShipRadiusMultiplier = 0.0f;
             float entryVehicleRadiusMultiplier = 0.0f;
             float frigateRadiusMultiplier = 0.0f;
@@ -252,73 +222,49 @@ namespace Kvar
             float veryDistantIconFadeFarThresholdDistance = 0.0f;
         };
 
-        struct PhysicsData : Archivable
+        struct PhysicsData : KeyedBlock<PhysicsData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float shipLinearMaxSpeedWhileSafeScalar = 0.0f;
             float shipLinearAccelerationWhileSafeScalar = 0.0f;
             float shipLinearDecelerationWhileSafeScalar = 0.0f;
         };
 
-        struct BuildSpeedData : Archivable
+        struct BuildSpeedData : KeyedBlock<BuildSpeedData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float shipBuildRateGameSpeedScalar = 0.0f;
             float moduleBuildRateGameSpeedScalar = 0.0f;
         };
 
-        struct CultureSpeedData : Archivable
+        struct CultureSpeedData : KeyedBlock<CultureSpeedData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float cultureConnectionReferenceLength = 0.0f;
             float allegianceShiftRateScalar = 0.0f;
         };
 
-        struct ResearchSpeedData : Archivable
+        struct ResearchSpeedData : KeyedBlock<ResearchSpeedData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float researchRateGameSpeedScalar = 0.0f;
         };
 
-        struct IncomeSpeedData : Archivable
+        struct IncomeSpeedData : KeyedBlock<IncomeSpeedData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float incomeRateGameSpeedScalar = 0.0f;
         };
 
-        struct FleetSupplyData : Archivable
+        struct FleetSupplyData : KeyedBlock<FleetSupplyData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float fleetSupplyScalar = 0.0f;
         };
 
-        struct ShipPhysicsSpeedData : Archivable
+        struct ShipPhysicsSpeedData : KeyedBlock<ShipPhysicsSpeedData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float shipLinearMaxSpeedGameSpeedScalar = 0.0f;
             float shipLinearAccelerationGameSpeedScalar = 0.0f;
             float shipLinearDecelerationGameSpeedScalar = 0.0f;
         };
 
-        struct DiplomaticPointsSpeedData : Archivable
+        struct DiplomaticPointsSpeedData : KeyedBlock<DiplomaticPointsSpeedData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float diplomaticPointsRateSpeedScalar = 0.0f;
         };
 
@@ -332,11 +278,8 @@ namespace Kvar
             static const FixedVector<FrigateRoleType::Enum, 5>& GetCounters(FleetInfoRole::Enum targetKind);
         };
 
-        struct AIData : Archivable
+        struct AIData : KeyedBlock<AIData>
         {
-            void Read(Archive& archive) override;
-            void Write(Archive& archive) override;
-
             float aiRetreatThreshold = 0.25f;
         };
 
