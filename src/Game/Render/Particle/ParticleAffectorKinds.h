@@ -5,12 +5,11 @@
 // an affector of a kind; "Exposed_By_Controller" has a name but no class a
 // file could be read into.
 
-#include "Engine/Archive/ArchiveReader.h"
-#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Color.h"
 #include "Game/Render/Particle/ParticleAffector.h"
 #include "Game/Render/Particle/ParticleArchiveFields.h"
+#include "Game/Render/Particle/ParticlePartOfKind.h"
 
 namespace Kvar
 {
@@ -79,32 +78,13 @@ namespace Kvar
         };
     }
 
-    // The frame of every kind: Kind::TransferKind runs after the base keys,
-    // in both directions.
+    // The frame of every affector kind (ParticlePartOfKind); a copy carries
+    // the kind's keys through the kind's own key list.
     template <class Kind, ParticleAffectorType::Enum KIND>
-    class ParticleAffectorOfKind : public ParticleAffector
+    class ParticleAffectorOfKind : public ParticlePartOfKind<ParticleAffector, Kind, KIND>
     {
     public:
-        static constexpr ParticleAffectorType::Enum KIND_VALUE = KIND;
-
-        explicit ParticleAffectorOfKind(ParticleSimulationDefinition* owner)
-            : ParticleAffector(KIND, owner)
-        {
-        }
-
-        void Read(Archive& archive) override
-        {
-            ArchiveReader io{archive};
-            TransferBase(io);
-            static_cast<Kind*>(this)->TransferKind(io);
-        }
-
-        void Write(Archive& archive) override
-        {
-            ArchiveWriter io{archive};
-            TransferBase(io);
-            static_cast<Kind*>(this)->TransferKind(io);
-        }
+        using ParticlePartOfKind<ParticleAffector, Kind, KIND>::ParticlePartOfKind;
 
     protected:
         void CopyKindFrom(const ParticleAffector& other) override

@@ -9,44 +9,17 @@ namespace Kvar
 {
     namespace
     {
-        template <class Kind>
-        ParticleEmitter* Make(ParticleSimulationDefinition* owner)
-        {
-            return new Kind(owner);
-        }
-
-        struct EmitterKind
-        {
-            ParticleEmitterType::Enum kind;
-            ParticleEmitter* (*make)(ParticleSimulationDefinition* owner);
-        };
-
-        template <class Kind>
-        constexpr EmitterKind Entry()
-        {
-            return {Kind::KIND_VALUE, Make<Kind>};
-        }
+        using EmitterKind = ParticleKindMaker<ParticleEmitter, ParticleEmitterType::Enum>;
 
         // By kind value; no maker where the kind has no class.
         constexpr EmitterKind KINDS[ParticleEmitterType::EnumSize] = {
-            Entry<ParticleEmitter_Point>(),
-            Entry<ParticleEmitter_Sphere>(),
-            Entry<ParticleEmitter_Ring>(),
+            EmitterKind::Of<ParticleEmitter_Point>(),
+            EmitterKind::Of<ParticleEmitter_Sphere>(),
+            EmitterKind::Of<ParticleEmitter_Ring>(),
             {ParticleEmitterType::MeshSurface, nullptr},
         };
 
-        constexpr bool IsInKindOrder()
-        {
-            for (int i = 0; i < ParticleEmitterType::EnumSize; ++i)
-            {
-                if (KINDS[i].kind != i)
-                {
-                    return false;
-                }
-            }
-            return true;
-        }
-        static_assert(IsInKindOrder());
+        static_assert(IsInKindOrder(KINDS));
 
         // v carried into the frame m (rows are the frame's axes).
         Vector3 InFrame(Vector3 v, const Matrix33& m)
@@ -232,10 +205,6 @@ namespace Kvar
 
     ParticleEmitter* ParticleEmitterKinds::Create(int kind, ParticleSimulationDefinition* owner)
     {
-        if (kind < 0 || kind >= ParticleEmitterType::EnumSize || KINDS[kind].make == nullptr)
-        {
-            return nullptr;
-        }
-        return KINDS[kind].make(owner);
+        return MakeOfKind(KINDS, kind, owner);
     }
 }

@@ -12,40 +12,19 @@
 // outward direction, and an outer point of length 0 gives the speeds their
 // unscaled values, so no spawn divides by 0.
 
-#include "Engine/Archive/ArchiveReader.h"
-#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Math/Math.h"
 #include "Game/Render/Particle/ParticleArchiveFields.h"
 #include "Game/Render/Particle/ParticleEmitter.h"
+#include "Game/Render/Particle/ParticlePartOfKind.h"
 
 namespace Kvar
 {
-    // The frame of every kind: Kind::TransferKind runs after the base keys,
-    // in both directions.
+    // The frame of every emitter kind (ParticlePartOfKind).
     template <class Kind, ParticleEmitterType::Enum KIND>
-    class ParticleEmitterOfKind : public ParticleEmitter
+    class ParticleEmitterOfKind : public ParticlePartOfKind<ParticleEmitter, Kind, KIND>
     {
     public:
-        static constexpr ParticleEmitterType::Enum KIND_VALUE = KIND;
-
-        explicit ParticleEmitterOfKind(ParticleSimulationDefinition* owner)
-            : ParticleEmitter(KIND, owner)
-        {
-        }
-
-        void Read(Archive& archive) override
-        {
-            ArchiveReader io{archive};
-            TransferBase(io);
-            static_cast<Kind*>(this)->TransferKind(io);
-        }
-
-        void Write(Archive& archive) override
-        {
-            ArchiveWriter io{archive};
-            TransferBase(io);
-            static_cast<Kind*>(this)->TransferKind(io);
-        }
+        using ParticlePartOfKind<ParticleEmitter, Kind, KIND>::ParticlePartOfKind;
     };
 
     class ParticleEmitter_Point final : public ParticleEmitterOfKind<ParticleEmitter_Point, ParticleEmitterType::Point>
