@@ -36,9 +36,9 @@
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include <benchmark/benchmark.h>
 

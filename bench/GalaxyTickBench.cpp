@@ -659,7 +659,7 @@
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Support/GeneratedGalaxy.h"
 #include "Support/SmokeRun.h"
 

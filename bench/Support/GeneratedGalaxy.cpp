@@ -41,7 +41,7 @@
 #include "Game/Entity/Types/ResearchSubjectDef.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficulty.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Support/MissionRecords.h"
 #include "Support/RingGalaxyScenario.h"
 

@@ -18,7 +18,7 @@
 #include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Support/MissionRecords.h"
 #include "Support/TestAttackPlanetMission.h"
 

@@ -1,7 +1,7 @@
 #include "Support/TestRoutes.h"
 
 #include "Game/Entity/Interfaces/IOrbitBody.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Research/ResearchBoolModifierType.h"
 #include "Support/TestCultureStep.h"
 #include "Support/TestEntity.h"

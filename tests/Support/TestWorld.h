@@ -118,6 +118,7 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GalaxyHudNotices.h"
@@ -129,7 +130,6 @@
 #include "Support/TestConstants.h"
 #include "Support/TestEntity.h"
 #include "Support/TestGameEvents.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Support/TestPlayer.h"
 #include "Support/TestSyncLog.h"
 

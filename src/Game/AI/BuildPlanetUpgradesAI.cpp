@@ -18,9 +18,9 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Player/Price.h"
 

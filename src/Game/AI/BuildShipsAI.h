@@ -21,8 +21,8 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Game/AI/BuildAIUpdater.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/FleetInfoRole.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
-#include "Game/Player/FleetInfoRole.h"
 
 #include <cstdint>
 

@@ -16,11 +16,11 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Support/FleetInfo.h"
 #include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Player/FleetInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 namespace Kvar
 {

@@ -23,12 +23,12 @@
 #include "Game/Entity/Support/AutoAttackRange.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Player/HasPlayerSide.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
 
 #include <utility>

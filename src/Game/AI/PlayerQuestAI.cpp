@@ -20,10 +20,10 @@
 #include "Game/Entity/Support/AIAttackType.h"
 #include "Game/Entity/Support/MissionType.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
 
 #include <algorithm>

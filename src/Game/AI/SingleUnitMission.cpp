@@ -22,12 +22,12 @@
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/IsFrigateWithRole.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 namespace Kvar
 {

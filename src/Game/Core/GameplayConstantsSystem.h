@@ -47,7 +47,7 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Sound/SoundID.h"
 #include "Game/Core/GameplayConstants.h"
-#include "Game/Player/FleetInfoRole.h"
+#include "Game/Entity/Support/FleetInfoRole.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
 #include "Game/Entity/Support/TargetType.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"

@@ -29,7 +29,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GameEventFocusTarget.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 

@@ -4,8 +4,8 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
 
 namespace Kvar

@@ -6,8 +6,8 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Interaction/Selection.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 namespace Kvar
 {

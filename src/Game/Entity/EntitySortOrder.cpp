@@ -18,7 +18,7 @@
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include <cfloat>
 

@@ -3,7 +3,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 namespace Kvar
 {

@@ -20,12 +20,12 @@
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Research/ResearchBoolModifierType.h"
 
 #include <algorithm>

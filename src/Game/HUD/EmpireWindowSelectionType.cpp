@@ -14,9 +14,9 @@
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 namespace Kvar
 {

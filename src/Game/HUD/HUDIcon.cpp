@@ -37,6 +37,7 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/BottomWindow.h"
 #include "Game/HUD/BusyEntityUnderlay.h"
@@ -47,7 +48,6 @@
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Player/AllPlayerSensorInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Window/HUDColor.h"
 
 #include <algorithm>

@@ -31,7 +31,7 @@
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Window/HUDColor.h"
 
 #include <cmath>

@@ -27,6 +27,7 @@
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -40,7 +41,6 @@
 #include "Game/Player/PlayerAIDifficultyValues.h"
 #include "Game/Player/PlayerAISharedDef.h"
 #include "Game/Player/PlayerDefEntities.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
 

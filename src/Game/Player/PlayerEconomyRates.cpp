@@ -21,7 +21,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficultyValues.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"

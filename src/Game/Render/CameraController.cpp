@@ -29,7 +29,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/HUD/MainViewInterface.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Render/GalaxyCamera.h"
 #include "Game/Render/GalaxyViewCamera.h"

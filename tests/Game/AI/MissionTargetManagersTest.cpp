@@ -14,7 +14,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerAIThreats.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
 #include "Support/TestRoutes.h"

@@ -7,6 +7,7 @@
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
@@ -14,7 +15,6 @@
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerAlliance.h"
 
 #include "Game/Entity/Interfaces/CombatTestSetup.h"

@@ -10,9 +10,9 @@
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/ISingleUnitMission.h"
+#include "Game/Entity/Support/FleetInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
-#include "Game/Player/FleetInfo.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
 #include "Support/TestRoutes.h"

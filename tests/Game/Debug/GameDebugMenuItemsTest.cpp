@@ -21,7 +21,7 @@
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficulty.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Render/BackgroundLayers.h"
 #include "Game/Render/CameraSystem.h"

@@ -5,7 +5,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 

@@ -4,10 +4,10 @@
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Support/FleetInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinderParams.h"
-#include "Game/Player/FleetInfo.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Research/ResearchBoolModifierType.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestCultureStep.h"

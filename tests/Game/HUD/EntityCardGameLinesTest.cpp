@@ -50,7 +50,7 @@
 #include "Game/Interaction/UserInputID.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Program/Game.h"

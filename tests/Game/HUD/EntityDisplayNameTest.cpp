@@ -6,6 +6,8 @@
 
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/Fleet.h"
@@ -16,8 +18,6 @@
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/HUD/EntityDisplayName.h"
 #include "Game/HUD/MainViewInterface.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Program/GameMainViewAnswers.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"

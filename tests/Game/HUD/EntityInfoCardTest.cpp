@@ -28,7 +28,7 @@
 #include "Game/HUD/InfoCardDef.h"
 #include "Game/HUD/InfoCardStringInfo.h"
 #include "Game/HUD/CardLineTexts.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Window/HUDColor.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"

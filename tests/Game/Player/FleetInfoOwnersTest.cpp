@@ -3,7 +3,7 @@
 // buffs and weapons as they are when the sum runs, whoever came before it
 // in the list and whatever changed since the last sum.
 
-#include "Game/Player/FleetInfo.h"
+#include "Game/Entity/Support/FleetInfo.h"
 
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"

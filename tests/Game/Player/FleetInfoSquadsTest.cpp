@@ -2,7 +2,7 @@
 // flying now, or for a planned fleet every squad its command points allow.
 // A caller that needs no sum makes only the draws the sum would make.
 
-#include "Game/Player/FleetInfo.h"
+#include "Game/Entity/Support/FleetInfo.h"
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"

@@ -5,12 +5,12 @@
 
 #include "Game/AI/TauntType.h"
 #include "Game/Core/GameEventType.h"
+#include "Game/Entity/Support/FleetInfoRole.h"
 #include "Game/Entity/Support/PlanetBonusType.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Game/Entity/Support/PlanetUpgradePathType.h"
 #include "Game/HUD/HUDSkinBrushID.h"
 #include "Game/Player/AllianceType.h"
-#include "Game/Player/FleetInfoRole.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerAIStyle.h"
 #include "Game/Player/PlayerPictureType.h"

@@ -1,7 +1,7 @@
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/FleetInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Player/AllPlayerSensorInfo.h"
-#include "Game/Player/FleetInfo.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/Time/TimeSystem.h"

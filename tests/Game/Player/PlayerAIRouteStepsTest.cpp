@@ -2,12 +2,12 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/GalaxyScenarioRandomizer.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAI.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
 

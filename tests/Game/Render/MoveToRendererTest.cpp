@@ -14,7 +14,7 @@
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Types/CapitalShip.h"

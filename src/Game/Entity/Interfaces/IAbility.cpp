@@ -30,12 +30,12 @@
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/StarBaseUpgradeValues.h"
 #include "Game/Entity/Support/TargetFilter.h"
 #include "Game/Galaxy/AbilitySystem.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -47,6 +47,7 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/AutoCastStatus.h"
 #include "Game/Entity/Support/CargoShips.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/RaceBuildTable.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/TargetFilter.h"
@@ -55,7 +56,6 @@
 #include "Game/Galaxy/GravityWellPlacement.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include <cfloat>
 #include <cmath>

@@ -51,7 +51,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Render/GalaxyDebugDraw.h"
 
 #include <algorithm>

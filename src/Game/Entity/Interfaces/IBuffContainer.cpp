@@ -29,7 +29,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 
 namespace Kvar

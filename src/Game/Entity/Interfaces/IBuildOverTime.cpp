@@ -14,9 +14,9 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Render/Effect/AttachedEffect.h"
 

@@ -20,7 +20,7 @@
 #include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/HUD/HotKeyGroups.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Render/GalaxyDebugDraw.h"
 
 #include <span>

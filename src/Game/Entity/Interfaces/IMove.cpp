@@ -43,7 +43,7 @@
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 namespace Kvar
 {

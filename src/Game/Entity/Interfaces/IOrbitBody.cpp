@@ -27,9 +27,9 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/OrbitBodyRingSearch.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Render/GalaxyDebugDraw.h"
 #include "Game/Render/GalaxyViewData.h"
 

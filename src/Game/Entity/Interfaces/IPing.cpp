@@ -16,10 +16,10 @@
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Support/BuffEffectAttachInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
 #include "Game/Render/Effect/EffectSystems.h"
 

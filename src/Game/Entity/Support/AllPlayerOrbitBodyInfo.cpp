@@ -1,4 +1,4 @@
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"

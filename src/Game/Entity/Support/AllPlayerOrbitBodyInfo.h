@@ -9,7 +9,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicArray.h"
 #include "Game/Entity/EntityList.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include <cstdint>
 

@@ -33,10 +33,10 @@
 #include "Game/Entity/Support/BuffEffectAttachInfo.h"
 #include "Game/Entity/Support/BuffInstantAction.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/Resource.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Render/Effect/SoundAtEntity.h"
 #include "Game/Space/GalaxyBasis.h"
 

@@ -1,4 +1,4 @@
-#include "Game/Player/FleetInfo.h"
+#include "Game/Entity/Support/FleetInfo.h"
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"

@@ -14,8 +14,8 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/ArmorType.h"
 #include "Game/Entity/Support/AttackType.h"
+#include "Game/Entity/Support/FleetInfoRole.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
-#include "Game/Player/FleetInfoRole.h"
 
 #include <cstdint>
 

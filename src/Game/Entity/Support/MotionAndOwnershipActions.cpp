@@ -29,7 +29,7 @@
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include <cmath>
 

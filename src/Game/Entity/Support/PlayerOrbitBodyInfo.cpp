@@ -1,4 +1,4 @@
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Game/Core/GalaxyGame.h"
@@ -33,7 +33,7 @@
 #include "Game/Player/HasPlayerSide.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 
 #include <algorithm>

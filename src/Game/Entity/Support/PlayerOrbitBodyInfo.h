@@ -30,8 +30,8 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
 #include "Game/Entity/PooledNodeLists.h"
+#include "Game/Entity/Support/FleetInfo.h"
 #include "Game/HUD/EntityGroup.h"
-#include "Game/Player/FleetInfo.h"
 
 #include <cstdint>
 #include <vector>

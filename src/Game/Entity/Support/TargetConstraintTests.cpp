@@ -32,9 +32,9 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 namespace Kvar
 {

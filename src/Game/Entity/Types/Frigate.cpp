@@ -14,12 +14,12 @@
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Support/CargoShips.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/ShipEntityRules.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
 #include "Game/Network/CheckSumSystem.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Window/HUDColor.h"
 
 #include <cmath>

@@ -6,11 +6,11 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Support/FleetInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Types/MissionDef.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Player/FleetInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include <cfloat>
 

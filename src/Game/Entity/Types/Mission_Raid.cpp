@@ -13,13 +13,13 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/UnitQueries.h"
 #include "Game/Entity/Types/MissionDef.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 namespace Kvar
 {

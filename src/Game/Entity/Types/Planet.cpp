@@ -29,7 +29,7 @@
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/AllPlayerSensorInfo.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 #include "Game/Window/HUDColor.h"
 

@@ -6,8 +6,8 @@
 #include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
-#include "Game/Player/FleetInfo.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/FleetInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
 #include "Support/TestAttackPlanetMission.h"

@@ -8,7 +8,7 @@
 #include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Entity/Support/PlanetUpgradeDef.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Game/Entity/Types/StarBaseUpgradeDef.h"

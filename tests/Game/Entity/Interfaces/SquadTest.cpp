@@ -6,7 +6,7 @@
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/TargetFilter.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
 #include "Support/ArchiveRoundTrip.h"

@@ -13,11 +13,11 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Entity/Types/Mission_Raid.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Galaxy/PirateRaidDef.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
 #include "Support/TestRoutes.h"

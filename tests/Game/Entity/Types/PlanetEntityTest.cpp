@@ -16,8 +16,8 @@
 #include "Game/Entity/Support/PlanetTypeNameTable.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
 
 #include "Support/ArchiveRoundTrip.h"

@@ -25,8 +25,8 @@
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
-#include "Game/Player/AllPlayerOrbitBodyInfo.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Types/RealUnitRecords.h"

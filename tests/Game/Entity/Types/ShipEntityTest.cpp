@@ -10,8 +10,8 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/PaintItems.h"
 #include "Engine/Window/WindowPainter.h"
-#include "Game/Player/FleetInfo.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/FleetInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Window/HUDColor.h"
 
 #include "Support/InstalledExplosions.h"

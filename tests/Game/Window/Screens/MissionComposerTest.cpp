@@ -18,7 +18,7 @@
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
-#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Network/DiplomacyCommands.h"
 #include "Game/Network/IgnoreSystem.h"
 #include "Game/Player/PlayerSystem.h"
