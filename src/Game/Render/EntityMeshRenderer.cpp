@@ -91,6 +91,19 @@ namespace Kvar
 
         PipelineEffect* Effect(bool meshOnly, int normal, int bloom) { return Effect(meshOnly ? bloom : normal); }
 
+        // A pass's effect, begun; NULL when the effect is missing or the pass
+        // has nothing to draw.
+        PipelineEffect* BeginPass(bool meshOnly, int normal, int bloom, const std::vector<const Entity*>& drawn)
+        {
+            PipelineEffect* effect = Effect(meshOnly, normal, bloom);
+            if (effect == nullptr || drawn.empty())
+            {
+                return nullptr;
+            }
+            effect->Begin();
+            return effect;
+        }
+
         // The end asserts the effect was begun; the flag is cleared all the same.
         void EndEffect(PipelineEffect& effect)
         {
@@ -688,12 +701,11 @@ namespace Kvar
 
     void EntityMeshRenderer::RenderStars(bool meshOnly)
     {
-        PipelineEffect* effect = Effect(meshOnly, PipelineEffectID::GS_STAR, PipelineEffectID::GS_STAR_BLOOM);
-        if (effect == nullptr || m_Caches[Stars].empty())
+        PipelineEffect* effect = BeginPass(meshOnly, PipelineEffectID::GS_STAR, PipelineEffectID::GS_STAR_BLOOM, m_Caches[Stars]);
+        if (effect == nullptr)
         {
             return;
         }
-        effect->Begin();
         effect->SetFloat(PipelineEffectParam::g_Time, GameTime());
         effect->SetTexture(PipelineEffectParam::g_TextureNoise3D, NoiseTexture());
         for (const Entity* entity : m_Caches[Stars])
@@ -707,42 +719,30 @@ namespace Kvar
 
     void EntityMeshRenderer::RenderShips(bool meshOnly)
     {
-        PipelineEffect* effect = Effect(meshOnly, PipelineEffectID::GS_SHIP, PipelineEffectID::GS_SHIP_BLOOM);
-        if (effect == nullptr || m_Caches[Ships].empty())
+        PipelineEffect* effect = BeginPass(meshOnly, PipelineEffectID::GS_SHIP, PipelineEffectID::GS_SHIP_BLOOM, m_Caches[Ships]);
+        if (effect == nullptr)
         {
             return;
         }
-        effect->Begin();
         effect->SetFloat(PipelineEffectParam::colorMultiplier, GetColorMultiplier(Ships));
         for (const Entity* entity : m_Caches[Ships])
         {
-            SetEntityLighting(*effect, *entity);
-            SetTransform(*effect, *entity, true);
-            effect->SetColor(PipelineEffectParam::g_TeamColor, GetTeamColor(*entity));
-            effect->SetFloat(PipelineEffectParam::g_MinShadow, GetBrightening(*entity));
-            effect->CommitChanges();
-            DrawMesh(*effect, const_cast<Entity&>(*entity));
+            DrawLitMesh(*effect, *entity, true);
         }
         EndEffect(*effect);
     }
 
     void EntityMeshRenderer::RenderAsteroids(bool meshOnly)
     {
-        PipelineEffect* effect =
-            Effect(meshOnly, PipelineEffectID::GS_ASTEROID, PipelineEffectID::GS_ASTEROID_BLOOM);
-        if (effect == nullptr || m_Caches[Asteroids].empty())
+        PipelineEffect* effect = BeginPass(meshOnly, PipelineEffectID::GS_ASTEROID, PipelineEffectID::GS_ASTEROID_BLOOM, m_Caches[Asteroids]);
+        if (effect == nullptr)
         {
             return;
         }
-        effect->Begin();
         effect->SetFloat(PipelineEffectParam::colorMultiplier, GetColorMultiplier(Asteroids));
         for (const Entity* entity : m_Caches[Asteroids])
         {
-            SetEntityLighting(*effect, *entity);
-            SetTransform(*effect, *entity, true);
-            effect->SetFloat(PipelineEffectParam::g_MinShadow, GetBrightening(*entity));
-            effect->CommitChanges();
-            DrawMesh(*effect, const_cast<Entity&>(*entity));
+            DrawLitMesh(*effect, *entity, false);
         }
         EndEffect(*effect);
     }
@@ -776,12 +776,11 @@ namespace Kvar
 
     void EntityMeshRenderer::RenderPlanets(bool meshOnly)
     {
-        PipelineEffect* effect = Effect(meshOnly, PipelineEffectID::GS_PLANET, PipelineEffectID::GS_PLANET_BLOOM);
-        if (effect == nullptr || m_Caches[Planets].empty())
+        PipelineEffect* effect = BeginPass(meshOnly, PipelineEffectID::GS_PLANET, PipelineEffectID::GS_PLANET_BLOOM, m_Caches[Planets]);
+        if (effect == nullptr)
         {
             return;
         }
-        effect->Begin();
         effect->SetFloat(PipelineEffectParam::g_Time, GameTime());
         effect->SetTexture(PipelineEffectParam::g_TextureNoise3D, NoiseTexture());
         for (const Entity* entity : m_Caches[Planets])
@@ -799,6 +798,19 @@ namespace Kvar
             DrawMesh(*effect, const_cast<Entity&>(*entity));
         }
         EndEffect(*effect);
+    }
+
+    void EntityMeshRenderer::DrawLitMesh(PipelineEffect& effect, const Entity& entity, bool isTeamColored) const
+    {
+        SetEntityLighting(effect, entity);
+        SetTransform(effect, entity, true);
+        if (isTeamColored)
+        {
+            effect.SetColor(PipelineEffectParam::g_TeamColor, GetTeamColor(entity));
+        }
+        effect.SetFloat(PipelineEffectParam::g_MinShadow, GetBrightening(entity));
+        effect.CommitChanges();
+        DrawMesh(effect, const_cast<Entity&>(entity));
     }
 
     void EntityMeshRenderer::RenderBuildingMesh(PipelineEffect& effect, const GalaxyBasis& basis, Mesh& mesh,
@@ -823,13 +835,11 @@ namespace Kvar
 
     void EntityMeshRenderer::RenderStructuresBuilding(bool meshOnly)
     {
-        PipelineEffect* effect =
-            Effect(meshOnly, PipelineEffectID::GS_SHIP_BUILDING, PipelineEffectID::GS_SHIP_BLOOM);
-        if (effect == nullptr || m_Caches[StructuresBuilding].empty())
+        PipelineEffect* effect = BeginPass(meshOnly, PipelineEffectID::GS_SHIP_BUILDING, PipelineEffectID::GS_SHIP_BLOOM, m_Caches[StructuresBuilding]);
+        if (effect == nullptr)
         {
             return;
         }
-        effect->Begin();
         effect->SetFloat(PipelineEffectParam::colorMultiplier, GetColorMultiplier(StructuresBuilding));
         for (const Entity* entity : m_Caches[StructuresBuilding])
         {
@@ -848,13 +858,11 @@ namespace Kvar
 
     void EntityMeshRenderer::RenderShipsBuilding(bool meshOnly)
     {
-        PipelineEffect* effect =
-            Effect(meshOnly, PipelineEffectID::GS_SHIP_BUILDING, PipelineEffectID::GS_SHIP_BLOOM);
-        if (effect == nullptr || m_Caches[ShipsBuilding].empty())
+        PipelineEffect* effect = BeginPass(meshOnly, PipelineEffectID::GS_SHIP_BUILDING, PipelineEffectID::GS_SHIP_BLOOM, m_Caches[ShipsBuilding]);
+        if (effect == nullptr)
         {
             return;
         }
-        effect->Begin();
         effect->SetFloat(PipelineEffectParam::colorMultiplier, GetColorMultiplier(ShipsBuilding));
         for (const Entity* entity : m_Caches[ShipsBuilding])
         {
@@ -890,24 +898,17 @@ namespace Kvar
 
     void EntityMeshRenderer::RenderShipsPhasedOut(bool meshOnly)
     {
-        PipelineEffect* effect =
-            Effect(meshOnly, PipelineEffectID::GS_SHIP_PHASED_OUT, PipelineEffectID::GS_SHIP_BLOOM);
-        if (effect == nullptr || m_Caches[ShipsPhasedOut].empty())
+        PipelineEffect* effect = BeginPass(meshOnly, PipelineEffectID::GS_SHIP_PHASED_OUT, PipelineEffectID::GS_SHIP_BLOOM, m_Caches[ShipsPhasedOut]);
+        if (effect == nullptr)
         {
             return;
         }
-        effect->Begin();
         effect->SetFloat(PipelineEffectParam::colorMultiplier, GetColorMultiplier(ShipsPhasedOut));
         effect->SetFloat(PipelineEffectParam::g_Time, GameTime());
         effect->SetTexture(PipelineEffectParam::g_TextureNoise3D, NoiseTexture());
         for (const Entity* entity : m_Caches[ShipsPhasedOut])
         {
-            SetEntityLighting(*effect, *entity);
-            SetTransform(*effect, *entity, true);
-            effect->SetColor(PipelineEffectParam::g_TeamColor, GetTeamColor(*entity));
-            effect->SetFloat(PipelineEffectParam::g_MinShadow, GetBrightening(*entity));
-            effect->CommitChanges();
-            DrawMesh(*effect, const_cast<Entity&>(*entity));
+            DrawLitMesh(*effect, *entity, true);
         }
         EndEffect(*effect);
     }

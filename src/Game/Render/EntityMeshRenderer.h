@@ -175,6 +175,9 @@ namespace Kvar
         // render basis; the world matrix is returned.
         void SetTransform(PipelineEffect& effect, const Entity& entity, bool setWorld) const;
         void DrawMesh(PipelineEffect& effect, Entity& entity) const;
+        // A lit mesh of the ship and asteroid passes: lighting, transform,
+        // the team colour where the pass shows it, the brightening.
+        void DrawLitMesh(PipelineEffect& effect, const Entity& entity, bool isTeamColored) const;
         void RenderBuildingMesh(PipelineEffect& effect, const GalaxyBasis& basis, Mesh& mesh, float percentage,
                                 const Entity& entity) const;
         float GetColorMultiplier(Cache kind) const;
