@@ -57,6 +57,12 @@ namespace Kvar
         {
             return g_Core.GetDirectoryPath(Directories::Index::GameInfo);
         }
+
+        // A colour of the current sky; white without one.
+        Color ColorOf(const SkyboxRenderer::Properties* properties, Color SkyboxRenderer::Properties::*color)
+        {
+            return properties != nullptr ? properties->*color : WHITE;
+        }
     }
 
     SkyboxRenderer::Properties::Properties()
@@ -458,38 +464,32 @@ namespace Kvar
 
     Color SkyboxRenderer::GetDiffuseLiteColor() const
     {
-        const Properties* properties = GetCurrentProperties();
-        return properties != nullptr ? properties->diffuseLiteColor : WHITE;
+        return ColorOf(GetCurrentProperties(), &Properties::diffuseLiteColor);
     }
 
     Color SkyboxRenderer::GetDiffuseDarkColor() const
     {
-        const Properties* properties = GetCurrentProperties();
-        return properties != nullptr ? properties->diffuseDarkColor : WHITE;
+        return ColorOf(GetCurrentProperties(), &Properties::diffuseDarkColor);
     }
 
     Color SkyboxRenderer::GetAmbientLiteColor() const
     {
-        const Properties* properties = GetCurrentProperties();
-        return properties != nullptr ? properties->ambientLiteColor : WHITE;
+        return ColorOf(GetCurrentProperties(), &Properties::ambientLiteColor);
     }
 
     Color SkyboxRenderer::GetAmbientDarkColor() const
     {
-        const Properties* properties = GetCurrentProperties();
-        return properties != nullptr ? properties->ambientDarkColor : WHITE;
+        return ColorOf(GetCurrentProperties(), &Properties::ambientDarkColor);
     }
 
     Color SkyboxRenderer::GetSpecularColor() const
     {
-        const Properties* properties = GetCurrentProperties();
-        return properties != nullptr ? properties->specularColor : WHITE;
+        return ColorOf(GetCurrentProperties(), &Properties::specularColor);
     }
 
     Color SkyboxRenderer::GetDustCloudColor() const
     {
-        const Properties* properties = GetCurrentProperties();
-        return properties != nullptr ? properties->dustCloudColor : WHITE;
+        return ColorOf(GetCurrentProperties(), &Properties::dustCloudColor);
     }
 
     int SkyboxRenderer::GetPropertiesIndex() const
