@@ -114,9 +114,11 @@
 //                                  the other humans handed to the computer on this machine
 //     command T leave              the script quit the game here after tick T; the run ends (exit 0)
 //     finished T                   the game ended here: T ticks ran
-//     pace N S M T K               with --pace, then: N ticks ran here in frames that took S seconds
-//                                  together; the slowest such frame took M milliseconds and ran K
-//                                  ticks, up to tick T (a frame runs one tick unless it catches up)
+//     pace N S M T K P             with --pace, then: N ticks ran here in frames that took S seconds
+//                                  together; the slowest such frame took M milliseconds (P of them
+//                                  the process's processor time, which a busy machine does not
+//                                  stretch) and ran K ticks, up to tick T (a frame runs one tick
+//                                  unless it catches up)
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
@@ -240,6 +242,7 @@
 #include "HeadlessText.h"
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdarg>
 #include <net/if.h>
@@ -507,6 +510,7 @@ namespace Kvar::Headless
             int m_PaceTicks = 0;
             double m_PaceSeconds = 0;
             double m_SlowestFrameSeconds = 0;
+            double m_SlowestFrameProcessorSeconds = 0;
             int m_SlowestFrameTick = 0;
             int m_SlowestFrameTicks = 0;
             // The orders of the script that wait (FIRST..LAST) and were
@@ -1109,8 +1113,8 @@ namespace Kvar::Headless
                 Say("finished %d", Tick());
                 if (m_Options.reportsPace)
                 {
-                    Say("pace %d %.3f %.3f %d %d", m_PaceTicks, m_PaceSeconds, m_SlowestFrameSeconds * 1000.0,
-                        m_SlowestFrameTick, m_SlowestFrameTicks);
+                    Say("pace %d %.3f %.3f %d %d %.3f", m_PaceTicks, m_PaceSeconds, m_SlowestFrameSeconds * 1000.0,
+                        m_SlowestFrameTick, m_SlowestFrameTicks, m_SlowestFrameProcessorSeconds * 1000.0);
                 }
                 Say("disconnect commands sent %d",
                     g_Game.commandSystem.GetSentCount(CommandID::InGamePlayerDisconnected));
@@ -1210,6 +1214,7 @@ namespace Kvar::Headless
         {
             const int tickBefore = Tick();
             const auto frameStart = std::chrono::steady_clock::now();
+            const std::clock_t frameProcessorStart = m_Options.reportsPace ? std::clock() : 0;
             program.RunFrame();
             if (m_Options.reportsPace && Tick() > tickBefore && g_Game.isSimulationStarted)
             {
@@ -1220,6 +1225,7 @@ namespace Kvar::Headless
                 if (seconds > m_SlowestFrameSeconds)
                 {
                     m_SlowestFrameSeconds = seconds;
+                    m_SlowestFrameProcessorSeconds = double(std::clock() - frameProcessorStart) / CLOCKS_PER_SEC;
                     m_SlowestFrameTick = Tick();
                     m_SlowestFrameTicks = Tick() - tickBefore;
                 }
