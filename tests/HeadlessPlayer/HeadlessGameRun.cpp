@@ -19,8 +19,24 @@ namespace Kvar::Test
     {
         const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
         WriteData("data", true);
-        m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy",
-                            ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy"));
+        // The two-star galaxy of the game tests, with slots for the network
+        // games' players: three more normal players (no home planet of their
+        // own), as a host offers no slot its galaxy does not hold.
+        std::string galaxy = ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy");
+        const std::string militia = "player\r\n\tdesignName \"MilitiaA\"";
+        std::string added;
+        for (const char* name : {"PlayerC", "PlayerD", "PlayerE"})
+        {
+            added += std::string("player\r\n\tdesignName \"") + name +
+                     "\"\r\n\tinGameName \"\"\r\n\toverrideRaceName \"\"\r\n\tteamIndex -1\r\n"
+                     "\tstartingCredits 3000\r\n\tstartingMetal 800\r\n\tstartingCrystal 400\r\n"
+                     "\tisNormalPlayer TRUE\r\n\tisRaidingPlayer FALSE\r\n\tisInsurgentPlayer FALSE\r\n"
+                     "\tthemeGroup \"\"\r\n\tthemeIndex 0\r\n\tpictureGroup \"\"\r\n\tpictureIndex 0\r\n";
+        }
+        galaxy.insert(galaxy.find(militia), added);
+        const std::string count = "playerCount 3\r\n";
+        galaxy.replace(galaxy.find(count), count.size(), "playerCount 6\r\n");
+        m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy", galaxy);
         WriteData("lacking", false);
     }
 

@@ -154,6 +154,10 @@ namespace Kvar::Headless
             {
                 ok = number(1, Options::MAX_TICKS, options.reportEvery);
             }
+            else if (option == "--pace")
+            {
+                options.reportsPace = true;
+            }
             else if (option == "--stats-every")
             {
                 ok = number(0, Options::MAX_TICKS, options.statsEvery);

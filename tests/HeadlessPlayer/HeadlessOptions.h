@@ -70,6 +70,9 @@ namespace Kvar::Headless
         // A "stats" line of every player every this many ticks as well as
         // at the start and the end (0: only there).
         int statsEvery = 0;
+        // A "pace" line at the end: the time the frames that ran ticks took,
+        // and the slowest of them.
+        bool reportsPace = false;
         std::string scriptFile;
         // Script lines given on the command line (--save-at T NAME).
         std::vector<std::string> scriptLines;

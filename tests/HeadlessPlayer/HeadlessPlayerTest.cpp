@@ -191,6 +191,63 @@ namespace Kvar
         }
     }
 
+    // The content set's medium random map holds six players: a host asked for
+    // more, computers or humans, sets nothing up and says so, exit 4, as the
+    // new game page offers no seventh slot; six still start.
+    TEST(HeadlessPlayer, ASetupTheGalaxyCannotHoldStartsNoGame)
+    {
+        const std::string content = std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game";
+        struct Setup
+        {
+            const char* humans;
+            const char* computers;
+            const char* refusal; // empty: the game starts
+        };
+        const Setup setups[] = {
+            {"1", "7", "headless player: the galaxy Random-Medium holds 6 players, not 8\n"},
+            {"7", "0", "headless player: the galaxy Random-Medium holds 6 players, not 7\n"},
+            {"1", "5", ""},
+        };
+        Kvar::Test::TempFolder folders;
+        std::vector<std::unique_ptr<Kvar::Test::ChildProcess>> runs;
+        for (size_t i = 0; i < std::size(setups); ++i)
+        {
+            const std::string run = "run" + std::to_string(i);
+            folders.MakeFolder(run);
+            Kvar::Test::ProcessOptions options;
+            options.workingFolder = folders.Native(run);
+            options.timeoutSeconds = 300;
+            options.environment = {{"KVAR_USER_DATA_ROOT", folders.Native(run)}};
+            runs.push_back(std::make_unique<Kvar::Test::ChildProcess>());
+            // One human is the host; the test's others would never join, so
+            // a setup of more humans that is not refused ends at the time limit.
+            EXPECT_TRUE(runs.back()->Start(HEADLESS_PLAYER_PATH,
+                                           {"--host", "--players", setups[i].humans, "--computers",
+                                            setups[i].computers, "--scenario", "Random-Medium", "--data", content,
+                                            "--ticks", "1", "--time-limit", "240"},
+                                           options));
+        }
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            const Setup& setup = setups[i];
+            SCOPED_TRACE(std::string(setup.humans) + " humans, " + setup.computers + " computers");
+            Kvar::Test::ChildProcess& player = *runs[i];
+            EXPECT_TRUE(player.Wait(300));
+            const std::string& errors = player.GetErrors();
+            EXPECT_EQ(std::string::npos, errors.find("assert!")) << errors;
+            if (*setup.refusal == '\0')
+            {
+                EXPECT_EQ(0, player.GetExitCode()) << player.GetOutput() << errors;
+                EXPECT_TRUE(Kvar::Test::HasLine(player.GetOutput(), "finished 1")) << player.GetOutput();
+                continue;
+            }
+            EXPECT_EQ(4, player.GetExitCode()) << player.GetOutput() << errors;
+            EXPECT_TRUE(Kvar::Test::HasLine(player.GetOutput(), "not started")) << player.GetOutput();
+            EXPECT_FALSE(Kvar::Test::HasLine(player.GetOutput(), "hosting")) << player.GetOutput();
+            EXPECT_NE(std::string::npos, errors.find(setup.refusal)) << errors;
+        }
+    }
+
     namespace
     {
         using namespace Kvar::Test;

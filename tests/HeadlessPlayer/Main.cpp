@@ -52,6 +52,7 @@
 //     --ticks T           the game ends here once T ticks ran (1000)
 //     --report-every N    a checksum line every N ticks (100)
 //     --stats-every N     "stats" lines every N ticks too (0: at the start and the end only)
+//     --pace              a "pace" line as the game ends here (bench/game-pace.sh reads it)
 //     --script FILE       the fixed script of commands (HeadlessScript.h)
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
@@ -113,6 +114,11 @@
 //                                  the other humans handed to the computer on this machine
 //     command T leave              the script quit the game here after tick T; the run ends (exit 0)
 //     finished T                   the game ended here: T ticks ran
+//     pace N S M T K P             with --pace, then: N ticks ran here in frames that took S seconds
+//                                  together; the slowest such frame took M milliseconds (P of them
+//                                  the process's processor time, which a busy machine does not
+//                                  stretch) and ran K ticks, up to tick T (a frame runs one tick
+//                                  unless it catches up)
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
@@ -219,6 +225,7 @@
 #include "Game/Network/OrvixRecords.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupScenario.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Player/ResourceChangeTotals.h"
@@ -235,6 +242,7 @@
 #include "HeadlessText.h"
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdarg>
 #include <net/if.h>
@@ -498,6 +506,13 @@ namespace Kvar::Headless
             int m_CancelInFrames = -1;
             std::vector<std::string> m_Saves;
             HeadlessModuleOrders m_ModuleOrders;
+            // --pace: the frames that ran ticks, and the slowest of them.
+            int m_PaceTicks = 0;
+            double m_PaceSeconds = 0;
+            double m_SlowestFrameSeconds = 0;
+            double m_SlowestFrameProcessorSeconds = 0;
+            int m_SlowestFrameTick = 0;
+            int m_SlowestFrameTicks = 0;
             // The orders of the script that wait (FIRST..LAST) and were
             // refused so far, with the last reason.
             struct WaitingStep
@@ -724,6 +739,22 @@ namespace Kvar::Headless
                 !scenario.hasValidVersion)
             {
                 std::fprintf(stderr, "headless player: the galaxy %s cannot be played\n", m_Options.scenario.c_str());
+                return false;
+            }
+            // The new game page opens only the slots the galaxy offers; a
+            // player beyond them would start with no planet and no ship, so
+            // a setup that needs more is refused as those slots refuse it.
+            PlayerSetup offered;
+            offered.ApplyScenario(scenario.GetPlayerSetupScenario(0), PlayerSetupSlotStatus::Available);
+            int offeredSlots = 0;
+            for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+            {
+                offeredSlots += offered.GetSlot(i).canBeAvailable ? 1 : 0;
+            }
+            if (playerCount > offeredSlots)
+            {
+                std::fprintf(stderr, "headless player: the galaxy %s holds %d players, not %d\n",
+                             m_Options.scenario.c_str(), offeredSlots, playerCount);
                 return false;
             }
             PlayerSetup players;
@@ -1080,6 +1111,11 @@ namespace Kvar::Headless
             {
                 m_FrontEnd.isFinished = true;
                 Say("finished %d", Tick());
+                if (m_Options.reportsPace)
+                {
+                    Say("pace %d %.3f %.3f %d %d %.3f", m_PaceTicks, m_PaceSeconds, m_SlowestFrameSeconds * 1000.0,
+                        m_SlowestFrameTick, m_SlowestFrameTicks, m_SlowestFrameProcessorSeconds * 1000.0);
+                }
                 Say("disconnect commands sent %d",
                     g_Game.commandSystem.GetSentCount(CommandID::InGamePlayerDisconnected));
                 Say("computer players%s", ComputerPlayedHumans().c_str());
@@ -1177,7 +1213,23 @@ namespace Kvar::Headless
         bool Session::Frame(GameProgram& program)
         {
             const int tickBefore = Tick();
+            const auto frameStart = std::chrono::steady_clock::now();
+            const std::clock_t frameProcessorStart = m_Options.reportsPace ? std::clock() : 0;
             program.RunFrame();
+            if (m_Options.reportsPace && Tick() > tickBefore && g_Game.isSimulationStarted)
+            {
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+                m_PaceTicks += Tick() - tickBefore;
+                m_PaceSeconds += seconds;
+                if (seconds > m_SlowestFrameSeconds)
+                {
+                    m_SlowestFrameSeconds = seconds;
+                    m_SlowestFrameProcessorSeconds = double(std::clock() - frameProcessorStart) / CLOCKS_PER_SEC;
+                    m_SlowestFrameTick = Tick();
+                    m_SlowestFrameTicks = Tick() - tickBefore;
+                }
+            }
             ReportMessage();
             if (m_ExitCode == -1 && program.IsCloseRequested())
             {

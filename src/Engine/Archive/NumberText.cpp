@@ -366,17 +366,66 @@ namespace Kvar::NumberText
 
     namespace Detail
     {
-        bool SixDecimalsReadBackSlow(float magnitude)
-        {
-            // Room for any fixed form: the formatter's bound is that length.
-            char text[MAX_FIXED_LENGTH];
-            const char* end = FormatFixed6(text, magnitude);
-            float back = 0.0f;
-            return ParseFloat(text, end, back) == end && back == magnitude;
-        }
-
         char* FormatShortestFixed(char* out, float value)
         {
+            // Seven decimals on, each count's nearest decimals tested as six
+            // were: the shortest text that reads back, and of those the
+            // nearest, with no trial formatting. Below a power of two the
+            // float's gap is narrower on the lower side, so when the nearest
+            // lies below and outside it, the one above may still read back.
+            // Past twelve decimals (values below about 10^-5) a float times
+            // 10^d is no longer exact in a double: the library's
+            // shortest-digits conversion writes those.
+            const float magnitude = std::fabs(value);
+            uint32_t bits;
+            std::memcpy(&bits, &magnitude, 4);
+            uint64_t power = 1000000;
+            for (int decimals = 7; decimals <= 12 && magnitude < 32.0f; ++decimals)
+            {
+                power *= 10;
+                const double unit = double(power);
+                const double scaled = double(magnitude) * unit;
+                double rounded = RoundToWhole(scaled);
+                bool isBack = ReadsBack(bits, scaled, rounded, unit * 0.5);
+                if (!isBack && rounded < scaled)
+                {
+                    rounded += 1.0;
+                    isBack = ReadsBack(bits, scaled, rounded, unit * 0.5);
+                }
+                if (!isBack)
+                {
+                    continue;
+                }
+                if (std::signbit(value))
+                {
+                    *out++ = '-';
+                }
+                // The whole part is the magnitude's, or one more where the
+                // decimals rounded up to it: no division by a varying power.
+                const uint64_t digits = uint64_t(int64_t(rounded));
+                uint64_t whole = uint64_t(magnitude);
+                uint64_t fraction = digits - whole * power;
+                if (fraction >= power)
+                {
+                    ++whole;
+                    fraction -= power;
+                }
+                out = FormatBelow100(out, uint32_t(whole));
+                *out++ = '.';
+                int left = decimals;
+                if (left > 8)
+                {
+                    // The first one to four decimals, then eight.
+                    const uint64_t high = fraction / 100000000u;
+                    fraction -= high * 100000000u;
+                    const uint32_t word = FOUR_DIGITS.words[high] >> (8 * (12 - left));
+                    std::memcpy(out, &word, 4);
+                    out += left - 8;
+                    left = 8;
+                }
+                StoreWord(out, EightDigits(uint32_t(fraction)) >> (8 * (8 - left)));
+                return out + left;
+            }
             return std::to_chars(out, out + MAX_FLOAT_LENGTH, value, std::chars_format::fixed).ptr;
         }
     }

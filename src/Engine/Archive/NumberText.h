@@ -343,37 +343,54 @@ namespace Kvar::NumberText
         return p + count;
     }
 
+    namespace Detail
+    {
+        // The rounded "%.6f" digits of a magnitude below 10^2 (digits below
+        // 10^8), written as FormatFixed6 writes them: all eight digits come in
+        // one word (the first in the lowest byte) and the point is put in by
+        // shifting the fraction's six bytes up by one.
+        inline char* WriteSixDecimals(char* out, uint32_t digits, bool negative)
+        {
+            if (negative)
+            {
+                *out++ = '-';
+            }
+            const uint64_t word = EightDigits(digits);
+            constexpr uint64_t FRACTION = 0xFFFFFFFFFFFF0000u;
+            if (digits < 10000000u)
+            {
+                // "0W" and the fraction: "W." and the fraction, eight bytes.
+                const uint64_t text = (word & FRACTION) | ((word >> 8) & 0xFF) | (uint64_t('.') << 8);
+                std::memcpy(out, &text, 8);
+                return out + 8;
+            }
+            const uint64_t text = (word & 0xFFFF) | (uint64_t('.') << 16) | ((word & FRACTION) << 8);
+            std::memcpy(out, &text, 8);
+            out[8] = char(word >> 56);
+            return out + 9;
+        }
+
+        // Nearest, ties to even, as printf rounds: adding and taking away
+        // 2^52 leaves no fraction bits (for values below 2^52).
+        inline double RoundToWhole(double value)
+        {
+            constexpr double TWO_52 = 4503599627370496.0;
+            return (value + TWO_52) - TWO_52;
+        }
+    }
+
     // FormatFixed(out, value, 6) inline, for the writers of large files: most
     // floats of a file are "%.6f" with one or two whole digits, the steps of
-    // FormatFixedSlow for them (the same product, the same rounding). All
-    // eight digits come in one word (the first in the lowest byte) and the
-    // point is put in by shifting the fraction's six bytes up by one.
+    // FormatFixedSlow for them (the same product, the same rounding).
     inline char* FormatFixed6(char* out, float value)
     {
         const double scaled = std::fabs(double(value) * 1e6);
         if (scaled < 1e8)
         {
-            constexpr double TWO_52 = 4503599627370496.0;
-            const uint32_t digits = uint32_t(int64_t((scaled + TWO_52) - TWO_52));
+            const uint32_t digits = uint32_t(int64_t(Detail::RoundToWhole(scaled)));
             if (digits < 100000000u)
             {
-                if (std::signbit(value))
-                {
-                    *out++ = '-';
-                }
-                const uint64_t word = Detail::EightDigits(digits);
-                constexpr uint64_t FRACTION = 0xFFFFFFFFFFFF0000u;
-                if (digits < 10000000u)
-                {
-                    // "0W" and the fraction: "W." and the fraction, eight bytes.
-                    const uint64_t text = (word & FRACTION) | ((word >> 8) & 0xFF) | (uint64_t('.') << 8);
-                    std::memcpy(out, &text, 8);
-                    return out + 8;
-                }
-                const uint64_t text = (word & 0xFFFF) | (uint64_t('.') << 16) | ((word & FRACTION) << 8);
-                std::memcpy(out, &text, 8);
-                out[8] = char(word >> 56);
-                return out + 9;
+                return Detail::WriteSixDecimals(out, digits, std::signbit(value));
             }
         }
         return Detail::FormatFixedSlow(out, value, 6);
@@ -381,25 +398,38 @@ namespace Kvar::NumberText
 
     namespace Detail
     {
-        // Whether "%.6f" of a magnitude below 32 reads back as it: the
-        // digits FormatFixed6 writes, taken back by the reader's own step;
-        // a float midpoint, which the reader sends the long way, is looked
-        // at the long way here too.
-        bool SixDecimalsReadBackSlow(float magnitude);
-        inline bool SixDecimalsReadBack(float magnitude)
+        // Whether rounded, a whole number near scaled (a float magnitude
+        // below 32 times 10^d, exactly: its 24 significant bits and 5^d's
+        // fit a double up to d = 12), read back as that float once divided
+        // by 10^d; halfUnit is 10^d / 2. The reader rounds correctly, ties to
+        // even, so it does when it lies nearer the float than half the gap
+        // to the float's neighbour on its side, or exactly halfway and the
+        // float is even. The distance and the half gaps (powers of two times
+        // halfUnit) are exact too: the test has no rounding of its own and
+        // needs no trial read.
+        inline bool ReadsBack(uint32_t magnitudeBits, double scaled, double rounded, double halfUnit)
         {
-            constexpr double TWO_52 = 4503599627370496.0;
-            const double scaled = double(magnitude) * 1e6;
-            const uint64_t digits = uint64_t(int64_t((scaled + TWO_52) - TWO_52));
-            float back = 0.0f;
-            if (DecimalToFloat(digits, 6, false, back))
+            // A float's gap is 2^(exponent - 150), the subnormals' that of
+            // exponent 1; below a power of two the gap is half as wide.
+            const uint32_t exponent = magnitudeBits >> 23;
+            const uint64_t gapBits = uint64_t(int64_t(exponent < 1 ? 1 : exponent) - 150 + 1023) << 52;
+            double gap;
+            std::memcpy(&gap, &gapBits, 8);
+            const bool even = (magnitudeBits & 1) == 0;
+            if (rounded >= scaled)
             {
-                return back == magnitude;
+                const double halfGap = gap * halfUnit;
+                const double distance = rounded - scaled;
+                return distance < halfGap || (distance == halfGap && even);
             }
-            return SixDecimalsReadBackSlow(magnitude);
+            const bool powerOfTwo = (magnitudeBits & 0x7FFFFF) == 0 && exponent > 1;
+            const double halfGap = gap * (powerOfTwo ? halfUnit * 0.5 : halfUnit);
+            const double distance = scaled - rounded;
+            return distance < halfGap || (distance == halfGap && even);
         }
 
-        // The fewest decimals that read back as the value, without exponent.
+        // The fewest decimals that read back as the value, without exponent,
+        // for a value whose six decimals do not; of those the nearest.
         char* FormatShortestFixed(char* out, float value);
     }
 
@@ -409,13 +439,35 @@ namespace Kvar::NumberText
         // decimals always read back; NaN and the infinities read back as
         // what they are (NaN without its payload).
         const float magnitude = std::fabs(value);
-        return !(magnitude < 32.0f) || Detail::SixDecimalsReadBack(magnitude);
+        if (!(magnitude < 32.0f))
+        {
+            return true;
+        }
+        uint32_t bits;
+        std::memcpy(&bits, &magnitude, 4);
+        const double scaled = double(magnitude) * 1e6;
+        return Detail::ReadsBack(bits, scaled, Detail::RoundToWhole(scaled), 5e5);
     }
 
+    // One pass: the six decimals' digits are rounded once, tested against the
+    // float's gap and written, and only a float that needs more decimals
+    // takes the shortest-digits conversion.
     inline char* FormatFloat(char* out, float value)
     {
-        char* const end = FormatFixed6(out, value);
-        return KeepsSixDecimals(value) ? end : Detail::FormatShortestFixed(out, value);
+        const float magnitude = std::fabs(value);
+        if (!(magnitude < 32.0f))
+        {
+            return FormatFixed6(out, value);
+        }
+        uint32_t bits;
+        std::memcpy(&bits, &magnitude, 4);
+        const double scaled = double(magnitude) * 1e6;
+        const double rounded = Detail::RoundToWhole(scaled);
+        if (!Detail::ReadsBack(bits, scaled, rounded, 5e5))
+        {
+            return Detail::FormatShortestFixed(out, value);
+        }
+        return Detail::WriteSixDecimals(out, uint32_t(int64_t(rounded)), std::signbit(value));
     }
 
     inline char* FormatUnsigned(char* out, uint32_t value)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +134,12 @@ namespace Kvar
             {
                 ASSERT_EQ(std::string::npos, written.find_first_of("eE")) << written;
                 ASSERT_GT(written.size() - written.find('.'), 7u) << written;
+                // The fewest decimals that read back, and of those the
+                // nearest: the standard library's shortest fixed form.
+                char shortest[NumberText::MAX_FLOAT_LENGTH];
+                const char* shortestEnd =
+                    std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed).ptr;
+                ASSERT_EQ(std::string(shortest, size_t(shortestEnd - shortest)), written);
             }
         };
         std::mt19937 random(20261216);
@@ -152,6 +159,18 @@ namespace Kvar
         {
             check(FloatFromBits(bits));
             check(FloatFromBits(0x00800000u - bits));
+        }
+        // Around each power of two the gap below is half the gap above, so
+        // the nearest decimals may lie below and not read back where those
+        // above do.
+        for (int exponent = -40; exponent <= 5; ++exponent)
+        {
+            const float power = std::ldexp(1.0f, exponent);
+            for (float value : {power, std::nextafter(power, 0.0f), std::nextafter(power, 64.0f)})
+            {
+                check(value);
+                check(-value);
+            }
         }
         check(std::numeric_limits<float>::max());
         check(-std::numeric_limits<float>::max());
