@@ -24,8 +24,9 @@
 # writes): the code a run executes, which the ordered link keeps in a few
 # windows (src/Vextrel/CMakeLists.txt; spread over the binary it kept
 # 4.4 MB of code resident, together about 1 MB); read-only data about 1 MB;
-# the virtual tables, mapped from the file where a run reads them (linked at
-# a fixed address, nothing is relocated before main); the globals' storage
+# the virtual tables and the other relocated pointers, about 0.4 MB, every
+# page copied at the start (the tool is position independent; its entry
+# point asks for those copies in one request, not a fault each); the globals' storage
 # their constructors write, about 0.25 MB (0.6 MB before the large tables of
 # g_Game, the settings, the fonts, the effects and the input bindings waited
 # for their first use); the player record's block, zeroed whole by its

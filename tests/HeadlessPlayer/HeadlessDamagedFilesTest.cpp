@@ -255,6 +255,17 @@ namespace Kvar::Test
                                        [](const std::string& line) { return ReplaceValue(line, "999999"); });
                  }),
                  false, "does not hold", "Damaged.save"},
+                {"a save whose entity list names no entity",
+                 DamagedSave([number](const std::string& b) {
+                     return ChangeLine(b, number(0.0, "id"), [](const std::string& line) { return ReplaceValue(line, "-1"); });
+                 }),
+                 false, "names no entity", "Damaged.save"},
+                {"a save with a research level past the subject's last",
+                 DamagedSave([number](const std::string& b) {
+                     return ChangeLine(b, number(0.0, "CurrentLevel"),
+                                       [](const std::string& line) { return ReplaceValue(line, "2147483647"); });
+                 }),
+                 false, "research levels", "Damaged.save"},
                 {"a scenario with a damaged line",
                  [](HeadlessPlayerProcess&, const fs::path& data) {
                      const fs::path scenario = data / "Galaxy" / "Random-Small.galaxy";

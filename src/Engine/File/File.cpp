@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Engine/Platform/NativePath.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -426,11 +427,19 @@ namespace Kvar
         case LineResult::Complete:
             return false;
         case LineResult::NoLineBreak:
-            ReportFormattedError(MISSING_LINE_BREAK, m_FileName);
+        {
+            ReportText shown;
+            Platform::ShowPath(m_FileName.Get(), shown);
+            ReportFormattedError(MISSING_LINE_BREAK, shown.Get());
             return false;
+        }
         case LineResult::Error:
-            ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", m_FileName);
+        {
+            ReportText shown;
+            Platform::ShowPath(m_FileName.Get(), shown);
+            ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", shown.Get());
             return true;
+        }
         case LineResult::Nothing:
             break;
         }

@@ -3,6 +3,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/WatchedFileInfo.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/Platform/NativePath.h"
 #include "Game/Debug/HotReloadContext.h"
 
 namespace Kvar
@@ -24,7 +25,9 @@ namespace Kvar
     {
         if (m_pTexture == nullptr)
         {
-            ReportError(u"Failed to reload texture, something has gone horribly wrong! '%s'", info.GetFileName());
+            ReportText shown;
+            Platform::ShowPath(info.GetFileName(), shown);
+            ReportError(u"Failed to reload texture, something has gone horribly wrong! '%s'", shown.Get());
             return;
         }
         // The device-reset data first and last: a file texture keeps none,

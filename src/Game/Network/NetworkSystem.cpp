@@ -2,10 +2,12 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Network/Socket.h"
 #include "Engine/Network/SocketSystem.h"
 #include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/HudChatLines.h"
 #include "Game/Network/ChatFormatter.h"
@@ -130,6 +132,7 @@ namespace Kvar
 
     void NetworkSystem::UpdateMigrationChecks()
     {
+        WatchHost();
         m_Migration.UpdateNewServer();
         m_Migration.Update();
     }
@@ -159,9 +162,52 @@ namespace Kvar
         const PlayerSetupSlot* slot = RunningSlotOf(m_Game, playerIndex);
         if (slot != nullptr && slot->networkPlayerID > 0)
         {
-            m_GameServer.DisconnectPlayer(slot->networkPlayerID);
+            DisconnectClient(slot->networkPlayerID);
         }
     }
+
+    void NetworkSystem::DisconnectClient(int networkPlayerID)
+    {
+        if (m_GameServer.IsSetup())
+        {
+            m_GameServer.DisconnectPlayer(networkPlayerID);
+            return;
+        }
+        // The relay drops the player; it need not tell the host that asked,
+        // so the host loses it here as a game server's lost client (a word
+        // from the relay afterwards finds the slot already let go).
+        OrvixClient* lobby = m_GameClient.GetOrvixClientIfConnected();
+        if (IsRelayHost() && lobby != nullptr)
+        {
+            lobby->SendProxyDisconnectPlayer(networkPlayerID);
+            m_pGameSetup->GameServer_OnPlayerDisconnected(networkPlayerID);
+        }
+    }
+
+    void NetworkSystem::WatchHost()
+    {
+        const float now = g_TimeSystem.GetRealTime();
+        if (IsServerSetUp() || m_Migration.IsMigrating() || !IsGameClientConnected())
+        {
+            m_IsWatchingHost = false;
+            return;
+        }
+        if (!m_IsWatchingHost)
+        {
+            m_IsWatchingHost = true;
+            m_HostHeardTime = now;
+            return;
+        }
+        if (now - m_HostHeardTime <= SILENT_HOST_SECONDS)
+        {
+            return;
+        }
+        KVAR_DEBUG_PRINT(u"The host sent nothing for %.0f s: it is lost.\n", double(now - m_HostHeardTime));
+        m_IsWatchingHost = false;
+        m_GameClient.Disconnect();
+    }
+
+    void NetworkSystem::NoteHostHeard() { m_HostHeardTime = g_TimeSystem.GetRealTime(); }
 
     bool NetworkSystem::IsPlayerMigrating(int playerIndex) const
     {
@@ -263,6 +309,7 @@ namespace Kvar
 
     void NetworkSystem::CustomGameClientImpl::OnReceiveCommandData(const void* data, int size)
     {
+        m_Owner.NoteHostHeard();
         m_Owner.m_Game.GetCommandSystem().OnReceiveCommandData(data, size, CommandOrigin::FromHost());
     }
 
@@ -461,8 +508,18 @@ namespace Kvar
     {
         // The relay names no sender: on its host the data is some player's,
         // and the command system believes only a relayed player's own slot.
-        const CommandOrigin origin =
-            m_Owner.IsRelayHost() ? CommandOrigin::FromRelayedClient() : CommandOrigin::FromHost();
+        const bool isHost = m_Owner.IsRelayHost();
+        if (!isHost)
+        {
+            // A host this machine gave up on (silent too long) is no host of
+            // its game any more, though the relay may still carry its data.
+            if (m_Owner.m_GameClient.GetOrvixClientIfConnected() == nullptr)
+            {
+                return;
+            }
+            m_Owner.NoteHostHeard();
+        }
+        const CommandOrigin origin = isHost ? CommandOrigin::FromRelayedClient() : CommandOrigin::FromHost();
         m_Owner.m_Game.GetCommandSystem().OnReceiveCommandData(data, size, origin);
     }
 

@@ -88,6 +88,12 @@ namespace Kvar
     class NetworkSystem final : public GameNetwork, public CommandNetwork
     {
     public:
+        // A live host sends every player news of the others every few
+        // seconds, paused or not; a client whose host sent nothing for this
+        // long (its machine frozen, its connection stuck) loses it as it
+        // loses a host whose connection closed.
+        static constexpr float SILENT_HOST_SECONDS = 30.0f;
+
         explicit NetworkSystem(NetworkGameServices& game);
         ~NetworkSystem() override;
         NetworkSystem(const NetworkSystem&) = delete;
@@ -157,13 +163,20 @@ namespace Kvar
         int GetSlotOfNetworkPlayer(int networkPlayerID) const override;
         int GetRelayedPlayerOfSlot(int slotIndex) const override;
         GameServerMigration* GetHostMigration() override { return &m_Migration; }
-        void DisconnectClient(int networkPlayerID) override { m_GameServer.DisconnectPlayer(networkPlayerID); }
+        // The host's own server closes the connection; a relay's host asks
+        // the relay to drop the player.
+        void DisconnectClient(int networkPlayerID) override;
 
         // This machine hosts a game that the lobby's relay carries: no game
         // server, its game client on the lobby connection.
         bool IsRelayHost() const;
 
     private:
+        // Every running step of a client: a host silent past
+        // SILENT_HOST_SECONDS is dropped.
+        void WatchHost();
+        void NoteHostHeard();
+
         class CustomGameClientImpl final : public GameClientImpl
         {
         public:
@@ -270,5 +283,7 @@ namespace Kvar
         GameServerMigration m_Migration{*this};
         GameBroadcastServer m_BroadcastServer;
         SetupNetworkImpl m_SetupNetwork{*this};
+        bool m_IsWatchingHost = false;
+        float m_HostHeardTime = 0.0f;
     };
 }

@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/Platform/NativePath.h"
 
 namespace Kvar
 {
@@ -32,16 +33,18 @@ namespace Kvar
 
     bool PlayerPictureSystem::OnFileChanged(const char16_t* path)
     {
+        ReportText shown;
+        Platform::ShowPath(path, shown);
         if (IsDefinitionOrManifest(path))
         {
             Unload();
             Load();
-            KVAR_DEBUG_PRINT(u"Player Pictures Def Reloaded: %s", path);
+            KVAR_DEBUG_PRINT(u"Player Pictures Def Reloaded: %s", shown.Get());
             return true;
         }
         if (ReloadGroup(path))
         {
-            KVAR_DEBUG_PRINT(u"Player Pictures Reloaded: %s", path);
+            KVAR_DEBUG_PRINT(u"Player Pictures Reloaded: %s", shown.Get());
             return true;
         }
         return false;

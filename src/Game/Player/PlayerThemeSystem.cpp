@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/Platform/NativePath.h"
 
 namespace Kvar
 {
@@ -34,16 +35,18 @@ namespace Kvar
 
     bool PlayerThemeSystem::OnFileChanged(const char16_t* path)
     {
+        ReportText shown;
+        Platform::ShowPath(path, shown);
         if (IsDefinitionOrManifest(path))
         {
             Unload();
             Load();
-            KVAR_DEBUG_PRINT(u"Player Themes Def Reloaded: %s", path);
+            KVAR_DEBUG_PRINT(u"Player Themes Def Reloaded: %s", shown.Get());
             return true;
         }
         if (ReloadGroup(path))
         {
-            KVAR_DEBUG_PRINT(u"Player Themes Reloaded: %s", path);
+            KVAR_DEBUG_PRINT(u"Player Themes Reloaded: %s", shown.Get());
             return true;
         }
         return false;

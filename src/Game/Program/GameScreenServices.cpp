@@ -54,7 +54,7 @@ namespace Kvar
 
     void GameScreenServices::DropLaggingPlayer(int networkPlayerID)
     {
-        m_Game.network.GetGameServer().DisconnectPlayer(networkPlayerID);
+        m_Game.network.DisconnectClient(networkPlayerID);
     }
 
     void GameScreenServices::DropMigratingPlayer(int networkPlayerID)

@@ -3,6 +3,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/SanitizerBuild.h"
 #include "Support/TempFolder.h"
+#include "Support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,12 @@ namespace Kvar::Test
 
         std::u16string MissingLineBreakReport(const std::u16string& fileName)
         {
-            return u"Missing \\n in " + fileName + MISSING_LINE_BREAK_TEXT;
+            return u"Missing \\n in " + ShownPath(fileName) + MISSING_LINE_BREAK_TEXT;
         }
 
         std::u16string ErrorReport(const std::u16string& fileName)
         {
-            return u"File GetString - Error Encountered. [ File = " + fileName + u" ]\n";
+            return u"File GetString - Error Encountered. [ File = " + ShownPath(fileName) + u" ]\n";
         }
 
         std::string Utf8(const std::u16string& text)

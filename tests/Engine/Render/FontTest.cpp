@@ -11,6 +11,7 @@
 #include "Support/TempFolder.h"
 #include "Support/TestFontResources.h"
 #include "Support/TestTextMeasurer.h"
+#include "Support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,8 @@ namespace Kvar
 
         resources.FailAll(true);
         g_FontSystem.LoadFont(*g_FontSystem.GetFont(FontID::WindowTitle), u"WindowTitle.font", u"Font");
-        capture.Expect({u"Failed to add font resource: " + folder.Folder().Path("Font/Kvar Title.ttf")});
+        capture.Expect(
+            {u"Failed to add font resource: " + Kvar::Test::ShownPath(folder.Folder().Path("Font/Kvar Title.ttf"))});
         g_FontSystem.UnloadFonts();
         capture.ExpectNone();
     }

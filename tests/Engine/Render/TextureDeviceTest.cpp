@@ -18,6 +18,7 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 #include "Support/TextureFolder.h"
+#include "Support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -448,7 +449,7 @@ namespace Kvar
         sparks.Load(u"Sparks.textureAnimation");
         EXPECT_EQ(21u, sparks.GetRequestedFrameCount());
         EXPECT_EQ(20, sparks.GetFrameCount());
-        capture.Expect({folder.Folder().Path("TextureAnimations/Sparks.textureAnimation") +
+        capture.Expect({Kvar::Test::ShownPath(folder.Folder().Path("TextureAnimations/Sparks.textureAnimation")) +
                         u" maxNumFrames exceeded 20. Extra frames ignored."});
         // Without a device the texture has size 0: every coordinate is 0, none is NaN.
         for (int i = 0; i < sparks.GetFrameCount(); ++i)

@@ -11,6 +11,7 @@
 #include "Game/Network/UpdateGameServerMigrationCommand.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Support/FakeClock.h"
 #include "Support/LoopbackSockets.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
@@ -276,6 +277,67 @@ namespace Kvar::Test
         net.PumpFor(5, [&] { Poll(); });
         EXPECT_EQ(std::vector<int>{3}, Host().setup.leftPlayers);
         EXPECT_TRUE(PlayerA().setup.leftPlayers.empty());
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // A relayed player that holds the game is dropped through the relay, as
+    // the network page's drop would: the relay tells the host, which loses
+    // it as any player that left, and ends that player's part in the game.
+    TEST_F(RelayedGameTest, AStalledRelayedPlayerIsDroppedThroughTheRelay)
+    {
+        StartRelayedGame();
+        Host().network.DropStalledPlayer(2);
+        ASSERT_TRUE(PumpUntil([&] {
+            return !Host().setup.leftPlayers.empty() &&
+                   PlayerB().network.GetGameClient().GetOrvixClientIfConnected() == nullptr;
+        }));
+        net.PumpFor(5, [&] { Poll(); });
+        EXPECT_EQ(std::vector<int>{3}, Host().setup.leftPlayers);
+        EXPECT_NE(nullptr, PlayerA().network.GetGameClient().GetOrvixClientIfConnected());
+        EXPECT_TRUE(PlayerB().Lobby().IsConnected());
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // A relayed player whose host sent nothing for the bound (its machine
+    // frozen) gives it up as a lost host and plays on; what the relay brings
+    // of that host later is no host's any more. A host heard within the
+    // bound is kept.
+    TEST_F(RelayedGameTest, APlayerGivesUpAHostSilentPastTheBound)
+    {
+        StartRelayedGame();
+        FakeClock clock;
+        RelayMachine& a = PlayerA();
+        a.runningGalaxy = &game.World();
+        const uint32_t bound = uint32_t(NetworkSystem::SILENT_HOST_SECONDS * 1000.0f);
+        const auto hostSpeaks = [&] {
+            UpdateGameServerMigrationCommand news;
+            news.plan.oldServerPlayerNetworkId = 1;
+            Host().commands.SendCommand(news, -1);
+        };
+        a.network.UpdateMigrationChecks();
+        clock.SetRealTime(bound - 1000);
+        hostSpeaks();
+        ASSERT_TRUE(PumpUntil([&] { return a.commands.GetReceivedCount(CommandID::UpdateGameServerMigration) == 1; }));
+        clock.SetRealTime(2 * bound - 1500);
+        a.network.UpdateMigrationChecks();
+        EXPECT_TRUE(a.network.IsGameClientConnected()) << "heard within the bound";
+
+        clock.SetRealTime(2 * bound);
+        a.network.UpdateMigrationChecks();
+        EXPECT_EQ(nullptr, a.network.GetGameClient().GetOrvixClientIfConnected());
+        EXPECT_TRUE(a.Lobby().IsConnected());
+        EXPECT_FALSE(a.network.IsMigrating());
+
+        // The relay still carries the host's data to the lobby connection.
+        hostSpeaks();
+        ASSERT_TRUE(PumpUntil([&] {
+            return PlayerB().commands.GetReceivedCount(CommandID::UpdateGameServerMigration) == 2;
+        }));
+        net.PumpFor(5, [&] { Poll(); });
+        EXPECT_EQ(1, a.commands.GetReceivedCount(CommandID::UpdateGameServerMigration));
+        a.runningGalaxy = nullptr;
+        std::vector<std::u16string> lines = reports.TakeTexts();
+        EXPECT_EQ(1, CountLines(lines, u"The host sent nothing for 31 s: it is lost."));
         TakeLogLinesExpectingNoFault(reports);
     }
 

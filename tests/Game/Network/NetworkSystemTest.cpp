@@ -393,13 +393,7 @@ namespace Kvar::Test::NetworkSystemTests
         }
     }
 
-    // The host of a running game of three is lost. The planned successor
-    // serves on the port it announced and rejoins itself; a machine without
-    // the player's secret is refused, the player's own machine is admitted,
-    // and a second rejoin of a connected ID is refused even with the right
-    // secret. Once all are back, the lost host's player goes to the computer
-    // with one disconnect command.
-    TEST(GameServerMigration, TheSuccessorServesAndAdmitsOnlyThePlayersOwnSecret)
+    void PlayAHostLoss(bool isHostFrozen)
     {
         ReportCapture reports;
         LoopbackSockets net;
@@ -414,10 +408,11 @@ namespace Kvar::Test::NetworkSystemTests
         Machine& client = *clientMachine;
         JoinAnswerRecorder strangerImpl;
         GameClient stranger(&strangerImpl);
+        bool isFrozen = false;
         const auto poll = [&] {
             for (Machine* machine : {hostMachine.get(), successorMachine.get(), clientMachine.get()})
             {
-                if (machine == nullptr)
+                if (machine == nullptr || (machine == hostMachine.get() && isFrozen))
                 {
                     continue;
                 }
@@ -457,7 +452,22 @@ namespace Kvar::Test::NetworkSystemTests
         successor.commands.SetGalaxy(&running.game.World());
         client.isRunning = true;
 
-        hostMachine.reset();
+        // A frozen host's connections stay open: each client gives it up once
+        // it has heard nothing from it for the bound, from its first running
+        // step on.
+        uint32_t lostAt = 0;
+        if (isHostFrozen)
+        {
+            isFrozen = true;
+            net.PumpFor(3, poll);
+            EXPECT_FALSE(successor.network.IsMigrating());
+            lostAt = uint32_t(NetworkSystem::SILENT_HOST_SECONDS * 1000.0f) + 1000;
+            clock.SetRealTime(lostAt);
+        }
+        else
+        {
+            hostMachine.reset();
+        }
         ASSERT_TRUE(net.PumpUntil([&] { return successor.network.IsMigrating() && client.network.IsMigrating(); },
                                   poll));
         EXPECT_TRUE(successor.network.GetMigration().IsNewServer());
@@ -468,7 +478,7 @@ namespace Kvar::Test::NetworkSystemTests
 
         // The successor serves with the game's password: a stranger who
         // does not know it gets nowhere near a rejoin.
-        clock.SetRealTime(1000);
+        clock.SetRealTime(lostAt + 1000);
         ASSERT_TRUE(net.PumpUntil([&] { return joined(successor) && client.network.IsGameClientConnected(); }, poll));
         EXPECT_EQ(2, successor.network.GetLocalNetworkPlayerID());
         EXPECT_TRUE(successor.network.IsMigrating());
@@ -498,7 +508,24 @@ namespace Kvar::Test::NetworkSystemTests
         stranger.Disconnect();
         clientMachine.reset();
         successorMachine.reset();
+        hostMachine.reset();
         net.System().Pump();
         TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // The host of a running game of three is lost: killed (its connections
+    // close) or frozen (they stay open and it sends nothing past the bound).
+    // The planned successor serves on the port it announced and rejoins
+    // itself; a machine without the player's secret is refused, the player's
+    // own machine is admitted, and a second rejoin of a connected ID is
+    // refused even with the right secret. Once all are back, the lost host's
+    // player goes to the computer with one disconnect command.
+    TEST(GameServerMigration, TheSuccessorServesAndAdmitsOnlyThePlayersOwnSecret)
+    {
+        for (const bool isHostFrozen : {false, true})
+        {
+            SCOPED_TRACE(isHostFrozen ? "frozen host" : "killed host");
+            PlayAHostLoss(isHostFrozen);
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TextureFolder.h"
+#include "Support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ namespace Kvar
         // The manifest as it was found: at the root of the search path.
         const std::u16string manifest = data.Path() + u"\\.\\playerThemes.manifest";
         EXPECT_TRUE(data.themes.OnFileChanged(manifest.c_str()));
-        capture.Expect({u"Player Themes Def Reloaded: " + manifest});
+        capture.Expect({u"Player Themes Def Reloaded: " + Kvar::Test::ShownPath(manifest)});
         ASSERT_EQ(1, data.themes.GetGroupCount());
         EXPECT_EQ(nullptr, refB.GetTheme(PlayerThemeType::Icon));
         EXPECT_EQ(&data.themes.GetGroup(0)->GetType(PlayerThemeType::Icon).brushes[1],
@@ -231,7 +232,7 @@ namespace Kvar
         data.Write("Window/GroupA.playerThemes", ThemeGroup(5));
         const std::u16string groupPath = data.Path("Window/GroupA.playerThemes");
         EXPECT_TRUE(data.themes.OnFileChanged(groupPath.c_str()));
-        capture.Expect({u"Player Themes Reloaded: " + groupPath});
+        capture.Expect({u"Player Themes Reloaded: " + Kvar::Test::ShownPath(groupPath)});
         EXPECT_EQ(5, data.themes.GetGroup(0)->GetCount());
         EXPECT_FALSE(data.themes.OnFileChanged(data.Path("Window/Other.txt").c_str()));
         capture.ExpectNone();

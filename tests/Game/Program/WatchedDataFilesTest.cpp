@@ -426,7 +426,7 @@ namespace Kvar
         table.AddWatchedFile(u"Textures\\Gone.tga", std::make_unique<FileTextureChangedCallback>(holder.GetContext(), nullptr));
         table.EndAdding();
         TouchAndDispatch(u"Textures\\Gone.tga");
-        capture.Expect({u"Failed to reload texture, something has gone horribly wrong! 'Textures\\Gone.tga'"});
+        capture.Expect({u"Failed to reload texture, something has gone horribly wrong! 'Textures/Gone.tga'"});
         EXPECT_TRUE(chat.Take().empty());
     }
 

@@ -11,6 +11,7 @@
 #include "Engine/Platform/FontResource.h"
 #include "Engine/Render/Font/TextMeasurer.h"
 #include "Engine/String/String.h"
+#include "Engine/Platform/NativePath.h"
 
 namespace Kvar
 {
@@ -117,7 +118,9 @@ namespace Kvar
         }
         if (!Platform::AddPrivateFontResource(path.Get()))
         {
-            ReportError(u"Failed to add font resource: %s", path);
+            ReportText shown;
+            Platform::ShowPath(path.Get(), shown);
+            ReportError(u"Failed to add font resource: %s", shown.Get());
         }
     }
 

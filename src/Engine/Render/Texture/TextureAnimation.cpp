@@ -10,6 +10,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/Platform/NativePath.h"
 
 namespace Kvar
 {
@@ -86,7 +87,9 @@ namespace Kvar
     {
         if (m_NumFrames > unsigned(MAX_FRAMES))
         {
-            ReportError(u"%s maxNumFrames exceeded %d. Extra frames ignored.", path, MAX_FRAMES);
+            ReportText shown;
+            Platform::ShowPath(path, shown);
+            ReportError(u"%s maxNumFrames exceeded %d. Extra frames ignored.", shown.Get(), MAX_FRAMES);
         }
         VerifyText(m_frameTextureCoords.Size() == 0, u"m_frameTextureCoords.Size() == 0");
         m_frameTextureCoords.Clear();

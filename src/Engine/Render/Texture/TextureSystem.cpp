@@ -10,6 +10,7 @@
 #include "Engine/Render/Texture/FileCubeTexture.h"
 #include "Engine/Render/Texture/Noise3DTexture.h"
 #include "Engine/Render/Texture/RenderToTextureHelper.h"
+#include "Engine/Platform/NativePath.h"
 
 #include <algorithm>
 #include <string_view>
@@ -296,8 +297,10 @@ namespace Kvar
                 }
             }
         }
+        ReportText shown;
+        Platform::ShowPath(m_TextureFolder.Get(), shown);
         KVAR_DEBUG_PRINT(u"*** TextureSystem could not find file (%s) within TextureSystem's working directory (%s).\n",
-                         key, m_TextureFolder);
+                         key, shown.Get());
         return false;
     }
 

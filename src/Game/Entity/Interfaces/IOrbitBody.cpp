@@ -24,6 +24,7 @@
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/OrbitBodyRingSearch.h"
@@ -82,7 +83,10 @@ namespace Kvar
 
     IOrbitBody::~IOrbitBody()
     {
-        Verify(m_IncomingHyperspacers.Size() == 0);
+        // A refused save's entities go in no order: ships on their way here
+        // may still be listed.
+        VerifyText(m_IncomingHyperspacers.Size() == 0 || RefusedRead::IsDiscarding(),
+                   u"m_IncomingHyperspacers.Size() == 0");
         delete m_pPlayerInfo;
     }
 

@@ -652,6 +652,15 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        // The levels index the subject's tables and are summed with others:
+        // a saved game's must lie within the subject's levels.
+        const int maxLevel = GetMaxLevel();
+        if (m_CurrentLevel < 0 || m_QueuedLevels < 0 || m_CurrentLevel > maxLevel || m_QueuedLevels > maxLevel)
+        {
+            archive.FailRead(u"CurrentLevel", u"The research levels lie outside the subject's levels.");
+            m_CurrentLevel = 0;
+            m_QueuedLevels = 0;
+        }
     }
 
     void IResearchSubject::Save(Archive& archive)

@@ -6,7 +6,7 @@
 // Read appends: it does not clear the list first. Each element is appended
 // as NULL and recorded as a fix-up, so it gets its entity when the fix-ups
 // are resolved; the list's nodes must stay until then. Written lists hold no
-// NULL (one is reported and written as -1, which reads back as NULL).
+// NULL (one is reported and written as -1, and a -1 read refuses the file).
 //
 // ReadEntityPtrList and WriteEntityPtrList do the same for any list of
 // entity pointers with Size, PushBack and iteration; a list whose elements
@@ -34,6 +34,12 @@ namespace Kvar
         for (int i = 0; i < count; ++i)
         {
             const int entityID = EntityIDField::Read(archive, u"id");
+            // A list is written without empty entries: one in a file is damage.
+            if (entityID < 0)
+            {
+                archive.FailRead(u"id", u"An entity list names no entity.");
+                return;
+            }
             Entity*& element = list.PushBack(nullptr);
             g_EntityArchive.AddFixup(&element, entityID);
         }

@@ -7,6 +7,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Engine/Platform/NativePath.h"
 #include "Game/Render/Particle/ParticleEmitter.h"
 #include "Game/Render/Particle/ParticleGameServices.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
@@ -100,7 +101,9 @@ namespace Kvar
         }
         if (m_Defs.Size() >= MAX_DEFINITIONS)
         {
-            ReportError(u"Too many particle simulations (%d): '%s' is not loaded.\n", MAX_DEFINITIONS, path.Get());
+            ReportText shown;
+            Platform::ShowPath(path.Get(), shown);
+            ReportError(u"Too many particle simulations (%d): '%s' is not loaded.\n", MAX_DEFINITIONS, shown.Get());
             return nullptr;
         }
         if (m_Defs.GetMaxSize() == 0)
@@ -111,9 +114,11 @@ namespace Kvar
         m_Defs.Add(definition);
         if (!ParticleSimulationDefinition::LoadFromFile(path.Get(), *definition))
         {
+            ReportText shown;
+            Platform::ShowPath(path.Get(), shown);
             ReportError(u"Particle file '%s' does not read whole; it is kept as read and reloads when it "
                         u"changes.\n",
-                        path.Get());
+                        shown.Get());
         }
         // Named from its path whatever was read, so later requests find it.
         definition->SetNameFromPath(path.Get());
@@ -134,16 +139,20 @@ namespace Kvar
         }
         if (definition->m_LiveInstanceCount > 0)
         {
-            ReportError(u"Particle file '%s' is not reloaded: %d of its simulations are running.\n", path,
+            ReportText shown;
+            Platform::ShowPath(path, shown);
+            ReportError(u"Particle file '%s' is not reloaded: %d of its simulations are running.\n", shown.Get(),
                         definition->m_LiveInstanceCount);
             return false;
         }
         definition->Clear();
         if (!ParticleSimulationDefinition::LoadFromFile(path, *definition))
         {
+            ReportText shown;
+            Platform::ShowPath(path, shown);
             ReportError(u"Particle file '%s' does not read whole; it is kept as read and reloads when it "
                         u"changes.\n",
-                        path);
+                        shown.Get());
         }
         definition->SetNameFromPath(path);
         LoadEmitterResources(*definition);

@@ -13,6 +13,7 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TestParticleServices.h"
 #include "Support/TextureFolder.h"
+#include "Support/ShownPath.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ namespace Kvar
         ParticleFolder folder;
         const std::u16string path = folder.WriteBytes("Broken", "no archive at all");
         const std::u16string report =
-            u"Particle file '" + path + u"' does not read whole; it is kept as read and reloads when it changes.\n";
+            u"Particle file '" + Kvar::Test::ShownPath(path) + u"' does not read whole; it is kept as read and reloads when it changes.\n";
         Kvar::Test::TestParticleServices services;
         ParticleSystemScope scope;
         ParticleSimulationDefinition* broken = g_ParticleSimulationDefinitionSystem.FindOrLoad(u"Broken");
@@ -205,7 +206,7 @@ namespace Kvar
                 << i;
         }
         EXPECT_EQ(nullptr, g_ParticleSimulationDefinitionSystem.FindOrLoad(u"Effect500"));
-        capture.Expect({u"Too many particle simulations (500): '" + folder.PathOf("Effect500") + u"' is not loaded.\n"});
+        capture.Expect({u"Too many particle simulations (500): '" + Kvar::Test::ShownPath(folder.PathOf("Effect500")) + u"' is not loaded.\n"});
         EXPECT_EQ(ParticleSimulationDefinitionSystem::MAX_DEFINITIONS,
                   g_ParticleSimulationDefinitionSystem.GetDefinitionCount());
         EXPECT_NE(nullptr, g_ParticleSimulationDefinitionSystem.FindOrLoad(u"Effect499")) << "the loaded ones stay";
@@ -249,7 +250,7 @@ namespace Kvar
 
             // In place only once its simulations are gone: they point into it.
             EXPECT_FALSE(g_ParticleSimulationDefinitionSystem.Reload(path.c_str()));
-            capture.Expect({u"Particle file '" + path + u"' is not reloaded: 1 of its simulations are running.\n"});
+            capture.Expect({u"Particle file '" + Kvar::Test::ShownPath(path) + u"' is not reloaded: 1 of its simulations are running.\n"});
 
             folder.Write("Smoke", 4.0f, u"Flare.dds");
             s_ReleaseCalls = 0;
