@@ -504,6 +504,7 @@ namespace Kvar::Test
         // (an attacker not the sender's own would be refused there).
         const std::string hostErrors = game.host.Process().GetErrors();
         ASSERT_TRUE(game.host.Process().Signal(SIGKILL));
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(hostErrors));
         for (const char* dropped : {"CommandSystem: Refused Command", "CommandSystem: Dropped Command"})
         {
             const std::string::size_type at = hostErrors.find(dropped);
@@ -561,6 +562,7 @@ namespace Kvar::Test
             const std::vector<std::string> finished = LinesAfter(player->GetOutput(), "finished ");
             ASSERT_EQ(1u, finished.size());
             EXPECT_GE(std::stoi(finished.front()), KILL_TICKS);
+            EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(player->Process().GetErrors()));
         }
         const std::map<int, unsigned> successor = Checksums(game.a.GetOutput());
         EXPECT_EQ(size_t(KILL_TICKS / REPORT_EVERY), successor.size());

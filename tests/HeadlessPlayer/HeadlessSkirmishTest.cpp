@@ -110,7 +110,8 @@ namespace Kvar::Test
                 "--host", "--name", "Idle", "--data", SKIRMISH_DATA, "--scenario", SKIRMISH_SCENARIO,
                 "--players", std::to_string(SKIRMISH_HUMANS), "--computers", std::to_string(SKIRMISH_COMPUTERS),
                 "--difficulty", std::to_string(SKIRMISH_DIFFICULTY), "--seed", std::to_string(SKIRMISH_SEED),
-                "--ticks", std::to_string(ticks), "--report-every", std::to_string(SKIRMISH_REPORT_EVERY)};
+                "--ticks", std::to_string(ticks), "--report-every", std::to_string(SKIRMISH_REPORT_EVERY),
+                "--list-data-files"};
             arguments.insert(arguments.end(), more.begin(), more.end());
             return player.Start(arguments, 0, {}, [saveFormat](Settings& settings) {
                 settings.SetInt(Settings::Index::SavedGameFileFormat, saveFormat);
@@ -314,6 +315,25 @@ namespace Kvar::Test
             EXPECT_GE(end.research - start.research, 3);
         }
         EXPECT_GE(shipsDestroyed, 1) << "no ship was destroyed in a fight";
+    }
+
+    // Every data file the games looked for, from the program's start-up to
+    // its shut-down, with their saves and the loads of them, is in the set.
+    TEST(HeadlessSkirmish, EveryDataFileTheGamesLookedForIsInTheSet)
+    {
+        SkirmishRuns& runs = Runs();
+        ASSERT_TRUE(HaveRunsEnded(runs));
+        std::vector<const HeadlessPlayerProcess*> players = {&runs.whole, &runs.repeat};
+        for (const LoadedGame& load : runs.loads)
+        {
+            players.push_back(load.player.get());
+        }
+        for (const HeadlessPlayerProcess* player : players)
+        {
+            SCOPED_TRACE(player->Describe());
+            EXPECT_TRUE(HasLine(player->GetOutput(), "data file found Window ")) << player->Describe();
+            EXPECT_EQ(std::vector<std::string>(), MissingDataFiles(player->GetOutput()));
+        }
     }
 
     // Each save, text and binary, loaded in a fresh process, goes on with the
