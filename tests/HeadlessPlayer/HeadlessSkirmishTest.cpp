@@ -11,8 +11,9 @@
 // The uninterrupted game is three hundred seconds of game time. A computer
 // player takes a step every ten seconds and at Medium decides its purchases
 // only every 25 seconds; at Hard it decides them in every step, so the
-// computer players here play Hard: then each settles two worlds and builds
-// six ships or more in that time, and fleets meet. The repeat and the loaded games
+// computer players here play Hard: then each settles two worlds, together
+// they build thirty ships or more in that time (one a neighbour attacks
+// early builds six or more), and fleets meet. The repeat and the loaded games
 // play the first two hundred seconds, and the loaded games start once the
 // repeat has ended, while the uninterrupted game plays its last third: the
 // players mostly wait on their frame pace, so the runs side by side take
@@ -300,6 +301,7 @@ namespace Kvar::Test
         // A ship the militia destroyed counts as one the computer players
         // lost, not as one the players destroyed.
         int shipsDestroyed = 0;
+        int shipsBuilt = 0;
         for (const auto& [slot, end] : stats.atEnd)
         {
             SCOPED_TRACE("slot " + std::to_string(slot));
@@ -310,10 +312,15 @@ namespace Kvar::Test
             }
             const PlayerDeeds& start = stats.atStart.at(slot);
             EXPECT_GE(end.colonised - start.colonised, 2);
-            // One that a neighbour attacks early builds fewer than the others.
+            // One that a neighbour attacks early loses ships and yards and
+            // spends on its defence and research: it builds fewer than the
+            // others, which is no fault of its purchases.
             EXPECT_GE(end.ships - start.ships, 6) << "ships built, beyond the " << start.ships << " it started with";
+            shipsBuilt += end.ships - start.ships;
             EXPECT_GE(end.research - start.research, 3);
         }
+        // Together they build as many as ten each would.
+        EXPECT_GE(shipsBuilt, 10 * SKIRMISH_COMPUTERS);
         EXPECT_GE(shipsDestroyed, 1) << "no ship was destroyed in a fight";
     }
 
