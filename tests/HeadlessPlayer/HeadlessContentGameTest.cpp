@@ -78,14 +78,15 @@ namespace Kvar::Test
         // A survivor's standard error without the lines of a lost host's
         // migration: its start (whether this machine succeeds), the lost
         // host's slot let go, the successor's server, the client's
-        // connection to it, the players that rejoin, and each tick granted
-        // before the loss that runs while the migration lasts.
+        // connection to it, the players that rejoin, each tick granted
+        // before the loss that runs while the migration lasts, and the lost
+        // host's human handed to the computer.
         std::string WithoutMigrationLines(const std::string& errors)
         {
             static const char* const MIGRATION[] = {
                 "starting migration. IsNewServer:", "setting old server player slot to InvalidPlayerID (",
                 "setting up new migration server.", "connecting to new migration server.", "player ",
-                "set migrating player ", "doing migration simulation update."};
+                "set migrating player ", "doing migration simulation update.", "PlayerDisconnected - "};
             std::string kept;
             std::string::size_type start = 0;
             while (start < errors.size())
