@@ -19,7 +19,14 @@ namespace Kvar
             !dataFiles->FindDataFile(g_Core.GetDirectoryPath(Directories::Index::Window).Get(), path,
                                      fileName.c_str(), false))
         {
-            return set;
+            // A set added for data that is no longer searched would read a
+            // file of that data: it keeps no name, so no one finds it.
+            if (set != nullptr)
+            {
+                brushes.ClearBrushSet(*set);
+                set->fileName = u"";
+            }
+            return nullptr;
         }
         if (set == nullptr)
         {

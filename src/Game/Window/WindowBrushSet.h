@@ -11,6 +11,8 @@ namespace Kvar
     // The set named so, pointed at the file the data search finds now (a
     // set added before is kept, the search paths may have changed since).
     // Adds the set when the file is there and no set holds the name; reads
-    // nothing. NULL when the file is not found and no set holds the name.
+    // nothing. NULL when the file is not found; a set of the name added
+    // before is then emptied and loses its name, so that nothing reads a
+    // file the data search no longer finds.
     BrushSystem::BrushSet* FindOrAddWindowBrushSet(BrushSystem& brushes, const char16_t* name);
 }
