@@ -799,7 +799,8 @@ def player(name, title, selectable, race, speed, ai_names, relation=None, coloni
     ov.append(('playerThemeGroupName', 'playerThemeGroupName "%s"' % ('Marauder' if race == 'Marauder' else race)))
     ov.append(('playerPictureGroupName', 'playerPictureGroupName "Portraits"'))
     ov.append(('researchScreenData', research_screen_data()))
-    ov.append(('gameOverWindowData', 'gameOverWindowData\n\thasWonPicture ""\n\thasLostPicture ""\n\tthemeBackdropBrush ""\n' +
+    ov.append(('gameOverWindowData', 'gameOverWindowData\n\thasWonPicture "GameOverWon"\n\thasLostPicture "GameOverLost"\n'
+               '\tthemeBackdropBrush "GameOverThemeBackdrop"\n' +
                ''.join('\t%s%s%sStringId "%s"\n' % (end, kind, part, GAME_OVER_TEXTS[(end, kind, part)])
                        for part in ['StatusFormat', 'Phrase'] for kind, end in
                        [('Military', 'hasWon'), ('Military', 'hasLost'), ('Diplomatic', 'hasWon'), ('Diplomatic', 'hasLost')])))

@@ -159,9 +159,10 @@ verticalScrollBarDef
         'A capital ship gains levels in battle; spend its ability points on what it does best.'])]
     t = ('TXT\ncharacterArea [ 20 , 300 , 300 , 400 ]\npictureBackdropArea [ 0 , 0 , 1024 , 600 ]\n'
          'pictureArea [ 12 , 12 , 1000 , 576 ]\ntipBackdropArea [ 100 , 610 , 824 , 70 ]\ntipTextArea [ 110 , 620 , 804 , 50 ]\n'
-         'barBackdropArea [ 100 , 700 , 824 , 40 ]\nbarProgressArea [ 112 , 710 , 800 , 20 ]\nbarBackdrop ""\nbarOverlay ""\n'
-         'barProgress ""\ntipBackdrop ""\ntipOverlay ""\npictureBackdrop ""\npictureOverlay ""\ntipTextFont "ListItem"\n'
-         'pictureCount 0\nexclusivePictureBrush ""\ntipCount %d\n' % len(tips))
+         'barBackdropArea [ 100 , 700 , 824 , 40 ]\nbarProgressArea [ 112 , 710 , 800 , 20 ]\nbarBackdrop "LoadScreenBar"\n'
+         'barOverlay ""\nbarProgress "LoadScreenBarProgress"\ntipBackdrop "LoadScreenTip"\ntipOverlay ""\n'
+         'pictureBackdrop "LoadScreenBackdrop"\npictureOverlay ""\ntipTextFont "ListItem"\n'
+         'pictureCount 1\npictureBrush "LoadScreenPicture"\nexclusivePictureBrush ""\ntipCount %d\n' % len(tips))
     t += ''.join('tip "%s"\n' % tip for tip in tips)
     write('Window/LoadScreen.window', t)
 
@@ -218,6 +219,25 @@ def player_brush_texture(group, kind, count=8):
     tga('Textures/%s.tga' % name, 32 * min(count, 8), 32 * ((count + 7) // 8), THEME_COLORS[group])
     return name
 
+# The brush sets the screens read by name, each cut from one small texture:
+# the front end's (read while its screens exist: the logo screens' brushes),
+# the load screen's and the game-over dialog's (read while they show; the
+# game-over brushes are the ones the races' data names).
+SCREEN_ART_TEXTURE = 'ScreenArt'
+BRUSH_SETS = [('FrontEnd', False, ['HALVORNLOGO', 'PELLIMORLOGO', 'GAMELOGO_OPENING']),
+              ('LoadScreen', True, ['LoadScreenBackdrop', 'LoadScreenPicture', 'LoadScreenTip', 'LoadScreenBar',
+                                    'LoadScreenBarProgress']),
+              ('GameOver', True, ['GameOverWon', 'GameOverLost', 'GameOverThemeBackdrop'])]
+
+def brush_sets():
+    for name, on_demand, brushes in BRUSH_SETS:
+        t = 'TXT\nonlyLoadOnDemand %s\nbrushCount %d\n' % ('TRUE' if on_demand else 'FALSE', len(brushes))
+        for i, brush in enumerate(brushes):
+            t += ('brush\n\tname "%s"\n\tcontent "Simple"\n\tfileName "%s"\n\tpixelBox [ %d , %d , 16 , 16 ]\n'
+                  % (brush, SCREEN_ART_TEXTURE, 16 * (i % 4), 16 * (i // 4)))
+        write('Window/%s.brushes' % name, t)
+    tga('Textures/%s.tga' % SCREEN_ART_TEXTURE, 64, 32, (90, 70, 50, 255))
+
 def write_all(S, rect, dialog_button, extra_effects=()):
     fonts()
     sounds(extra_effects)
@@ -225,5 +245,6 @@ def write_all(S, rect, dialog_button, extra_effects=()):
     window_kit(S, rect, dialog_button)
     brush_animations()
     pip_cloud_brushes()
+    brush_sets()
     view_textures()
     effects_data()

@@ -75,6 +75,35 @@ namespace Kvar::Test
                                          "1602 move enemy\n"
                                          "1604..12000 attack *FrigateYard\n";
 
+        // A survivor's standard error without the lines of a lost host's
+        // migration: its start (whether this machine succeeds), the lost
+        // host's slot let go, the successor's server, the client's
+        // connection to it, the players that rejoin, each tick granted
+        // before the loss that runs while the migration lasts, and the lost
+        // host's human handed to the computer.
+        std::string WithoutMigrationLines(const std::string& errors)
+        {
+            static const char* const MIGRATION[] = {
+                "starting migration. IsNewServer:", "setting old server player slot to InvalidPlayerID (",
+                "setting up new migration server.", "connecting to new migration server.", "player ",
+                "set migrating player ", "doing migration simulation update.", "PlayerDisconnected - "};
+            std::string kept;
+            std::string::size_type start = 0;
+            while (start < errors.size())
+            {
+                std::string::size_type end = errors.find('\n', start);
+                end = end == std::string::npos ? errors.size() : end + 1;
+                const std::string line = errors.substr(start, end - start);
+                if (std::none_of(std::begin(MIGRATION), std::end(MIGRATION),
+                                 [&line](const char* prefix) { return line.rfind(prefix, 0) == 0; }))
+                {
+                    kept += line;
+                }
+                start = end;
+            }
+            return kept;
+        }
+
         // The definition names of the modules each player owns in a snapshot
         // of a saved game: every entity's record starts with its definition
         // name, and its first player index at the record's level is its
@@ -504,6 +533,7 @@ namespace Kvar::Test
         // (an attacker not the sender's own would be refused there).
         const std::string hostErrors = game.host.Process().GetErrors();
         ASSERT_TRUE(game.host.Process().Signal(SIGKILL));
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(hostErrors));
         for (const char* dropped : {"CommandSystem: Refused Command", "CommandSystem: Dropped Command"})
         {
             const std::string::size_type at = hostErrors.find(dropped);
@@ -561,6 +591,7 @@ namespace Kvar::Test
             const std::vector<std::string> finished = LinesAfter(player->GetOutput(), "finished ");
             ASSERT_EQ(1u, finished.size());
             EXPECT_GE(std::stoi(finished.front()), KILL_TICKS);
+            EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(WithoutMigrationLines(player->Process().GetErrors())));
         }
         const std::map<int, unsigned> successor = Checksums(game.a.GetOutput());
         EXPECT_EQ(size_t(KILL_TICKS / REPORT_EVERY), successor.size());

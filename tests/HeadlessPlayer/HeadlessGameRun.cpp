@@ -162,6 +162,7 @@ namespace Kvar::Test
             "Starting Game...", "Stopping Game...", "Game: ", "SetActivePlayerIndex:", "TimeSystem: ",
             "Creating player mappings", "setup player ", "pass 1: ", "pass 2: ", "Chat> ", "StartGame took",
             "- Loading ", "- Creating Mesh RenderInfo", "GameRecordSystem: ", "Socket ", "headless order ",
+            "Window(", "GameBroadcastServer-Socket ",
             "headless player: shut down"};
         // A user file not there yet at the first run is made afresh.
         static const std::string MADE_AFRESH = " not found... New Version being created.";
@@ -181,6 +182,30 @@ namespace Kvar::Test
             }
         }
         return unexpected;
+    }
+
+    std::vector<std::string> MissingDataFiles(const std::string& output)
+    {
+        static const char* const TEXTURE_EXTENSIONS[] = {".dds", ".tga"};
+        const std::vector<std::string> found = LinesAfter(output, "data file found ");
+        const auto foundTexture = [&found](const std::string& file) {
+            const std::string::size_type dot = file.rfind('.');
+            return std::any_of(std::begin(TEXTURE_EXTENSIONS), std::end(TEXTURE_EXTENSIONS), [&](const char* extension) {
+                return std::find(found.begin(), found.end(), file.substr(0, dot) + extension) != found.end();
+            });
+        };
+        std::vector<std::string> missing;
+        for (const std::string& file : LinesAfter(output, "data file missing "))
+        {
+            const bool isTypeFace = file.rfind("Font ", 0) == 0 && file.ends_with(".ttf");
+            const bool isMovie = file.rfind("Movie ", 0) == 0 && file.ends_with(".bik");
+            const bool isTexture = file.rfind("Textures ", 0) == 0 && foundTexture(file);
+            if (!isTypeFace && !isMovie && !isTexture)
+            {
+                missing.push_back(file);
+            }
+        }
+        return missing;
     }
 
     bool HasLine(const std::string& output, const std::string& prefix)

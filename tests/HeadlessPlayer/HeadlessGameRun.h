@@ -121,6 +121,13 @@ namespace Kvar::Test
     // set is not to make, such as a data file or mesh point it missed, an
     // assertion, a state that loaded differently from the saved one.
     std::vector<std::string> UnexpectedReports(const std::string& errors, const std::vector<std::string>& expected = {});
+    // The data files a player run with --list-data-files looked for and the
+    // set lacks ("SUB NAME"). Not among them: a texture's name under one of
+    // the extensions the texture system tries when it was found under
+    // another; the type faces' font files, since a font without its own
+    // file uses the system's face of that name; and the intro movies, whose
+    // screens show their logos without them.
+    std::vector<std::string> MissingDataFiles(const std::string& output);
 
     // The ticks that every checksum list has, each with the same checksum on
     // all of them; a mismatch is a test failure naming its tick.

@@ -106,6 +106,13 @@ namespace Kvar::Headless
     {
     }
 
+    void HeadlessLanScreens::SetComputers(int humans, int computers, int difficulty)
+    {
+        m_Humans = humans;
+        m_Computers = computers;
+        m_Difficulty = difficulty;
+    }
+
     bool HeadlessLanScreens::Update()
     {
         FrontEnd& frontEnd = GetFrontEnd();
@@ -142,6 +149,11 @@ namespace Kvar::Headless
             // game in the main menu.
             m_HasAskedForScreen = true;
             GetFrontEnd().ChangeScreen(FrontEndScreenIndex::MultiPlayerSetup);
+            return;
+        }
+        if (m_HasActed && m_Goal == Goal::Host && Lobby() != nullptr && !m_HasReportedComputers)
+        {
+            m_HasFailed = !AddComputers();
             return;
         }
         MultiPlayerSetupScreen* screen = SetupScreen();
@@ -191,6 +203,43 @@ namespace Kvar::Headless
         const char* password = std::getenv("KVAR_GAME_PASSWORD");
         Type(page.gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry, password != nullptr ? password : "");
         return Click(page.playNewGameButton, "play");
+    }
+
+    bool HeadlessLanScreens::AddComputers()
+    {
+        MultiPlayerGameLobbyScreen& lobby = *Lobby();
+        const PlayerSetup& players = lobby.playerSetupWindow.GetSetup();
+        for (int i = m_Humans; i < m_Humans + m_Computers; ++i)
+        {
+            const PlayerSetupSlot& slot = players.GetSlot(i);
+            const bool isDone = slot.status == PlayerSetupSlotStatus::AI && slot.aiDifficulty == m_Difficulty;
+            if (isDone)
+            {
+                continue;
+            }
+            // A press goes to the host and back before the row shows it.
+            if (i == m_PressedSlot && int(slot.status) == m_PressedStatus && slot.aiDifficulty == m_PressedDifficulty)
+            {
+                return true;
+            }
+            PlayerSetupWindow::PlayerWindowGroup& row = lobby.playerSetupWindow.GetRow(i);
+            auto& button = slot.status == PlayerSetupSlotStatus::AI ? row.aiDifficultyButton : row.statusButton;
+            const std::string name = std::string(slot.status == PlayerSetupSlotStatus::AI ? "difficulty " : "status ") +
+                                     std::to_string(i);
+            row.UpdateVisibility();
+            if (!button.isVisible || !Click(button, name.c_str()))
+            {
+                Say("refused computer %d: its slot cannot hold one", i);
+                return false;
+            }
+            m_PressedSlot = i;
+            m_PressedStatus = int(slot.status);
+            m_PressedDifficulty = slot.aiDifficulty;
+            return true;
+        }
+        m_HasReportedComputers = true;
+        Say("lobby computers %d", m_Computers);
+        return true;
     }
 
     bool HeadlessLanScreens::Join()

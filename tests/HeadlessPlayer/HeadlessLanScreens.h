@@ -5,8 +5,11 @@
 // while the button is enabled, text is typed key by key, Enter goes to the
 // screen. The host hosts through the new game page, a joiner types the
 // host's address and port into the join page, a finder waits on the join
-// page for the games discovery lists. A device would run the front end's
-// frame step as it draws; here Update runs it.
+// page for the games discovery lists. A host asked for computer players
+// adds them in its lobby: it presses the status button of each slot after
+// its humans' until the slot holds a computer, then the slot's difficulty
+// button until it shows the difficulty asked for. A device would run the
+// front end's frame step as it draws; here Update runs it.
 //
 // What the screens show is written as lines when it changes (the head of
 // Main.cpp lists them), and until the game starts the test steers the
@@ -30,6 +33,10 @@ namespace Kvar::Headless
         // The scenario the host chooses, the game's name and the port to join.
         HeadlessLanScreens(Goal goal, const std::string& scenario, const std::string& gameName, int port);
 
+        // The host's lobby turns the computers slots after the first humans
+        // slots into computer players of the difficulty.
+        void SetComputers(int humans, int computers, int difficulty);
+
         // Once per frame before the game starts: the front end's frame step,
         // the next step of the goal, the commands that arrived, then the
         // lines of what changed. False when the goal cannot be reached.
@@ -41,6 +48,7 @@ namespace Kvar::Headless
         void Advance();
         bool Host();
         bool Join();
+        bool AddComputers();
         void RunCommand(const std::string& line);
         void ReportJoinPage();
         void ReportLobby();
@@ -50,6 +58,15 @@ namespace Kvar::Headless
         std::string m_Scenario;
         std::string m_GameName;
         int m_Port;
+        int m_Humans = 1;
+        int m_Computers = 0;
+        int m_Difficulty = 0;
+        // The slot whose button was pressed last, as the setup held it then:
+        // the next press waits until the setup shows the change.
+        int m_PressedSlot = -1;
+        int m_PressedStatus = 0;
+        int m_PressedDifficulty = 0;
+        bool m_HasReportedComputers = false;
         bool m_HasAskedForScreen = false;
         bool m_HasActed = false;
         bool m_HasFailed = false;

@@ -180,6 +180,41 @@ namespace Kvar::Test
         pair.Quit();
     }
 
+    // A host alone with computer players, as a user at the screens: the new
+    // game page hosts the medium random map, the lobby turns the three slots
+    // after the host's into computer players of the difficulty asked for
+    // through their buttons, and the start waits for the host to be ready.
+    // The game then plays to its end. Neither the front end nor the game
+    // looked for a data file the set lacks, or said anything else.
+    TEST(HeadlessLanScreens, ALoneHostWithComputerPlayersStartsItsGameThroughItsScreens)
+    {
+        LanPair pair;
+        HeadlessPlayerProcess& host = pair.host;
+        pair.players = {&host};
+        ASSERT_TRUE(pair.Start(host, {"--host", "--name", "Hosty", "--scenario", "Random-Medium", "--game", "Alone",
+                                      "--players", "1", "--computers", "3", "--difficulty", "2",
+                                      "--list-data-files"}));
+        ASSERT_TRUE(pair.Watch([&] { return host.HasSaid("lobby computers 3"); })) << host.Describe();
+        EXPECT_EQ("4", Last(host, "lobby slots "));
+        ASSERT_TRUE(pair.Press(host, "start", "disabled start"));
+        ASSERT_TRUE(pair.Press(host, "ready", "pressed ready"));
+        ASSERT_TRUE(pair.Watch([&] { return Last(host, "lobby start ") == "1 back 0"; })) << host.Describe();
+        ASSERT_TRUE(pair.Press(host, "start", "pressed start"));
+        ASSERT_TRUE(pair.Watch([&] { return HaveAllEnded(pair.players); })) << host.Describe();
+        EXPECT_EQ(0, host.Process().GetExitCode()) << host.Describe();
+        EXPECT_TRUE(host.HasSaid("started players 1 slot 0")) << host.Describe();
+        // The computers play the slots the lobby gave them.
+        int computers = 0;
+        for (const std::string& line : LinesAfter(host.GetOutput(), "stats "))
+        {
+            computers += line.find(" computer 1") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(3 * 2, computers) << "three computers at the start and at the end";
+        EXPECT_TRUE(HasLine(host.GetOutput(), "data file found ")) << host.Describe();
+        EXPECT_EQ(std::vector<std::string>(), MissingDataFiles(host.GetOutput()));
+        EXPECT_EQ(std::vector<std::string>(), UnexpectedReports(host.Process().GetErrors()));
+    }
+
     // The finder's join page lists the game its discovery client hears, one
     // line for each answer, and empties the list for a new search. Picking
     // the line joins; the hidden page no longer hears discovery, and its

@@ -82,6 +82,10 @@ namespace Kvar::Headless
             {
                 options.isInLoopbackNamespace = true;
             }
+            else if (option == "--list-data-files")
+            {
+                options.listDataFiles = true;
+            }
             else if (option == "--lobby-host")
             {
                 ok = setMode(Mode::LobbyHost) && number(1, 65535, options.remotePort);

@@ -33,6 +33,8 @@ namespace Kvar::Headless
         // interface is the loopback, so its sockets may listen on every
         // address there and hear a broadcast (it refuses to run elsewhere).
         bool isInLoopbackNamespace = false;
+        // Each data file the program looks for is said once, found or not.
+        bool listDataFiles = false;
         int frames = 1;
         // This machine's "GameHostPort": where it serves as the host, or as
         // the successor of a lost host (0: the setting as it is).

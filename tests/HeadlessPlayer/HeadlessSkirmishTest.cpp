@@ -11,8 +11,9 @@
 // The uninterrupted game is three hundred seconds of game time. A computer
 // player takes a step every ten seconds and at Medium decides its purchases
 // only every 25 seconds; at Hard it decides them in every step, so the
-// computer players here play Hard: then each settles two worlds and builds
-// six ships or more in that time, and fleets meet. The repeat and the loaded games
+// computer players here play Hard: then each settles two worlds, together
+// they build thirty ships or more in that time (one a neighbour attacks
+// early builds six or more), and fleets meet. The repeat and the loaded games
 // play the first two hundred seconds, and the loaded games start once the
 // repeat has ended, while the uninterrupted game plays its last third: the
 // players mostly wait on their frame pace, so the runs side by side take
@@ -110,7 +111,8 @@ namespace Kvar::Test
                 "--host", "--name", "Idle", "--data", SKIRMISH_DATA, "--scenario", SKIRMISH_SCENARIO,
                 "--players", std::to_string(SKIRMISH_HUMANS), "--computers", std::to_string(SKIRMISH_COMPUTERS),
                 "--difficulty", std::to_string(SKIRMISH_DIFFICULTY), "--seed", std::to_string(SKIRMISH_SEED),
-                "--ticks", std::to_string(ticks), "--report-every", std::to_string(SKIRMISH_REPORT_EVERY)};
+                "--ticks", std::to_string(ticks), "--report-every", std::to_string(SKIRMISH_REPORT_EVERY),
+                "--list-data-files"};
             arguments.insert(arguments.end(), more.begin(), more.end());
             return player.Start(arguments, 0, {}, [saveFormat](Settings& settings) {
                 settings.SetInt(Settings::Index::SavedGameFileFormat, saveFormat);
@@ -299,6 +301,7 @@ namespace Kvar::Test
         // A ship the militia destroyed counts as one the computer players
         // lost, not as one the players destroyed.
         int shipsDestroyed = 0;
+        int shipsBuilt = 0;
         for (const auto& [slot, end] : stats.atEnd)
         {
             SCOPED_TRACE("slot " + std::to_string(slot));
@@ -309,11 +312,35 @@ namespace Kvar::Test
             }
             const PlayerDeeds& start = stats.atStart.at(slot);
             EXPECT_GE(end.colonised - start.colonised, 2);
-            // One that a neighbour attacks early builds fewer than the others.
+            // One that a neighbour attacks early loses ships and yards and
+            // spends on its defence and research: it builds fewer than the
+            // others, which is no fault of its purchases.
             EXPECT_GE(end.ships - start.ships, 6) << "ships built, beyond the " << start.ships << " it started with";
+            shipsBuilt += end.ships - start.ships;
             EXPECT_GE(end.research - start.research, 3);
         }
+        // Together they build as many as ten each would.
+        EXPECT_GE(shipsBuilt, 10 * SKIRMISH_COMPUTERS);
         EXPECT_GE(shipsDestroyed, 1) << "no ship was destroyed in a fight";
+    }
+
+    // Every data file the games looked for, from the program's start-up to
+    // its shut-down, with their saves and the loads of them, is in the set.
+    TEST(HeadlessSkirmish, EveryDataFileTheGamesLookedForIsInTheSet)
+    {
+        SkirmishRuns& runs = Runs();
+        ASSERT_TRUE(HaveRunsEnded(runs));
+        std::vector<const HeadlessPlayerProcess*> players = {&runs.whole, &runs.repeat};
+        for (const LoadedGame& load : runs.loads)
+        {
+            players.push_back(load.player.get());
+        }
+        for (const HeadlessPlayerProcess* player : players)
+        {
+            SCOPED_TRACE(player->Describe());
+            EXPECT_TRUE(HasLine(player->GetOutput(), "data file found Window ")) << player->Describe();
+            EXPECT_EQ(std::vector<std::string>(), MissingDataFiles(player->GetOutput()));
+        }
     }
 
     // Each save, text and binary, loaded in a fresh process, goes on with the

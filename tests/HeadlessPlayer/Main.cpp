@@ -64,6 +64,8 @@
 //     --plant-desync T    test only: at the start of tick T this machine draws one number of the
 //                         deterministic stream more than the others do, so its game parts from theirs
 //     --stop-at T         test only: right after tick T the process stops itself until continued
+//     --list-data-files   test only: each data file the program looks for, from its start-up to its
+//                         shut-down, is said once (below)
 //
 // Secrets come only from the environment and are never printed:
 // KVAR_GAME_PASSWORD (the hosted or joined game's password, none if unset)
@@ -125,6 +127,9 @@
 //     checksum reports compared N  then, a host: the players' checksum reports it compared (its own among them)
 //     computer players S...        at the end: the slots of the humans the computer plays here (none: no S)
 //     desync planted T             this machine drew the extra number at the start of tick T
+//     data file found|missing SUB NAME
+//                                  with --list-data-files, the first look-up of the data file NAME in the
+//                                  data folder SUB (as the program names it), and whether it was found
 //     sync error T A B R           by tick T the host's sync-error command ran here: the reports of players
 //                                  A and B for tick R differed (this machine wrote its "SyncError-Tick..."
 //                                  file of the game state and checksums in its "Checksum" user folder)
@@ -196,6 +201,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileLookUpObserver.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Network/EndPoint.h"
 #include "Engine/Network/SocketSystem.h"
@@ -250,6 +256,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -442,6 +449,23 @@ namespace Kvar::Headless
             HeadlessAttackWatch m_AttackWatch;
         };
 
+        // Says each data file the program looks for, the first time.
+        class DataFileList final : public DataFileLookUpObserver
+        {
+        public:
+            void OnDataFileLookedUp(const char16_t* subPath, const char16_t* fileName, const char16_t* foundPath) override
+            {
+                const std::string key = Narrow(subPath) + ' ' + Narrow(fileName);
+                if (m_Said.insert(key).second)
+                {
+                    Say("data file %s %s", foundPath != nullptr ? "found" : "missing", key.c_str());
+                }
+            }
+
+        private:
+            std::set<std::string> m_Said;
+        };
+
         class Session
         {
         public:
@@ -484,6 +508,7 @@ namespace Kvar::Headless
             HeadlessFrontEnd m_FrontEnd;
             TickReporter m_Reporter;
             HeadlessInterfaceHooks m_InterfaceHooks;
+            DataFileList m_DataFiles;
             std::chrono::steady_clock::time_point m_Start;
             std::u16string m_PlayerName;
             int m_ExitCode = -1;
@@ -1183,6 +1208,7 @@ namespace Kvar::Headless
                               : m_Options.mode == Mode::Join ? Goal::Join
                                                              : Goal::Find;
             HeadlessLanScreens screens(goal, m_Options.scenario, m_Options.gameName, m_Options.remotePort);
+            screens.SetComputers(m_Options.players, m_Options.computers, m_Options.difficulty);
             while (Frame(program))
             {
                 if (g_Game.isSimulationStarted)
@@ -1270,6 +1296,10 @@ namespace Kvar::Headless
             if (!m_Options.dataFolder.empty())
             {
                 g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_Options.dataFolder).c_str());
+            }
+            if (m_Options.listDataFiles)
+            {
+                g_Core.GetDataFileSystem()->SetLookUpObserver(&m_DataFiles);
             }
             GameFrontEnd* previousFrontEnd = g_Game.frontEnd;
             if (!m_Options.useScreens)
@@ -1375,6 +1405,10 @@ namespace Kvar::Headless
                 Say("discovery socket %d", g_Game.discoveryClient.IsStarted() ? 1 : 0);
             }
             program.SetStepObserver(nullptr);
+            if (m_Options.listDataFiles)
+            {
+                g_Core.GetDataFileSystem()->SetLookUpObserver(nullptr);
+            }
             g_Game.frontEnd = previousFrontEnd;
             Platform::SetSleeper(nullptr);
             return m_ExitCode;

@@ -1,4 +1,5 @@
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/File/DataFileLookUpObserver.h"
 
 #include "Engine/Debug/Report.h"
 #include "Engine/File/Directories.h"
@@ -109,6 +110,30 @@ namespace Kvar
     {
         subPath = subPath != nullptr ? subPath : u"";
         fileName = fileName != nullptr ? fileName : u"";
+        const bool isFound = Find(subPath, resultPath, fileName);
+        if (m_pLookUpObserver != nullptr)
+        {
+            m_pLookUpObserver->OnDataFileLookedUp(subPath, fileName, isFound ? resultPath.m_Buffer : nullptr);
+        }
+        if (!isFound && reportFailure)
+        {
+            ReportText shownName, shownSubPath;
+            Platform::ShowPath(fileName, shownName);
+            Platform::ShowPath(subPath, shownSubPath);
+            ReportError(u"Failed to find data file '%s'. (SubPath = %s)\n", shownName.Get(), shownSubPath.Get());
+        }
+        return isFound;
+    }
+
+    DataFileLookUpObserver* DataFileSystem::SetLookUpObserver(DataFileLookUpObserver* observer)
+    {
+        DataFileLookUpObserver* previous = m_pLookUpObserver;
+        m_pLookUpObserver = observer;
+        return previous;
+    }
+
+    bool DataFileSystem::Find(const char16_t* subPath, StringBuffer resultPath, const char16_t* fileName) const
+    {
         // Candidates are built whole, however long; only one that exists
         // meets the caller's buffer, and it fits or is refused.
         DynamicString candidate;
@@ -134,13 +159,6 @@ namespace Kvar
         if (FindInFolderTree(candidate, sourceFolder, fileName))
         {
             return Deliver(resultPath, candidate);
-        }
-        if (reportFailure)
-        {
-            ReportText shownName, shownSubPath;
-            Platform::ShowPath(fileName, shownName);
-            Platform::ShowPath(subPath, shownSubPath);
-            ReportError(u"Failed to find data file '%s'. (SubPath = %s)\n", shownName.Get(), shownSubPath.Get());
         }
         return false;
     }

@@ -13,6 +13,8 @@
 
 namespace Kvar
 {
+    class DataFileLookUpObserver;
+
     class DataFileSystem
     {
     public:
@@ -25,6 +27,9 @@ namespace Kvar
         // cut: the candidates themselves have no length limit.
         bool FindDataFile(const char16_t* subPath, StringBuffer resultPath, const char16_t* fileName,
                           bool reportFailure) const;
+        // Tests only: the observer hears each FindDataFile after it looked
+        // (NULL: none). Returns the one it replaces.
+        DataFileLookUpObserver* SetLookUpObserver(DataFileLookUpObserver* observer);
         // Where the lookup tried a data file last before the source tree:
         // below the last search path (without one, the last enabled mod).
         // This is the path a file that is not there yet appears at for the
@@ -67,6 +72,9 @@ namespace Kvar
         bool IsModListApplied() const { return m_ModListApplied; }
 
     private:
+        bool Find(const char16_t* subPath, StringBuffer resultPath, const char16_t* fileName) const;
+
+        DataFileLookUpObserver* m_pLookUpObserver = nullptr;
         // Search paths are whole: a cut one would send the search elsewhere.
         std::vector<DynamicString> m_SearchPaths;
         std::vector<FixedString<260>> m_AvailableMods;

@@ -165,6 +165,12 @@ namespace Kvar
         return isRead;
     }
 
+    void BrushSystem::ClearBrushSet(BrushSet& set)
+    {
+        set.Clear();
+        RaiseGenerations();
+    }
+
     void BrushSystem::ClearAllBrushSets()
     {
         for (BrushSet& set : brushSets)

@@ -9,7 +9,8 @@
 //   - ReadOnDemandSet, ClearOnDemandSet: a set the game reads only while it
 //     needs it (the load screen's, the game-over window's); they raise
 //     onDemandGeneration, which only LoadOnDemandBrushRef follows.
-//   - ReloadBrushSet (a set whose file changed) and ClearAllBrushSets: both
+//   - ReloadBrushSet (a set whose file changed), ClearBrushSet (a set read
+//     for a while, given back by its owner) and ClearAllBrushSets: both
 //     counters.
 // Adding a set never moves brushes (a set's brushes live in their own block),
 // though it may move the sets themselves: keep set pointers only until the
@@ -106,6 +107,8 @@ namespace Kvar
         void AdvanceOnDemandGeneration() { ++onDemandGeneration; }
         // Clears the set and reads it again from its file.
         bool ReloadBrushSet(BrushSet& set);
+        // Gives back the set's textures and empties it; it stays in the list.
+        void ClearBrushSet(BrushSet& set);
         // Gives back every set's textures, for shut-down.
         void ClearAllBrushSets();
 

@@ -82,6 +82,7 @@
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/MessageWindow.h"
 #include "Game/Window/Screens/EscapeMenuScreen.h"
+#include "Game/Window/WindowBrushSet.h"
 #include "Game/Window/WindowImplForGS.h"
 
 #include <algorithm>
@@ -295,6 +296,11 @@ namespace Kvar
 
         Step(list, 18);
         windowDefs.Register(&g_GameLoadingSystem.def, &g_GameLoadingSystem, GameLoadingSystem::DEF_NAME);
+        // The load screen reads its brushes only while it shows.
+        if (BrushSystem* brushes = g_Core.GetBrushSystem())
+        {
+            FindOrAddWindowBrushSet(*brushes, GameLoadingSystem::BRUSH_SET_NAME);
+        }
 
         Step(list, 19);
         MoveToRenderer::StartUp();

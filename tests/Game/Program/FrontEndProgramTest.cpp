@@ -140,8 +140,8 @@ namespace Kvar
             }
 
             // Through the three logos, each shown just over 10 seconds, to the main menu.
-            // The first frame makes the device, which misses the view data the
-            // content set does not hold: those reports are dropped.
+            // The first frame makes the device, whose textures the recording
+            // device does not make from their files: those reports are dropped.
             void RunToMainMenu(Kvar::Test::ReportCapture* capture = nullptr)
             {
                 Frame(0);
@@ -214,13 +214,10 @@ namespace Kvar
         menu->OnButtonPressed(&menu->quitButton, 1);
         EXPECT_TRUE(m_Program.IsCloseRequested());
         EXPECT_EQ(1, m_Window.closeRequestCount);
-        // The program's start-up reads no brush set, so the logos' brushes
-        // are missed once each. Nothing else is reported.
+        // The logo screens drew the front end's brushes: nothing was reported.
         for (const std::u16string& text : capture.TakeTexts())
         {
-            EXPECT_TRUE(text.empty() || text == u"Failed to find brush: PELLIMORLOGO\n" ||
-                        text == u"Failed to find brush: HALVORNLOGO\n" || text == u"Failed to find brush: GAMELOGO_OPENING\n")
-                << std::string(text.begin(), text.end());
+            EXPECT_TRUE(text.empty()) << std::string(text.begin(), text.end());
         }
 
         m_Program.ShutDown();

@@ -35,6 +35,7 @@
 #include "Game/Window/Screens/PlaceholderScreen.h"
 #include "Game/Window/Screens/SinglePlayerGameLobbyScreen.h"
 #include "Game/Window/Screens/SinglePlayerSetupScreen.h"
+#include "Game/Window/WindowBrushSet.h"
 #include "Game/Window/WindowDefs.h"
 
 namespace Kvar
@@ -46,6 +47,10 @@ namespace Kvar
         constexpr int CREATION_ORDER[FrontEndScreenIndex::Count] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11};
 
         const char16_t* ScreenName(const FrontEndScreen* screen) { return screen != nullptr ? screen->name : u"N/A"; }
+
+        // The brushes the screens draw by name (the logos), held while the
+        // screens exist.
+        constexpr const char16_t* BRUSH_SET_NAME = u"FrontEnd";
     }
 
     FrontEnd::FrontEnd() : Window(u"FrontEnd") { enabledCallback = this; }
@@ -71,6 +76,13 @@ namespace Kvar
         if (!VerifyText(m_pMainMenu == nullptr, u"m_pMainMenu == NULL"))
         {
             return;
+        }
+        if (BrushSystem* brushes = g_Core.GetBrushSystem())
+        {
+            if (BrushSystem::BrushSet* set = FindOrAddWindowBrushSet(*brushes, BRUSH_SET_NAME))
+            {
+                brushes->ReloadBrushSet(*set);
+            }
         }
         m_ChangeScreenTimeGate = std::make_unique<Fader>();
         m_ChangeScreenTimeGate->value = 1.0f;
@@ -298,6 +310,13 @@ namespace Kvar
         m_ChangeScreenTimeGate.reset();
         m_CurrentScreen = -1;
         m_ScreenToOpen = -1;
+        if (BrushSystem* brushes = g_Core.GetBrushSystem())
+        {
+            if (BrushSystem::BrushSet* set = brushes->FindBrushSet(BRUSH_SET_NAME))
+            {
+                brushes->ClearBrushSet(*set);
+            }
+        }
     }
 
     FrontEndScreen* FrontEnd::GetScreen(int index) const

@@ -88,6 +88,9 @@ namespace Kvar::Test
         FrontEndTestWorld()
         {
             data.AddWindowFile("SteamMainmenuScreen.window", ReadContentSetFile("Window/SteamMainmenuScreen.window"));
+            // The logo screens draw the content set's brushes.
+            data.AddWindowFile("FrontEnd.brushes", ReadContentSetFile("Window/FrontEnd.brushes"));
+            data.AddTexture("ScreenArt.tga");
             g_SoundSystem.SetPlayInterfaceSounds(false);
             g_Settings.SetBool(Settings::Index::GS_CREATE_GALAXY_FOR_FRONTEND, false);
             g_Settings.SetBool(Settings::Index::ShowIntroMovies, false);
@@ -105,18 +108,6 @@ namespace Kvar::Test
             frontEnd.DestroyScreens();
             g_WindowPainter.Flush();
             g_SoundSystem.SetPlayInterfaceSounds(m_WerePlayingInterfaceSounds);
-        }
-
-        // The content set has no textures: each logo screen's brush is
-        // missed once, as it first paints. Every other report fails.
-        void TakeLogoBrushMisses()
-        {
-            for (const std::u16string& text : reports.TakeTexts())
-            {
-                EXPECT_TRUE(text == u"Failed to find brush: PELLIMORLOGO\n" || text == u"Failed to find brush: HALVORNLOGO\n" ||
-                            text == u"Failed to find brush: GAMELOGO_OPENING\n")
-                    << std::string(text.begin(), text.end());
-            }
         }
 
         static std::string ReadContentSetFile(const std::string& path)

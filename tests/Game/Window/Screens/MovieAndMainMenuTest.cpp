@@ -78,7 +78,6 @@ namespace Kvar
         }
         EXPECT_EQ(1, hud.fadeCount);
         EXPECT_TRUE(movies.files.empty());
-        TakeLogoBrushMisses();
     }
 
     TEST_F(MovieScreenTest, AKeyDuringTheFadeOutAsksForTheSameScreenWhichIsIgnored)
@@ -96,7 +95,6 @@ namespace Kvar
         Frame(170);
         EXPECT_EQ(FrontEndScreenIndex::PublisherLogo, frontEnd.GetCurrentScreen());
         EXPECT_EQ(-1, frontEnd.GetScreenToOpen());
-        TakeLogoBrushMisses();
     }
 
     TEST_F(MovieScreenTest, WithMoviesOnEachScreenWaitsForItsMovieAndTheCinematicPlaysItsAlternateOnce)
