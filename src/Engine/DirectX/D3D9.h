@@ -29,7 +29,9 @@
 // path silently: effects have no technique and no passes, the batchers collect
 // and drop their batches, a viewport change starts nothing. Renderers reach
 // the device through g_Core.GetGraphicsDevice() and check every device result
-// with DirectXVerify. Tests use the recording device of tests/Support
+// with DirectXVerify. A program that draws without a screen (the headless
+// player's --render) takes NullGraphicsDeviceFactory, whose device draws
+// nowhere and answers as a device does. Tests use the recording device of tests/Support
 // (RecordingDeviceScope attaches one to g_Core for a test): locks hand out CPU
 // memory, every draw, state, viewport and effect call is a line of one ordered
 // log, effects declare techniques and parameters from a table per file name,

@@ -14,9 +14,9 @@
 // (negative is a failure, reported through DirectXAssert). A failed Create
 // leaves the out pointer NULL.
 //
-// Extending the seam: add the operation here and to the recording device in
-// tests/Support (which must then log it); the program needs nothing, since it
-// never has a device.
+// Extending the seam: add the operation here, to the recording device in
+// tests/Support (which must then log it) and to NullGraphicsDevice, the
+// device that draws nowhere (the headless player's --render).
 
 #include "Engine/Math/Matrix44.h"
 #include "Engine/Math/Vector2.h"

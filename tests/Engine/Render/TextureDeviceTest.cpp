@@ -360,11 +360,9 @@ namespace Kvar
         const auto core = std::make_unique<Core>();
         clock.SetRealTime(500);
         core->OnFrame(0.0f);
-        capture.Expect({u"m_IsValid"}); // the frame-rate timer's first reading
         EXPECT_EQ(1, loader.GetFinishedCount()) << "exactly 0.5 s: no step yet";
         clock.SetRealTime(501);
         core->OnFrame(0.0f);
-        capture.Expect({u"m_IsValid"});
         EXPECT_EQ(0, loader.GetFinishedCount());
         EXPECT_NE(nullptr, queued->PeekDeviceTexture());
 
@@ -372,7 +370,6 @@ namespace Kvar
         core->RequestTextureReload();
         clock.SetRealTime(600);
         core->OnFrame(0.0f);
-        capture.Expect({u"m_IsValid"});
         EXPECT_FALSE(core->IsTextureReloadRequested());
         // Every texture drops its device texture, then makes it again.
         EXPECT_EQ(Log({"Texture.Release", "Plain.dds.Release",

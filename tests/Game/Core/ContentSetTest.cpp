@@ -124,7 +124,8 @@ namespace Kvar
         EXPECT_GT(g_Game.entitySystem.GetManifestCount(), 150);
         // The icon layout comes from the set's "HUDIcon".
         EXPECT_EQ(24, g_Game.hudIconDef.smallIconWidth);
-        EXPECT_EQ(std::u16string(u"HUDIconIsBusyDefHudIconUnderlay"), g_Game.hudIconDef.isBusyDef.hudIconUnderlay.GetName());
+        // The set carries no brush sets, so its layout names no brush.
+        EXPECT_EQ(std::u16string(), g_Game.hudIconDef.isBusyDef.hudIconUnderlay.GetName());
         // The statistics screen is laid out from the set's "StatsScreen".
         EXPECT_EQ(Rectangle(350, 40, 770, 580), g_Game.GetStatsScreen()->sharedDef.graphArea);
         // Every scenario of the manifest reads whole, each listed by its size.
