@@ -226,7 +226,12 @@
 #include "Game/Program/GameProgram.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
+#include "Engine/Window/MainWindow.h"
+#include "Game/HUD/HUDScreen.h"
+#include "Game/Interaction/UserInputSystem.h"
 #include "HeadlessAttackWatch.h"
+#include "HeadlessInput.h"
+#include "HeadlessKeys.h"
 #include "HeadlessLanScreens.h"
 #include "HeadlessModuleOrders.h"
 #include "HeadlessOptions.h"
@@ -241,6 +246,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -464,6 +470,9 @@ namespace Kvar::Headless
             void RunScreens(GameProgram& program, Script& script);
             void UpdateGame(Script& script);
             void Issue(const ScriptStep& step);
+            // The script's keys and mouse through the program's devices.
+            void IssueInput(const ScriptStep& step);
+            void FinishInput(const HeadlessInput::DoneStep& done);
             int CountHumans() const;
             bool AreHumansReady() const;
             bool IsServingOthers() const;
@@ -498,6 +507,10 @@ namespace Kvar::Headless
             int m_CancelInFrames = -1;
             std::vector<std::string> m_Saves;
             HeadlessModuleOrders m_ModuleOrders;
+            HeadlessInput m_Input;
+            // The input steps under way, by their id.
+            std::map<int, ScriptStep> m_InputSteps;
+            int m_NextInputId = 0;
             // The orders of the script that wait (FIRST..LAST) and were
             // refused so far, with the last reason.
             struct WaitingStep
@@ -939,6 +952,14 @@ namespace Kvar::Headless
                 case ScriptStep::Verb::Cancel:
                     m_CancelInFrames = step.frames;
                     break;
+                case ScriptStep::Verb::Key:
+                case ScriptStep::Verb::Mouse:
+                case ScriptStep::Verb::Click:
+                case ScriptStep::Verb::Hover:
+                case ScriptStep::Verb::Drag:
+                case ScriptStep::Verb::Screen:
+                    IssueInput(step);
+                    break;
                 case ScriptStep::Verb::Leave:
                     // The escape menu's quit: the connection is closed in
                     // good order, and the others play on without this machine.
@@ -970,6 +991,170 @@ namespace Kvar::Headless
                     }
                     break;
                 }
+            }
+        }
+
+        namespace
+        {
+            struct ScreenRow
+            {
+                const char* name;
+                UserInputID::Enum input;
+                HUD::Screen screen;
+            };
+
+            const ScreenRow SCREENS[] = {
+                {"menu", UserInputID::ActionOpenGameMenuScreen, HUD::Screen::EscapeMenu},
+                {"network", UserInputID::ActionOpenNetworkStatusScreen, HUD::Screen::EscapeMenu},
+                {"player", UserInputID::ActionOpenPlayerScreen, HUD::Screen::Player},
+                {"research", UserInputID::ActionOpenResearchScreen, HUD::Screen::Research},
+                {"research-combat", UserInputID::ActionOpenResearchCombatScreen, HUD::Screen::Research},
+                {"research-defense", UserInputID::ActionOpenResearchDefenseScreen, HUD::Screen::Research},
+                {"research-noncombat", UserInputID::ActionOpenResearchNonCombatScreen, HUD::Screen::Research},
+                {"research-fleet", UserInputID::ActionOpenResearchFleetScreen, HUD::Screen::Research},
+                {"research-artifact", UserInputID::ActionOpenResearchArtifactScreen, HUD::Screen::Research},
+                {"npc", UserInputID::ActionOpenNPCScreen, HUD::Screen::NPC},
+                {"market", UserInputID::ActionOpenMarketScreen, HUD::Screen::NPC},
+                {"pirate", UserInputID::ActionOpenPirateScreen, HUD::Screen::NPC},
+                {"relationships", UserInputID::ActionOpenRelationshipsScreen, HUD::Screen::Relationships},
+            };
+
+            const ScreenRow* FindScreen(const std::string& name)
+            {
+                for (const ScreenRow& row : SCREENS)
+                {
+                    if (name == row.name)
+                    {
+                        return &row;
+                    }
+                }
+                return nullptr;
+            }
+
+            bool IsScreenOpen(HUD::Screen screen)
+            {
+                HUD* hud = g_Game.hud->GetHUD();
+                const HUDScreen* window = hud != nullptr ? hud->GetScreen(screen) : nullptr;
+                return window != nullptr && window->IsOpen();
+            }
+        }
+
+        void Session::IssueInput(const ScriptStep& step)
+        {
+            const int id = m_NextInputId++;
+            std::string refusal;
+            const Rectangle& area = g_MainWindow.area;
+            const auto offScreen = [&](int x, int y) {
+                if (x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                {
+                    return false;
+                }
+                refusal = std::to_string(x) + " " + std::to_string(y) + " is off the screen (" +
+                          std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top) +
+                          (area.right > area.left ? ")" : ": nothing is drawn without --render)");
+                return true;
+            };
+            switch (step.verb)
+            {
+                case ScriptStep::Verb::Key:
+                {
+                    KeyStroke stroke;
+                    HeadlessKeys::Parse(step.name, stroke);
+                    m_Input.PushKey(id, stroke);
+                    break;
+                }
+                case ScriptStep::Verb::Mouse:
+                    if (!offScreen(step.x, step.y))
+                    {
+                        m_Input.PushMove(id, step.x, step.y);
+                    }
+                    break;
+                case ScriptStep::Verb::Click:
+                    if (!offScreen(step.x, step.y))
+                    {
+                        m_Input.PushClick(id, step.x, step.y, step.isRightButton ? 1 : 0);
+                    }
+                    break;
+                case ScriptStep::Verb::Hover:
+                    if (!offScreen(step.x, step.y))
+                    {
+                        m_Input.PushHover(id, step.x, step.y, step.frames);
+                    }
+                    break;
+                case ScriptStep::Verb::Drag:
+                    if (!offScreen(step.x, step.y) && !offScreen(step.x2, step.y2))
+                    {
+                        m_Input.PushDrag(id, step.x, step.y, step.x2, step.y2);
+                    }
+                    break;
+                case ScriptStep::Verb::Screen:
+                {
+                    const ScreenRow* row = FindScreen(step.name);
+                    const UserInputSystem::UserInputMappings* mappings =
+                        row != nullptr ? g_UserInputSystem.GetMappings(row->input) : nullptr;
+                    const UserInputSystem::MappingInfo* key = nullptr;
+                    for (int i = 0; mappings != nullptr && i < mappings->m_Mappings.Size(); ++i)
+                    {
+                        const UserInputSystem::MappingInfo& binding = mappings->m_Mappings[i];
+                        key = key == nullptr && binding.m_Device == UserInputDevice::KEYBOARD ? &binding : key;
+                    }
+                    if (g_Game.hud->GetHUD() == nullptr)
+                    {
+                        refusal = "there is no HUD";
+                    }
+                    else if (key == nullptr)
+                    {
+                        refusal = "no key is bound to the " + step.name + " screen";
+                    }
+                    else if (IsScreenOpen(row->screen) && row->screen != HUD::Screen::Research &&
+                             row->screen != HUD::Screen::NPC && row->screen != HUD::Screen::EscapeMenu)
+                    {
+                        // Its key would close it.
+                        refusal = "the " + step.name + " screen is open already";
+                    }
+                    else
+                    {
+                        m_Input.PushKey(id, HeadlessKeys::FromCode(uint8_t(key->m_DeviceInputID), key->m_IsCtrlDown,
+                                                                   key->m_IsAltDown, key->m_IsShiftDown));
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+            if (!refusal.empty())
+            {
+                Say("refused %d %s: %s", Tick(), step.word.c_str(), refusal.c_str());
+                return;
+            }
+            m_InputSteps[id] = step;
+        }
+
+        void Session::FinishInput(const HeadlessInput::DoneStep& done)
+        {
+            const auto found = m_InputSteps.find(done.id);
+            if (found == m_InputSteps.end())
+            {
+                return;
+            }
+            const ScriptStep step = found->second;
+            m_InputSteps.erase(found);
+            std::string refusal;
+            if (!done.wasRead)
+            {
+                refusal = "the program read no device: its frames draw nothing (run with --render)";
+            }
+            else if (step.verb == ScriptStep::Verb::Screen && !IsScreenOpen(FindScreen(step.name)->screen))
+            {
+                refusal = "the " + step.name + " screen did not open";
+            }
+            if (refusal.empty())
+            {
+                Say("command %d %s", Tick(), step.word.c_str());
+            }
+            else
+            {
+                Say("refused %d %s: %s", Tick(), step.word.c_str(), refusal.c_str());
             }
         }
 
@@ -1088,6 +1273,11 @@ namespace Kvar::Headless
                     Say("refused %d %s: %s", Tick(), order.step.word.c_str(), order.refusal.c_str());
                 }
                 m_Waiting.clear();
+                for (const auto& [id, step] : m_InputSteps)
+                {
+                    Say("refused %d %s: the game ended before its frames ran", Tick(), step.word.c_str());
+                }
+                m_InputSteps.clear();
                 ReportStats();
                 for (const std::string& name : m_Saves)
                 {
@@ -1177,7 +1367,12 @@ namespace Kvar::Headless
         bool Session::Frame(GameProgram& program)
         {
             const int tickBefore = Tick();
+            m_Input.BeginFrame();
             program.RunFrame();
+            for (const HeadlessInput::DoneStep& done : m_Input.EndFrame())
+            {
+                FinishInput(done);
+            }
             ReportMessage();
             if (m_ExitCode == -1 && program.IsCloseRequested())
             {
@@ -1215,6 +1410,8 @@ namespace Kvar::Headless
             // A frame without a device waits as if nothing were on screen;
             // the headless player paces its own frames (--idle-ms).
             Platform::SetSleeper([](uint32_t) {});
+            // The program makes its keyboard and mouse of the script's input.
+            m_Input.Install();
             if (!m_Options.dataFolder.empty())
             {
                 g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_Options.dataFolder).c_str());
@@ -1318,6 +1515,7 @@ namespace Kvar::Headless
 
             g_Game.interfaceHooks = previousHooks;
             program.ShutDown();
+            m_Input.Uninstall();
             if (m_Options.useScreens)
             {
                 Say("discovery socket %d", g_Game.discoveryClient.IsStarted() ? 1 : 0);
