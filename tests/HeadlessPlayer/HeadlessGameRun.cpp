@@ -146,7 +146,12 @@ namespace Kvar::Test
             "Starting Game...", "Stopping Game...", "Game: ", "SetActivePlayerIndex:", "TimeSystem: ",
             "Creating player mappings", "setup player ", "pass 1: ", "pass 2: ", "Chat> ", "StartGame took",
             "- Loading ", "- Creating Mesh RenderInfo", "GameRecordSystem: ", "Socket ", "headless order ",
-            "headless player: shut down"};
+            "headless player: shut down",
+            // The device layer's settings, as it makes the device of a run
+            // that draws (--render).
+            "D3D9 - ChangeDevice...", "  DeviceType..", "  AdapterOrdinal..", "  AdapterFormat..",
+            "  BehaviorFlags..", "  BackBufferSize..", "  BackBufferFormat..", "  DepthStencilFormat..",
+            "  MultiSampleType..", "  IsWindowed.."};
         // A user file not there yet at the first run is made afresh.
         static const std::string MADE_AFRESH = " not found... New Version being created.";
         std::vector<std::string> unexpected;

@@ -78,6 +78,10 @@ namespace Kvar::Headless
             {
                 options.useScreens = true;
             }
+            else if (option == "--render")
+            {
+                options.render = true;
+            }
             else if (option == "--loopback-namespace")
             {
                 options.isInLoopbackNamespace = true;

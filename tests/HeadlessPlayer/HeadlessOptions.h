@@ -29,6 +29,9 @@ namespace Kvar::Headless
         // The program's own front end sets the game up, worked through its
         // LAN screens (HeadlessLanScreens.h).
         bool useScreens = false;
+        // Every frame draws on a device that draws nowhere: the views, the
+        // HUD, the overlays and the screens run as on a player's screen.
+        bool render = false;
         // Test only: this process runs in a network namespace whose one
         // interface is the loopback, so its sockets may listen on every
         // address there and hear a broadcast (it refuses to run elsewhere).

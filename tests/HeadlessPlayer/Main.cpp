@@ -24,6 +24,10 @@
 //                     tick ran
 //
 // Options:
+//     --render            every frame draws as on a player's screen, on a device that draws nowhere
+//                         (NullGraphicsDevice): the galaxy view, the HUD and its cards, the overlays,
+//                         the in-game screens and the debug menus run on the live game (host and
+//                         clients alike); the simulation, and so every checksum, is the same without it
 //     --screens           --host, --join or --find through the program's own front end: the LAN
 //                         setup screen and lobby, worked through their widgets as a user would
 //                         (HeadlessLanScreens.h); the host hosts --scenario through the new game
@@ -190,6 +194,10 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/DirectX/NullGraphicsDeviceFactory.h"
+#include "Engine/Render/Font/FontHeightTextMeasurer.h"
+#include "Engine/Render/Font/FontSystem.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Network/EndPoint.h"
 #include "Engine/Network/SocketSystem.h"
@@ -246,7 +254,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <unistd.h>
 #include <optional>
 #include <string>
 #include <thread>
@@ -480,8 +490,12 @@ namespace Kvar::Headless
             void ReportStats() const;
             void ReportSyncError();
             const char16_t* PlayerName() const;
+            void PrepareEffectFiles();
 
             const Options& m_Options;
+            // The folder of the effect files the device is asked for (--render).
+            std::filesystem::path m_EffectFolder;
+            FontHeightTextMeasurer m_TextMeasurer;
             HeadlessFrontEnd m_FrontEnd;
             TickReporter m_Reporter;
             HeadlessInterfaceHooks m_InterfaceHooks;
@@ -1364,6 +1378,28 @@ namespace Kvar::Headless
             }
         }
 
+        void Session::PrepareEffectFiles()
+        {
+            // A device makes its effects from its own shader files, which the
+            // content set does not carry; the null device reads none, but the
+            // effect system asks the data search for each file by name first.
+            std::error_code error;
+            m_EffectFolder = std::filesystem::temp_directory_path(error) /
+                             ("kvar-render-effects-" + std::to_string(::getpid()));
+            const std::filesystem::path effects = m_EffectFolder / "PipelineEffect";
+            std::filesystem::create_directories(effects, error);
+            for (int id = 0; id < PipelineEffectID::EnumSize && !error; ++id)
+            {
+                std::ofstream(effects / Narrow(PipelineEffectID::ToName(id)));
+            }
+            if (error)
+            {
+                std::fprintf(stderr, "headless player: no folder for the effect files: %s\n", error.message().c_str());
+                return;
+            }
+            g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_EffectFolder.string()).c_str());
+        }
+
         bool Session::Frame(GameProgram& program)
         {
             const int tickBefore = Tick();
@@ -1422,7 +1458,23 @@ namespace Kvar::Headless
                 g_Game.frontEnd = &m_FrontEnd;
             }
             program.SetStepObserver(&m_Reporter);
+            TextMeasurer* previousMeasurer = nullptr;
+            if (m_Options.render)
+            {
+                PrepareEffectFiles();
+                // A device font would measure its text; this device has none.
+                previousMeasurer = FontSystem::SetTextMeasurer(&m_TextMeasurer);
+            }
             program.StartUp();
+            if (m_Options.render)
+            {
+                // The device a player's first frame makes, from the video
+                // settings, in a window of their size.
+                D3D9& layer = program.GetDeviceLayer();
+                g_Core.GetDeviceSettings(layer.GetPreferredSettings());
+                layer.GetPreferredSettings().windowed = true;
+                layer.SetSettingsChangePending();
+            }
             if (m_Options.useScreens)
             {
                 // Nothing draws the galaxy behind the screens here, and its
@@ -1523,6 +1575,15 @@ namespace Kvar::Headless
             program.SetStepObserver(nullptr);
             g_Game.frontEnd = previousFrontEnd;
             Platform::SetSleeper(nullptr);
+            if (m_Options.render)
+            {
+                FontSystem::SetTextMeasurer(previousMeasurer);
+            }
+            if (!m_EffectFolder.empty())
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all(m_EffectFolder, ignored);
+            }
             return m_ExitCode;
         }
     }
@@ -1560,9 +1621,19 @@ int main(int argc, char** argv)
     }
     int exitCode = Finished;
     {
-        Kvar::GameProgram program;
+        // Declared before the program, so it outlives the program's device.
+        Kvar::NullGraphicsDeviceFactory drawingNowhere;
+        std::optional<Kvar::GameProgram> program;
+        if (options.render)
+        {
+            program.emplace(drawingNowhere);
+        }
+        else
+        {
+            program.emplace();
+        }
         Session session(options);
-        exitCode = session.Run(program, script);
+        exitCode = session.Run(*program, script);
     }
     std::fputs("headless player: shut down\n", stderr);
     std::fflush(stderr);

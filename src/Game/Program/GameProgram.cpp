@@ -8,6 +8,9 @@
 #include "Engine/Render/Font/FontSystem.h"
 #include "Engine/Render/GammaRamp.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/AudioSystem.h"
 #include "Engine/Sound/SoundSystem.h"
@@ -79,6 +82,11 @@ namespace Kvar
         Step(list, 3);
         g_TextureSystem.SetTextureFolder(g_Core.GetDirectoryPath(Directories::Index::Textures).Get());
         m_Device.RegisterDeviceChangeCallback(&g_TextureSystem);
+        // The effects before the batchers that draw with them; every window,
+        // icon and line of a frame goes through the two batchers.
+        m_Device.RegisterDeviceChangeCallback(&g_PipelineEffectSystem);
+        m_Device.RegisterDeviceChangeCallback(&g_Prim2D);
+        m_Device.RegisterDeviceChangeCallback(&g_Prim3D);
 
         Step(list, 4);
         g_MeshSystem.RegisterDeviceCallback();
@@ -182,6 +190,9 @@ namespace Kvar
         Step(list, 7);
         if (WasRun(3))
         {
+            m_Device.UnregisterDeviceChangeCallback(&g_Prim3D);
+            m_Device.UnregisterDeviceChangeCallback(&g_Prim2D);
+            m_Device.UnregisterDeviceChangeCallback(&g_PipelineEffectSystem);
             m_Device.UnregisterDeviceChangeCallback(&g_TextureSystem);
         }
 

@@ -15,7 +15,7 @@
 // GameProgram is the program around the game object (g_Game): the engine's
 // start-up (Core, a D3D9 over the factory given with Core as its frame
 // callback and g_Game as Core's functor, the host window's handle, textures,
-// meshes, fonts, audio and sound data, the sound system and gamma on the
+// the pipeline effects and the 2-D and 3-D batchers on the device, meshes, fonts, audio and sound data, the sound system and gamma on the
 // settings, the options screen's three device lists on the device; the
 // option pages' sources: those lists, g_UserInputSystem and its key
 // bindings, given to the game object), then the keyboard and mouse of the

@@ -9,8 +9,6 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
-#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
-#include "Engine/Render/Prim2D.h"
 #include "Engine/DirectX/DeviceSettings.h"
 #include "Game/Debug/DebugDumps.h"
 #include "Game/Interaction/Cursor.h"
@@ -83,9 +81,6 @@ namespace Kvar
                 }
                 Kvar::Test::ReportCapture capture;
                 m_Program.StartUp();
-                // The effects and the 2-D batcher on the device the frame makes.
-                m_Program.GetDeviceLayer().RegisterDeviceChangeCallback(&g_PipelineEffectSystem);
-                m_Program.GetDeviceLayer().RegisterDeviceChangeCallback(&g_Prim2D);
                 PreferredDeviceSettings& preferred = m_Program.GetDeviceLayer().GetPreferredSettings();
                 preferred.windowed = true;
                 preferred.windowedWidth = 800;
@@ -109,8 +104,6 @@ namespace Kvar
                 }
                 g_Cursor.SetPosition(Point());
                 m_Program.ShutDown();
-                m_Program.GetDeviceLayer().UnregisterDeviceChangeCallback(&g_Prim2D);
-                m_Program.GetDeviceLayer().UnregisterDeviceChangeCallback(&g_PipelineEffectSystem);
                 capture.TakeAll();
                 g_Settings.SetDefaults(0);
             }
