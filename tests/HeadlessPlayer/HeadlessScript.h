@@ -69,7 +69,8 @@
 //                       research-artifact, npc, market, pirate or
 //                       relationships
 //
-// Each says "command T VERB" once its last frame ran, or "refused T VERB:
+// The steps after one wait until its frames ran, so the lines happen in
+// their order. Each says "command T VERB" once its last frame ran, or "refused T VERB:
 // why" (the point is off the screen, no key is bound to the screen, the
 // frames drew nothing so no device was read, the screen did not open).
 //

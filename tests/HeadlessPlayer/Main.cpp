@@ -253,6 +253,7 @@
 #include <net/if.h>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -522,6 +523,8 @@ namespace Kvar::Headless
             std::vector<std::string> m_Saves;
             HeadlessModuleOrders m_ModuleOrders;
             HeadlessInput m_Input;
+            // The steps due that wait for the input steps before them.
+            std::deque<ScriptStep> m_Held;
             // The input steps under way, by their id.
             std::map<int, ScriptStep> m_InputSteps;
             int m_NextInputId = 0;
@@ -1213,8 +1216,16 @@ namespace Kvar::Headless
                     Issue(order.step);
                 }
             }
+            // A step waits while the keys and mouse of an earlier one still
+            // play, so the script's lines happen in their order.
             for (const ScriptStep& step : script.TakeDue(Tick()))
             {
+                m_Held.push_back(step);
+            }
+            while (!m_Held.empty() && m_Input.IsIdle())
+            {
+                const ScriptStep step = m_Held.front();
+                m_Held.pop_front();
                 Issue(step);
                 if (m_ExitCode != -1)
                 {
@@ -1292,6 +1303,12 @@ namespace Kvar::Headless
                     Say("refused %d %s: the game ended before its frames ran", Tick(), step.word.c_str());
                 }
                 m_InputSteps.clear();
+                for (const ScriptStep& step : m_Held)
+                {
+                    Say("refused %d %s: the game ended before the keys and mouse before it were done", Tick(),
+                        step.word.c_str());
+                }
+                m_Held.clear();
                 ReportStats();
                 for (const std::string& name : m_Saves)
                 {
