@@ -96,15 +96,16 @@ namespace Kvar
             float framesPerSecond;
         };
         // Times of whole seconds and halves are exact in float, so the bounds are hit exactly.
-        // The first frame starts the rate's timer (at 0.5 s), without a report.
+        // The first frame starts the rate's timer (at 0 s), without a report.
         const Frame frames[] = {
-            {500, 0.0f, 1, 0.0f},    // exactly 0.5 s since the last step: no step
-            {501, 0.501f, 2, 0.0f},
-            {1500, 0.501f, 3, 0.0f}, // exactly 1.0 s on the timer: no rate yet
-            {4500, 4.5f, 1, 0.75f},  // 3 frames over 4 s; the timer restarts at 4.5 s
-            {5000, 4.5f, 2, 0.75f},
-            {5500, 5.5f, 3, 0.75f},  // exactly 1.0 s since the restart: still no new rate
-            {5501, 5.5f, 1, 3.0f / 1.001f},
+            {0, 0.0f, 1, 0.0f},
+            {500, 0.0f, 2, 0.0f},    // exactly 0.5 s since the last step: no step
+            {501, 0.501f, 3, 0.0f},
+            {1000, 0.501f, 4, 0.0f}, // exactly 1.0 s on the timer: no rate yet
+            {4000, 4.0f, 1, 1.0f},   // 4 frames over 4 s; the timer restarts at 4 s
+            {4500, 4.0f, 2, 1.0f},
+            {5000, 5.0f, 3, 1.0f},   // exactly 1.0 s since the restart: still no new rate
+            {5001, 5.0f, 1, 3.0f / 1.001f},
         };
         for (const Frame& frame : frames)
         {
@@ -116,7 +117,7 @@ namespace Kvar
             EXPECT_EQ(0, core->GetNumLockDeterministicRandomStream());
         }
         EXPECT_TRUE(core->GetFrameRateTimer().IsValid());
-        EXPECT_FLOAT_EQ(5.501f, core->GetFrameRateTimer().GetStartTime());
+        EXPECT_FLOAT_EQ(5.001f, core->GetFrameRateTimer().GetStartTime());
         // The functor renders every frame with the device's value, inside the lock.
         EXPECT_EQ(std::vector<float>(std::size(frames), 0.25f), probe.rendered);
         EXPECT_EQ(std::vector<int>(std::size(frames), 1), probe.locks);

@@ -3,6 +3,7 @@
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Support/ArchiveReports.h"
+#include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 
@@ -223,6 +224,38 @@ namespace Kvar::MeshSystemTests
         meshes.ReleaseMesh(a);
         meshes.ReleaseMesh(b);
         meshes.Shutdown();
+    }
+
+    // The program's first frame makes the device before a game reads its
+    // meshes: a mesh only named then has nothing to give the device, and
+    // gets its render data once read.
+    TEST(MeshSystem, ADeviceMadeBeforeTheMeshesAreReadWaitsForThem)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TempFolder folder;
+        // One triangle of one material: what a device mesh is made of.
+        MeshData data;
+        data.GetVertices().SetSize(3);
+        data.GetMaterials().SetSize(1);
+        data.GetTriangles().SetSize(1);
+        data.GetTriangles()[0] = MeshTriangle{0, 1, 2, 0};
+        data.SetBoundingRadius(10.0f);
+        ASSERT_TRUE(data.SaveToFile(ArchiveForm::Binary, folder.Path("a.mesh").c_str()));
+        MeshSystem meshes;
+        meshes.SetLoadOnGet(false);
+        Mesh* a = meshes.GetMesh(folder.Path("a.mesh").c_str(), Mesh::TextureOptions());
+        {
+            Kvar::Test::RecordingDeviceScope device({&meshes});
+            EXPECT_FALSE(a->HasInfoForRendering());
+            capture.ExpectNone();
+            meshes.SetLoadOnGet(true);
+            meshes.LoadUnloadedMeshes();
+            meshes.CreateRenderInfoForAll(nullptr);
+            EXPECT_TRUE(a->HasInfoForRendering());
+            meshes.ReleaseMesh(a);
+            meshes.Shutdown();
+        }
+        capture.ExpectNone();
     }
 
     TEST(MeshSystem, DumpMemoryListsEveryMesh)

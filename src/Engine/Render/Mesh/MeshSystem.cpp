@@ -235,7 +235,10 @@ namespace Kvar
     {
         for (Mesh* mesh : m_MeshPtrVector)
         {
-            if (!mesh->HasInfoForRendering())
+            // A mesh named but not read yet (a device made before the game
+            // loads its meshes) has nothing to give the device: its render
+            // data is made once it is read.
+            if (!mesh->HasInfoForRendering() && mesh->GetData().IsLoaded())
             {
                 mesh->CreateRenderData();
             }
