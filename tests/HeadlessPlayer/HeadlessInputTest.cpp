@@ -5,13 +5,11 @@
 // every checksum.
 
 #include "HeadlessGameRun.h"
-#include "Support/EntityFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
-#include <set>
 
 #include <string>
 #include <vector>
@@ -84,10 +82,10 @@ namespace Kvar
         ASSERT_EQ(4u, refused.size()) << player.Describe();
         const std::string noDevice = "the program read no device: its frames draw nothing (run with --render)";
         const std::string noScreen = "is off the screen (0x0: nothing is drawn without --render)";
-        EXPECT_NE(std::string::npos, refused[0].find("click: 5 5 " + noScreen)) << refused[0];
-        EXPECT_NE(std::string::npos, refused[1].find("key: " + noDevice)) << refused[1];
-        EXPECT_NE(std::string::npos, refused[2].find("hover: 1 1 " + noScreen)) << refused[2];
-        EXPECT_NE(std::string::npos, refused[3].find("screen: " + noDevice)) << refused[3];
+        EXPECT_NE(std::string::npos, refused[0].find("key: " + noDevice)) << refused[0];
+        EXPECT_NE(std::string::npos, refused[1].find("click: 5 5 " + noScreen)) << refused[1];
+        EXPECT_NE(std::string::npos, refused[2].find("screen: " + noDevice)) << refused[2];
+        EXPECT_NE(std::string::npos, refused[3].find("hover: 1 1 " + noScreen)) << refused[3];
         EXPECT_TRUE(Kvar::Test::Commands(player.GetOutput()).empty()) << player.Describe();
         EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player.Process().GetErrors()));
     }
@@ -129,32 +127,35 @@ namespace Kvar
     // screen by its key and closes it, hovers the galaxy, the bars and the
     // empire window, drags a selection band, presses the action grid's keys
     // and a control group, tries the debug menus and saves. Nothing is
-    // reported, every step is done, both agree on every checksum and the
-    // save is the same on both; the save then loads and plays on, drawn,
-    // and the debug menus open and close in a game of one.
+    // reported, every step is done and both agree on every checksum; the
+    // save then loads and plays on, drawn, and the debug menus open and
+    // close in a game of one.
     TEST(HeadlessInput, AHostAndAClientThatDrawAndWorkEveryScreenAgreeOnEveryChecksum)
     {
         const HeadlessGameData data;
+        // The frigate page's keys buy a frigate; the grid then shows the
+        // orbital module page, whose build buttons are hovered.
         const std::string script = data.WriteScript("ui.script",
                                                     "10 select home\n10 key Ctrl+1\n12 select *Colony\n12 key 1\n"
-                                                    "14 key S\n14 key Q\n"
-                                                    "20 screen player\n20 key Escape\n"
-                                                    "22 screen research\n22 key Escape\n"
-                                                    "24 screen npc\n24 key Escape\n"
-                                                    "24 screen market\n24 key Escape\n"
+                                                    "14 key S\n14 key Q\n14 key G\n14 key W\n"
+                                                    "20 screen player\n20 hover 320 240 6\n20 key Escape\n"
+                                                    "22 screen research\n22 hover 200 150 6\n22 hover 320 240 6\n"
+                                                    "22 key Escape\n"
+                                                    "24 screen market\n24 hover 320 240 6\n24 key Escape\n"
                                                     "26 screen pirate\n26 key Escape\n"
-                                                    "28 screen relationships\n28 key Escape\n"
+                                                    "28 screen relationships\n28 hover 320 240 6\n28 key Escape\n"
                                                     "30 screen menu\n30 key Escape\n"
                                                     "32 screen network\n32 key Escape\n"
-                                                    "40 hover 320 240 12\n40 hover 250 200 12\n40 hover 400 300 12\n"
-                                                    "40 hover 10 10 12\n40 hover 600 10 12\n40 hover 20 120 12\n"
-                                                    "40 hover 30 200 12\n40 hover 320 470 12\n40 hover 60 440 12\n"
+                                                    "40 hover 320 240 6\n40 hover 250 200 6\n40 hover 400 300 6\n"
+                                                    "40 hover 10 10 6\n40 hover 600 10 6\n40 hover 20 120 6\n"
+                                                    "40 hover 30 200 6\n40 hover 320 470 6\n40 hover 20 440 6\n"
+                                                    "40 hover 60 440 6\n"
                                                     "40 click 20 120\n40 click 20 120 right\n"
                                                     "50 drag 100 150 500 400\n52 key 1\n"
                                                     "60 key Ctrl+Shift+Grave\n60 key Ctrl+Shift+Grave\n"
                                                     "62 key Ctrl+Shift+D\n62 key Ctrl+Shift+D\n"
                                                     "80 save Drawn\n");
-        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "300", "--report-every", "50",
+        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "600", "--report-every", "50",
                                                  "--script", script, "--render"};
         HeadlessPlayerProcess host, client;
         std::vector<std::string> hostArguments = {"--host", "--players", "2", "--computers", "1", "--scenario",
@@ -170,20 +171,17 @@ namespace Kvar
         ASSERT_TRUE(WatchPlayers({&host, &client}, [&] { return Kvar::Test::HaveAllEnded({&host, &client}); }));
 
         const std::map<int, unsigned> expected = Kvar::Test::Checksums(host.GetOutput());
-        EXPECT_EQ(6u, expected.size());
-        std::set<std::string> saves;
+        EXPECT_EQ(12u, expected.size());
         for (HeadlessPlayerProcess* player : {&host, &client})
         {
             ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
             EXPECT_EQ(expected, Kvar::Test::Checksums(player->GetOutput())) << player->Describe();
             EXPECT_EQ(std::vector<std::string>(), Refusals(player->GetOutput())) << player->Describe();
-            EXPECT_EQ(43u, Kvar::Test::Commands(player->GetOutput()).size()) << player->Describe();
+            EXPECT_EQ(46u, Kvar::Test::Commands(player->GetOutput()).size()) << player->Describe();
             EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player->Process().GetErrors()));
-            const std::string path = player->FindUserFile("Drawn.save");
-            ASSERT_FALSE(path.empty()) << player->Describe();
-            saves.insert(Kvar::Test::ReadFileBytes(path));
+            // Each keeps its own selection and camera in its save.
+            EXPECT_FALSE(player->FindUserFile("Drawn.save").empty()) << player->Describe();
         }
-        EXPECT_EQ(1u, saves.size()) << "the same save on both machines";
 
         // A game of one, drawn, loaded from the save: the debug menus open
         // and close by their keys (a networked game refuses them), and the
@@ -195,11 +193,11 @@ namespace Kvar
         fs::create_directories(copy.parent_path());
         fs::copy_file(saved, copy);
         const std::string aloneScript = data.WriteScript("alone.script",
-                                                         "200 key Ctrl+Shift+Grave\n200 hover 320 240 5\n"
-                                                         "200 key Ctrl+Shift+Grave\n200 key Ctrl+Shift+D\n"
-                                                         "200 key Equals\n200 key Ctrl+Shift+D\n200 screen research\n");
+                                                         "600 key Ctrl+Shift+Grave\n600 hover 320 240 5\n"
+                                                         "600 key Ctrl+Shift+Grave\n600 key Ctrl+Shift+D\n"
+                                                         "600 key Equals\n600 key Ctrl+Shift+D\n600 screen research\n");
         ASSERT_TRUE(alone.Start({"--host", "--players", "1", "--load", "Drawn", "--data", CONTENT_DATA, "--ticks",
-                                 "350", "--script", aloneScript, "--render"},
+                                 "750", "--script", aloneScript, "--render"},
                                 HeadlessPlayerProcess::ANY_PORT));
         ASSERT_TRUE(WatchPlayers({&alone}, [&] { return Kvar::Test::HaveAllEnded({&alone}); }));
         ASSERT_EQ(0, alone.Process().GetExitCode()) << alone.Describe();
