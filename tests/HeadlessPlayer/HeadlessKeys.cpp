@@ -106,7 +106,7 @@ namespace Kvar::Headless
             }
             for (int i = 0; i < 10; ++i)
             {
-                const uint8_t digitCode = i == 0 ? KeyCode::Digit0 : uint8_t(KeyCode::Digit1 + i - 1);
+                const uint8_t digitCode = i == 0 ? uint8_t(KeyCode::Digit0) : uint8_t(KeyCode::Digit1 + i - 1);
                 if (name != nullptr ? *name == DIGIT_NAMES[i] : code == digitCode)
                 {
                     row = {DIGIT_NAMES[i], digitCode, char16_t(u'0' + i), DIGIT_SHIFTED[i], 0};

@@ -56,7 +56,12 @@
 //     --ticks T           the game ends here once T ticks ran (1000)
 //     --report-every N    a checksum line every N ticks (100)
 //     --stats-every N     "stats" lines every N ticks too (0: at the start and the end only)
-//     --script FILE       the fixed script of commands (HeadlessScript.h)
+//     --script FILE       the fixed script of commands (HeadlessScript.h): a player's orders, and
+//                         the keys and mouse through the program's own devices, read only in a
+//                         frame that draws (--render): "key NAME" (a press and release, modifiers
+//                         first: "Ctrl+1"), "mouse X Y", "click X Y [right]", "hover X Y FRAMES",
+//                         "drag X Y X2 Y2" (a selection band), "screen NAME" (an in-game screen
+//                         opened by the key bound to it)
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
 //     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
@@ -82,10 +87,13 @@
 //                                  once every human is)
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
-//     command T VERB               a script step was issued after tick T
+//     command T VERB               a script step was issued after tick T (a key or mouse step: its
+//                                  last frame ran and the program read it; a screen: it is open)
 //     skipped T VERB               a loaded game started after the step's tick T: it is not issued
 //     refused T VERB: WHY          a script order due after tick T was not given: why not (an order
-//                                  that waits: its last reason, at its last tick or the game's end)
+//                                  that waits: its last reason, at its last tick or the game's end;
+//                                  a key or mouse step: a point off the screen, no key bound to the
+//                                  screen, frames that read no device, the screen not open after it)
 //     retried T module: WHY        a module order's command ran by tick T and the planet placed nothing:
 //                                  the order was given again (HeadlessModuleOrders.h)
 //     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
