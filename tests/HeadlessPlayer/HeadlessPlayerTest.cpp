@@ -6,6 +6,7 @@
 
 #include "HeadlessGameRun.h"
 #include "Engine/Core/Settings.h"
+#include "HeadlessKeys.h"
 #include "HeadlessScript.h"
 #include "Support/EntityFixtures.h"
 #include "Support/ProcessRun.h"
@@ -681,5 +682,85 @@ namespace Kvar
             EXPECT_FALSE(Script().AddLine("10 save " + name, error)) << name;
             EXPECT_NE(std::string::npos, error.find("1 to 63 characters")) << error;
         }
+    }
+
+    // The keyboard and mouse steps carry their points, frames and names;
+    // a key name with its modifiers reaches the device as its code, and the
+    // windows hear what it types (Shift's capital, Ctrl's control
+    // character) or, for a key that types nothing, its key-down code.
+    TEST(HeadlessScript, InputStepsCarryTheirPointsAndKeysAndBadOnesAreRefused)
+    {
+        using Kvar::Headless::HeadlessKeys;
+        using Kvar::Headless::KeyStroke;
+        using Kvar::Headless::Script;
+        using Kvar::Headless::ScriptStep;
+        using Type = Platform::HostKeyMessage::Type;
+        std::string error;
+        Script script;
+        for (const char* line : {"5 key Ctrl+1", "5 mouse 0 767", "5 click 10 20", "5 click 10 20 right",
+                                 "5 hover 30 40 25", "5 drag 1 2 300 400", "5 screen research-fleet"})
+        {
+            ASSERT_TRUE(script.AddLine(line, error)) << line << ": " << error;
+        }
+        const std::vector<ScriptStep> steps = script.TakeDue(5);
+        ASSERT_EQ(7u, steps.size());
+        EXPECT_EQ(ScriptStep::Verb::Key, steps[0].verb);
+        EXPECT_EQ("Ctrl+1", steps[0].name);
+        EXPECT_EQ(767, steps[1].y);
+        EXPECT_FALSE(steps[2].isRightButton);
+        EXPECT_TRUE(steps[3].isRightButton);
+        EXPECT_EQ(25, steps[4].frames);
+        EXPECT_EQ(300, steps[5].x2);
+        EXPECT_EQ(400, steps[5].y2);
+        EXPECT_EQ("research-fleet", steps[6].name);
+        for (const char* line : {"5 key", "5 key F13", "5 key Ctrl+", "5 key Ctrl+Ctrl+1", "5 key Hyper+1", "5 key 1 2",
+                                 "5 mouse 10", "5 mouse -1 5", "5 mouse 5 100001", "5 click 1 2 left",
+                                 "5 click 1 2 right 3", "5 hover 1 2", "5 hover 1 2 0", "5 drag 1 2 3",
+                                 "5 screen", "5 screen options", "5..9 key F2", "5..9 screen player"})
+        {
+            error.clear();
+            EXPECT_FALSE(Script().AddLine(line, error)) << line;
+            EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
+        }
+
+        struct Row
+        {
+            const char* name;
+            int code;
+            bool isCtrl, isAlt, isShift;
+            bool hasMessage;
+            Type type;
+            uint32_t message;
+        };
+        const Row rows[] = {
+            {"a", 0x1E, false, false, false, true, Type::Character, u'a'},
+            {"Shift+A", 0x1E, false, false, true, true, Type::Character, u'A'},
+            {"ctrl+v", 0x2F, true, false, false, true, Type::Character, 0x16},
+            {"Ctrl+1", 0x02, true, false, false, false, Type::Character, 0},
+            {"Shift+1", 0x02, false, false, true, true, Type::Character, u'!'},
+            {"Alt+Y", 0x15, false, true, false, false, Type::Character, 0},
+            {"Escape", 0x01, false, false, false, true, Type::Character, 0x1B},
+            {"F1", 0x3B, false, false, false, true, Type::KeyDown, 0x70},
+            {"Ctrl+Shift+Grave", 0x29, true, false, true, false, Type::Character, 0},
+            {"Delete", 0xD3, false, false, false, true, Type::KeyDown, Platform::HostKey::DELETE_KEY},
+        };
+        for (const Row& row : rows)
+        {
+            KeyStroke stroke;
+            ASSERT_TRUE(HeadlessKeys::Parse(row.name, stroke)) << row.name;
+            EXPECT_EQ(row.code, stroke.code) << row.name;
+            EXPECT_EQ(row.isCtrl, stroke.isCtrl) << row.name;
+            EXPECT_EQ(row.isAlt, stroke.isAlt) << row.name;
+            EXPECT_EQ(row.isShift, stroke.isShift) << row.name;
+            ASSERT_EQ(row.hasMessage, stroke.hasMessage) << row.name;
+            if (row.hasMessage)
+            {
+                EXPECT_EQ(row.type, stroke.message.type) << row.name;
+                EXPECT_EQ(row.message, stroke.message.code) << row.name;
+            }
+        }
+        // A binding's key code goes back to the same stroke.
+        EXPECT_EQ(std::string("F1"), HeadlessKeys::GetName(0x3B));
+        EXPECT_EQ(0x70u, HeadlessKeys::FromCode(0x3B, false, false, false).message.code);
     }
 }

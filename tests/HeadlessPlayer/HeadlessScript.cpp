@@ -1,5 +1,7 @@
 #include "HeadlessScript.h"
 
+#include "HeadlessKeys.h"
+
 #include "Engine/Platform/TextConversion.h"
 #include "Game/Network/ControlCommands.h"
 
@@ -39,6 +41,7 @@ namespace Kvar::Headless
                 IndexAndName,
                 PlayerAndType,
                 Rest,
+                Input,
             } shape;
             int limit;
         };
@@ -64,7 +67,30 @@ namespace Kvar::Headless
             {"bounty", ScriptStep::Verb::Bounty, VerbRow::None, 0},
             {"ally", ScriptStep::Verb::Ally, VerbRow::PlayerAndType, 10},
             {"chat", ScriptStep::Verb::Chat, VerbRow::Rest, 0},
+            {"key", ScriptStep::Verb::Key, VerbRow::Input, 0},
+            {"mouse", ScriptStep::Verb::Mouse, VerbRow::Input, 0},
+            {"click", ScriptStep::Verb::Click, VerbRow::Input, 0},
+            {"hover", ScriptStep::Verb::Hover, VerbRow::Input, 0},
+            {"drag", ScriptStep::Verb::Drag, VerbRow::Input, 0},
+            {"screen", ScriptStep::Verb::Screen, VerbRow::Input, 0},
         };
+
+        // The in-game screens a "screen" step names.
+        const char* const SCREEN_NAMES[] = {"menu",
+                                            "network",
+                                            "player",
+                                            "research",
+                                            "research-combat",
+                                            "research-defense",
+                                            "research-noncombat",
+                                            "research-fleet",
+                                            "research-artifact",
+                                            "npc",
+                                            "market",
+                                            "pirate",
+                                            "relationships"};
+        // A point of the screen: pixels, any screen this side of 100000.
+        constexpr int MAX_PIXEL = 100000;
 
         bool ReadWhole(const std::string& text, int low, int high, int& value)
         {
@@ -82,6 +108,73 @@ namespace Kvar::Headless
                 }
             }
             return false;
+        }
+    }
+
+    bool Script::ReadInput(ScriptStep& step, const std::vector<std::string>& arguments, std::string& error)
+    {
+        const auto readPoint = [&](size_t first, int& x, int& y) {
+            return ReadWhole(arguments[first], 0, MAX_PIXEL, x) && ReadWhole(arguments[first + 1], 0, MAX_PIXEL, y);
+        };
+        const size_t count = arguments.size();
+        switch (step.verb)
+        {
+            case ScriptStep::Verb::Key:
+            {
+                KeyStroke stroke;
+                if (count != 1 || !HeadlessKeys::Parse(arguments[0], stroke))
+                {
+                    error = "key takes one key name, modifiers first (\"F2\", \"Ctrl+1\"; see HeadlessKeys.cpp)";
+                    return false;
+                }
+                step.name = arguments[0];
+                return true;
+            }
+            case ScriptStep::Verb::Screen:
+                for (const char* name : SCREEN_NAMES)
+                {
+                    if (count == 1 && arguments[0] == name)
+                    {
+                        step.name = name;
+                        return true;
+                    }
+                }
+                error = "screen takes one of menu, network, player, research, research-combat, research-defense, "
+                        "research-noncombat, research-fleet, research-artifact, npc, market, pirate, relationships";
+                return false;
+            case ScriptStep::Verb::Mouse:
+                if (count != 2 || !readPoint(0, step.x, step.y))
+                {
+                    error = "mouse takes a point X Y (pixels, 0 to 100000)";
+                    return false;
+                }
+                return true;
+            case ScriptStep::Verb::Click:
+                if ((count != 2 && count != 3) || !readPoint(0, step.x, step.y) ||
+                    (count == 3 && arguments[2] != "right"))
+                {
+                    error = "click takes a point X Y (pixels, 0 to 100000) and, for the right button, \"right\"";
+                    return false;
+                }
+                step.isRightButton = count == 3;
+                return true;
+            case ScriptStep::Verb::Hover:
+                if (count != 3 || !readPoint(0, step.x, step.y) || !ReadWhole(arguments[2], 1, 100000, step.frames))
+                {
+                    error = "hover takes a point X Y (pixels, 0 to 100000) and a frame count from 1 to 100000";
+                    return false;
+                }
+                return true;
+            case ScriptStep::Verb::Drag:
+                if (count != 4 || !readPoint(0, step.x, step.y) || !readPoint(2, step.x2, step.y2))
+                {
+                    error = "drag takes two points X Y X2 Y2 (pixels, 0 to 100000)";
+                    return false;
+                }
+                return true;
+            default:
+                error = "no input verb";
+                return false;
         }
     }
 
@@ -116,6 +209,7 @@ namespace Kvar::Headless
             error = "unknown script verb: " + line;
             return false;
         }
+        static const size_t COUNTS[] = {0, 1, 1, 1, 2, 2};
         step.verb = row->verb;
         step.word = verb;
         std::vector<std::string> arguments;
@@ -123,8 +217,15 @@ namespace Kvar::Headless
         {
             arguments.push_back(argument);
         }
-        static const size_t COUNTS[] = {0, 1, 1, 1, 2, 2};
-        if (row->shape != VerbRow::Rest ? arguments.size() != COUNTS[row->shape] : arguments.empty())
+        if (row->shape == VerbRow::Input)
+        {
+            if (!ReadInput(step, arguments, error))
+            {
+                error += ": " + line;
+                return false;
+            }
+        }
+        else if (row->shape != VerbRow::Rest ? arguments.size() != COUNTS[row->shape] : arguments.empty())
         {
             error = "wrong words after " + verb + " (see HeadlessScript.h): " + line;
             return false;
@@ -132,6 +233,7 @@ namespace Kvar::Headless
         bool isRead = true;
         switch (row->shape)
         {
+            case VerbRow::Input:
             case VerbRow::None:
                 break;
             case VerbRow::Frames:
@@ -176,7 +278,8 @@ namespace Kvar::Headless
             error = "upgrade takes population, infrastructure, civilian, tactical, home or artifact: " + line;
             return false;
         }
-        const bool isOrder = step.verb != ScriptStep::Verb::Pause && step.verb != ScriptStep::Verb::Save &&
+        const bool isInput = row->shape == VerbRow::Input;
+        const bool isOrder = !isInput && step.verb != ScriptStep::Verb::Pause && step.verb != ScriptStep::Verb::Save &&
                              step.verb != ScriptStep::Verb::Cancel && step.verb != ScriptStep::Verb::Leave;
         if (step.lastTick != -1 && !isOrder)
         {

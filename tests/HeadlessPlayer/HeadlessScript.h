@@ -48,6 +48,32 @@
 //                       other's offer in turn answers it
 //     50 chat TEXT...   says the rest of the line to every player
 //
+// What a user does with the keyboard and the mouse goes through the
+// program's own devices (HeadlessInput.h), one frame of the hand at a time;
+// the program reads them only in a frame it draws (--render). X and Y are
+// pixels of the screen, from its top left:
+//
+//     60 key NAME       presses and releases the key: "F2", "A", "1",
+//                       "Escape", "Enter", "Space", "Insert", modifiers
+//                       first ("Ctrl+1", "Ctrl+Shift+Grave"); the bindings
+//                       and the windows hear it as they would a user's
+//     60 mouse X Y      the cursor moves to the point
+//     60 click X Y      a left click there ("click X Y right": a right one)
+//     60 hover X Y N    the cursor moves there and stays N frames (1 to
+//                       100000), long enough for a card to come up
+//     60 drag X Y X2 Y2 the left button goes down at X Y, the cursor moves
+//                       to X2 Y2 and the button comes up (a selection band)
+//     60 screen NAME    opens the in-game screen by the key bound to it:
+//                       menu, network, player, research, research-combat,
+//                       research-defense, research-noncombat, research-fleet,
+//                       research-artifact, npc, market, pirate or
+//                       relationships
+//
+// The steps after one wait until its frames ran, so the lines happen in
+// their order. Each says "command T VERB" once its last frame ran, or "refused T VERB:
+// why" (the point is off the screen, no key is bound to the screen, the
+// frames drew nothing so no device was read, the screen did not open).
+//
 // A step is issued in the first frame that ends at or past its tick, through
 // the command system as a user's request; its effect comes at the tick the
 // host grants it. An order whose selection or target is empty, or that the
@@ -62,7 +88,8 @@
 // to LAST, on the selection and the targets as they are then; the
 // later lines go on meanwhile. It says "command T VERB" at the tick it was
 // given, or "refused T VERB: why" (the last reason) at LAST or at the game's
-// end, whichever comes first. Pause, save, cancel and leave do not wait.
+// end, whichever comes first. Pause, save, cancel, leave and the input steps
+// do not wait.
 //
 // A game loaded from a save (--load) starts at the saved tick: the steps due
 // before it are not issued (each says "skipped T VERB"), so one script serves
@@ -97,6 +124,12 @@ namespace Kvar::Headless
             Bounty,
             Ally,
             Chat,
+            Key,
+            Mouse,
+            Click,
+            Hover,
+            Drag,
+            Screen,
         };
 
         int tick = 0;
@@ -106,6 +139,13 @@ namespace Kvar::Headless
         int number = 0;      // Frigate, CapitalShip, Module, Ability: the index; Ally: the player
         std::string name;    // Save: the name; Select: WHAT; the orders' TARGET, PATH, NAME or TEXT
         std::string word;    // The verb as written
+        // Mouse, Click, Hover, Drag: the point (Drag: its start and end);
+        // Hover: frames; Key: name; Screen: name.
+        int x = 0;
+        int y = 0;
+        int x2 = 0;
+        int y2 = 0;
+        bool isRightButton = false;
     };
 
     class Script
@@ -127,6 +167,9 @@ namespace Kvar::Headless
         bool IsEmpty() const { return m_Steps.empty(); }
 
     private:
+        // The words after an input verb (key, mouse, click, hover, drag, screen).
+        static bool ReadInput(ScriptStep& step, const std::vector<std::string>& arguments, std::string& error);
+
         std::vector<ScriptStep> m_Steps;
         size_t m_NextStep = 0;
     };

@@ -57,7 +57,12 @@
 //     --report-every N    a checksum line every N ticks (100)
 //     --stats-every N     "stats" lines every N ticks too (0: at the start and the end only)
 //     --pace              a "pace" line as the game ends here (bench/game-pace.sh reads it)
-//     --script FILE       the fixed script of commands (HeadlessScript.h)
+//     --script FILE       the fixed script of commands (HeadlessScript.h): a player's orders, and
+//                         the keys and mouse through the program's own devices, read only in a
+//                         frame that draws (--render): "key NAME" (a press and release, modifiers
+//                         first: "Ctrl+1"), "mouse X Y", "click X Y [right]", "hover X Y FRAMES",
+//                         "drag X Y X2 Y2" (a selection band), "screen NAME" (an in-game screen
+//                         opened by the key bound to it)
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
 //     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
@@ -85,10 +90,13 @@
 //                                  once every human is)
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
-//     command T VERB               a script step was issued after tick T
+//     command T VERB               a script step was issued after tick T (a key or mouse step: its
+//                                  last frame ran and the program read it; a screen: it is open)
 //     skipped T VERB               a loaded game started after the step's tick T: it is not issued
 //     refused T VERB: WHY          a script order due after tick T was not given: why not (an order
-//                                  that waits: its last reason, at its last tick or the game's end)
+//                                  that waits: its last reason, at its last tick or the game's end;
+//                                  a key or mouse step: a point off the screen, no key bound to the
+//                                  screen, frames that read no device, the screen not open after it)
 //     retried T module: WHY        a module order's command ran by tick T and the planet placed nothing:
 //                                  the order was given again (HeadlessModuleOrders.h)
 //     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
@@ -247,7 +255,12 @@
 #include "Game/Program/GameProgram.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
+#include "Engine/Window/MainWindow.h"
+#include "Game/HUD/HUDScreen.h"
+#include "Game/Interaction/UserInputSystem.h"
 #include "HeadlessAttackWatch.h"
+#include "HeadlessInput.h"
+#include "HeadlessKeys.h"
 #include "HeadlessLanScreens.h"
 #include "HeadlessModuleOrders.h"
 #include "HeadlessOptions.h"
@@ -262,8 +275,10 @@
 #include <net/if.h>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unistd.h>
 #include <optional>
 #include <set>
@@ -506,6 +521,9 @@ namespace Kvar::Headless
             void RunScreens(GameProgram& program, Script& script);
             void UpdateGame(Script& script);
             void Issue(const ScriptStep& step);
+            // The script's keys and mouse through the program's devices.
+            void IssueInput(const ScriptStep& step);
+            void FinishInput(const HeadlessInput::DoneStep& done);
             int CountHumans() const;
             bool AreHumansReady() const;
             bool IsServingOthers() const;
@@ -552,6 +570,12 @@ namespace Kvar::Headless
             double m_SlowestFrameProcessorSeconds = 0;
             int m_SlowestFrameTick = 0;
             int m_SlowestFrameTicks = 0;
+            HeadlessInput m_Input;
+            // The steps due that wait for the input steps before them.
+            std::deque<ScriptStep> m_Held;
+            // The input steps under way, by their id.
+            std::map<int, ScriptStep> m_InputSteps;
+            int m_NextInputId = 0;
             // The orders of the script that wait (FIRST..LAST) and were
             // refused so far, with the last reason.
             struct WaitingStep
@@ -1009,6 +1033,14 @@ namespace Kvar::Headless
                 case ScriptStep::Verb::Cancel:
                     m_CancelInFrames = step.frames;
                     break;
+                case ScriptStep::Verb::Key:
+                case ScriptStep::Verb::Mouse:
+                case ScriptStep::Verb::Click:
+                case ScriptStep::Verb::Hover:
+                case ScriptStep::Verb::Drag:
+                case ScriptStep::Verb::Screen:
+                    IssueInput(step);
+                    break;
                 case ScriptStep::Verb::Leave:
                     // The escape menu's quit: the connection is closed in
                     // good order, and the others play on without this machine.
@@ -1040,6 +1072,170 @@ namespace Kvar::Headless
                     }
                     break;
                 }
+            }
+        }
+
+        namespace
+        {
+            struct ScreenRow
+            {
+                const char* name;
+                UserInputID::Enum input;
+                HUD::Screen screen;
+            };
+
+            const ScreenRow SCREENS[] = {
+                {"menu", UserInputID::ActionOpenGameMenuScreen, HUD::Screen::EscapeMenu},
+                {"network", UserInputID::ActionOpenNetworkStatusScreen, HUD::Screen::EscapeMenu},
+                {"player", UserInputID::ActionOpenPlayerScreen, HUD::Screen::Player},
+                {"research", UserInputID::ActionOpenResearchScreen, HUD::Screen::Research},
+                {"research-combat", UserInputID::ActionOpenResearchCombatScreen, HUD::Screen::Research},
+                {"research-defense", UserInputID::ActionOpenResearchDefenseScreen, HUD::Screen::Research},
+                {"research-noncombat", UserInputID::ActionOpenResearchNonCombatScreen, HUD::Screen::Research},
+                {"research-fleet", UserInputID::ActionOpenResearchFleetScreen, HUD::Screen::Research},
+                {"research-artifact", UserInputID::ActionOpenResearchArtifactScreen, HUD::Screen::Research},
+                {"npc", UserInputID::ActionOpenNPCScreen, HUD::Screen::NPC},
+                {"market", UserInputID::ActionOpenMarketScreen, HUD::Screen::NPC},
+                {"pirate", UserInputID::ActionOpenPirateScreen, HUD::Screen::NPC},
+                {"relationships", UserInputID::ActionOpenRelationshipsScreen, HUD::Screen::Relationships},
+            };
+
+            const ScreenRow* FindScreen(const std::string& name)
+            {
+                for (const ScreenRow& row : SCREENS)
+                {
+                    if (name == row.name)
+                    {
+                        return &row;
+                    }
+                }
+                return nullptr;
+            }
+
+            bool IsScreenOpen(HUD::Screen screen)
+            {
+                HUD* hud = g_Game.hud->GetHUD();
+                const HUDScreen* window = hud != nullptr ? hud->GetScreen(screen) : nullptr;
+                return window != nullptr && window->IsOpen();
+            }
+        }
+
+        void Session::IssueInput(const ScriptStep& step)
+        {
+            const int id = m_NextInputId++;
+            std::string refusal;
+            const Rectangle& area = g_MainWindow.area;
+            const auto offScreen = [&](int x, int y) {
+                if (x >= area.left && x < area.right && y >= area.top && y < area.bottom)
+                {
+                    return false;
+                }
+                refusal = std::to_string(x) + " " + std::to_string(y) + " is off the screen (" +
+                          std::to_string(area.right - area.left) + "x" + std::to_string(area.bottom - area.top) +
+                          (area.right > area.left ? ")" : ": nothing is drawn without --render)");
+                return true;
+            };
+            switch (step.verb)
+            {
+                case ScriptStep::Verb::Key:
+                {
+                    KeyStroke stroke;
+                    HeadlessKeys::Parse(step.name, stroke);
+                    m_Input.PushKey(id, stroke);
+                    break;
+                }
+                case ScriptStep::Verb::Mouse:
+                    if (!offScreen(step.x, step.y))
+                    {
+                        m_Input.PushMove(id, step.x, step.y);
+                    }
+                    break;
+                case ScriptStep::Verb::Click:
+                    if (!offScreen(step.x, step.y))
+                    {
+                        m_Input.PushClick(id, step.x, step.y, step.isRightButton ? 1 : 0);
+                    }
+                    break;
+                case ScriptStep::Verb::Hover:
+                    if (!offScreen(step.x, step.y))
+                    {
+                        m_Input.PushHover(id, step.x, step.y, step.frames);
+                    }
+                    break;
+                case ScriptStep::Verb::Drag:
+                    if (!offScreen(step.x, step.y) && !offScreen(step.x2, step.y2))
+                    {
+                        m_Input.PushDrag(id, step.x, step.y, step.x2, step.y2);
+                    }
+                    break;
+                case ScriptStep::Verb::Screen:
+                {
+                    const ScreenRow* row = FindScreen(step.name);
+                    const UserInputSystem::UserInputMappings* mappings =
+                        row != nullptr ? g_UserInputSystem.GetMappings(row->input) : nullptr;
+                    const UserInputSystem::MappingInfo* key = nullptr;
+                    for (int i = 0; mappings != nullptr && i < mappings->m_Mappings.Size(); ++i)
+                    {
+                        const UserInputSystem::MappingInfo& binding = mappings->m_Mappings[i];
+                        key = key == nullptr && binding.m_Device == UserInputDevice::KEYBOARD ? &binding : key;
+                    }
+                    if (g_Game.hud->GetHUD() == nullptr)
+                    {
+                        refusal = "there is no HUD";
+                    }
+                    else if (key == nullptr)
+                    {
+                        refusal = "no key is bound to the " + step.name + " screen";
+                    }
+                    else if (IsScreenOpen(row->screen) && row->screen != HUD::Screen::Research &&
+                             row->screen != HUD::Screen::NPC && row->screen != HUD::Screen::EscapeMenu)
+                    {
+                        // Its key would close it.
+                        refusal = "the " + step.name + " screen is open already";
+                    }
+                    else
+                    {
+                        m_Input.PushKey(id, HeadlessKeys::FromCode(uint8_t(key->m_DeviceInputID), key->m_IsCtrlDown,
+                                                                   key->m_IsAltDown, key->m_IsShiftDown));
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+            if (!refusal.empty())
+            {
+                Say("refused %d %s: %s", Tick(), step.word.c_str(), refusal.c_str());
+                return;
+            }
+            m_InputSteps[id] = step;
+        }
+
+        void Session::FinishInput(const HeadlessInput::DoneStep& done)
+        {
+            const auto found = m_InputSteps.find(done.id);
+            if (found == m_InputSteps.end())
+            {
+                return;
+            }
+            const ScriptStep step = found->second;
+            m_InputSteps.erase(found);
+            std::string refusal;
+            if (!done.wasRead)
+            {
+                refusal = "the program read no device: its frames draw nothing (run with --render)";
+            }
+            else if (step.verb == ScriptStep::Verb::Screen && !IsScreenOpen(FindScreen(step.name)->screen))
+            {
+                refusal = "the " + step.name + " screen did not open";
+            }
+            if (refusal.empty())
+            {
+                Say("command %d %s", Tick(), step.word.c_str());
+            }
+            else
+            {
+                Say("refused %d %s: %s", Tick(), step.word.c_str(), refusal.c_str());
             }
         }
 
@@ -1084,8 +1280,16 @@ namespace Kvar::Headless
                     Issue(order.step);
                 }
             }
+            // A step waits while the keys and mouse of an earlier one still
+            // play, so the script's lines happen in their order.
             for (const ScriptStep& step : script.TakeDue(Tick()))
             {
+                m_Held.push_back(step);
+            }
+            while (!m_Held.empty() && m_Input.IsIdle())
+            {
+                const ScriptStep step = m_Held.front();
+                m_Held.pop_front();
                 Issue(step);
                 if (m_ExitCode != -1)
                 {
@@ -1163,6 +1367,17 @@ namespace Kvar::Headless
                     Say("refused %d %s: %s", Tick(), order.step.word.c_str(), order.refusal.c_str());
                 }
                 m_Waiting.clear();
+                for (const auto& [id, step] : m_InputSteps)
+                {
+                    Say("refused %d %s: the game ended before its frames ran", Tick(), step.word.c_str());
+                }
+                m_InputSteps.clear();
+                for (const ScriptStep& step : m_Held)
+                {
+                    Say("refused %d %s: the game ended before the keys and mouse before it were done", Tick(),
+                        step.word.c_str());
+                }
+                m_Held.clear();
                 ReportStats();
                 for (const std::string& name : m_Saves)
                 {
@@ -1275,6 +1490,7 @@ namespace Kvar::Headless
         bool Session::Frame(GameProgram& program)
         {
             const int tickBefore = Tick();
+            m_Input.BeginFrame();
             const auto frameStart = std::chrono::steady_clock::now();
             const std::clock_t frameProcessorStart = m_Options.reportsPace ? std::clock() : 0;
             program.RunFrame();
@@ -1291,6 +1507,10 @@ namespace Kvar::Headless
                     m_SlowestFrameTick = Tick();
                     m_SlowestFrameTicks = Tick() - tickBefore;
                 }
+            }
+            for (const HeadlessInput::DoneStep& done : m_Input.EndFrame())
+            {
+                FinishInput(done);
             }
             ReportMessage();
             if (m_ExitCode == -1 && program.IsCloseRequested())
@@ -1329,6 +1549,8 @@ namespace Kvar::Headless
             // A frame without a device waits as if nothing were on screen;
             // the headless player paces its own frames (--idle-ms).
             Platform::SetSleeper([](uint32_t) {});
+            // The program makes its keyboard and mouse of the script's input.
+            m_Input.Install();
             if (!m_Options.dataFolder.empty())
             {
                 g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_Options.dataFolder).c_str());
@@ -1452,6 +1674,7 @@ namespace Kvar::Headless
 
             g_Game.interfaceHooks = previousHooks;
             program.ShutDown();
+            m_Input.Uninstall();
             if (m_Options.useScreens)
             {
                 Say("discovery socket %d", g_Game.discoveryClient.IsStarted() ? 1 : 0);

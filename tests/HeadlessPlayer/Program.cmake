@@ -8,6 +8,8 @@
 add_executable(headless_player
     ${CMAKE_CURRENT_LIST_DIR}/Main.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessAttackWatch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HeadlessInput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HeadlessKeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessLanScreens.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessModuleOrders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessOptions.cpp

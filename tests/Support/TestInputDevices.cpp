@@ -49,6 +49,13 @@ namespace Kvar::Test
         return 0;
     }
 
+    bool TestInputDevices::GetCursorPosition(int32_t& x, int32_t& y)
+    {
+        x = cursorX;
+        y = cursorY;
+        return hasCursor;
+    }
+
     int32_t TestInputDevices::ReadMouse(MouseState& state)
     {
         state = mouse;

@@ -4,6 +4,7 @@
 // states, the keys held, the mouse and the key names are scripted (public
 // fields); every pad read is counted, so a test sees which pads were polled.
 // The mouse's movement is read once: a read hands it on and sets it to 0.
+// The system's cursor position is scripted too (none unless hasCursor).
 
 #include "Engine/Platform/InputDevices.h"
 
@@ -36,9 +37,14 @@ namespace Kvar::Test
         void SetMouseButton(int button, bool isDown) { mouse.buttons[button] = isDown ? 0x80 : 0; }
         bool GetKeyName(int keyID, FixedString<256>& name) override;
         bool ReadPad(int pad, XInputState& state) override;
+        // The scripted cursor while hasCursor.
+        bool GetCursorPosition(int32_t& x, int32_t& y) override;
 
         bool hasKeyboard = false;
         bool hasMouse = false;
+        bool hasCursor = false;
+        int32_t cursorX = 0;
+        int32_t cursorY = 0;
         std::vector<std::u16string> gamePadNames;
         GamePadState gamePad;
         uint8_t keys[256] = {};

@@ -50,6 +50,12 @@ namespace Kvar
         void ProcessMouseState(InputDeviceCallback& callback, const MouseState& state);
         // As of the last update; false outside 0 to 255.
         bool IsKeyDown(int keyID) const;
+        // The system cursor's position over the window, from the mouse's
+        // platform; false without a mouse or a position to tell.
+        bool GetCursorPosition(int32_t& x, int32_t& y) const
+        {
+            return m_pMouse != nullptr && m_pMouse->GetCursorPosition(x, y);
+        }
         // The keyboard's name for the key (1 to 255); empty without one.
         FixedString<256> GetKeyName(int keyID) const;
 

@@ -81,6 +81,9 @@ namespace Kvar::Platform
 
         // False when no pad is connected at that index (state untouched).
         virtual bool ReadPad(int pad, XInputState& state) = 0;
+        // Where the system's cursor is over the window's client area, in
+        // pixels; false when the platform has none to tell (the program's).
+        virtual bool GetCursorPosition(int32_t& /*x*/, int32_t& /*y*/) { return false; }
 
     protected:
         ~InputDevices() = default;

@@ -220,6 +220,14 @@ namespace Kvar
 
     void UserInputSystem::Update()
     {
+        // The cursor stands where the system shows it before the buttons
+        // pass on, so a press lands where the user pressed.
+        int32_t x = 0;
+        int32_t y = 0;
+        if (g_DirectInput.GetCursorPosition(x, y))
+        {
+            g_Cursor.SetPosition(Point(x, y));
+        }
         g_DirectInput.Update(*this);
         if (XInputPads* pads = g_Core.GetXInputPads())
         {

@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/File/Directories.h"
+#include "Engine/Input/DirectInput.h"
+#include "Engine/Platform/InputDevices.h"
 #include "Engine/Platform/HostWindow.h"
 #include "Engine/Render/Font/FontSystem.h"
 #include "Engine/Render/GammaRamp.h"
@@ -108,6 +110,9 @@ namespace Kvar
         m_Device.RegisterDeviceChangeCallback(g_Core.GetGammaRamp());
 
         Step(list, 9);
+        // The keyboard and the mouse the platform offers (none here; a test
+        // or the headless player puts in its own backend first).
+        g_DirectInput.Create(Platform::GetInputDevices());
         g_Game.SetStepObserver(m_pStepObserver);
         g_Game.SetOptionPageSources(&m_OptionPages);
         g_Game.StartUp();
@@ -138,6 +143,7 @@ namespace Kvar
             g_Game.ShutDown();
             g_Game.SetStepObserver(nullptr);
             g_Game.SetOptionPageSources(nullptr);
+            g_DirectInput.Release();
         }
 
         Step(list, 2);

@@ -18,8 +18,9 @@
 // the pipeline effects and the 2-D and 3-D batchers on the device, meshes, fonts, audio and sound data, the sound system and gamma on the
 // settings, the options screen's three device lists on the device; the
 // option pages' sources: those lists, g_UserInputSystem and its key
-// bindings, given to the game object), then
-// Game::StartUp; a frame (the host window's key messages to the windows
+// bindings, given to the game object), then the keyboard and mouse of the
+// platform's input backend (g_DirectInput, released after the game's
+// shut-down), then Game::StartUp; a frame (the host window's key messages to the windows
 // through GameKeyRouter, Game::Update, D3D9::RenderFrame reaching
 // Game::Render through Core, SoundSystem::Update); the reverse at shut-down.
 

@@ -208,6 +208,27 @@ namespace Kvar
         m.capture.Expect({u"false"});
     }
 
+    // The cursor stands where the system's cursor is before a press passes
+    // on, so the press lands there; a platform with no position to tell
+    // leaves it where it was.
+    TEST_F(UserInputDispatchTest, ThePressLandsWhereTheSystemsCursorStands)
+    {
+        const Point before = g_Cursor.GetPosition();
+        Mouse(0, true);
+        Mouse(0, false);
+        EXPECT_EQ(before, g_Cursor.GetPosition());
+        devices.hasCursor = true;
+        devices.cursorX = 40;
+        devices.cursorY = 50;
+        Mouse(0, true);
+        EXPECT_EQ(Point(40, 50), g_Cursor.GetPosition());
+        EXPECT_TRUE(g_Cursor.IsButtonDown(0));
+        devices.cursorX = 41;
+        Mouse(0, false);
+        EXPECT_EQ(Point(41, 50), g_Cursor.GetPosition());
+        g_Cursor.SetPosition(before);
+    }
+
     TEST_F(UserInputDispatchTest, TheHUDToggleBeforeTheGalaxyStartsIsNeitherHandledNorCounted)
     {
         Bind(ID::ToggleHUD, KeyCode::H);

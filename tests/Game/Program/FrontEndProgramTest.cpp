@@ -393,19 +393,13 @@ namespace Kvar
     TEST_F(FrontEndProgramTest, AKeyNoWindowWantsLeavesTheHotKeysAndTheShownDebugMenuTakesItsPageKeysFirst)
     {
         Kvar::Test::ReportCapture capture;
-        // The keyboard device the program's input reads, for this test only.
-        struct Keyboard
-        {
-            Keyboard()
-            {
-                devices.hasKeyboard = true;
-                g_DirectInput.Create(devices);
-            }
-            ~Keyboard() { g_DirectInput.Release(); }
-            Kvar::Test::TestInputDevices devices;
-        } keyboard;
-        Kvar::Test::TestInputDevices& devices = keyboard.devices;
+        // The platform's input backend with a keyboard: the program's
+        // start-up makes its keyboard device of it, and its shut-down lets
+        // it go.
+        Kvar::Test::TestInputDevices devices;
+        devices.hasKeyboard = true;
         StartUp(false);
+        ASSERT_TRUE(g_DirectInput.HasKeyboard());
         RunToMainMenu(&capture);
         capture.TakeAll();
         uint32_t now = 40000;
@@ -443,6 +437,7 @@ namespace Kvar
         g_Game.debugMenu.SetVisible(false);
 
         m_Program.ShutDown();
+        EXPECT_FALSE(g_DirectInput.HasKeyboard());
         capture.TakeAll();
     }
 }

@@ -1,0 +1,210 @@
+// The script's keys and mouse through the program's own devices, in games
+// of the content set: hot keys reach the game as a user's do, screens open
+// by their keys, steps that cannot be done say why, and a host and a client
+// that both draw every frame and work every screen, card and menu agree on
+// every checksum.
+
+#include "HeadlessGameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    using Kvar::Test::HeadlessGameData;
+    using Kvar::Test::HeadlessPlayerProcess;
+    using Kvar::Test::LinesAfter;
+    using Kvar::Test::WatchPlayers;
+
+    namespace
+    {
+        const std::string CONTENT_DATA = std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game";
+
+        // One human and one computer on the content set's small map, alone.
+        bool PlayAlone(HeadlessPlayerProcess& player, const HeadlessGameData& data, const std::string& script,
+                       int ticks, const std::vector<std::string>& own = {})
+        {
+            std::vector<std::string> arguments = {"--host", "--players", "1", "--computers", "1", "--scenario",
+                                                  "Random-Small", "--seed", "7", "--data", CONTENT_DATA, "--ticks",
+                                                  std::to_string(ticks), "--script", data.WriteScript("input.script", script)};
+            arguments.insert(arguments.end(), own.begin(), own.end());
+            if (!player.Start(arguments, HeadlessPlayerProcess::ANY_PORT))
+            {
+                return false;
+            }
+            return WatchPlayers({&player}, [&] { return Kvar::Test::HaveAllEnded({&player}); });
+        }
+
+        // The credits of player 0 as its game ended ("stats T 0 ... credits C").
+        int EndCredits(const std::string& output)
+        {
+            const std::vector<std::string> stats = LinesAfter(output, "stats ");
+            int credits = -1;
+            for (const std::string& line : stats)
+            {
+                const size_t player = line.find(' ');
+                const size_t at = line.find(" credits ");
+                if (line.compare(player, 3, " 0 ") == 0 && at != std::string::npos)
+                {
+                    credits = std::stoi(line.substr(at + 9));
+                }
+            }
+            return credits;
+        }
+
+        // The refusals, without their ticks.
+        std::vector<std::string> Refusals(const std::string& output)
+        {
+            std::vector<std::string> refused;
+            for (const std::string& line : LinesAfter(output, "refused "))
+            {
+                refused.push_back(line.substr(line.find(' ') + 1));
+            }
+            return refused;
+        }
+    }
+
+    // Without drawing, the program never reads its devices: a key says so
+    // once its frames ran, a point says the screen has no size, and neither
+    // touches the game.
+    TEST(HeadlessInput, WithoutDrawingTheStepsSayWhyTheyWereNotDone)
+    {
+        const HeadlessGameData data;
+        HeadlessPlayerProcess player;
+        ASSERT_TRUE(PlayAlone(player, data, "10 key F2\n10 click 5 5\n20 screen research\n20 hover 1 1 3\n", 60));
+        ASSERT_EQ(0, player.Process().GetExitCode()) << player.Describe();
+        const std::vector<std::string> refused = LinesAfter(player.GetOutput(), "refused ");
+        ASSERT_EQ(4u, refused.size()) << player.Describe();
+        const std::string noDevice = "the program read no device: its frames draw nothing (run with --render)";
+        const std::string noScreen = "is off the screen (0x0: nothing is drawn without --render)";
+        EXPECT_NE(std::string::npos, refused[0].find("key: " + noDevice)) << refused[0];
+        EXPECT_NE(std::string::npos, refused[1].find("click: 5 5 " + noScreen)) << refused[1];
+        EXPECT_NE(std::string::npos, refused[2].find("screen: " + noDevice)) << refused[2];
+        EXPECT_NE(std::string::npos, refused[3].find("hover: 1 1 " + noScreen)) << refused[3];
+        EXPECT_TRUE(Kvar::Test::Commands(player.GetOutput()).empty()) << player.Describe();
+        EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player.Process().GetErrors()));
+    }
+
+    // Drawn frames read the devices. The home planet mapped to control
+    // group 1 by Ctrl+1, the colony ship selected, the group called back by
+    // its key, and the action grid's keys (S the frigate page, Q its first
+    // frigate) buy a frigate at home; with an empty group called back the
+    // grid's keys go to the colony ship and buy nothing. A screen opens by
+    // its key; one with no key bound, and a point off the screen, say why.
+    TEST(HeadlessInput, HotKeysOfTheGridAndAGroupReachTheGameAndAScreenOpensByItsKey)
+    {
+        const HeadlessGameData data;
+        const auto play = [&](HeadlessPlayerProcess& player, const char* group) {
+            const std::string script = std::string("10 select home\n10 key Ctrl+1\n12 select *Colony\n12 key ") + group +
+                                       "\n14 key S\n14 key Q\n30 screen research\n40 key Escape\n50 screen research-combat\n"
+                                       "60 click 640 10\n";
+            return PlayAlone(player, data, script, 300, {"--render"});
+        };
+        HeadlessPlayerProcess grouped, ungrouped;
+        ASSERT_TRUE(play(grouped, "1"));
+        ASSERT_TRUE(play(ungrouped, "2"));
+        for (HeadlessPlayerProcess* player : {&grouped, &ungrouped})
+        {
+            ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
+            EXPECT_EQ((std::vector<std::string>{"select", "key", "select", "key", "key", "key", "screen", "key"}),
+                      Kvar::Test::Commands(player->GetOutput()))
+                << player->Describe();
+            EXPECT_EQ((std::vector<std::string>{"screen: no key is bound to the research-combat screen",
+                                                "click: 640 10 is off the screen (640x480)"}),
+                      Refusals(player->GetOutput()));
+            EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player->Process().GetErrors()));
+        }
+        const int spent = EndCredits(ungrouped.GetOutput()) - EndCredits(grouped.GetOutput());
+        EXPECT_GT(spent, 0) << grouped.Describe() << ungrouped.Describe();
+    }
+
+    // A host and a client both draw every frame; each works every in-game
+    // screen by its key and closes it, hovers the galaxy, the bars and the
+    // empire window, drags a selection band, presses the action grid's keys
+    // and a control group, tries the debug menus and saves. Nothing is
+    // reported, every step is done and both agree on every checksum; the
+    // save then loads and plays on, drawn, and the debug menus open and
+    // close in a game of one.
+    TEST(HeadlessInput, AHostAndAClientThatDrawAndWorkEveryScreenAgreeOnEveryChecksum)
+    {
+        const HeadlessGameData data;
+        // The frigate page's keys buy a frigate; the grid then shows the
+        // orbital module page, whose build buttons are hovered.
+        const std::string script = data.WriteScript("ui.script",
+                                                    "10 select home\n10 key Ctrl+1\n12 select *Colony\n12 key 1\n"
+                                                    "14 key S\n14 key Q\n14 key G\n14 key W\n"
+                                                    "20 screen player\n20 hover 320 240 6\n20 key Escape\n"
+                                                    "22 screen research\n22 hover 200 150 6\n22 hover 320 240 6\n"
+                                                    "22 key Escape\n"
+                                                    "24 screen market\n24 hover 320 240 6\n24 key Escape\n"
+                                                    "26 screen pirate\n26 key Escape\n"
+                                                    "28 screen relationships\n28 hover 320 240 6\n28 key Escape\n"
+                                                    "30 screen menu\n30 key Escape\n"
+                                                    "32 screen network\n32 key Escape\n"
+                                                    "40 hover 320 240 6\n40 hover 250 200 6\n40 hover 400 300 6\n"
+                                                    "40 hover 10 10 6\n40 hover 600 10 6\n40 hover 20 120 6\n"
+                                                    "40 hover 30 200 6\n40 hover 320 470 6\n40 hover 20 440 6\n"
+                                                    "40 hover 60 440 6\n"
+                                                    "40 click 20 120\n40 click 20 120 right\n"
+                                                    "50 drag 100 150 500 400\n52 key 1\n"
+                                                    "60 key Ctrl+Shift+Grave\n60 key Ctrl+Shift+Grave\n"
+                                                    "62 key Ctrl+Shift+D\n62 key Ctrl+Shift+D\n"
+                                                    "80 save Drawn\n");
+        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "600", "--report-every", "50",
+                                                 "--script", script, "--render"};
+        HeadlessPlayerProcess host, client;
+        std::vector<std::string> hostArguments = {"--host", "--players", "2", "--computers", "1", "--scenario",
+                                                  "Random-Small", "--seed", "7"};
+        hostArguments.insert(hostArguments.end(), common.begin(), common.end());
+        ASSERT_TRUE(host.Start(hostArguments, HeadlessPlayerProcess::ANY_PORT));
+        int port = 0;
+        WatchPlayers({&host}, [&] { return (port = Kvar::Test::HostingPort(host.GetOutput())) != 0; });
+        ASSERT_NE(0, port) << host.Describe();
+        std::vector<std::string> joinArguments = {"--join", std::to_string(port), "--name", "PilotA"};
+        joinArguments.insert(joinArguments.end(), common.begin(), common.end());
+        ASSERT_TRUE(client.Start(joinArguments));
+        ASSERT_TRUE(WatchPlayers({&host, &client}, [&] { return Kvar::Test::HaveAllEnded({&host, &client}); }));
+
+        const std::map<int, unsigned> expected = Kvar::Test::Checksums(host.GetOutput());
+        EXPECT_EQ(12u, expected.size());
+        for (HeadlessPlayerProcess* player : {&host, &client})
+        {
+            ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
+            EXPECT_EQ(expected, Kvar::Test::Checksums(player->GetOutput())) << player->Describe();
+            EXPECT_EQ(std::vector<std::string>(), Refusals(player->GetOutput())) << player->Describe();
+            EXPECT_EQ(46u, Kvar::Test::Commands(player->GetOutput()).size()) << player->Describe();
+            EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player->Process().GetErrors()));
+            // Each keeps its own selection and camera in its save.
+            EXPECT_FALSE(player->FindUserFile("Drawn.save").empty()) << player->Describe();
+        }
+
+        // A game of one, drawn, loaded from the save: the debug menus open
+        // and close by their keys (a networked game refuses them), and the
+        // game plays on.
+        HeadlessPlayerProcess alone;
+        namespace fs = std::filesystem;
+        const fs::path saved = host.FindUserFile("Drawn.save");
+        const fs::path copy = fs::path(alone.GetUserRoot()) / fs::relative(saved, host.GetUserRoot());
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(saved, copy);
+        const std::string aloneScript = data.WriteScript("alone.script",
+                                                         "600 key Ctrl+Shift+Grave\n600 hover 320 240 5\n"
+                                                         "600 key Ctrl+Shift+Grave\n600 key Ctrl+Shift+D\n"
+                                                         "600 key Equals\n600 key Ctrl+Shift+D\n600 screen research\n");
+        ASSERT_TRUE(alone.Start({"--host", "--players", "1", "--load", "Drawn", "--data", CONTENT_DATA, "--ticks",
+                                 "750", "--script", aloneScript, "--render"},
+                                HeadlessPlayerProcess::ANY_PORT));
+        ASSERT_TRUE(WatchPlayers({&alone}, [&] { return Kvar::Test::HaveAllEnded({&alone}); }));
+        ASSERT_EQ(0, alone.Process().GetExitCode()) << alone.Describe();
+        EXPECT_EQ((std::vector<std::string>{"key", "hover", "key", "key", "key", "key", "screen"}),
+                  Kvar::Test::Commands(alone.GetOutput()))
+            << alone.Describe();
+        EXPECT_EQ(std::vector<std::string>(), Refusals(alone.GetOutput())) << alone.Describe();
+        EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(alone.Process().GetErrors()));
+    }
+}
