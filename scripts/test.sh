@@ -189,6 +189,7 @@ ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j "$jobs" -E "$long_tests" --o
 status=${PIPESTATUS[0]}
 wait "$long_pid"
 long_status=$?
+trap - EXIT
 cat "$long_log"
 set -e
 end_phase tests
