@@ -298,16 +298,21 @@ namespace Kvar
         hostArguments.insert(hostArguments.end(), common.begin(), common.end());
         const int port = StartHost(host, data, hostArguments);
         ASSERT_NE(0, port) << host.Describe();
-        StartJoin(a, data, "PilotA", port, common);
+        // The client stops itself right after tick 200: a stop sent once
+        // this process saw that tick came, on a loaded machine, after the
+        // others had played the whole game.
+        std::vector<std::string> stopping = common;
+        stopping.insert(stopping.end(), {"--stop-at", "200"});
+        StartJoin(a, data, "PilotA", port, stopping);
         StartJoin(b, data, "PilotB", port, common);
         const std::vector<HeadlessPlayerProcess*> all = {&host, &a, &b};
-        ASSERT_TRUE(WatchPlayers(all, [&] { return LastReportedTick(b.GetOutput()) >= 200; }, GAME_SECONDS / 2))
-            << b.Describe();
-        ASSERT_FALSE(HasLine(b.GetOutput(), "network page open")) << "starved before the stop\n" << b.Describe();
+        ASSERT_TRUE(WatchPlayers(all, [&] { return a.Process().IsStopped(); }, GAME_SECONDS / 2)) << a.Describe();
 
-        ASSERT_TRUE(a.Process().Signal(SIGSTOP));
         EXPECT_TRUE(WatchPlayers(all, [&] { return HasLine(b.GetOutput(), "network page open"); }, GAME_SECONDS / 3))
             << b.Describe();
+        const std::vector<std::string> opened = LinesAfter(b.GetOutput(), "network page open ");
+        ASSERT_EQ(1u, opened.size()) << b.Describe();
+        EXPECT_GE(std::stoi(opened.front()), 200) << "starved before the stop\n" << b.Describe();
         const int hostTick = LastReportedTick(host.GetOutput());
         WatchPlayers(all, [] { return false; }, 1.0);
         EXPECT_EQ(hostTick, LastReportedTick(host.GetOutput())) << "the host's ticks stopped with its grants";
