@@ -80,12 +80,34 @@ if [ -f /usr/include/benchmark/benchmark.h ]; then
 else
   echo "SKIPPED: the benchmarks need Google Benchmark (libbenchmark-dev), which is not installed (.ci/run installs it)." >&2
 fi
-start_phase
-cmake -S . -B "$tree" -G Ninja "${config[@]}"
-if ! cmake --build "$tree" -j "$jobs"; then
+build_failed() {
   command -v clang++ >/dev/null && echo "The build failed; clang++ needs its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
   exit 1
-fi
+}
+# The two long games between processes (the skirmish and the content set's
+# game) spend most of their minutes waiting on their players' frame pace,
+# using a fraction of a core: they start as soon as their programs are built
+# and play while the rest of the build, the fuzz runs and the other tests use
+# the processors. Run among the other tests, they held both places of a
+# two-core run for most of the tests' wall time while the cores idled.
+long_tests='^Test_Headless(Skirmish|ContentGame)$'
+long_log=$tree/ctest-long.log
+# AddressSanitizer holds freed memory back (its quarantine) before handing it
+# out again, 256 MB of it a process by default: a test process then kept
+# taking fresh pages, whose faults cost much of the tests' system time.
+# A quarter of that still reports a use after free of anything freed within
+# the last 64 MB a process freed, and took about a seventh less processor
+# time in the shards measured. The leak check stays on. (The fuzz runs keep
+# the default.)
+test_asan=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=64
+start_phase
+cmake -S . -B "$tree" -G Ninja "${config[@]}"
+cmake --build "$tree" -j "$jobs" --target Test_HeadlessSkirmish Test_HeadlessContentGame || build_failed
+ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j 2 -R "$long_tests" --output-on-failure >"$long_log" 2>&1 &
+long_pid=$!
+# A run that stops early does not leave them playing.
+trap 'kill "$long_pid" 2>/dev/null || true' EXIT
+cmake --build "$tree" -j "$jobs" || build_failed
 end_phase build
 
 # The fuzz runs: the readers of outside input (bit streams from the network,
@@ -158,25 +180,24 @@ else
   echo "SKIPPED: the fuzz run needs clang++, which is not installed (.ci/run installs it)." >&2
 fi
 
-# The tests last. Their summary closes the output: it is printed again after
-# the phase times.
-# AddressSanitizer holds freed memory back (its quarantine) before handing it
-# out again, 256 MB of it a process by default: a test process then kept
-# taking fresh pages, whose faults cost much of the tests' system time.
-# A quarter of that still reports a use after free of anything freed within
-# the last 64 MB a process freed, and took about a seventh less processor
-# time in the shards measured. The leak check stays on.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=64
+# The other tests last, then the long games' output once they ended. Their
+# summaries close the output: they are printed again after the phase times.
 start_phase
 log=$tree/ctest.log
 set +e
-ctest --test-dir "$tree" -j "$jobs" --output-on-failure 2>&1 | tee "$log"
+ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j "$jobs" -E "$long_tests" --output-on-failure 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
+wait "$long_pid"
+long_status=$?
+trap - EXIT
+cat "$long_log"
 set -e
 end_phase tests
+[ "$long_status" -eq 0 ] || status=$long_status
 
 echo
 print_phases
 echo
 sed -n '/tests passed, .* tests failed out of/,$p' "$log"
+sed -n '/tests passed, .* tests failed out of/,$p' "$long_log"
 exit "$status"

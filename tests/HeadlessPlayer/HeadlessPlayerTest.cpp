@@ -356,16 +356,21 @@ namespace Kvar
         hostArguments.insert(hostArguments.end(), common.begin(), common.end());
         const int port = StartHost(host, data, hostArguments);
         ASSERT_NE(0, port) << host.Describe();
-        StartJoin(a, data, "PilotA", port, common);
+        // The client stops itself right after tick 200: a stop sent once
+        // this process saw that tick came, on a loaded machine, after the
+        // others had played the whole game.
+        std::vector<std::string> stopping = common;
+        stopping.insert(stopping.end(), {"--stop-at", "200"});
+        StartJoin(a, data, "PilotA", port, stopping);
         StartJoin(b, data, "PilotB", port, common);
         const std::vector<HeadlessPlayerProcess*> all = {&host, &a, &b};
-        ASSERT_TRUE(WatchPlayers(all, [&] { return LastReportedTick(b.GetOutput()) >= 200; }, GAME_SECONDS / 2))
-            << b.Describe();
-        ASSERT_FALSE(HasLine(b.GetOutput(), "network page open")) << "starved before the stop\n" << b.Describe();
+        ASSERT_TRUE(WatchPlayers(all, [&] { return a.Process().IsStopped(); }, GAME_SECONDS / 2)) << a.Describe();
 
-        ASSERT_TRUE(a.Process().Signal(SIGSTOP));
         EXPECT_TRUE(WatchPlayers(all, [&] { return HasLine(b.GetOutput(), "network page open"); }, GAME_SECONDS / 3))
             << b.Describe();
+        const std::vector<std::string> opened = LinesAfter(b.GetOutput(), "network page open ");
+        ASSERT_EQ(1u, opened.size()) << b.Describe();
+        EXPECT_GE(std::stoi(opened.front()), 200) << "starved before the stop\n" << b.Describe();
         const int hostTick = LastReportedTick(host.GetOutput());
         WatchPlayers(all, [] { return false; }, 1.0);
         EXPECT_EQ(hostTick, LastReportedTick(host.GetOutput())) << "the host's ticks stopped with its grants";
@@ -415,11 +420,20 @@ namespace Kvar
     }
 
     // One client draws a number of the deterministic stream that nobody
-    // else draws, early in tick 1030. The checksum of tick 1050 holds it,
-    // and the progress report of tick 1100 carries that: the host finds the
+    // else draws, early in tick 530. The checksum of tick 550 holds it,
+    // and the progress report of tick 600 carries that: the host finds the
     // mismatch there and every machine names the same two players, the
     // planted one among them, and writes its sync-error file beside its
     // sync log. The game then goes on to its end on every machine.
+    // The host runs on until it is 500 ticks past a client's last report
+    // ("LaggingPlayersToleranceForDropping"), about 600 past the client's
+    // tick, before it waits: the nine hundred ticks after the report leave
+    // room for that and for the host's command to reach every machine,
+    // however long a loaded machine holds the planted client back. (Planted
+    // at 1030, a client stopped for a few seconds after its report of tick
+    // 1000 let the host reach the last tick first, and no machine ran the
+    // sync-error command; planted here, the same stop had every machine
+    // report it at tick 1197.)
     TEST(HeadlessGame, APlantedDesyncIsCaughtAtTheNextChecksumReportNamingItsMachine)
     {
         const HeadlessGameData data;
@@ -433,7 +447,7 @@ namespace Kvar
         WatchPlayers({&host}, [&] { return (port = HostingPort(host.GetOutput())) != 0; }, GAME_SECONDS);
         ASSERT_NE(0, port) << host.Describe();
         std::vector<std::string> joinA = {"--join", std::to_string(port), "--name", "PilotA"};
-        std::vector<std::string> joinB = {"--join", std::to_string(port), "--name", "PilotB", "--plant-desync", "1030"};
+        std::vector<std::string> joinB = {"--join", std::to_string(port), "--name", "PilotB", "--plant-desync", "530"};
         joinA.insert(joinA.end(), common.begin(), common.end());
         joinB.insert(joinB.end(), common.begin(), common.end());
         ASSERT_TRUE(a.Start(joinA, 0, {}, logging));
@@ -441,7 +455,7 @@ namespace Kvar
         const std::vector<HeadlessPlayerProcess*> all = {&host, &a, &b};
         WatchPlayers(all, [&] { return HaveAllEnded(all); }, GAME_SECONDS);
 
-        EXPECT_TRUE(b.HasSaid("desync planted 1030")) << b.Describe();
+        EXPECT_TRUE(b.HasSaid("desync planted 530")) << b.Describe();
         const std::vector<std::string> started = LinesAfter(b.GetOutput(), "started players 3 slot ");
         ASSERT_EQ(1u, started.size()) << b.Describe();
         const int planted = std::stoi(started.front());
@@ -455,7 +469,7 @@ namespace Kvar
             ASSERT_EQ(1u, errors.size());
             int tick = 0, playerA = -1, playerB = -1, reportTick = -1;
             ASSERT_EQ(4, std::sscanf(errors.front().c_str(), "%d %d %d %d", &tick, &playerA, &playerB, &reportTick));
-            EXPECT_EQ(1100, reportTick);
+            EXPECT_EQ(600, reportTick);
             EXPECT_TRUE(playerA == planted || playerB == planted) << errors.front();
             EXPECT_NE(playerA, playerB);
             reported.insert(errors.front().substr(errors.front().find(' ') + 1));
@@ -487,8 +501,8 @@ namespace Kvar
         EXPECT_EQ(1u, reported.size()) << "the same two players and tick on every machine";
         // Before the planted draw reached a checksum every report agreed.
         std::map<int, unsigned> early = Checksums(b.GetOutput());
-        early.erase(early.upper_bound(1000), early.end());
-        EXPECT_EQ(11, CountAgreeingTicks({early, Checksums(host.GetOutput()), Checksums(a.GetOutput())}));
+        early.erase(early.upper_bound(500), early.end());
+        EXPECT_EQ(6, CountAgreeingTicks({early, Checksums(host.GetOutput()), Checksums(a.GetOutput())}));
     }
 
     // The host's scenario is missing on the joining machine: the client

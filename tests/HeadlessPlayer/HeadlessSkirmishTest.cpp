@@ -5,20 +5,25 @@
 // players at work (colonising, building, researching) and a fight with a
 // loss in it, and a second run with the same seed must agree on every
 // checksum. Games saved along the way, in text and in binary, loaded in
-// fresh processes, go on with the uninterrupted game's checksums to the end
-// of the repeat. The runs are played once and read by every test here.
+// fresh processes, go on with the uninterrupted game's checksums for fifty
+// seconds of game time. The runs are played once and read by every test
+// here.
 //
 // The uninterrupted game is three hundred seconds of game time. A computer
 // player takes a step every ten seconds and at Medium decides its purchases
 // only every 25 seconds; at Hard it decides them in every step, so the
 // computer players here play Hard: then each settles two worlds, together
 // they build thirty ships or more in that time (one a neighbour attacks
-// early builds six or more), and fleets meet. The repeat and the loaded games
-// play the first two hundred seconds, and the loaded games start once the
-// repeat has ended, while the uninterrupted game plays its last third: the
-// players mostly wait on their frame pace, so the runs side by side take
-// about as long as the uninterrupted game alone. The thirty minutes of game
-// time docs/PLAYING.md describes run in an optimised build.
+// early builds six or more), and fleets meet. The repeat plays the first two
+// hundred seconds. A loaded game plays fifty seconds past its save: five of
+// the computer players' steps, each deciding its purchases, so a state that
+// loads wrong is at work and parts the game from the uninterrupted one there
+// (playing every save on to the repeat's end took twice the ticks). The
+// loaded games start once the repeat has ended, while the uninterrupted game
+// plays its last third: the players mostly wait on their frame pace, so the
+// runs side by side take about as long as the uninterrupted game alone. The
+// thirty minutes of game time docs/PLAYING.md describes run in an optimised
+// build.
 
 #include "HeadlessGameRun.h"
 #include "Engine/Core/Settings.h"
@@ -48,9 +53,10 @@ namespace Kvar::Test
         // The uninterrupted run, which the statistics are read from and
         // which saves in text along the way, and the repeat of its start,
         // which saves in binary at the same ticks; every saved game goes on
-        // to the repeat's end.
+        // for LOADED_TICKS.
         constexpr int SKIRMISH_TICKS = 30000;
         constexpr int REPEAT_TICKS = 20000;
+        constexpr int LOADED_TICKS = 5000;
         constexpr int SKIRMISH_REPORT_EVERY = 100;
         const int SAVE_TICKS[] = {5000, 10000, 15000};
         // Several sanitized games at once on a loaded two-core machine.
@@ -153,8 +159,8 @@ namespace Kvar::Test
             return saves;
         }
 
-        // A saved game loaded in a fresh process and played on to the end
-        // of the repeat.
+        // A saved game loaded in a fresh process and played on for
+        // LOADED_TICKS.
         struct LoadedGame
         {
             const HeadlessPlayerProcess* saver = nullptr;
@@ -196,7 +202,7 @@ namespace Kvar::Test
                 for (LoadedGame& load : runs.loads)
                 {
                     load.isStarted = CopySave(*load.saver, SaveName(load.tick), *load.player) &&
-                                     StartSkirmish(*load.player, REPEAT_TICKS, {"--load", SaveName(load.tick)});
+                                     StartSkirmish(*load.player, load.tick + LOADED_TICKS, {"--load", SaveName(load.tick)});
                     if (load.isStarted)
                     {
                         running.push_back(load.player.get());
@@ -345,7 +351,7 @@ namespace Kvar::Test
 
     // Each save, text and binary, loaded in a fresh process, goes on with the
     // uninterrupted game's checksums (the binary ones are the repeat's, which
-    // agree with them) to the end of the repeat.
+    // agree with them) for LOADED_TICKS.
     TEST(HeadlessSkirmish, LoadedSavesGoOnAsTheUninterruptedGame)
     {
         const SkirmishRuns& runs = Runs();
@@ -360,7 +366,7 @@ namespace Kvar::Test
             const std::map<int, unsigned> continued = Checksums(player.GetOutput());
             // The save is taken a few ticks after it was asked for, and the
             // loaded game reports from there on.
-            EXPECT_GE(int(continued.size()), (REPEAT_TICKS - load.tick) / SKIRMISH_REPORT_EVERY - 2)
+            EXPECT_GE(int(continued.size()), LOADED_TICKS / SKIRMISH_REPORT_EVERY - 2)
                 << player.Describe();
             EXPECT_EQ(int(continued.size()), CountAgreeingTicks({continued, uninterrupted}));
             // Read into the state it was saved in, and said nothing else.

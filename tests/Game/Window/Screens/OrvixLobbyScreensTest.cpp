@@ -698,6 +698,9 @@ namespace Kvar
         EXPECT_EQ(FrontEndScreenIndex::OrvixLogin, frontEnd.GetScreenToOpen());
         ASSERT_TRUE(PumpUntil([&] { return server.FindLastReceived(int(OrvixClientPacketID::Logout)) != nullptr; }));
         EXPECT_EQ(u"(none)", Message());
+        // The logout closed the client's listener, which ends the server's
+        // side of the test too, at whatever step it was on a loaded machine.
+        EXPECT_TRUE(PumpUntil([&] { return !server.IsHostTestPending(); }));
         reports.TakeAll();
     }
 
