@@ -92,8 +92,13 @@ namespace Kvar
             m_LastLoaderStepTime = now;
         }
 
-        // One reading serves both the test and the rate, so an invalid timer
-        // (the first frame) is reported once.
+        // The rate counts from the first frame: before it the timer has not
+        // run, and reading it would be a report on every frame of the first
+        // second.
+        if (!m_FrameRateTimer.IsValid())
+        {
+            m_FrameRateTimer.Start();
+        }
         const float elapsed = m_FrameRateTimer.GetElapsedTime();
         if (elapsed > 1.0f)
         {

@@ -91,29 +91,26 @@ namespace Kvar
         struct Frame
         {
             uint32_t milliseconds;
-            bool timerInvalid;   // reported as "m_IsValid"
             float lastLoaderStep;
             int frameCount;      // after the frame
             float framesPerSecond;
         };
         // Times of whole seconds and halves are exact in float, so the bounds are hit exactly.
+        // The first frame starts the rate's timer (at 0 s), without a report.
         const Frame frames[] = {
-            {500, true, 0.0f, 1, 0.0f},    // exactly 0.5 s since the last step: no step
-            {501, true, 0.501f, 2, 0.0f},
-            {1000, true, 0.501f, 3, 0.0f}, // exactly 1.0 s on the (unstarted) timer: no rate yet
-            {4000, true, 4.0f, 1, 0.75f},  // 3 frames over 4 s; the timer restarts at 4 s
-            {4500, false, 4.0f, 2, 0.75f},
-            {5000, false, 5.0f, 3, 0.75f}, // exactly 1.0 s since the restart: still no new rate
-            {5001, false, 5.0f, 1, 3.0f / 1.001f},
+            {0, 0.0f, 1, 0.0f},
+            {500, 0.0f, 2, 0.0f},    // exactly 0.5 s since the last step: no step
+            {501, 0.501f, 3, 0.0f},
+            {1000, 0.501f, 4, 0.0f}, // exactly 1.0 s on the timer: no rate yet
+            {4000, 4.0f, 1, 1.0f},   // 4 frames over 4 s; the timer restarts at 4 s
+            {4500, 4.0f, 2, 1.0f},
+            {5000, 5.0f, 3, 1.0f},   // exactly 1.0 s since the restart: still no new rate
+            {5001, 5.0f, 1, 3.0f / 1.001f},
         };
         for (const Frame& frame : frames)
         {
             clock.SetRealTime(frame.milliseconds);
             core->OnFrame(0.25f);
-            if (frame.timerInvalid)
-            {
-                capture.Expect({u"m_IsValid"});
-            }
             EXPECT_FLOAT_EQ(frame.lastLoaderStep, core->GetLastLoaderStepTime()) << frame.milliseconds;
             EXPECT_EQ(frame.frameCount, core->GetFrameCount()) << frame.milliseconds;
             EXPECT_FLOAT_EQ(frame.framesPerSecond, core->GetFramesPerSecond()) << frame.milliseconds;
@@ -135,7 +132,6 @@ namespace Kvar
         core->RequestTextureReload();
         EXPECT_TRUE(core->IsTextureReloadRequested());
         core->OnFrame(0.0f);
-        capture.Expect({u"m_IsValid"});
         EXPECT_FALSE(core->IsTextureReloadRequested());
     }
 

@@ -253,9 +253,8 @@ namespace Kvar::Test
         EXPECT_TRUE(g_Core.IsTextureReloadRequested());
         EXPECT_FALSE(page.applyChangesButton.IsEnabled());
         EXPECT_EQ(3, TakeSaves());
-        // The core's frame takes the request (and reports the test's clock).
+        // The core's frame takes the request.
         g_Core.OnFrame(0.0f);
-        capture.Expect({u"m_IsValid"});
         EXPECT_FALSE(g_Core.IsTextureReloadRequested()) << "one request, taken by the next frame";
 
         Press(page.resetButton);
