@@ -18,9 +18,10 @@
 //   log line ends in " failed".
 //
 // - Image files answer their format, size and mip levels from a table the
-//   test gives per file name; a texture made from one has the file's size
-//   less the skipped mip levels (halved per level, at least 1). A file not
-//   in the table cannot be read: its calls fail.
+//   test gives per file name, else from the file's own TGA or DDS header, as
+//   a device reads them; a texture made from one has the file's size less
+//   the skipped mip levels (halved per level, at least 1). A file neither in
+//   the table nor readable as one of those cannot be read: its calls fail.
 // - Textures, meshes, fonts and sprites log their own calls under their
 //   names: "Hull.dds.Release", "Mesh.DrawSubset 1", "Font.DrawText ...".
 //   An effect's SetTexture names the texture ("... g_TextureDiffuse0
@@ -46,6 +47,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,7 +186,8 @@ namespace Kvar::Test
         std::vector<uint8_t>* NewBufferBytes(bool isVertex, uint32_t size);
 
     private:
-        const DeviceImageInfo* FindImage(const char16_t* path) const;
+        // The table's answer, else the file's own header.
+        std::optional<DeviceImageInfo> FindImage(const char16_t* path) const;
 
         RecordingDeviceSetup m_Setup;
         std::vector<std::string> m_Log;
@@ -233,6 +236,11 @@ namespace Kvar::Test
     // modes 1024 x 768 and 1280 x 1024 at 60 Hz, one hardware device with a
     // windowed and a full-screen combination (A8R8G8B8 back buffer, D32).
     D3D9EnumAdapterInfo StandardAdapter();
+
+    // Format, size and mip levels from a TGA (true colour) or DDS (DXT1,
+    // DXT5 or uncompressed) file's header; nothing for a file that is
+    // missing, shorter than its header or of another kind.
+    std::optional<DeviceImageInfo> ReadImageHeader(const char16_t* path);
 
     // The UTF-8 text of a 16-bit text, for log lines.
     std::string ToUtf8(const std::u16string& text);

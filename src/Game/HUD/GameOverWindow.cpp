@@ -2,8 +2,6 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Core/Core.h"
-#include "Engine/File/DataFileSystem.h"
-#include "Engine/File/Directories.h"
 #include "Engine/String/String.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/WindowPainter.h"
@@ -13,6 +11,7 @@
 #include "Game/HUD/HUDWindowPaint.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/WindowBrushSet.h"
 #include "Game/Window/WidgetPaint.h"
 
 namespace Kvar
@@ -34,26 +33,6 @@ namespace Kvar
         BrushSystem::BrushSet* FindGameOverSet(BrushSystem& brushes)
         {
             return brushes.FindBrushSet(GameOverWindow::BRUSH_SET_NAME);
-        }
-
-        // The set as the brush system holds it, added from its data file
-        // the first time it is wanted. The lookup is quiet: a content set
-        // without the game-over art still shows the dialog.
-        BrushSystem::BrushSet* FindOrAddGameOverSet(BrushSystem& brushes)
-        {
-            if (BrushSystem::BrushSet* set = FindGameOverSet(brushes))
-            {
-                return set;
-            }
-            const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
-            FixedString<256> path;
-            if (dataFiles == nullptr ||
-                !dataFiles->FindDataFile(g_Core.GetDirectoryPath(Directories::Index::Window).Get(), path,
-                                         GameOverWindow::BRUSH_SET_FILE_NAME, false))
-            {
-                return nullptr;
-            }
-            return &brushes.AddBrushSet(path.Get());
         }
 
         // The race's references only cache what they resolve.
@@ -122,7 +101,7 @@ namespace Kvar
         {
             return;
         }
-        if (BrushSystem::BrushSet* set = FindOrAddGameOverSet(*brushes))
+        if (BrushSystem::BrushSet* set = FindOrAddWindowBrushSet(*brushes, BRUSH_SET_NAME))
         {
             brushes->ReadOnDemandSet(*set);
             return;

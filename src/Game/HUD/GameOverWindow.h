@@ -26,7 +26,6 @@ namespace Kvar
     {
     public:
         static constexpr const char16_t* BRUSH_SET_NAME = u"GameOver";
-        static constexpr const char16_t* BRUSH_SET_FILE_NAME = u"GameOver.brushes";
 
         struct Texts
         {

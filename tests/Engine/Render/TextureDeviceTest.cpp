@@ -14,6 +14,7 @@
 #include "Engine/String/String.h"
 #include "Support/FakeClock.h"
 #include "Support/RecordingDeviceScope.h"
+#include "Support/RecordingGraphicsDevice.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -74,6 +75,111 @@ namespace Kvar
         {
             return Kvar::Test::Narrow(line.text.Get());
         }
+    }
+
+    // A file the test's table does not name answers from its own header, as
+    // a device reads it; the table still wins, and a file of another kind,
+    // cut short or missing cannot be read.
+    TEST(TextureDevice, AFileTheTableDoesNotNameAnswersFromItsTgaOrDdsHeader)
+    {
+        auto tga = [](char type, char bits, int width, int height)
+        {
+            std::string bytes(18, '\0');
+            bytes[2] = type;
+            bytes[12] = char(width & 0xFF);
+            bytes[13] = char(width >> 8);
+            bytes[14] = char(height & 0xFF);
+            bytes[15] = char(height >> 8);
+            bytes[16] = bits;
+            return bytes + std::string(64, '\x7f');
+        };
+        auto dds = [](const char* fourCC, int width, int height, int mipLevels)
+        {
+            std::string bytes(128, '\0');
+            auto put = [&bytes](int offset, uint32_t value)
+            {
+                for (int i = 0; i < 4; ++i)
+                {
+                    bytes[size_t(offset + i)] = char((value >> (8 * i)) & 0xFF);
+                }
+            };
+            bytes.replace(0, 4, "DDS ");
+            put(4, 124);
+            put(8, 0x1007u | (mipLevels > 0 ? 0x20000u : 0u));
+            put(12, uint32_t(height));
+            put(16, uint32_t(width));
+            put(28, uint32_t(mipLevels));
+            put(76, 32);
+            put(80, fourCC != nullptr ? 0x4u : 0x41u);
+            if (fourCC != nullptr)
+            {
+                bytes.replace(84, 4, fourCC);
+            }
+            return bytes;
+        };
+        struct Case
+        {
+            const char* name;
+            std::string bytes;
+            bool isReadable;
+            DeviceImageInfo info;
+        };
+        const Case cases[] = {
+            {"Plain.tga", tga(2, 32, 40, 24), true, {ARGB, 40, 24, 1}},
+            {"Packed.tga", tga(10, 24, 300, 2), true, {ARGB, 300, 2, 1}},
+            {"Mipped.dds", dds("DXT1", 64, 16, 4), true, {DeviceFormat::DXT1, 64, 16, 4}},
+            {"Top.dds", dds("DXT5", 8, 8, 0), true, {DeviceFormat::DXT5, 8, 8, 1}},
+            {"Colour.dds", dds(nullptr, 8, 4, 1), true, {ARGB, 8, 4, 1}},
+            {"Named.tga", tga(2, 32, 1, 1), true, {ARGB, 64, 32, 3}},
+            {"Paletted.tga", tga(1, 8, 16, 16), false, {}},
+            {"Empty.tga", tga(2, 32, 0, 16), false, {}},
+            {"Unknown.dds", dds("ATI2", 8, 8, 0), false, {}},
+            {"Short.dds", dds("DXT1", 8, 8, 0).substr(0, 100), false, {}},
+            {"Missing.tga", "", false, {}},
+        };
+        Kvar::Test::TempFolder folder;
+        RecordingDeviceSetup setup;
+        setup.images[u"Named.tga"] = {ARGB, 64, 32, 3};
+        Kvar::Test::RecordingGraphicsDevice device(setup);
+        for (const Case& c : cases)
+        {
+            if (c.bytes.size() > 0)
+            {
+                folder.WriteBytes(c.name, c.bytes);
+            }
+            const std::u16string path = folder.Path(c.name);
+            DeviceImageInfo info;
+            const DeviceResult result = device.GetImageInfoFromFile(path.c_str(), info);
+            ASSERT_EQ(c.isReadable, !IsDeviceFailure(result)) << c.name;
+            DeviceTexture* texture = nullptr;
+            EXPECT_EQ(c.isReadable, !IsDeviceFailure(device.CreateTextureFromFile(path.c_str(), {}, &texture)))
+                << c.name;
+            EXPECT_EQ(c.isReadable, texture != nullptr) << c.name;
+            if (texture != nullptr)
+            {
+                texture->Release();
+            }
+            if (c.isReadable)
+            {
+                EXPECT_EQ(c.info.format, info.format) << c.name;
+                EXPECT_EQ(c.info.width, info.width) << c.name;
+                EXPECT_EQ(c.info.height, info.height) << c.name;
+                EXPECT_EQ(c.info.mipLevels, info.mipLevels) << c.name;
+            }
+        }
+
+        // Skipped levels come off the file's own levels.
+        DeviceTextureLoad load;
+        load.skippedMipLevels = 2;
+        DeviceTexture* texture = nullptr;
+        ASSERT_FALSE(IsDeviceFailure(device.CreateTextureFromFile(folder.Path("Mipped.dds").c_str(), load, &texture)));
+        DeviceTextureLevelDesc top;
+        EXPECT_FALSE(IsDeviceFailure(texture->GetLevelDesc(0, top)));
+        EXPECT_EQ(16, top.width);
+        EXPECT_EQ(4, top.height);
+        EXPECT_EQ(2u, texture->GetLevelCount());
+        texture->Release();
+        EXPECT_EQ(0, device.LiveObjectCount());
     }
 
     TEST(TextureDevice, TheQualitySkipsTopMipLevelsAndSizesComeFromTheDeviceTexture)

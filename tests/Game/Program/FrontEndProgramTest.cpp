@@ -10,6 +10,7 @@
 #include "Engine/Input/DirectInput.h"
 #include "Engine/Input/KeyCode.h"
 #include "Engine/Platform/HostWindow.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IParent.h"
@@ -41,9 +42,11 @@
 #include "Support/TestHostWindow.h"
 #include "Support/TestInputDevices.h"
 #include "Support/TestSleepAndKeepAwake.h"
+#include "Support/TestTextMeasurer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,19 @@ namespace Kvar
                     m_Program.ShutDown();
                 }
                 g_Settings.SetDefaults(0);
+                // The string table outlives the program's shut-down; the next
+                // test's program loads its own.
+                g_StringSystem.Unload();
+            }
+
+            // The core outlives the programs of earlier tests, whose clocks
+            // went further than the real time: this test's clock goes on
+            // from the later of the two, as a real clock would.
+            static uint32_t StartTime()
+            {
+                const float frameRateStart =
+                    g_Core.GetFrameRateTimer().IsValid() ? g_Core.GetFrameRateTimer().GetStartTime() : 0.0f;
+                return uint32_t(std::max(g_TimeSystem.GetRealTime(), frameRateStart) * 1000.0f) + 1000;
             }
 
             // Started with the movies off and a device made by the first frame.
@@ -139,15 +155,40 @@ namespace Kvar
                 return name;
             }
 
-            // Through the three logos, each shown just over 10 seconds, to the main menu.
-            // The first frame makes the device, whose textures the recording
-            // device does not make from their files: those reports are dropped.
+            // A fresh user folder: the start-up makes the user's setting files
+            // and says so; nothing else is reported.
+            static void TakeStartUpReports(Kvar::Test::ReportCapture& capture)
+            {
+                const std::u16string created = u" not found... New Version being created.\n";
+                for (const std::u16string& text : capture.TakeTexts())
+                {
+                    const bool isFirstRun =
+                        text.rfind(u"Settings Saved: ", 0) == 0 ||
+                        (text.size() > created.size() && text.compare(text.size() - created.size(), created.size(), created) == 0);
+                    EXPECT_TRUE(isFirstRun) << Kvar::Test::Narrow(text);
+                }
+            }
+
+            // Through the three logos, each shown just over 10 seconds, to
+            // the main menu. The first frame makes the device and every
+            // texture, font and mesh on it: nothing is reported but the
+            // content set's meshes that hold points and no geometry (the
+            // background galaxy's, or those an earlier program of the process
+            // left in the mesh system).
             void RunToMainMenu(Kvar::Test::ReportCapture* capture = nullptr)
             {
                 Frame(0);
                 if (capture != nullptr)
                 {
-                    capture->TakeAll();
+                    const std::u16string mesh = u"Warning: Mesh (";
+                    const std::u16string noVertices = u") has no vertices...\n";
+                    for (const std::u16string& text : capture->TakeTexts())
+                    {
+                        const bool isPointsOnlyMesh =
+                            text.rfind(mesh, 0) == 0 && text.size() > noVertices.size() &&
+                            text.compare(text.size() - noVertices.size(), noVertices.size(), noVertices) == 0;
+                        EXPECT_TRUE(isPointsOnlyMesh) << Kvar::Test::Narrow(text);
+                    }
                 }
                 ASSERT_NE(nullptr, m_Factory.GetDevice());
                 ASSERT_EQ(FrontEndScreenIndex::DeveloperLogo, GetFrontEnd().GetCurrentScreen());
@@ -163,10 +204,14 @@ namespace Kvar
                     Frame(opened);
                     ASSERT_EQ(next, GetFrontEnd().GetCurrentScreen());
                 }
+                if (capture != nullptr)
+                {
+                    capture->ExpectNone();
+                }
             }
 
             FrontEndSettings m_Settings;
-            const uint32_t m_Start = uint32_t(g_TimeSystem.GetRealTime() * 1000.0f) + 1000;
+            const uint32_t m_Start = StartTime();
             Kvar::Test::FakeClock m_Clock;
             Kvar::Test::TempFolder m_Folder;
             Kvar::Test::ScopedEnvironmentVariable m_UserData;
@@ -174,6 +219,8 @@ namespace Kvar
             Kvar::Test::TestHostWindow m_Window;
             Kvar::Test::TestSleepAndKeepAwake m_Waits;
             Kvar::Test::TestAudioBackend m_Audio;
+            // What a device's fonts measure: the recording device's fonts draw nothing.
+            Kvar::Test::TestTextMeasurer m_Measurer{8, 16};
             Kvar::Test::RecordingDeviceFactory m_Factory;
             GameProgram m_Program{m_Factory};
         };
@@ -183,7 +230,7 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         StartUp(true);
-        capture.TakeAll();
+        TakeStartUpReports(capture);
         EXPECT_EQ(&g_Game.m_FrontEnd, g_Game.frontEnd);
         RunToMainMenu(&capture);
 
@@ -228,14 +275,18 @@ namespace Kvar
 
     TEST_F(FrontEndProgramTest, WithoutTheBackgroundGalaxyTheGameClockStands)
     {
+        Kvar::Test::ReportCapture capture;
         StartUp(false);
+        TakeStartUpReports(capture);
         const int tick = g_TimeSystem.GetGameTimeTick();
-        RunToMainMenu();
+        RunToMainMenu(&capture);
         EXPECT_EQ(nullptr, g_Game.frontEnd->GetPreviewGalaxy());
         EXPECT_EQ(tick, g_TimeSystem.GetGameTimeTick());
         EXPECT_TRUE(MainViewInterface::Get().IsFrontEndScreenActive());
         // The camera's side offset asks which screen shows.
         EXPECT_EQ(FrontEndScreenIndex::MainMenu, MainViewInterface::Get().GetFrontEndScreenIndex());
+        m_Program.ShutDown();
+        capture.TakeAll();
     }
 
     // The main menu's options lead to the options screen on the program's
@@ -245,10 +296,8 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         StartUp(false);
-        capture.TakeAll();
+        TakeStartUpReports(capture);
         RunToMainMenu(&capture);
-        // The logos' brushes, missed as in the test above.
-        capture.TakeAll();
         ASSERT_NE(nullptr, g_HUD.GetEscapeMenu());
         ASSERT_NE(nullptr, g_HUD.GetEscapeMenu()->optionPages);
         EXPECT_EQ(&m_Program.GetResolutionList(), &g_HUD.GetEscapeMenu()->optionPages->videoPage.lists.resolutions);
@@ -301,10 +350,8 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         StartUp(false);
-        capture.TakeAll();
+        TakeStartUpReports(capture);
         RunToMainMenu(&capture);
-        // The logos' brushes, missed as in the first test.
-        capture.TakeAll();
 
         auto* single = dynamic_cast<SinglePlayerSetupScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::SinglePlayerSetup));
         auto* lan = dynamic_cast<MultiPlayerSetupScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MultiPlayerSetup));
@@ -342,8 +389,8 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         StartUp(false);
+        TakeStartUpReports(capture);
         RunToMainMenu(&capture);
-        capture.TakeAll();
         uint32_t now = 40000;
         // The message box over the menu takes Enter and closes; the menu's button is not pressed.
         auto* menu = dynamic_cast<MainMenuScreen*>(GetFrontEnd().GetScreen(FrontEndScreenIndex::MainMenu));
@@ -400,8 +447,8 @@ namespace Kvar
         devices.hasKeyboard = true;
         StartUp(false);
         ASSERT_TRUE(g_DirectInput.HasKeyboard());
+        TakeStartUpReports(capture);
         RunToMainMenu(&capture);
-        capture.TakeAll();
         uint32_t now = 40000;
         TextEntry& name = EnterLanSetupWithTheGameNameFocused(now);
         capture.TakeAll();

@@ -331,6 +331,44 @@ namespace Kvar
         capture.TakeAll();
     }
 
+    // The set follows the data folders searched when the dialog opens: the
+    // file of a folder no longer searched is never read again.
+    TEST_F(HUDTutorialTest, TheGameOverArtIsReadFromTheDataFolderSearchedWhenTheDialogOpens)
+    {
+        auto writeArt = [](const Kvar::Test::TempFolder& data, const char* brushName)
+        {
+            data.MakeFolder("Window");
+            data.WriteBytes("Window/GameOver.brushes",
+                            Kvar::Test::TEXT_FILE_HEADER + "onlyLoadOnDemand TRUE\r\nbrushCount 1\r\nbrush\r\n\tname \"" +
+                                brushName + "\"\r\n\tcontent \"Simple\"\r\n\tfileName \"GameOverArt\"\r\n"
+                                            "\tpixelBox [ 0 , 0 , 16 , 16 ]\r\n");
+        };
+        BrushSystem& brushes = *g_Core.GetBrushSystem();
+        GameOverWindow& dialog = *g_HUD.GetGameOverWindow();
+        {
+            // Searched while the folder lives.
+            Kvar::Test::TempFolder earlier;
+            writeArt(earlier, "EarlierFrame");
+            g_Core.GetDataFileSystem()->AddSearchPath(earlier.Path().c_str());
+            dialog.Open();
+            dialog.Close();
+        }
+        Kvar::Test::TempFolder later;
+        writeArt(later, "LaterFrame");
+        g_Core.GetDataFileSystem()->AddSearchPath(later.Path().c_str());
+        dialog.Open();
+        BrushSystem::BrushSet* set = brushes.FindBrushSet(GameOverWindow::BRUSH_SET_NAME);
+        ASSERT_NE(nullptr, set);
+        EXPECT_EQ(later.Path("Window/GameOver.brushes"), std::u16string(set->fileName.Get()));
+        ASSERT_EQ(1, set->brushes.Size());
+        EXPECT_EQ(std::u16string(u"LaterFrame"), std::u16string(set->brushes[0].name.Get()));
+        dialog.Close();
+        // The art's picture is in neither folder: each read of the set says so.
+        const std::u16string missingArt =
+            u"*** TextureSystem could not find file (GameOverArt) within TextureSystem's working directory ().\n";
+        capture.Expect({missingArt, missingArt});
+    }
+
     TEST_F(HUDTutorialTest, TheScuttlePanelShowsTheLocalPlayersScuttlingUnitUntilThePlayerLoses)
     {
         ScuttleWindow& panel = *g_HUD.GetScuttleWindow();
