@@ -1293,7 +1293,7 @@ write('Window/InfoCard.window', 'TXT\nfontDefault "InfoCardStandard"\nfontEntity
       'entityNameBottomTextOffsetFromCenter 8\nbigNumberOffset [ 120 , 4 ]\n' +
       ''.join('textPosition-%s\n\toffset %d\n\twidth %d\n' % (n, o, w)
               for n, o, w in [('Label', 0, 120), ('SubLabel', 12, 108), ('DefaultStatistic', 120, 80)]) +
-      'iconOverlayDef\n' + ''.join('\t%s "IconOverlay%s"\n' % (o, o[0].upper() + o[1:]) for o in INFO_CARD_OVERLAYS) +
+      'iconOverlayDef\n' + ''.join('\t%s ""\n' % o for o in INFO_CARD_OVERLAYS) +
       'stringInfoIconSizeDefault [ 16 , 16 ]\nstringInfoTextSizeCredits [ 48 , 16 ]\n'
       'stringInfoTextSizeResource [ 40 , 16 ]\nmaxIndividualPlanetIncomeItems 8\nmaxIndividualOrderItems 4\n'
       'maxIndividualCapitalShips 6\nnextResearchValueIcon ""\n')
@@ -1358,7 +1358,7 @@ grid_window = ('userInputGridWindow\n' + rect('area', 176, 52, 284, 114) +
                '\tslotSize [ 52 , 52 ]\n\tslotGap [ 6 , 6 ]\n\tbarOffsetFromTop 46\n\tbarWidthModifier -8\n'
                '\tactionInProgressIconOffsetFromCenter [ 0 , 0 ]\n\tautoCastIconOffsetFromCenter [ 0 , 0 ]\n'
                '\tactionInProgressBrushAnimation "ActionInProgressOverlay"\n\tautoCastBrushAnimation "AutoCastEnabledOverlay"\n'
-               '\tpassiveAbilityOverlay "ActionGridPassiveAbilityOverlay"\n')
+               '\tpassiveAbilityOverlay ""\n')
 def action_button(label, i):
     return (label + '\n' + rect('area', 470 + 46 * (i % 3), 56 + 46 * (i // 3), 40, 40) +
             '\tonBrush ""\n\toffBrush ""\n')
@@ -1946,7 +1946,7 @@ def empire_window():
     t += 'toggleButtonSize [ 12 , 12 ]\niconSize [ 20 , 20 ]\ntextSize [ 140 , 16 ]\nnameFontId "PlanetNameEmpireWindow"\n'
     t += 'toggleButtonIconOn ""\ntoggleButtonIconOff ""\n'
     t += 'isPinnedIconOverlay ""\niconOverlayDef\n'
-    t += ''.join('\t%s "IconOverlay%s"\n' % (o, o[0].upper() + o[1:]) for o in overlays)
+    t += ''.join('\t%s ""\n' % o for o in overlays)
     t += 'optionsWindowDef\n\tbackdrop ""\n\thighResBackdrop ""\n'
     t += '\ttoggleSelectionMenuButton\n\t\tarea [ 4 , 4 , 20 , 20 ]\n\t\topenIcon ""\n'
     t += '\t\tclosedIcon ""\n\t\tinfoCardIcon ""\n'
@@ -2140,9 +2140,9 @@ def main_view_overlays():
     t += 'planetPlayerThemeOffsetFromCenter 12\nplanetNameOffsetFromTop 6\nplanetNameFontId "PlanetNameMainView"\n'
     t += 'meshBarsMinWidth 24\nmeshBarsMaxWidth 64\ncapitalShipLevelOffset [ 10 , -10 ]\n'
     t += 'tacticalGridLineSpacing 5000.000000\niconOverlayDef\n'
-    t += ''.join('\t%s "IconOverlay%s"\n' % (o, o[0].upper() + o[1:]) for o in overlays)
-    t += 'solarSystemIconPlanet "SolarSystemIconPlanet"\nsolarSystemIconCapitalShip "SolarSystemIconCapitalShip"\n'
-    t += 'solarSystemIconFrigate "SolarSystemIconFrigate"\nfarStarCloudFadeInBeginPerc 0.200000\n'
+    t += ''.join('\t%s ""\n' % o for o in overlays)
+    t += 'solarSystemIconPlanet ""\nsolarSystemIconCapitalShip ""\n'
+    t += 'solarSystemIconFrigate ""\nfarStarCloudFadeInBeginPerc 0.200000\n'
     t += 'farStarCloudFadeInEndPerc 0.600000\nfleetLeaderIconOffset [ 0 , -14 ]'
     write('Window/MainViewOverlays.window', t)
 main_view_overlays()
@@ -2150,7 +2150,7 @@ main_view_overlays()
 # ---------------------------------------------------------------- the HUD's entity icons and the action grid
 def hud_icon():
     def refs(label, keys):
-        return label + '\n' + ''.join('\t%s "HUDIcon%s%s"\n' % (k, label[0].upper() + label[1:], k[0].upper() + k[1:]) for k in keys)
+        return label + '\n' + ''.join('\t%s ""\n' % k for k in keys)
     frame = ['hudIconUnderlay', 'mainViewIconUnderlayOther', 'mainViewIconUnderlayStar', 'mainViewIconUnderlayStarBase']
     fill = ['hudIconUnderlayWithAntiMatter', 'hudIconUnderlayWithoutAntiMatter', 'hudIconUnderlayNoBars',
             'mainViewIconUnderlayOther', 'mainViewIconUnderlayStar', 'mainViewIconUnderlayStarBase']

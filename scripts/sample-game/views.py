@@ -2,7 +2,7 @@
 # window kit, brush animations and layouts, and the few small textures they
 # name. It is data for a test game, not art: every texture is a tiny image of
 # one colour, every sound the same short silence.
-import hashlib, os, struct
+import hashlib, os, re, struct
 from lib import OUT, write, read_lines, ROOT
 
 # ---------------------------------------------------------------- binary files
@@ -238,7 +238,39 @@ def brush_sets():
         write('Window/%s.brushes' % name, t)
     tga('Textures/%s.tga' % SCREEN_ART_TEXTURE, 64, 32, (90, 70, 50, 255))
 
+# The device's lists in the options screen (multisampling and refresh rates)
+# and the screenshot's notice.
+MULTISAMPLE_COUNTS = ['Two', 'Three', 'Four', 'Five', 'Six', 'Seven', 'Eight', 'Nine', 'Ten', 'Eleven', 'Twelve',
+                      'Thirteen', 'Fourteen', 'Fifteen', 'Sixteen']
+
+def device_texts(S):
+    S('IDSMultisampleNone', 'None')
+    S('IDSMultisampleNonmaskable', 'Non-maskable')
+    for n, word in enumerate(MULTISAMPLE_COUNTS, 2):
+        S('IDSMultisample%sSamples' % word, '%d samples' % n)
+    S('IDSOptionsScreenHertz', '%d Hz')
+    S('IDSScreenShotSaved', 'Screenshot saved: %s')
+
+# The mouse cursor's pictures, one per cursor kind.
+CURSORS = ['Cursor', 'Cursor_AllyPingAttack', 'Cursor_AllyPingDefend', 'Cursor_Attack', 'Cursor_CapitalShip_Move',
+           'Cursor_CapitalShip_UseAbility', 'Cursor_Focus', 'Cursor_InvalidAction', 'Cursor_ModulePlacement',
+           'Cursor_Ping', 'Cursor_RightClickAttack', 'Cursor_RightClickMove', 'Cursor_SetRallyPoint']
+
+def cursors():
+    for name in CURSORS:
+        tga('Textures/%s.tga' % name, 32, 32, (255, 255, 255, 255))
+
+# The renderer's effect files, one per effect the code names: a device draws
+# with its own shaders, so each file only has to be there to be found.
+def pipeline_effects():
+    header = os.path.join(ROOT, 'src', 'Engine', 'Render', 'PipelineEffect', 'PipelineEffectID.h')
+    for name in re.findall(r'XN\(\w+, u"([\w.]+\.fx)"\)', open(header).read()):
+        write('PipelineEffect/%s' % name, '// %s: drawn by the device\'s own shaders.' % name[:-3])
+
 def write_all(S, rect, dialog_button, extra_effects=()):
+    device_texts(S)
+    cursors()
+    pipeline_effects()
     fonts()
     sounds(extra_effects)
     colors()

@@ -216,7 +216,6 @@
 #include "Engine/DirectX/NullGraphicsDeviceFactory.h"
 #include "Engine/Render/Font/FontHeightTextMeasurer.h"
 #include "Engine/Render/Font/FontSystem.h"
-#include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/File/DataFileLookUpObserver.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Network/EndPoint.h"
@@ -277,9 +276,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <unistd.h>
 #include <optional>
 #include <set>
 #include <string>
@@ -531,11 +528,8 @@ namespace Kvar::Headless
             void ReportStats() const;
             void ReportSyncError();
             const char16_t* PlayerName() const;
-            void PrepareEffectFiles();
 
             const Options& m_Options;
-            // The folder of the effect files the device is asked for (--render).
-            std::filesystem::path m_EffectFolder;
             FontHeightTextMeasurer m_TextMeasurer;
             HeadlessFrontEnd m_FrontEnd;
             TickReporter m_Reporter;
@@ -1465,28 +1459,6 @@ namespace Kvar::Headless
             }
         }
 
-        void Session::PrepareEffectFiles()
-        {
-            // A device makes its effects from its own shader files, which the
-            // content set does not carry; the null device reads none, but the
-            // effect system asks the data search for each file by name first.
-            std::error_code error;
-            m_EffectFolder = std::filesystem::temp_directory_path(error) /
-                             ("kvar-render-effects-" + std::to_string(::getpid()));
-            const std::filesystem::path effects = m_EffectFolder / "PipelineEffect";
-            std::filesystem::create_directories(effects, error);
-            for (int id = 0; id < PipelineEffectID::EnumSize && !error; ++id)
-            {
-                std::ofstream(effects / Narrow(PipelineEffectID::ToName(id)));
-            }
-            if (error)
-            {
-                std::fprintf(stderr, "headless player: no folder for the effect files: %s\n", error.message().c_str());
-                return;
-            }
-            g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_EffectFolder.string()).c_str());
-        }
-
         bool Session::Frame(GameProgram& program)
         {
             const int tickBefore = Tick();
@@ -1568,7 +1540,6 @@ namespace Kvar::Headless
             TextMeasurer* previousMeasurer = nullptr;
             if (m_Options.render)
             {
-                PrepareEffectFiles();
                 // A device font would measure its text; this device has none.
                 previousMeasurer = FontSystem::SetTextMeasurer(&m_TextMeasurer);
             }
@@ -1689,11 +1660,6 @@ namespace Kvar::Headless
             if (m_Options.render)
             {
                 FontSystem::SetTextMeasurer(previousMeasurer);
-            }
-            if (!m_EffectFolder.empty())
-            {
-                std::error_code ignored;
-                std::filesystem::remove_all(m_EffectFolder, ignored);
             }
             return m_ExitCode;
         }

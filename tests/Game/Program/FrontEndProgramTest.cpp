@@ -10,6 +10,7 @@
 #include "Engine/Input/DirectInput.h"
 #include "Engine/Input/KeyCode.h"
 #include "Engine/Platform/HostWindow.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
@@ -34,6 +35,7 @@
 #include "Game/Window/Screens/SinglePlayerSetupScreen.h"
 #include "Game/Window/Screens/StatsScreen.h"
 #include "Support/FakeClock.h"
+#include "Support/RecordingDeviceScope.h"
 #include "Support/RecordingGraphicsDevice.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
@@ -82,6 +84,13 @@ namespace Kvar
                 // A link to the content set: the search path dies with the folder.
                 m_Folder.MakeLink("data", std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game");
                 g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+                // The content set's effect files name their effects only: each
+                // compiles to the technique every effect has.
+                for (int id = 0; id < PipelineEffectID::EnumSize; ++id)
+                {
+                    m_Factory.Setup().effects[PipelineEffectID::ToName(id)] =
+                        Kvar::Test::RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {"g_TextureDiffuse0"});
+                }
             }
 
             ~FrontEndProgramTest() override

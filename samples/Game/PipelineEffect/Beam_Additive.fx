@@ -1,0 +1,1 @@
+﻿// Beam_Additive: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// Beam_NotAdditive: drawn by the device's own shaders.

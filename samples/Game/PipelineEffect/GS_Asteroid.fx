@@ -1,0 +1,1 @@
+﻿// GS_Asteroid: drawn by the device's own shaders.

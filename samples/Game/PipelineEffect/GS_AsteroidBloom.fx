@@ -1,0 +1,1 @@
+﻿// GS_AsteroidBloom: drawn by the device's own shaders.

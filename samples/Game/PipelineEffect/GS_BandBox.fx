@@ -1,0 +1,1 @@
+﻿// GS_BandBox: drawn by the device's own shaders.

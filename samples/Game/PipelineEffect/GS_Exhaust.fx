@@ -1,0 +1,1 @@
+﻿// GS_Exhaust: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_Planet: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_PlanetBloom: drawn by the device's own shaders.

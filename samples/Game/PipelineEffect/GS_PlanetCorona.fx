@@ -1,0 +1,1 @@
+﻿// GS_PlanetCorona: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_Shield: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_ShieldImpact: drawn by the device's own shaders.

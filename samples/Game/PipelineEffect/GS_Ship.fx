@@ -1,0 +1,1 @@
+﻿// GS_Ship: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_ShipBloom: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_ShipBuilding: drawn by the device's own shaders.

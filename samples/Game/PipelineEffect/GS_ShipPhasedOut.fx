@@ -1,0 +1,1 @@
+﻿// GS_ShipPhasedOut: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_Skybox: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_SkyboxBloom: drawn by the device's own shaders.

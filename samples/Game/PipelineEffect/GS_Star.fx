@@ -1,0 +1,1 @@
+﻿// GS_Star: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// GS_StarBloom: drawn by the device's own shaders.

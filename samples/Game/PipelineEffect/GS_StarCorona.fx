@@ -1,0 +1,1 @@
+﻿// GS_StarCorona: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// Particle_Additive: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// Particle_AlphaMesh: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// Particle_Mesh: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// Particle_MeshOld: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// Particle_NotAdditive: drawn by the device's own shaders.

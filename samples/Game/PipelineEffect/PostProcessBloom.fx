@@ -1,0 +1,1 @@
+﻿// PostProcessBloom: drawn by the device's own shaders.

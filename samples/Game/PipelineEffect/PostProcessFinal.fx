@@ -1,0 +1,1 @@
+﻿// PostProcessFinal: drawn by the device's own shaders.

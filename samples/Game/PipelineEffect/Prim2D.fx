@@ -1,0 +1,1 @@
+﻿// Prim2D: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// Prim2DAdditive: drawn by the device's own shaders.

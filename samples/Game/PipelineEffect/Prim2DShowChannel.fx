@@ -1,0 +1,1 @@
+﻿// Prim2DShowChannel: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// Prim3D_Primative: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// SetupDefaultStates: drawn by the device's own shaders.

@@ -1,0 +1,1 @@
+﻿// TransformedNoLight: drawn by the device's own shaders.
