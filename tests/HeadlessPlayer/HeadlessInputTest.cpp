@@ -133,11 +133,14 @@ namespace Kvar
     TEST(HeadlessInput, AHostAndAClientThatDrawAndWorkEveryScreenAgreeOnEveryChecksum)
     {
         const HeadlessGameData data;
-        // The frigate page's keys buy a frigate; the grid then shows the
-        // orbital module page, whose build buttons are hovered.
+        // The frigate page's keys buy a frigate and its build buttons are
+        // hovered (their cards show frigates no factory has built yet); the
+        // grid then shows the orbital module page, whose build buttons are
+        // hovered later.
         const std::string script = data.WriteScript("ui.script",
                                                     "10 select home\n10 key Ctrl+1\n12 select *Colony\n12 key 1\n"
-                                                    "14 key S\n14 key Q\n14 key G\n14 key W\n"
+                                                    "14 key S\n14 key Q\n14 hover 60 440 12\n14 hover 20 440 6\n"
+                                                    "14 key G\n14 key W\n"
                                                     "20 screen player\n20 hover 320 240 6\n20 key Escape\n"
                                                     "22 screen research\n22 hover 200 150 6\n22 hover 320 240 6\n"
                                                     "22 key Escape\n"
@@ -177,7 +180,7 @@ namespace Kvar
             ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
             EXPECT_EQ(expected, Kvar::Test::Checksums(player->GetOutput())) << player->Describe();
             EXPECT_EQ(std::vector<std::string>(), Refusals(player->GetOutput())) << player->Describe();
-            EXPECT_EQ(46u, Kvar::Test::Commands(player->GetOutput()).size()) << player->Describe();
+            EXPECT_EQ(48u, Kvar::Test::Commands(player->GetOutput()).size()) << player->Describe();
             EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player->Process().GetErrors()));
             // Each keeps its own selection and camera in its save.
             EXPECT_FALSE(player->FindUserFile("Drawn.save").empty()) << player->Describe();

@@ -18,6 +18,7 @@
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityDefFactory.h"
 #include "Game/Entity/Interfaces/IChangeMesh.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 
@@ -73,7 +74,8 @@ namespace Kvar
 
     namespace
     {
-        // Its level meshes visited and its weapons made.
+        // A frigate at the level a factory gives it, its level meshes visited
+        // and its weapons made.
         void PrepareReferenceEntity(Entity& entity)
         {
             // Every level's mesh once, then the current level's, so that the
@@ -86,6 +88,10 @@ namespace Kvar
                     changeMesh->UpdateMesh(entity);
                 }
             };
+            if (IFrigate* frigate = entity.GetIFrigatePtr())
+            {
+                frigate->UseBuiltLevel();
+            }
             prepareMeshes(entity.GetIChangeMeshCapitalShipPtr());
             prepareMeshes(entity.GetIChangeMeshFrigatePtr());
             prepareMeshes(entity.GetIChangeMeshPlanetModulePtr());

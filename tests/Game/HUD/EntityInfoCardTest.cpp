@@ -17,6 +17,8 @@
 #include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/Fighter.h"
 #include "Game/Entity/Types/FighterDef.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Squad.h"
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Entity/Types/Weapon.h"
@@ -107,6 +109,14 @@ namespace Kvar::Test
                 FighterDef& fighter = records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
                 fighter.maxHullPoints = 10.0f;
                 fighter.fighterDef.counterDescriptionStringID = u"IDS_FIGHTER_A_COUNTERS";
+                // "FrigateA", one value for every level (a record without
+                // levels): hull 700, shields 150, armour 3.
+                records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+                FrigateDef& frigate = records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA");
+                frigate.frigateDef.NameStringID = u"IDS_FRIGATE_A";
+                frigate.frigateDef.MaxHullPoints.SetAllLevels(700.0f);
+                frigate.frigateDef.MaxShieldPoints.SetAllLevels(150.0f);
+                frigate.frigateDef.BaseArmorPoints.SetAllLevels(3.0f);
                 records.Load();
                 world = std::make_unique<TestWorld>(2);
                 world->localPlayerIndex = 0;
@@ -168,6 +178,7 @@ namespace Kvar::Test
                 {"IDS_INFOCARD_ENTITYLEVEL", "Level %d"},
                 {"IDS_CAPITAL_A", "Vanguard Cruiser"},
                 {"IDS_CAPITAL_A_DESC", "A ship."},
+                {"IDS_FRIGATE_A", "Lancer"},
                 {"IDS_SQUAD_A_DESC", "A wing."},
                 {"IDS_FIGHTER_A_COUNTERS", "Good against frigates."},
                 {"IDS_WEAPONCLASSTYPE_GAUSS", "Gauss"},
@@ -277,6 +288,22 @@ namespace Kvar::Test
         const std::vector<std::string> alone = cards.Card(*reference);
         EXPECT_EQ(std::count(alone.begin(), alone.end(), "Cost 100020050"), 0);
         EXPECT_EQ(std::count(alone.begin(), alone.end(), "Time 60"), 0);
+        cards.capture.ExpectNone();
+    }
+
+    // A build button's card shows the frigate the factory would build: the
+    // reference frigate, which no factory has set up, answers at the level a
+    // built frigate gets, so its maxima are the record's and its title's bars
+    // have a hull to measure against.
+    TEST(EntityInfoCard, AReferenceFrigateShowsTheRecordsMaximaAndItsTitleBarsReportNothing)
+    {
+        ShipCards cards;
+        Entity* reference = g_EntitySystem->GetEntityRefForPlayer(EntityDefName(u"FrigateA"), 0);
+        ASSERT_NE(reference, nullptr);
+        ASSERT_EQ(reference->GetGalaxy(), nullptr);
+        const std::vector<std::string> lines = cards.Card(*reference);
+        const auto has = [&](const char* line) { return std::count(lines.begin(), lines.end(), line) == 1; };
+        EXPECT_TRUE(has("Max hull 700") && has("Max armor 3") && has("Max shields 150")) << ::testing::PrintToString(lines);
         cards.capture.ExpectNone();
     }
 

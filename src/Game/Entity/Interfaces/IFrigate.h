@@ -19,5 +19,9 @@ namespace Kvar
         // abilities at the level, mobility, level mesh, weapons); the
         // frigate entity type does it.
         virtual void InitializeNewShip(int /*playerIndex*/, int /*level*/ = 0) {}
+        // A reference frigate stands for the frigate a factory would build
+        // (a build button's card shows it): it takes that frigate's level,
+        // and nothing else of the set-up.
+        virtual void UseBuiltLevel() {}
     };
 }

@@ -92,6 +92,14 @@ namespace Kvar
         CreateWeapons();
     }
 
+    void Frigate::UseBuiltLevel()
+    {
+        // A factory sets its frigates up at level 0; the weapons already
+        // point at that level's set. Without a level every per-level value
+        // of the record (hull, shields, armour) would read 0.
+        m_WeaponLevel = 0;
+    }
+
     const IFrigateDefinition* Frigate::GetFrigateDef() const { return &m_pDef->frigateDef; }
 
     // Antimatter, cargo and damage.

@@ -130,7 +130,7 @@ namespace Kvar
 
         const FrigateDef& GetFrigateRecord() const { return *m_pDef; }
         const ShipEntityParts& GetShipParts() const { return m_Parts; }
-        // -1 until the frigate is set up.
+        // -1 until the frigate is set up (a reference frigate: 0).
         int GetWeaponLevel() const { return m_WeaponLevel; }
         // The value of a per-level table of the frigate definition at the
         // weapon level (0 before the set-up).
@@ -151,6 +151,7 @@ namespace Kvar
         // IFrigate
         const IFrigateDefinition* GetFrigateDef() const override;
         void InitializeNewShip(int playerIndex, int level) override;
+        void UseBuiltLevel() override;
         // IModuleConstructor
         bool IsModuleConstructor() const override;
         // ISquadOwner
