@@ -237,11 +237,6 @@ namespace Kvar::Test
     // windowed and a full-screen combination (A8R8G8B8 back buffer, D32).
     D3D9EnumAdapterInfo StandardAdapter();
 
-    // Format, size and mip levels from a TGA (true colour) or DDS (DXT1,
-    // DXT5 or uncompressed) file's header; nothing for a file that is
-    // missing, shorter than its header or of another kind.
-    std::optional<DeviceImageInfo> ReadImageHeader(const char16_t* path);
-
     // The UTF-8 text of a 16-bit text, for log lines.
     std::string ToUtf8(const std::u16string& text);
 }

@@ -1,11 +1,12 @@
 #include "Engine/DirectX/NullGraphicsDevice.h"
 
 #include "Engine/DirectX/DeviceSettings.h"
-#include "Engine/Platform/FileHandle.h"
+#include "Engine/DirectX/ImageFileHeader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Kvar
 {
@@ -378,51 +379,15 @@ namespace Kvar
             DeviceEffectHandle m_CurrentTechnique = nullptr;
         };
 
-        uint16_t Little16(const uint8_t* bytes) { return uint16_t(bytes[0] | (bytes[1] << 8)); }
-        uint32_t Little32(const uint8_t* bytes)
-        {
-            return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
-                   (uint32_t(bytes[3]) << 24);
-        }
-
-        // The size, levels and format an image file's header gives: a DDS
-        // file its own; a TGA file its size, one level, 32-bit colour;
-        // anything else 1 x 1. False when the file cannot be read.
+        // The image a file holds, as the header tells it.
         bool ReadImageHeader(const char16_t* path, DeviceImageInfo& info)
         {
-            Platform::FileHandle file;
-            if (path == nullptr || !file.OpenForRead(path))
+            const std::optional<DeviceImageInfo> image = ReadImageFileHeader(path);
+            if (image)
             {
-                return false;
+                info = *image;
             }
-            uint8_t header[128] = {};
-            const long read = file.Read(header, sizeof(header));
-            if (read < 0)
-            {
-                return false;
-            }
-            info = DeviceImageInfo{DeviceFormat::A8R8G8B8, 1, 1, 1};
-            if (read >= 128 && std::memcmp(header, "DDS ", 4) == 0)
-            {
-                info.height = int(std::max<uint32_t>(Little32(header + 12), 1));
-                info.width = int(std::max<uint32_t>(Little32(header + 16), 1));
-                info.mipLevels = int(std::max<uint32_t>(Little32(header + 28), 1));
-                // The pixel format's four-character code.
-                if (std::memcmp(header + 84, "DXT1", 4) == 0)
-                {
-                    info.format = DeviceFormat::DXT1;
-                }
-                else if (std::memcmp(header + 84, "DXT5", 4) == 0)
-                {
-                    info.format = DeviceFormat::DXT5;
-                }
-            }
-            else if (read >= 18 && (header[2] == 2 || header[2] == 10 || header[2] == 3 || header[2] == 11))
-            {
-                info.width = std::max<int>(Little16(header + 12), 1);
-                info.height = std::max<int>(Little16(header + 14), 1);
-            }
-            return true;
+            return image.has_value();
         }
 
         // Levels left after the skipped top ones, each halving the size.

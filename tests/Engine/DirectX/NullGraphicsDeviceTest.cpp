@@ -37,9 +37,14 @@ namespace Kvar
         {
             std::string header(128, '\0');
             header.replace(0, 4, "DDS ");
+            header.replace(4, 4, Le32(124));
+            // The flags say the file counts its mip levels.
+            header.replace(8, 4, Le32(0x20000));
             header.replace(12, 4, Le32(height));
             header.replace(16, 4, Le32(width));
             header.replace(28, 4, Le32(mipLevels));
+            // The pixel format names its compressed kind.
+            header.replace(80, 4, Le32(0x4));
             header.replace(84, 4, fourCC);
             return header;
         }
@@ -90,7 +95,7 @@ namespace Kvar
         EXPECT_EQ(0, device.GetLiveObjectCount());
     }
 
-    TEST(NullGraphicsDevice, ImagesAnswerTheSizeTheirHeaderGivesAndAMissingFileFails)
+    TEST(NullGraphicsDevice, ImagesAnswerTheSizeTheirHeaderGivesAndAMissingOrForeignFileFails)
     {
         Kvar::Test::TempFolder folder;
         folder.WriteBytes("Hull.tga", TgaHeader(64, 32));
@@ -106,8 +111,7 @@ namespace Kvar
             int mipLevels;
         };
         for (const Row& row : {Row{"Hull.tga", DeviceFormat::A8R8G8B8, 64, 32, 1},
-                               Row{"Turbulence.dds", DeviceFormat::DXT5, 256, 128, 9},
-                               Row{"Notes.txt", DeviceFormat::A8R8G8B8, 1, 1, 1}})
+                               Row{"Turbulence.dds", DeviceFormat::DXT5, 256, 128, 9}})
         {
             DeviceImageInfo info;
             ASSERT_EQ(DeviceResults::OK, device.GetImageInfoFromFile(folder.Path(row.file).c_str(), info)) << row.file;
@@ -118,6 +122,7 @@ namespace Kvar
         }
         DeviceImageInfo info;
         EXPECT_TRUE(IsDeviceFailure(device.GetImageInfoFromFile(folder.Path("Missing.tga").c_str(), info)));
+        EXPECT_TRUE(IsDeviceFailure(device.GetImageInfoFromFile(folder.Path("Notes.txt").c_str(), info)));
         DeviceTexture* texture = nullptr;
         EXPECT_TRUE(IsDeviceFailure(device.CreateTextureFromFile(folder.Path("Missing.tga").c_str(),
                                                                  DeviceTextureLoad(), &texture)));
