@@ -2,6 +2,7 @@
 
 #include "Engine/DirectX/DeviceSettings.h"
 #include "Engine/DirectX/ImageFileHeader.h"
+#include "Engine/Platform/FileHandle.h"
 
 #include <algorithm>
 #include <cstring>
