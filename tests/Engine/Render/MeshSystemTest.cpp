@@ -201,6 +201,13 @@ namespace Kvar::MeshSystemTests
             }
         }
         EXPECT_EQ(1, meshes.GetMeshCount());
+        // A name from a data file too long for a file name with its extension
+        // names no mesh, and is looked for nowhere.
+        for (int length : {255, 300})
+        {
+            EXPECT_FALSE(meshes.DoesMeshExist(std::u16string(size_t(length), u'n').c_str())) << length;
+        }
+        capture.ExpectNone();
         meshes.Shutdown();
     }
 

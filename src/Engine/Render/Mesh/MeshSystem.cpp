@@ -44,10 +44,22 @@ namespace Kvar
             path = name;
             return true;
         }
+        // A name (a data file's text) too long for a file name with its
+        // extension names no mesh: it is not found, rather than cut short.
+        constexpr int FILE_NAME_LENGTH = 259;
+        constexpr int EXTENSION_LENGTH = 5;
+        if (String::GetLength(name) > FILE_NAME_LENGTH)
+        {
+            return false;
+        }
         FixedString<260> fileName;
         FixedString<260> baseName;
         FileSystem::RemoveFolder(fileName, name);
         FileSystem::RemoveExtension(baseName, fileName.Get());
+        if (String::GetLength(baseName.Get()) > FILE_NAME_LENGTH - EXTENSION_LENGTH)
+        {
+            return false;
+        }
         String::Format(fileName, u"%s.mesh", baseName);
         const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
         if (dataFiles == NULL)
