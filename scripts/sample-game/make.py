@@ -7,6 +7,28 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 from meshpoints import weapon_point_banks, weapon_points, is_asteroid
 import views
+# A brush of the HUD's or the in-game screens' set, named by a window file.
+HB = views.window_brush
+def SB(name):
+    return views.window_brush(name, 'InGameScreens')
+def overlay_brush(key):
+    return HB('IconOverlay' + key[0].upper() + key[1:])
+def name_brushes(text, prefix, brush=HB):
+    """Every unnamed brush of a window file's text gets a name of its own: the
+    prefix, then the labels of the objects it sits in and its key."""
+    out, path = [], []
+    for line in text.split('\n'):
+        depth = len(line) - len(line.lstrip('\t'))
+        words = line.strip().split(' ')
+        del path[depth:]
+        if len(words) == 1 and words[0]:
+            path.append(words[0])
+        elif len(words) == 2 and words[1] == '""':
+            parts = path + [words[0]]
+            name = prefix + ''.join(w[0].upper() + w[1:] for w in (p.replace('-', '') for p in parts))
+            line = line[:depth] + '%s "%s"' % (words[0], brush(name))
+        out.append(line)
+    return '\n'.join(out)
 
 entities = []   # entity file base names for the manifest
 strings = {}    # string ID -> text
@@ -765,6 +787,20 @@ def research_screen_data():
         t += ''.join('\t%s-%d ""\n' % (kind, level) for level in range(9))
     return t
 
+# The HUD skin every race shares: one brush of the HUD set per skin name (the
+# defaults file lists them in their order); the load screen's character and
+# the fleet icons stay unnamed.
+def hud_skin_data():
+    lines = read_lines(os.path.join(FIX, 'Player.defaults.entity'))
+    start = lines.index('hudSkinData')
+    t = 'hudSkinData\n\tloadScreenCharacterBrush ""\n\tfleetIconCount 0\n'
+    for line in lines[start + 3:]:
+        if not line.startswith('\t'):
+            break
+        key = line.strip().split(' ')[0]
+        t += '\t%s "%s"\n' % (key, HB('HUDSkin' + key))
+    return t
+
 def player(name, title, selectable, race, speed, ai_names, relation=None, colonize=None, ships=None, capitals=(),
            modules=None, subjects=None):
     u = race_units.get(race, {})
@@ -799,6 +835,7 @@ def player(name, title, selectable, race, speed, ai_names, relation=None, coloni
     ov.append(('playerThemeGroupName', 'playerThemeGroupName "%s"' % ('Marauder' if race == 'Marauder' else race)))
     ov.append(('playerPictureGroupName', 'playerPictureGroupName "Portraits"'))
     ov.append(('researchScreenData', research_screen_data()))
+    ov.append(('hudSkinData', hud_skin_data()))
     ov.append(('gameOverWindowData', 'gameOverWindowData\n\thasWonPicture "GameOverWon"\n\thasLostPicture "GameOverLost"\n'
                '\tthemeBackdropBrush "GameOverThemeBackdrop"\n' +
                ''.join('\t%s%s%sStringId "%s"\n' % (end, kind, part, GAME_OVER_TEXTS[(end, kind, part)])
@@ -1293,20 +1330,21 @@ write('Window/InfoCard.window', 'TXT\nfontDefault "InfoCardStandard"\nfontEntity
       'entityNameBottomTextOffsetFromCenter 8\nbigNumberOffset [ 120 , 4 ]\n' +
       ''.join('textPosition-%s\n\toffset %d\n\twidth %d\n' % (n, o, w)
               for n, o, w in [('Label', 0, 120), ('SubLabel', 12, 108), ('DefaultStatistic', 120, 80)]) +
-      'iconOverlayDef\n' + ''.join('\t%s ""\n' % o for o in INFO_CARD_OVERLAYS) +
+      'iconOverlayDef\n' + ''.join('\t%s "%s"\n' % (o, overlay_brush(o)) for o in INFO_CARD_OVERLAYS) +
       'stringInfoIconSizeDefault [ 16 , 16 ]\nstringInfoTextSizeCredits [ 48 , 16 ]\n'
       'stringInfoTextSizeResource [ 40 , 16 ]\nmaxIndividualPlanetIncomeItems 8\nmaxIndividualOrderItems 4\n'
-      'maxIndividualCapitalShips 6\nnextResearchValueIcon ""\n')
+      'maxIndividualCapitalShips 6\nnextResearchValueIcon "%s"\n' % HB('InfoCardNextResearchValue'))
 
 # ---------------------------------------------------------------- the bars and the game event line
-# Rectangles are position and size. The content set ships no brush sets, so
-# the bars' own brushes are left unnamed (the race skin brushes draw them).
+# Rectangles are position and size. The bars' own brushes are the HUD set's.
 def rect(label, x, y, w, h, indent='\t'):
     return '%s%s [ %d , %d , %d , %d ]\n' % (indent, label, x, y, w, h)
 # The tab window every full screen of the game shares: its tab buttons down
 # the left, the title above the content, the close button at the top right.
-def screen_tab_window(title):
-    return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+# The in-game screens share one look from the in-game screens' brush set; the
+# front end's screens leave theirs unnamed.
+def screen_tab_window(title, in_game=False):
+    t = ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
             + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
             '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
             + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
@@ -1318,6 +1356,7 @@ def screen_tab_window(title):
             '\t\tunderlay ""\n\t\toverlay ""\n'
             '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
             '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
+    return name_brushes(t, 'InGameScreen', SB) if in_game else t
 def summary(label, x, icon=True):
     t = label + '\n' + rect('area', x, 4, 90 if icon else 50, 32) + '\tfontId "AssetAndResourceAmount"\n'
     if icon:
@@ -1333,10 +1372,10 @@ top_buttons = (''.join('%s\n' % n + rect('area', 8 + 34 * i, 4, 32, 32) + '\tonB
                                               'openRelationshipsButton', 'openNPCButton'])) +
                ''.join('%s\n' % n + rect('area', 580 + 28 * i, 4, 26, 32) + '\tonBrush ""\n\toffBrush ""\n'
                        for i, n in enumerate(['toggleAttachedToEntityButton', 'toggleScreenShotModeButton'])))
-write('Window/TopBar.window', 'TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
+write('Window/TopBar.window', name_brushes('TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
       summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) + top_buttons +
       summary('shipSlotSummaryWindow', 470, False) + summary('capitalShipSlotSummaryWindow', 525, False) +
-      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)))
+      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)), 'TopBar'))
 INFO_ITEMS = ['ShipHull', 'ShipShield', 'ShipAntimatter', 'MilitaryPlayerRanking', 'CivilianPlayerRanking',
               'EconomyPlayerRanking', 'PlanetAllegiance', 'PlanetBonus', 'PlanetHealth']
 INFO_ICONS = ['entityInfoInfoCardIcon', 'planetAllegianceIcon', 'planetBonusIcon', 'planetHealthIcon', 'hullIcon',
@@ -1358,17 +1397,17 @@ grid_window = ('userInputGridWindow\n' + rect('area', 176, 52, 284, 114) +
                '\tslotSize [ 52 , 52 ]\n\tslotGap [ 6 , 6 ]\n\tbarOffsetFromTop 46\n\tbarWidthModifier -8\n'
                '\tactionInProgressIconOffsetFromCenter [ 0 , 0 ]\n\tautoCastIconOffsetFromCenter [ 0 , 0 ]\n'
                '\tactionInProgressBrushAnimation "ActionInProgressOverlay"\n\tautoCastBrushAnimation "AutoCastEnabledOverlay"\n'
-               '\tpassiveAbilityOverlay ""\n')
+               '\tpassiveAbilityOverlay "%s"\n' % HB('ActionGridPassiveAbilityOverlay'))
 def action_button(label, i):
     return (label + '\n' + rect('area', 470 + 46 * (i % 3), 56 + 46 * (i // 3), 40, 40) +
             '\tonBrush ""\n\toffBrush ""\n')
 action_buttons = ''.join(action_button(n, i) for i, n in enumerate(
     ['openEntityDetailsButton', 'toggleScuttleButton', 'pingButton', 'increaseGameSpeedButton',
      'decreaseGameSpeedButton', 'toggleIsAutoPlaceModuleActiveButton']))
-write('Window/BottomBar.window', 'TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' + rect('area', 40, 30, 120, 120) +
-      action_buttons + entity_info + category_def +
+write('Window/BottomBar.window', name_brushes('TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' +
+      rect('area', 40, 30, 120, 120) + action_buttons + entity_info + category_def +
       ''.join('%sGameEventsButton\n' % n + rect('area', 180 + 44 * i, 8, 40, 40)
-              for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])))
+              for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])), 'BottomBar'))
 write('Window/GameEventWindow.window', 'TXT\nfontId "NotificationUser"\nmessageVisibleTime 5.000000\n'
       'messageFadeTime 2.000000\nfloatingAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 230\n\tsize [ 600 , 24 ]\n'
       'embeddedAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 60\n\tsize [ 600 , 24 ]\n')
@@ -1538,7 +1577,7 @@ def market_page():
 def s11_market_and_relationships():
     """The market card's strings and the relationships screen."""
     # The relationships screen: the middle frame, nine frames around it and their tubes.
-    t = 'TXT\n' + screen_tab_window(S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships'), True)
     t += ('relationshipsTabContentWindowDef\n\tcurrentPlayerFrame\n' + rect('hoverArea', 320, 250, 200, 200, '\t\t') +
           rect('portraitFrameArea', 36, 0, 128, 128, '\t\t') + rect('portraitPictureArea', 40, 4, 120, 120, '\t\t') +
           rect('portraitDeadOverlayArea', 36, 0, 128, 128, '\t\t') + rect('diplomaticPointsArea', 0, 170, 200, 20, '\t\t') +
@@ -1753,7 +1792,7 @@ def in_game_screens():
     def button(label, y, text):
         return (label + '\n' + rect('area', 40, y, 260, 40) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
                 '\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
-    menu = 'TXT\n' + screen_tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'))
+    menu = 'TXT\n' + screen_tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'), True)
     menu += page('quitGame', S('IDS_ESCAPEMENU_QUITGAME_TAB', 'Quit'))
     menu += button('\tquitGameButton', 40, S('IDS_ESCAPEMENU_QUITGAME', 'Quit the game')).replace('\n\t', '\n\t\t')
     menu += button('\tsurrenderButton', 100, S('IDS_ESCAPEMENU_SURRENDER', 'Surrender')).replace('\n\t', '\n\t\t')
@@ -1794,9 +1833,9 @@ def in_game_screens():
           dialog_button('cancelButton', 20, S('IDS_ESCAPEMENU_OVERWRITE_NO', 'Keep it')).replace('330', '120') +
           dialog_button('acceptButton', 300, S('IDS_ESCAPEMENU_OVERWRITE_YES', 'Overwrite')).replace('330', '120') +
           'titleTextId "%s"\n' % S('IDS_ESCAPEMENU_OVERWRITE_TITLE', 'A saved game of that name exists'))
-    write('Window/PlayerScreen.window', 'TXT\n' + screen_tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
+    write('Window/PlayerScreen.window', 'TXT\n' + screen_tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players'), True) +
           'playerTabContentWindowDef\n' + player_tab_content_def())
-    t = 'TXT\n' + screen_tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'), True)
     t += 'buttonSharedDef\n\trequiredAsPrerequisiteOverlayTime 3.000000\n\tunknownArtifactPicture ""\n'
     t += 'treeSharedDef\n\tbasicTreeDef\n\t\tpictureTopLeft [ 700 , 8 ]\n' + fleet_tree_def() + '\tarrowBrushes\n'
     t += ''.join('\t\t%s ""\n' % a for a in ['Right1', 'Right2', 'Right3', 'Right4', 'Right1Down1', 'Right1BlockDown1', 'Down1',
@@ -1811,7 +1850,7 @@ def in_game_screens():
     npc_screen()
 def npc_screen():
     """The NPC screen ("NPCScreen.window"): its pirate page, the market page's tab, the bounty card's texts."""
-    t = 'TXT\n' + screen_tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'), True)
     t += ('pirateContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_NPCSCREEN_PIRATETAB', 'Pirates') +
           rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
           '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenPiratesDead ""\n')
@@ -1933,7 +1972,6 @@ EMPIRE_FINDERS = [('OwnedColonyShips', 'Colony ships', 'Every colony ship you ow
                   ('OwnedPlanetsWithCivilianSlots', 'Open civilian slots', 'Your planets with a free civilian slot.'),
                   ('PlanetsWithArtifacts', 'Artifact worlds', 'Explored planets that hold an artifact.')]
 def empire_window():
-    # The set carries no window skins: the window's own brushes stay unnamed.
     overlays = ['homePlanet', 'artifactPlanet', 'resourceAsteroidMetal', 'resourceAsteroidCrystal',
                 'unspentAbilityPointsAndUnassignedSquads', 'unspentAbilityPoints', 'unassignedSquads',
                 'partiallyStacked', 'almostFullyStacked', 'fullyStacked', 'fleetLeader']
@@ -1946,7 +1984,7 @@ def empire_window():
     t += 'toggleButtonSize [ 12 , 12 ]\niconSize [ 20 , 20 ]\ntextSize [ 140 , 16 ]\nnameFontId "PlanetNameEmpireWindow"\n'
     t += 'toggleButtonIconOn ""\ntoggleButtonIconOff ""\n'
     t += 'isPinnedIconOverlay ""\niconOverlayDef\n'
-    t += ''.join('\t%s ""\n' % o for o in overlays)
+    t += ''.join('\t%s "%s"\n' % (o, overlay_brush(o)) for o in overlays)
     t += 'optionsWindowDef\n\tbackdrop ""\n\thighResBackdrop ""\n'
     t += '\ttoggleSelectionMenuButton\n\t\tarea [ 4 , 4 , 20 , 20 ]\n\t\topenIcon ""\n'
     t += '\t\tclosedIcon ""\n\t\tinfoCardIcon ""\n'
@@ -1966,7 +2004,7 @@ def empire_window():
     t += 'pipCloudEmpireWindowRenderDef\n\tpipRootOffset [ 4 , -16 ]\n\tpipSize [ 4 , 4 ]\n\tpipSpacing 1\n'
     t += '\tborderSize [ 2 , 2 ]\n\tminHPips 4\n\tmaxVPips 3\n\tcloudBackdropCursorOver ""\n'
     t += '\tcloudBackdropSelected ""'
-    write('Window/EmpireWindow.window', t)
+    write('Window/EmpireWindow.window', name_brushes(t, 'EmpireWindow'))
 empire_window()
 
 # ---------------------------------------------------------------- hand-made galaxies
@@ -2140,9 +2178,9 @@ def main_view_overlays():
     t += 'planetPlayerThemeOffsetFromCenter 12\nplanetNameOffsetFromTop 6\nplanetNameFontId "PlanetNameMainView"\n'
     t += 'meshBarsMinWidth 24\nmeshBarsMaxWidth 64\ncapitalShipLevelOffset [ 10 , -10 ]\n'
     t += 'tacticalGridLineSpacing 5000.000000\niconOverlayDef\n'
-    t += ''.join('\t%s ""\n' % o for o in overlays)
-    t += 'solarSystemIconPlanet ""\nsolarSystemIconCapitalShip ""\n'
-    t += 'solarSystemIconFrigate ""\nfarStarCloudFadeInBeginPerc 0.200000\n'
+    t += ''.join('\t%s "%s"\n' % (o, overlay_brush(o)) for o in overlays)
+    t += ''.join('solarSystemIcon%s "%s"\n' % (k, HB('SolarSystemIcon' + k)) for k in ['Planet', 'CapitalShip', 'Frigate'])
+    t += 'farStarCloudFadeInBeginPerc 0.200000\n'
     t += 'farStarCloudFadeInEndPerc 0.600000\nfleetLeaderIconOffset [ 0 , -14 ]'
     write('Window/MainViewOverlays.window', t)
 main_view_overlays()
@@ -2150,7 +2188,8 @@ main_view_overlays()
 # ---------------------------------------------------------------- the HUD's entity icons and the action grid
 def hud_icon():
     def refs(label, keys):
-        return label + '\n' + ''.join('\t%s ""\n' % k for k in keys)
+        return label + '\n' + ''.join('\t%s "%s"\n' % (k, HB('HUDIcon%s%s' % (label[0].upper() + label[1:], k[0].upper() + k[1:])))
+                                       for k in keys)
     frame = ['hudIconUnderlay', 'mainViewIconUnderlayOther', 'mainViewIconUnderlayStar', 'mainViewIconUnderlayStarBase']
     fill = ['hudIconUnderlayWithAntiMatter', 'hudIconUnderlayWithoutAntiMatter', 'hudIconUnderlayNoBars',
             'mainViewIconUnderlayOther', 'mainViewIconUnderlayStar', 'mainViewIconUnderlayStarBase']

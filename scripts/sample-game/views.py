@@ -238,6 +238,29 @@ def brush_sets():
         write('Window/%s.brushes' % name, t)
     tga('Textures/%s.tga' % SCREEN_ART_TEXTURE, 64, 32, (90, 70, 50, 255))
 
+# The brush sets the game holds from its start-up to its shut-down: the HUD's
+# (its windows' frames, icons and overlays, and the races' HUD skins) and the
+# in-game screens'. Every name a file gives one of them is taken through
+# window_brush, so a set holds exactly the brushes the files name.
+GAME_BRUSH_SETS = {'HUD': ('HudArt', (60, 140, 90, 255), []),
+                   'InGameScreens': ('InGameScreenArt', (120, 90, 60, 255), [])}
+
+def window_brush(name, set_name='HUD'):
+    names = GAME_BRUSH_SETS[set_name][2]
+    if name not in names:
+        names.append(name)
+    return name
+
+def game_brush_sets():
+    # each brush a 16-pixel square of its set's 64-pixel texture, in turn
+    for name, (texture, bgra, brushes) in GAME_BRUSH_SETS.items():
+        t = 'TXT\nonlyLoadOnDemand FALSE\nbrushCount %d\n' % len(brushes)
+        for i, brush in enumerate(brushes):
+            t += ('brush\n\tname "%s"\n\tcontent "Simple"\n\tfileName "%s"\n\tpixelBox [ %d , %d , 16 , 16 ]\n'
+                  % (brush, texture, 16 * (i % 4), 16 * (i // 4 % 4)))
+        write('Window/%s.brushes' % name, t)
+        tga('Textures/%s.tga' % texture, 64, 64, bgra)
+
 # The device's lists in the options screen (multisampling and refresh rates)
 # and the screenshot's notice.
 MULTISAMPLE_COUNTS = ['Two', 'Three', 'Four', 'Five', 'Six', 'Seven', 'Eight', 'Nine', 'Ten', 'Eleven', 'Twelve',
@@ -278,5 +301,6 @@ def write_all(S, rect, dialog_button, extra_effects=()):
     brush_animations()
     pip_cloud_brushes()
     brush_sets()
+    game_brush_sets()
     view_textures()
     effects_data()

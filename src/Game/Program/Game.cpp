@@ -100,6 +100,12 @@ namespace Kvar
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
 
+        // The brush sets read at start-up and held to shut-down: the HUD's
+        // (its windows and the races' HUD skins) and the in-game screens'.
+        // Their windows are made at start-up and any of them may show in the
+        // first game, so the art is there before the first frame that needs it.
+        constexpr const char16_t* HELD_BRUSH_SET_NAMES[] = {u"HUD", u"InGameScreens"};
+
         // The computer players' bounty step for the game that starts: the
         // pirate screen's "smallAmount" as loaded now, kept until the next
         // start (0 without a started HUD).
@@ -209,6 +215,16 @@ namespace Kvar
         }
 
         Step(list, 2);
+        if (BrushSystem* brushes = g_Core.GetBrushSystem())
+        {
+            for (const char16_t* name : HELD_BRUSH_SET_NAMES)
+            {
+                if (BrushSystem::BrushSet* set = FindOrAddWindowBrushSet(*brushes, name))
+                {
+                    brushes->ReloadBrushSet(*set);
+                }
+            }
+        }
         brushAnimationSystem.Load();
         playerThemeSystem.Load();
         playerPictureSystem.Load();
@@ -543,6 +559,16 @@ namespace Kvar
             playerPictureSystem.Unload();
             PipCloudBrushInfo::ReleaseBrushes(pipCloudBrushInfos);
             brushAnimationSystem.Clear();
+            if (BrushSystem* brushes = g_Core.GetBrushSystem())
+            {
+                for (const char16_t* name : HELD_BRUSH_SET_NAMES)
+                {
+                    if (BrushSystem::BrushSet* set = brushes->FindBrushSet(name))
+                    {
+                        brushes->ClearBrushSet(*set);
+                    }
+                }
+            }
         }
         if (WasStartUpStepRun(20))
         {

@@ -9,6 +9,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Window/BrushSystem.h"
 #include "Game/Core/GameSaveType.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Debug/WatchedDataFiles.h"
@@ -25,6 +26,8 @@
 #include "Game/Galaxy/GalaxyScenarioFileLocation.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/HUD/HUDSkinBrush.h"
+#include "Game/HUD/HUDSkinBrushID.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Research/ResearchField.h"
@@ -124,8 +127,8 @@ namespace Kvar
         EXPECT_GT(g_Game.entitySystem.GetManifestCount(), 150);
         // The icon layout comes from the set's "HUDIcon".
         EXPECT_EQ(24, g_Game.hudIconDef.smallIconWidth);
-        // The set carries no brush sets, so its layout names no brush.
-        EXPECT_EQ(std::u16string(), g_Game.hudIconDef.isBusyDef.hudIconUnderlay.GetName());
+        // The HUD's brushes are read with the start-up: the layout's resolve.
+        EXPECT_NE(nullptr, g_Game.hudIconDef.isBusyDef.hudIconUnderlay.GetBrush());
         // The statistics screen is laid out from the set's "StatsScreen".
         EXPECT_EQ(Rectangle(350, 40, 770, 580), g_Game.GetStatsScreen()->sharedDef.graphArea);
         // Every scenario of the manifest reads whole, each listed by its size.
@@ -169,6 +172,11 @@ namespace Kvar
             EXPECT_EQ(std::u16string(u"IDS_RESEARCHFIELD_ARTIFACT"),
                       ResearchField::GetTitleStringID(player, ResearchField::Artifact));
             EXPECT_EQ(std::u16string(u"IDS_RESEARCHFIELD_FLEET"), ResearchField::GetTitleStringID(player, ResearchField::Fleet));
+        }
+        // The local race dresses the HUD with brushes of the HUD's set, all of them.
+        for (int index = 0; index < HUDSkinBrushID::EnumSize; ++index)
+        {
+            EXPECT_NE(nullptr, GetHUDSkinBrush(index)) << index;
         }
         // The action grid's fills at the start found every slot free: the
         // home planet's shield ability sits beside its upgrade and module pages.
@@ -291,6 +299,13 @@ namespace Kvar
         // clouds with their planets), then the meshes.
         g_Game.ShutDown();
         EXPECT_EQ(0, g_Game.entityPool.GetNumEntitiesCreated());
+        // The brush sets held from the start-up give their textures back.
+        for (const char16_t* name : {u"HUD", u"InGameScreens"})
+        {
+            const BrushSystem::BrushSet* set = g_Core.GetBrushSystem()->FindBrushSet(name);
+            ASSERT_NE(nullptr, set) << Kvar::Test::Narrow(name);
+            EXPECT_EQ(0, set->brushes.Size()) << Kvar::Test::Narrow(name);
+        }
         EXPECT_EQ(0u, g_Game.backgroundLayers.GetAsteroidPool().GetFixedElementCount());
         EXPECT_EQ(0u, g_Game.backgroundLayers.GetDustPool().GetFixedElementCount());
         g_MeshSystem.Shutdown();
