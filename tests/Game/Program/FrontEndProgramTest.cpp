@@ -180,24 +180,13 @@ namespace Kvar
 
             // Through the three logos, each shown just over 10 seconds, to
             // the main menu. The first frame makes the device and every
-            // texture, font and mesh on it: nothing is reported but the
-            // content set's meshes that hold points and no geometry (the
-            // background galaxy's, or those an earlier program of the process
-            // left in the mesh system).
+            // texture, font and mesh on it, and reports nothing.
             void RunToMainMenu(Kvar::Test::ReportCapture* capture = nullptr)
             {
                 Frame(0);
                 if (capture != nullptr)
                 {
-                    const std::u16string mesh = u"Warning: Mesh (";
-                    const std::u16string noVertices = u") has no vertices...\n";
-                    for (const std::u16string& text : capture->TakeTexts())
-                    {
-                        const bool isPointsOnlyMesh =
-                            text.rfind(mesh, 0) == 0 && text.size() > noVertices.size() &&
-                            text.compare(text.size() - noVertices.size(), noVertices.size(), noVertices) == 0;
-                        EXPECT_TRUE(isPointsOnlyMesh) << Kvar::Test::Narrow(text);
-                    }
+                    EXPECT_EQ(std::vector<std::u16string>(), capture->TakeTexts());
                 }
                 ASSERT_NE(nullptr, m_Factory.GetDevice());
                 ASSERT_EQ(FrontEndScreenIndex::DeveloperLogo, GetFrontEnd().GetCurrentScreen());
