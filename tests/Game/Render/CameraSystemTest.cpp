@@ -129,8 +129,8 @@ namespace Kvar
             // The content set's overlay settings are read and installed.
             EXPECT_EQ(&cameras.GetOverlaySystemDef(), &MainViewOverlaySystemDef::Get());
             EXPECT_EQ(Point(16, 16), MainViewOverlaySystemDef::Get().iconSizes.frigate);
-            // The content set carries no brush sets, so it names no brush.
-            EXPECT_EQ(u"", std::u16string(MainViewOverlaySystemDef::Get().iconOverlayDef.fleetLeader.GetName()));
+            EXPECT_EQ(u"IconOverlayFleetLeader",
+                      std::u16string(MainViewOverlaySystemDef::Get().iconOverlayDef.fleetLeader.GetName()));
             EXPECT_EQ(Point(0, -14), MainViewOverlaySystemDef::Get().fleetLeaderIconOffset);
             EXPECT_NE(nullptr, cameras.GetEntityMeshRenderer(0).GetRingTexture());
 
