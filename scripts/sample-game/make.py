@@ -7,28 +7,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 from meshpoints import weapon_point_banks, weapon_points, is_asteroid
 import views
-# A brush of the HUD's or the in-game screens' set, named by a window file.
+# A brush of the HUD's set, named by a window file.
 HB = views.window_brush
-def SB(name):
-    return views.window_brush(name, 'InGameScreens')
 def overlay_brush(key):
     return HB('IconOverlay' + key[0].upper() + key[1:])
-def name_brushes(text, prefix, brush=HB):
-    """Every unnamed brush of a window file's text gets a name of its own: the
-    prefix, then the labels of the objects it sits in and its key."""
-    out, path = [], []
-    for line in text.split('\n'):
-        depth = len(line) - len(line.lstrip('\t'))
-        words = line.strip().split(' ')
-        del path[depth:]
-        if len(words) == 1 and words[0]:
-            path.append(words[0])
-        elif len(words) == 2 and words[1] == '""':
-            parts = path + [words[0]]
-            name = prefix + ''.join(w[0].upper() + w[1:] for w in (p.replace('-', '') for p in parts))
-            line = line[:depth] + '%s "%s"' % (words[0], brush(name))
-        out.append(line)
-    return '\n'.join(out)
 
 entities = []   # entity file base names for the manifest
 strings = {}    # string ID -> text
@@ -1336,14 +1318,13 @@ write('Window/InfoCard.window', 'TXT\nfontDefault "InfoCardStandard"\nfontEntity
       'maxIndividualCapitalShips 6\nnextResearchValueIcon "%s"\n' % HB('InfoCardNextResearchValue'))
 
 # ---------------------------------------------------------------- the bars and the game event line
-# Rectangles are position and size. The bars' own brushes are the HUD set's.
+# Rectangles are position and size. The bars' own brushes are left unnamed:
+# the unit tests read these files without the game's brush sets.
 def rect(label, x, y, w, h, indent='\t'):
     return '%s%s [ %d , %d , %d , %d ]\n' % (indent, label, x, y, w, h)
 # The tab window every full screen of the game shares: its tab buttons down
 # the left, the title above the content, the close button at the top right.
-# The in-game screens share one look from the in-game screens' brush set; the
-# front end's screens leave theirs unnamed.
-def screen_tab_window(title, in_game=False):
+def screen_tab_window(title):
     t = ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
             + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
             '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
@@ -1356,7 +1337,7 @@ def screen_tab_window(title, in_game=False):
             '\t\tunderlay ""\n\t\toverlay ""\n'
             '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
             '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
-    return name_brushes(t, 'InGameScreen', SB) if in_game else t
+    return t
 def summary(label, x, icon=True):
     t = label + '\n' + rect('area', x, 4, 90 if icon else 50, 32) + '\tfontId "AssetAndResourceAmount"\n'
     if icon:
@@ -1372,10 +1353,10 @@ top_buttons = (''.join('%s\n' % n + rect('area', 8 + 34 * i, 4, 32, 32) + '\tonB
                                               'openRelationshipsButton', 'openNPCButton'])) +
                ''.join('%s\n' % n + rect('area', 580 + 28 * i, 4, 26, 32) + '\tonBrush ""\n\toffBrush ""\n'
                        for i, n in enumerate(['toggleAttachedToEntityButton', 'toggleScreenShotModeButton'])))
-write('Window/TopBar.window', name_brushes('TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
+write('Window/TopBar.window', ('TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
       summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) + top_buttons +
       summary('shipSlotSummaryWindow', 470, False) + summary('capitalShipSlotSummaryWindow', 525, False) +
-      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)), 'TopBar'))
+      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56))))
 INFO_ITEMS = ['ShipHull', 'ShipShield', 'ShipAntimatter', 'MilitaryPlayerRanking', 'CivilianPlayerRanking',
               'EconomyPlayerRanking', 'PlanetAllegiance', 'PlanetBonus', 'PlanetHealth']
 INFO_ICONS = ['entityInfoInfoCardIcon', 'planetAllegianceIcon', 'planetBonusIcon', 'planetHealthIcon', 'hullIcon',
@@ -1404,10 +1385,10 @@ def action_button(label, i):
 action_buttons = ''.join(action_button(n, i) for i, n in enumerate(
     ['openEntityDetailsButton', 'toggleScuttleButton', 'pingButton', 'increaseGameSpeedButton',
      'decreaseGameSpeedButton', 'toggleIsAutoPlaceModuleActiveButton']))
-write('Window/BottomBar.window', name_brushes('TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' +
+write('Window/BottomBar.window', ('TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' +
       rect('area', 40, 30, 120, 120) + action_buttons + entity_info + category_def +
       ''.join('%sGameEventsButton\n' % n + rect('area', 180 + 44 * i, 8, 40, 40)
-              for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])), 'BottomBar'))
+              for i, n in enumerate(['ping', 'production', 'alliance', 'threat']))))
 write('Window/GameEventWindow.window', 'TXT\nfontId "NotificationUser"\nmessageVisibleTime 5.000000\n'
       'messageFadeTime 2.000000\nfloatingAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 230\n\tsize [ 600 , 24 ]\n'
       'embeddedAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 60\n\tsize [ 600 , 24 ]\n')
@@ -1577,7 +1558,7 @@ def market_page():
 def s11_market_and_relationships():
     """The market card's strings and the relationships screen."""
     # The relationships screen: the middle frame, nine frames around it and their tubes.
-    t = 'TXT\n' + screen_tab_window(S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships'), True)
+    t = 'TXT\n' + screen_tab_window(S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships'))
     t += ('relationshipsTabContentWindowDef\n\tcurrentPlayerFrame\n' + rect('hoverArea', 320, 250, 200, 200, '\t\t') +
           rect('portraitFrameArea', 36, 0, 128, 128, '\t\t') + rect('portraitPictureArea', 40, 4, 120, 120, '\t\t') +
           rect('portraitDeadOverlayArea', 36, 0, 128, 128, '\t\t') + rect('diplomaticPointsArea', 0, 170, 200, 20, '\t\t') +
@@ -1792,7 +1773,7 @@ def in_game_screens():
     def button(label, y, text):
         return (label + '\n' + rect('area', 40, y, 260, 40) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
                 '\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
-    menu = 'TXT\n' + screen_tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'), True)
+    menu = 'TXT\n' + screen_tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'))
     menu += page('quitGame', S('IDS_ESCAPEMENU_QUITGAME_TAB', 'Quit'))
     menu += button('\tquitGameButton', 40, S('IDS_ESCAPEMENU_QUITGAME', 'Quit the game')).replace('\n\t', '\n\t\t')
     menu += button('\tsurrenderButton', 100, S('IDS_ESCAPEMENU_SURRENDER', 'Surrender')).replace('\n\t', '\n\t\t')
@@ -1833,9 +1814,9 @@ def in_game_screens():
           dialog_button('cancelButton', 20, S('IDS_ESCAPEMENU_OVERWRITE_NO', 'Keep it')).replace('330', '120') +
           dialog_button('acceptButton', 300, S('IDS_ESCAPEMENU_OVERWRITE_YES', 'Overwrite')).replace('330', '120') +
           'titleTextId "%s"\n' % S('IDS_ESCAPEMENU_OVERWRITE_TITLE', 'A saved game of that name exists'))
-    write('Window/PlayerScreen.window', 'TXT\n' + screen_tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players'), True) +
+    write('Window/PlayerScreen.window', 'TXT\n' + screen_tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
           'playerTabContentWindowDef\n' + player_tab_content_def())
-    t = 'TXT\n' + screen_tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'), True)
+    t = 'TXT\n' + screen_tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
     t += 'buttonSharedDef\n\trequiredAsPrerequisiteOverlayTime 3.000000\n\tunknownArtifactPicture ""\n'
     t += 'treeSharedDef\n\tbasicTreeDef\n\t\tpictureTopLeft [ 700 , 8 ]\n' + fleet_tree_def() + '\tarrowBrushes\n'
     t += ''.join('\t\t%s ""\n' % a for a in ['Right1', 'Right2', 'Right3', 'Right4', 'Right1Down1', 'Right1BlockDown1', 'Down1',
@@ -1850,7 +1831,7 @@ def in_game_screens():
     npc_screen()
 def npc_screen():
     """The NPC screen ("NPCScreen.window"): its pirate page, the market page's tab, the bounty card's texts."""
-    t = 'TXT\n' + screen_tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'), True)
+    t = 'TXT\n' + screen_tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'))
     t += ('pirateContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_NPCSCREEN_PIRATETAB', 'Pirates') +
           rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
           '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenPiratesDead ""\n')
@@ -2004,7 +1985,7 @@ def empire_window():
     t += 'pipCloudEmpireWindowRenderDef\n\tpipRootOffset [ 4 , -16 ]\n\tpipSize [ 4 , 4 ]\n\tpipSpacing 1\n'
     t += '\tborderSize [ 2 , 2 ]\n\tminHPips 4\n\tmaxVPips 3\n\tcloudBackdropCursorOver ""\n'
     t += '\tcloudBackdropSelected ""'
-    write('Window/EmpireWindow.window', name_brushes(t, 'EmpireWindow'))
+    write('Window/EmpireWindow.window', t)
 empire_window()
 
 # ---------------------------------------------------------------- hand-made galaxies

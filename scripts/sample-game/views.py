@@ -238,12 +238,11 @@ def brush_sets():
         write('Window/%s.brushes' % name, t)
     tga('Textures/%s.tga' % SCREEN_ART_TEXTURE, 64, 32, (90, 70, 50, 255))
 
-# The brush sets the game holds from its start-up to its shut-down: the HUD's
-# (its windows' frames, icons and overlays, and the races' HUD skins) and the
-# in-game screens'. Every name a file gives one of them is taken through
-# window_brush, so a set holds exactly the brushes the files name.
-GAME_BRUSH_SETS = {'HUD': ('HudArt', (60, 140, 90, 255), []),
-                   'InGameScreens': ('InGameScreenArt', (120, 90, 60, 255), [])}
+# The brush set the game holds from its start-up to its shut-down: the HUD's
+# (its icons' frames and overlays, and the races' HUD skin). Every name a file
+# gives it is taken through window_brush, so the set holds exactly the
+# brushes the files name.
+GAME_BRUSH_SETS = {'HUD': ('HudArt', (60, 140, 90, 255), [])}
 
 def window_brush(name, set_name='HUD'):
     names = GAME_BRUSH_SETS[set_name][2]

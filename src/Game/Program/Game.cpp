@@ -101,10 +101,10 @@ namespace Kvar
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
 
         // The brush sets read at start-up and held to shut-down: the HUD's
-        // (its windows and the races' HUD skins) and the in-game screens'.
-        // Their windows are made at start-up and any of them may show in the
-        // first game, so the art is there before the first frame that needs it.
-        constexpr const char16_t* HELD_BRUSH_SET_NAMES[] = {u"HUD", u"InGameScreens"};
+        // (its icons' frames and overlays, and the races' HUD skins). Its
+        // windows are made at start-up and any of them may show in the first
+        // game, so the art is there before the first frame that needs it.
+        constexpr const char16_t* HELD_BRUSH_SET_NAMES[] = {u"HUD"};
 
         // The computer players' bounty step for the game that starts: the
         // pirate screen's "smallAmount" as loaded now, kept until the next
