@@ -1319,13 +1319,13 @@ write('Window/InfoCard.window', 'TXT\nfontDefault "InfoCardStandard"\nfontEntity
 
 # ---------------------------------------------------------------- the bars and the game event line
 # Rectangles are position and size. The bars' own brushes are left unnamed:
-# the unit tests read these files without the game's brush sets.
+# their unit tests read these files without the game's brush sets.
 def rect(label, x, y, w, h, indent='\t'):
     return '%s%s [ %d , %d , %d , %d ]\n' % (indent, label, x, y, w, h)
 # The tab window every full screen of the game shares: its tab buttons down
 # the left, the title above the content, the close button at the top right.
 def screen_tab_window(title):
-    t = ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+    return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
             + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
             '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
             + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
@@ -1337,7 +1337,6 @@ def screen_tab_window(title):
             '\t\tunderlay ""\n\t\toverlay ""\n'
             '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
             '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
-    return t
 def summary(label, x, icon=True):
     t = label + '\n' + rect('area', x, 4, 90 if icon else 50, 32) + '\tfontId "AssetAndResourceAmount"\n'
     if icon:
@@ -1353,10 +1352,10 @@ top_buttons = (''.join('%s\n' % n + rect('area', 8 + 34 * i, 4, 32, 32) + '\tonB
                                               'openRelationshipsButton', 'openNPCButton'])) +
                ''.join('%s\n' % n + rect('area', 580 + 28 * i, 4, 26, 32) + '\tonBrush ""\n\toffBrush ""\n'
                        for i, n in enumerate(['toggleAttachedToEntityButton', 'toggleScreenShotModeButton'])))
-write('Window/TopBar.window', ('TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
+write('Window/TopBar.window', 'TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
       summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) + top_buttons +
       summary('shipSlotSummaryWindow', 470, False) + summary('capitalShipSlotSummaryWindow', 525, False) +
-      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56))))
+      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)))
 INFO_ITEMS = ['ShipHull', 'ShipShield', 'ShipAntimatter', 'MilitaryPlayerRanking', 'CivilianPlayerRanking',
               'EconomyPlayerRanking', 'PlanetAllegiance', 'PlanetBonus', 'PlanetHealth']
 INFO_ICONS = ['entityInfoInfoCardIcon', 'planetAllegianceIcon', 'planetBonusIcon', 'planetHealthIcon', 'hullIcon',
@@ -1385,10 +1384,10 @@ def action_button(label, i):
 action_buttons = ''.join(action_button(n, i) for i, n in enumerate(
     ['openEntityDetailsButton', 'toggleScuttleButton', 'pingButton', 'increaseGameSpeedButton',
      'decreaseGameSpeedButton', 'toggleIsAutoPlaceModuleActiveButton']))
-write('Window/BottomBar.window', ('TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' +
-      rect('area', 40, 30, 120, 120) + action_buttons + entity_info + category_def +
+write('Window/BottomBar.window', 'TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' + rect('area', 40, 30, 120, 120) +
+      action_buttons + entity_info + category_def +
       ''.join('%sGameEventsButton\n' % n + rect('area', 180 + 44 * i, 8, 40, 40)
-              for i, n in enumerate(['ping', 'production', 'alliance', 'threat']))))
+              for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])))
 write('Window/GameEventWindow.window', 'TXT\nfontId "NotificationUser"\nmessageVisibleTime 5.000000\n'
       'messageFadeTime 2.000000\nfloatingAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 230\n\tsize [ 600 , 24 ]\n'
       'embeddedAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 60\n\tsize [ 600 , 24 ]\n')
@@ -1953,6 +1952,8 @@ EMPIRE_FINDERS = [('OwnedColonyShips', 'Colony ships', 'Every colony ship you ow
                   ('OwnedPlanetsWithCivilianSlots', 'Open civilian slots', 'Your planets with a free civilian slot.'),
                   ('PlanetsWithArtifacts', 'Artifact worlds', 'Explored planets that hold an artifact.')]
 def empire_window():
+    # The window's own brushes stay unnamed: its unit tests read this file
+    # without the game's brush sets. The icon overlays are the HUD set's.
     overlays = ['homePlanet', 'artifactPlanet', 'resourceAsteroidMetal', 'resourceAsteroidCrystal',
                 'unspentAbilityPointsAndUnassignedSquads', 'unspentAbilityPoints', 'unassignedSquads',
                 'partiallyStacked', 'almostFullyStacked', 'fullyStacked', 'fleetLeader']
