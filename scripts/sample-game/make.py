@@ -1144,9 +1144,12 @@ research_and_user_input_card_strings()
 # ---------------------------------------------------------------- meshes
 POINTS = ['Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2', 'ShipBuild']
 # The ships' effect lights every material by its self-illumination texture, so
-# every mesh names one: a dark one, which lights nothing.
+# the meshes of ships, modules and the like name one: a dark one, which lights
+# nothing. Orbit bodies and the sky are drawn by effects of their own.
 SELF_ILLUMINATION_TEXTURE = 'MeshSelfIllumination.tga'
 views.tga('Textures/' + SELF_ILLUMINATION_TEXTURE, 8, 8, (0, 0, 0, 255))
+def self_illumination(name):
+    return '' if name.startswith(('Skybox', 'Planet_', 'Star_')) else SELF_ILLUMINATION_TEXTURE
 def mesh(name, r, weapons, bomb=True):
     pts = {'Exhaust': (0, 0, -1), 'Bomb': (0, -0.3, 0.8), 'Hangar': (0, -0.3, 0),
            'Above': (0, 1, 0), 'Aura': (0, 0, 0), 'Center': (0, 0, 0), 'Ability-0': (0, 0.5, 0.5), 'Ability-1': (0.5, 0.3, 0),
@@ -1156,7 +1159,7 @@ def mesh(name, r, weapons, bomb=True):
          '\tNumMaterials 1\n\tMaterial\n\t\tDiffuseTextureFileName ""\n\t\tSelfIlluminationTextureFileName "%s"\n\t\tNormalTextureFileName ""\n'
          '\t\tDisplacementTextureFileName ""\n\t\tTeamColorTextureFileName ""\n\t\tDiffuse ffffffff\n\t\tAmbient ff404040\n'
          '\t\tSpecular ff808080\n\t\tEmissive 0\n\t\tGlossiness 0.250000\n'
-         % (f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r), SELF_ILLUMINATION_TEXTURE))
+         % (f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r), self_illumination(name)))
     identity = ((1, 0, 0), (0, 1, 0), (0, 0, 1))
     points = weapon_points(weapons, h, r)
     names = [p for p in POINTS if bomb or p != 'Bomb'] + (['Extractor'] if is_asteroid(name) else [])
