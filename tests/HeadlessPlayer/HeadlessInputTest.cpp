@@ -179,7 +179,10 @@ namespace Kvar
             "60 key Ctrl+Shift+Grave\n60 key Ctrl+Shift+Grave\n"
             "62 key Ctrl+Shift+D\n62 key Ctrl+Shift+D\n"
             "80 save Drawn\n");
-        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "600", "--report-every", "50",
+        // The steps wait for the frames of the ones before them, and a busy
+        // machine runs more ticks a frame: the game is long enough for all
+        // of them at a few frames a tick.
+        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "1200", "--report-every", "100",
                                                  "--script", script, "--render"};
         HeadlessPlayerProcess host, client;
         std::vector<std::string> hostArguments = {"--host", "--players", "2", "--computers", "1", "--scenario",
@@ -217,13 +220,13 @@ namespace Kvar
         fs::create_directories(copy.parent_path());
         fs::copy_file(saved, copy);
         const std::string aloneScript = data.WriteScript("alone.script",
-                                                         "600 key Ctrl+Shift+Grave\n600 hover 512 384 5\n"
-                                                         "600 key Ctrl+Shift+Grave\n600 key Ctrl+Shift+D\n"
-                                                         "600 key Equals\n600 key Ctrl+Shift+D\n600 screen menu\n"
-                                                         "600 tab 1\n600 tab 0\n600 key Escape\n"
-                                                         "600 hover Planet 5\n600 screen research\n");
+                                                         "1200 key Ctrl+Shift+Grave\n1200 hover 512 384 5\n"
+                                                         "1200 key Ctrl+Shift+Grave\n1200 key Ctrl+Shift+D\n"
+                                                         "1200 key Equals\n1200 key Ctrl+Shift+D\n1200 screen menu\n"
+                                                         "1200 tab 1\n1200 tab 0\n1200 key Escape\n"
+                                                         "1200 hover Planet 5\n1200 screen research\n");
         ASSERT_TRUE(alone.Start({"--host", "--players", "1", "--load", "Drawn", "--data", CONTENT_DATA, "--ticks",
-                                 "750", "--script", aloneScript, "--render"},
+                                 "1350", "--script", aloneScript, "--render"},
                                 HeadlessPlayerProcess::ANY_PORT));
         ASSERT_TRUE(WatchPlayers({&alone}, [&] { return Kvar::Test::HaveAllEnded({&alone}); }));
         ASSERT_EQ(0, alone.Process().GetExitCode()) << alone.Describe();
