@@ -1141,19 +1141,44 @@ def research_and_user_input_card_strings():
                     words = words[3:]
             text = ' '.join(words).lower()
             S(key, text[:1].upper() + text[1:])
+    # The key bindings page names each group of inputs and each input: the
+    # keys in the code, the text from the name's own words (short capitals
+    # such as "AI" kept, the leading "Action" dropped).
+    def words_of(name, isInput=False):
+        words = re.findall(r'[A-Z]+(?![a-z])|[A-Z][a-z0-9]*|[0-9]+', name)
+        if isInput and len(words) > 1 and words[0].lower() == 'action':
+            words = words[1:]
+        text = ' '.join(w if 1 < len(w) <= 3 and w.isupper() else w.lower() for w in words)
+        return text[:1].upper() + text[1:]
+    interaction = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'src', 'Game', 'Interaction')
+    categories = open(os.path.join(interaction, 'UserInputIDCategory.cpp'), encoding='utf-8').read()
+    for key in re.findall(r'u"IDSUserInputIDCategory([A-Za-z0-9]+)"', categories):
+        S('IDSUserInputIDCategory' + key, words_of(key))
+    table = open(os.path.join(interaction, 'UserInputIDTable.h'), encoding='utf-8').read()
+    for name, suffix in re.findall(r'\bD\((\w+), (\w+), \w+\)', table):
+        if 'IDS_UIMAPPINGNAME_' + suffix not in strings:
+            S('IDS_UIMAPPINGNAME_' + suffix, words_of(name, True))
 research_and_user_input_card_strings()
 
 # ---------------------------------------------------------------- meshes
 POINTS = ['Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2', 'ShipBuild']
+# The ships' effect lights every material by its self-illumination texture, so
+# the meshes of ships, modules and the like name one: a dark one, which lights
+# nothing. Orbit bodies and the sky are drawn by effects of their own.
+SELF_ILLUMINATION_TEXTURE = 'MeshSelfIllumination.tga'
+views.tga('Textures/' + SELF_ILLUMINATION_TEXTURE, 8, 8, (0, 0, 0, 255))
+def self_illumination(name):
+    return '' if name.startswith(('Skybox', 'Planet_', 'Star_')) else SELF_ILLUMINATION_TEXTURE
 def mesh(name, r, weapons, bomb=True):
     pts = {'Exhaust': (0, 0, -1), 'Bomb': (0, -0.3, 0.8), 'Hangar': (0, -0.3, 0),
            'Above': (0, 1, 0), 'Aura': (0, 0, 0), 'Center': (0, 0, 0), 'Ability-0': (0, 0.5, 0.5), 'Ability-1': (0.5, 0.3, 0),
            'Ability-2': (-0.5, 0.3, 0), 'ShipBuild': (0, 0, 1.2), 'Extractor': (0, 1, 0)}
     h = r * 0.5
     t = ('TXT\nMeshData\n\thasValidTangents TRUE\n\tBoundingRadius %s\n\tMaxBoundingExtents [ %s %s %s ]\n\tMinBoundingExtents [ %s %s %s ]\n'
-         '\tNumMaterials 1\n\tMaterial\n\t\tDiffuseTextureFileName ""\n\t\tSelfIlluminationTextureFileName ""\n\t\tNormalTextureFileName ""\n'
+         '\tNumMaterials 1\n\tMaterial\n\t\tDiffuseTextureFileName ""\n\t\tSelfIlluminationTextureFileName "%s"\n\t\tNormalTextureFileName ""\n'
          '\t\tDisplacementTextureFileName ""\n\t\tTeamColorTextureFileName ""\n\t\tDiffuse ffffffff\n\t\tAmbient ff404040\n'
-         '\t\tSpecular ff808080\n\t\tEmissive 0\n\t\tGlossiness 0.250000\n' % (f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r)))
+         '\t\tSpecular ff808080\n\t\tEmissive 0\n\t\tGlossiness 0.250000\n'
+         % (f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r), self_illumination(name)))
     identity = ((1, 0, 0), (0, 1, 0), (0, 0, 1))
     points = weapon_points(weapons, h, r)
     names = [p for p in POINTS if bomb or p != 'Bomb'] + (['Extractor'] if is_asteroid(name) else [])

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -95,14 +96,15 @@ namespace Kvar
     // its key, and the action grid's keys (S the frigate page, Q its first
     // frigate) buy a frigate at home; with an empty group called back the
     // grid's keys go to the colony ship and buy nothing. A screen opens by
-    // its key; one with no key bound, and a point off the screen, say why.
+    // its key; one with no key bound, a point off the screen, a tab with no
+    // screen open and an entity nobody has say why.
     TEST(HeadlessInput, HotKeysOfTheGridAndAGroupReachTheGameAndAScreenOpensByItsKey)
     {
         const HeadlessGameData data;
         const auto play = [&](HeadlessPlayerProcess& player, const char* group) {
             const std::string script = std::string("10 select home\n10 key Ctrl+1\n12 select *Colony\n12 key ") + group +
                                        "\n14 key S\n14 key Q\n30 screen research\n40 key Escape\n50 screen research-combat\n"
-                                       "60 click 640 10\n";
+                                       "60 click 1024 10\n62 tab 3\n64 hover NoSuchShip 3\n";
             return PlayAlone(player, data, script, 300, {"--render"});
         };
         HeadlessPlayerProcess grouped, ungrouped;
@@ -115,7 +117,8 @@ namespace Kvar
                       Kvar::Test::Commands(player->GetOutput()))
                 << player->Describe();
             EXPECT_EQ((std::vector<std::string>{"screen: no key is bound to the research-combat screen",
-                                                "click: 640 10 is off the screen (640x480)"}),
+                                                "click: 1024 10 is off the screen (1024x768)",
+                                                "tab: no screen with tabs is open", "hover: no NoSuchShip is in sight"}),
                       Refusals(player->GetOutput()));
             EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player->Process().GetErrors()));
         }
@@ -123,42 +126,63 @@ namespace Kvar
         EXPECT_GT(spent, 0) << grouped.Describe() << ungrouped.Describe();
     }
 
-    // A host and a client both draw every frame; each works every in-game
-    // screen by its key and closes it, hovers the galaxy, the bars and the
-    // empire window, drags a selection band, presses the action grid's keys
-    // and a control group, tries the debug menus and saves. Nothing is
-    // reported, every step is done and both agree on every checksum; the
-    // save then loads and plays on, drawn, and the debug menus open and
-    // close in a game of one.
+    // A host and a client both draw every frame, at the windowed size the
+    // settings hold; each opens every in-game screen (the npc screen by its
+    // button on the top bar) and every page of its tab column, hovers an
+    // entity of each kind in sight (the camera taken to it), a build
+    // button, a research subject, the bars and the empire window, drags a
+    // selection band, presses the action grid's keys and a control group,
+    // tries the debug menus and saves. Nothing is reported, every step is
+    // done and both agree on every checksum; the save then loads and plays
+    // on, drawn, and the debug menus open and close in a game of one.
     TEST(HeadlessInput, AHostAndAClientThatDrawAndWorkEveryScreenAgreeOnEveryChecksum)
     {
         const HeadlessGameData data;
-        // The frigate page's keys buy a frigate and its build buttons are
-        // hovered (their cards show frigates no factory has built yet); the
-        // grid then shows the orbital module page, whose build buttons are
-        // hovered later.
-        const std::string script = data.WriteScript("ui.script",
-                                                    "10 select home\n10 key Ctrl+1\n12 select *Colony\n12 key 1\n"
-                                                    "14 key S\n14 key Q\n14 hover 60 440 12\n14 hover 20 440 6\n"
-                                                    "14 key G\n14 key W\n"
-                                                    "20 screen player\n20 hover 320 240 6\n20 key Escape\n"
-                                                    "22 screen research\n22 hover 200 150 6\n22 hover 320 240 6\n"
-                                                    "22 key Escape\n"
-                                                    "24 screen market\n24 hover 320 240 6\n24 key Escape\n"
-                                                    "26 screen pirate\n26 key Escape\n"
-                                                    "28 screen relationships\n28 hover 320 240 6\n28 key Escape\n"
-                                                    "30 screen menu\n30 key Escape\n"
-                                                    "32 screen network\n32 key Escape\n"
-                                                    "40 hover 320 240 6\n40 hover 250 200 6\n40 hover 400 300 6\n"
-                                                    "40 hover 10 10 6\n40 hover 600 10 6\n40 hover 20 120 6\n"
-                                                    "40 hover 30 200 6\n40 hover 320 470 6\n40 hover 20 440 6\n"
-                                                    "40 hover 60 440 6\n"
-                                                    "40 click 20 120\n40 click 20 120 right\n"
-                                                    "50 drag 100 150 500 400\n52 key 1\n"
-                                                    "60 key Ctrl+Shift+Grave\n60 key Ctrl+Shift+Grave\n"
-                                                    "62 key Ctrl+Shift+D\n62 key Ctrl+Shift+D\n"
-                                                    "80 save Drawn\n");
-        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "600", "--report-every", "50",
+        // The first tab last, so the page left open has no text entry to
+        // keep Escape from closing the screen; the menu's load and watch
+        // pages are disabled in a game played over the network.
+        const auto tabs = [](int tick, int count, std::vector<int> disabled = {}) {
+            std::string lines;
+            for (int tab = 1; tab < count; ++tab)
+            {
+                if (std::find(disabled.begin(), disabled.end(), tab) == disabled.end())
+                {
+                    lines += std::to_string(tick) + " tab " + std::to_string(tab) + "\n";
+                }
+            }
+            return lines + std::to_string(tick) + " tab 0\n";
+        };
+        // The frigate page's keys buy a frigate and two of its build
+        // buttons (the grid's lower row) are hovered (their cards show
+        // frigates no factory has built yet); the grid then shows the
+        // orbital module page, whose build buttons are hovered later.
+        // Three players take part: the player and relationships screens
+        // have a page for each (the relationships screen for the others).
+        const std::string script = data.WriteScript(
+            "ui.script",
+            "10 select home\n10 key Ctrl+1\n12 select *Colony\n12 key 1\n"
+            "14 key S\n14 key Q\n14 hover 272 734 12\n14 hover 214 734 6\n"
+            "14 key G\n14 key W\n"
+            "20 screen player\n" + tabs(20, 3) + "20 hover 512 384 6\n20 key Escape\n"
+            "22 screen research\n" + tabs(22, 6) + "22 hover 194 88 6\n22 hover 512 384 6\n22 key Escape\n"
+            "24 screen market\n24 hover 512 384 6\n" + tabs(24, 2) + "24 key Escape\n"
+            "26 screen npc\n26 key Escape\n26 screen pirate\n26 key Escape\n"
+            "28 screen relationships\n" + tabs(28, 2) + "28 hover 512 384 6\n28 key Escape\n"
+            "30 screen menu\n" + tabs(30, 11, {2, 4}) + "30 key Escape\n"
+            "32 screen network\n32 key Escape\n"
+            "40 hover Planet 6\n40 hover Star 6\n40 hover ResourceAsteroid 6\n40 hover *Scout 6\n"
+            "40 hover *Colony 6\n40 hover *Constructor 6\n40 hover PlanetModuleShipFactory 6\n"
+            "40 hover 512 384 6\n40 hover 400 320 6\n40 hover 10 10 6\n40 hover 792 20 6\n40 hover 20 120 6\n"
+            "40 hover 30 200 6\n40 hover 512 758 6\n40 hover 214 734 6\n40 hover 272 734 6\n"
+            "40 click 20 120\n40 click 20 120 right\n"
+            "50 drag 300 150 800 500\n52 key 1\n"
+            "60 key Ctrl+Shift+Grave\n60 key Ctrl+Shift+Grave\n"
+            "62 key Ctrl+Shift+D\n62 key Ctrl+Shift+D\n"
+            "80 save Drawn\n");
+        // The steps wait for the frames of the ones before them, and a busy
+        // machine runs more ticks a frame: the game is long enough for all
+        // of them at a few frames a tick.
+        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "1200", "--report-every", "100",
                                                  "--script", script, "--render"};
         HeadlessPlayerProcess host, client;
         std::vector<std::string> hostArguments = {"--host", "--players", "2", "--computers", "1", "--scenario",
@@ -180,15 +204,15 @@ namespace Kvar
             ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
             EXPECT_EQ(expected, Kvar::Test::Checksums(player->GetOutput())) << player->Describe();
             EXPECT_EQ(std::vector<std::string>(), Refusals(player->GetOutput())) << player->Describe();
-            EXPECT_EQ(48u, Kvar::Test::Commands(player->GetOutput()).size()) << player->Describe();
+            EXPECT_EQ(78u, Kvar::Test::Commands(player->GetOutput()).size()) << player->Describe();
             EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player->Process().GetErrors()));
             // Each keeps its own selection and camera in its save.
             EXPECT_FALSE(player->FindUserFile("Drawn.save").empty()) << player->Describe();
         }
 
         // A game of one, drawn, loaded from the save: the debug menus open
-        // and close by their keys (a networked game refuses them), and the
-        // game plays on.
+        // and close by their keys (a networked game refuses them), the
+        // menu and a planet's card show, and the game plays on.
         HeadlessPlayerProcess alone;
         namespace fs = std::filesystem;
         const fs::path saved = host.FindUserFile("Drawn.save");
@@ -196,15 +220,18 @@ namespace Kvar
         fs::create_directories(copy.parent_path());
         fs::copy_file(saved, copy);
         const std::string aloneScript = data.WriteScript("alone.script",
-                                                         "600 key Ctrl+Shift+Grave\n600 hover 320 240 5\n"
-                                                         "600 key Ctrl+Shift+Grave\n600 key Ctrl+Shift+D\n"
-                                                         "600 key Equals\n600 key Ctrl+Shift+D\n600 screen research\n");
+                                                         "1200 key Ctrl+Shift+Grave\n1200 hover 512 384 5\n"
+                                                         "1200 key Ctrl+Shift+Grave\n1200 key Ctrl+Shift+D\n"
+                                                         "1200 key Equals\n1200 key Ctrl+Shift+D\n1200 screen menu\n"
+                                                         "1200 tab 1\n1200 tab 0\n1200 key Escape\n"
+                                                         "1200 hover Planet 5\n1200 screen research\n");
         ASSERT_TRUE(alone.Start({"--host", "--players", "1", "--load", "Drawn", "--data", CONTENT_DATA, "--ticks",
-                                 "750", "--script", aloneScript, "--render"},
+                                 "1350", "--script", aloneScript, "--render"},
                                 HeadlessPlayerProcess::ANY_PORT));
         ASSERT_TRUE(WatchPlayers({&alone}, [&] { return Kvar::Test::HaveAllEnded({&alone}); }));
         ASSERT_EQ(0, alone.Process().GetExitCode()) << alone.Describe();
-        EXPECT_EQ((std::vector<std::string>{"key", "hover", "key", "key", "key", "key", "screen"}),
+        EXPECT_EQ((std::vector<std::string>{"key", "hover", "key", "key", "key", "key", "screen", "tab", "tab", "key",
+                                            "hover", "screen"}),
                   Kvar::Test::Commands(alone.GetOutput()))
             << alone.Describe();
         EXPECT_EQ(std::vector<std::string>(), Refusals(alone.GetOutput())) << alone.Describe();

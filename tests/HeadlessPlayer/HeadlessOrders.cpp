@@ -17,9 +17,11 @@
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Interaction/AbilityUserActions.h"
+#include "Game/Interaction/EntityPicker.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputID.h"
+#include "Game/Interaction/UserInterface.h"
 #include "Game/Network/AddResearchUpgradeCommand.h"
 #include "Game/Network/DiplomacyCommands.h"
 #include "Game/Player/IPlayer.h"
@@ -468,5 +470,49 @@ namespace Kvar::Headless
         }
         return nearest;
     }
-}
 
+    bool HeadlessOrders::IsOfKind(const Entity* entity, const std::string& what)
+    {
+        const EntityDef* def = entity != nullptr ? entity->GetDef() : nullptr;
+        if (def == nullptr)
+        {
+            return false;
+        }
+        const char16_t* kind = EntityTypeToString(def->type);
+        return (kind != nullptr && OrderText(what) == kind) || IsOfDefinition(entity, what);
+    }
+
+    Entity* HeadlessOrders::FindInSight(const std::string& what)
+    {
+        const Galaxy* galaxy = &g_Game.galaxy;
+        const Entity* home = HomePlanet();
+        const CameraControl& camera = g_UserInterface.GetCameraControl();
+        Entity* nearest = nullptr;
+        float nearestDistance = 0.0f;
+        for (int type = 0; type < EntityType::EnumSize; ++type)
+        {
+            const EntityList* list = galaxy->GetEntityListOfType(EntityType::Enum(type));
+            if (list == nullptr)
+            {
+                continue;
+            }
+            for (Entity* entity : *list)
+            {
+                if (!IsOfKind(entity, what) || !EntityPicker::CanBeUnderCursor(entity) || !camera.IsFocusable(entity))
+                {
+                    continue;
+                }
+                const float distance =
+                    home != nullptr
+                        ? ISpatial::PositionOf(home).GetVectorTo(ISpatial::PositionOf(entity)).GetLengthSquared()
+                        : 0.0f;
+                if (nearest == nullptr || distance < nearestDistance)
+                {
+                    nearest = entity;
+                    nearestDistance = distance;
+                }
+            }
+        }
+        return nearest;
+    }
+}

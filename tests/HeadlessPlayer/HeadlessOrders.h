@@ -33,6 +33,14 @@ namespace Kvar::Headless
         // Empty when it was issued; else why not.
         static std::string Issue(const ScriptStep& step);
 
+        // What the hover form names: an entity kind ("Planet", "Frigate",
+        // "ResourceAsteroid": the names of the entity files' "entityType"),
+        // a definition name or, with a leading '*', its end.
+        static bool IsOfKind(const Entity* entity, const std::string& what);
+        // The entity of it nearest the home planet that the local player may
+        // look at and point at, as a user finds one on the map; NULL for none.
+        static Entity* FindInSight(const std::string& what);
+
     private:
         static std::string Select(const std::string& what);
         // A move, attack, rally, colonise or ability at the target found.

@@ -712,12 +712,13 @@ namespace Kvar
         std::string error;
         Script script;
         for (const char* line : {"5 key Ctrl+1", "5 mouse 0 767", "5 click 10 20", "5 click 10 20 right",
-                                 "5 hover 30 40 25", "5 drag 1 2 300 400", "5 screen research-fleet"})
+                                 "5 hover 30 40 25", "5 drag 1 2 300 400", "5 screen research-fleet",
+                                 "5 hover *Scout 6", "5 tab 10"})
         {
             ASSERT_TRUE(script.AddLine(line, error)) << line << ": " << error;
         }
         const std::vector<ScriptStep> steps = script.TakeDue(5);
-        ASSERT_EQ(7u, steps.size());
+        ASSERT_EQ(9u, steps.size());
         EXPECT_EQ(ScriptStep::Verb::Key, steps[0].verb);
         EXPECT_EQ("Ctrl+1", steps[0].name);
         EXPECT_EQ(767, steps[1].y);
@@ -727,10 +728,15 @@ namespace Kvar
         EXPECT_EQ(300, steps[5].x2);
         EXPECT_EQ(400, steps[5].y2);
         EXPECT_EQ("research-fleet", steps[6].name);
+        EXPECT_EQ("*Scout", steps[7].name);
+        EXPECT_EQ(6, steps[7].frames);
+        EXPECT_EQ(ScriptStep::Verb::Tab, steps[8].verb);
+        EXPECT_EQ(10, steps[8].number);
         for (const char* line : {"5 key", "5 key F13", "5 key Ctrl+", "5 key Ctrl+Ctrl+1", "5 key Hyper+1", "5 key 1 2",
                                  "5 mouse 10", "5 mouse -1 5", "5 mouse 5 100001", "5 click 1 2 left",
                                  "5 click 1 2 right 3", "5 hover 1 2", "5 hover 1 2 0", "5 drag 1 2 3",
-                                 "5 screen", "5 screen options", "5..9 key F2", "5..9 screen player"})
+                                 "5 screen", "5 screen options", "5..9 key F2", "5..9 screen player", "5 hover Planet",
+                                 "5 hover Planet 0", "5 tab", "5 tab 100", "5 tab -1", "5 tab 1 2"})
         {
             error.clear();
             EXPECT_FALSE(Script().AddLine(line, error)) << line;

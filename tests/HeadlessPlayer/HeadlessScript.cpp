@@ -73,6 +73,7 @@ namespace Kvar::Headless
             {"hover", ScriptStep::Verb::Hover, VerbRow::Input, 0},
             {"drag", ScriptStep::Verb::Drag, VerbRow::Input, 0},
             {"screen", ScriptStep::Verb::Screen, VerbRow::Input, 0},
+            {"tab", ScriptStep::Verb::Tab, VerbRow::Input, 0},
         };
 
         // The in-game screens a "screen" step names.
@@ -91,6 +92,8 @@ namespace Kvar::Headless
                                             "relationships"};
         // A point of the screen: pixels, any screen this side of 100000.
         constexpr int MAX_PIXEL = 100000;
+        // More tabs than any screen's column holds.
+        constexpr int MAX_TAB = 99;
 
         bool ReadWhole(const std::string& text, int low, int high, int& value)
         {
@@ -142,6 +145,13 @@ namespace Kvar::Headless
                 error = "screen takes one of menu, network, player, research, research-combat, research-defense, "
                         "research-noncombat, research-fleet, research-artifact, npc, market, pirate, relationships";
                 return false;
+            case ScriptStep::Verb::Tab:
+                if (count != 1 || !ReadWhole(arguments[0], 0, MAX_TAB, step.number))
+                {
+                    error = "tab takes the index of a tab of the open screen (0 to 99, from the top)";
+                    return false;
+                }
+                return true;
             case ScriptStep::Verb::Mouse:
                 if (count != 2 || !readPoint(0, step.x, step.y))
                 {
@@ -159,9 +169,17 @@ namespace Kvar::Headless
                 step.isRightButton = count == 3;
                 return true;
             case ScriptStep::Verb::Hover:
+                // "hover WHAT FRAMES": an entity, found where it is drawn.
+                if (count == 2 && !arguments[0].empty() && (arguments[0][0] < '0' || arguments[0][0] > '9') &&
+                    ReadWhole(arguments[1], 1, 100000, step.frames))
+                {
+                    step.name = arguments[0];
+                    return true;
+                }
                 if (count != 3 || !readPoint(0, step.x, step.y) || !ReadWhole(arguments[2], 1, 100000, step.frames))
                 {
-                    error = "hover takes a point X Y (pixels, 0 to 100000) and a frame count from 1 to 100000";
+                    error = "hover takes a point X Y (pixels, 0 to 100000) or an entity kind or definition name, "
+                            "and a frame count from 1 to 100000";
                     return false;
                 }
                 return true;

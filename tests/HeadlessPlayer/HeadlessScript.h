@@ -61,18 +61,33 @@
 //     60 click X Y      a left click there ("click X Y right": a right one)
 //     60 hover X Y N    the cursor moves there and stays N frames (1 to
 //                       100000), long enough for a card to come up
+//     60 hover WHAT N   the same over an entity: WHAT is a kind ("Planet",
+//                       "Star", "Frigate", "CapitalShip", "ResourceAsteroid":
+//                       the entity files' "entityType"), a definition name or
+//                       its end ("*Scout"); of those the player may look at,
+//                       the one nearest the home planet. The camera goes to
+//                       it as the focus key takes it to a selection, and the
+//                       cursor to where it is drawn; it is done once the
+//                       cursor's frames found that entity under it
 //     60 drag X Y X2 Y2 the left button goes down at X Y, the cursor moves
 //                       to X2 Y2 and the button comes up (a selection band)
 //     60 screen NAME    opens the in-game screen by the key bound to it:
 //                       menu, network, player, research, research-combat,
 //                       research-defense, research-noncombat, research-fleet,
 //                       research-artifact, npc, market, pirate or
-//                       relationships
+//                       relationships; a screen no key is bound to, by
+//                       its button on the top bar where it has one (npc)
+//     60 tab N          clicks tab N (from 0 at the top) of the open screen's
+//                       column: a page of the menu, the player screen (one
+//                       a player), the research screen (one a field) or the
+//                       npc screen; done once that page shows
 //
 // The steps after one wait until its frames ran, so the lines happen in
 // their order. Each says "command T VERB" once its last frame ran, or "refused T VERB:
 // why" (the point is off the screen, no key is bound to the screen, the
-// frames drew nothing so no device was read, the screen did not open).
+// frames drew nothing so no device was read, the screen did not open, no
+// screen is open or it has no such tab, the tab is disabled, its page did not show, no
+// such entity is in sight, it was not drawn, the cursor found another).
 //
 // A step is issued in the first frame that ends at or past its tick, through
 // the command system as a user's request; its effect comes at the tick the
@@ -130,17 +145,18 @@ namespace Kvar::Headless
             Hover,
             Drag,
             Screen,
+            Tab,
         };
 
         int tick = 0;
         int lastTick = -1;   // A waiting order's LAST (FIRST..LAST); -1 for an order tried once
         Verb verb = Verb::Pause;
         int frames = 0;      // Pause: frames until the resume; Cancel: frames into the migration; Ally: the type
-        int number = 0;      // Frigate, CapitalShip, Module, Ability: the index; Ally: the player
+        int number = 0;      // Frigate, CapitalShip, Module, Ability, Tab: the index; Ally: the player
         std::string name;    // Save: the name; Select: WHAT; the orders' TARGET, PATH, NAME or TEXT
         std::string word;    // The verb as written
         // Mouse, Click, Hover, Drag: the point (Drag: its start and end);
-        // Hover: frames; Key: name; Screen: name.
+        // Hover: frames, and WHAT in name for an entity; Key: name; Screen: name.
         int x = 0;
         int y = 0;
         int x2 = 0;

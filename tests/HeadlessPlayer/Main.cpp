@@ -27,7 +27,9 @@
 //     --render            every frame draws as on a player's screen, on a device that draws nowhere
 //                         (NullGraphicsDevice): the galaxy view, the HUD and its cards, the overlays,
 //                         the in-game screens and the debug menus run on the live game (host and
-//                         clients alike); the simulation, and so every checksum, is the same without it
+//                         clients alike); the simulation, and so every checksum, is the same without it.
+//                         The screen is the windowed video size the settings hold (1024x768 unless
+//                         the user's settings file says otherwise)
 //     --screens           --host, --join or --find through the program's own front end: the LAN
 //                         setup screen and lobby, worked through their widgets as a user would
 //                         (HeadlessLanScreens.h); the host hosts --scenario through the new game
@@ -61,8 +63,10 @@
 //                         the keys and mouse through the program's own devices, read only in a
 //                         frame that draws (--render): "key NAME" (a press and release, modifiers
 //                         first: "Ctrl+1"), "mouse X Y", "click X Y [right]", "hover X Y FRAMES",
-//                         "drag X Y X2 Y2" (a selection band), "screen NAME" (an in-game screen
-//                         opened by the key bound to it)
+//                         "hover WHAT FRAMES" (over an entity of a kind or definition, the camera
+//                         taken to it), "drag X Y X2 Y2" (a selection band), "screen NAME" (an
+//                         in-game screen opened by the key bound to it, or its top bar button),
+//                         "tab N" (a tab of the open screen's column)
 //     --save-at T NAME    a script line "T save NAME"
 //     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
 //     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
@@ -91,12 +95,15 @@
 //     lobby players N              the host: N humans hold slots
 //     started players N slot S     the game started with N humans; this machine plays slot S
 //     command T VERB               a script step was issued after tick T (a key or mouse step: its
-//                                  last frame ran and the program read it; a screen: it is open)
+//                                  last frame ran and the program read it; a screen: it is open; a
+//                                  tab: its page shows; an entity hover: the cursor found the entity)
 //     skipped T VERB               a loaded game started after the step's tick T: it is not issued
 //     refused T VERB: WHY          a script order due after tick T was not given: why not (an order
 //                                  that waits: its last reason, at its last tick or the game's end;
 //                                  a key or mouse step: a point off the screen, no key bound to the
-//                                  screen, frames that read no device, the screen not open after it)
+//                                  screen, frames that read no device, the screen not open after it,
+//                                  no such tab or its page not shown, no such entity in sight, the
+//                                  entity not drawn, the cursor finding another there)
 //     retried T module: WHY        a module order's command ran by tick T and the planet placed nothing:
 //                                  the order was given again (HeadlessModuleOrders.h)
 //     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
@@ -256,7 +263,16 @@
 #include "Game/Window/MessageWindow.h"
 #include "Engine/Window/MainWindow.h"
 #include "Game/HUD/HUDScreen.h"
+#include "Game/HUD/TopWindow.h"
+#include "Game/HUD/UserInputActionButton.h"
+#include "Game/Window/Screens/InGameScreen.h"
+#include "Game/Window/TabWindowButton.h"
 #include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInterface.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Render/GalaxyViewCameraControl.h"
 #include "HeadlessAttackWatch.h"
 #include "HeadlessInput.h"
 #include "HeadlessKeys.h"
@@ -370,7 +386,49 @@ namespace Kvar::Headless
         class HeadlessInterfaceHooks final : public SimulationInterfaceHooks
         {
         public:
-            void RefreshForNewSimulation() override { m_StartTick = Tick(); }
+            // A run that draws shows its HUD as the program would: the
+            // game's own hooks refresh it, rebuild the screens' pages and
+            // give the opening view. The starving network page stays this
+            // player's report, so a script's screens are not taken over.
+            SimulationInterfaceHooks* drawn = nullptr;
+
+            void RefreshForNewSimulation() override
+            {
+                m_StartTick = Tick();
+                if (drawn != nullptr)
+                {
+                    drawn->RefreshForNewSimulation();
+                }
+            }
+            bool HasCameraTarget() const override { return drawn != nullptr && drawn->HasCameraTarget(); }
+            void ShowStart(Entity* planet, bool expandInEmpireTree) override
+            {
+                if (drawn != nullptr)
+                {
+                    drawn->ShowStart(planet, expandInEmpireTree);
+                }
+            }
+            void OpenHUDForNewGame() override
+            {
+                if (drawn != nullptr)
+                {
+                    drawn->OpenHUDForNewGame();
+                }
+            }
+            void ResetPlayerScreen() override
+            {
+                if (drawn != nullptr)
+                {
+                    drawn->ResetPlayerScreen();
+                }
+            }
+            void ResetEmpireWindow() override
+            {
+                if (drawn != nullptr)
+                {
+                    drawn->ResetEmpireWindow();
+                }
+            }
             // The tick the simulation started at: a loaded game's saved tick.
             int GetStartTick() const { return m_StartTick; }
             void OpenStarvingNetworkPage() override
@@ -521,6 +579,9 @@ namespace Kvar::Headless
             // The script's keys and mouse through the program's devices.
             void IssueInput(const ScriptStep& step);
             void FinishInput(const HeadlessInput::DoneStep& done);
+            // A hover over an entity: once the camera that went to it draws
+            // it, the cursor moves to where it is drawn.
+            void UpdateEntityHover();
             int CountHumans() const;
             bool AreHumansReady() const;
             bool IsServingOthers() const;
@@ -570,6 +631,10 @@ namespace Kvar::Headless
             // The input steps under way, by their id.
             std::map<int, ScriptStep> m_InputSteps;
             int m_NextInputId = 0;
+            // The entity hover waiting for its entity to be drawn (-1: none),
+            // and the frames it still waits.
+            int m_EntityHoverId = -1;
+            int m_EntityHoverFramesLeft = 0;
             // The orders of the script that wait (FIRST..LAST) and were
             // refused so far, with the last reason.
             struct WaitingStep
@@ -1033,6 +1098,7 @@ namespace Kvar::Headless
                 case ScriptStep::Verb::Hover:
                 case ScriptStep::Verb::Drag:
                 case ScriptStep::Verb::Screen:
+                case ScriptStep::Verb::Tab:
                     IssueInput(step);
                     break;
                 case ScriptStep::Verb::Leave:
@@ -1106,11 +1172,54 @@ namespace Kvar::Headless
                 return nullptr;
             }
 
+            // The frames an entity hover waits for its entity to be drawn.
+            constexpr int ENTITY_HOVER_FRAMES = 30;
+            // How far from an entity the camera looks at it, in its radii.
+            constexpr float ENTITY_HOVER_RADII = 4.0f;
+
+            // An entity by its definition's name, as the refusals name it.
+            std::string EntityName(const Entity* entity)
+            {
+                const EntityDef* def = entity->GetDef();
+                return def != nullptr && def->name.IsValid() ? Narrow(def->name.GetText()) : "an entity";
+            }
+
             bool IsScreenOpen(HUD::Screen screen)
             {
                 HUD* hud = g_Game.hud->GetHUD();
                 const HUDScreen* window = hud != nullptr ? hud->GetScreen(screen) : nullptr;
                 return window != nullptr && window->IsOpen();
+            }
+
+            // The open in-game screen with its column of tabs; NULL for none.
+            InGameScreen* OpenInGameScreen()
+            {
+                HUD* hud = g_Game.hud->GetHUD();
+                for (int i = 0; hud != nullptr && i < int(HUD::Screen::Count); ++i)
+                {
+                    HUDScreen* screen = hud->GetScreen(HUD::Screen(i));
+                    if (screen != nullptr && screen->IsOpen())
+                    {
+                        return dynamic_cast<InGameScreen*>(screen);
+                    }
+                }
+                return nullptr;
+            }
+
+            // The top bar's button that runs the action; NULL for none.
+            const UserInputActionButton* TopBarButton(int action)
+            {
+                HUD* hud = g_Game.hud->GetHUD();
+                TopWindow* bar = hud != nullptr ? hud->GetTopWindow() : nullptr;
+                for (int i = 0; bar != nullptr && i < TopWindow::ACTION_BUTTON_COUNT; ++i)
+                {
+                    const UserInputActionButton& button = bar->GetActionButton(i);
+                    if (button.GetAction() == action && button.IsVisibleRecursive())
+                    {
+                        return &button;
+                    }
+                }
+                return nullptr;
             }
         }
 
@@ -1151,7 +1260,36 @@ namespace Kvar::Headless
                     }
                     break;
                 case ScriptStep::Verb::Hover:
-                    if (!offScreen(step.x, step.y))
+                    if (!step.name.empty())
+                    {
+                        Entity* entity = HeadlessOrders::FindInSight(step.name);
+                        if (area.right <= area.left)
+                        {
+                            refusal = "nothing is drawn without --render";
+                        }
+                        else if (entity == nullptr)
+                        {
+                            refusal = "no " + step.name + " is in sight";
+                        }
+                        else
+                        {
+                            // The hand leaves the screen's edge first, where
+                            // the cursor would scroll the camera off the entity.
+                            m_Input.PushMove(-1, area.GetCenter().x, area.GetCenter().y);
+                            // As the focus key takes the camera to a selection,
+                            // and the wheel brings it close enough to draw it whole.
+                            g_UserInterface.GetCameraControl().FocusCameraOnEntity(entity);
+                            const IRender* render = entity->GetIRenderPtr();
+                            if (GalaxyViewCameraControl* control = GalaxyViewCameraControl::Get();
+                                control != nullptr && render != nullptr)
+                            {
+                                control->SetDesiredZoomDistance(ENTITY_HOVER_RADII * render->GetRenderRadius());
+                            }
+                            m_EntityHoverId = id;
+                            m_EntityHoverFramesLeft = ENTITY_HOVER_FRAMES;
+                        }
+                    }
+                    else if (!offScreen(step.x, step.y))
                     {
                         m_Input.PushHover(id, step.x, step.y, step.frames);
                     }
@@ -1173,11 +1311,14 @@ namespace Kvar::Headless
                         const UserInputSystem::MappingInfo& binding = mappings->m_Mappings[i];
                         key = key == nullptr && binding.m_Device == UserInputDevice::KEYBOARD ? &binding : key;
                     }
+                    // A screen no key opens, by its button as a user would.
+                    const UserInputActionButton* button =
+                        key == nullptr && row != nullptr ? TopBarButton(row->input) : nullptr;
                     if (g_Game.hud->GetHUD() == nullptr)
                     {
                         refusal = "there is no HUD";
                     }
-                    else if (key == nullptr)
+                    else if (key == nullptr && button == nullptr)
                     {
                         refusal = "no key is bound to the " + step.name + " screen";
                     }
@@ -1187,10 +1328,44 @@ namespace Kvar::Headless
                         // Its key would close it.
                         refusal = "the " + step.name + " screen is open already";
                     }
+                    else if (key == nullptr)
+                    {
+                        const Point centre = button->area.GetCenter();
+                        if (!offScreen(centre.x, centre.y))
+                        {
+                            m_Input.PushClick(id, centre.x, centre.y, 0);
+                        }
+                    }
                     else
                     {
                         m_Input.PushKey(id, HeadlessKeys::FromCode(uint8_t(key->m_DeviceInputID), key->m_IsCtrlDown,
                                                                    key->m_IsAltDown, key->m_IsShiftDown));
+                    }
+                    break;
+                }
+                case ScriptStep::Verb::Tab:
+                {
+                    const InGameScreen* screen = OpenInGameScreen();
+                    if (screen == nullptr)
+                    {
+                        refusal = "no screen with tabs is open";
+                    }
+                    else if (step.number >= screen->tabWindow.GetTabCount())
+                    {
+                        refusal = "the open screen has " + std::to_string(screen->tabWindow.GetTabCount()) + " tabs";
+                    }
+                    else if (!screen->tabWindow.tabButtons[step.number]->IsEnabledRecursive())
+                    {
+                        // As the load page in a game played over the network.
+                        refusal = "tab " + std::to_string(step.number) + " is disabled";
+                    }
+                    else
+                    {
+                        const Point centre = screen->tabWindow.GetTabButtonArea(step.number).GetCenter();
+                        if (!offScreen(centre.x, centre.y))
+                        {
+                            m_Input.PushClick(id, centre.x, centre.y, 0);
+                        }
                     }
                     break;
                 }
@@ -1223,6 +1398,23 @@ namespace Kvar::Headless
             {
                 refusal = "the " + step.name + " screen did not open";
             }
+            else if (step.verb == ScriptStep::Verb::Tab &&
+                     (OpenInGameScreen() == nullptr || OpenInGameScreen()->tabWindow.activeTab != step.number))
+            {
+                refusal = "the page of tab " + std::to_string(step.number) + " did not show";
+            }
+            else if (step.verb == ScriptStep::Verb::Hover && !step.name.empty())
+            {
+                const Entity* under = g_UserInterface.GetEntityUnderCursor();
+                if (under == nullptr)
+                {
+                    refusal = "the cursor found nothing where the " + step.name + " was drawn";
+                }
+                else if (!HeadlessOrders::IsOfKind(under, step.name))
+                {
+                    refusal = "the cursor found " + EntityName(under) + " where the " + step.name + " was drawn";
+                }
+            }
             if (refusal.empty())
             {
                 Say("command %d %s", Tick(), step.word.c_str());
@@ -1231,6 +1423,43 @@ namespace Kvar::Headless
             {
                 Say("refused %d %s: %s", Tick(), step.word.c_str(), refusal.c_str());
             }
+        }
+
+        void Session::UpdateEntityHover()
+        {
+            if (m_EntityHoverId < 0)
+            {
+                return;
+            }
+            const int id = m_EntityHoverId;
+            const ScriptStep& step = m_InputSteps[id];
+            Entity* entity = HeadlessOrders::FindInSight(step.name);
+            const IRender* render = entity != nullptr ? entity->GetIRenderPtr() : nullptr;
+            const GalaxyViewCameraControl* control = GalaxyViewCameraControl::Get();
+            const GalaxyViewCamera* camera = GalaxyViewCamera::Get(CameraID::Main);
+            // Once the camera follows it, where this frame drew it.
+            if (render != nullptr && camera != nullptr && control != nullptr && !control->IsBusy() &&
+                control->GetFocusEntity() == entity)
+            {
+                const GalaxyBasis& basis = render->GetBasisForCamera(render->GetVisibility(CameraID::Main));
+                const GalaxyViewCamera::Projection at =
+                    camera->Project(camera->GetPosition().GetVectorTo(basis.m_Position));
+                if (at.isOnScreen)
+                {
+                    m_Input.PushHover(id, at.screenPoint.x, at.screenPoint.y, step.frames);
+                    m_EntityHoverId = -1;
+                    return;
+                }
+            }
+            if (--m_EntityHoverFramesLeft > 0)
+            {
+                return;
+            }
+            Say("refused %d %s: %s", Tick(), step.word.c_str(),
+                entity == nullptr ? ("no " + step.name + " is in sight any more").c_str()
+                                  : ("the camera did not show the " + step.name).c_str());
+            m_InputSteps.erase(id);
+            m_EntityHoverId = -1;
         }
 
         void Session::UpdateGame(Script& script)
@@ -1280,7 +1509,7 @@ namespace Kvar::Headless
             {
                 m_Held.push_back(step);
             }
-            while (!m_Held.empty() && m_Input.IsIdle())
+            while (!m_Held.empty() && m_Input.IsIdle() && m_EntityHoverId < 0)
             {
                 const ScriptStep step = m_Held.front();
                 m_Held.pop_front();
@@ -1484,6 +1713,7 @@ namespace Kvar::Headless
             {
                 FinishInput(done);
             }
+            UpdateEntityHover();
             ReportMessage();
             if (m_ExitCode == -1 && program.IsCloseRequested())
             {
@@ -1547,8 +1777,12 @@ namespace Kvar::Headless
             if (m_Options.render)
             {
                 // The device a player's first frame makes, from the video
-                // settings, in a window of their size.
+                // settings, in a window of their size: the window opens at
+                // the windowed size the settings hold (the smallest the
+                // screens are laid out for unless the user chose larger).
                 D3D9& layer = program.GetDeviceLayer();
+                g_Core.SetClientSize(g_Settings.GetInt(Settings::Index::VideoWindowedWidth),
+                                     g_Settings.GetInt(Settings::Index::VideoWindowedHeight));
                 g_Core.GetDeviceSettings(layer.GetPreferredSettings());
                 layer.GetPreferredSettings().windowed = true;
                 layer.SetSettingsChangePending();
@@ -1560,6 +1794,7 @@ namespace Kvar::Headless
                 g_Settings.SetBool(Settings::Index::GS_CREATE_GALAXY_FOR_FRONTEND, false);
             }
             SimulationInterfaceHooks* previousHooks = g_Game.interfaceHooks;
+            m_InterfaceHooks.drawn = m_Options.render ? previousHooks : nullptr;
             g_Game.interfaceHooks = &m_InterfaceHooks;
             if (SocketSystem* sockets = g_Core.GetSocketSystem())
             {

@@ -443,10 +443,16 @@ namespace Kvar
         {
             return;
         }
+        // An entity whose icon was not placed this frame has nothing cached
+        // to draw over.
         const Visibility& visibility = icon->GetVisibility(cameraID);
+        if (!visibility.IsCacheValid())
+        {
+            return;
+        }
         int cacheValue = 0;
         const Rectangle area = icon->GetCache(visibility, cacheValue);
-        if (!visibility.IsCacheValid() || cacheValue != 0)
+        if (cacheValue != 0)
         {
             return;
         }
