@@ -26,11 +26,12 @@
 // tick's galaxy update is about 0.15 and the render pass under 0.1; the
 // content set's late game is small (its computer players build few units:
 // 14 ships in the busiest well), so this is no stress scene. The render,
-// the HUD and the overlays allocate nothing per frame; the tick's galaxy
-// update allocates about 1.7 times a frame: a new entity's mesh is looked up
-// by resolving its file on the file system each time (MeshSystem::GetMesh
-// through DataFileSystem::FindDataFile), and the computer players rebuild a
-// research subject index and pick modules into fresh lists.
+// the HUD and the overlays allocate nothing per frame; the tick allocates
+// about 0.17 times a frame (1.55 before the mesh names were kept, the ID
+// index's nodes reused and the research index left built across a save):
+// a third is tables growing to a size they never had (a fleet arriving in
+// a well doubles the wells' player lists), the rest lists made per event
+// (a formation's layout, a fleet's leader, an explore target).
 //
 // BENCH_TICK (environment) takes another tick for the scene, e.g.
 // BENCH_TICK=3000 for an early game; the 30,000 ticks cost seconds.

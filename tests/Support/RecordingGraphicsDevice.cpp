@@ -2,6 +2,8 @@
 
 #include "Engine/DirectX/DeviceSettings.h"
 #include "Engine/DirectX/ImageFileHeader.h"
+#include "Engine/DirectX/MemoryBufferLock.h"
+#include "Engine/DirectX/MemoryMeshBuffers.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -73,20 +75,18 @@ namespace Kvar::Test
                 {
                     return result;
                 }
-                if (m_IsLocked || uint64_t(offset) + size > m_Bytes.size())
+                if (IsDeviceFailure(m_Lock.Lock(m_Bytes.data(), uint32_t(m_Bytes.size()), offset, size, data)))
                 {
                     Note(m_Device, "%s.Lock refused", m_Kind);
                     return DeviceResults::FAIL;
                 }
-                m_IsLocked = true;
-                *data = m_Bytes.data() + offset;
                 return result;
             }
 
             DeviceResult DoUnlock()
             {
                 const DeviceResult result = Note(m_Device, "%s.Unlock", m_Kind);
-                m_IsLocked = false;
+                m_Lock.Unlock();
                 return result;
             }
 
@@ -100,7 +100,7 @@ namespace Kvar::Test
             RecordingGraphicsDevice& m_Device;
             const char* m_Kind;
             std::vector<uint8_t>& m_Bytes;
-            bool m_IsLocked = false;
+            MemoryBufferLock m_Lock;
         };
 
         // A vertex or index buffer of the device: Interface is the device
@@ -185,11 +185,7 @@ namespace Kvar::Test
         public:
             RecordingMesh(RecordingGraphicsDevice& device, std::string name, uint32_t faceCount = 0,
                           uint32_t vertexCount = 0, uint32_t stride = 0)
-                : m_Device(device)
-                , m_Name(std::move(name))
-                , m_Vertices(size_t(vertexCount) * stride)
-                , m_Indices(size_t(faceCount) * 3)
-                , m_Attributes(faceCount)
+                : m_Device(device), m_Name(std::move(name)), m_Buffers(faceCount, vertexCount, stride)
             {
                 m_Device.ObjectCreated();
             }
@@ -197,23 +193,11 @@ namespace Kvar::Test
             {
                 return Note(m_Device, "%s.DrawSubset %u", m_Name.c_str(), subset);
             }
-            DeviceResult LockVertexBuffer(void** data) override
-            {
-                *data = m_Vertices.data();
-                return DeviceResults::OK;
-            }
+            DeviceResult LockVertexBuffer(void** data) override { return m_Buffers.LockVertexBuffer(data); }
             DeviceResult UnlockVertexBuffer() override { return DeviceResults::OK; }
-            DeviceResult LockIndexBuffer(void** data) override
-            {
-                *data = m_Indices.data();
-                return DeviceResults::OK;
-            }
+            DeviceResult LockIndexBuffer(void** data) override { return m_Buffers.LockIndexBuffer(data); }
             DeviceResult UnlockIndexBuffer() override { return DeviceResults::OK; }
-            DeviceResult LockAttributeBuffer(uint32_t** data) override
-            {
-                *data = m_Attributes.data();
-                return DeviceResults::OK;
-            }
+            DeviceResult LockAttributeBuffer(uint32_t** data) override { return m_Buffers.LockAttributeBuffer(data); }
             DeviceResult UnlockAttributeBuffer() override { return DeviceResults::OK; }
             DeviceResult GenerateAdjacency(float epsilon) override
             {
@@ -227,60 +211,15 @@ namespace Kvar::Test
             DeviceResult OptimizeInplace() override
             {
                 const DeviceResult result = Note(m_Device, "%s.OptimizeInplace", m_Name.c_str());
-                if (IsDeviceFailure(result))
+                if (!IsDeviceFailure(result))
                 {
-                    return result;
-                }
-                // Faces sorted by attribute, keeping their order within one.
-                std::vector<uint32_t> order(m_Attributes.size());
-                for (uint32_t i = 0; i < order.size(); ++i)
-                {
-                    order[i] = i;
-                }
-                std::stable_sort(order.begin(), order.end(),
-                                 [this](uint32_t a, uint32_t b) { return m_Attributes[a] < m_Attributes[b]; });
-                std::vector<uint16_t> indices(m_Indices.size());
-                std::vector<uint32_t> attributes(m_Attributes.size());
-                for (size_t i = 0; i < order.size(); ++i)
-                {
-                    attributes[i] = m_Attributes[order[i]];
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        indices[3 * i + k] = m_Indices[3 * size_t(order[i]) + k];
-                    }
-                }
-                m_Indices.swap(indices);
-                m_Attributes.swap(attributes);
-                m_Table.clear();
-                for (uint32_t face = 0; face < m_Attributes.size(); ++face)
-                {
-                    if (m_Table.empty() || m_Table.back().attributeId != m_Attributes[face])
-                    {
-                        m_Table.push_back(DeviceAttributeRange{m_Attributes[face], face, 0, 0xFFFFFFFFu, 0});
-                    }
-                    DeviceAttributeRange& range = m_Table.back();
-                    ++range.faceCount;
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        const uint32_t index = m_Indices[3 * size_t(face) + k];
-                        const uint32_t end = range.vertexCount == 0 ? index + 1 : range.vertexStart + range.vertexCount;
-                        range.vertexStart = std::min(range.vertexStart, index);
-                        range.vertexCount = std::max(end, index + 1) - range.vertexStart;
-                    }
+                    m_Buffers.OptimizeInplace();
                 }
                 return result;
             }
             DeviceResult GetAttributeTable(DeviceAttributeRange* table, uint32_t& count) override
             {
-                if (table != nullptr)
-                {
-                    for (uint32_t i = 0; i < count && i < m_Table.size(); ++i)
-                    {
-                        table[i] = m_Table[i];
-                    }
-                }
-                count = uint32_t(m_Table.size());
-                return DeviceResults::OK;
+                return m_Buffers.GetAttributeTable(table, count);
             }
             void Release() override
             {
@@ -292,10 +231,7 @@ namespace Kvar::Test
         private:
             RecordingGraphicsDevice& m_Device;
             std::string m_Name;
-            std::vector<uint8_t> m_Vertices;
-            std::vector<uint16_t> m_Indices;
-            std::vector<uint32_t> m_Attributes;
-            std::vector<DeviceAttributeRange> m_Table;
+            MemoryMeshBuffers m_Buffers;
         };
 
         // Named "Surface" until an image is loaded into it, then after the file.

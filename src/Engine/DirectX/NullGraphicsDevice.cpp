@@ -2,6 +2,8 @@
 
 #include "Engine/DirectX/DeviceSettings.h"
 #include "Engine/DirectX/ImageFileHeader.h"
+#include "Engine/DirectX/MemoryBufferLock.h"
+#include "Engine/DirectX/MemoryMeshBuffers.h"
 #include "Engine/Platform/FileHandle.h"
 
 #include <algorithm>
@@ -18,8 +20,7 @@ namespace Kvar
 
         DeviceEffectHandle TechniqueHandle() { return reinterpret_cast<DeviceEffectHandle>(TECHNIQUE_NAME); }
 
-        // Memory of the buffer's size for its life; a lock outside it, or
-        // of a buffer already locked, fails.
+        // Memory of the buffer's size for its life.
         template <class Interface>
         class NullBuffer final : public Interface
         {
@@ -31,20 +32,11 @@ namespace Kvar
             }
             DeviceResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t) override
             {
-                *data = nullptr;
-                // Size 0 locks the whole buffer from the offset.
-                const uint64_t end = uint64_t(offset) + size;
-                if (m_IsLocked || offset > m_Size || end > m_Size)
-                {
-                    return DeviceResults::FAIL;
-                }
-                m_IsLocked = true;
-                *data = m_Bytes.get() + offset;
-                return DeviceResults::OK;
+                return m_Lock.Lock(m_Bytes.get(), m_Size, offset, size, data);
             }
             DeviceResult Unlock() override
             {
-                m_IsLocked = false;
+                m_Lock.Unlock();
                 return DeviceResults::OK;
             }
             void Release() override
@@ -57,7 +49,7 @@ namespace Kvar
             NullGraphicsDevice& m_Device;
             std::unique_ptr<uint8_t[]> m_Bytes;
             uint32_t m_Size;
-            bool m_IsLocked = false;
+            MemoryBufferLock m_Lock;
         };
 
         class NullLine final : public DeviceLine
@@ -87,98 +79,28 @@ namespace Kvar
         {
         public:
             NullMesh(NullGraphicsDevice& device, uint32_t faceCount, uint32_t vertexCount, uint32_t stride)
-                : m_Device(device)
-                , m_Vertices(std::make_unique<uint8_t[]>(size_t(vertexCount) * stride))
-                , m_Indices(std::make_unique<uint16_t[]>(size_t(faceCount) * 3))
-                , m_Attributes(std::make_unique<uint32_t[]>(faceCount))
-                , m_FaceCount(faceCount)
+                : m_Device(device), m_Buffers(faceCount, vertexCount, stride)
             {
                 m_Device.ObjectCreated();
             }
             DeviceResult DrawSubset(uint32_t) override { return DeviceResults::OK; }
-            DeviceResult LockVertexBuffer(void** data) override
-            {
-                *data = m_Vertices.get();
-                return DeviceResults::OK;
-            }
+            DeviceResult LockVertexBuffer(void** data) override { return m_Buffers.LockVertexBuffer(data); }
             DeviceResult UnlockVertexBuffer() override { return DeviceResults::OK; }
-            DeviceResult LockIndexBuffer(void** data) override
-            {
-                *data = m_Indices.get();
-                return DeviceResults::OK;
-            }
+            DeviceResult LockIndexBuffer(void** data) override { return m_Buffers.LockIndexBuffer(data); }
             DeviceResult UnlockIndexBuffer() override { return DeviceResults::OK; }
-            DeviceResult LockAttributeBuffer(uint32_t** data) override
-            {
-                *data = m_Attributes.get();
-                return DeviceResults::OK;
-            }
+            DeviceResult LockAttributeBuffer(uint32_t** data) override { return m_Buffers.LockAttributeBuffer(data); }
             DeviceResult UnlockAttributeBuffer() override { return DeviceResults::OK; }
             DeviceResult GenerateAdjacency(float) override { return DeviceResults::OK; }
             DeviceResult Validate() override { return DeviceResults::OK; }
             DeviceResult ComputeTangentFrame() override { return DeviceResults::OK; }
-            // The faces sorted by attribute (stable), then one range per run
-            // of an attribute with the vertices its faces use; the vertices
-            // keep their places, which leaves every index valid.
             DeviceResult OptimizeInplace() override
             {
-                std::unique_ptr<uint32_t[]> order = std::make_unique<uint32_t[]>(m_FaceCount);
-                for (uint32_t i = 0; i < m_FaceCount; ++i)
-                {
-                    order[i] = i;
-                }
-                std::stable_sort(order.get(), order.get() + m_FaceCount,
-                                 [this](uint32_t a, uint32_t b) { return m_Attributes[a] < m_Attributes[b]; });
-                std::unique_ptr<uint16_t[]> indices = std::make_unique<uint16_t[]>(size_t(m_FaceCount) * 3);
-                std::unique_ptr<uint32_t[]> attributes = std::make_unique<uint32_t[]>(m_FaceCount);
-                m_RangeCount = 0;
-                for (uint32_t face = 0; face < m_FaceCount; ++face)
-                {
-                    attributes[face] = m_Attributes[order[face]];
-                    if (m_RangeCount == 0 || attributes[face] != attributes[face - 1])
-                    {
-                        ++m_RangeCount;
-                    }
-                }
-                m_Table = std::make_unique<DeviceAttributeRange[]>(m_RangeCount);
-                uint32_t range = 0;
-                for (uint32_t face = 0; face < m_FaceCount; ++face)
-                {
-                    if (face > 0 && attributes[face] != attributes[face - 1])
-                    {
-                        ++range;
-                    }
-                    DeviceAttributeRange& current = m_Table[range];
-                    if (current.faceCount == 0)
-                    {
-                        current = DeviceAttributeRange{attributes[face], face, 0, 0xFFFFFFFFu, 0};
-                    }
-                    ++current.faceCount;
-                    for (int k = 0; k < 3; ++k)
-                    {
-                        const uint16_t index = m_Indices[3 * size_t(order[face]) + k];
-                        indices[3 * size_t(face) + k] = index;
-                        const uint32_t end =
-                            current.vertexCount == 0 ? index + 1u : current.vertexStart + current.vertexCount;
-                        current.vertexStart = std::min<uint32_t>(current.vertexStart, index);
-                        current.vertexCount = std::max<uint32_t>(end, index + 1u) - current.vertexStart;
-                    }
-                }
-                m_Indices.swap(indices);
-                m_Attributes.swap(attributes);
+                m_Buffers.OptimizeInplace();
                 return DeviceResults::OK;
             }
             DeviceResult GetAttributeTable(DeviceAttributeRange* table, uint32_t& count) override
             {
-                if (table != nullptr)
-                {
-                    for (uint32_t i = 0; i < count && i < m_RangeCount; ++i)
-                    {
-                        table[i] = m_Table[i];
-                    }
-                }
-                count = m_RangeCount;
-                return DeviceResults::OK;
+                return m_Buffers.GetAttributeTable(table, count);
             }
             void Release() override
             {
@@ -188,12 +110,7 @@ namespace Kvar
 
         private:
             NullGraphicsDevice& m_Device;
-            std::unique_ptr<uint8_t[]> m_Vertices;
-            std::unique_ptr<uint16_t[]> m_Indices;
-            std::unique_ptr<uint32_t[]> m_Attributes;
-            std::unique_ptr<DeviceAttributeRange[]> m_Table;
-            uint32_t m_FaceCount;
-            uint32_t m_RangeCount = 0;
+            MemoryMeshBuffers m_Buffers;
         };
 
         class NullTexture final : public DeviceTexture

@@ -206,6 +206,7 @@ namespace Kvar
     {
         m_EnabledMods.emplace_back(name);
         m_EnabledModsChanged = true;
+        ++m_LookUpChangeCount;
     }
 
     void DataFileSystem::DisableMod(const char16_t* name)
@@ -219,6 +220,7 @@ namespace Kvar
             }
         }
         m_EnabledModsChanged = true;
+        ++m_LookUpChangeCount;
     }
 
     void DataFileSystem::MoveModUp(int index)
@@ -228,6 +230,7 @@ namespace Kvar
             std::swap(m_EnabledMods[size_t(index)], m_EnabledMods[size_t(index - 1)]);
         }
         m_EnabledModsChanged = true;
+        ++m_LookUpChangeCount;
     }
 
     void DataFileSystem::MoveModDown(int index)
@@ -237,6 +240,7 @@ namespace Kvar
             std::swap(m_EnabledMods[size_t(index)], m_EnabledMods[size_t(index + 1)]);
         }
         m_EnabledModsChanged = true;
+        ++m_LookUpChangeCount;
     }
 
     bool DataFileSystem::IsModEnabled(const char16_t* name) const
@@ -264,6 +268,7 @@ namespace Kvar
     void DataFileSystem::AddSearchPath(const char16_t* path)
     {
         m_SearchPaths.emplace_back(path != nullptr ? path : u"");
+        ++m_LookUpChangeCount;
     }
 
     void DataFileSystem::AddAvailableMod(const char16_t* name)

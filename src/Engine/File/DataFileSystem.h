@@ -9,6 +9,7 @@
 #include "Engine/String/DynamicString.h"
 #include "Engine/String/FixedString.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Kvar
@@ -57,6 +58,10 @@ namespace Kvar
         int GetEnabledModCount() const { return int(m_EnabledMods.size()); }
 
         void AddSearchPath(const char16_t* path);
+        // Changes to the search paths and the enabled mods so far: a file
+        // found earlier may be found elsewhere once it moved, so a cache of
+        // lookups holds only while it stays the same.
+        uint64_t GetLookUpChangeCount() const { return m_LookUpChangeCount; }
         void AddAvailableMod(const char16_t* name);
 
         // The enabled mods' folder sizes, each weighted by its place (1 for
@@ -81,5 +86,6 @@ namespace Kvar
         std::vector<FixedString<260>> m_EnabledMods; // index 0 has the highest priority
         bool m_EnabledModsChanged = false;
         bool m_ModListApplied = false;
+        uint64_t m_LookUpChangeCount = 0;
     };
 }

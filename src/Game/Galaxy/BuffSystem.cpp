@@ -286,8 +286,29 @@ namespace Kvar
         {
             if (entity != nullptr)
             {
-                m_BuffsHolding.Insert(entity).push_back(&buff);
+                ListOfHeld(*entity).push_back(&buff);
             }
+        }
+    }
+
+    std::vector<Entity*>& BuffSystem::ListOfHeld(const Entity& entity)
+    {
+        bool isNew = false;
+        std::vector<Entity*>& buffs = m_BuffsHolding.Insert(&entity, &isNew);
+        if (isNew && !m_SpareHolderLists.empty())
+        {
+            buffs = std::move(m_SpareHolderLists.back());
+            m_SpareHolderLists.pop_back();
+        }
+        return buffs;
+    }
+
+    void BuffSystem::KeepSpare(std::vector<Entity*>&& list)
+    {
+        if (list.capacity() != 0)
+        {
+            list.clear();
+            m_SpareHolderLists.push_back(std::move(list));
         }
     }
 
@@ -304,7 +325,9 @@ namespace Kvar
             std::erase(*buffs, &buff);
             if (buffs->empty())
             {
-                m_BuffsHolding.Erase(entity);
+                std::vector<Entity*> emptied;
+                m_BuffsHolding.Erase(entity, &emptied);
+                KeepSpare(std::move(emptied));
             }
         }
     }
@@ -321,6 +344,11 @@ namespace Kvar
         std::vector<Entity*> holders = std::move(*listed);
         m_BuffsHolding.Erase(&entity);
         std::vector<Entity*> kept;
+        if (!released && !m_SpareHolderLists.empty())
+        {
+            kept = std::move(m_SpareHolderLists.back());
+            m_SpareHolderLists.pop_back();
+        }
         for (Entity* buff : holders)
         {
             // Only the buffs of listed containers let go, as a walk of the
@@ -341,5 +369,10 @@ namespace Kvar
         {
             m_BuffsHolding.Insert(&entity) = std::move(kept);
         }
+        else
+        {
+            KeepSpare(std::move(kept));
+        }
+        KeepSpare(std::move(holders));
     }
 }

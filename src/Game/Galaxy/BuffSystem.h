@@ -91,12 +91,19 @@ namespace Kvar
         void UnlistHeldEntities(Entity& buff);
         // The buffs of the listed containers that hold the entity leave it.
         void DetachFromHolders(Entity& entity, bool released);
+        // The list of a newly held entity's buffs: a spare one when there is one.
+        std::vector<Entity*>& ListOfHeld(const Entity& entity);
+        void KeepSpare(std::vector<Entity*>&& list);
 
         IndexedEntityList m_buffContainers;
         EntityList buffContainersWithAddedBuffs;
         // Held entity -> the buffs holding it, in order of merging (a buff
         // holding one entity twice is listed twice).
         AddressMap<std::vector<Entity*>> m_BuffsHolding;
+        // The emptied lists of entities no buff holds any more, kept with
+        // their room for the next entities held: buffs come and go every
+        // tick, and a fresh list for each would call the heap each time.
+        std::vector<std::vector<Entity*>> m_SpareHolderLists;
         // In list order; an entry may outlive its container's last buff
         // until the next step.
         std::vector<Buffed> m_Buffed;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -107,7 +108,11 @@ namespace Kvar
         // run inside another finds it taken and makes its own.
         std::vector<Entity*> releaseBatch;
         RecordIndex records;
-        std::unordered_multimap<int, Record*> registeredByID;
+        // The ID index's nodes come from a pool that keeps what an erase
+        // gives back, so the registrations and releases of a running game
+        // reuse the nodes instead of calling the heap for each entity.
+        std::pmr::unsynchronized_pool_resource registeredByIDNodes;
+        std::pmr::unordered_multimap<int, Record*> registeredByID{&registeredByIDNodes};
         uint64_t nextRegistration = 0;
         GalaxySystems systems;
     };

@@ -239,7 +239,7 @@ namespace Kvar
         {
             body->GetIOrbitBodyPtr()->GetCultureInfo().GetDoesPlayerHaveFullCultureConnectionArray().Reset();
         }
-        VisitedBodies visited;
+        VisitedBodies& visited = m_CulturePath;
         for (Entity* body : m_OrbitBodies)
         {
             int playerIndex = -1;
@@ -297,10 +297,12 @@ namespace Kvar
             const float passed = share * flow / float(std::max(1, farLanes - 1));
             if (passed > minimum)
             {
-                // Each branch keeps its own visited bodies: two paths may both
-                // reach a body, but no path comes back to one.
-                VisitedBodies branch = visited;
-                SpreadCulture(branch, *farEnd, playerIndex, passed);
+                // Each branch keeps its own visited bodies (the path that led
+                // to it): two paths may both reach a body, but no path comes
+                // back to one. What the branch added goes when it returns.
+                const size_t pathLength = visited.size();
+                SpreadCulture(visited, *farEnd, playerIndex, passed);
+                visited.resize(pathLength);
             }
         }
     }

@@ -84,5 +84,8 @@ namespace Kvar
         EntityList m_readShipsInHyperspace;
         IndexedEntityList m_orbitersAffectedByGravity;
         IndexedEntityList m_OrbitBodies;
+        // The culture spread's path from the body it starts at, kept between
+        // updates so that the spread allocates nothing once it has grown.
+        VisitedBodies m_CulturePath;
     };
 }

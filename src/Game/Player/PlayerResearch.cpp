@@ -241,7 +241,12 @@ namespace Kvar
             }
         }
         TransferEntityPtrList(io, u"researchSubjectCount", m_ResearchSubjects);
-        m_IsSubjectIndexStale = true;
+        // Only a read changes the list: a save leaves the index as it was,
+        // so the next lookup after an autosave does not rebuild it.
+        if constexpr (IO::IS_READING)
+        {
+            m_IsSubjectIndexStale = true;
+        }
         for (int field = 0; field < FIELD_COUNT; ++field)
         {
             FixedString<128> label;

@@ -1,4 +1,5 @@
 #include "Engine/Core/Core.h"
+#include "Engine/File/DataFileLookUpObserver.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Platform/TextConversion.h"
@@ -68,6 +69,51 @@ namespace Kvar::MeshSystemTests
         }
         meshes.Shutdown();
         EXPECT_EQ(0, meshes.GetMeshCount());
+    }
+
+    TEST(MeshSystem, ANameResolvedOnceIsNotLookedUpAgainUntilTheSearchPathsChange)
+    {
+        // Counts the lookups of one file name.
+        class LookUps final : public DataFileLookUpObserver
+        {
+        public:
+            void OnDataFileLookedUp(const char16_t*, const char16_t* fileName, const char16_t*) override
+            {
+                count += std::u16string(fileName) == u"Corvette.mesh" ? 1 : 0;
+            }
+            int count = 0;
+        };
+        Kvar::Test::ReportCapture capture;
+        MeshFolder folder;
+        WriteMeshFile(folder.Path("Corvette.mesh"), 4);
+        MeshSystem meshes;
+        LookUps lookUps;
+        DataFileLookUpObserver* previous = g_Core.GetDataFileSystem()->SetLookUpObserver(&lookUps);
+
+        Mesh* first = meshes.GetMesh(u"Corvette", Mesh::TextureOptions());
+        ASSERT_NE(nullptr, first);
+        EXPECT_LT(0, lookUps.count);
+        lookUps.count = 0;
+        Mesh* again = meshes.GetMesh(u"Corvette", Mesh::TextureOptions());
+        EXPECT_EQ(first, again);
+        EXPECT_EQ(0, lookUps.count) << "the name's mesh is known";
+
+        // Another place to look may hold another file of that name: the
+        // name is resolved afresh, and still names the one file here.
+        MeshFolder other;
+        Mesh* afterChange = meshes.GetMesh(u"Corvette", Mesh::TextureOptions());
+        EXPECT_EQ(first, afterChange);
+        EXPECT_LT(0, lookUps.count);
+        EXPECT_EQ(3, first->GetRefCount());
+        EXPECT_EQ(1, meshes.GetMeshCount());
+
+        g_Core.GetDataFileSystem()->SetLookUpObserver(previous);
+        for (int i = 0; i < 3; ++i)
+        {
+            meshes.ReleaseMesh(first);
+        }
+        meshes.Shutdown();
+        capture.ExpectNone();
     }
 
     TEST(MeshSystem, ADataFolderKeepsItsMeshesInItsMeshFolder)

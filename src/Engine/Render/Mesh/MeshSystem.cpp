@@ -33,6 +33,7 @@ namespace Kvar
                 m_MeshPool.Delete(mesh);
             }
             m_MeshPtrVector.Clear();
+            m_MeshByName.clear();
         }
     }
 
@@ -98,6 +99,35 @@ namespace Kvar
         {
             return CreateMockMesh(name, options);
         }
+        // A name keeps its mesh while the data files are looked up where
+        // they were when it resolved.
+        const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
+        const uint64_t lookUps = dataFiles != NULL ? dataFiles->GetLookUpChangeCount() : 0;
+        if (dataFiles != m_pNamesDataFiles || lookUps != m_NamesLookUpChangeCount)
+        {
+            m_MeshByName.clear();
+            m_pNamesDataFiles = dataFiles;
+            m_NamesLookUpChangeCount = lookUps;
+        }
+        const auto named = m_MeshByName.find(std::u16string_view(name));
+        Mesh* mesh = named != m_MeshByName.end() ? named->second : ListMeshOfName(name, options);
+        if (mesh == NULL)
+        {
+            return NULL;
+        }
+        if (m_IsLoadOnGet && !mesh->GetData().IsLoaded())
+        {
+            Timer<0> timer;
+            timer.Start();
+            mesh->GetData().LoadFromFile(mesh->GetData().GetFileName().Get());
+            m_LoadTime += timer.GetElapsedTime();
+        }
+        ++mesh->m_RefCount;
+        return mesh;
+    }
+
+    Mesh* MeshSystem::ListMeshOfName(const char16_t* name, const Mesh::TextureOptions& options)
+    {
         // A file named by a path longer than a mesh can keep is refused for
         // its length, not looked for elsewhere under its base name.
         if (String::GetLength(name) > MAX_PATH_LENGTH && m_MeshSubFolder.IsEmpty() &&
@@ -140,14 +170,7 @@ namespace Kvar
             mesh->GetData().SetFileName(path.Get());
             m_MeshPtrVector.Add(mesh);
         }
-        if (m_IsLoadOnGet && !mesh->GetData().IsLoaded())
-        {
-            Timer<0> timer;
-            timer.Start();
-            mesh->GetData().LoadFromFile(path.Get());
-            m_LoadTime += timer.GetElapsedTime();
-        }
-        ++mesh->m_RefCount;
+        m_MeshByName.emplace(name, mesh);
         return mesh;
     }
 
@@ -204,6 +227,7 @@ namespace Kvar
             DeleteListedMesh(mesh);
         }
         m_MeshPtrVector.Clear();
+        m_MeshByName.clear();
         Verify(m_MeshPtrVector.Size() == 0);
         if (D3D9* layer = g_Core.GetD3D9())
         {

@@ -10,7 +10,10 @@
 // system. A mesh stays listed and loaded at zero references until
 // Shutdown, so a later request finds it without reading the file again;
 // Shutdown, called once before exit, deletes them all and expects every
-// reference handed back.
+// reference handed back. A name, once resolved, keeps naming its mesh until
+// Shutdown or until the data file system's search paths or mods change: a
+// later request by that name finds it without asking the file system
+// (entities are made every tick, each asking for its meshes by name).
 //
 // Loading on request can be turned off while many meshes are registered
 // (the entity definitions' reference entities); LoadUnloadedMeshes then
@@ -63,8 +66,17 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/String/FixedString.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace Kvar
 {
+    class DataFileSystem;
+
     class MeshSystem : public D3D9DeviceChangeCallback
     {
     public:
@@ -142,6 +154,9 @@ namespace Kvar
         // The file the name stands for; false when there is none.
         bool ResolveMeshFile(const char16_t* name, FixedString<260>& path) const;
         Mesh* CreateMockMesh(const char16_t* name, const Mesh::TextureOptions& options) const;
+        // The listed mesh of the name's file, listed now when it was not;
+        // NULL, reported, when the name names no file a mesh can keep.
+        Mesh* ListMeshOfName(const char16_t* name, const Mesh::TextureOptions& options);
         void DeleteListedMesh(Mesh* mesh);
 
         float m_RenderInfoTime = 0.0f;
@@ -153,6 +168,17 @@ namespace Kvar
         bool m_IsLoadOnGet = true;
         // Every listed (non-placeholder) mesh, in creation order.
         FixedVector<Mesh*, MAX_MESH_COUNT> m_MeshPtrVector;
+        // The names requests resolved, exactly as asked (so a name is looked
+        // up without making a string of it).
+        struct NameHash
+        {
+            using is_transparent = void;
+            size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+        };
+        std::unordered_map<std::u16string, Mesh*, NameHash, std::equal_to<>> m_MeshByName;
+        // The data file lookups the names were resolved with.
+        const DataFileSystem* m_pNamesDataFiles = nullptr;
+        uint64_t m_NamesLookUpChangeCount = 0;
         Pool m_MeshPool;
         // Below each data folder; nothing sets it, so it stays empty and a
         // name that is an existing path is taken as it stands.
