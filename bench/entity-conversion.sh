@@ -23,7 +23,9 @@
 # Where the peak of the largest file's run goes (Release, copied with 4 KB
 # writes): the code a run executes, which the ordered link keeps in a few
 # windows (src/Vextrel/CMakeLists.txt; spread over the binary it kept
-# 4.4 MB of code resident, together about 1 MB); read-only data about 1 MB;
+# 4.4 MB of code resident, together about 1 MB; the same order gathers the
+# small data objects a run touches, 0.25 MB and 10 faults less); read-only
+# data about 1 MB;
 # the virtual tables and the other relocated pointers, about 0.4 MB, every
 # page copied at the start (the tool is position independent; its entry
 # point asks for those copies in one request, not a fault each); the globals' storage
@@ -31,6 +33,19 @@
 # g_Game, the settings, the fonts, the effects and the input bindings waited
 # for their first use); the player record's block, zeroed whole by its
 # value-initialisation (about 0.25 MB).
+# Where the faults of a run go (about 243 on average; of a frigate's 261,
+# 135 are taken in the program, the others are its relocated pages made
+# writable in one request and the system's own at exec): the relocated data, about 100 pages, all written
+# by the relocation; the globals' storage, 53 pages (Game alone 27); the
+# data the relocation writes, 14; code and read-only data, 20 windows; the
+# record a conversion builds, zeroed whole (FrigateDef 22 pages, PlayerDef
+# 65). A fault costs some 20 us of processor time on this virtual machine
+# (a read fault mapping a window some 50 us), far more than the page's copy:
+# the count, not the bytes, is what to cut. Tried and dropped: the writable
+# data moved into one huge page before the relocation (faults 273 to 110,
+# no faster: splitting the huge page for the relocated data's protection
+# costs as much as the faults it saves, and kept whole it would leave that
+# data writable and raise the peak over 4 MB).
 #
 #   bench/entity-conversion.sh [file count]        default 3000
 #   KVAR_VEXTREL=path/to/vextrel bench/entity-conversion.sh

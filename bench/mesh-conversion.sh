@@ -18,6 +18,18 @@
 # cp, peak at most the binary size + 8 MB) are reported, not enforced: a busy
 # machine would fail a run that a quiet one passes. Exits 1 only when a
 # conversion fails.
+#
+# Where binary -> text goes (a million vertices): one pass over the binary in
+# 1 MB reads, the text written once in 1 MB writes to a new name then renamed
+# over the destination; the kernel's copy of those writes into the page cache
+# costs about what cp's whole copy does. The rest is the program's: about
+# 3 billion instructions (the text lines 57 %, the binary read 19 %, the
+# rebuilt direction lists 11 %) and some 3,500 page faults (the six lists
+# read, 1,650; the buffers), each fault some 20 us of processor time on a
+# virtual machine. Not in these figures: a conversion that replaces an
+# existing file waits for ext4 to write the new file's data out at the
+# rename (0.2 s for 400 MB), which the runs here avoid by deleting their
+# outputs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}

@@ -59,13 +59,18 @@ namespace Kvar
         // (keeping what it holds) up to BUFFER_SIZE before anything is
         // flushed, so the file gets the same writes as with the full buffer
         // from the start. Not zeroed: every byte is written before it is
-        // handed over.
+        // handed over. Past a few doublings the file is a large one and the
+        // full buffer comes at once: a block that large is fresh pages, each
+        // first written as the buffer fills, where every size in between
+        // would be written whole and copied again (for a large file some
+        // 900 KB of copies and as many page faults).
+        constexpr size_t LAST_DOUBLED_SIZE = 4 * FIRST_WRITE_BUFFER_SIZE;
         if (m_WriteCapacity < BUFFER_SIZE)
         {
             size_t capacity = m_WriteCapacity == 0 ? FIRST_WRITE_BUFFER_SIZE : m_WriteCapacity;
             while (capacity < BUFFER_SIZE && capacity - m_WriteUsed < bytes)
             {
-                capacity *= 2;
+                capacity = capacity < LAST_DOUBLED_SIZE ? capacity * 2 : BUFFER_SIZE;
             }
             capacity = capacity < BUFFER_SIZE ? capacity : BUFFER_SIZE;
             std::unique_ptr<char[]> grown(new char[capacity]);

@@ -48,6 +48,23 @@ namespace Kvar
             }
         };
 
+        // As many numbers as it is given, one line each: files of any size.
+        class Ledger : public Archivable
+        {
+        public:
+            std::vector<int> m_Values;
+
+            void Read(Archive&) override {}
+            void Write(Archive& archive) override
+            {
+                ArchiveWriter io{archive};
+                for (const int& value : m_Values)
+                {
+                    io.Int(u"v", value);
+                }
+            }
+        };
+
         const std::string OLD_CONTENT = "what was there before";
 
         // The names in the folder, sorted: a writer must leave no temporary file.
@@ -114,6 +131,33 @@ namespace Kvar
             EXPECT_EQ(TextFile("hello"), folder.ReadBytes("note.txt"));
             EXPECT_EQ(std::vector<std::string>{"note.txt"}, ListFolder(folder));
         }
+        EXPECT_EQ(0, archives.GetArchiveCount());
+    }
+
+    TEST(ArchiveFileWriter, AFileLargerThanTheWriteBufferIsWrittenWhole)
+    {
+        // The buffer grows from a few kilobytes to its full size, then goes
+        // out in full-buffer writes: nothing held at each step may be lost.
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TempFolder folder;
+        FileArchiveSystem archives;
+        Ledger ledger;
+        std::string text = "\xEF\xBB\xBFTXT\r\nLedger\r\n";
+        std::string binary("BIN\n", 4);
+        for (int i = 0; i < 400000; ++i)
+        {
+            const int value = int((uint32_t(i) * 2654435761u) % 2000003u) - 1000000;
+            ledger.m_Values.push_back(value);
+            text += "\tv " + std::to_string(value) + "\r\n";
+            binary.append(reinterpret_cast<const char*>(&value), 4);
+        }
+        ASSERT_GT(binary.size(), size_t(1) << 20); // the write buffer's full size
+        EXPECT_TRUE(ArchiveFileWriter::WriteObject(archives, folder.Path("ledger.txt").c_str(), ArchiveForm::Text,
+                                                   u"Ledger", ledger, false));
+        EXPECT_TRUE(text == folder.ReadBytes("ledger.txt"));
+        EXPECT_TRUE(ArchiveFileWriter::WriteObject(archives, folder.Path("ledger.bin").c_str(), ArchiveForm::Binary,
+                                                   u"Ledger", ledger, false));
+        EXPECT_TRUE(binary == folder.ReadBytes("ledger.bin"));
         EXPECT_EQ(0, archives.GetArchiveCount());
     }
 

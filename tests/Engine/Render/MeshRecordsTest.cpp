@@ -172,7 +172,8 @@ namespace Kvar::MeshRecordsTests
             data.SetBoundingRadius(c.radius);
             data.UpdateCachedVertexIndices();
             EXPECT_EQ(c.expected, CachedList(data, c.direction)) << c.name;
-            EXPECT_EQ(int(c.vertices.size()), data.GetCachedVertexIndices(c.direction).GetMaxSize()) << c.name;
+            // A fresh list's block is as long as the list.
+            EXPECT_EQ(int(c.expected.size()), data.GetCachedVertexIndices(c.direction).GetMaxSize()) << c.name;
         }
     }
 
@@ -254,6 +255,38 @@ namespace Kvar::MeshRecordsTests
         {
             EXPECT_TRUE(CachedList(data, Direction::Enum(d)).empty()) << d;
         }
+    }
+
+    TEST(MeshCachedVertexIndices, ARebuildRefillsAListsBlockThatHoldsTheNewList)
+    {
+        // A mesh read from a binary file and written again rebuilds lists as
+        // long as those it read: they go into the blocks already there, with
+        // nothing of the old lists left behind; a longer list gets a block of
+        // its own length.
+        Kvar::Test::ReportCapture capture;
+        const Vector3 up{0, 1, 0};
+        const Vector3 right{1, 0, 0};
+        MeshData data;
+        SetVertices(data, {MakeVertex({0, 0, 3}, up), MakeVertex({0, 0, 2}, up), MakeVertex({0, 0, 1}, up)});
+        data.SetBoundingRadius(10.0f);
+        data.UpdateCachedVertexIndices();
+        const MeshData::VertexIndexVector& list = data.GetCachedVertexIndices(Direction::UP);
+        ASSERT_EQ((std::vector<int>{0, 1, 2}), CachedList(data, Direction::UP));
+        const int* const block = &list[0];
+
+        data.GetVertices()[1].m_Normal = right;
+        data.UpdateCachedVertexIndices();
+        EXPECT_EQ((std::vector<int>{0, 2}), CachedList(data, Direction::UP));
+        EXPECT_EQ(std::vector<int>{1}, CachedList(data, Direction::RIGHT));
+        EXPECT_EQ(block, &list[0]);
+        EXPECT_EQ(3, list.GetMaxSize());
+
+        SetVertices(data, {MakeVertex({0, 0, 4}, up), MakeVertex({0, 0, 3}, up), MakeVertex({0, 0, 2}, up),
+                           MakeVertex({0, 0, 1}, up)});
+        data.UpdateCachedVertexIndices();
+        EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), CachedList(data, Direction::UP));
+        EXPECT_EQ(4, list.GetMaxSize());
+        EXPECT_TRUE(CachedList(data, Direction::RIGHT).empty());
     }
 
     TEST(MeshData, IntersectRayFindsTheNearestTriangleAndSkipsBadOnes)

@@ -461,8 +461,21 @@ namespace Kvar
                 *kept++ = *entry;
             }
 
+            // The block the list was read into is refilled when it holds the
+            // new list: a mesh read from a binary file (whose lists are as
+            // long) writes no fresh pages for them. Otherwise a block of the
+            // list's own length: each written page of a fresh block costs a
+            // fault, and on a closed hull the list is a third of the vertices.
             VertexIndexVector& list = m_CachedVertexIndices[d];
-            list.SetMaxSize(vertexCount, false);
+            const int keptCount = int(kept - first);
+            if (list.GetMaxSize() >= keptCount && keptCount > 0)
+            {
+                list.Clear();
+            }
+            else
+            {
+                list.SetMaxSize(keptCount, false);
+            }
             for (const uint64_t* entry = first; entry != kept; ++entry)
             {
                 list.Add(SortEntryVertex(*entry));
