@@ -19,6 +19,10 @@ namespace Kvar
         if (m_Thread.joinable())
         {
             m_StopThread = true;
+            if (m_pFolderWatch != nullptr)
+            {
+                m_pFolderWatch->Wake();
+            }
             m_Thread.join();
         }
     }
@@ -41,6 +45,18 @@ namespace Kvar
         }
         m_IsEnabled = true;
         m_StopThread = false;
+        if (m_pTimeSource == nullptr)
+        {
+            m_pFolderWatch = std::make_unique<Platform::FolderChangeWatch>();
+            if (!m_pFolderWatch->IsOpen())
+            {
+                m_pFolderWatch.reset();
+            }
+        }
+        {
+            std::lock_guard lock(m_Lock);
+            m_IsEveryFolderWatched = m_pFolderWatch != nullptr && m_WatchedFiles.empty();
+        }
         m_Thread = std::thread([this] { RunWorker(); });
     }
 
@@ -50,17 +66,56 @@ namespace Kvar
         m_StopThread = true;
         if (m_Thread.joinable())
         {
+            if (m_pFolderWatch != nullptr)
+            {
+                m_pFolderWatch->Wake();
+            }
             m_Thread.join();
         }
+        m_pFolderWatch.reset();
+        m_IsEveryFolderWatched = false;
         m_IsEnabled = false;
+    }
+
+    bool WatchedFiles::IsWaitingForChanges()
+    {
+        std::lock_guard lock(m_Lock);
+        return m_IsEveryFolderWatched;
     }
 
     void WatchedFiles::RunWorker()
     {
         while (!m_StopThread)
         {
+            if (!IsWaitingForChanges())
+            {
+                RunPass();
+                Platform::SleepWorkerThread(1);
+                continue;
+            }
+            const Platform::FolderChangeWatch::WaitResult result = m_pFolderWatch->Wait(-1);
+            if (result.isLost)
+            {
+                std::lock_guard lock(m_Lock);
+                m_IsEveryFolderWatched = false;
+            }
+            if (result.isChanged || result.isLost)
+            {
+                RunSweep();
+            }
+        }
+    }
+
+    void WatchedFiles::RunSweep()
+    {
+        size_t count;
+        {
+            std::lock_guard lock(m_Lock);
+            count = m_WatchedFiles.size();
+        }
+        for (size_t pass = 0; pass < count && !m_StopThread; ++pass)
+        {
             RunPass();
-            Platform::SleepWorkerThread(1);
         }
     }
 
@@ -91,6 +146,14 @@ namespace Kvar
         std::lock_guard lock(m_Lock);
         VerifyText(m_IsAddingWatchedFiles, u"isAddingWatchedFiles");
         VerifyText(fileName != nullptr && String::GetLength(fileName) > 0, u"String::GetLength(fileName) > 0");
+        // Watched before its time is read, so that a change in between is
+        // heard of. A folder the system will not watch sends the worker back
+        // to polling.
+        if (m_IsEveryFolderWatched && !m_pFolderWatch->WatchFolderOf(fileName))
+        {
+            m_IsEveryFolderWatched = false;
+            m_pFolderWatch->Wake();
+        }
         m_WatchedFiles.push_back(std::make_unique<WatchedFileInfo>(fileName, ReadTime(fileName), std::move(callback)));
     }
 
@@ -105,6 +168,9 @@ namespace Kvar
         m_RecentlyChangedFiles.clear();
         m_WatchedFiles.clear();
         ++m_ClearCount;
+        // The next registration watches every folder again (a lost watch
+        // of a folder made anew included).
+        m_IsEveryFolderWatched = m_pFolderWatch != nullptr;
     }
 
     void WatchedFiles::CheckFile(WatchedFileInfo& info)

@@ -14,8 +14,16 @@
 // counter is never reset, not even by a clear, and its index stays inside
 // the list whatever its value. A file not found reads as time 0, so a file
 // that disappears counts as changed once, and again when it returns; a time
-// moving back counts too. Between passes the worker sleeps 1 ms for real
-// (never through the frame's sleeper seam, which tests replace).
+// moving back counts too.
+//
+// While the folder of every registered file is watched by the system
+// (Platform::FolderChangeWatch) the worker sleeps until one of them changes
+// and then runs a pass per registered file, so the round robin meets each
+// file once: a game with nothing edited costs no polling at all. When a
+// folder cannot be watched (it does not exist yet, the system's limit) or a
+// watch is lost, the worker polls instead until the next registration: a
+// pass, then 1 ms of sleep for real (never through the frame's sleeper seam,
+// which tests replace). Times from a TimeSource are always polled.
 //
 // A dispatch hands on every queued change in order (a file found twice is
 // reloaded twice) and walks its own copy of the queue, so a reload may add
@@ -32,6 +40,7 @@
 // (RunPass), with the last-write times from a TimeSource of their own.
 
 #include "Engine/Platform/FileTime.h"
+#include "Engine/Platform/FolderChangeWatch.h"
 
 #include <atomic>
 #include <cstdint>
@@ -96,6 +105,9 @@ namespace Kvar
 
         // The worker's pass.
         void RunPass();
+        // Whether the worker waits for the system to report a change rather
+        // than polling.
+        bool IsWaitingForChanges();
 
         int GetWatchedFileCount() const { return int(m_WatchedFiles.size()); }
         const WatchedFileInfo& GetWatchedFile(int index) const { return *m_WatchedFiles[size_t(index)]; }
@@ -107,6 +119,8 @@ namespace Kvar
         FileTime ReadTime(const char16_t* fileName) const;
         void CheckFile(WatchedFileInfo& info);
         void RunWorker();
+        // A pass per registered file: each is checked once.
+        void RunSweep();
 
         std::vector<std::unique_ptr<WatchedFileInfo>> m_WatchedFiles;
         std::vector<WatchedFileInfo*> m_ChangedFiles;
@@ -117,6 +131,11 @@ namespace Kvar
         uint32_t m_ClearCount = 0;
         const TimeSource* m_pTimeSource = nullptr;
         std::recursive_mutex m_Lock;
+        // The worker's; none without a worker or with a TimeSource.
+        std::unique_ptr<Platform::FolderChangeWatch> m_pFolderWatch;
+        // Every registered file's folder watched since the last clear, and
+        // no watch lost (under the lock).
+        bool m_IsEveryFolderWatched = false;
         std::thread m_Thread;
         std::atomic<bool> m_StopThread{false};
         bool m_IsEnabled = false;

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -295,8 +296,23 @@ namespace Kvar
         EXPECT_EQ(1u, capture.TakeAll().size()) << "the file layer's own report";
     }
 
-    // The one test with the real worker: it sees a file's new time on the
-    // real file system, the next dispatch reloads, and the stop joins it.
+    // Dispatches until something was reloaded (the real worker finds
+    // changes when the system tells it or its polling comes round).
+    WatchedFilesTestLog DispatchUntilReloaded(WatchedFiles& files)
+    {
+        WatchedFilesTestLog log;
+        WatchedFilesTestCheck check(log);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (log.empty() && std::chrono::steady_clock::now() < deadline)
+        {
+            files.CheckWatchedFiles(check);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return log;
+    }
+
+    // The tests with the real worker: it sees a file's new time on the real
+    // file system, the next dispatch reloads, and the stop joins it.
     TEST(WatchedFilesThreadTest, TheWorkerFindsAChangeAndTheStopJoinsIt)
     {
         Kvar::Test::TempFolder folder;
@@ -309,6 +325,8 @@ namespace Kvar
         files.BeginAdding();
         files.AddWatchedFile(folder.Path("Watched.data").c_str(), std::make_unique<WatchedFilesTestReload>(log));
         files.EndAdding();
+        // The folder exists: the worker waits for the system's word, polling nothing.
+        EXPECT_TRUE(files.IsWaitingForChanges());
 
         folder.SetWriteTime("Watched.data", 2000000);
         WatchedFilesTestCheck check(log);
@@ -324,5 +342,62 @@ namespace Kvar
         files.StopThread();
         EXPECT_FALSE(files.IsEnabled());
         EXPECT_EQ(0, files.GetWatchedFileCount());
+    }
+
+    // A folder the system cannot watch, because it is not there yet or was
+    // deleted, sends the worker back to polling: a file made there later is
+    // still found, and the next registration waits for the system again.
+    TEST(WatchedFilesThreadTest, AFolderThatIsNotThereOrGoesIsPolledAndTheNextRegistrationWaitsAgain)
+    {
+        Kvar::Test::TempFolder folder;
+        WatchedFiles files;
+        files.StartThread();
+        WatchedFilesTestLog reloads;
+        auto registerFile = [&](const std::string& relative)
+        {
+            files.Clear();
+            files.BeginAdding();
+            files.AddWatchedFile(folder.Path(relative).c_str(), std::make_unique<WatchedFilesTestReload>(reloads));
+            files.EndAdding();
+        };
+
+        // Whole at once (written beside it, then renamed into place), so that
+        // the polling worker cannot see it half written: that would be a
+        // second change.
+        auto placeFile = [&](const std::string& relative, const std::string& bytes)
+        {
+            folder.WriteBytes("Staged.data", bytes);
+            std::filesystem::create_directories(std::filesystem::path(folder.Native(relative)).parent_path());
+            std::filesystem::rename(folder.Native("Staged.data"), folder.Native(relative));
+        };
+
+        registerFile("Later/Watched.data");
+        EXPECT_FALSE(files.IsWaitingForChanges());
+        placeFile("Later/Watched.data", "made");
+        const std::u16string later = folder.Path("Later/Watched.data");
+        EXPECT_EQ((WatchedFilesTestLog{u"check " + later}), DispatchUntilReloaded(files));
+
+        registerFile("Kept/Watched.data");
+        EXPECT_FALSE(files.IsWaitingForChanges()) << "nothing of Kept exists yet";
+        folder.WriteBytes("Kept/Watched.data", "one");
+        registerFile("Kept/Watched.data");
+        ASSERT_TRUE(files.IsWaitingForChanges());
+
+        // The worker hears that its folder went, and polls from then on.
+        std::filesystem::remove_all(folder.Native("Kept"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (files.IsWaitingForChanges() && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_FALSE(files.IsWaitingForChanges());
+        const std::u16string kept = folder.Path("Kept/Watched.data");
+        EXPECT_EQ((WatchedFilesTestLog{u"check " + kept}), DispatchUntilReloaded(files)) << "the file went";
+        placeFile("Kept/Watched.data", "two");
+        EXPECT_EQ((WatchedFilesTestLog{u"check " + kept}), DispatchUntilReloaded(files)) << "and came back";
+        EXPECT_EQ((WatchedFilesTestLog{u"reload " + later, u"reload " + kept, u"reload " + kept}), reloads);
+
+        files.StopThread();
+        EXPECT_FALSE(files.IsWaitingForChanges());
     }
 }

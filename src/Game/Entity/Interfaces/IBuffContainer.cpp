@@ -1102,14 +1102,16 @@ namespace Kvar
 
     void IBuffContainer::ClearModifiers()
     {
-        for (int i = 0; i < m_FloatModifiers.Size(); ++i)
+        // Every entity with buffs comes here each time its buffs are summed
+        // again: a walk of the whole arrays, not a checked index per entry.
+        for (BuffFloatPerConstraint& sums : m_FloatModifiers)
         {
-            m_FloatModifiers[i][0] = 0.0f;
-            m_FloatModifiers[i][1] = 0.0f;
+            sums.sums[0] = 0.0f;
+            sums.sums[1] = 0.0f;
         }
-        for (int i = 0; i < m_BoolModifiers.Size(); ++i)
+        for (bool& modifier : m_BoolModifiers)
         {
-            m_BoolModifiers[i] = false;
+            modifier = false;
         }
         m_WeaponPassiveBuffs.Clear();
         m_ProxySensorPlayers.Clear();

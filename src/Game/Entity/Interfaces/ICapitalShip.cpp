@@ -292,7 +292,7 @@ namespace Kvar
             if (showMessage)
             {
                 String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_ABILITYUPGRADEALREADYMAXLEVEL"),
-                               ability.displayName);
+                               g_StringSystem.GetString(ability.displayNameID));
                 PostEvent(galaxy, GameEventType::AbilityUpgradeAlreadyMaxLevel, text.Get(), m_pThisEntity);
             }
             return CanIncreaseAbilityLevelStatus::ALREADY_MAX_LEVEL;
@@ -302,7 +302,7 @@ namespace Kvar
             if (showMessage)
             {
                 String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_ABILITYUPGRADEREQUIRESHIGHERLEVEL"),
-                               NameOf(m_pThisEntity), ability.requiredExperienceLevel + 1, ability.displayName);
+                               NameOf(m_pThisEntity), ability.requiredExperienceLevel + 1, g_StringSystem.GetString(ability.displayNameID));
                 PostEvent(galaxy, GameEventType::AbilityUpgradeRequiresHigherLevel, text.Get(), m_pThisEntity);
             }
             return CanIncreaseAbilityLevelStatus::REQUIRES_HIGHER_LEVEL;

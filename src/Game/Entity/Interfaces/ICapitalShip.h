@@ -56,7 +56,9 @@ namespace Kvar
 
         // What the ability in a slot gives for levelling: whether there is
         // one, its level in the context, its level count, the experience
-        // level its next level needs, its definition index and display name.
+        // level its next level needs, its definition index and the string ID
+        // of its display name (looked up only for a message: the computer
+        // players ask every slot of every ship again and again).
         struct AbilityLevels
         {
             bool exists = false;
@@ -64,7 +66,7 @@ namespace Kvar
             int levelCount = 0;
             int requiredExperienceLevel = 0;
             int definitionIndex = -1;
-            const char16_t* displayName = u"";
+            const char16_t* displayNameID = nullptr;
         };
 
         ICapitalShip() = default;

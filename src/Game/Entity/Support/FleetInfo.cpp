@@ -43,14 +43,33 @@ namespace Kvar
 {
     namespace
     {
+        // The keys "<name>-<suffix>" of one list of values. Every player's
+        // view of every orbit body holds fleet sums, some eighty thousand of
+        // them in a long game's save: the keys are joined once, not per value.
+        template <int N>
+        class FloatKeys
+        {
+        public:
+            FloatKeys(const char16_t* const* names, const char16_t* suffix)
+            {
+                for (int i = 0; i < N; ++i)
+                {
+                    String::Format(m_Keys[i], u"%s-%s", names[i], suffix);
+                }
+            }
+
+            const char16_t* operator[](int i) const { return m_Keys[i].Get(); }
+
+        private:
+            FixedString<64> m_Keys[N];
+        };
+
         template <class IO, int N>
-        void TransferFloats(IO& io, FixedArray<float, N>& values, const char16_t* const* names, const char16_t* suffix)
+        void TransferFloats(IO& io, FixedArray<float, N>& values, const FloatKeys<N>& keys)
         {
             for (int i = 0; i < N; ++i)
             {
-                FixedString<64> key;
-                String::Format(key, u"%s-%s", names[i], suffix);
-                io.Float(key.Get(), values[i]);
+                io.Float(keys[i], values[i]);
             }
         }
 
@@ -222,11 +241,15 @@ namespace Kvar
     template <class IO>
     void FleetInfo::Transfer(IO& io)
     {
-        TransferFloats(io, m_Dps, AttackType::NAMES, u"dps");
-        TransferFloats(io, m_CombatHp, ArmorType::NAMES, u"hp");
-        TransferFloats(io, m_NonCombatHp, ArmorType::NAMES, u"hp");
-        TransferFloats(io, m_Roles, FleetInfoRole::NAMES, u"tt");
-        TransferFloats(io, m_FrigateRoles, FrigateRoleType::NAMES, u"frt");
+        static const FloatKeys<AttackType::EnumSize> dpsKeys(AttackType::NAMES, u"dps");
+        static const FloatKeys<ArmorType::EnumSize> hpKeys(ArmorType::NAMES, u"hp");
+        static const FloatKeys<FleetInfoRole::EnumSize> roleKeys(FleetInfoRole::NAMES, u"tt");
+        static const FloatKeys<FrigateRoleType::EnumSize> frigateRoleKeys(FrigateRoleType::NAMES, u"frt");
+        TransferFloats(io, m_Dps, dpsKeys);
+        TransferFloats(io, m_CombatHp, hpKeys);
+        TransferFloats(io, m_NonCombatHp, hpKeys);
+        TransferFloats(io, m_Roles, roleKeys);
+        TransferFloats(io, m_FrigateRoles, frigateRoleKeys);
     }
 
     void FleetInfo::Read(Archive& archive)

@@ -178,7 +178,7 @@ namespace Kvar
         const EntityDefName& name = m_pDef->abilityContainerDef.abilities[abilityIndex];
         name.Resolve();
         levels.definitionIndex = name.GetCachedIndex();
-        levels.displayName = g_StringSystem.GetString(def->m_nameStringID.Get());
+        levels.displayNameID = def->m_nameStringID.Get();
         return levels;
     }
 

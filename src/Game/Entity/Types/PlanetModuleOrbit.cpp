@@ -316,7 +316,7 @@ namespace Kvar
     float PlanetModuleOrbit::GetBuildTime() const
     {
         const IPlanet* planet = PlanetPartOf(GetPlanet());
-        return planet != nullptr ? planet->GetModules()->GetModuleBuildTime(EntityDefName(m_pDef->name.GetText()))
+        return planet != nullptr ? planet->GetModules()->GetModuleBuildTime(m_pDef->name)
                                  : GetBaseBuildTime(IPlayerOwned::GetEntityPlayerOwner(this));
     }
 
@@ -331,7 +331,7 @@ namespace Kvar
         }
         // The module itself already counts among the slots in use.
         const IPlanet* planet = PlanetPartOf(GetPlanet());
-        return planet == nullptr || planet->GetModules()->CheckModuleSlots(EntityDefName(m_pDef->name.GetText()),
+        return planet == nullptr || planet->GetModules()->CheckModuleSlots(m_pDef->name,
                                                                             false, false, true, false, nullptr);
     }
 

@@ -145,7 +145,10 @@ namespace Kvar::Test
     // interface's context only.
     TEST(RealUnits, ACapitalShipRaisesItsOwnAbility)
     {
-        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_ABILITY_BOOST", "Boost"}});
+        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{
+            {"IDS_ABILITY_BOOST", "Boost"},
+            {"IDS_GAMEMESSAGE_ABILITYUPGRADEREQUIRESHIGHERLEVEL", "%s needs level %d for %s"},
+            {"IDS_GAMEMESSAGE_ABILITYUPGRADEALREADYMAXLEVEL", "%s is at its last level"}});
         RealUnits units;
         CapitalShip& ship = units.World().Create<CapitalShip>(u"CapitalA");
         ship.InitializeNewShip(0);
@@ -170,6 +173,13 @@ namespace Kvar::Test
         EXPECT_EQ(CanIncreaseAbilityLevelStatus::REQUIRES_HIGHER_LEVEL,
                   ship.GetCanIncreaseAbilityLevelStatus(0, false, SIM));
         EXPECT_FALSE(ship.IncreaseAbilityLevel(0, 0));
+        // Only a refusal shown to the player names the ability.
+        ASSERT_TRUE(units.World().GameEvents().lines.empty());
+        EXPECT_EQ(CanIncreaseAbilityLevelStatus::REQUIRES_HIGHER_LEVEL,
+                  ship.GetCanIncreaseAbilityLevelStatus(0, true, SIM));
+        ASSERT_EQ(1u, units.World().GameEvents().lines.size());
+        EXPECT_TRUE(units.World().GameEvents().lines[0].ends_with(" needs level 4 for Boost"))
+            << units.World().GameEvents().lines[0];
         // Three levels gained, three points; another player cannot spend them.
         ship.SetExperienceLevel(3, false);
         EXPECT_FALSE(ship.IncreaseAbilityLevel(0, 1));
@@ -178,6 +188,11 @@ namespace Kvar::Test
         EXPECT_EQ(level + 3, ability.GetLevel(SIM));
         EXPECT_EQ(CanIncreaseAbilityLevelStatus::ALREADY_MAX_LEVEL,
                   ship.GetCanIncreaseAbilityLevelStatus(0, false, SIM));
+        EXPECT_EQ(CanIncreaseAbilityLevelStatus::ALREADY_MAX_LEVEL,
+                  ship.GetCanIncreaseAbilityLevelStatus(0, true, SIM));
+        ASSERT_EQ(2u, units.World().GameEvents().lines.size());
+        EXPECT_TRUE(units.World().GameEvents().lines[1].ends_with(" Boost is at its last level"))
+            << units.World().GameEvents().lines[1];
         // An empty slot has no pending list.
         EXPECT_EQ(nullptr, ship.GetPendingAbilityLevels(1));
         units.capture.Expect({u"ability != NULL"});
