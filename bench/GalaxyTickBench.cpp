@@ -10,7 +10,12 @@
 //    heard; each step's share of the time (and its heap allocations) is
 //    printed after the run, with the game tick of its largest time and
 //    the minor page faults (pages first touched) in all and in that largest
-//    time. Targets (Release): mean tick under 2 ms, none above 20 ms, a
+//    time; then the five largest ticks on the wall clock and in processor
+//    time with their steps, and the mean processor time of every 100th,
+//    other 50th and other 10th tick, step by step (on a core shared with
+//    other work the wall clock's largest ticks are the scheduler's, and
+//    the kinds of tick show what a slow step adds where the work lands).
+//    Targets (Release): mean tick under 2 ms, none above 20 ms, a
 //    detection pass under 5 ms. The galaxy's checksum and the deterministic
 //    stream's state are printed at the end: a change for speed must leave
 //    both as they were.
@@ -500,6 +505,23 @@
 //    5 to 5.5 of it; tick 15,000 is the fourth repetition's largest, 21 to
 //    22 ms (24 to 25 before): its planets step 5.9 ms, its ten defeats
 //    2.7.
+//    Beside seven other developers' builds (core 5, load 13 to 24, six
+//    runs) a 10th tick takes 8.9 to 10.6 ms of processor time on the
+//    mean, a 50th 12.3 to 15.5 and a 100th 12.8 to 16.3: the 10th's steps
+//    (small ships' physics 3.9 to 4.8 ms, ships' 1.4 to 1.9, the spatial
+//    samples 1.5 to 2.5, collisions 0.9 to 1.5) are most of every heavy
+//    tick, and the slow steps add 3 to 6 ms. No step's pass is heavier at
+//    a 100th tick than at another 10th: under callgrind (8 MB last level)
+//    the small ships' pass of tick 100 executes 13.7 M instructions with
+//    237 k last-level read misses, tick 90's 13.3 M and 236 k (about 15
+//    misses a fighter). The largest ticks (22 to 105 ms of processor time,
+//    median 34) are such ticks slowed by the caches and memory the machine
+//    shares. The release tick of BM_SlowTickReleasingThousand (tick 5000
+//    after this run) takes 23 to 32 ms of processor time: the small ships
+//    5, planets 2.5 to 2.8, the release flush (counted in the last step) 6
+//    to 7; the flush executes 10.2 M instructions for the 2,000 entities
+//    with 107 k first-level instruction misses (each release runs some
+//    twenty systems' removals in turn) and 56 k last-level read misses.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
@@ -507,7 +529,8 @@
 //    frigates) are listed for release and the next tick (5,000 after a full
 //    run: a multiple of 50 and of 100, where every slow step runs) releases
 //    them all ("ships"); "released" counts every entity gone with them (their
-//    buffs). The whole tick is timed, each step printed.
+//    buffs). The whole tick is timed, also in processor time
+//    ("releaseTickCpu_ms"), each step printed.
 //  - BM_CreateAndReleaseThousand: at ordinary ticks (no multiple of 50), the
 //    squads' carriers build 1,000 fighters, the flush registers them, the
 //    1,000 oldest fighters are released and the release flush runs; between
@@ -720,6 +743,117 @@ namespace Kvar
             long long steps = 0;
         };
 
+        // A tick's time and its steps' times, kept among the five largest.
+        struct Slow
+        {
+            double seconds = 0.0;
+            int tick = 0;
+            std::vector<double> steps;
+        };
+
+        // slowest is kept smallest first.
+        void KeepIfSlower(Slow (&slowest)[5], double seconds, int tick, const std::vector<double>& stepSeconds)
+        {
+            if (seconds > slowest[0].seconds)
+            {
+                slowest[0].seconds = seconds;
+                slowest[0].tick = tick;
+                slowest[0].steps = stepSeconds;
+                std::sort(std::begin(slowest), std::end(slowest),
+                          [](const Slow& a, const Slow& b) { return a.seconds < b.seconds; });
+            }
+        }
+
+        // The five ticks, largest first, each with its steps of half a
+        // millisecond or more.
+        void PrintSlowest(const char* title, const Slow (&slowest)[5], const Bench::StepClock& steps)
+        {
+            std::printf("%s", title);
+            for (auto it = std::rbegin(slowest); it != std::rend(slowest); ++it)
+            {
+                std::printf(" %.3f ms at tick %d;", 1000.0 * it->seconds, it->tick);
+            }
+            std::printf("\n");
+            for (auto it = std::rbegin(slowest); it != std::rend(slowest); ++it)
+            {
+                std::printf("  tick %d:", it->tick);
+                for (size_t i = 0; i < it->steps.size(); ++i)
+                {
+                    if (it->steps[i] >= 0.0005)
+                    {
+                        const std::u16string name = steps.GetTotals()[i].name;
+                        std::printf(" %s %.2f", std::string(name.begin(), name.end()).c_str(), 1000.0 * it->steps[i]);
+                    }
+                }
+                std::printf("\n");
+            }
+        }
+
+        // The mean processor time of each kind of tick (every 100th, the
+        // other 50ths, the other 10ths) and of its steps.
+        class TickKinds
+        {
+        public:
+            void Add(int tick, double cpu, const std::vector<double>& stepCpu)
+            {
+                const int kind = tick % 100 == 0 ? 0 : tick % 50 == 0 ? 1 : tick % 10 == 0 ? 2 : -1;
+                if (kind < 0)
+                {
+                    return;
+                }
+                Kind& sum = m_Kinds[kind];
+                ++sum.ticks;
+                sum.cpu += cpu;
+                sum.steps.resize(std::max(sum.steps.size(), stepCpu.size()), 0.0);
+                for (size_t i = 0; i < stepCpu.size(); ++i)
+                {
+                    sum.steps[i] += stepCpu[i];
+                }
+            }
+
+            // The steps of a tenth of a millisecond or more in some kind.
+            void Print(const Bench::StepClock& steps) const
+            {
+                std::printf("processor ms a tick, mean: %-18s %9s %9s %9s\n", "", "100th", "50th", "10th");
+                std::printf("  %-42s", "whole tick");
+                for (const Kind& kind : m_Kinds)
+                {
+                    std::printf(" %9.3f", kind.ticks > 0 ? 1000.0 * kind.cpu / kind.ticks : 0.0);
+                }
+                std::printf("\n");
+                for (size_t i = 0; i < steps.GetTotals().size(); ++i)
+                {
+                    bool isShown = false;
+                    for (const Kind& kind : m_Kinds)
+                    {
+                        isShown = isShown || (kind.ticks > 0 && i < kind.steps.size() &&
+                                              1000.0 * kind.steps[i] / kind.ticks >= 0.1);
+                    }
+                    if (!isShown)
+                    {
+                        continue;
+                    }
+                    const std::u16string name = steps.GetTotals()[i].name;
+                    std::printf("  %-42s", std::string(name.begin(), name.end()).c_str());
+                    for (const Kind& kind : m_Kinds)
+                    {
+                        const double ms = kind.ticks > 0 && i < kind.steps.size() ? 1000.0 * kind.steps[i] / kind.ticks : 0.0;
+                        std::printf(" %9.3f", ms);
+                    }
+                    std::printf("\n");
+                }
+            }
+
+        private:
+            struct Kind
+            {
+                int ticks = 0;
+                double cpu = 0.0;
+                std::vector<double> steps;
+            };
+            Kind m_Kinds[3];
+        };
+
         void BM_GalaxyTick(benchmark::State& state)
         {
             GeneratedGalaxy& scene = Scene();
@@ -735,15 +869,15 @@ namespace Kvar
             double largestCpu = 0.0;
             int ticks = 0;
             // The five largest ticks with their game ticks and their steps'
-            // times, smallest first: which kind of tick (a slow step, a mass
-            // move, a cold start) sets the figure, and which steps in it.
-            struct Slow
-            {
-                double seconds = 0.0;
-                int tick = 0;
-                std::vector<double> steps;
-            };
+            // times: which kind of tick (a slow step, a mass move, a cold
+            // start) sets the figure, and which steps in it.
             Slow slowest[5];
+            // The same in processor time, which a core shared with other
+            // work does not stretch with the time the process waits for it.
+            Slow slowestCpu[5];
+            // Each kind of tick's processor time by step: which steps make
+            // a 100th tick heavier than a 10th.
+            TickKinds kinds;
             for (auto _ : state)
             {
                 const int tick = g_TimeSystem.GetGameTimeTick();
@@ -751,14 +885,9 @@ namespace Kvar
                 total += seconds;
                 largest = std::max(largest, seconds);
                 largestCpu = std::max(largestCpu, steps.GetLastTickCpu());
-                if (seconds > slowest[0].seconds)
-                {
-                    slowest[0].seconds = seconds;
-                    slowest[0].tick = tick;
-                    slowest[0].steps = steps.GetLastTickSteps();
-                    std::sort(std::begin(slowest), std::end(slowest),
-                              [](const Slow& a, const Slow& b) { return a.seconds < b.seconds; });
-                }
+                KeepIfSlower(slowest, seconds, tick, steps.GetLastTickSteps());
+                KeepIfSlower(slowestCpu, steps.GetLastTickCpu(), tick, steps.GetLastTickStepsCpu());
+                kinds.Add(tick, steps.GetLastTickCpu(), steps.GetLastTickStepsCpu());
                 ++ticks;
             }
             galaxy.GetSystems()->ai.SetStepObserver(nullptr);
@@ -779,26 +908,9 @@ namespace Kvar
             state.counters["reports"] = double(scene.reports.count);
             galaxy.GetSystems()->SetTickObserver(nullptr);
             steps.Print(total, ticks);
-            std::printf("largest ticks:");
-            for (auto it = std::rbegin(slowest); it != std::rend(slowest); ++it)
-            {
-                std::printf(" %.3f ms at tick %d;", 1000.0 * it->seconds, it->tick);
-            }
-            std::printf("\n");
-            // Each of them, its steps of half a millisecond or more.
-            for (auto it = std::rbegin(slowest); it != std::rend(slowest); ++it)
-            {
-                std::printf("  tick %d:", it->tick);
-                for (size_t i = 0; i < it->steps.size(); ++i)
-                {
-                    if (it->steps[i] >= 0.0005)
-                    {
-                        const std::u16string name = steps.GetTotals()[i].name;
-                        std::printf(" %s %.2f", std::string(name.begin(), name.end()).c_str(), 1000.0 * it->steps[i]);
-                    }
-                }
-                std::printf("\n");
-            }
+            PrintSlowest("largest ticks:", slowest, steps);
+            PrintSlowest("largest ticks in processor time:", slowestCpu, steps);
+            kinds.Print(steps);
             scene.PrintEndState();
             scene.PrintEntityCounts("at the end");
             scene.reports.Print();
@@ -877,6 +989,7 @@ namespace Kvar
             state.counters["ships"] = double(doomed.size());
             state.counters["released"] = double(before - scene.CountEntities());
             state.counters["releaseTick_ms"] = 1000.0 * seconds;
+            state.counters["releaseTickCpu_ms"] = 1000.0 * steps.GetLastTickCpu();
             steps.Print(seconds, 1);
         }
         BENCHMARK(BM_SlowTickReleasingThousand)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -182,6 +182,7 @@ namespace Kvar::Bench
         Total& total = m_Totals[size_t(m_Current)];
         total.seconds += seconds;
         m_TickSteps[size_t(m_Current)] += seconds;
+        m_TickStepsCpu[size_t(m_Current)] += cpu;
         total.pageFaults += pageFaults;
         if (seconds > total.largest)
         {
@@ -199,6 +200,7 @@ namespace Kvar::Bench
         const Clock::time_point start = Clock::now();
         const std::clock_t startCpu = std::clock();
         std::fill(m_TickSteps.begin(), m_TickSteps.end(), 0.0);
+        std::fill(m_TickStepsCpu.begin(), m_TickStepsCpu.end(), 0.0);
         galaxy.Update();
         Close();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -251,6 +253,7 @@ namespace Kvar::Bench
         }
         m_Totals.push_back({name, 0.0, 0.0, 0.0, 0, 0, 0, 0});
         m_TickSteps.push_back(0.0);
+        m_TickStepsCpu.push_back(0.0);
         return int(m_Totals.size()) - 1;
     }
 

@@ -113,6 +113,8 @@ namespace Kvar::Bench
         // The last Tick's time in each step, in seconds, by the steps' order
         // in GetTotals (0 for a step that did not run in it).
         const std::vector<double>& GetLastTickSteps() const { return m_TickSteps; }
+        // The same in processor time (zeros when the clock keeps none).
+        const std::vector<double>& GetLastTickStepsCpu() const { return m_TickStepsCpu; }
         const std::vector<Total>& GetTotals() const { return m_Totals; }
         // Zeros for a step that never ran.
         Total Find(const std::u16string& name) const;
@@ -124,6 +126,7 @@ namespace Kvar::Bench
 
         std::vector<Total> m_Totals;
         std::vector<double> m_TickSteps;
+        std::vector<double> m_TickStepsCpu;
         int m_Current = -1;
         Clock::time_point m_Start;
         bool m_TimesProcessor = true;

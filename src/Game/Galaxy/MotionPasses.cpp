@@ -599,7 +599,12 @@ namespace Kvar::MotionPasses
         {
             ResolveBubble(bubble);
         }
-        if (!lookAhead)
+        // A well without bubbles has no ship with a move segment: such a
+        // ship counts as moving, so it opened a bubble or joined one. No
+        // detour there can end, and the collided marks are read only after
+        // a look-ahead clears every mark of its well, so the two walks over
+        // the well's ships below would change nothing.
+        if (!lookAhead || bubbles.Size() == 0)
         {
             return;
         }

@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -109,6 +110,10 @@ namespace Kvar
                 }
                 const GalaxyPosition& centre = bubble.m_centre;
                 const int i = m_count++;
+                if (i % LANES == 0)
+                {
+                    ClearLanes(i);
+                }
                 m_sectorX[i] = centre.m_SectorIndexX;
                 m_sectorY[i] = centre.m_SectorIndexY;
                 m_sectorZ[i] = centre.m_SectorIndexZ;
@@ -156,6 +161,17 @@ namespace Kvar
             }
 
         private:
+            // The lanes of a block are zeroed as its first bubble comes:
+            // most wells have no bubble, and the build runs for every well
+            // of every collision pass.
+            void ClearLanes(int first)
+            {
+                std::fill_n(m_x + first, LANES, 0.0f);
+                std::fill_n(m_y + first, LANES, 0.0f);
+                std::fill_n(m_z + first, LANES, 0.0f);
+                std::fill_n(m_radius + first, LANES, 0.0f);
+            }
+
             // visit(i) for each held bubble the sphere touches, in order,
             // until visit answers false; false then.
             template <class Visit>
@@ -212,11 +228,12 @@ namespace Kvar
             CollisionBubbleListType& m_bubbles;
             // The first bubble past the capacity, else the list's end.
             CollisionBubbleListType::Iterator m_overflow;
-            // Lanes past the count are zeros, worked out and not read.
-            alignas(16) float m_x[CAPACITY] = {};
-            alignas(16) float m_y[CAPACITY] = {};
-            alignas(16) float m_z[CAPACITY] = {};
-            alignas(16) float m_radius[CAPACITY] = {};
+            // Lanes past the count in the last block are zeros, worked out
+            // and not read; blocks past it are not touched.
+            alignas(16) float m_x[CAPACITY];
+            alignas(16) float m_y[CAPACITY];
+            alignas(16) float m_z[CAPACITY];
+            alignas(16) float m_radius[CAPACITY];
             int m_sectorX[CAPACITY];
             int m_sectorY[CAPACITY];
             int m_sectorZ[CAPACITY];
