@@ -336,6 +336,18 @@ namespace Kvar::NumberText
             {
                 *out++ = '-';
             }
+            if (decimals == 6 && digits - 100000000u < 10000000000u - 100000000u)
+            {
+                // A whole part of 100 to 9999 (a mesh's coordinates): its
+                // first one or two digits, then the last two and the six
+                // decimals in one word, the point shifted in after two.
+                const uint32_t high = uint32_t(digits / 100000000u);
+                const uint64_t word = EightDigits(uint32_t(digits - uint64_t(high) * 100000000u));
+                out = FormatBelow100(out, high);
+                StoreWord(out, (word & 0xFFFF) | (uint64_t('.') << 16) | ((word & 0xFFFFFFFFFFFF0000u) << 8));
+                out[8] = char(word >> 56);
+                return out + 9;
+            }
             if (decimals == 6)
             {
                 // A constant divisor, and the six fraction digits
@@ -379,11 +391,9 @@ namespace Kvar::NumberText
             const float magnitude = std::fabs(value);
             uint32_t bits;
             std::memcpy(&bits, &magnitude, 4);
-            uint64_t power = 1000000;
             for (int decimals = 7; decimals <= 12 && magnitude < 32.0f; ++decimals)
             {
-                power *= 10;
-                const double unit = double(power);
+                const double unit = EXACT_POWERS_OF_TEN[decimals];
                 const double scaled = double(magnitude) * unit;
                 double rounded = RoundToWhole(scaled);
                 bool isBack = ReadsBack(bits, scaled, rounded, unit * 0.5);
@@ -403,6 +413,7 @@ namespace Kvar::NumberText
                 // The whole part is the magnitude's, or one more where the
                 // decimals rounded up to it: no division by a varying power.
                 const uint64_t digits = uint64_t(int64_t(rounded));
+                const uint64_t power = uint64_t(int64_t(unit));
                 uint64_t whole = uint64_t(magnitude);
                 uint64_t fraction = digits - whole * power;
                 if (fraction >= power)
@@ -448,7 +459,20 @@ namespace Kvar::NumberText
 
     char* FormatHex(char* out, uint32_t value)
     {
-        return std::to_chars(out, out + 8, value, 16).ptr;
+        // The eight nibbles spread to a byte each, the first digit in the
+        // lowest byte, made digits without a jump per digit, and stored at
+        // once with the leading zeros shifted out (a colour is one per line
+        // of a mesh's vertices).
+        uint64_t nibbles = value;
+        nibbles = (nibbles | (nibbles << 16)) & 0x0000FFFF0000FFFFu;
+        nibbles = (nibbles | (nibbles << 8)) & 0x00FF00FF00FF00FFu;
+        nibbles = (nibbles | (nibbles << 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        nibbles = __builtin_bswap64(nibbles);
+        const uint64_t letters = ((nibbles + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+        const uint64_t text = nibbles + 0x3030303030303030u + letters * uint64_t('a' - '0' - 10);
+        const int digits = value == 0 ? 1 : (35 - __builtin_clz(value)) / 4;
+        StoreWord(out, text >> (8 * (8 - digits)));
+        return out + digits;
     }
 
     const char* ParseInt32(const char* p, const char* end, int32_t& value, bool padded)

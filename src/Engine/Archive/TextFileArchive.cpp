@@ -1352,8 +1352,22 @@ namespace Kvar
 
     void TextFileArchive::WriteFloatRow(TextLineBuilder& line, const float* components, int n)
     {
-        line.Ascii(" [ ", 3);
         const bool exact = UsesExactFloats();
+        char* out = exact ? nullptr : line.PlainRoom(3 + n * (NumberText::MAX_FLOAT_LENGTH + 1) + 1);
+        if (out != nullptr)
+        {
+            std::memcpy(out, " [ ", 3);
+            out += 3;
+            for (int i = 0; i < n; ++i)
+            {
+                out = NumberText::FormatFloat(out, components[i]);
+                *out++ = ' ';
+            }
+            *out++ = ']';
+            line.CommitPlain(out);
+            return;
+        }
+        line.Ascii(" [ ", 3);
         for (int i = 0; i < n; ++i)
         {
             if (exact)
@@ -1554,14 +1568,32 @@ namespace Kvar
     {
         // Position and size, not the right and bottom edges.
         TextLineBuilder line = BeginValueLine(label);
+        const int32_t width = int32_t(uint32_t(value.right) - uint32_t(value.left));
+        const int32_t height = int32_t(uint32_t(value.bottom) - uint32_t(value.top));
+        if (char* out = line.PlainRoom(3 + 4 * NumberText::MAX_INT_LENGTH + 3 * 3 + 2))
+        {
+            // A mesh's index quadruples are one such line each.
+            std::memcpy(out, " [ ", 3);
+            out = NumberText::FormatInt(out + 3, value.left);
+            std::memcpy(out, " , ", 3);
+            out = NumberText::FormatInt(out + 3, value.top);
+            std::memcpy(out, " , ", 3);
+            out = NumberText::FormatInt(out + 3, width);
+            std::memcpy(out, " , ", 3);
+            out = NumberText::FormatInt(out + 3, height);
+            std::memcpy(out, " ]", 2);
+            line.CommitPlain(out + 2);
+            EndLine(line, label);
+            return;
+        }
         line.Ascii(" [ ", 3);
         line.Int(value.left);
         line.Ascii(" , ", 3);
         line.Int(value.top);
         line.Ascii(" , ", 3);
-        line.Int(int32_t(uint32_t(value.right) - uint32_t(value.left)));
+        line.Int(width);
         line.Ascii(" , ", 3);
-        line.Int(int32_t(uint32_t(value.bottom) - uint32_t(value.top)));
+        line.Int(height);
         line.Ascii(" ]", 2);
         EndLine(line, label);
     }

@@ -102,6 +102,14 @@ namespace Kvar
         void Double(double value);
         void Hex(uint32_t value);
 
+        // Where `length` more bytes of plain ASCII go when the line has room
+        // for them all, else NULL (then the checked calls above cut it): a
+        // value of several numbers checks its longest form once and writes
+        // its text without a check per piece. CommitPlain takes the end of
+        // what was written there.
+        char* PlainRoom(int length) { return m_Units + length <= MAX_UNITS ? m_Out : nullptr; }
+        void CommitPlain(char* end) { CommitNumber(end); }
+
         // Ends the line; returns the position after its line break.
         char* End()
         {

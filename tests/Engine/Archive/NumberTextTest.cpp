@@ -85,6 +85,17 @@ namespace Kvar
         {
             ExpectFloatLikePrintf(value);
         }
+        // Each whole-part length takes its own digit layout: both sides of
+        // every power of ten up to 10^5, and a little below each.
+        for (float power = 1.0f; power <= 100000.0f; power *= 10.0f)
+        {
+            for (float value : {std::nextafter(power, 0.0f), power, std::nextafter(power, FLT_MAX),
+                                power - 0.0000004f * power, power - 0.0000006f * power})
+            {
+                ExpectFloatLikePrintf(value);
+                ExpectFloatLikePrintf(-value);
+            }
+        }
     }
 
     TEST(NumberText, FloatFixedAgreesWithPrintfOnManyValues)
@@ -262,7 +273,19 @@ namespace Kvar
             std::snprintf(expected, sizeof(expected), "%lld", static_cast<long long>(value));
             EXPECT_EQ(std::string(expected), std::string(text, NumberText::FormatInt64(text, value)));
         }
-        for (uint32_t value : {0u, 0xFFu, 0xFF00FF00u, 0xFFFFFFFFu, 0x10u})
+        // Every digit count and every digit in every place, the letters'
+        // edge (9 to a) among them.
+        std::vector<uint32_t> hexValues = {0u, 0xFFu, 0xFF00FF00u, 0xFFFFFFFFu, 0x10u, 0x9A9A9A9Au, 0xA9A9A9A9u};
+        for (int shift = 0; shift < 32; shift += 4)
+        {
+            for (uint32_t digit = 0; digit < 16; ++digit)
+            {
+                hexValues.push_back(digit << shift);
+                hexValues.push_back((digit << shift) | 1u);
+                hexValues.push_back((0xFFFFFFFFu >> (28 - shift)) ^ (digit << shift));
+            }
+        }
+        for (uint32_t value : hexValues)
         {
             char text[16];
             char expected[16];

@@ -1,4 +1,5 @@
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Archive/NumberText.h"
 #include "Engine/Archive/TextFileArchive.h"
 #include "Engine/Platform/TextConversion.h"
 
@@ -579,6 +580,61 @@ namespace Kvar::TextFileArchiveTests
         // label, space, quote: 1017 characters of the string remain, and the line still ends.
         EXPECT_EQ(HEADER.size() + 1023 + 2, text.size());
         EXPECT_EQ("x\r\n", text.substr(text.size() - 3));
+    }
+
+    // A row of numbers is written in one run where the line has room for its
+    // longest form, else piece by piece up to the limit: on both sides of
+    // that the line is the same text, cut at the reader's limit.
+    TEST(TextFileArchive, ARowOfNumbersNearTheLineLimitIsCutAtTheLimit)
+    {
+        Rectangle rect;
+        rect.left = -2000000000;
+        rect.top = -2000000000;
+        rect.right = 0;
+        rect.bottom = 0;
+        const Vector3 vector(-0.123456789f, 12345.678f, -1e-7f);
+        std::string vectorText = " [";
+        for (float component : {vector.x, vector.y, vector.z})
+        {
+            char number[NumberText::MAX_FLOAT_LENGTH];
+            vectorText += " " + std::string(number, NumberText::FormatFloat(number, component));
+        }
+        vectorText += " ]";
+        struct Row
+        {
+            std::string value;
+            void (*write)(FileArchive&, const char16_t*, const Rectangle&, const Vector3&);
+        };
+        const Row rows[] = {
+            {" [ -2000000000 , -2000000000 , 2000000000 , 2000000000 ]",
+             [](FileArchive& a, const char16_t* label, const Rectangle& r, const Vector3&) { a.WriteIntRect(label, r); }},
+            {vectorText,
+             [](FileArchive& a, const char16_t* label, const Rectangle&, const Vector3& v) { a.WriteVector3(label, v); }},
+        };
+        for (const Row& row : rows)
+        {
+            for (int labelLength = 1023 - 160; labelLength <= 1023; ++labelLength)
+            {
+                Kvar::Test::ReportCapture capture;
+                Kvar::Test::ArchiveTestFiles files;
+                FileArchive* writer = files.Write(ArchiveForm::Text);
+                ASSERT_NE(nullptr, writer);
+                const std::u16string label(size_t(labelLength), u'k');
+                row.write(*writer, label.c_str(), rect, vector);
+                const bool cut = labelLength + row.value.size() > 1023;
+                EXPECT_EQ(cut, writer->HasWriteFailed()) << labelLength;
+                const std::string text = files.Finish(writer);
+                EXPECT_EQ(HEADER + (std::string(size_t(labelLength), 'k') + row.value).substr(0, 1023) + "\r\n", text)
+                    << labelLength;
+                if (cut)
+                {
+                    capture.Expect({u"Text FileArchive line too long: more than 1023 characters; the write fails.\n\n"
+                                    u"File: " +
+                                    Kvar::Test::ShownPath(files.Path()) + u"\nLabel: " + label + u"\n"});
+                }
+                capture.ExpectNone();
+            }
+        }
     }
 }
 
