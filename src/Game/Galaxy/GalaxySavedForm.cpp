@@ -20,6 +20,7 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IArchive.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICheckSum.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFleet.h"
@@ -27,6 +28,7 @@
 #include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStar.h"
@@ -453,6 +455,26 @@ namespace Kvar
                 player->GetBuildAI().OnGalaxyLoaded();
             }
         });
+    }
+
+    int Galaxy::DetachChildrenOutsideTheirParents()
+    {
+        int detached = 0;
+        ForEachEntity([&detached](Entity& entity) {
+            IChild* child = entity.GetIChildPtr();
+            Entity* parentEntity = child != nullptr ? child->GetParent() : nullptr;
+            if (parentEntity == nullptr)
+            {
+                return;
+            }
+            IParent* parent = parentEntity->GetIParentPtr();
+            if (parent == nullptr || !parent->HasChild(entity))
+            {
+                child->ForgetUnlistedParent();
+                ++detached;
+            }
+        });
+        return detached;
     }
 
     void Galaxy::RefreshEntityOwners()
