@@ -360,7 +360,7 @@ namespace Kvar::Test
                 {"a save with a diplomacy count past its range",
                  DamagedSave([number](const std::string& b) {
                      return ChangeLine(b, number(0.0, "missionRejectCount"),
-                                       [](const std::string& line) { return ReplaceValue(line, "4294967291"); });
+                                       [](const std::string& line) { return ReplaceValue(line, "11"); });
                  }),
                  false, "mission counts", "Damaged.save"},
                 {"a scenario with a damaged line",
@@ -496,8 +496,9 @@ namespace Kvar::Test
             std::vector<std::string> clientArguments = {"--join", std::to_string(port), "--name", "PilotA"};
             clientArguments.insert(clientArguments.end(), common.begin(), common.end());
             ASSERT_TRUE(client.Start(clientArguments));
-            ASSERT_TRUE(WatchPlayers({&host, &client}, [&] { return HaveAllEnded({&host, &client}); }, RUN_SECONDS + 30))
-                << host.Describe() << client.Describe();
+            // The failed machine ends first; the other ends on its word.
+            ASSERT_TRUE(client.Process().Wait(RUN_SECONDS + 30)) << client.Describe();
+            ASSERT_TRUE(host.Process().Wait(RUN_SECONDS + 30)) << host.Describe();
 
             HeadlessPlayerProcess& failed = loadCase.isHostDamaged ? host : client;
             HeadlessPlayerProcess& other = loadCase.isHostDamaged ? client : host;

@@ -474,6 +474,34 @@ namespace Kvar
                 ++detached;
             }
         });
+        // A parent that lists a child naming no parent (the one let go
+        // above, or one saved without) lets it go too: neither may find the
+        // other gone when they are destroyed.
+        EntityList strays;
+        ForEachEntity([&detached, &strays](Entity& entity) {
+            IParent* parent = entity.GetIParentPtr();
+            if (parent == nullptr)
+            {
+                return;
+            }
+            strays.Clear();
+            for (const EntityList* list : {&parent->GetChildren(), &parent->GetDeadChildren()})
+            {
+                for (Entity* listed : *list)
+                {
+                    const IChild* child = listed != nullptr ? listed->GetIChildPtr() : nullptr;
+                    if (listed != nullptr && (child == nullptr || child->GetParent() == nullptr))
+                    {
+                        strays.PushBack(listed);
+                    }
+                }
+            }
+            for (Entity* stray : strays)
+            {
+                parent->RemoveChild(stray);
+                ++detached;
+            }
+        });
         return detached;
     }
 
