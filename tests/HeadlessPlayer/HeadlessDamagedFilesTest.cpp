@@ -334,23 +334,6 @@ namespace Kvar::Test
                                        [](const std::string& line) { return ReplaceValue(line, "2147483647"); });
                  }),
                  false, "research levels", "Damaged.save"},
-                {"a save whose child names as its parent an entity that does not hold it",
-                 DamagedSave([](const std::string& b) {
-                     return ChangeLine(b,
-                                       [](const std::vector<std::string>& lines) {
-                                           for (size_t i = 1; i < lines.size(); ++i)
-                                           {
-                                               if (KeyOf(lines[i - 1]) == "parent" && KeyOf(lines[i]) == "entityID" &&
-                                                   ValueOf(lines[i]) != "0" && ValueOf(lines[i]) != "-1")
-                                               {
-                                                   return int(i);
-                                               }
-                                           }
-                                           return -1;
-                                       },
-                                       [](const std::string& line) { return ReplaceValue(line, "0"); });
-                 }),
-                 false, "parent does not hold it", "Damaged.save"},
                 {"a save with more artifacts owned than its research subject ever had",
                  DamagedSave([number](const std::string& b) {
                      return ChangeLine(b, number(0.0, "artifactOwnershipCount"),

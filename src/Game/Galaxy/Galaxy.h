@@ -78,9 +78,10 @@
 // The saved form's other members (checksums, dump, bounds, post-load passes)
 // are in GalaxySavedForm.cpp too. PostLoadEntities also refills every fleet's
 // pip clouds, whose lists are not saved. A refused read rolls the entity
-// archive back to its mark (GetMark/RollBack). A saved list longer than its
-// owner holds is never written by the game: the load is refused with one
-// report.
+// archive back to its mark (GetMark/RollBack). A counted list of a record
+// that its owner rebuilds (the planet upgrade updater's lists) reads in the
+// kept-plain form (FixedVectorForm::PlainKept): a longer saved list keeps
+// what fits, reports, and the load goes on.
 //
 // Tests of the real galaxy use TestGalaxy (its own pool,
 // SaveGalaxy/LoadGalaxy) with TestGalaxyRecords; TestGameOptions gives it
@@ -370,10 +371,6 @@ namespace Kvar
         // buff container's modifiers, every player's research sums and slot
         // tables.
         void RecalculateDerivedState();
-        // A child names its parent and the parent lists its children; in a
-        // loaded galaxy where they disagree (a damaged save) the child lets
-        // go of the parent that does not hold it. Answers how many did.
-        int DetachChildrenOutsideTheirParents();
         // Every owned entity hears that its owner index settled.
         void RefreshEntityOwners();
 

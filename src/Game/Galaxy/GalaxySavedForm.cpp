@@ -20,7 +20,6 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IArchive.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
-#include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICheckSum.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFleet.h"
@@ -28,7 +27,6 @@
 #include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
-#include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStar.h"
@@ -455,54 +453,6 @@ namespace Kvar
                 player->GetBuildAI().OnGalaxyLoaded();
             }
         });
-    }
-
-    int Galaxy::DetachChildrenOutsideTheirParents()
-    {
-        int detached = 0;
-        ForEachEntity([&detached](Entity& entity) {
-            IChild* child = entity.GetIChildPtr();
-            Entity* parentEntity = child != nullptr ? child->GetParent() : nullptr;
-            if (parentEntity == nullptr)
-            {
-                return;
-            }
-            IParent* parent = parentEntity->GetIParentPtr();
-            if (parent == nullptr || !parent->HasChild(entity))
-            {
-                child->ForgetUnlistedParent();
-                ++detached;
-            }
-        });
-        // A parent that lists a child naming no parent (the one let go
-        // above, or one saved without) lets it go too: neither may find the
-        // other gone when they are destroyed.
-        EntityList strays;
-        ForEachEntity([&detached, &strays](Entity& entity) {
-            IParent* parent = entity.GetIParentPtr();
-            if (parent == nullptr)
-            {
-                return;
-            }
-            strays.Clear();
-            for (const EntityList* list : {&parent->GetChildren(), &parent->GetDeadChildren()})
-            {
-                for (Entity* listed : *list)
-                {
-                    const IChild* child = listed != nullptr ? listed->GetIChildPtr() : nullptr;
-                    if (listed != nullptr && (child == nullptr || child->GetParent() == nullptr))
-                    {
-                        strays.PushBack(listed);
-                    }
-                }
-            }
-            for (Entity* stray : strays)
-            {
-                parent->RemoveChild(stray);
-                ++detached;
-            }
-        });
-        return detached;
     }
 
     void Galaxy::RefreshEntityOwners()

@@ -247,14 +247,6 @@ namespace Kvar
         if (isRead || galaxy.IsStartedUp())
         {
             g_EntityArchive.ResolveFixups();
-            // A changed parent reference names an entity that does not hold
-            // the child: refused, and the child lets go of it first, so that
-            // the galaxy's shut-down finds every list as it is.
-            if (galaxy.DetachChildrenOutsideTheirParents() > 0 && isRead)
-            {
-                archive.FailRead(u"parent", u"A saved entity's parent does not hold it.");
-                isRead = false;
-            }
         }
         g_EntityArchive.DestroyUIDMap();
         if (isRead)

@@ -20,9 +20,6 @@ namespace Kvar
         IChild& operator=(const IChild&) = delete;
 
         Entity* GetParent() const { return m_pParent; }
-        // Lets go of a parent that never listed this entity (a damaged
-        // save's), leaving every list as it is.
-        void ForgetUnlistedParent() { m_pParent = nullptr; }
         // Nothing for the current parent; NULL only removes.
         void SetParent(Entity* newParent);
 

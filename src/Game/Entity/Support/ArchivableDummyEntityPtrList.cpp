@@ -45,12 +45,6 @@ namespace Kvar
             {
                 element = g_EntitySystem->GetEntityRefForPlayer(name, -1);
             }
-            // A name the loaded definitions do not hold is a damaged file:
-            // refused, where writing it again would lose the entry.
-            if (element == nullptr && name.IsValid())
-            {
-                archive.FailRead(u"defName", u"The saved definition is not loaded.");
-            }
         }
     }
 

@@ -54,17 +54,6 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        // The artifact names a research subject of the loaded definitions;
-        // one they do not hold is a damaged save, not an artifact.
-        if (artifactDefName.IsValid() && g_EntitySystem != nullptr)
-        {
-            artifactDefName.Resolve();
-            if (artifactDefName.GetCachedIndex() == -1)
-            {
-                archive.FailRead(u"artifactDefName", u"The artifact's definition is not loaded.");
-                artifactDefName = EntityDefName();
-            }
-        }
     }
 
     void PlanetArtifacts::Write(Archive& archive)
