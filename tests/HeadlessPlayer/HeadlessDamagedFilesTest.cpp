@@ -8,6 +8,11 @@
 //
 // The saved games are damaged copies of one real save, written by a short
 // game of the small random map played once per process.
+//
+// A networked load that fails on one machine (its copy of the saved game
+// does not read) stops the game on every machine: the host does not hand
+// the failed player to the computer, nor do the clients of a failed host
+// migrate; each says which player could not load and exits 4.
 
 #include "HeadlessGameRun.h"
 #include "Support/TempFolder.h"
@@ -222,6 +227,69 @@ namespace Kvar::Test
             return JoinLines(lines);
         }
 
+        // A short game of two humans (the host and one who joins) on the
+        // small random map, saved on both machines alike: played once per
+        // process, for the networked loads.
+        struct NetworkedBaseGame
+        {
+            HeadlessPlayerProcess host;
+            HeadlessPlayerProcess client;
+            fs::path save;
+            std::string bytes;
+        };
+
+        const char* const NETWORKED_SAVE_NAME = "Shared";
+
+        // The host's port from its "hosting P" line, once it has one.
+        int WaitForHostingPort(HeadlessPlayerProcess& host)
+        {
+            int port = 0;
+            WatchPlayers({&host}, [&] { return (port = HostingPort(host.GetOutput())) != 0; }, RUN_SECONDS);
+            return port;
+        }
+
+        const NetworkedBaseGame& NetworkedBase()
+        {
+            static NetworkedBaseGame base;
+            static bool isPlayed = false;
+            if (isPlayed)
+            {
+                return base;
+            }
+            isPlayed = true;
+            const std::vector<std::string> common = {"--data", CONTENT_SET, "--ticks", std::to_string(SAVE_TICK + 100),
+                                                     "--report-every", "100", "--save-at", std::to_string(SAVE_TICK),
+                                                     NETWORKED_SAVE_NAME};
+            base.host.SetTimeLimit(RUN_SECONDS);
+            base.client.SetTimeLimit(RUN_SECONDS);
+            std::vector<std::string> host = {"--host", "--name", "Hostess", "--scenario", "Random-Small", "--players",
+                                             "2", "--seed", "5"};
+            host.insert(host.end(), common.begin(), common.end());
+            if (!base.host.Start(host, HeadlessPlayerProcess::ANY_PORT))
+            {
+                return base;
+            }
+            const int port = WaitForHostingPort(base.host);
+            std::vector<std::string> client = {"--join", std::to_string(port), "--name", "PilotA"};
+            client.insert(client.end(), common.begin(), common.end());
+            if (port == 0 || !base.client.Start(client))
+            {
+                return base;
+            }
+            WatchPlayers({&base.host, &base.client}, [&] { return HaveAllEnded({&base.host, &base.client}); },
+                         RUN_SECONDS + 30);
+            if (base.host.Process().GetExitCode() == 0 && base.client.Process().GetExitCode() == 0)
+            {
+                const std::string path = base.host.FindUserFile(std::string(NETWORKED_SAVE_NAME) + ".save");
+                if (!path.empty())
+                {
+                    base.save = fs::relative(path, base.host.GetUserRoot());
+                    base.bytes = ReadFile(path);
+                }
+            }
+            return base;
+        }
+
         std::vector<FailedSetUp> FailedSetUps()
         {
             auto number = [](double fraction, std::string key = {}) {
@@ -266,6 +334,18 @@ namespace Kvar::Test
                                        [](const std::string& line) { return ReplaceValue(line, "2147483647"); });
                  }),
                  false, "research levels", "Damaged.save"},
+                {"a save with more artifacts owned than its research subject ever had",
+                 DamagedSave([number](const std::string& b) {
+                     return ChangeLine(b, number(0.0, "artifactOwnershipCount"),
+                                       [](const std::string& line) { return ReplaceValue(line, "3"); });
+                 }),
+                 false, "artifacts owned", "Damaged.save"},
+                {"a save with a diplomacy count past its range",
+                 DamagedSave([number](const std::string& b) {
+                     return ChangeLine(b, number(0.0, "missionRejectCount"),
+                                       [](const std::string& line) { return ReplaceValue(line, "11"); });
+                 }),
+                 false, "mission counts", "Damaged.save"},
                 {"a scenario with a damaged line",
                  [](HeadlessPlayerProcess&, const fs::path& data) {
                      const fs::path scenario = data / "Galaxy" / "Random-Small.galaxy";
@@ -359,6 +439,76 @@ namespace Kvar::Test
                 const size_t first = errors.find("File: ");
                 EXPECT_EQ(std::string::npos, errors.find("File: ", first + 1)) << player.Describe();
             }
+        }
+    }
+
+    // The saved game of two humans loaded again over the network, one
+    // machine's copy cut short: whichever machine fails, host or client,
+    // the game stops on both. The failed machine reports its file once; the
+    // other names the player whose machine could not load it. Neither plays
+    // on (no computer takes the player over, no migration), and neither
+    // raises an assertion.
+    TEST(HeadlessDamagedFiles, ANetworkedLoadThatFailsOnOneMachineStopsTheGameOnEvery)
+    {
+        const NetworkedBaseGame& base = NetworkedBase();
+        ASSERT_FALSE(base.bytes.empty()) << base.host.Describe() << base.client.Describe();
+
+        struct Case
+        {
+            const char* name;
+            bool isHostDamaged;
+        };
+        for (const Case& loadCase : {Case{"the client's copy is damaged", false}, Case{"the host's copy is damaged", true}})
+        {
+            SCOPED_TRACE(loadCase.name);
+            HeadlessPlayerProcess host;
+            HeadlessPlayerProcess client;
+            const std::string damaged = CutAt(base.bytes, 0.5);
+            WriteFile(fs::path(host.GetUserRoot()) / base.save, loadCase.isHostDamaged ? damaged : base.bytes);
+            WriteFile(fs::path(client.GetUserRoot()) / base.save, loadCase.isHostDamaged ? base.bytes : damaged);
+            host.SetTimeLimit(RUN_SECONDS);
+            client.SetTimeLimit(RUN_SECONDS);
+            const std::vector<std::string> common = {"--data", CONTENT_SET, "--ticks", std::to_string(SAVE_TICK + 300),
+                                                     "--report-every", "100"};
+            std::vector<std::string> hostArguments = {"--host", "--name", "Hostess", "--players", "2", "--load",
+                                                      NETWORKED_SAVE_NAME};
+            hostArguments.insert(hostArguments.end(), common.begin(), common.end());
+            ASSERT_TRUE(host.Start(hostArguments, HeadlessPlayerProcess::ANY_PORT));
+            const int port = WaitForHostingPort(host);
+            ASSERT_NE(0, port) << host.Describe();
+            std::vector<std::string> clientArguments = {"--join", std::to_string(port), "--name", "PilotA"};
+            clientArguments.insert(clientArguments.end(), common.begin(), common.end());
+            ASSERT_TRUE(client.Start(clientArguments));
+            // The failed machine ends first; the other ends on its word.
+            ASSERT_TRUE(client.Process().Wait(RUN_SECONDS + 30)) << client.Describe();
+            ASSERT_TRUE(host.Process().Wait(RUN_SECONDS + 30)) << host.Describe();
+
+            HeadlessPlayerProcess& failed = loadCase.isHostDamaged ? host : client;
+            HeadlessPlayerProcess& other = loadCase.isHostDamaged ? client : host;
+            const std::string failedSlot = loadCase.isHostDamaged ? "0" : "1";
+            for (HeadlessPlayerProcess* player : {&host, &client})
+            {
+                EXPECT_EQ(4, player->Process().GetExitCode()) << player->Describe();
+                EXPECT_TRUE(player->HasSaid("not started")) << player->Describe();
+                EXPECT_FALSE(HasLine(player->GetOutput(), "finished")) << player->Describe();
+                EXPECT_FALSE(HasLine(player->GetOutput(), "migration")) << player->Describe();
+                EXPECT_FALSE(HasLine(player->GetOutput(), "disconnected")) << player->Describe();
+                EXPECT_TRUE(player->HasSaid("message The galaxy could not be set up.")) << player->Describe();
+                const std::string& errors = player->Process().GetErrors();
+                EXPECT_EQ(std::string::npos, errors.find("assert!")) << player->Describe();
+                EXPECT_EQ(std::string::npos, errors.find("Sanitizer")) << player->Describe();
+                EXPECT_EQ(std::string::npos, errors.find("runtime error")) << player->Describe();
+                // Nobody took the failed player over.
+                EXPECT_EQ(std::string::npos, errors.find("PlayerDisconnected - ")) << player->Describe();
+            }
+            const std::string& failedErrors = failed.Process().GetErrors();
+            EXPECT_NE(std::string::npos, failedErrors.find(base.save.filename().string())) << failed.Describe();
+            EXPECT_FALSE(HasLine(failed.GetOutput(), "load failed")) << failed.Describe();
+            EXPECT_TRUE(other.HasSaid("load failed slot " + failedSlot)) << other.Describe();
+            EXPECT_NE(std::string::npos,
+                      other.Process().GetErrors().find("the machine of the player of slot " + failedSlot +
+                                                       " could not load the game"))
+                << other.Describe();
         }
     }
 

@@ -419,6 +419,27 @@ namespace Kvar
         EXPECT_EQ(std::string::npos, host.Process().GetErrors().find("hostTick")) << host.Describe();
     }
 
+    // A host whose frames never wait (--idle-ms 0) outruns its own
+    // connection: its grants are still on their way while it grants again.
+    // It grants no further ahead for that, so a save asked for at tick 300
+    // runs within a few ticks and is written, as on a host that idles, and
+    // every progress report of its own reaches it.
+    TEST(HeadlessGame, AHostWhoseFramesNeverWaitStillSavesWhenAsked)
+    {
+        const std::string content = std::string(KVAR_TEST_SOURCE_DIR) + "/../samples/Game";
+        HeadlessPlayerProcess host;
+        ASSERT_TRUE(host.Start({"--host", "--players", "1", "--computers", "1", "--name", "Idle", "--data", content,
+                                "--scenario", "Random-Small", "--seed", "5", "--ticks", "400", "--report-every", "100",
+                                "--save-at", "300", "Mid", "--idle-ms", "0"},
+                               HeadlessPlayerProcess::ANY_PORT));
+        ASSERT_TRUE(WatchPlayers({&host}, [&] { return HaveAllEnded({&host}); }, GAME_SECONDS)) << host.Describe();
+        ASSERT_EQ(0, host.Process().GetExitCode()) << host.Describe();
+        EXPECT_TRUE(host.HasSaid("finished 400")) << host.Describe();
+        EXPECT_EQ(1u, LinesAfter(host.GetOutput(), "saved Mid ").size()) << host.Describe();
+        EXPECT_FALSE(HasLine(host.GetOutput(), "not saved")) << host.Describe();
+        EXPECT_TRUE(host.HasSaid("checksum reports compared 4")) << host.Describe();
+    }
+
     // One client draws a number of the deterministic stream that nobody
     // else draws, early in tick 530. The checksum of tick 550 holds it,
     // and the progress report of tick 600 carries that: the host finds the

@@ -568,6 +568,7 @@ namespace Kvar::Headless
             // is over (m_ExitCode says how).
             bool Frame(GameProgram& program);
             void ReportMessage();
+            void SayStartFailed();
             void ReportLobby();
             bool Host(GameConnectionType type, bool viaLobbyServer);
             bool StartSetup();
@@ -784,6 +785,21 @@ namespace Kvar::Headless
             }
             m_HasReportedSyncError = true;
             Say("sync error %d %d %d %d", Tick(), info.playerIndexA, info.playerIndexB, info.tick);
+        }
+
+        // A game given up at its start: this machine's own set-up failed (its
+        // reader reported why), or another player's machine could not load it.
+        void Session::SayStartFailed()
+        {
+            const int slot = g_Game.gameSetup.GetFailedStartSlot();
+            if (slot >= 0)
+            {
+                std::fprintf(stderr, "headless player: the machine of the player of slot %d could not load the game; "
+                             "no game is played\n", slot);
+                Say("load failed slot %d", slot);
+            }
+            Say("not started");
+            m_ExitCode = Disconnected;
         }
 
         void Session::ReportMessage()
@@ -1674,8 +1690,10 @@ namespace Kvar::Headless
                 }
                 else if (g_Game.gameSetup.HasStartFailed())
                 {
-                    Say("not started");
-                    m_ExitCode = Disconnected;
+                    if (!g_Game.gameSetup.IsStartFailurePending())
+                    {
+                        SayStartFailed();
+                    }
                 }
                 else if (!screens.Update())
                 {
@@ -1863,8 +1881,11 @@ namespace Kvar::Headless
                     }
                     else if (g_Game.gameSetup.HasStartFailed())
                     {
-                        Say("not started");
-                        m_ExitCode = Disconnected;
+                        // A failed host lets its players hear it first.
+                        if (!g_Game.gameSetup.IsStartFailurePending())
+                        {
+                            SayStartFailed();
+                        }
                     }
                     else if (!m_HasStarted)
                     {

@@ -95,12 +95,10 @@ namespace Kvar
     void BuildPlanetUpgradesAI::Transfer(IO& io)
     {
         io.Bool(u"stateSkipped", m_StateSkipped);
-        // No list of ours holds more than the six types. A longer one (a
-        // damaged or edited save) keeps six and the rest is read past after
-        // the report, so the keys that follow stay in step; the game still
-        // loads, since the lists are rebuilt from the planets as it goes.
-        io.Counted(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", m_PriorityList, FixedVectorForm::PlainKept);
-        io.Counted(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", m_ExtraList, FixedVectorForm::PlainKept);
+        // No list of ours holds more than the six types: a longer one is a
+        // damaged save, refused with one report.
+        io.Counted(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", m_PriorityList, FixedVectorForm::Plain);
+        io.Counted(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", m_ExtraList, FixedVectorForm::Plain);
     }
 
     void BuildPlanetUpgradesAI::Read(Archive& archive)

@@ -227,6 +227,13 @@ namespace Kvar
         highestAlliance = -1;
         ArchiveReader io{archive};
         Transfer(io);
+        // Both counts are held to MAX_MISSION_REJECT_COUNT as they are played.
+        if (missionRejectCount > MAX_MISSION_REJECT_COUNT || missionOfferDelayCount > MAX_MISSION_REJECT_COUNT)
+        {
+            archive.FailRead(u"missionRejectCount", u"The mission counts lie outside their range.");
+            missionRejectCount = 0;
+            missionOfferDelayCount = 0;
+        }
     }
 
     void PlayerDiplomacyAI::PlayerInfo::Write(Archive& archive)
@@ -880,7 +887,7 @@ namespace Kvar
         {
             return;
         }
-        info->missionRejectCount = std::min(info->missionRejectCount + 2u, 10u);
+        info->missionRejectCount = std::min(info->missionRejectCount + 2u, PlayerInfo::MAX_MISSION_REJECT_COUNT);
         info->missionOfferDelayCount = info->missionRejectCount;
         ApplyDiplomaticAction(r, Action::MissionRejectionsChanged, rejectionAmount);
     }

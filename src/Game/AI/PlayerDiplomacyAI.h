@@ -156,6 +156,10 @@ namespace Kvar
                 void Transfer(IO& io);
             };
 
+            // Each rejected mission adds two, up to this; the offer delay
+            // starts from it and counts down.
+            static constexpr unsigned int MAX_MISSION_REJECT_COUNT = 10;
+
             PlayerInfo();
             void Read(Archive& archive) override;
             void Write(Archive& archive) override;

@@ -72,15 +72,15 @@ namespace Kvar
     template <int N>
     void GameEvents<N>::Read(Archive& archive)
     {
-        // Saved games come from others: a longer list keeps its first N
-        // (reported) and the game still loads. The surplus is read into the
-        // scratch event, which outlives the saved game's fix-ups that its
-        // entity pointer records.
+        // The game never writes more than N: a longer list is a damaged save,
+        // refused with one report. The surplus is still read, into the
+        // scratch event (which outlives the saved game's fix-ups that its
+        // entity pointer records), so the read stays in step.
         const int count = ArchiveCountedField::ReadCount(archive, u"eventCount", 1, 1, u"event", false);
         events.Clear();
-        if (count > N && !archive.HasReadFailed())
+        if (count > N)
         {
-            VerifyText(false, u"m_CurrentSize < MAX_SIZE");
+            archive.FailRead(u"eventCount", u"More items than the list holds.");
         }
         for (int i = 0; i < count; ++i)
         {

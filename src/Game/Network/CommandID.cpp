@@ -68,6 +68,7 @@ namespace Kvar
             {u"SendQuest", 3},
             {u"PlayerChangeResource", 3},
             {u"RespondToMission", 3},
+            {u"GameLoadFailed", 2},
         };
 
         // Filled by InstallGameCommands at the game's start-up.

@@ -1,7 +1,8 @@
 #pragma once
-// The 55 command ids: each id's text (the command statistics' label), its
+// The command ids: each id's text (the command statistics' label), its
 // category (where the sender routes it, see CommandSystem.h) and the class the
-// factory makes for it on receipt.
+// factory makes for it on receipt. Ids 0 to 54 are the protocol's own; the
+// ones after them were added to it here and come last, so no earlier id moves.
 //
 // The factory is one table of creators, one row per id. A command class
 // fills its row (CommandID::SetCreator with CreateCommandOf<T>) where the
@@ -72,8 +73,9 @@ namespace Kvar
             SendQuest,
             PlayerChangeResource,
             RespondToMission,
+            GameLoadFailed,
         };
-        static constexpr int COUNT = RespondToMission + 1;
+        static constexpr int COUNT = GameLoadFailed + 1;
 
         // Where a category's commands go (CommandSystem.h).
         enum Category

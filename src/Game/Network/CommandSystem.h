@@ -10,7 +10,7 @@
 //   category  ids     goes to              receive action  runs
 //   0         0-7     every machine        0 execute now   at once, everywhere
 //   1         8-10    the host             0 execute now   at once, on the host
-//   2         11      the host             1 relay         the host sends it on with 0
+//   2         11, 55  the host             1 relay         the host sends it on with 0
 //   3         12-54   the host's queue     2 queue         at a scheduled tick, everywhere
 //
 // One message carries one command: the header (id, sender, receive action:
@@ -23,9 +23,10 @@
 // it); the host takes only categories 1 to 3 from a client and writes the
 // slot of that connection's network player into the sender, dropping a
 // message from a connection that holds no slot; a client takes only category
-// 0 and relayed chat, and only from its host. A message that breaks these
-// rules, names an id no command answers, or whose bytes end before its
-// fields do, is dropped whole, unexecuted, and counted for that connection;
+// 0 and what the host relays (category 2), and only from its host. A message
+// that breaks these rules, names an id no command answers, or whose bytes end
+// before its fields do, is dropped whole, unexecuted, and counted for that
+// connection;
 // the first LOGGED_DROPS of a connection each get a debug line naming the
 // connection and what was wrong, later ones a line only at each power of two
 // of its count, so no peer fills the log. A client of the host that keeps

@@ -130,6 +130,27 @@ namespace Kvar
             // command is done with (the network may still be delivering it).
             g_GameLoadingSystem.Stop();
             game.gameSetup.OnGameStartFailed();
+            // The other machines built their game and would play on without
+            // this player's: they are told before this machine lets its
+            // connection go, and give the game up too.
+            // The setup now holds this machine's transport: its local slot
+            // is this machine's player.
+            const int failedSlot = playerSetup.GetLocalSlotIndex();
+            if (failedSlot >= 0 && game.IsNetworkGame())
+            {
+                GameLoadFailedCommand failed(failedSlot);
+                if (game.commandSystem.GetNetwork().IsServerSetUp())
+                {
+                    // The host tells everyone itself: with no game loaded it
+                    // knows no slot of its own connection to relay it from.
+                    failed.SetSenderPlayerIndex(failedSlot);
+                    game.commandSystem.RouteCommand(failed, true, CommandSystem::ExecuteNow);
+                }
+                else
+                {
+                    game.commandSystem.SendCommand(failed, failedSlot);
+                }
+            }
             return;
         }
 
@@ -491,6 +512,50 @@ namespace Kvar
         galaxy->GetCheckSumSystem()->SaveSyncError(*galaxy, info);
     }
 
+    template <class IO>
+    void GameLoadFailedCommand::Transfer(IO& io)
+    {
+        IntAsUnsigned(io, u"playerIndex", playerIndex);
+    }
+
+    void GameLoadFailedCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void GameLoadFailedCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void GameLoadFailedCommand::Execute(Galaxy* galaxy)
+    {
+        GameSetup& setup = g_Game.gameSetup;
+        // This machine's own failure is given up already.
+        if (galaxy == nullptr || !g_Game.m_IsGameCreated || setup.HasStartFailed() ||
+            !IsActionable(NamesItsSender(*this, playerIndex), u"A failed load is its own machine's word."))
+        {
+            return;
+        }
+        IPlayer* player = AnyPlayerOf(galaxy, playerIndex);
+        const PlayerSystem* players = galaxy->GetPlayerSystem();
+        if (!IsActionable(player != nullptr &&
+                              players->GetPlayerSetup().GetSlot(playerIndex).status == PlayerSetupSlotStatus::Human,
+                          u"The player of a failed load is no human of this game.") ||
+            !IsActionable(player->GetLastKnownTick() < 0 && player->GetClientInfo().lastKnownTick < 0,
+                          u"The player of a failed load has played this game."))
+        {
+            return;
+        }
+        KVAR_DEBUG_PRINT(u"The machine of the player of slot %d could not load the game: it stops here too.\n",
+                         playerIndex);
+        // As a start that failed here: given up at the start of the next
+        // frame, before another tick runs.
+        setup.OnGameStartFailed(playerIndex);
+    }
+
     void InstallControlCommands()
     {
         CommandID::SetCreator(CommandID::StartGame, &CreateCommandOf<StartGameCommand>);
@@ -503,5 +568,6 @@ namespace Kvar
                               &CreateCommandOf<InGamePlayerDisconnectedCommand>);
         CommandID::SetCreator(CommandID::SaveGame, &CreateCommandOf<SaveGameCommand>);
         CommandID::SetCreator(CommandID::SyncErrorDetected, &CreateCommandOf<SyncErrorDetectedCommand>);
+        CommandID::SetCreator(CommandID::GameLoadFailed, &CreateCommandOf<GameLoadFailedCommand>);
     }
 }

@@ -2,7 +2,8 @@
 // The commands that run a networked game rather than carry a player's
 // orders: the start of a game, the host's grants of ticks, the machines'
 // progress reports, the multiplayer pause, the connection state of each
-// player, saving at one tick on every machine and the loss of a player.
+// player, saving at one tick on every machine, the loss of a player and a
+// machine's failed load.
 // None has a provisional effect.
 //
 // Their fields come from another machine: each Execute checks the player
@@ -202,6 +203,34 @@ namespace Kvar
         void Execute(Galaxy* galaxy) override;
 
         SyncErrorInfo info;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // Every machine, relayed by the host: the machine of a player could not
+    // load the game a start-game command began (its copy of the saved game
+    // did not read). The game cannot go on without that player's state, so
+    // every machine gives it up as it gives up a start that failed at home.
+    // Only a human of the game may say so of itself, and only before its
+    // machine has reported a tick of it: a player in play cannot stop the
+    // game for the others this way.
+    class GameLoadFailedCommand final : public Command
+    {
+    public:
+        GameLoadFailedCommand() : Command(CommandID::GameLoadFailed) {}
+        explicit GameLoadFailedCommand(int failedPlayerIndex)
+            : Command(CommandID::GameLoadFailed)
+            , playerIndex(failedPlayerIndex)
+        {
+        }
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        int playerIndex = -1;
 
     private:
         template <class IO>

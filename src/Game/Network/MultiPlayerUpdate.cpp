@@ -10,6 +10,8 @@
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/PlayerSimulation.h"
 
+#include <algorithm>
+
 namespace Kvar
 {
     void MultiPlayerUpdate::OnGranted()
@@ -71,12 +73,19 @@ namespace Kvar
         UpdateLaggingPlayers(players, tolerance);
         DropStalledPlayers(players, network);
         SendPlayerClientInfo(players, network, commands);
-        if (isPaused || m_IsAnyPlayerLagging || serverUpdateTicksQueued > GetMaxServerTicksQueued(players, network))
+        // The host's grants reach its own simulation through its connection,
+        // as everyone's do: those still on the way are queued ticks too. A
+        // host whose frames outran its connection would otherwise grant far
+        // ahead, and a command would wait behind every tick granted.
+        const int ticksOnTheWay = std::max(0, totalTicksGranted - totalServerUpdateTicksQueued);
+        if (isPaused || m_IsAnyPlayerLagging ||
+            serverUpdateTicksQueued + ticksOnTheWay > GetMaxServerTicksQueued(players, network))
         {
             return false;
         }
         UpdateSimulationCommand grant;
         commands.SendQueuedCommands(grant, grant.simulationCommands);
+        totalTicksGranted += TICKS_PER_GRANT;
         return true;
     }
 
@@ -122,6 +131,8 @@ namespace Kvar
             m_IsAwaitingReport[slot] = state != nullptr && players.setup != nullptr && IsOtherMachine(players, slot, true);
             m_TickBeforeMigration[slot] = state != nullptr ? state->GetLastKnownTick() : 0;
         }
+        // The old host's grants were all this machine saw.
+        totalTicksGranted = totalServerUpdateTicksQueued;
         m_IsAnyPlayerLagging = false;
     }
 
@@ -235,6 +246,7 @@ namespace Kvar
     {
         serverUpdateTicksQueued = 0;
         totalServerUpdateTicksQueued = 0;
+        totalTicksGranted = 0;
         m_TicksRunHistory.Reset(decltype(m_TicksRunHistory)::MAX_SIZE);
         m_StarvedFrameCount = 0;
         m_IsAnyPlayerLagging = false;

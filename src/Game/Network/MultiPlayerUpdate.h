@@ -125,6 +125,9 @@ namespace Kvar
 
         int serverUpdateTicksQueued = 0;
         int totalServerUpdateTicksQueued = 0;
+        // Host: the ticks its grants gave, its own connection's still on the
+        // way included (those beyond totalServerUpdateTicksQueued).
+        int totalTicksGranted = 0;
         FixedLoopVector<int, 1000> m_TicksRunHistory;
         int m_StarvedFrameCount = 0;
         bool m_IsAnyPlayerLagging = false;

@@ -55,6 +55,9 @@ namespace Kvar
     {
         constexpr int PLAYER_AI_STYLE_WRAP = PlayerAIStyle::EnumSize;
 
+        // The style offset a galaxy's player draws: 0 to this.
+        constexpr int MAX_AI_STYLE_RANDOM_OFFSET = 5;
+
         // A style offset folded into the five styles; 0 (Random) plays Aggressive.
         PlayerAIStyle::Enum PlayerAIStyleOfRandomOffset(int offset)
         {
@@ -112,6 +115,12 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        // Drawn once as 0 to 5 when the galaxy is made; the checksum sums it.
+        if (m_AIStyleRandomOffset < 0 || m_AIStyleRandomOffset > MAX_AI_STYLE_RANDOM_OFFSET)
+        {
+            archive.FailRead(u"aiStyleRandomOffset", u"The style offset lies outside 0 to 5.");
+            m_AIStyleRandomOffset = 0;
+        }
     }
 
     void PlayerAI::Write(Archive& archive)
@@ -253,7 +262,8 @@ namespace Kvar
         }
         m_BuildAI.OnGalaxyCreated();
         m_AverageShipSpeed = MeasureAverageShipSpeed();
-        m_AIStyleRandomOffset = std::min(5, int(6.0f * g_Core.GetDeterministicRandomStream().NextUnit()));
+        m_AIStyleRandomOffset = std::min(MAX_AI_STYLE_RANDOM_OFFSET,
+                                         int(6.0f * g_Core.GetDeterministicRandomStream().NextUnit()));
     }
 
     void PlayerAI::SetComputerControlled(PlayerSetupSlot* slot)

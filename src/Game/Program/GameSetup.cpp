@@ -467,6 +467,19 @@ namespace Kvar
         {
             return;
         }
+        const GameServer* server = Server();
+        if (m_FailedStartSlot == -1 && server != nullptr && server->IsSetup() && server->GetPlayerCount() > 1)
+        {
+            const float now = g_TimeSystem.GetRealTime();
+            if (m_FailedStartSince < 0.0f)
+            {
+                m_FailedStartSince = now;
+            }
+            if (now - m_FailedStartSince < FAILED_START_WAIT_SECONDS)
+            {
+                return;
+            }
+        }
         m_IsStartFailurePending = false;
         int screen = SinglePlayerSetup;
         if (IsLanType(m_ConnectionType))

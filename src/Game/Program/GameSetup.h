@@ -126,11 +126,27 @@ namespace Kvar
         // RunFailedStart releases it (its server and client with it), goes
         // back to the setup screen the game came from and says so in a
         // message window. HasStartFailed answers for the last start-game
-        // command (OnGameStarting clears it).
-        void OnGameStarting() { m_HasStartFailed = false; }
-        void OnGameStartFailed() { m_IsStartFailurePending = m_HasStartFailed = true; }
+        // command (OnGameStarting clears it). A start fails here too when
+        // another machine's load failed: GetFailedStartSlot names that
+        // player's slot (-1 when the failure was this machine's own).
+        void OnGameStarting()
+        {
+            m_IsStartFailurePending = m_HasStartFailed = false;
+            m_FailedStartSlot = -1;
+        }
+        void OnGameStartFailed(int failedSlot = -1)
+        {
+            m_IsStartFailurePending = m_HasStartFailed = true;
+            m_FailedStartSlot = failedSlot;
+            m_FailedStartSince = -1.0f;
+        }
+        // A host whose own load failed keeps its connections until its
+        // players have left on its word, at most FAILED_START_WAIT_SECONDS:
+        // closing at once could cut the word off unread.
         void RunFailedStart();
         bool HasStartFailed() const { return m_HasStartFailed; }
+        bool IsStartFailurePending() const { return m_IsStartFailurePending; }
+        int GetFailedStartSlot() const { return m_FailedStartSlot; }
         void ReturnToFrontEnd(int screen);
         void BuildLocalPlayerStats(OrvixStatisticsBlock& out) const;
 
@@ -209,6 +225,9 @@ namespace Kvar
         bool m_IsQuitRequested = false;
         bool m_IsStartFailurePending = false;
         bool m_HasStartFailed = false;
+        int m_FailedStartSlot = -1;
+        float m_FailedStartSince = -1.0f;
+        static constexpr float FAILED_START_WAIT_SECONDS = 10.0f;
         bool m_IsLeaving = false;
         GameConnectionType m_ConnectionType = GameConnectionType::None;
         FixedString<256> m_Password;

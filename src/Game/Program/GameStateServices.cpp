@@ -63,6 +63,13 @@ namespace Kvar
     bool GameStateServices::LoadGame(Galaxy& galaxy, const GalaxySetup& setup)
     {
         const bool isLoaded = m_Saves.Load(setup.savedGameFileName.Get(), setup.savedGameType, galaxy);
+        // A refused save starts no game: nothing of its selection or groups
+        // stays, and its one report is all that is said of it.
+        if (!isLoaded)
+        {
+            g_Selection.SelectOnly(nullptr);
+            g_UserInterface.GetHotKeyGroups().Clear();
+        }
         // The selection and the hot-key groups are read before the galaxy:
         // only now, with every pointer resolved, do they know which of their
         // entities are gone.

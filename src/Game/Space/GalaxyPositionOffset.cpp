@@ -68,6 +68,13 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        // A missing space (-1) is told where the offset is used; any other
+        // number names no space at all.
+        if (m_Space < -1 || m_Space > GALAXY_SPACE)
+        {
+            archive.FailRead(u"Space", u"The offset's space is not 0 or 1.");
+            m_Space = -1;
+        }
     }
 
     void GalaxyPositionOffset::Write(Archive& archive)

@@ -378,7 +378,7 @@ namespace Kvar::Test
         ExpectSaveLoadSave(g.m.World());
     }
 
-    TEST(BuildPlanetUpgradesAI, ASavedListOfEightKeepsSixAndReadsOnInStep)
+    TEST(BuildPlanetUpgradesAI, ASavedListOfEightIsRefusedAndReadsPastInStep)
     {
         ReportCapture capture;
         BuildPlanetUpgradesAI written;
@@ -408,15 +408,11 @@ namespace Kvar::Test
         ASSERT_NE(archive, nullptr);
         BuildPlanetUpgradesAI read;
         archive->ReadObject(u"upgrades", read);
+        // The game never writes such a list: the read is refused with its one
+        // worded report, no assertion, and still reads past the surplus.
         EXPECT_FALSE(archive->HasUnreadInput());
-        // The list's assertion alone: the read goes on, so a whole saved game loads.
-        EXPECT_FALSE(archive->HasReadFailed());
+        EXPECT_TRUE(archive->HasReadFailed());
         archives.CloseArchive(archive);
-        EXPECT_EQ(capture.TakeTexts(), std::vector<std::u16string>{u"m_CurrentSize < MAX_SIZE"});
-        EXPECT_EQ(Types(read.GetPriorityList()),
-                  (std::vector<PathType::Enum>{PathType::Population, PathType::CivilianModules, PathType::TacticalModules,
-                                               PathType::Home, PathType::ArtifactLevel, PathType::Infrastructure}));
-        EXPECT_EQ(Types(read.GetExtraList()), std::vector<PathType::Enum>{PathType::Infrastructure});
-        capture.TakeAll();
+        capture.ExpectWhat({u"More items than the list holds.\n"});
     }
 }

@@ -6,8 +6,7 @@
 // starts as a user's skirmish does, in this process, so that a failure can
 // be looked at here. Two games started alike stay in lockstep, a game saved
 // (text and binary) and loaded goes on as the game that never saved, and a
-// damaged save whose planet upgrade list holds eight entries loads with six
-// and stays in step.
+// damaged save whose planet upgrade list holds eight entries is refused.
 // The run must show the players at work (missions of several kinds,
 // colonies, modules, planet upgrades, research and ships bought), so that
 // idle players cannot pass; the thresholds leave the set's pace free to
@@ -235,19 +234,6 @@ namespace Kvar::Test
             {
                 saved.replace(span.at, span.end - span.at, UpgradeList(span.indent, EIGHT_PATHS));
             }
-        }
-
-        // The first list of a save as it reads, and as a list of the first
-        // six of the eight would read there.
-        std::pair<std::string, std::string> FirstUpgradeListAndSix(const std::string& saved)
-        {
-            const ListSpan span = FindFirstUpgradeList(saved);
-            if (span.at == std::string::npos)
-            {
-                return {};
-            }
-            return {saved.substr(span.at, span.end - span.at),
-                    UpgradeList(span.indent, std::vector<const char*>(EIGHT_PATHS.begin(), EIGHT_PATHS.begin() + 6))};
         }
 
         // The program started on a copy of the set (search paths are never
@@ -482,10 +468,10 @@ namespace Kvar::Test
         EXPECT_EQ(OtherReports(capture), std::vector<std::u16string>{});
     }
 
-    // A list longer than any the game writes (a damaged save) keeps its
-    // first six entries: the rest is read past, the game loads, saves what
-    // it kept and plays on alike from each load.
-    TEST_F(WholeComputerPlayerTest, ASavedUpgradeListOfEightKeepsSixAndStaysInStep)
+    // A list longer than any the game writes (a damaged save) is refused:
+    // the game does not start from it, and the refusal is one worded report,
+    // no assertion. The same save undamaged still loads afterwards.
+    TEST_F(WholeComputerPlayerTest, ASavedUpgradeListOfEightIsRefusedWithOneReport)
     {
         ASSERT_TRUE(m_IsStarted);
         ReportCapture capture;
@@ -494,36 +480,37 @@ namespace Kvar::Test
         PlayTo(1000, whole);
         AskToSave(u"Damaged", ArchiveForm::Text);
         PlayTo(1000 + CHECK_TICKS, whole);
-        std::string damaged = SaveBytes("Damaged");
+        const std::string saved = SaveBytes("Damaged");
+        std::string damaged = saved;
         DamageFirstUpgradeList(damaged);
+        ASSERT_NE(saved, damaged);
         const std::string path = std::filesystem::relative(SavePath("Damaged"), m_Folder.Native()).string();
         m_Folder.WriteBytes(path, damaged);
         EXPECT_EQ(OtherReports(capture), std::vector<std::u16string>{});
 
-        using Path = PlanetUpgradePathType;
-        const std::vector<Path::Enum> six = {Path::Population, Path::CivilianModules, Path::TacticalModules,
-                                             Path::Home,       Path::ArtifactLevel,   Path::Infrastructure};
-        std::vector<Checks> traces;
-        for (int load = 0; load < 2; ++load)
+        PlayerSetup header;
+        ASSERT_TRUE(g_Game.gameSaveSystem.ReadSaveHeader(GameSaveType::SavedSinglePlayer, u"Damaged", header));
+        PlayerSetup players;
+        players.SetUpSinglePlayerSavedGame(header, u"Host");
+        GalaxySetup galaxy;
+        g_Game.gameSaveSystem.MakeLoadGameSetup(GameSaveType::SavedSinglePlayer, u"Damaged", galaxy);
+        g_Game.ReleaseGame(false);
+        g_Game.gameSetup.SetupAndStartGame(galaxy, players);
+        EXPECT_FALSE(g_Game.isSimulationStarted);
+        EXPECT_TRUE(g_Game.gameSetup.HasStartFailed());
+        std::vector<std::u16string> reports;
+        for (const std::u16string& text : OtherReports(capture))
         {
-            SCOPED_TRACE("load " + std::to_string(load));
-            ASSERT_NO_FATAL_FAILURE(Load(u"Damaged"));
-            const BuildPlanetUpgradesAI::PathList& list =
-                g_Game.galaxy.GetPlayer(0)->GetIPlayerPtr()->GetBuildAI().GetPlanetUpgradesAI().GetPriorityList();
-            EXPECT_EQ(six, std::vector<Path::Enum>(list.begin(), list.end()));
-            const auto [resaved, kept] = FirstUpgradeListAndSix(Resave());
-            EXPECT_EQ(kept, resaved) << "the load saves the six it kept";
-            // The list's assertion, and the load's word that the game read
-            // is not the one saved (the checksum covers the list), and
-            // nothing else.
-            EXPECT_EQ(OtherReports(capture),
-                      (std::vector<std::u16string>{u"m_CurrentSize < MAX_SIZE",
-                                                   u"Error - the state of the game loaded in isn't the same as the "
-                                                   u"state of the game saved out.\n"}));
-            PlayTo(1000 + CONTINUE_TICKS, traces.emplace_back());
+            reports.push_back(WithoutWhere(text));
         }
-        EXPECT_EQ(CONTINUE_TICKS / CHECK_TICKS, int(traces[0].size()));
-        EXPECT_TRUE(traces[0] == traces[1]);
+        EXPECT_EQ(reports, std::vector<std::u16string>{u"More items than the list holds.\n"});
+
+        m_Folder.WriteBytes(path, saved);
+        ASSERT_NO_FATAL_FAILURE(Load(u"Damaged"));
+        Checks loaded;
+        PlayTo(1000 + CHECK_TICKS, loaded);
+        ASSERT_EQ(1u, loaded.size());
+        EXPECT_EQ(whole.at(1000 + CHECK_TICKS), loaded.begin()->second);
         EXPECT_EQ(OtherReports(capture), std::vector<std::u16string>{});
     }
 }

@@ -455,7 +455,7 @@ namespace Kvar
             EXPECT_EQ(Kvar::Test::WriteTextBody(empty, u"gameEventSystem"), snapshot);
         }
 
-        TEST_F(LocalGameEvents, SavedCategoryAboveTenKeepsTenWithOneReport)
+        TEST_F(LocalGameEvents, SavedCategoryAboveTenIsRefusedWithOneReport)
         {
             std::string body = "nextInstanceId 12\r\nDefault\r\n\tgameEvents\r\n\t\teventCount 12\r\n";
             for (int i = 0; i < 12; ++i)
@@ -472,11 +472,10 @@ namespace Kvar
             LocalGameEventSystem loaded;
             g_EntityArchive.CreateUIDMap();
             g_EntityArchive.RegisterEntity(nullptr, -1);
-            EXPECT_TRUE(Kvar::Test::ReadTextBody(loaded, body));
+            EXPECT_FALSE(Kvar::Test::ReadTextBody(loaded, body));
             g_EntityArchive.ResolveFixups();
             g_EntityArchive.DestroyUIDMap();
-            EXPECT_EQ(10, loaded.GetCategory(GameEventCategory::Default).gameEvents.events.Size());
-            m.capture.ExpectWhat({u"m_CurrentSize < MAX_SIZE"});
+            m.capture.ExpectWhat({u"More items than the list holds.\n"});
         }
     }
 }

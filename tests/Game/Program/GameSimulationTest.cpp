@@ -874,7 +874,7 @@ namespace Kvar
         int executed = 0;
         std::vector<uint8_t> body;
         std::vector<std::string> faults;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 3500; ++i)
         {
             const int id = int(random() % CommandID::COUNT);
             // The start and the save act on the whole program, not the

@@ -661,6 +661,15 @@ namespace Kvar
             m_CurrentLevel = 0;
             m_QueuedLevels = 0;
         }
+        // Artifacts owned are counted up and down as planets change hands,
+        // and the highest count only grows: a count below zero or above the
+        // highest one was never played.
+        else if (m_ArtifactOwnershipCount < 0 || m_ArtifactOwnershipCount > m_HighestArtifactOwnershipCount)
+        {
+            archive.FailRead(u"artifactOwnershipCount", u"The artifacts owned lie outside the counts played.");
+            m_ArtifactOwnershipCount = 0;
+            m_HighestArtifactOwnershipCount = 0;
+        }
     }
 
     void IResearchSubject::Save(Archive& archive)

@@ -3,10 +3,10 @@
 // spelled) with the element count, then one "EntityID" per element. Each
 // element read is appended as NULL and recorded as a fix-up, whatever its ID
 // (-1 resolves through the NULL registration); state is read into fresh
-// objects, so the vector is empty when the read starts. Items beyond what
-// the vector holds are reported ("m_CurrentSize < MAX_SIZE", once), read and
-// dropped, so the rest of the file stays in step; the read counts as failed,
-// since writing the owner again would lose them. Written vectors hold no
+// objects, so the vector is empty when the read starts. More items than the
+// vector holds come only from a damaged file: the read is refused with one
+// report ("More items than the list holds."), and the surplus is read and
+// dropped, so the rest of the file stays in step. Written vectors hold no
 // NULL (one is reported and written as -1). Instances: N = 9 (a star base's
 // upgrades) and N = 3 (the weapons of ships and hangar defense modules).
 
@@ -49,18 +49,12 @@ namespace Kvar
             }
             V& elements = *m_pNonConstVector;
             const int count = EntityIDField::ReadCount(archive, u"NumEntites");
-            bool isOverflowReported = false;
             for (int i = 0; i < count; ++i)
             {
                 const int entityID = EntityIDField::Read(archive, u"EntityID");
                 if (elements.IsFull())
                 {
-                    if (!isOverflowReported)
-                    {
-                        isOverflowReported = true;
-                        VerifyText(false, u"m_CurrentSize < MAX_SIZE");
-                        archive.SetReadFailed();
-                    }
+                    archive.FailRead(u"NumEntites", u"More items than the list holds.");
                     continue;
                 }
                 Entity*& element = elements.AddEmpty();

@@ -274,7 +274,7 @@ namespace Kvar::Test
         g_EntityArchive.RegisterEntity(&entities.a, 4);
         g_EntityArchive.RegisterEntity(&entities.b, 11);
         archive->ReadObject(u"record", fresh);
-        capture.Expect({u"m_CurrentSize < MAX_SIZE"});
+        capture.ExpectWhat({u"More items than the list holds.\n"});
         EXPECT_TRUE(archive->HasReadFailed()) << "what was dropped would be lost by writing again";
         archives.CloseArchive(archive);
         g_EntityArchive.ResolveFixups();
