@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -243,6 +244,52 @@ namespace Kvar::Test
         // The host's own reports, up to its end, agree with theirs too.
         EXPECT_LE(3, CountAgreeingTicks({Checksums(host.GetOutput()), Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
         TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // The host is killed while it writes a grant of ticks to its players:
+    // one survivor has it, the other not. The grant carries the successor's
+    // save; the survivors must still run the same commands at the same
+    // ticks, whichever of them the grant reached.
+    TEST(HeadlessMigration, SurvivorsOfAHostLostMidGrantPlayOnTogether)
+    {
+        // The other player joined after the successor: the second written to.
+        for (const int reached : {1, 2})
+        {
+            SCOPED_TRACE(reached == 1 ? "the grant reached the successor" : "the grant reached the other player");
+            ReportCapture reports;
+            LoopbackSockets net;
+            const auto pump = [&] { net.System().Pump(); };
+            GameOfThree game;
+            HeadlessPlayerProcess& successor = game.successor;
+            HeadlessPlayerProcess& other = game.other;
+            ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--lose-host-mid-grant", "50", std::to_string(reached)},
+                                               {"--save-at", "110", "Mid"}, {}));
+            ASSERT_TRUE(WatchPlayers({&successor, &other}, [&] { return HaveAllEnded({&successor, &other}); }, WAIT,
+                                     pump))
+                << game.host.Describe() << successor.Describe() << other.Describe();
+            ASSERT_TRUE(WatchPlayers({&game.host}, [&] { return HaveAllEnded({&game.host}); }, WAIT, pump));
+            ASSERT_EQ(1u, LinesAfter(game.host.GetOutput(), "host lost mid-grant ").size()) << game.host.Describe();
+            for (HeadlessPlayerProcess* player : {&successor, &other})
+            {
+                SCOPED_TRACE(player->Describe());
+                EXPECT_EQ(0, player->Process().GetExitCode());
+                EXPECT_TRUE(Says(*player, "migration ended"));
+                EXPECT_FALSE(Says(*player, "alone "));
+                const std::vector<std::string> finished = LinesAfter(player->GetOutput(), "finished ");
+                ASSERT_EQ(1u, finished.size());
+                EXPECT_GE(std::stoi(finished.front()), 400);
+            }
+            // The save the lost grant carried ran on both machines.
+            const std::vector<std::string> saved = LinesAfter(successor.GetOutput(), "saved Mid ");
+            ASSERT_EQ(1u, saved.size()) << successor.Describe();
+            const std::string saveFile = std::filesystem::path(saved.front()).filename().string();
+            EXPECT_FALSE(other.FindUserFile(saveFile).empty()) << saveFile;
+            EXPECT_TRUE(successor.HasSaid("disconnect commands sent 1")) << successor.Describe();
+            EXPECT_TRUE(successor.HasSaid("computer players 0")) << successor.Describe();
+            EXPECT_TRUE(other.HasSaid("computer players 0")) << other.Describe();
+            EXPECT_EQ(400 / 25, CountAgreeingTicks({Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
+            TakeLogLinesExpectingNoFault(reports);
+        }
     }
 
     // The other player never comes back (frozen for good when the host

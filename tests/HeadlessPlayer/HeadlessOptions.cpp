@@ -206,6 +206,11 @@ namespace Kvar::Headless
             {
                 ok = number(0, Options::MAX_TICKS, options.stopAtTick);
             }
+            else if (option == "--lose-host-mid-grant")
+            {
+                ok = number(0, Options::MAX_TICKS, options.loseHostMidGrantTick) &&
+                     number(1, 9, options.loseHostMidGrantPlayer);
+            }
             else if (option == "--idle-ms")
             {
                 ok = number(0, 1000, options.idleMilliseconds);

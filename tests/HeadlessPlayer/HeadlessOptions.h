@@ -90,6 +90,12 @@ namespace Kvar::Headless
         // process stops itself (SIGSTOP) until it is continued, so that a
         // test on a busy machine finds it at that tick.
         int stopAtTick = -1;
+        // Test only: the host's first grant after this tick (-1: never)
+        // that carries players' commands reaches its own connection and
+        // its loseHostMidGrantPlayer-th other player (in the order they
+        // joined) alone, and the process then kills itself.
+        int loseHostMidGrantTick = -1;
+        int loseHostMidGrantPlayer = 0;
         // A frame that ran no tick waits this long before the next: the
         // pace of a player's machine rather than a spinning loop.
         int idleMilliseconds = 10;

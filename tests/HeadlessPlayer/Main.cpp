@@ -77,6 +77,11 @@
 //     --plant-desync T    test only: at the start of tick T this machine draws one number of the
 //                         deterministic stream more than the others do, so its game parts from theirs
 //     --stop-at T         test only: right after tick T the process stops itself until continued
+//     --lose-host-mid-grant T N
+//                         test only: the host's first grant of ticks after tick T that carries
+//                         players' commands goes to its own connection and to its Nth other player
+//                         (in the order they joined) alone; then the process kills itself, as a
+//                         host killed between two writes of one grant
 //     --list-data-files   test only: each data file the program looks for, from its start-up to its
 //                         shut-down, is said once (below)
 //
@@ -220,6 +225,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/DirectX/NullGraphicsDeviceFactory.h"
 #include "Engine/Render/Font/FontHeightTextMeasurer.h"
 #include "Engine/Render/Font/FontSystem.h"
@@ -244,7 +250,9 @@
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/HUD.h"
+#include "Game/Debug/NetworkFakeLag.h"
 #include "Game/Network/CommandID.h"
+#include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameClient.h"
 #include "Game/Network/GameServer.h"
@@ -529,6 +537,69 @@ namespace Kvar::Headless
             HeadlessAttackWatch m_AttackWatch;
         };
 
+        // --lose-host-mid-grant: the host dies while it writes one grant to
+        // its players, the others' lag as the debug menu has it.
+        class HostLostMidGrant final : public NetworkFakeLag
+        {
+        public:
+            HostLostMidGrant(int afterTick, int reachedPlayer, const NetworkFakeLag& lag)
+                : m_AfterTick(afterTick)
+                , m_ReachedPlayer(reachedPlayer)
+                , m_Lag(lag)
+            {
+            }
+
+            // The lag this one stands in front of.
+            const NetworkFakeLag& GetLag() const { return m_Lag; }
+            // The game started: its ticks count from here.
+            void Arm() { m_IsArmed = true; }
+            float GetLagToServerMilliseconds() const override { return m_Lag.GetLagToServerMilliseconds(); }
+            float GetLagToClientsMilliseconds() const override { return m_Lag.GetLagToClientsMilliseconds(); }
+
+            bool DoesCommandDataReach(int socketIndex, const void* data, int size) const override
+            {
+                if (socketIndex == 0)
+                {
+                    m_IsLosing = m_IsArmed && !m_HasLost && Tick() > m_AfterTick && IsGrantWithCommands(data, size);
+                }
+                return !m_IsLosing || socketIndex == 0 || socketIndex == m_ReachedPlayer;
+            }
+
+            void OnCommandDataSent(const void* /*data*/, int /*size*/) const override
+            {
+                if (!m_IsLosing)
+                {
+                    return;
+                }
+                m_HasLost = true;
+                Say("host lost mid-grant %d", Tick());
+                std::fflush(stdout);
+                std::raise(SIGKILL);
+            }
+
+        private:
+            static bool IsGrantWithCommands(const void* data, int size)
+            {
+                BitStreamArchive message(size, data);
+                CommandSystem::CommandHeader header;
+                header.Read(message);
+                if (message.HasReadFailed() || header.commandId != CommandID::UpdateSimulation)
+                {
+                    return false;
+                }
+                UpdateSimulationCommand grant;
+                grant.Read(message);
+                return !message.HasReadFailed() && !grant.simulationCommands.IsEmpty();
+            }
+
+            int m_AfterTick;
+            int m_ReachedPlayer;
+            const NetworkFakeLag& m_Lag;
+            bool m_IsArmed = false;
+            mutable bool m_IsLosing = false;
+            mutable bool m_HasLost = false;
+        };
+
         // Says each data file the program looks for, the first time.
         class DataFileList final : public DataFileLookUpObserver
         {
@@ -619,6 +690,7 @@ namespace Kvar::Headless
             int m_CancelInFrames = -1;
             std::vector<std::string> m_Saves;
             HeadlessModuleOrders m_ModuleOrders;
+            std::optional<HostLostMidGrant> m_HostLoss;
             // --pace: the frames that ran ticks, and the slowest of them.
             int m_PaceTicks = 0;
             double m_PaceSeconds = 0;
@@ -1485,6 +1557,10 @@ namespace Kvar::Headless
                 m_HasStarted = true;
                 const int slot = g_Game.GetLocalPlayerIndex();
                 Say("started players %d slot %d", CountHumans(), slot);
+                if (m_HostLoss)
+                {
+                    m_HostLoss->Arm();
+                }
                 ReportStats();
                 // A loaded game goes on from its saved tick: the steps due
                 // before it were done in the game that was saved.
@@ -1792,6 +1868,13 @@ namespace Kvar::Headless
                 previousMeasurer = FontSystem::SetTextMeasurer(&m_TextMeasurer);
             }
             program.StartUp();
+            if (m_Options.loseHostMidGrantTick >= 0)
+            {
+                GameServer& server = g_Game.network.GetGameServer();
+                m_HostLoss.emplace(m_Options.loseHostMidGrantTick, m_Options.loseHostMidGrantPlayer,
+                                   server.GetFakeLag());
+                server.SetFakeLag(&*m_HostLoss);
+            }
             if (m_Options.render)
             {
                 // The device a player's first frame makes, from the video
@@ -1900,6 +1983,10 @@ namespace Kvar::Headless
             }
 
             g_Game.interfaceHooks = previousHooks;
+            if (m_HostLoss)
+            {
+                g_Game.network.GetGameServer().SetFakeLag(&m_HostLoss->GetLag());
+            }
             program.ShutDown();
             m_Input.Uninstall();
             if (m_Options.useScreens)

@@ -69,6 +69,8 @@ namespace Kvar
             {u"PlayerChangeResource", 3},
             {u"RespondToMission", 3},
             {u"GameLoadFailed", 2},
+            {u"MigrationGrants", 1},
+            {u"MigrationCatchUp", 0},
         };
 
         // Filled by InstallGameCommands at the game's start-up.

@@ -74,8 +74,10 @@ namespace Kvar
             PlayerChangeResource,
             RespondToMission,
             GameLoadFailed,
+            MigrationGrants,
+            MigrationCatchUp,
         };
-        static constexpr int COUNT = GameLoadFailed + 1;
+        static constexpr int COUNT = MigrationCatchUp + 1;
 
         // Where a category's commands go (CommandSystem.h).
         enum Category

@@ -12,6 +12,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/Command.h"
 #include "Game/Network/CommandNetwork.h"
+#include "Game/Network/GrantedTicks.h"
 
 namespace Kvar
 {
@@ -529,6 +530,39 @@ namespace Kvar
         m_pGalaxy->ProcessReleases();
     }
 
+    void CommandSystem::LendClumps(int fromTick, int throughTick, GrantedTicks& grants)
+    {
+        // The clumps run in tick order: the span's are the last ones.
+        int first = m_Clumps.Size();
+        while (first > 0 && m_Clumps[first - 1]->executeTick > fromTick)
+        {
+            --first;
+        }
+        for (int i = first; i < m_Clumps.Size() && m_Clumps[i]->executeTick <= throughTick; ++i)
+        {
+            grants.Lend(m_Clumps[i]);
+        }
+    }
+
+    void CommandSystem::AppendGrantedClumps(GrantedTicks& grants, int grantedThroughTick)
+    {
+        DynamicVector<SimulationCommandClump*, 1> taken;
+        grants.TakeClumpsAfter(grantedThroughTick, taken);
+        for (SimulationCommandClump* clump : taken)
+        {
+            // Checked as read: after every clump here, in order.
+            if (VerifyText(m_Clumps.IsEmpty() || m_Clumps[m_Clumps.Size() - 1]->executeTick < clump->executeTick,
+                           u"clump.executeTick > last clump's"))
+            {
+                m_Clumps.Add(clump);
+            }
+            else
+            {
+                delete clump;
+            }
+        }
+    }
+
     void CommandSystem::Reset()
     {
         VerifyText(!m_pNetwork->IsServerSetUp(), u"!g_Game.networkSystem->GetGameServer().IsSetup()");
@@ -540,6 +574,7 @@ namespace Kvar
         }
         m_Clumps.Clear();
         m_NextClumpIndex = 0;
+        m_IsAwaitingCatchUp = false;
     }
 
     void CommandSystem::WriteSimulationCommandClumps(Archive& archive)

@@ -8,8 +8,8 @@
 // (PreExecute), and routes the command by its id's category:
 //
 //   category  ids     goes to              receive action  runs
-//   0         0-7     every machine        0 execute now   at once, everywhere
-//   1         8-10    the host             0 execute now   at once, on the host
+//   0         0-7, 57 every machine        0 execute now   at once, everywhere
+//   1         8-10,56 the host             0 execute now   at once, on the host
 //   2         11, 55  the host             1 relay         the host sends it on with 0
 //   3         12-54   the host's queue     2 queue         at a scheduled tick, everywhere
 //
@@ -66,6 +66,7 @@ namespace Kvar
     class Command;
     class CommandNetwork;
     class Galaxy;
+    class GrantedTicks;
     class LobbySetup;
 
     class CommandSystem
@@ -161,6 +162,17 @@ namespace Kvar
         void SchedulePendingCommands();
         // Every tick: the clump due now, then the galaxy's flushes.
         void ExecuteSimulationCommands();
+        // A host migration's reconciling of the lost host's grants
+        // (GrantedTicks.h): the clumps scheduled for ticks after fromTick up
+        // to throughTick, lent for a write; and the clumps of a catch-up
+        // after the tick this machine was granted through, taken over and
+        // appended (its own clumps all run by that tick).
+        void LendClumps(int fromTick, int throughTick, GrantedTicks& grants);
+        void AppendGrantedClumps(GrantedTicks& grants, int grantedThroughTick);
+        // Between a survivor's report of its grants and the new host's
+        // catch-up: only then is a catch-up taken.
+        void SetAwaitingCatchUp(bool isAwaiting) { m_IsAwaitingCatchUp = isAwaiting; }
+        bool IsAwaitingCatchUp() const { return m_IsAwaitingCatchUp; }
         // Releasing a game: no galaxy, no queued command, no clump.
         void Reset();
 
@@ -224,6 +236,7 @@ namespace Kvar
         CommandVector m_PendingCommands;
         DynamicVector<SimulationCommandClump*, 1> m_Clumps;
         int m_NextClumpIndex = 0;
+        bool m_IsAwaitingCatchUp = false;
         BitStreamArchive m_Stream;
 
         struct DroppedTally

@@ -27,6 +27,8 @@
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/GameNetwork.h"
+#include "Game/Network/GameServerMigration.h"
+#include "Game/Network/NetworkSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
@@ -556,6 +558,52 @@ namespace Kvar
         setup.OnGameStartFailed(playerIndex);
     }
 
+    void MigrationGrantsCommand::Read(Archive& archive) { archive.ReadObject(u"grants", grants); }
+
+    void MigrationGrantsCommand::Write(Archive& archive) { archive.WriteObject(u"grants", grants); }
+
+    void MigrationGrantsCommand::Execute(Galaxy* galaxy)
+    {
+        if (galaxy == nullptr)
+        {
+            return;
+        }
+        const char16_t* refusal = g_Game.network.GetMigration().OnGrantsReported(GetSenderPlayerIndex(), grants);
+        IsActionable(refusal == nullptr, refusal);
+    }
+
+    void MigrationCatchUpCommand::Read(Archive& archive) { archive.ReadObject(u"grants", grants); }
+
+    void MigrationCatchUpCommand::Write(Archive& archive) { archive.WriteObject(u"grants", grants); }
+
+    void MigrationCatchUpCommand::Execute(Galaxy* galaxy)
+    {
+        CommandSystem& commands = g_Game.commandSystem;
+        MultiPlayerUpdate& pacing = g_Game.multiPlayerUpdate;
+        const int grantedThrough = g_TimeSystem.GetGameTimeTick() + pacing.serverUpdateTicksQueued;
+        if (galaxy == nullptr || !g_Game.isSimulationStarted ||
+            !IsActionable(commands.IsAwaitingCatchUp(), u"No host migration here awaits a catch-up.") ||
+            !IsActionable(grants.fromTick <= grantedThrough && grantedThrough <= grants.throughTick,
+                          u"The catch-up does not cover the ticks granted here."))
+        {
+            return;
+        }
+        commands.SetAwaitingCatchUp(false);
+        const int ticks = grants.throughTick - grantedThrough;
+        KVAR_DEBUG_PRINT(u"the new host's catch-up: %d ticks granted through tick %d, %d clumps.\n", ticks,
+                         grants.throughTick, grants.GetClumpCount());
+        // Each command carries what the host sent, and is judged as such.
+        for (int i = 0; i < grants.GetClumpCount(); ++i)
+        {
+            for (Command* command : grants.GetClump(i).commands)
+            {
+                command->SetReceipt(GetReceiver(), GetOrigin());
+            }
+        }
+        commands.AppendGrantedClumps(grants, grantedThrough);
+        pacing.OnCaughtUp(ticks, commands.GetNetwork().IsServerSetUp());
+    }
+
     void InstallControlCommands()
     {
         CommandID::SetCreator(CommandID::StartGame, &CreateCommandOf<StartGameCommand>);
@@ -569,5 +617,7 @@ namespace Kvar
         CommandID::SetCreator(CommandID::SaveGame, &CreateCommandOf<SaveGameCommand>);
         CommandID::SetCreator(CommandID::SyncErrorDetected, &CreateCommandOf<SyncErrorDetectedCommand>);
         CommandID::SetCreator(CommandID::GameLoadFailed, &CreateCommandOf<GameLoadFailedCommand>);
+        CommandID::SetCreator(CommandID::MigrationGrants, &CreateCommandOf<MigrationGrantsCommand>);
+        CommandID::SetCreator(CommandID::MigrationCatchUp, &CreateCommandOf<MigrationCatchUpCommand>);
     }
 }

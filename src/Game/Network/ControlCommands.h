@@ -2,8 +2,8 @@
 // The commands that run a networked game rather than carry a player's
 // orders: the start of a game, the host's grants of ticks, the machines'
 // progress reports, the multiplayer pause, the connection state of each
-// player, saving at one tick on every machine, the loss of a player and a
-// machine's failed load.
+// player, saving at one tick on every machine, the loss of a player, a
+// machine's failed load and the reconciling of a lost host's grants.
 // None has a provisional effect.
 //
 // Their fields come from another machine: each Execute checks the player
@@ -19,6 +19,7 @@
 #include "Game/Network/Command.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Network/CommandVector.h"
+#include "Game/Network/GrantedTicks.h"
 #include "Game/Network/SyncErrorInfo.h"
 #include "Game/Player/PlayerClientInfo.h"
 #include "Game/Player/PlayerSetup.h"
@@ -235,6 +236,40 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+    };
+
+    // A survivor of a lost host, rejoined to the new host: the grants it
+    // holds (GrantedTicks.h). The new host takes one report from each
+    // player that rejoined its migration, only while that migration runs,
+    // and only within the ticks a host could have granted ahead of it; a
+    // report it refuses drops its player, as a lost one.
+    class MigrationGrantsCommand final : public Command
+    {
+    public:
+        MigrationGrantsCommand() : Command(CommandID::MigrationGrants) {}
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        GrantedTicks grants;
+    };
+
+    // The new host, once every survivor reported, before its first grant:
+    // every machine takes the lost host's grants it lacks (the clumps after
+    // the tick it was granted through, and the ticks up to the furthest).
+    // Taken only from the host, by a machine that awaits it, and only when
+    // it covers what that machine was granted.
+    class MigrationCatchUpCommand final : public Command
+    {
+    public:
+        MigrationCatchUpCommand() : Command(CommandID::MigrationCatchUp) {}
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        GrantedTicks grants;
     };
 
     // The rows of the control commands in the command factory. The

@@ -437,11 +437,15 @@ namespace Kvar
         const float delay = m_pFakeLag->GetLagToClientsMilliseconds();
         if (delay < 1.0f && m_DelayedPackets.IsEmpty())
         {
-            for (Socket* socket : m_PlayerSockets)
+            for (int i = 0; i < m_PlayerSockets.Size(); ++i)
             {
-                SendPacket(socket, *packet);
+                if (m_pFakeLag->DoesCommandDataReach(i, data, size))
+                {
+                    SendPacket(m_PlayerSockets[i], *packet);
+                }
             }
             delete packet;
+            m_pFakeLag->OnCommandDataSent(data, size);
             return;
         }
         m_DelayedPackets.Add(packet, g_TimeSystem.GetRealTime() + delay / 1000.0f);

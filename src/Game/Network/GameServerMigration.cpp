@@ -23,6 +23,8 @@
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace Kvar
@@ -132,6 +134,8 @@ namespace Kvar
 
     GameServerMigration::GameServerMigration(NetworkSystem& network) : m_Network(network) {}
 
+    GameServerMigration::~GameServerMigration() = default;
+
     void GameServerMigration::Reset()
     {
         m_HasClientQuit = true;
@@ -144,6 +148,10 @@ namespace Kvar
         m_ConnectTime = 0.0f;
         m_HasMigrated = false;
         m_StartTime = 0.0f;
+        m_Reports.Clear();
+        m_Adopted.Clear();
+        m_Adopted.fromTick = 0;
+        m_Adopted.throughTick = 0;
     }
 
     PlayerSetupSlot* GameServerMigration::FindRunningSlot(int playerId) const
@@ -304,13 +312,23 @@ namespace Kvar
             return;
         }
         PlayerSystem* players = PlayerSystemOf(m_Network.GetGame());
+        const int ownId = m_Network.GetLocalNetworkPlayerID();
         for (int i = 0; players != nullptr && i < PlayerSetup::SLOT_COUNT; ++i)
         {
             const PlayerSetupSlot* slot = players->GetCurrentSlot(i);
-            if (slot != nullptr && slot->networkPlayerID != INVALID_PLAYER_ID)
+            const int playerId = slot != nullptr ? slot->networkPlayerID : INVALID_PLAYER_ID;
+            if (playerId == INVALID_PLAYER_ID)
             {
-                DropMissingPlayer(slot->networkPlayerID);
+                continue;
             }
+            // Back but silent about its grants: it would hold the catch-up.
+            if (playerId != ownId && m_Network.GetGameServer().IsPlayerConnected(playerId) &&
+                !HasReportedGrants(playerId))
+            {
+                KVAR_DEBUG_PRINT(u"player %d never reported its grants: dropped.\n", playerId);
+                m_Network.GetGameServer().DisconnectPlayer(playerId);
+            }
+            DropMissingPlayer(playerId);
         }
         // Once: the drops let the migration end at the next check.
         m_StartTime = g_TimeSystem.GetRealTime();
@@ -403,19 +421,23 @@ namespace Kvar
             return;
         }
         int missing = 0;
+        const int ownId = m_Network.GetLocalNetworkPlayerID();
         for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
         {
             const PlayerSetupSlot* slot = players->GetCurrentSlot(i);
-            if (slot != nullptr && slot->networkPlayerID != INVALID_PLAYER_ID &&
-                !m_Network.GetGameServer().IsPlayerConnected(slot->networkPlayerID))
+            if (slot == nullptr || slot->networkPlayerID == INVALID_PLAYER_ID)
             {
-                ++missing;
+                continue;
             }
+            const bool isBack = m_Network.GetGameServer().IsPlayerConnected(slot->networkPlayerID) &&
+                                (slot->networkPlayerID == ownId || HasReportedGrants(slot->networkPlayerID));
+            missing += isBack ? 0 : 1;
         }
         if (missing != 0 || m_Network.GetGameClient().GetJoinGameStatus() != GameClientJoinGameStatus::Joined)
         {
             return;
         }
+        SendCatchUp();
         m_IsMigrating = false;
         for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
         {
@@ -442,8 +464,111 @@ namespace Kvar
         }
         if (!m_IsNewServer)
         {
+            ReportGrants();
             Reset();
         }
+    }
+
+    int GameServerMigration::GetGrantedThroughTick() const
+    {
+        return g_TimeSystem.GetGameTimeTick() + m_Network.GetGame().GetServerTicksQueued();
+    }
+
+    void GameServerMigration::ReportGrants()
+    {
+        CommandSystem& commands = m_Network.GetGame().GetCommandSystem();
+        MigrationGrantsCommand report;
+        report.grants.throughTick = GetGrantedThroughTick();
+        report.grants.fromTick = std::max(0, report.grants.throughTick - GrantedTicks::MAX_SPAN_TICKS);
+        commands.LendClumps(report.grants.fromTick, report.grants.throughTick, report.grants);
+        KVAR_DEBUG_PRINT(u"reporting grants through tick %d to the new host.\n", report.grants.throughTick);
+        commands.SetAwaitingCatchUp(true);
+        commands.SendCommand(report);
+    }
+
+    bool GameServerMigration::HasReportedGrants(int playerId) const
+    {
+        for (const ReportedGrants& report : m_Reports)
+        {
+            if (report.playerId == playerId)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const char16_t* GameServerMigration::OnGrantsReported(int senderSlot, GrantedTicks& grants)
+    {
+        if (!m_IsMigrating || !m_IsNewServer)
+        {
+            return u"No migration to this machine awaits a report of grants.";
+        }
+        PlayerSystem* players = PlayerSystemOf(m_Network.GetGame());
+        const PlayerSetupSlot* slot =
+            players != nullptr && senderSlot >= 0 && senderSlot < PlayerSetup::SLOT_COUNT ? players->GetCurrentSlot(senderSlot)
+                                                                                            : nullptr;
+        const int playerId = slot != nullptr ? slot->networkPlayerID : INVALID_PLAYER_ID;
+        if (playerId == INVALID_PLAYER_ID || playerId == m_Network.GetLocalNetworkPlayerID() ||
+            !m_Network.GetGameServer().IsPlayerConnected(playerId))
+        {
+            return u"A report of grants from no rejoined player.";
+        }
+        const int own = GetGrantedThroughTick();
+        const char16_t* refusal = nullptr;
+        if (HasReportedGrants(playerId))
+        {
+            refusal = u"A player reported its grants twice.";
+        }
+        else if (std::abs(grants.throughTick - own) > GrantedTicks::MAX_SPAN_TICKS)
+        {
+            refusal = u"A report of grants further from this machine's than a host grants ahead.";
+        }
+        else if (grants.throughTick > own && grants.fromTick > own)
+        {
+            refusal = u"A report of grants ahead of this machine's lacks the clumps between.";
+        }
+        if (refusal != nullptr)
+        {
+            // Its grants are not known: it cannot go on with the others.
+            m_Network.GetGameServer().DisconnectPlayer(playerId);
+            return refusal;
+        }
+        KVAR_DEBUG_PRINT(u"player %d was granted through tick %d, this machine through %d.\n", playerId,
+                         grants.throughTick, own);
+        m_Reports.Add(ReportedGrants{playerId, grants.throughTick});
+        // The lost host granted those ticks: whoever lacks them takes them
+        // from the report furthest ahead.
+        if (grants.throughTick > own && grants.throughTick > m_Adopted.throughTick)
+        {
+            m_Adopted.MoveFrom(grants);
+        }
+        return nullptr;
+    }
+
+    void GameServerMigration::SendCatchUp()
+    {
+        CommandSystem& commands = m_Network.GetGame().GetCommandSystem();
+        const int own = GetGrantedThroughTick();
+        MigrationCatchUpCommand catchUp;
+        catchUp.grants.fromTick = own;
+        catchUp.grants.throughTick = own;
+        for (const ReportedGrants& report : m_Reports)
+        {
+            catchUp.grants.fromTick = std::min(catchUp.grants.fromTick, report.grantedThroughTick);
+        }
+        commands.LendClumps(catchUp.grants.fromTick, own, catchUp.grants);
+        if (m_Adopted.throughTick > own)
+        {
+            catchUp.grants.throughTick = m_Adopted.throughTick;
+            m_Adopted.LendTo(catchUp.grants);
+        }
+        KVAR_DEBUG_PRINT(u"bringing every machine from tick %d to the grants through tick %d.\n",
+                         catchUp.grants.fromTick, catchUp.grants.throughTick);
+        // Its own machine takes it too, as it comes back through its connection.
+        commands.SetAwaitingCatchUp(true);
+        commands.SendCommand(catchUp, -1);
+        m_Adopted.Clear();
     }
 
     bool GameServerMigration::IsPlayerMissing(int playerId) const

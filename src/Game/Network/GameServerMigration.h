@@ -13,6 +13,14 @@
 // connected already. The successor serves with the password its own game
 // client joined with, which is kept in memory only.
 //
+// A grant of ticks carries no tick: a host lost between two writes of one
+// grant leaves its survivors granted apart. Each survivor that rejoins
+// reports what it was granted (MigrationGrantsCommand); the successor waits
+// for every rejoined player's report, adopts the grants of one that is
+// ahead of it (the lost host did grant them), and before its first own
+// grant sends every machine the grants it lacks (MigrationCatchUpCommand,
+// GrantedTicks.h), so all go on from the same tick with the same commands.
+//
 // One instance exists, owned by the network system; every machine's reaches
 // the rest of the game through the network system it is given.
 
@@ -24,6 +32,7 @@
 #include "Engine/Network/SocketError.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Network/GamePackets.h"
+#include "Game/Network/GrantedTicks.h"
 
 #include <cstdint>
 
@@ -81,6 +90,9 @@ namespace Kvar
         };
 
         explicit GameServerMigration(NetworkSystem& network);
+        ~GameServerMigration();
+        GameServerMigration(const GameServerMigration&) = delete;
+        GameServerMigration& operator=(const GameServerMigration&) = delete;
 
         void Reset();
         // Host: names the successor and sends the plan (also when unchanged).
@@ -96,6 +108,10 @@ namespace Kvar
         void JoinGameInProgress();
         // The answer to a rejoin (0 success).
         void OnConnectFailed(int result);
+        // The successor: a rejoined player's report of its grants, from the
+        // slot its connection holds. NULL when taken, else why not (the
+        // player is then dropped as a lost one while the migration runs).
+        const char16_t* OnGrantsReported(int senderSlot, GrantedTicks& grants);
         // The successor's game server: whether a rejoining player may come back.
         void CanPlayerRejoin(int playerId, const JoinSecret& secret, bool* accept) const;
         bool IsPlayerMissing(int playerId) const;
@@ -124,6 +140,13 @@ namespace Kvar
         void StartMigration();
         // The migration ran past GIVE_UP_SECONDS.
         void GiveUpWaiting();
+        // The tick through which this machine was granted.
+        int GetGrantedThroughTick() const;
+        // A survivor back with the successor: its report of its grants.
+        void ReportGrants();
+        bool HasReportedGrants(int playerId) const;
+        // The successor, every survivor back: every machine to the furthest grant.
+        void SendCatchUp();
 
         NetworkSystem& m_Network;
         bool m_HasClientQuit = true;
@@ -136,5 +159,14 @@ namespace Kvar
         float m_ConnectTime = 0.0f;
         bool m_HasMigrated = false;
         float m_StartTime = 0.0f;
+        // The successor: the tick each rejoined player was granted through,
+        // and the grants after its own of the report furthest ahead.
+        struct ReportedGrants
+        {
+            int playerId = 0;
+            int grantedThroughTick = 0;
+        };
+        FixedVector<ReportedGrants, MAX_PLAYERS> m_Reports;
+        GrantedTicks m_Adopted;
     };
 }

@@ -20,6 +20,16 @@ namespace Kvar
         totalServerUpdateTicksQueued += TICKS_PER_GRANT;
     }
 
+    void MultiPlayerUpdate::OnCaughtUp(int ticks, bool isHost)
+    {
+        serverUpdateTicksQueued += ticks;
+        totalServerUpdateTicksQueued += ticks;
+        if (isHost)
+        {
+            totalTicksGranted += ticks;
+        }
+    }
+
     int MultiPlayerUpdate::GetNumTicksToRun(SimulationInterfaceHooks& page)
     {
         int count = 0;

@@ -85,6 +85,9 @@ namespace Kvar
 
         // A grant executed: 5 more ticks may run.
         void OnGranted();
+        // A host migration's catch-up: the lost host's ticks this machine
+        // lacked may run too; on the new host they count as its own grants.
+        void OnCaughtUp(int ticks, bool isHost);
         // Every networked frame, before ticking: 0, 1 or 2, taken off the queue.
         int GetNumTicksToRun(SimulationInterfaceHooks& page);
         // Host, every step: the lagging players, the client information,

@@ -2,8 +2,8 @@
 // What the network system and its host migration ask of the game they serve:
 // its command system, whether a simulation runs, the running game's galaxy
 // (its player system holds the running setup, its players go to the
-// computer, its chat shows system lines), the escape menu's network page
-// and the user's ignore list.
+// computer, its chat shows system lines), the escape menu's network page,
+// the user's ignore list and the ticks granted and not yet run.
 // The game object gives its own (GameNetworkServices); tests give one per
 // machine, so several machines can run in one process.
 
@@ -26,5 +26,7 @@ namespace Kvar
         virtual void ShowNetworkPage() = 0;
         // The user's ignored chat names.
         virtual const IgnoreSystem& GetIgnoreSystem() const = 0;
+        // The host's ticks granted here and not yet run.
+        virtual int GetServerTicksQueued() const = 0;
     };
 }

@@ -12,6 +12,8 @@ namespace Kvar
 
     const IgnoreSystem& GameNetworkServices::GetIgnoreSystem() const { return m_Game.ignoreSystem; }
 
+    int GameNetworkServices::GetServerTicksQueued() const { return m_Game.multiPlayerUpdate.serverUpdateTicksQueued; }
+
     Galaxy* GameNetworkServices::GetRunningGalaxy() { return m_Game.m_IsGameCreated ? &m_Game.galaxy : nullptr; }
 
     void GameNetworkServices::ShowNetworkPage()

@@ -18,6 +18,7 @@ namespace Kvar
         // The HUD's escape menu on its network page.
         void ShowNetworkPage() override;
         const IgnoreSystem& GetIgnoreSystem() const override;
+        int GetServerTicksQueued() const override;
 
     private:
         Game& m_Game;

@@ -13,6 +13,7 @@
 #include "Game/Network/CommandFields.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/CommandSystem.h"
+#include "Game/Network/GrantedTicks.h"
 
 #include <gtest/gtest.h>
 
@@ -545,6 +546,133 @@ namespace Kvar::Test
         clump.commands.Add(first);
         clump.commands.Add(new TestCommand(CommandID::CreateFleet, -3));
         ExpectArchiveRoundTrip(clump, u"clump");
+        capture.ExpectNone();
+    }
+
+    // A host lost while it wrote a grant: the client lacks the last grant
+    // and its command. The host's clumps after the client's granted tick,
+    // handed on over the wire, give the client the same commands at the
+    // same tick; the clumps it has already are not taken twice.
+    TEST_F(CommandSystemTest, GrantsHandedOnGiveAMachineTheCommandsItMissedAtTheirTicks)
+    {
+        Machine host(&lan, 0, 1);
+        Machine client(&lan, 1, 2);
+        Connect(host, client);
+        TestCommand first(CommandID::ChangeMarket, 31);
+        host.Send(first);
+        lan.Deliver();
+        Grant(host);
+        TestCommand missed(CommandID::AddFrigateRequest, 32);
+        client.Send(missed);
+        lan.Deliver();
+        host.Use();
+        TestGrantCommand grant;
+        host.commands.SendQueuedCommands(grant, grant.simulationCommands);
+        // The write to the client never happened.
+        lan.queue.erase(std::remove_if(lan.queue.begin(), lan.queue.end(),
+                                       [&](const Lan::Message& message) { return message.to == &client; }),
+                        lan.queue.end());
+        lan.Deliver();
+        ASSERT_EQ(host.serverTicksQueued, 10);
+        ASSERT_EQ(client.serverTicksQueued, 5);
+        host.RunGrantedTicks(7);
+        client.RunGrantedTicks(2);
+
+        const int clientThrough = client.tick + client.serverTicksQueued;
+        GrantedTicks held;
+        held.fromTick = 0;
+        held.throughTick = host.tick + host.serverTicksQueued;
+        host.commands.LendClumps(held.fromTick, held.throughTick, held);
+        EXPECT_EQ(held.GetClumpCount(), 2);
+        BitStreamArchive stream;
+        held.Write(stream);
+        BitStreamArchive received(stream.GetDataLength(), stream.GetData());
+        GrantedTicks caughtUp;
+        caughtUp.Read(received);
+        ASSERT_FALSE(received.HasReadFailed()) << Narrow(received.GetReadFailure());
+        ASSERT_EQ(caughtUp.GetClumpCount(), 2);
+        client.commands.AppendGrantedClumps(caughtUp, clientThrough);
+        client.serverTicksQueued += held.throughTick - clientThrough;
+        EXPECT_EQ(caughtUp.GetClumpCount(), 0);
+        ASSERT_EQ(client.commands.GetClumpCount(), 2);
+
+        host.RunGrantedTicks(10);
+        client.RunGrantedTicks(10);
+        const std::vector<CommandLogEntry> expected = {
+            {Step::Undo, &host, CommandID::ChangeMarket, 0, 1, 31},
+            {Step::Execute, &host, CommandID::ChangeMarket, 0, 1, 31},
+            {Step::Execute, &client, CommandID::ChangeMarket, 0, 1, 31},
+            {Step::Execute, &host, CommandID::AddFrigateRequest, 1, 6, 32},
+            {Step::Undo, &client, CommandID::AddFrigateRequest, 1, 6, 32},
+            {Step::Execute, &client, CommandID::AddFrigateRequest, 1, 6, 32},
+        };
+        std::vector<CommandLogEntry> executed;
+        for (const CommandLogEntry& entry : CommandLog())
+        {
+            if (entry.step != Step::Pre)
+            {
+                executed.push_back(entry);
+            }
+        }
+        std::stable_sort(executed.begin(), executed.end(),
+                         [](const CommandLogEntry& a, const CommandLogEntry& b) { return a.tick < b.tick; });
+        EXPECT_EQ(executed, expected);
+        capture.ExpectNone();
+    }
+
+    // What a peer hands on is read within bounds: the span a host could
+    // grant ahead, one clump per tick in the order they run, inside the
+    // span. A read that fails keeps no clump.
+    TEST_F(CommandSystemTest, HandedOnGrantsOutsideTheirBoundsAreRefusedWhole)
+    {
+        struct Case
+        {
+            const char* name;
+            int fromTick;
+            int throughTick;
+            std::vector<int> clumpTicks;
+            std::u16string failure;
+        };
+        const std::u16string outOfOrder = u"clump: A clump's tick is outside the granted ticks or out of order.";
+        const std::u16string tooLong = u"throughTick: The granted ticks span more than a host grants ahead.";
+        std::vector<int> tooMany;
+        for (int i = 1; i <= GrantedTicks::MAX_CLUMPS + 1; ++i)
+        {
+            tooMany.push_back(i);
+        }
+        const std::vector<Case> cases = {
+            {"a span longer than a host grants ahead", 100, 100 + GrantedTicks::MAX_SPAN_TICKS + 1, {}, tooLong},
+            {"through before from", 100, 95, {}, tooLong},
+            {"a clump at the tick it starts from", 100, 110, {100}, outOfOrder},
+            {"a clump after the ticks", 100, 110, {101, 111}, outOfOrder},
+            {"two clumps out of order", 100, 110, {106, 101}, outOfOrder},
+            {"two clumps at one tick", 100, 110, {101, 101}, outOfOrder},
+            {"more clumps than grants", 0, GrantedTicks::MAX_SPAN_TICKS, tooMany, u""},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            BitStreamArchive stream;
+            stream.WriteUnsignedInt(u"fromTick", unsigned(c.fromTick));
+            stream.WriteUnsignedInt(u"throughTick", unsigned(c.throughTick));
+            stream.WriteUnsignedInt(u"clumpCount", unsigned(c.clumpTicks.size()));
+            for (const int tick : c.clumpTicks)
+            {
+                CommandSystem::SimulationCommandClump clump;
+                clump.executeTick = tick;
+                clump.commands.Add(new TestCommand(CommandID::Ping, tick));
+                clump.Write(stream);
+            }
+            BitStreamArchive received(stream.GetDataLength(), stream.GetData());
+            GrantedTicks grants;
+            grants.Read(received);
+            EXPECT_TRUE(received.HasReadFailed());
+            if (!c.failure.empty())
+            {
+                EXPECT_EQ(Narrow(c.failure), Narrow(received.GetReadFailure()));
+            }
+            EXPECT_EQ(grants.GetClumpCount(), 0);
+        }
         capture.ExpectNone();
     }
 

@@ -80,6 +80,7 @@ namespace Kvar::Test
             Galaxy* GetRunningGalaxy() override { return runningGalaxy; }
             void ShowNetworkPage() override {}
             const IgnoreSystem& GetIgnoreSystem() const override { return ignored; }
+            int GetServerTicksQueued() const override { return 0; }
 
             OrvixClient& Lobby() { return network.GetOrvixClient(); }
 

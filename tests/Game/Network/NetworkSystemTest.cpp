@@ -105,6 +105,7 @@ namespace Kvar::Test::NetworkSystemTests
             Galaxy* GetRunningGalaxy() override { return runningGalaxy; }
             void ShowNetworkPage() override { ++networkPagesShown; }
             const IgnoreSystem& GetIgnoreSystem() const override { return ignored; }
+            int GetServerTicksQueued() const override { return 0; }
 
             // Set while this machine's game runs; a machine may run without
             // a galaxy of its own where the test needs none.

@@ -48,6 +48,7 @@ namespace Kvar
             Galaxy* GetRunningGalaxy() override { return nullptr; }
             void ShowNetworkPage() override {}
             const IgnoreSystem& GetIgnoreSystem() const override { return ignored; }
+            int GetServerTicksQueued() const override { return 0; }
 
             const char16_t* GetLocalPlayerName() const override { return playerName.c_str(); }
             bool IsHostingOnLobbyProxy() const override { return false; }
