@@ -88,19 +88,20 @@ namespace Kvar::Test
                                         writeSettings));
             }
 
-            // Each client stands still as soon as it reported tick 100 (it
+            // Each player stands still as soon as it reported tick 100 (each
             // was started with "--stop-at 100", so it stops itself there
-            // however busy the machine is), and the host, whose simulation
-            // may trail the ticks it granted, reported it too: the game runs
-            // fast, and a host killed later could find it over.
-            void StopClientsAt100(LoopbackSockets& net)
+            // however busy the machine is). The host too: left running while
+            // the others stand, it would grant on until they lagged past the
+            // tolerance, the whole game here, and a survivor would run out
+            // those grants to the end instead of waiting for the others.
+            void StopAllAt100(LoopbackSockets& net)
             {
                 ASSERT_TRUE(WatchPlayers(
                     {&host, &successor, &other},
                     [&] {
-                        return successor.Process().IsStopped() && other.Process().IsStopped() &&
-                               Says(successor, "tick 100 checksum") && Says(other, "tick 100 checksum") &&
-                               Says(host, "tick 100 checksum");
+                        return host.Process().IsStopped() && successor.Process().IsStopped() &&
+                               other.Process().IsStopped() && Says(host, "tick 100 checksum") &&
+                               Says(successor, "tick 100 checksum") && Says(other, "tick 100 checksum");
                     },
                     WAIT, [&] { net.System().Pump(); }))
                     << host.Describe() << successor.Describe() << other.Describe();
@@ -172,10 +173,10 @@ namespace Kvar::Test
         const int successorPort = game.successorPort;
         // A longer game than the host can have granted before it dies: the
         // successor cannot play to the end alone while the strangers come.
-        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--save-at", "25", "Early", "--ticks", "1200"},
+        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--save-at", "25", "Early", "--stop-at", "100", "--ticks", "1200"},
                                            {"--save-at", "50", "Middle", "--stop-at", "100", "--ticks", "1200"},
                                            {"--save-at", "75", "Late", "--stop-at", "100", "--ticks", "1200"}));
-        ASSERT_NO_FATAL_FAILURE(game.StopClientsAt100(net));
+        ASSERT_NO_FATAL_FAILURE(game.StopAllAt100(net));
 
         // The other player stands still while the host dies, so the
         // successor is still waiting for it when the strangers come.
@@ -303,9 +304,9 @@ namespace Kvar::Test
         const auto pump = [&] { net.System().Pump(); };
         GameOfThree game;
         HeadlessPlayerProcess& successor = game.successor;
-        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--ticks", "600"}, {"--stop-at", "100", "--ticks", "600"},
+        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--stop-at", "100", "--ticks", "600"}, {"--stop-at", "100", "--ticks", "600"},
                                            {"--stop-at", "100", "--ticks", "600"}));
-        ASSERT_NO_FATAL_FAILURE(game.StopClientsAt100(net));
+        ASSERT_NO_FATAL_FAILURE(game.StopAllAt100(net));
         ASSERT_TRUE(game.host.Process().Signal(SIGKILL));
         ASSERT_TRUE(successor.Process().Signal(SIGCONT));
         ASSERT_TRUE(WatchPlayers({&successor}, [&] { return HaveAllEnded({&successor}); }, WAIT, pump))
