@@ -78,15 +78,17 @@ namespace Kvar::Test
         // A survivor's standard error without the lines of a lost host's
         // migration: its start (whether this machine succeeds), the lost
         // host's slot let go, the successor's server, the client's
-        // connection to it, the players that rejoin, each tick granted
-        // before the loss that runs while the migration lasts, and the lost
-        // host's human handed to the computer.
+        // connection to it, the players that rejoin and the grants they
+        // held, each tick granted before the loss that runs while the
+        // migration lasts, the new host's catch-up of every machine to the
+        // same grants, and the lost host's human handed to the computer.
         std::string WithoutMigrationLines(const std::string& errors)
         {
             static const char* const MIGRATION[] = {
                 "starting migration. IsNewServer:", "setting old server player slot to InvalidPlayerID (",
                 "setting up new migration server.", "connecting to new migration server.", "player ",
-                "set migrating player ", "doing migration simulation update.", "PlayerDisconnected - "};
+                "set migrating player ", "doing migration simulation update.", "PlayerDisconnected - ",
+                "reporting grants through tick ", "bringing every machine from tick ", "the new host's catch-up: "};
             std::string kept;
             std::string::size_type start = 0;
             while (start < errors.size())
