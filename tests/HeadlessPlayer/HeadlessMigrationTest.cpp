@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -280,11 +280,22 @@ namespace Kvar::Test
                 ASSERT_EQ(1u, finished.size());
                 EXPECT_GE(std::stoi(finished.front()), 400);
             }
-            // The save the lost grant carried ran on both machines.
+            // The save the lost grant carried ran on both machines. A host
+            // killed with a player's messages unread resets that connection,
+            // and the player loses what it had not read yet: when that took
+            // the grant from the one it reached, neither saves.
+            const std::vector<std::string> granted =
+                LinesAfter(successor.Process().GetErrors(), "player 3 was granted through tick ");
+            ASSERT_EQ(1u, granted.size()) << successor.Process().GetErrors();
+            int otherThrough = 0, successorThrough = 0;
+            ASSERT_EQ(2, std::sscanf(granted.front().c_str(), "%d, this machine through %d", &otherThrough,
+                                     &successorThrough));
+            const bool isHeld = reached == 1 ? successorThrough > otherThrough : otherThrough > successorThrough;
             const std::vector<std::string> saved = LinesAfter(successor.GetOutput(), "saved Mid ");
-            ASSERT_EQ(1u, saved.size()) << successor.Describe();
-            const std::string saveFile = std::filesystem::path(saved.front()).filename().string();
-            EXPECT_FALSE(other.FindUserFile(saveFile).empty()) << saveFile;
+            EXPECT_EQ(isHeld ? 1u : 0u, saved.size()) << successor.Describe();
+            const std::string saveFile = "Mid.save";
+            EXPECT_EQ(isHeld, !other.FindUserFile(saveFile).empty()) << saveFile;
+            EXPECT_EQ(isHeld, !successor.FindUserFile(saveFile).empty()) << saveFile;
             EXPECT_TRUE(successor.HasSaid("disconnect commands sent 1")) << successor.Describe();
             EXPECT_TRUE(successor.HasSaid("computer players 0")) << successor.Describe();
             EXPECT_TRUE(other.HasSaid("computer players 0")) << other.Describe();

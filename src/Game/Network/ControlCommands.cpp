@@ -28,7 +28,6 @@
 #include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Network/GameServerMigration.h"
-#include "Game/Network/NetworkSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Program/Game.h"
@@ -564,11 +563,13 @@ namespace Kvar
 
     void MigrationGrantsCommand::Execute(Galaxy* galaxy)
     {
-        if (galaxy == nullptr)
+        CommandSystem* receiver = GetReceiver();
+        GameServerMigration* migration = receiver != nullptr ? receiver->GetNetwork().GetHostMigration() : nullptr;
+        if (galaxy == nullptr || !IsActionable(migration != nullptr, u"No host migration here takes a report."))
         {
             return;
         }
-        const char16_t* refusal = g_Game.network.GetMigration().OnGrantsReported(GetSenderPlayerIndex(), grants);
+        const char16_t* refusal = migration->OnGrantsReported(GetSenderPlayerIndex(), grants);
         IsActionable(refusal == nullptr, refusal);
     }
 
@@ -578,7 +579,7 @@ namespace Kvar
 
     void MigrationCatchUpCommand::Execute(Galaxy* galaxy)
     {
-        CommandSystem& commands = g_Game.commandSystem;
+        CommandSystem& commands = GetReceiver() != nullptr ? *GetReceiver() : g_Game.commandSystem;
         MultiPlayerUpdate& pacing = g_Game.multiPlayerUpdate;
         const int grantedThrough = g_TimeSystem.GetGameTimeTick() + pacing.serverUpdateTicksQueued;
         if (galaxy == nullptr || !g_Game.isSimulationStarted ||
