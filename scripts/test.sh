@@ -50,16 +50,18 @@ print_phases() {
 
 # One tree serves the tests and the fuzz targets: its libraries are compiled
 # once, with the sanitizers and the fuzzer's coverage hooks, and linked into
-# both. Each target's sources are compiled in batches (a unity build), which
-# parses the headers they share once per batch; the developers' own builds
-# compile each file alone, which keeps every file's include list honest.
+# both. Each target's sources are compiled in batches of 32 (a unity build),
+# which parses the headers they share once per batch and generates the
+# inline functions and templates they use once per batch: the code base,
+# optimised a little and instrumented, took about a tenth less processor
+# time in batches of 32 than of 16. The developers' own builds compile each
+# file alone, which keeps every file's include list honest.
 # Without clang (and so without libFuzzer) the default compiler builds the
 # tests alone.
 # The test and benchmark programs load the code base as one shared library
-# instead of each linking a copy of it (the top CMakeLists.txt), and the
-# tests' sources go in batches of 32 (cmake/KvarLayer.cmake).
+# instead of each linking a copy of it (the top CMakeLists.txt).
 tree=build/ci
-config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=32
   -DKVAR_SHARED_CODE_BASE=ON -DKVAR_TEST_UNITY_BATCH_SIZE=32)
 # Each test process pays the sanitizer runtime's start, the globals' and the
 # leak check's scan at exit (half a second and more in the larger programs):
@@ -145,29 +147,41 @@ fuzz_target() { # name, extra libFuzzer options...
 # The conversions target runs without entropic scheduling: its bookkeeping of
 # the features' frequencies took a fifth of the run in a profile, and a short
 # run gains little from it.
+fuzz_readers() { fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict; }
+fuzz_conversions() { fuzz_target fuzz_conversions -max_len=32768 -entropic=0; }
+# Messages are small and decode fast: a run of a few seconds.
+fuzz_messages() { fuzz_target fuzz_command_messages -max_len=4096; }
+# Each input of the saved games starts a game of the content set from a
+# whole save (the seed, written by the target, is one): a few hundred
+# inputs, each as long as a save may be and taking up to a second or two.
+# The program keeps what a game loaded (its meshes) for the next, which a
+# leak check per input would take for leaks.
+fuzz_saved_games() {
+  fuzz_target fuzz_saved_games -max_len=8000000 -runs="${KVAR_FUZZ_SAVE_RUNS:-300}" \
+    -max_total_time=$((fuzz_seconds / 2)) -timeout=60 -detect_leaks=0
+}
+
+# Each run is one process on one core. With two cores they go in two lanes
+# of about equal length, each lane stopping at its first fault: the saved
+# games' run (the longest, near a minute) then the messages', beside the
+# conversions' then the readers'. One after another they left a core idle
+# for the saved games' minute and for the end of the conversions' run.
 run_fuzz() {
   start_phase
   local failed=0
   if [ "$jobs" -ge 2 ]; then
-    fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict &
-    local readers=$!
-    fuzz_target fuzz_conversions -max_len=32768 -entropic=0 &
-    local conversions=$!
-    wait "$readers" || failed=1
-    wait "$conversions" || failed=1
+    { fuzz_saved_games && fuzz_messages; } &
+    local games_lane=$!
+    { fuzz_conversions && fuzz_readers; } &
+    local conversions_lane=$!
+    wait "$games_lane" || failed=1
+    wait "$conversions_lane" || failed=1
   else
-    fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict || failed=1
-    [ "$failed" -ne 0 ] || fuzz_target fuzz_conversions -max_len=32768 -entropic=0 || failed=1
+    fuzz_readers || failed=1
+    [ "$failed" -ne 0 ] || fuzz_conversions || failed=1
+    [ "$failed" -ne 0 ] || fuzz_messages || failed=1
+    [ "$failed" -ne 0 ] || fuzz_saved_games || failed=1
   fi
-  # Messages are small and decode fast: this run is short after the others.
-  [ "$failed" -ne 0 ] || fuzz_target fuzz_command_messages -max_len=4096 || failed=1
-  # Each input of the saved games starts a game of the content set from a
-  # whole save (the seed, written by the target, is one): a few hundred
-  # inputs, each as long as a save may be and taking up to a second or two.
-  # The program keeps what a game loaded (its meshes) for the next, which a
-  # leak check per input would take for leaks.
-  [ "$failed" -ne 0 ] || fuzz_target fuzz_saved_games -max_len=8000000 -runs="${KVAR_FUZZ_SAVE_RUNS:-300}" \
-    -max_total_time=$((fuzz_seconds / 2)) -timeout=60 -detect_leaks=0 || failed=1
   [ "$failed" -eq 0 ] || exit 1
   cat "$tree/fuzz/fuzz_archive_readers.summary" "$tree/fuzz/fuzz_conversions.summary" \
     "$tree/fuzz/fuzz_command_messages.summary" "$tree/fuzz/fuzz_saved_games.summary"
