@@ -94,6 +94,13 @@ build_failed() {
 # two-core run for most of the tests' wall time while the cores idled.
 long_tests='^Test_Headless(Skirmish|ContentGame)$'
 long_log=$tree/ctest-long.log
+# The other tests between processes (the headless player's shards and the
+# damaged files' games) also wait on their players' pace much of the time:
+# in a two-core run they held both places for the first third of the tests
+# while the processes they watched used under half the cores. They run two
+# at a time beside the other tests instead of in their places.
+paced_tests='^Test_Headless(Player/[0-9]+|Player|DamagedFiles)$'
+paced_log=$tree/ctest-paced.log
 # AddressSanitizer holds freed memory back (its quarantine) before handing it
 # out again, 256 MB of it a process by default: a test process then kept
 # taking fresh pages, whose faults cost much of the tests' system time.
@@ -194,24 +201,32 @@ else
   echo "SKIPPED: the fuzz run needs clang++, which is not installed (.ci/run installs it)." >&2
 fi
 
-# The other tests last, then the long games' output once they ended. Their
-# summaries close the output: they are printed again after the phase times.
+# The other tests last, the paced ones beside them, then the paced and the
+# long games' output once they ended. Their summaries close the output: they
+# are printed again after the phase times.
 start_phase
 log=$tree/ctest.log
+ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j 2 -R "$paced_tests" --output-on-failure >"$paced_log" 2>&1 &
+paced_pid=$!
+trap 'kill "$long_pid" "$paced_pid" 2>/dev/null || true' EXIT
 set +e
-ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j "$jobs" -E "$long_tests" --output-on-failure 2>&1 | tee "$log"
+ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j "$jobs" -E "$long_tests|$paced_tests" --output-on-failure 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
+wait "$paced_pid"
+paced_status=$?
 wait "$long_pid"
 long_status=$?
 trap - EXIT
-cat "$long_log"
+cat "$paced_log" "$long_log"
 set -e
 end_phase tests
+[ "$paced_status" -eq 0 ] || status=$paced_status
 [ "$long_status" -eq 0 ] || status=$long_status
 
 echo
 print_phases
 echo
 sed -n '/tests passed, .* tests failed out of/,$p' "$log"
+sed -n '/tests passed, .* tests failed out of/,$p' "$paced_log"
 sed -n '/tests passed, .* tests failed out of/,$p' "$long_log"
 exit "$status"
