@@ -168,20 +168,22 @@ fuzz_saved_games() {
     -max_total_time=$((fuzz_seconds / 2)) -timeout=60 -detect_leaks=0
 }
 
-# Each run is one process on one core. With two cores they go in two lanes
-# of about equal length, each lane stopping at its first fault: the saved
-# games' run (the longest, near a minute) then the messages', beside the
-# conversions' then the readers'. One after another they left a core idle
-# for the saved games' minute and for the end of the conversions' run.
+# Each run is one process on one core. With two cores they go in two lanes,
+# each stopping at its first fault: the readers' run (half a minute) then
+# the saved games' (a minute), beside the conversions' (three quarters of a
+# minute) then the messages' (seconds). One after another they left a core
+# idle for the saved games' minute. On a machine busy enough for the runs
+# to reach their longest time, the readers' and the conversions' runs still
+# run side by side, as before.
 run_fuzz() {
   start_phase
   local failed=0
   if [ "$jobs" -ge 2 ]; then
-    { fuzz_saved_games && fuzz_messages; } &
-    local games_lane=$!
-    { fuzz_conversions && fuzz_readers; } &
+    { fuzz_readers && fuzz_saved_games; } &
+    local readers_lane=$!
+    { fuzz_conversions && fuzz_messages; } &
     local conversions_lane=$!
-    wait "$games_lane" || failed=1
+    wait "$readers_lane" || failed=1
     wait "$conversions_lane" || failed=1
   else
     fuzz_readers || failed=1
