@@ -97,8 +97,9 @@ long_log=$tree/ctest-long.log
 # The other tests between processes (the headless player's shards and the
 # damaged files' games) also wait on their players' pace much of the time:
 # in a two-core run they held both places for the first third of the tests
-# while the processes they watched used under half the cores. They run two
-# at a time beside the other tests instead of in their places.
+# while the processes they watched left the cores idle half the time and
+# more. They run two at a time beside the other tests instead of in their
+# places.
 paced_tests='^Test_Headless(Player/[0-9]+|Player|DamagedFiles)$'
 paced_log=$tree/ctest-paced.log
 # AddressSanitizer holds freed memory back (its quarantine) before handing it
@@ -151,10 +152,10 @@ fuzz_target() { # name, extra libFuzzer options...
   } >"$tree/fuzz/$name.summary"
 }
 
+fuzz_readers() { fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict; }
 # The conversions target runs without entropic scheduling: its bookkeeping of
 # the features' frequencies took a fifth of the run in a profile, and a short
 # run gains little from it.
-fuzz_readers() { fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict; }
 fuzz_conversions() { fuzz_target fuzz_conversions -max_len=32768 -entropic=0; }
 # Messages are small and decode fast: a run of a few seconds.
 fuzz_messages() { fuzz_target fuzz_command_messages -max_len=4096; }
