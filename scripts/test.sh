@@ -53,7 +53,7 @@ print_phases() {
 # both. Each target's sources are compiled in batches of 32 (a unity build),
 # which parses the headers they share once per batch and generates the
 # inline functions and templates they use once per batch: the code base,
-# optimised a little and instrumented, took about a tenth less processor
+# optimised a little and instrumented, took about an eighth less processor
 # time in batches of 32 than of 16. The developers' own builds compile each
 # file alone, which keeps every file's include list honest.
 # Without clang (and so without libFuzzer) the default compiler builds the
@@ -97,9 +97,8 @@ long_log=$tree/ctest-long.log
 # The other tests between processes (the headless player's shards and the
 # damaged files' games) also wait on their players' pace much of the time:
 # in a two-core run they held both places for the first third of the tests
-# while the processes they watched left the cores idle half the time and
-# more. They run two at a time beside the other tests instead of in their
-# places.
+# while the processes they watched used well under both cores. They run two
+# at a time beside the other tests instead of in their places.
 paced_tests='^Test_Headless(Player/[0-9]+|Player|DamagedFiles)$'
 paced_log=$tree/ctest-paced.log
 # AddressSanitizer holds freed memory back (its quarantine) before handing it
