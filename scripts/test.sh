@@ -50,16 +50,18 @@ print_phases() {
 
 # One tree serves the tests and the fuzz targets: its libraries are compiled
 # once, with the sanitizers and the fuzzer's coverage hooks, and linked into
-# both. Each target's sources are compiled in batches (a unity build), which
-# parses the headers they share once per batch; the developers' own builds
-# compile each file alone, which keeps every file's include list honest.
+# both. Each target's sources are compiled in batches of 32 (a unity build),
+# which parses the headers they share once per batch and generates the
+# inline functions and templates they use once per batch: the code base,
+# optimised a little and instrumented, took about an eighth less processor
+# time in batches of 32 than of 16. The developers' own builds compile each
+# file alone, which keeps every file's include list honest.
 # Without clang (and so without libFuzzer) the default compiler builds the
 # tests alone.
 # The test and benchmark programs load the code base as one shared library
-# instead of each linking a copy of it (the top CMakeLists.txt), and the
-# tests' sources go in batches of 32 (cmake/KvarLayer.cmake).
+# instead of each linking a copy of it (the top CMakeLists.txt).
 tree=build/ci
-config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=32
   -DKVAR_SHARED_CODE_BASE=ON -DKVAR_TEST_UNITY_BATCH_SIZE=32)
 # Each test process pays the sanitizer runtime's start, the globals' and the
 # leak check's scan at exit (half a second and more in the larger programs):
@@ -92,6 +94,13 @@ build_failed() {
 # two-core run for most of the tests' wall time while the cores idled.
 long_tests='^Test_Headless(Skirmish|ContentGame)$'
 long_log=$tree/ctest-long.log
+# The other tests between processes (the headless player's shards and the
+# damaged files' games) also wait on their players' pace much of the time:
+# in a two-core run they held both places for the first third of the tests
+# while the processes they watched used well under both cores. They run two
+# at a time beside the other tests instead of in their places.
+paced_tests='^Test_Headless(Player/[0-9]+|Player|DamagedFiles)$'
+paced_log=$tree/ctest-paced.log
 # AddressSanitizer holds freed memory back (its quarantine) before handing it
 # out again, 256 MB of it a process by default: a test process then kept
 # taking fresh pages, whose faults cost much of the tests' system time.
@@ -142,32 +151,46 @@ fuzz_target() { # name, extra libFuzzer options...
   } >"$tree/fuzz/$name.summary"
 }
 
+fuzz_readers() { fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict; }
 # The conversions target runs without entropic scheduling: its bookkeeping of
 # the features' frequencies took a fifth of the run in a profile, and a short
 # run gains little from it.
+fuzz_conversions() { fuzz_target fuzz_conversions -max_len=32768 -entropic=0; }
+# Messages are small and decode fast: a run of a few seconds.
+fuzz_messages() { fuzz_target fuzz_command_messages -max_len=4096; }
+# Each input of the saved games starts a game of the content set from a
+# whole save (the seed, written by the target, is one): a few hundred
+# inputs, each as long as a save may be and taking up to a second or two.
+# The program keeps what a game loaded (its meshes) for the next, which a
+# leak check per input would take for leaks.
+fuzz_saved_games() {
+  fuzz_target fuzz_saved_games -max_len=8000000 -runs="${KVAR_FUZZ_SAVE_RUNS:-300}" \
+    -max_total_time=$((fuzz_seconds / 2)) -timeout=60 -detect_leaks=0
+}
+
+# Each run is one process on one core. With two cores they go in two lanes,
+# each stopping at its first fault: the readers' run (half a minute) then
+# the saved games' (a minute), beside the conversions' (three quarters of a
+# minute) then the messages' (seconds). One after another they left a core
+# idle for the saved games' minute. On a machine busy enough for the runs
+# to reach their longest time, the readers' and the conversions' runs still
+# run side by side, as before.
 run_fuzz() {
   start_phase
   local failed=0
   if [ "$jobs" -ge 2 ]; then
-    fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict &
-    local readers=$!
-    fuzz_target fuzz_conversions -max_len=32768 -entropic=0 &
-    local conversions=$!
-    wait "$readers" || failed=1
-    wait "$conversions" || failed=1
+    { fuzz_readers && fuzz_saved_games; } &
+    local readers_lane=$!
+    { fuzz_conversions && fuzz_messages; } &
+    local conversions_lane=$!
+    wait "$readers_lane" || failed=1
+    wait "$conversions_lane" || failed=1
   else
-    fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict || failed=1
-    [ "$failed" -ne 0 ] || fuzz_target fuzz_conversions -max_len=32768 -entropic=0 || failed=1
+    fuzz_readers || failed=1
+    [ "$failed" -ne 0 ] || fuzz_conversions || failed=1
+    [ "$failed" -ne 0 ] || fuzz_messages || failed=1
+    [ "$failed" -ne 0 ] || fuzz_saved_games || failed=1
   fi
-  # Messages are small and decode fast: this run is short after the others.
-  [ "$failed" -ne 0 ] || fuzz_target fuzz_command_messages -max_len=4096 || failed=1
-  # Each input of the saved games starts a game of the content set from a
-  # whole save (the seed, written by the target, is one): a few hundred
-  # inputs, each as long as a save may be and taking up to a second or two.
-  # The program keeps what a game loaded (its meshes) for the next, which a
-  # leak check per input would take for leaks.
-  [ "$failed" -ne 0 ] || fuzz_target fuzz_saved_games -max_len=8000000 -runs="${KVAR_FUZZ_SAVE_RUNS:-300}" \
-    -max_total_time=$((fuzz_seconds / 2)) -timeout=60 -detect_leaks=0 || failed=1
   [ "$failed" -eq 0 ] || exit 1
   cat "$tree/fuzz/fuzz_archive_readers.summary" "$tree/fuzz/fuzz_conversions.summary" \
     "$tree/fuzz/fuzz_command_messages.summary" "$tree/fuzz/fuzz_saved_games.summary"
@@ -180,24 +203,32 @@ else
   echo "SKIPPED: the fuzz run needs clang++, which is not installed (.ci/run installs it)." >&2
 fi
 
-# The other tests last, then the long games' output once they ended. Their
-# summaries close the output: they are printed again after the phase times.
+# The other tests last, the paced ones beside them, then the paced and the
+# long games' output once they ended. Their summaries close the output: they
+# are printed again after the phase times.
 start_phase
 log=$tree/ctest.log
+ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j 2 -R "$paced_tests" --output-on-failure >"$paced_log" 2>&1 &
+paced_pid=$!
+trap 'kill "$long_pid" "$paced_pid" 2>/dev/null || true' EXIT
 set +e
-ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j "$jobs" -E "$long_tests" --output-on-failure 2>&1 | tee "$log"
+ASAN_OPTIONS=$test_asan ctest --test-dir "$tree" -j "$jobs" -E "$long_tests|$paced_tests" --output-on-failure 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
+wait "$paced_pid"
+paced_status=$?
 wait "$long_pid"
 long_status=$?
 trap - EXIT
-cat "$long_log"
+cat "$paced_log" "$long_log"
 set -e
 end_phase tests
+[ "$paced_status" -eq 0 ] || status=$paced_status
 [ "$long_status" -eq 0 ] || status=$long_status
 
 echo
 print_phases
 echo
 sed -n '/tests passed, .* tests failed out of/,$p' "$log"
+sed -n '/tests passed, .* tests failed out of/,$p' "$paced_log"
 sed -n '/tests passed, .* tests failed out of/,$p' "$long_log"
 exit "$status"

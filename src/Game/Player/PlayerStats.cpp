@@ -48,7 +48,7 @@ namespace Kvar
                      PlayerStats::GetModuleSlotEntityCountType(entity)}};
         }
 
-        const IPlanetModuleDefinition* ModuleDefinitionOf(const Entity& entity)
+        const IPlanetModuleDefinition* PlanetModuleDefinitionOf(const Entity& entity)
         {
             const IPlanetModule* module = entity.GetIPlanetModulePtr();
             return module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
@@ -110,7 +110,7 @@ namespace Kvar
         }
         if (entity.GetIPlanetModulePtr() != nullptr)
         {
-            const IPlanetModuleDefinition* def = ModuleDefinitionOf(entity);
+            const IPlanetModuleDefinition* def = PlanetModuleDefinitionOf(entity);
             return def != nullptr ? def->statCountType : EntityCountType::Invalid;
         }
         return EntityCountType::Invalid;
@@ -141,7 +141,7 @@ namespace Kvar
         {
             return EntityCountType::AllFighters;
         }
-        const IPlanetModuleDefinition* moduleDef = ModuleDefinitionOf(entity);
+        const IPlanetModuleDefinition* moduleDef = PlanetModuleDefinitionOf(entity);
         if (entity.GetISpaceMinePtr() != nullptr ||
             (moduleDef != nullptr && moduleDef->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE))
         {
@@ -156,7 +156,7 @@ namespace Kvar
 
     int PlayerStats::GetModuleSlotEntityCountType(const Entity& entity)
     {
-        const IPlanetModuleDefinition* def = ModuleDefinitionOf(entity);
+        const IPlanetModuleDefinition* def = PlanetModuleDefinitionOf(entity);
         if (def == nullptr)
         {
             return EntityCountType::Invalid;

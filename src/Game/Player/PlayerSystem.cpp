@@ -34,7 +34,7 @@ namespace Kvar
     {
         IPlayer* IPlayerOf(Entity* entity) { return entity != nullptr ? entity->GetIPlayerPtr() : nullptr; }
 
-        bool IsNormalIndex(int playerIndex)
+        bool IsNormalPlayerIndex(int playerIndex)
         {
             return static_cast<unsigned>(playerIndex) < static_cast<unsigned>(PlayerSystem::NORMAL_PLAYER_COUNT);
         }
@@ -93,7 +93,7 @@ namespace Kvar
 
     void PlayerSystem::SetSlotName(int playerIndex, const char16_t* name)
     {
-        if (VerifyText(IsNormalIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))
+        if (VerifyText(IsNormalPlayerIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))
         {
             m_CurrentSetup.GetSlot(playerIndex).name = name;
             m_SavedSetup.GetSlot(playerIndex).name = name;
@@ -102,7 +102,7 @@ namespace Kvar
 
     PlayerSetupSlot* PlayerSystem::GetCurrentSlot(int playerIndex)
     {
-        if (!VerifyText(IsNormalIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))
+        if (!VerifyText(IsNormalPlayerIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))
         {
             return nullptr;
         }
@@ -111,7 +111,7 @@ namespace Kvar
 
     Entity* PlayerSystem::CreateNormalPlayer(int playerIndex, const char16_t* raceDefName)
     {
-        if (!VerifyText(IsNormalIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))
+        if (!VerifyText(IsNormalPlayerIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))
         {
             return nullptr;
         }
@@ -201,7 +201,7 @@ namespace Kvar
 
     Entity* PlayerSystem::GetNormalPlayer(int playerIndex) const
     {
-        if (!VerifyText(IsNormalIndex(playerIndex), u"i >= 0 && i < MAX_SIZE"))
+        if (!VerifyText(IsNormalPlayerIndex(playerIndex), u"i >= 0 && i < MAX_SIZE"))
         {
             return nullptr;
         }
@@ -220,7 +220,7 @@ namespace Kvar
 
     Entity* PlayerSystem::GetActivePlayer() const
     {
-        return IsNormalIndex(m_ActivePlayerIndex) ? m_NormalPlayers[m_ActivePlayerIndex] : nullptr;
+        return IsNormalPlayerIndex(m_ActivePlayerIndex) ? m_NormalPlayers[m_ActivePlayerIndex] : nullptr;
     }
 
     void PlayerSystem::SetActivePlayerIndex(int playerIndex)
@@ -235,7 +235,7 @@ namespace Kvar
 
     bool PlayerSystem::IsNormalPlayerSlotInGame(int playerIndex) const
     {
-        return IsNormalIndex(playerIndex) && m_CurrentSetup.GetSlot(playerIndex).IsInGame();
+        return IsNormalPlayerIndex(playerIndex) && m_CurrentSetup.GetSlot(playerIndex).IsInGame();
     }
 
     int PlayerSystem::GetPlayerCount() const
@@ -294,7 +294,7 @@ namespace Kvar
 
     IPlayer* PlayerSystem::GetNormalIPlayer(int playerIndex) const
     {
-        return IsNormalIndex(playerIndex) ? IPlayerOf(m_NormalPlayers[playerIndex]) : nullptr;
+        return IsNormalPlayerIndex(playerIndex) ? IPlayerOf(m_NormalPlayers[playerIndex]) : nullptr;
     }
 
     void PlayerSystem::UpdateResearch(float timeStep)
@@ -357,7 +357,7 @@ namespace Kvar
 
     float PlayerSystem::GetBountyOnPlayer(int targetIndex, UISimulationContext::Enum context) const
     {
-        if (!IsNormalIndex(targetIndex))
+        if (!IsNormalPlayerIndex(targetIndex))
         {
             return 0.0f;
         }
@@ -386,7 +386,7 @@ namespace Kvar
     {
         const IPlayerOwned* owned = killed.GetIPlayerOwnedPtr();
         const int ownerIndex = owned != nullptr ? owned->GetPlayerIndex() : -1;
-        if (!IsNormalIndex(ownerIndex))
+        if (!IsNormalPlayerIndex(ownerIndex))
         {
             return 0.0f;
         }
@@ -438,7 +438,7 @@ namespace Kvar
         }
         KVAR_DEBUG_PRINT(u"Player:%d has received a bounty of %.2f for killing %s(Player:%d)\n", killerIndex,
                          double(bounty), name.Get(), ownerIndex);
-        if (!IsNormalIndex(ownerIndex))
+        if (!IsNormalPlayerIndex(ownerIndex))
         {
             return;
         }
@@ -484,7 +484,7 @@ namespace Kvar
     bool PlayerSystem::IsPactShown(const IPlayer& from, int toIndex, AllianceType::Enum pactType) const
     {
         // The own side and players outside the normal ones never hold one.
-        if (from.GetPlayerIndex() == toIndex || !IsNormalIndex(toIndex))
+        if (from.GetPlayerIndex() == toIndex || !IsNormalPlayerIndex(toIndex))
         {
             return false;
         }

@@ -31,7 +31,7 @@ namespace Kvar
 {
     namespace
     {
-        float Now() { return float(g_TimeSystem.GetGameSeconds()); }
+        float StarBaseUpgradeNow() { return float(g_TimeSystem.GetGameSeconds()); }
 
         IStarBase* StarBaseOf(Entity* starBase) { return starBase != nullptr ? starBase->GetIStarBasePtr() : nullptr; }
 
@@ -289,7 +289,7 @@ namespace Kvar
         const int index = m_currentStage + m_queuedStageCount - 1;
         if (Verify(index >= 0 && index < MAX_QUEUED_TIMES))
         {
-            m_queuedTimes[index] = Now();
+            m_queuedTimes[index] = StarBaseUpgradeNow();
         }
         return true;
     }
@@ -323,7 +323,7 @@ namespace Kvar
     {
         m_prevQueuedPerc = 0.0f;
         m_nextQueuedPerc = 0.0f;
-        m_prevQueuedTime = Now();
+        m_prevQueuedTime = StarBaseUpgradeNow();
         m_nextQueuedTime = m_prevQueuedTime;
     }
 
@@ -348,7 +348,7 @@ namespace Kvar
         m_prevQueuedPerc = m_nextQueuedPerc;
         m_prevQueuedTime = m_nextQueuedTime;
         m_nextQueuedPerc += step;
-        m_nextQueuedTime = Now();
+        m_nextQueuedTime = StarBaseUpgradeNow();
         if (m_nextQueuedPerc >= 1.0f)
         {
             CompleteStage();
@@ -445,7 +445,7 @@ namespace Kvar
         {
             return 0.0f;
         }
-        const float t = std::min(1.0f, (Now() - m_prevQueuedTime) / interval);
+        const float t = std::min(1.0f, (StarBaseUpgradeNow() - m_prevQueuedTime) / interval);
         return m_prevQueuedPerc + (m_nextQueuedPerc - m_prevQueuedPerc) * t;
     }
 
