@@ -7,10 +7,31 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from lib import *
 from meshpoints import weapon_point_banks, weapon_points, is_asteroid
 import views
-# A brush of the HUD's set, named by a window file.
+# A brush of the HUD's, the in-game screens' or the front end's set, named by
+# a window file.
 HB = views.window_brush
+def SB(name):
+    return views.window_brush(name, 'InGameScreens')
+def FB(name):
+    return views.window_brush(name, 'FrontEnd')
 def overlay_brush(key):
     return HB('IconOverlay' + key[0].upper() + key[1:])
+def name_brushes(text, prefix, brush=HB):
+    """Every unnamed brush of a window file's text gets a name of its own: the
+    prefix, then the labels of the objects it sits in and its key."""
+    out, path = [], []
+    for line in text.split('\n'):
+        depth = len(line) - len(line.lstrip('\t'))
+        words = line.strip().split(' ')
+        del path[depth:]
+        if len(words) == 1 and words[0]:
+            path.append(words[0])
+        elif len(words) == 2 and words[1] == '""':
+            parts = path + [words[0]]
+            name = prefix + ''.join(w[0].upper() + w[1:] for w in (p.replace('-', '') for p in parts))
+            line = line[:depth] + '%s "%s"' % (words[0], brush(name))
+        out.append(line)
+    return '\n'.join(out)
 
 entities = []   # entity file base names for the manifest
 strings = {}    # string ID -> text
@@ -1164,21 +1185,30 @@ research_and_user_input_card_strings()
 POINTS = ['Exhaust', 'Bomb', 'Hangar', 'Above', 'Aura', 'Center', 'Ability-0', 'Ability-1', 'Ability-2', 'ShipBuild']
 # The ships' effect lights every material by its self-illumination texture, so
 # the meshes of ships, modules and the like name one: a dark one, which lights
-# nothing. Orbit bodies and the sky are drawn by effects of their own.
+# nothing. Orbit bodies and the sky are drawn by effects of their own, with a
+# small plain picture of their kind.
 SELF_ILLUMINATION_TEXTURE = 'MeshSelfIllumination.tga'
 views.tga('Textures/' + SELF_ILLUMINATION_TEXTURE, 8, 8, (0, 0, 0, 255))
-def self_illumination(name):
-    return '' if name.startswith(('Skybox', 'Planet_', 'Star_')) else SELF_ILLUMINATION_TEXTURE
+BODY_TEXTURES = [('Planet_', 'MeshPlanet.tga', (90, 140, 110, 255)), ('Star_', 'MeshStar.tga', (120, 220, 255, 255)),
+                 ('Skybox', 'MeshSky.tga', (40, 20, 10, 255))]
+for _, texture, bgra in BODY_TEXTURES:
+    views.tga('Textures/' + texture, 8, 8, bgra)
+def mesh_textures(name):
+    """The mesh's diffuse and self-illumination textures."""
+    for prefix, texture, _ in BODY_TEXTURES:
+        if name.startswith(prefix):
+            return texture, ''
+    return '', SELF_ILLUMINATION_TEXTURE
 def mesh(name, r, weapons, bomb=True):
     pts = {'Exhaust': (0, 0, -1), 'Bomb': (0, -0.3, 0.8), 'Hangar': (0, -0.3, 0),
            'Above': (0, 1, 0), 'Aura': (0, 0, 0), 'Center': (0, 0, 0), 'Ability-0': (0, 0.5, 0.5), 'Ability-1': (0.5, 0.3, 0),
            'Ability-2': (-0.5, 0.3, 0), 'ShipBuild': (0, 0, 1.2), 'Extractor': (0, 1, 0)}
     h = r * 0.5
     t = ('TXT\nMeshData\n\thasValidTangents TRUE\n\tBoundingRadius %s\n\tMaxBoundingExtents [ %s %s %s ]\n\tMinBoundingExtents [ %s %s %s ]\n'
-         '\tNumMaterials 1\n\tMaterial\n\t\tDiffuseTextureFileName ""\n\t\tSelfIlluminationTextureFileName "%s"\n\t\tNormalTextureFileName ""\n'
+         '\tNumMaterials 1\n\tMaterial\n\t\tDiffuseTextureFileName "%s"\n\t\tSelfIlluminationTextureFileName "%s"\n\t\tNormalTextureFileName ""\n'
          '\t\tDisplacementTextureFileName ""\n\t\tTeamColorTextureFileName ""\n\t\tDiffuse ffffffff\n\t\tAmbient ff404040\n'
          '\t\tSpecular ff808080\n\t\tEmissive 0\n\t\tGlossiness 0.250000\n'
-         % (f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r), self_illumination(name)))
+         % ((f(r), f(h), f(h), f(r), f(-h), f(-h), f(-r)) + mesh_textures(name)))
     identity = ((1, 0, 0), (0, 1, 0), (0, 0, 1))
     points = weapon_points(weapons, h, r)
     names = [p for p in POINTS if bomb or p != 'Bomb'] + (['Extractor'] if is_asteroid(name) else [])
@@ -1281,6 +1311,28 @@ write('GameInfo/Explosions.ExplosionData', ex)
 copy_fixture('AchievementsDef.AchievementsDef', 'GameInfo/AchievementsDef.AchievementsDef',
              [('techName "RaceA"', 'techName "RaceKestari"'), ('psiName "RaceB"', 'psiName "RaceVolen"'),
               ('phaseName "RaceC"', 'phaseName "RaceMarauder"'), ('pirateBaseName "PlanetPirateBase"', 'pirateBaseName "PlanetAsteroidBelt"')])
+# Each achievement's title and description, which the achievements page and
+# the completion event show; a description with a threshold takes it in its
+# one placeholder.
+ACHIEVEMENTS_WITH_THRESHOLD = {
+    'HasBuiltSquads', 'HasDoneQuests', 'HasKilledFrigates', 'HasKilledCapitalShips', 'HasKilledModules',
+    'HasKilledFighters', 'HasKilledPirates', 'HasKilledTradeShips', 'HasKilledRefineryShips',
+    'HasKilledModuleConstructors', 'HasColonizedPlanets', 'HasGivenCredits', 'HasGivenMetal', 'HasGivenCrystal',
+    'HasPopulation', 'HasMadeTaxIncome', 'HasMadeTradeIncome', 'HasMadeMetalIncome', 'HasMadeCrystalIncome',
+    'HasMadeRefineryIncome', 'HasBombedPlanet', 'HasBoughtMetal', 'HasSoldMetalToMarket', 'HasBoughtCrystal',
+    'HasSoldCrystalToMarket', 'HasSoldResourcesToPlayers', 'HasIncreasedBounty', 'HasUsedCulture'}
+def achievement_texts():
+    import re
+    label = None
+    for line in read_lines(os.path.join(CORE, 'AchievementsDef.AchievementsDef')):
+        if line.startswith('\t') and not line.startswith('\t\t'):
+            label = line.strip()
+            words = re.sub(r'(?<!^)(?=[A-Z])', ' ', label)
+        elif line.startswith('\t\tname "'):
+            S(line.split('"')[1], words)
+        elif line.startswith('\t\tdesc "'):
+            S(line.split('"')[1], words + (': %s.' if label in ACHIEVEMENTS_WITH_THRESHOLD else '.'))
+achievement_texts()
 TUTORIALS = ['Tutorial-BasicGameplay', 'Tutorial-Resourcing', 'Tutorial-AdvancedResourcing', 'Tutorial-AdvancedInterface']
 write('galaxy.manifest', 'TXT\nfileCount %d\nfileName "Random-Small"\nfileName "Random-Medium"\nfileName "Random-Large"\n'
       'fileName "TwinReach"\nfileName "Crossroads"\nfileName "FrontEnd"\n' % (6 + len(TUTORIALS)) +
@@ -1343,14 +1395,15 @@ write('Window/InfoCard.window', 'TXT\nfontDefault "InfoCardStandard"\nfontEntity
       'maxIndividualCapitalShips 6\nnextResearchValueIcon "%s"\n' % HB('InfoCardNextResearchValue'))
 
 # ---------------------------------------------------------------- the bars and the game event line
-# Rectangles are position and size. The bars' own brushes are left unnamed:
-# their unit tests read these files without the game's brush sets.
+# Rectangles are position and size. The bars' own brushes are the HUD set's.
 def rect(label, x, y, w, h, indent='\t'):
     return '%s%s [ %d , %d , %d , %d ]\n' % (indent, label, x, y, w, h)
 # The tab window every full screen of the game shares: its tab buttons down
 # the left, the title above the content, the close button at the top right.
-def screen_tab_window(title):
-    return ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
+# The in-game screens share one look from the in-game screens' brush set, the
+# front end's screens another from the front end's.
+def screen_tab_window(title, in_game=False):
+    t = ('tabWindow\n\ttopLeftOffset [ 0 , 0 ]\n\tbuttonTopLeftOffset [ 8 , 60 ]\n\tbuttonSize [ 150 , 36 ]\n'
             + rect('buttonIndicatorArea', 130, 4, 12, 12) + '\tbuttonIndicatorBackdrop ""\n'
             '\ttitleStringId "%s"\n\ttitleFontId "TabbedScreenTitle"\n' % title
             + rect('titleArea', 170, 8, 680, 36) + rect('titleOverlayArea', 170, 8, 680, 36) + '\ttitleOverlay ""\n'
@@ -1362,6 +1415,7 @@ def screen_tab_window(title):
             '\t\tunderlay ""\n\t\toverlay ""\n'
             '\tcloseButton\n' + rect('area', 980, 8, 36, 36, '\t\t') + '\t\tfontId "ButtonLabel"\n\t\ticonOffsetFromLeft 0\n'
             '\t\ttextOffsetFromLeft 0\n\t\tunderlay ""\n\t\toverlay ""\n\t\ticon ""\n\t\ttext "%s"\n' % S('IDS_INGAMESCREEN_CLOSE', 'X'))
+    return name_brushes(t, 'InGameScreen', SB) if in_game else name_brushes(t, 'FrontEndScreen', FB)
 def summary(label, x, icon=True):
     t = label + '\n' + rect('area', x, 4, 90 if icon else 50, 32) + '\tfontId "AssetAndResourceAmount"\n'
     if icon:
@@ -1372,15 +1426,18 @@ def cap(label, low, high):
             '\tlowResBrush ""\n\thighResBrush ""\n' + rect('playerIconArea', 8, 8, 40, 40) +
             rect('playerNameArea', 52, 8, 140, 24) + '\tplayerNameFont "PlayerName"\n')
 # The five screen buttons left of the resources, the two camera buttons right of the slots.
-top_buttons = (''.join('%s\n' % n + rect('area', 8 + 34 * i, 4, 32, 32) + '\tonBrush ""\n\toffBrush ""\n'
+# The screen buttons start 40 in: on the smallest screen (1024 wide) the bar's
+# left edge is at 192, and the empire window's options strip, which lies
+# over the bar, reaches to 220.
+top_buttons = (''.join('%s\n' % n + rect('area', 40 + 28 * i, 4, 26, 32) + '\tonBrush ""\n\toffBrush ""\n'
                        for i, n in enumerate(['openEscapeMenuButton', 'openResearchButton', 'openPlayersButton',
                                               'openRelationshipsButton', 'openNPCButton'])) +
                ''.join('%s\n' % n + rect('area', 580 + 28 * i, 4, 26, 32) + '\tonBrush ""\n\toffBrush ""\n'
                        for i, n in enumerate(['toggleAttachedToEntityButton', 'toggleScreenShotModeButton'])))
-write('Window/TopBar.window', 'TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
+write('Window/TopBar.window', name_brushes('TXT\nsize [ 640 , 40 ]\n' + summary('creditsSummaryWindow', 180) +
       summary('metalSummaryWindow', 275) + summary('crystalSummaryWindow', 370) + top_buttons +
       summary('shipSlotSummaryWindow', 470, False) + summary('capitalShipSlotSummaryWindow', 525, False) +
-      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)))
+      cap('leftCap', (0, 0, 100, 40), (-200, 0, 200, 56)) + cap('rightCap', (-100, 0, 100, 40), (0, 0, 200, 56)), 'TopBar'))
 INFO_ITEMS = ['ShipHull', 'ShipShield', 'ShipAntimatter', 'MilitaryPlayerRanking', 'CivilianPlayerRanking',
               'EconomyPlayerRanking', 'PlanetAllegiance', 'PlanetBonus', 'PlanetHealth']
 INFO_ICONS = ['entityInfoInfoCardIcon', 'planetAllegianceIcon', 'planetBonusIcon', 'planetHealthIcon', 'hullIcon',
@@ -1409,10 +1466,10 @@ def action_button(label, i):
 action_buttons = ''.join(action_button(n, i) for i, n in enumerate(
     ['openEntityDetailsButton', 'toggleScuttleButton', 'pingButton', 'increaseGameSpeedButton',
      'decreaseGameSpeedButton', 'toggleIsAutoPlaceModuleActiveButton']))
-write('Window/BottomBar.window', 'TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' + rect('area', 40, 30, 120, 120) +
-      action_buttons + entity_info + category_def +
+write('Window/BottomBar.window', name_brushes('TXT\nsize [ 1000 , 170 ]\n' + grid_window + 'pictureWindow\n' +
+      rect('area', 40, 30, 120, 120) + action_buttons + entity_info + category_def +
       ''.join('%sGameEventsButton\n' % n + rect('area', 180 + 44 * i, 8, 40, 40)
-              for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])))
+              for i, n in enumerate(['ping', 'production', 'alliance', 'threat'])), 'BottomBar'))
 write('Window/GameEventWindow.window', 'TXT\nfontId "NotificationUser"\nmessageVisibleTime 5.000000\n'
       'messageFadeTime 2.000000\nfloatingAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 230\n\tsize [ 600 , 24 ]\n'
       'embeddedAreaDef\n\toffsetFromLeft 0\n\toffsetFromBottom 60\n\tsize [ 600 , 24 ]\n')
@@ -1582,7 +1639,7 @@ def market_page():
 def s11_market_and_relationships():
     """The market card's strings and the relationships screen."""
     # The relationships screen: the middle frame, nine frames around it and their tubes.
-    t = 'TXT\n' + screen_tab_window(S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_RELATIONSHIPSCREEN_TITLE', 'Relationships'), True)
     t += ('relationshipsTabContentWindowDef\n\tcurrentPlayerFrame\n' + rect('hoverArea', 320, 250, 200, 200, '\t\t') +
           rect('portraitFrameArea', 36, 0, 128, 128, '\t\t') + rect('portraitPictureArea', 40, 4, 120, 120, '\t\t') +
           rect('portraitDeadOverlayArea', 36, 0, 128, 128, '\t\t') + rect('diplomaticPointsArea', 0, 170, 200, 20, '\t\t') +
@@ -1797,7 +1854,7 @@ def in_game_screens():
     def button(label, y, text):
         return (label + '\n' + rect('area', 40, y, 260, 40) + '\tfontId "ButtonLabel"\n\ticonOffsetFromLeft 0\n'
                 '\ttextOffsetFromLeft 8\n\tunderlay ""\n\toverlay ""\n\ticon ""\n\ttext "%s"\n' % text)
-    menu = 'TXT\n' + screen_tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'))
+    menu = 'TXT\n' + screen_tab_window(S('IDS_ESCAPEMENU_TITLE', 'Game Menu'), True)
     menu += page('quitGame', S('IDS_ESCAPEMENU_QUITGAME_TAB', 'Quit'))
     menu += button('\tquitGameButton', 40, S('IDS_ESCAPEMENU_QUITGAME', 'Quit the game')).replace('\n\t', '\n\t\t')
     menu += button('\tsurrenderButton', 100, S('IDS_ESCAPEMENU_SURRENDER', 'Surrender')).replace('\n\t', '\n\t\t')
@@ -1838,9 +1895,9 @@ def in_game_screens():
           dialog_button('cancelButton', 20, S('IDS_ESCAPEMENU_OVERWRITE_NO', 'Keep it')).replace('330', '120') +
           dialog_button('acceptButton', 300, S('IDS_ESCAPEMENU_OVERWRITE_YES', 'Overwrite')).replace('330', '120') +
           'titleTextId "%s"\n' % S('IDS_ESCAPEMENU_OVERWRITE_TITLE', 'A saved game of that name exists'))
-    write('Window/PlayerScreen.window', 'TXT\n' + screen_tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players')) +
+    write('Window/PlayerScreen.window', 'TXT\n' + screen_tab_window(S('IDS_PLAYERSCREEN_TITLE', 'Players'), True) +
           'playerTabContentWindowDef\n' + player_tab_content_def())
-    t = 'TXT\n' + screen_tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_RESEARCHSCREEN_TITLE', 'Research'), True)
     t += 'buttonSharedDef\n\trequiredAsPrerequisiteOverlayTime 3.000000\n\tunknownArtifactPicture ""\n'
     t += 'treeSharedDef\n\tbasicTreeDef\n\t\tpictureTopLeft [ 700 , 8 ]\n' + fleet_tree_def() + '\tarrowBrushes\n'
     t += ''.join('\t\t%s ""\n' % a for a in ['Right1', 'Right2', 'Right3', 'Right4', 'Right1Down1', 'Right1BlockDown1', 'Down1',
@@ -1855,7 +1912,7 @@ def in_game_screens():
     npc_screen()
 def npc_screen():
     """The NPC screen ("NPCScreen.window"): its pirate page, the market page's tab, the bounty card's texts."""
-    t = 'TXT\n' + screen_tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'))
+    t = 'TXT\n' + screen_tab_window(S('IDS_NPCSCREEN_TITLE', 'Pirates and Market'), True)
     t += ('pirateContentWindow\n\ttabButtonIcon ""\n\ttabButtonText "%s"\n' % S('IDS_NPCSCREEN_PIRATETAB', 'Pirates') +
           rect('portraitFrameArea', 20, 20, 200, 240) + rect('portraitPictureArea', 28, 28, 184, 224) +
           '\tportraitUnderlay ""\n\tportraitOverlay ""\n\tportraitOverlayWhenPiratesDead ""\n')
@@ -1977,8 +2034,6 @@ EMPIRE_FINDERS = [('OwnedColonyShips', 'Colony ships', 'Every colony ship you ow
                   ('OwnedPlanetsWithCivilianSlots', 'Open civilian slots', 'Your planets with a free civilian slot.'),
                   ('PlanetsWithArtifacts', 'Artifact worlds', 'Explored planets that hold an artifact.')]
 def empire_window():
-    # The window's own brushes stay unnamed: its unit tests read this file
-    # without the game's brush sets. The icon overlays are the HUD set's.
     overlays = ['homePlanet', 'artifactPlanet', 'resourceAsteroidMetal', 'resourceAsteroidCrystal',
                 'unspentAbilityPointsAndUnassignedSquads', 'unspentAbilityPoints', 'unassignedSquads',
                 'partiallyStacked', 'almostFullyStacked', 'fullyStacked', 'fleetLeader']
@@ -2011,7 +2066,7 @@ def empire_window():
     t += 'pipCloudEmpireWindowRenderDef\n\tpipRootOffset [ 4 , -16 ]\n\tpipSize [ 4 , 4 ]\n\tpipSpacing 1\n'
     t += '\tborderSize [ 2 , 2 ]\n\tminHPips 4\n\tmaxVPips 3\n\tcloudBackdropCursorOver ""\n'
     t += '\tcloudBackdropSelected ""'
-    write('Window/EmpireWindow.window', t)
+    write('Window/EmpireWindow.window', name_brushes(t, 'EmpireWindow'))
 empire_window()
 
 # ---------------------------------------------------------------- hand-made galaxies
@@ -2597,7 +2652,7 @@ def options_and_stats_screens():
         keys = ('area [ %d , %d , %d , %d ]' % area, 'fontId "ButtonLabel"', 'iconOffsetFromLeft 4',
                 'textOffsetFromLeft 8', 'underlay ""', 'overlay ""', 'icon "%s"' % icon, 'text "%s"' % text)
         return indent + label + '\n' + ''.join('%s\t%s\n' % (indent, k) for k in keys)
-    def tab_window(title, close):
+    def tab_window(title, close, prefix, brush):
         t = 'tabWindow\n\ttopLeftOffset [ 32 , 24 ]\n\tbuttonTopLeftOffset [ 8 , 48 ]\n\tbuttonSize [ 150 , 32 ]\n'
         t += '\tbuttonIndicatorArea [ 132 , 10 , 12 , 12 ]\n\tbuttonIndicatorBackdrop ""\n\ttitleStringId "%s"\n' % title
         t += '\ttitleFontId "TabbedScreenTitle"\n\ttitleArea [ 170 , 4 , 600 , 36 ]\n\ttitleOverlayArea [ 170 , 4 , 600 , 36 ]\n'
@@ -2606,13 +2661,14 @@ def options_and_stats_screens():
         for internals, font in (('nonActiveButtonInternals', 'ButtonLabel'), ('activeButtonInternals', 'WindowTitle')):
             t += ('\t%s\n\t\tfontId "%s"\n\t\ticonOffsetFromLeft 4\n\t\ttextOffsetFromLeft 28\n\t\tunderlay ""\n'
                   '\t\toverlay ""\n' % (internals, font))
-        return t + button('closeButton', (920, 0, 40, 36), close, indent='\t')
+        return name_brushes(t + button('closeButton', (920, 0, 40, 36), close, indent='\t'), prefix, brush)
 
     # The statistics screen: one page per display group of the game statistics.
     pages = [('credits', 'Credits'), ('metal', 'Metal'), ('crystal', 'Crystal'), ('ships', 'Ships'),
              ('capitalShips', 'Capital Ships'), ('modules', 'Modules'), ('planets', 'Planets'),
              ('combat', 'Combat'), ('empire', 'Empire')]
-    t = 'TXT\n' + tab_window(S('IDS_STATSSCREEN_TITLE', 'Game Statistics'), S('IDS_STATSSCREEN_CLOSE', 'Close'))
+    t = 'TXT\n' + tab_window(S('IDS_STATSSCREEN_TITLE', 'Game Statistics'), S('IDS_STATSSCREEN_CLOSE', 'Close'),
+                              'StatsScreen', SB)
     t += 'statsContentWindowSharedDef\n\tgameStatTypeListArea [ 8 , 8 , 250 , 660 ]\n\tgameStatTypeListItemGap 2\n'
     t += '\tminValueArea [ 266 , 560 , 80 , 20 ]\n\tmaxValueArea [ 266 , 8 , 80 , 20 ]\n\tmaxTimeArea [ 680 , 584 , 90 , 20 ]\n'
     t += '\tgraphArea [ 350 , 40 , 420 , 540 ]\n\tgraphBackdropArea [ 346 , 8 , 428 , 600 ]\n'
@@ -2639,7 +2695,8 @@ def options_and_stats_screens():
                        for key, sid, text in entries)
     def page(name, tab_id, tab_text, body):
         write('Window/%s.window' % name, 'TXT\ntabButtonIcon ""\ntabButtonText "%s"\n%s' % (S(tab_id, tab_text), body))
-    t = 'TXT\n' + tab_window(S('IDS_OPTIONSSCREEN_TITLE', 'Options'), S('IDS_OPTIONSSCREEN_CLOSE', 'Close'))
+    t = 'TXT\n' + tab_window(S('IDS_OPTIONSSCREEN_TITLE', 'Options'), S('IDS_OPTIONSSCREEN_CLOSE', 'Close'),
+                              'OptionsScreen', FB)
     t += ('sharedDef\n\tscreenCheckBoxDef\n\t\tboxWidth 18\n\t\ttextFontId "Label"\n\t\ttextLeftOffset 24\n'
           '\t\tboxBackdrop ""\n\t\tboxOverlayWhenOn ""\n\t\tboxOverlayWhenOff ""\n'
           '\tscreenScrollBarDef\n\t\tlabelFontId "Label"\n\t\tlabelWidth 160\n\tanchorOffset [ 16 , 16 ]')

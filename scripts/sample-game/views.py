@@ -220,7 +220,8 @@ def player_brush_texture(group, kind, count=8):
     return name
 
 # The brush sets the screens read by name, each cut from one small texture:
-# the front end's (read while its screens exist: the logo screens' brushes),
+# the front end's (read while its screens exist: the logo screens' brushes and
+# those its screens' window files name through window_brush),
 # the load screen's and the game-over dialog's (read while they show; the
 # game-over brushes are the ones the races' data names).
 SCREEN_ART_TEXTURE = 'ScreenArt'
@@ -234,18 +235,20 @@ def brush_sets():
         t = 'TXT\nonlyLoadOnDemand %s\nbrushCount %d\n' % ('TRUE' if on_demand else 'FALSE', len(brushes))
         for i, brush in enumerate(brushes):
             t += ('brush\n\tname "%s"\n\tcontent "Simple"\n\tfileName "%s"\n\tpixelBox [ %d , %d , 16 , 16 ]\n'
-                  % (brush, SCREEN_ART_TEXTURE, 16 * (i % 4), 16 * (i // 4)))
+                  % (brush, SCREEN_ART_TEXTURE, 16 * (i % 4), 16 * (i // 4 % 4)))
         write('Window/%s.brushes' % name, t)
-    tga('Textures/%s.tga' % SCREEN_ART_TEXTURE, 64, 32, (90, 70, 50, 255))
+    tga('Textures/%s.tga' % SCREEN_ART_TEXTURE, 64, 64, (90, 70, 50, 255))
 
-# The brush set the game holds from its start-up to its shut-down: the HUD's
-# (its icons' frames and overlays, and the races' HUD skin). Every name a file
-# gives it is taken through window_brush, so the set holds exactly the
-# brushes the files name.
-GAME_BRUSH_SETS = {'HUD': ('HudArt', (60, 140, 90, 255), [])}
+# The brush sets the game holds from its start-up to its shut-down: the HUD's
+# (its windows' frames, icons and overlays, and the races' HUD skins) and the
+# in-game screens'. Every name a file gives one of them is taken through
+# window_brush, so a set holds exactly the brushes the files name.
+GAME_BRUSH_SETS = {'HUD': ('HudArt', (60, 140, 90, 255), []),
+                   'InGameScreens': ('InGameScreenArt', (120, 90, 60, 255), [])}
 
 def window_brush(name, set_name='HUD'):
-    names = GAME_BRUSH_SETS[set_name][2]
+    names = GAME_BRUSH_SETS[set_name][2] if set_name in GAME_BRUSH_SETS else \
+        next(brushes for n, _, brushes in BRUSH_SETS if n == set_name)
     if name not in names:
         names.append(name)
     return name

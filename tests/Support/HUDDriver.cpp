@@ -75,6 +75,8 @@ namespace Kvar::Test
         std::filesystem::create_directories(m_Folder.Native("data/String"));
         std::filesystem::copy_file(set / "../String/English.str", m_Folder.Native("data/String/English.str"));
         g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+        // The brush sets the program reads at its start-up, as its windows name them.
+        m_pBrushSets = std::make_unique<ContentSetBrushSets>(m_Folder.Native("data"));
         {
             ScopedEnvironmentVariable language("KVAR_LANGUAGE", nullptr);
             g_StringSystem.Unload();
@@ -98,6 +100,7 @@ namespace Kvar::Test
         g_HUD.isVisible = true;
         g_WindowPainter.Flush();
         g_StringSystem.Unload();
+        m_pBrushSets.reset();
     }
 
     HUD& HUDDriver::Hud() { return g_HUD; }

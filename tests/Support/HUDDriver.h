@@ -36,6 +36,7 @@
 #include "Game/Network/RenameEntityCommand.h"
 #include "Game/Window/WindowDefs.h"
 #include "Game/Network/CommandVector.h"
+#include "Support/ContentSetBrushSets.h"
 #include "Support/FakeClock.h"
 #include "Support/PaintedItems.h"
 #include "Support/ScopedEnvironment.h"
@@ -170,6 +171,7 @@ namespace Kvar::Test
         uint32_t m_RealTime = 0;
         ScriptedInput m_Input;
         std::unique_ptr<UserFolder> m_pUserFolder;
+        std::unique_ptr<ContentSetBrushSets> m_pBrushSets;
         WindowDefs m_Defs;
         RecordingHUDServices m_Services;
     };

@@ -35,4 +35,38 @@ namespace Kvar
         set->fileName = path.Get();
         return set;
     }
+
+    BrushSystem::BrushSet* ReadWindowBrushSet(BrushSystem& brushes, const char16_t* name)
+    {
+        BrushSystem::BrushSet* set = FindOrAddWindowBrushSet(brushes, name);
+        if (set != nullptr)
+        {
+            brushes.ReloadBrushSet(*set);
+        }
+        return set;
+    }
+
+    void ClearWindowBrushSet(BrushSystem& brushes, const char16_t* name)
+    {
+        if (BrushSystem::BrushSet* set = brushes.FindBrushSet(name))
+        {
+            brushes.ClearBrushSet(*set);
+        }
+    }
+
+    void ReadHeldGameBrushSets(BrushSystem& brushes)
+    {
+        for (const char16_t* name : HELD_GAME_BRUSH_SET_NAMES)
+        {
+            ReadWindowBrushSet(brushes, name);
+        }
+    }
+
+    void ClearHeldGameBrushSets(BrushSystem& brushes)
+    {
+        for (const char16_t* name : HELD_GAME_BRUSH_SET_NAMES)
+        {
+            ClearWindowBrushSet(brushes, name);
+        }
+    }
 }

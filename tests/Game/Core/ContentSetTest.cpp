@@ -299,10 +299,13 @@ namespace Kvar
         // clouds with their planets), then the meshes.
         g_Game.ShutDown();
         EXPECT_EQ(0, g_Game.entityPool.GetNumEntitiesCreated());
-        // The HUD's brush set, held from the start-up, gives its textures back.
-        const BrushSystem::BrushSet* hudBrushes = g_Core.GetBrushSystem()->FindBrushSet(u"HUD");
-        ASSERT_NE(nullptr, hudBrushes);
-        EXPECT_EQ(0, hudBrushes->brushes.Size());
+        // The brush sets held from the start-up give their textures back.
+        for (const char16_t* name : {u"HUD", u"InGameScreens"})
+        {
+            const BrushSystem::BrushSet* set = g_Core.GetBrushSystem()->FindBrushSet(name);
+            ASSERT_NE(nullptr, set) << Kvar::Test::Narrow(name);
+            EXPECT_EQ(0, set->brushes.Size()) << Kvar::Test::Narrow(name);
+        }
         EXPECT_EQ(0u, g_Game.backgroundLayers.GetAsteroidPool().GetFixedElementCount());
         EXPECT_EQ(0u, g_Game.backgroundLayers.GetDustPool().GetFixedElementCount());
         g_MeshSystem.Shutdown();

@@ -11,6 +11,7 @@
 #include "Engine/Input/KeyCode.h"
 #include "Engine/Platform/HostWindow.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
@@ -242,6 +243,11 @@ namespace Kvar
         ASSERT_NE(nullptr, star);
         std::vector<Entity*> planets(star->GetChildren().begin(), star->GetChildren().end());
         ASSERT_EQ(3u, planets.size());
+        // Its drawn planets, star and sky hold their meshes' textures.
+        for (const char16_t* texture : {u"MeshPlanet", u"MeshStar", u"MeshSky"})
+        {
+            EXPECT_NE(nullptr, g_TextureSystem.FindFileTexture(texture)) << Kvar::Test::Narrow(texture);
+        }
 
         // Screen 7 shows the planet at position 1, from 1.4 of its radius.
         GetFrontEnd().ChangeScreen(FrontEndScreenIndex::MultiPlayerGameLobby);
@@ -268,6 +274,8 @@ namespace Kvar
         m_Program.ShutDown();
         EXPECT_FALSE(GetFrontEnd().IsOpen());
         EXPECT_EQ(nullptr, GetFrontEnd().GetScreen(0));
+        // Every texture the galaxy, the brushes and the meshes took was given back.
+        EXPECT_EQ(0, g_TextureSystem.GetFileTextureCount());
         capture.TakeAll();
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The content set's window definition files (samples/Game/Window), for the
 // panels whose definitions ship there: copied into a test's window data
-// folder, so the test reads what the program reads.
+// folder, so the test reads what the program reads. The brushes they name
+// are in the brush sets the program holds while its windows exist: a test
+// that draws them holds a ContentSetBrushSets on the same folder.
 
 #include "Support/WindowDataFolder.h"
 

@@ -194,6 +194,26 @@ namespace Kvar
         EXPECT_EQ(UserInputID::ActionToggleScuttle, bottom.GetScuttleButton().GetAction());
     }
 
+    TEST_F(HUDTutorialTest, EveryTopBarButtonTakesItsClickAtTheSmallestScreenBesideTheEmpireWindow)
+    {
+        // 1024 x 768, the empire window open at the left: a click on the
+        // middle of each of the bar's buttons runs that button's action.
+        TopWindow& top = *g_HUD.GetTopWindow();
+        ASSERT_TRUE(g_HUD.GetEmpireWindow()->isVisible);
+        driver.Frame();
+        for (int i = 0; i < TopWindow::ACTION_BUTTON_COUNT; ++i)
+        {
+            const UserInputActionButton& button = top.GetActionButton(i);
+            SCOPED_TRACE(i);
+            // Whatever ran last was another button's.
+            ASSERT_NE(button.GetAction(), g_UserActionSystem.GetLastExecutedUserAction());
+            const Rectangle& area = button.area;
+            EXPECT_TRUE(driver.Click(Point((area.left + area.right) / 2, (area.top + area.bottom) / 2)));
+            EXPECT_EQ(button.GetAction(), g_UserActionSystem.GetLastExecutedUserAction());
+            g_HUD.CloseFullScreenWindows(true);
+        }
+    }
+
     TEST_F(HUDTutorialTest, AnEmptyTextDrawsNothingNotEvenTheHighlights)
     {
         Show(u"", false, 2);
@@ -365,7 +385,7 @@ namespace Kvar
         dialog.Close();
         // The art's picture is in neither folder: each read of the set says so.
         const std::u16string missingArt =
-            u"*** TextureSystem could not find file (GameOverArt) within TextureSystem's working directory ().\n";
+            u"*** TextureSystem could not find file (GameOverArt) within TextureSystem's working directory (Textures).\n";
         capture.Expect({missingArt, missingArt});
     }
 

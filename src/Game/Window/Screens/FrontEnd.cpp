@@ -47,10 +47,6 @@ namespace Kvar
         constexpr int CREATION_ORDER[FrontEndScreenIndex::Count] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11};
 
         const char16_t* ScreenName(const FrontEndScreen* screen) { return screen != nullptr ? screen->name : u"N/A"; }
-
-        // The brushes the screens draw by name (the logos), held while the
-        // screens exist.
-        constexpr const char16_t* BRUSH_SET_NAME = u"FrontEnd";
     }
 
     FrontEnd::FrontEnd() : Window(u"FrontEnd") { enabledCallback = this; }
@@ -79,10 +75,7 @@ namespace Kvar
         }
         if (BrushSystem* brushes = g_Core.GetBrushSystem())
         {
-            if (BrushSystem::BrushSet* set = FindOrAddWindowBrushSet(*brushes, BRUSH_SET_NAME))
-            {
-                brushes->ReloadBrushSet(*set);
-            }
+            ReadWindowBrushSet(*brushes, BRUSH_SET_NAME);
         }
         m_ChangeScreenTimeGate = std::make_unique<Fader>();
         m_ChangeScreenTimeGate->value = 1.0f;
@@ -312,10 +305,7 @@ namespace Kvar
         m_ScreenToOpen = -1;
         if (BrushSystem* brushes = g_Core.GetBrushSystem())
         {
-            if (BrushSystem::BrushSet* set = brushes->FindBrushSet(BRUSH_SET_NAME))
-            {
-                brushes->ClearBrushSet(*set);
-            }
+            ClearWindowBrushSet(*brushes, BRUSH_SET_NAME);
         }
     }
 

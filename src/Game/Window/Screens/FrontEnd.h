@@ -87,6 +87,9 @@ namespace Kvar
         // The font of the too-soon message (NotificationUser).
         static constexpr int JOIN_TOO_SOON_FONT = 17;
         static constexpr const char16_t* SCENARIO_NAME = u"FrontEnd";
+        // The brushes the screens draw by name (the logos and the screens'
+        // own frames), held while the screens exist.
+        static constexpr const char16_t* BRUSH_SET_NAME = u"FrontEnd";
 
         FrontEnd();
         ~FrontEnd() override;

@@ -1,7 +1,8 @@
 #pragma once
 // A data folder for the screens' tests: the content set's definition files
 // given, its string table (read into the string system for the folder's
-// life) and the window kit's "Common" look, in a fresh temporary folder on
+// life), the brush sets the program holds while its screens exist and the
+// window kit's "Common" look, in a fresh temporary folder on
 // the core's data search; the game's window implementation installed over
 // the folder's registry.
 
@@ -9,6 +10,7 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Window/WindowDefs.h"
 #include "Game/Window/WindowImplForGS.h"
+#include "Support/ContentSetBrushSets.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TestTextMeasurer.h"
 #include "Support/WindowDataFolder.h"
@@ -51,6 +53,7 @@ namespace Kvar::Test
         ScreensDataFolder& operator=(const ScreensDataFolder&) = delete;
 
         WindowDataFolder data;
+        ContentSetBrushSets brushSets{data.Folder().Native()};
         TestTextMeasurer measurer{10, 16};
         WindowDefs registry;
         WindowImplForGS impl;
