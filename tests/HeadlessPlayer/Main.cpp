@@ -292,6 +292,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -357,6 +358,7 @@ namespace Kvar::Headless
             void EnterFirstScreen() override { m_IsShown = true; }
             void LeaveFrontEnd() override { m_IsShown = false; }
             bool IsScreenShownOrPending() const override { return m_IsShown || isFinished || isAtLastTick; }
+            bool IsTickHeld() const override { return isHeld && isHeld(); }
             void ChangeScreen(int screen) override
             {
                 m_IsShown = true;
@@ -371,6 +373,8 @@ namespace Kvar::Headless
             void OnOrvixLoginResult(int result) override { loginResult = result; }
 
             bool isFinished = false;
+            // The script holds the game at its tick (Session::IsHoldingTicks).
+            std::function<bool()> isHeld;
             // The game ran its last tick here: a frame that would run two
             // ticks stops after it, so every machine ends at the same tick.
             bool isAtLastTick = false;
@@ -554,6 +558,7 @@ namespace Kvar::Headless
                 , m_Reporter(options.reportEvery, options.ticks, options.plantDesyncTick, options.stopAtTick, m_FrontEnd)
                 , m_Start(std::chrono::steady_clock::now())
             {
+                m_FrontEnd.isHeld = [this] { return IsHoldingTicks(); };
             }
 
             int Run(GameProgram& program, Script& script);
@@ -576,6 +581,15 @@ namespace Kvar::Headless
             // The game set up through the program's own LAN screens.
             void RunScreens(GameProgram& program, Script& script);
             void UpdateGame(Script& script);
+            // A step of the script is due and not yet done: its keys and
+            // mouse still play, or it waits for those of one before it.
+            bool IsStepPending() const;
+            // The game waits at its tick for the script's steps due by then,
+            // as a user's hand takes the frames it needs whatever the
+            // machine's speed: no tick runs here (a host grants none) until
+            // they are done. A client held falls behind; its host waits for
+            // it as for any slow machine.
+            bool IsHoldingTicks() const;
             void Issue(const ScriptStep& step);
             // The script's keys and mouse through the program's devices.
             void IssueInput(const ScriptStep& step);
@@ -592,6 +606,8 @@ namespace Kvar::Headless
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
+            // The script of the game under way (Run's).
+            const Script* m_Script = nullptr;
             FontHeightTextMeasurer m_TextMeasurer;
             HeadlessFrontEnd m_FrontEnd;
             TickReporter m_Reporter;
@@ -1478,6 +1494,17 @@ namespace Kvar::Headless
             m_EntityHoverId = -1;
         }
 
+        bool Session::IsStepPending() const
+        {
+            return !m_Held.empty() || !m_InputSteps.empty() || m_EntityHoverId >= 0;
+        }
+
+        bool Session::IsHoldingTicks() const
+        {
+            return m_HasStarted && !m_FrontEnd.isFinished &&
+                   (IsStepPending() || (m_Script != nullptr && m_Script->IsDue(Tick())));
+        }
+
         void Session::UpdateGame(Script& script)
         {
             if (!m_HasStarted)
@@ -1589,7 +1616,8 @@ namespace Kvar::Headless
                 }
             }
             const bool isRecordOver = g_Game.IsPlayingBackRecording() && !g_Game.stateHooks->HasRecordedTickLeft();
-            if ((Tick() >= m_Options.ticks || isRecordOver) && !m_FrontEnd.isFinished)
+            // Steps due by the last tick are done before the game ends here.
+            if ((Tick() >= m_Options.ticks || isRecordOver) && !m_FrontEnd.isFinished && !IsStepPending())
             {
                 m_FrontEnd.isFinished = true;
                 Say("finished %d", Tick());
@@ -1757,6 +1785,7 @@ namespace Kvar::Headless
 
         int Session::Run(GameProgram& program, Script& script)
         {
+            m_Script = &script;
             // Without its data no game can be set up, and what the start-up
             // would say of each missing file hides the one cause.
             if (!m_Options.dataFolder.empty() && !std::filesystem::is_directory(m_Options.dataFolder))
