@@ -209,8 +209,9 @@ namespace Kvar
             EXPECT_FALSE(player->FindUserFile("Drawn.save").empty()) << player->Describe();
         }
 
-        // A game of one, drawn, loaded from the save: the debug menus open
-        // and close by their keys (a networked game refuses them), the
+        // A game of one, drawn, loaded from the save: the debug menus' keys
+        // reach the game (a hosted game, even of one, keeps the menus
+        // locked: the next test opens them in a single player's game), the
         // menu and a planet's card show, and the game plays on. The steps
         // come after the first detection pass since the load (every 50th
         // tick): the viewer's sight is not saved, and before it the player
@@ -238,5 +239,33 @@ namespace Kvar
             << alone.Describe();
         EXPECT_EQ(std::vector<std::string>(), Refusals(alone.GetOutput())) << alone.Describe();
         EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(alone.Process().GetErrors()));
+    }
+
+    // A single player's game, drawn: the game's debug menu opens by its key
+    // (a hosted game keeps it locked) and, with the home planet selected,
+    // its spawn pages put a capital ship and a carrier there, whose cards
+    // then show under the cursor. The menu is worked by its pages' letters
+    // and Shift+Comma ("<") back to the page before, as a user types them.
+    TEST(HeadlessInput, ASinglePlayersDebugMenuSpawnsShipsWhoseCardsShow)
+    {
+        const HeadlessGameData data;
+        const std::string script = data.WriteScript(
+            "single.script",
+            "10 select home\n10 key Ctrl+Shift+Grave\n"
+            // The galaxy page, its spawn page, the player, capital ships,
+            // the first race and its first capital ship.
+            "10 key A\n10 key F\n10 key A\n10 key A\n10 key A\n10 key A\n"
+            // Back to the kinds, frigates, the first race, its carrier.
+            "10 key Shift+Comma\n10 key Shift+Comma\n10 key B\n10 key A\n10 key H\n10 key Ctrl+Shift+Grave\n"
+            // A new ship is out of its launch and can be pointed at.
+            "60 hover CapitalShip 6\n60 hover *Carrier 6\n");
+        HeadlessPlayerProcess player;
+        ASSERT_TRUE(player.Start({"--single", "--computers", "1", "--scenario", "Random-Small", "--seed", "7", "--data",
+                                  CONTENT_DATA, "--ticks", "70", "--script", script, "--render"}));
+        ASSERT_TRUE(WatchPlayers({&player}, [&] { return Kvar::Test::HaveAllEnded({&player}); }));
+        ASSERT_EQ(0, player.Process().GetExitCode()) << player.Describe();
+        EXPECT_EQ(std::vector<std::string>(), Refusals(player.GetOutput())) << player.Describe();
+        EXPECT_EQ(16u, Kvar::Test::Commands(player.GetOutput()).size()) << player.Describe();
+        EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player.Process().GetErrors()));
     }
 }

@@ -38,7 +38,8 @@
 //     30 attack TARGET  the selection attacks the target
 //     30 colonise TARGET the selected colony ship colonises the planet
 //     30 ability N TARGET the selected ship uses its ability N (0 to 4), aimed
-//                       at the target where it aims
+//                       at the target where it aims; TARGET "self" aims it at
+//                       the ship (an ability aimed at a place: the ship's place)
 //     30 rally TARGET   the selected planet's new ships gather at the target
 //     40 fleet          the selected ships form a fleet led by the sub-selected
 //     45 cohesion       the selected fleet changes how closely it keeps its

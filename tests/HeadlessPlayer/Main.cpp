@@ -17,6 +17,10 @@
 //     headless_player --find --screens [OPTION...]
 //                     shows the LAN join page, which lists the games that discovery finds, and
 //                     joins one when the test picks it (standard input, below)
+//     headless_player --single [OPTION...]
+//                     plays a single player's skirmish of --scenario against --computers, as
+//                     the single player's new game page starts one: no network, so the
+//                     game's debug menu opens (a hosted game keeps it locked, even alone)
 //     headless_player --playback NAME [OPTION...]
 //                     plays back the automatic record NAME of a multiplayer game (its
 //                     "AutoRecord-MultiPlayer" user folder, the name without ".record") as the
@@ -576,6 +580,13 @@ namespace Kvar::Headless
             void SayStartFailed();
             void ReportLobby();
             bool Host(GameConnectionType type, bool viaLobbyServer);
+            // A single player's skirmish on --scenario with --computers.
+            bool StartSinglePlayer();
+            // The galaxy of --scenario, in the size class that takes the
+            // players; false, said why, when it cannot be played so.
+            bool SetUpGalaxy(int playerCount, GalaxySetup& galaxy) const;
+            // The --computers in the slots from firstSlot on.
+            void AddComputers(int firstSlot, PlayerSetup& players) const;
             bool StartSetup();
             void UpdateSetup();
             // The game set up through the program's own LAN screens.
@@ -871,10 +882,59 @@ namespace Kvar::Headless
                 return true;
             }
             GalaxySetup galaxy;
+            if (!SetUpGalaxy(m_Options.players + m_Options.computers, galaxy))
+            {
+                return false;
+            }
+            PlayerSetup players;
+            players.Reset(PlayerSetupSlotStatus::Available);
+            players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
+            // The humans join into the first slots (slot i is team i, and a
+            // joiner takes the first open one); the computers sit after them.
+            AddComputers(m_Options.players, players);
+            g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
+                                      viaLobbyServer);
+            return true;
+        }
+
+        void Session::AddComputers(int firstSlot, PlayerSetup& players) const
+        {
+            for (int i = firstSlot; i < firstSlot + m_Options.computers; ++i)
+            {
+                PlayerSetupSlot& slot = players.GetSlot(i);
+                slot.status = PlayerSetupSlotStatus::AI;
+                slot.themeIndex = players.ChooseRandomTheme(i);
+                slot.pictureIndex = players.ChooseRandomPicture(i);
+                slot.aiDifficulty = m_Options.difficulty;
+            }
+        }
+
+        bool Session::StartSinglePlayer()
+        {
+            GalaxySetup galaxy;
+            if (!SetUpGalaxy(1 + m_Options.computers, galaxy))
+            {
+                return false;
+            }
+            // As the single player's new game page sets it up: this user in
+            // the first slot, the computers after.
+            PlayerSetup players;
+            players.Reset(PlayerSetupSlotStatus::Available);
+            players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+            players.SetSlotHuman(players.GetSlot(0), g_Game.gameSetup.GetLocalPlayerName(),
+                                 g_Settings.GetInt(Settings::Index::PlayerThemeIndex),
+                                 g_Settings.GetInt(Settings::Index::PlayerPictureIndex));
+            players.AssignColor(0, g_Settings.GetInt(Settings::Index::PlayerColorIndex));
+            AddComputers(1, players);
+            g_Game.gameSetup.SetupAndStartGame(galaxy, players);
+            return true;
+        }
+
+        bool Session::SetUpGalaxy(int playerCount, GalaxySetup& galaxy) const
+        {
             galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
             // The size class whose scenarios take this many players, as
             // the scenario lists sort them.
-            const int playerCount = m_Options.players + m_Options.computers;
             galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
             for (int location = GalaxyScenarioFileLocation::BuiltInSmall;
                  location <= GalaxyScenarioFileLocation::BuiltInLarge; ++location)
@@ -911,21 +971,6 @@ namespace Kvar::Headless
                              m_Options.scenario.c_str(), offeredSlots, playerCount);
                 return false;
             }
-            PlayerSetup players;
-            players.Reset(PlayerSetupSlotStatus::Available);
-            players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
-            // The humans join into the first slots (slot i is team i, and a
-            // joiner takes the first open one); the computers sit after them.
-            for (int i = m_Options.players; i < m_Options.players + m_Options.computers; ++i)
-            {
-                PlayerSetupSlot& slot = players.GetSlot(i);
-                slot.status = PlayerSetupSlotStatus::AI;
-                slot.themeIndex = players.ChooseRandomTheme(i);
-                slot.pictureIndex = players.ChooseRandomPicture(i);
-                slot.aiDifficulty = m_Options.difficulty;
-            }
-            g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
-                                      viaLobbyServer);
             return true;
         }
 
@@ -975,6 +1020,8 @@ namespace Kvar::Headless
                     setup.StartGame();
                     return true;
                 }
+                case Mode::Single:
+                    return StartSinglePlayer();
                 case Mode::Frames:
                 case Mode::Find:
                     break;
