@@ -243,9 +243,11 @@ namespace Kvar
 
     // A single player's game, drawn: the game's debug menu opens by its key
     // (a hosted game keeps it locked) and, with the home planet selected,
-    // its spawn pages put a capital ship and a carrier there, whose cards
-    // then show under the cursor. The menu is worked by its pages' letters
-    // and Shift+Comma ("<") back to the page before, as a user types them.
+    // its spawn pages put a capital ship, a carrier and a star base builder
+    // there; the cards of the first two then show under the cursor, and the
+    // builder's deploy ability, aimed at the builder itself, is given. The
+    // menu is worked by its pages' letters and Shift+Comma ("<") back to the
+    // page before, as a user types them.
     TEST(HeadlessInput, ASinglePlayersDebugMenuSpawnsShipsWhoseCardsShow)
     {
         const HeadlessGameData data;
@@ -255,8 +257,10 @@ namespace Kvar
             // The galaxy page, its spawn page, the player, capital ships,
             // the first race and its first capital ship.
             "10 key A\n10 key F\n10 key A\n10 key A\n10 key A\n10 key A\n"
-            // Back to the kinds, frigates, the first race, its carrier.
-            "10 key Shift+Comma\n10 key Shift+Comma\n10 key B\n10 key A\n10 key H\n10 key Ctrl+Shift+Grave\n"
+            // Back to the kinds, frigates, the first race, its carrier and
+            // star base builder.
+            "10 key Shift+Comma\n10 key Shift+Comma\n10 key B\n10 key A\n10 key H\n10 key I\n"
+            "10 key Ctrl+Shift+Grave\n12 select *StarBaseBuilder\n12 ability 0 self\n"
             // A new ship is out of its launch and can be pointed at.
             "60 hover CapitalShip 6\n60 hover *Carrier 6\n");
         HeadlessPlayerProcess player;
@@ -265,7 +269,7 @@ namespace Kvar
         ASSERT_TRUE(WatchPlayers({&player}, [&] { return Kvar::Test::HaveAllEnded({&player}); }));
         ASSERT_EQ(0, player.Process().GetExitCode()) << player.Describe();
         EXPECT_EQ(std::vector<std::string>(), Refusals(player.GetOutput())) << player.Describe();
-        EXPECT_EQ(16u, Kvar::Test::Commands(player.GetOutput()).size()) << player.Describe();
+        EXPECT_EQ(19u, Kvar::Test::Commands(player.GetOutput()).size()) << player.Describe();
         EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player.Process().GetErrors()));
     }
 }
