@@ -13,6 +13,9 @@
 // expanded whole, and the speed goes back to one tick a frame. Each measured
 // frame then runs exactly one tick, as a player's does.
 //
+// At the end the galaxy's full checksum and the deterministic stream's
+// state are printed (the frames are a fixed number, so they are the same
+// every run).
 // Counters: allocs_per_frame (heap allocations per frame after the first,
 // to be 0), tick (the tick the scene reached), ships_in_well (the busiest
 // well's ships), drawn (1: the frames drew on the device). After the timed
@@ -21,17 +24,20 @@
 // the tick's twelve steps) to standard error.
 // Target: a frame under 8 ms on one core in a Release build.
 //
-// Where it stands (Release, clang, a loaded shared machine, tick 30,000):
-// about 0.15 ms of processor time a frame (0.4 to 0.8 ms wall), of which the
-// tick's galaxy update is about 0.15 and the render pass under 0.1; the
-// content set's late game is small (its computer players build few units:
-// 14 ships in the busiest well), so this is no stress scene. The render,
-// the HUD and the overlays allocate nothing per frame; the tick allocates
-// about 0.17 times a frame (1.55 before the mesh names were kept, the ID
-// index's nodes reused and the research index left built across a save):
-// a third is tables growing to a size they never had (a fleet arriving in
-// a well doubles the wells' player lists), the rest lists made per event
-// (a formation's layout, a fleet's leader, an explore target).
+// Where it stands (Release, a loaded shared machine, tick 30,000): about
+// 0.12 ms of processor time a frame (median of five runs pinned to one core
+// at load 16; worst 0.14), of which the tick's galaxy update is most and the
+// render pass under 0.1; the content set's late game is small (its computer
+// players build few units: 14 ships in the busiest well), so this is no
+// stress scene. The render, the HUD and the overlays allocate nothing per
+// frame but a card line's text growing; the tick allocates about 0.13 times
+// a frame (1.55 before the mesh names were kept, the ID index's nodes reused
+// and the research index left built across a save; 0.17 before a fleet's
+// leader choice, a formation's layout and an explore target kept their
+// lists' storage and sorted without a stable sort's buffer). What is left:
+// the tables of the players' knowledge of a well growing to a size they
+// never had when a fleet arrives there (most of it), the autosave's file
+// paths once in the frames, and single growths of pip cloud indexes.
 //
 // BENCH_TICK (environment) takes another tick for the scene, e.g.
 // BENCH_TICK=3000 for an early game; the 30,000 ticks cost seconds.
@@ -339,6 +345,11 @@ namespace Kvar
             g_Game.SetStepObserver(nullptr);
             game.Program().SetStepObserver(nullptr);
             clock.Print(frames);
+            // A fixed number of frames from a fixed scene: a change made
+            // for speed leaves both as they were.
+            std::printf("galaxy checksum %08x, deterministic stream state %d\n",
+                        unsigned(g_Game.galaxy.GetCheckSum(true)),
+                        int(g_Core.GetDeterministicRandomStream().GetSeed()));
             state.counters["allocs_per_frame"] = frames > 0 ? double(allocations) / frames : 0.0;
             state.counters["tick"] = g_TimeSystem.GetGameTimeTick();
             state.counters["ships_in_well"] = game.GetShipsInWell();

@@ -170,19 +170,18 @@ namespace Kvar
             "28 screen relationships\n" + tabs(28, 2) + "28 hover 512 384 6\n28 key Escape\n"
             "30 screen menu\n" + tabs(30, 11, {2, 4}) + "30 key Escape\n"
             "32 screen network\n32 key Escape\n"
-            "40 hover Planet 6\n40 hover Star 6\n40 hover ResourceAsteroid 6\n40 hover *Scout 6\n"
-            "40 hover *Colony 6\n40 hover *Constructor 6\n40 hover PlanetModuleShipFactory 6\n"
-            "40 hover 512 384 6\n40 hover 400 320 6\n40 hover 10 10 6\n40 hover 792 20 6\n40 hover 20 120 6\n"
-            "40 hover 30 200 6\n40 hover 512 758 6\n40 hover 214 734 6\n40 hover 272 734 6\n"
-            "40 click 20 120\n40 click 20 120 right\n"
-            "50 drag 300 150 800 500\n52 key 1\n"
-            "60 key Ctrl+Shift+Grave\n60 key Ctrl+Shift+Grave\n"
-            "62 key Ctrl+Shift+D\n62 key Ctrl+Shift+D\n"
-            "80 save Drawn\n");
-        // The steps wait for the frames of the ones before them, and a busy
-        // machine runs more ticks a frame: the game is long enough for all
-        // of them at a few frames a tick.
-        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "1200", "--report-every", "100",
+            "120 hover Planet 6\n120 hover Star 6\n120 hover ResourceAsteroid 6\n120 hover *Scout 6\n"
+            "120 hover *Colony 6\n120 hover *Constructor 6\n120 hover PlanetModuleShipFactory 6\n"
+            "120 hover 512 384 6\n120 hover 400 320 6\n120 hover 10 10 6\n120 hover 792 20 6\n120 hover 20 120 6\n"
+            "120 hover 30 200 6\n120 hover 512 758 6\n120 hover 214 734 6\n120 hover 272 734 6\n"
+            "120 click 20 120\n120 click 20 120 right\n"
+            "130 drag 300 150 800 500\n132 key 1\n"
+            "140 key Ctrl+Shift+Grave\n140 key Ctrl+Shift+Grave\n"
+            "142 key Ctrl+Shift+D\n142 key Ctrl+Shift+D\n"
+            "160 save Drawn\n");
+        // The game waits at each step's tick until its keys and mouse are
+        // done, so a short game holds them all at any machine's speed.
+        const std::vector<std::string> common = {"--data", CONTENT_DATA, "--ticks", "200", "--report-every", "20",
                                                  "--script", script, "--render"};
         HeadlessPlayerProcess host, client;
         std::vector<std::string> hostArguments = {"--host", "--players", "2", "--computers", "1", "--scenario",
@@ -198,7 +197,7 @@ namespace Kvar
         ASSERT_TRUE(WatchPlayers({&host, &client}, [&] { return Kvar::Test::HaveAllEnded({&host, &client}); }));
 
         const std::map<int, unsigned> expected = Kvar::Test::Checksums(host.GetOutput());
-        EXPECT_EQ(12u, expected.size());
+        EXPECT_EQ(10u, expected.size());
         for (HeadlessPlayerProcess* player : {&host, &client})
         {
             ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
@@ -210,9 +209,13 @@ namespace Kvar
             EXPECT_FALSE(player->FindUserFile("Drawn.save").empty()) << player->Describe();
         }
 
-        // A game of one, drawn, loaded from the save: the debug menus open
-        // and close by their keys (a networked game refuses them), the
-        // menu and a planet's card show, and the game plays on.
+        // A game of one, drawn, loaded from the save: the debug menus' keys
+        // reach the game (a hosted game, even of one, keeps the menus
+        // locked: the next test opens them in a single player's game), the
+        // menu and a planet's card show, and the game plays on. The steps
+        // come after the first detection pass since the load (every 50th
+        // tick): the viewer's sight is not saved, and before it the player
+        // sees nothing to hover.
         HeadlessPlayerProcess alone;
         namespace fs = std::filesystem;
         const fs::path saved = host.FindUserFile("Drawn.save");
@@ -220,13 +223,13 @@ namespace Kvar
         fs::create_directories(copy.parent_path());
         fs::copy_file(saved, copy);
         const std::string aloneScript = data.WriteScript("alone.script",
-                                                         "1200 key Ctrl+Shift+Grave\n1200 hover 512 384 5\n"
-                                                         "1200 key Ctrl+Shift+Grave\n1200 key Ctrl+Shift+D\n"
-                                                         "1200 key Equals\n1200 key Ctrl+Shift+D\n1200 screen menu\n"
-                                                         "1200 tab 1\n1200 tab 0\n1200 key Escape\n"
-                                                         "1200 hover Planet 5\n1200 screen research\n");
+                                                         "210 key Ctrl+Shift+Grave\n210 hover 512 384 5\n"
+                                                         "210 key Ctrl+Shift+Grave\n210 key Ctrl+Shift+D\n"
+                                                         "210 key Equals\n210 key Ctrl+Shift+D\n210 screen menu\n"
+                                                         "210 tab 1\n210 tab 0\n210 key Escape\n"
+                                                         "210 hover Planet 5\n210 screen research\n");
         ASSERT_TRUE(alone.Start({"--host", "--players", "1", "--load", "Drawn", "--data", CONTENT_DATA, "--ticks",
-                                 "1350", "--script", aloneScript, "--render"},
+                                 "240", "--script", aloneScript, "--render"},
                                 HeadlessPlayerProcess::ANY_PORT));
         ASSERT_TRUE(WatchPlayers({&alone}, [&] { return Kvar::Test::HaveAllEnded({&alone}); }));
         ASSERT_EQ(0, alone.Process().GetExitCode()) << alone.Describe();
@@ -236,5 +239,37 @@ namespace Kvar
             << alone.Describe();
         EXPECT_EQ(std::vector<std::string>(), Refusals(alone.GetOutput())) << alone.Describe();
         EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(alone.Process().GetErrors()));
+    }
+
+    // A single player's game, drawn: the game's debug menu opens by its key
+    // (a hosted game keeps it locked) and, with the home planet selected,
+    // its spawn pages put a capital ship, a carrier and a star base builder
+    // there; the cards of the first two then show under the cursor, and the
+    // builder's deploy ability, aimed at the builder itself, is given. The
+    // menu is worked by its pages' letters and Shift+Comma ("<") back to the
+    // page before, as a user types them.
+    TEST(HeadlessInput, ASinglePlayersDebugMenuSpawnsShipsWhoseCardsShow)
+    {
+        const HeadlessGameData data;
+        const std::string script = data.WriteScript(
+            "single.script",
+            "10 select home\n10 key Ctrl+Shift+Grave\n"
+            // The galaxy page, its spawn page, the player, capital ships,
+            // the first race and its first capital ship.
+            "10 key A\n10 key F\n10 key A\n10 key A\n10 key A\n10 key A\n"
+            // Back to the kinds, frigates, the first race, its carrier and
+            // star base builder.
+            "10 key Shift+Comma\n10 key Shift+Comma\n10 key B\n10 key A\n10 key H\n10 key I\n"
+            "10 key Ctrl+Shift+Grave\n12 select *StarBaseBuilder\n12 ability 0 self\n"
+            // A new ship is out of its launch and can be pointed at.
+            "60 hover CapitalShip 6\n60 hover *Carrier 6\n");
+        HeadlessPlayerProcess player;
+        ASSERT_TRUE(player.Start({"--single", "--computers", "1", "--scenario", "Random-Small", "--seed", "7", "--data",
+                                  CONTENT_DATA, "--ticks", "70", "--script", script, "--render"}));
+        ASSERT_TRUE(WatchPlayers({&player}, [&] { return Kvar::Test::HaveAllEnded({&player}); }));
+        ASSERT_EQ(0, player.Process().GetExitCode()) << player.Describe();
+        EXPECT_EQ(std::vector<std::string>(), Refusals(player.GetOutput())) << player.Describe();
+        EXPECT_EQ(19u, Kvar::Test::Commands(player.GetOutput()).size()) << player.Describe();
+        EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player.Process().GetErrors()));
     }
 }

@@ -25,7 +25,7 @@ namespace Kvar::Headless
         auto setMode = [&](Mode mode) {
             if (hasMode && options.mode != mode)
             {
-                error = "only one of --frames, --host, --join, --find, --lobby-host, --lobby-join, --playback";
+                error = "only one of --frames, --host, --join, --find, --lobby-host, --lobby-join, --playback, --single";
                 return false;
             }
             hasMode = true;
@@ -97,6 +97,10 @@ namespace Kvar::Headless
             else if (option == "--lobby-join")
             {
                 ok = setMode(Mode::LobbyJoin) && number(1, 65535, options.remotePort);
+            }
+            else if (option == "--single")
+            {
+                ok = setMode(Mode::Single);
             }
             else if (option == "--playback")
             {
@@ -233,6 +237,11 @@ namespace Kvar::Headless
         if (options.useScreens && options.mode != Mode::Host && options.mode != Mode::Join && options.mode != Mode::Find)
         {
             error = "--screens goes with --host, --join or --find";
+            return false;
+        }
+        if (options.mode == Mode::Single && !options.loadName.empty())
+        {
+            error = "--load goes with --host";
             return false;
         }
         if (options.players + options.computers > 10)

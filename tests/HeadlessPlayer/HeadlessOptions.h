@@ -18,6 +18,7 @@ namespace Kvar::Headless
         LobbyHost,  // creates a custom game on the lobby server, hosted on its relay
         LobbyJoin,  // joins a custom game of the lobby server
         Playback,   // plays back a record of a game this machine took part in
+        Single,     // a single player's skirmish: no network, the debug menus open
     };
 
     struct Options

@@ -426,6 +426,12 @@ namespace Kvar::Headless
         {
             return home;
         }
+        // A ship's ability aimed at the ship itself: a location ability
+        // then acts at the ship's place in its well.
+        if (what == "self")
+        {
+            return g_Selection.GetSubSelectedEntity();
+        }
         const int local = g_UserActionSystem.GetLocalPlayerIndex();
         const IPlayer* player = LocalPlayer();
         std::vector<Entity*> candidates;

@@ -64,7 +64,8 @@ namespace Kvar
             {"--frames"}, {"--frames", "-1"}, {"--frames", "100001"}, {"--frames", "2x"}, {"--join"},
             {"--host", "--join", "5"}, {"--lobby-host", "7000"}, {"--host", "--computers", "10"},
             {"--host", "--players", "4", "--computers", "7"}, {"--host", "--seed", "-2"},
-            {"--host", "--difficulty", "6"}, {"--frames", "1", "--screens"}, {"--frames", "1", "--loopback-namespace"}};
+            {"--host", "--difficulty", "6"}, {"--frames", "1", "--screens"}, {"--frames", "1", "--loopback-namespace"},
+            {"--single", "--load", "Saved"}, {"--single", "--screens"}, {"--single", "--host"}};
         // All at once: a sanitized process is slow to start, and these
         // share nothing but the program.
         Kvar::Test::TempFolder folders;

@@ -38,7 +38,8 @@
 //     30 attack TARGET  the selection attacks the target
 //     30 colonise TARGET the selected colony ship colonises the planet
 //     30 ability N TARGET the selected ship uses its ability N (0 to 4), aimed
-//                       at the target where it aims
+//                       at the target where it aims; TARGET "self" aims it at
+//                       the ship (an ability aimed at a place: the ship's place)
 //     30 rally TARGET   the selected planet's new ships gather at the target
 //     40 fleet          the selected ships form a fleet led by the sub-selected
 //     45 cohesion       the selected fleet changes how closely it keeps its
@@ -91,7 +92,11 @@
 //
 // A step is issued in the first frame that ends at or past its tick, through
 // the command system as a user's request; its effect comes at the tick the
-// host grants it. An order whose selection or target is empty, or that the
+// host grants it. The game waits at that tick here until the steps due by
+// it are done (their keys and mouse played), however slow the machine: no
+// tick runs meanwhile, so a host grants none and a client falls behind, as a
+// slow machine does. Steps due by the last tick are done before the game
+// ends here. An order whose selection or target is empty, or that the
 // game refuses then, sends nothing and says why ("refused T VERB: why").
 //
 // An order may wait, as a user waits for a ship to arrive or a target to
@@ -181,6 +186,8 @@ namespace Kvar::Headless
         // whose LAST is not past yet stays.
         std::vector<ScriptStep> SkipBefore(int tick);
         bool IsEmpty() const { return m_Steps.empty(); }
+        // Whether a step due by tick was not taken yet.
+        bool IsDue(int tick) const { return m_NextStep < m_Steps.size() && m_Steps[m_NextStep].tick <= tick; }
 
     private:
         // The words after an input verb (key, mouse, click, hover, drag, screen).

@@ -17,6 +17,10 @@
 //     headless_player --find --screens [OPTION...]
 //                     shows the LAN join page, which lists the games that discovery finds, and
 //                     joins one when the test picks it (standard input, below)
+//     headless_player --single [OPTION...]
+//                     plays a single player's skirmish of --scenario against --computers, as
+//                     the single player's new game page starts one: no network, so the
+//                     game's debug menu opens (a hosted game keeps it locked, even alone)
 //     headless_player --playback NAME [OPTION...]
 //                     plays back the automatic record NAME of a multiplayer game (its
 //                     "AutoRecord-MultiPlayer" user folder, the name without ".record") as the
@@ -300,6 +304,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -365,6 +370,7 @@ namespace Kvar::Headless
             void EnterFirstScreen() override { m_IsShown = true; }
             void LeaveFrontEnd() override { m_IsShown = false; }
             bool IsScreenShownOrPending() const override { return m_IsShown || isFinished || isAtLastTick; }
+            bool IsTickHeld() const override { return isHeld && isHeld(); }
             void ChangeScreen(int screen) override
             {
                 m_IsShown = true;
@@ -379,6 +385,8 @@ namespace Kvar::Headless
             void OnOrvixLoginResult(int result) override { loginResult = result; }
 
             bool isFinished = false;
+            // The script holds the game at its tick (Session::IsHoldingTicks).
+            std::function<bool()> isHeld;
             // The game ran its last tick here: a frame that would run two
             // ticks stops after it, so every machine ends at the same tick.
             bool isAtLastTick = false;
@@ -625,6 +633,7 @@ namespace Kvar::Headless
                 , m_Reporter(options.reportEvery, options.ticks, options.plantDesyncTick, options.stopAtTick, m_FrontEnd)
                 , m_Start(std::chrono::steady_clock::now())
             {
+                m_FrontEnd.isHeld = [this] { return IsHoldingTicks(); };
             }
 
             int Run(GameProgram& program, Script& script);
@@ -642,11 +651,27 @@ namespace Kvar::Headless
             void SayStartFailed();
             void ReportLobby();
             bool Host(GameConnectionType type, bool viaLobbyServer);
+            // A single player's skirmish on --scenario with --computers.
+            bool StartSinglePlayer();
+            // The galaxy of --scenario, in the size class that takes the
+            // players; false, said why, when it cannot be played so.
+            bool SetUpGalaxy(int playerCount, GalaxySetup& galaxy) const;
+            // The --computers in the slots from firstSlot on.
+            void AddComputers(int firstSlot, PlayerSetup& players) const;
             bool StartSetup();
             void UpdateSetup();
             // The game set up through the program's own LAN screens.
             void RunScreens(GameProgram& program, Script& script);
             void UpdateGame(Script& script);
+            // A step of the script is due and not yet done: its keys and
+            // mouse still play, or it waits for those of one before it.
+            bool IsStepPending() const;
+            // The game waits at its tick for the script's steps due by then,
+            // as a user's hand takes the frames it needs whatever the
+            // machine's speed: no tick runs here (a host grants none) until
+            // they are done. A client held falls behind; its host waits for
+            // it as for any slow machine.
+            bool IsHoldingTicks() const;
             void Issue(const ScriptStep& step);
             // The script's keys and mouse through the program's devices.
             void IssueInput(const ScriptStep& step);
@@ -663,6 +688,8 @@ namespace Kvar::Headless
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
+            // The script of the game under way (Run's).
+            const Script* m_Script = nullptr;
             FontHeightTextMeasurer m_TextMeasurer;
             HeadlessFrontEnd m_FrontEnd;
             TickReporter m_Reporter;
@@ -927,10 +954,59 @@ namespace Kvar::Headless
                 return true;
             }
             GalaxySetup galaxy;
+            if (!SetUpGalaxy(m_Options.players + m_Options.computers, galaxy))
+            {
+                return false;
+            }
+            PlayerSetup players;
+            players.Reset(PlayerSetupSlotStatus::Available);
+            players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
+            // The humans join into the first slots (slot i is team i, and a
+            // joiner takes the first open one); the computers sit after them.
+            AddComputers(m_Options.players, players);
+            g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
+                                      viaLobbyServer);
+            return true;
+        }
+
+        void Session::AddComputers(int firstSlot, PlayerSetup& players) const
+        {
+            for (int i = firstSlot; i < firstSlot + m_Options.computers; ++i)
+            {
+                PlayerSetupSlot& slot = players.GetSlot(i);
+                slot.status = PlayerSetupSlotStatus::AI;
+                slot.themeIndex = players.ChooseRandomTheme(i);
+                slot.pictureIndex = players.ChooseRandomPicture(i);
+                slot.aiDifficulty = m_Options.difficulty;
+            }
+        }
+
+        bool Session::StartSinglePlayer()
+        {
+            GalaxySetup galaxy;
+            if (!SetUpGalaxy(1 + m_Options.computers, galaxy))
+            {
+                return false;
+            }
+            // As the single player's new game page sets it up: this user in
+            // the first slot, the computers after.
+            PlayerSetup players;
+            players.Reset(PlayerSetupSlotStatus::Available);
+            players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+            players.SetSlotHuman(players.GetSlot(0), g_Game.gameSetup.GetLocalPlayerName(),
+                                 g_Settings.GetInt(Settings::Index::PlayerThemeIndex),
+                                 g_Settings.GetInt(Settings::Index::PlayerPictureIndex));
+            players.AssignColor(0, g_Settings.GetInt(Settings::Index::PlayerColorIndex));
+            AddComputers(1, players);
+            g_Game.gameSetup.SetupAndStartGame(galaxy, players);
+            return true;
+        }
+
+        bool Session::SetUpGalaxy(int playerCount, GalaxySetup& galaxy) const
+        {
             galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
             // The size class whose scenarios take this many players, as
             // the scenario lists sort them.
-            const int playerCount = m_Options.players + m_Options.computers;
             galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
             for (int location = GalaxyScenarioFileLocation::BuiltInSmall;
                  location <= GalaxyScenarioFileLocation::BuiltInLarge; ++location)
@@ -967,21 +1043,6 @@ namespace Kvar::Headless
                              m_Options.scenario.c_str(), offeredSlots, playerCount);
                 return false;
             }
-            PlayerSetup players;
-            players.Reset(PlayerSetupSlotStatus::Available);
-            players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
-            // The humans join into the first slots (slot i is team i, and a
-            // joiner takes the first open one); the computers sit after them.
-            for (int i = m_Options.players; i < m_Options.players + m_Options.computers; ++i)
-            {
-                PlayerSetupSlot& slot = players.GetSlot(i);
-                slot.status = PlayerSetupSlotStatus::AI;
-                slot.themeIndex = players.ChooseRandomTheme(i);
-                slot.pictureIndex = players.ChooseRandomPicture(i);
-                slot.aiDifficulty = m_Options.difficulty;
-            }
-            g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
-                                      viaLobbyServer);
             return true;
         }
 
@@ -1031,6 +1092,8 @@ namespace Kvar::Headless
                     setup.StartGame();
                     return true;
                 }
+                case Mode::Single:
+                    return StartSinglePlayer();
                 case Mode::Frames:
                 case Mode::Find:
                     break;
@@ -1550,6 +1613,17 @@ namespace Kvar::Headless
             m_EntityHoverId = -1;
         }
 
+        bool Session::IsStepPending() const
+        {
+            return !m_Held.empty() || !m_InputSteps.empty() || m_EntityHoverId >= 0;
+        }
+
+        bool Session::IsHoldingTicks() const
+        {
+            return m_HasStarted && !m_FrontEnd.isFinished &&
+                   (IsStepPending() || (m_Script != nullptr && m_Script->IsDue(Tick())));
+        }
+
         void Session::UpdateGame(Script& script)
         {
             if (!m_HasStarted)
@@ -1665,7 +1739,8 @@ namespace Kvar::Headless
                 }
             }
             const bool isRecordOver = g_Game.IsPlayingBackRecording() && !g_Game.stateHooks->HasRecordedTickLeft();
-            if ((Tick() >= m_Options.ticks || isRecordOver) && !m_FrontEnd.isFinished)
+            // Steps due by the last tick are done before the game ends here.
+            if ((Tick() >= m_Options.ticks || isRecordOver) && !m_FrontEnd.isFinished && !IsStepPending())
             {
                 m_FrontEnd.isFinished = true;
                 Say("finished %d", Tick());
@@ -1833,6 +1908,7 @@ namespace Kvar::Headless
 
         int Session::Run(GameProgram& program, Script& script)
         {
+            m_Script = &script;
             // Without its data no game can be set up, and what the start-up
             // would say of each missing file hides the one cause.
             if (!m_Options.dataFolder.empty() && !std::filesystem::is_directory(m_Options.dataFolder))

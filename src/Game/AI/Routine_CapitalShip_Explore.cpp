@@ -114,20 +114,34 @@ namespace Kvar
         {
             return nullptr;
         }
-        std::vector<std::pair<float, Entity*>> sorted;
+        // Chosen at every explore order: the list's storage is kept from one
+        // choice to the next, so a choice allocates nothing once it held as
+        // many targets.
+        struct Candidate
+        {
+            float distance;
+            int order;
+            Entity* entity;
+        };
+        static std::vector<Candidate> sorted;
+        sorted.clear();
         sorted.reserve(size_t(candidates.Size()));
         for (Entity* candidate : candidates)
         {
-            sorted.emplace_back(GetEntityDistance(ship, *candidate, true), candidate);
+            sorted.push_back({GetEntityDistance(ship, *candidate, true), int(sorted.size()), candidate});
         }
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Nearest first, ties in the candidates' order: a stable sort would
+        // take a buffer from the heap at each choice.
+        std::sort(sorted.begin(), sorted.end(), [](const Candidate& a, const Candidate& b) {
+            return a.distance < b.distance || (!(b.distance < a.distance) && a.order < b.order);
+        });
         const IPlayer* player = OwnerPlayerOf(&ship);
         const IMove* move = ship.GetIMovePtr();
         Entity* choice = nullptr;
         float longest = -1.0f;
-        for (const auto& [distance, candidate] : sorted)
+        for (const Candidate& sortedCandidate : sorted)
         {
+            Entity* candidate = sortedCandidate.entity;
             if (HasUntravelledWormhole(candidate))
             {
                 choice = candidate;
@@ -151,7 +165,7 @@ namespace Kvar
         {
             const int count = candidates.Size();
             const int index = std::min(int(g_Core.GetDeterministicRandomStream().NextUnit() * float(count)), count - 1);
-            choice = sorted[size_t(index)].second;
+            choice = sorted[size_t(index)].entity;
         }
         if (choice == UnitAI::CurrentOrbitBodyOf(ship) && !HasUntravelledWormhole(choice))
         {

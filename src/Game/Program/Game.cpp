@@ -804,8 +804,9 @@ namespace Kvar
             // never by the single-player speed.
             const int steps = networkSystem->IsGameClientConnected() ? 1 : m_SimulationStepsPerFrame;
             // A screen that comes up within the frame's steps (the game
-            // ended here) stops them: no step runs while a screen shows.
-            for (int i = 0; i < steps && !frontEnd->IsScreenShownOrPending(); ++i)
+            // ended here) stops them: no step runs while a screen shows, nor
+            // while the game is held at its tick.
+            for (int i = 0; i < steps && !frontEnd->IsScreenShownOrPending() && !frontEnd->IsTickHeld(); ++i)
             {
                 SimulationStep();
             }
@@ -983,8 +984,9 @@ namespace Kvar
         for (int i = 0; i < count; ++i)
         {
             // A screen that came up in the frame's first tick (the game
-            // ended here) stops the second; it stays granted and queued.
-            if (frontEnd->IsScreenShownOrPending())
+            // ended here), or a hold that began in it, stops the second; it
+            // stays granted and queued.
+            if (frontEnd->IsScreenShownOrPending() || frontEnd->IsTickHeld())
             {
                 multiPlayerUpdate.serverUpdateTicksQueued += count - i;
                 break;

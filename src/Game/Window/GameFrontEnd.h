@@ -29,6 +29,11 @@ namespace Kvar
         virtual Window* GetWindow() { return nullptr; }
         // A screen is current or pending.
         virtual bool IsScreenShownOrPending() const { return false; }
+        // The game is held at its tick by what drives the program (the
+        // headless player, while its script's keys and mouse are still at
+        // work): frames draw, read the devices and serve the network, and no
+        // tick runs, as while a screen shows. A host held grants nothing.
+        virtual bool IsTickHeld() const { return false; }
         // The index of the screen shown (GameSetup::Screen), -1 while none is.
         virtual int GetCurrentScreenIndex() const { return -1; }
         // NULL while no screen previews a galaxy.

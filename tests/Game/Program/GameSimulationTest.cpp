@@ -400,20 +400,29 @@ namespace Kvar
 
     // A screen that comes up in a frame's first tick (the game ended here)
     // stops the frame's second: the game ends at that tick on every machine,
-    // and the tick not run stays granted.
-    TEST_F(GameSimulationTest, AScreenThatComesUpInAFramesTickStopsItsNextTick)
+    // and the tick not run stays granted. A hold of the game at its tick
+    // (the headless player's script at work) stops ticks the same way,
+    // whether it begins within a frame or before it, and a host held grants
+    // nothing; released, the game runs its queued ticks again.
+    TEST_F(GameSimulationTest, AScreenOrAHoldThatComesUpInAFramesTickStopsItsNextTick)
     {
         class EndingFrontEnd final : public GameFrontEnd, public GameStepObserver
         {
         public:
             bool IsScreenShownOrPending() const override { return isShown; }
+            bool IsTickHeld() const override { return isHeld; }
             void OnGameStep(GameStepList::Enum list, int step) override
             {
-                isShown = isShown || (list == GameStepList::Tick && step == Game::TICK_STEP_COUNT &&
-                                      g_TimeSystem.GetGameTimeTick() + 1 >= lastTick);
+                if (list == GameStepList::Tick && step == Game::TICK_STEP_COUNT &&
+                    g_TimeSystem.GetGameTimeTick() + 1 >= lastTick)
+                {
+                    (holdsAtLastTick ? isHeld : isShown) = true;
+                }
             }
             int lastTick = 0;
+            bool holdsAtLastTick = false;
             bool isShown = false;
+            bool isHeld = false;
         };
         StartLoadedGame();
         EndingFrontEnd frontEnd;
@@ -422,21 +431,52 @@ namespace Kvar
         g_Game.SetStepObserver(&frontEnd);
         network.isConnected = true;
 
-        // Networked: two granted ticks in one step, the first the last.
-        frontEnd.lastTick = 41;
-        g_TimeSystem.SetGameTime(40, 0.40);
-        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 21;
-        Steps(1);
-        EXPECT_EQ(41, g_TimeSystem.GetGameTimeTick());
-        EXPECT_EQ(20, g_Game.multiPlayerUpdate.serverUpdateTicksQueued) << "the tick not run stays granted";
+        for (const bool holds : {false, true})
+        {
+            SCOPED_TRACE(holds ? "held" : "screen");
+            frontEnd.holdsAtLastTick = holds;
+            frontEnd.isShown = false;
+            frontEnd.isHeld = false;
+            network.isConnected = true;
+            g_Game.m_SimulationStepsPerFrame = 1;
+            // Networked: two granted ticks in one frame, the first the last.
+            frontEnd.lastTick = 41;
+            g_TimeSystem.SetGameTime(40, 0.40);
+            g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 21;
+            g_Game.Update(0.0f);
+            EXPECT_EQ(41, g_TimeSystem.GetGameTimeTick());
+            EXPECT_EQ(20, g_Game.multiPlayerUpdate.serverUpdateTicksQueued) << "the tick not run stays granted";
 
-        // Single player: a frame of four steps at the fastest speed.
-        network.isConnected = false;
-        frontEnd.isShown = false;
-        frontEnd.lastTick = 43;
-        g_Game.m_SimulationStepsPerFrame = 4;
-        g_Game.Update(0.0f);
+            // Single player: a frame of four steps at the fastest speed.
+            network.isConnected = false;
+            frontEnd.isShown = false;
+            frontEnd.isHeld = false;
+            frontEnd.lastTick = 43;
+            g_Game.m_SimulationStepsPerFrame = 4;
+            g_Game.Update(0.0f);
+            EXPECT_EQ(43, g_TimeSystem.GetGameTimeTick());
+        }
+
+        // Held before the frame: a host neither runs its queued ticks nor
+        // grants; released, it does both.
+        frontEnd.lastTick = 1000;
+        network.isConnected = true;
+        network.isServer = true;
+        g_Game.m_SimulationStepsPerFrame = 1;
+        g_Game.multiPlayerUpdate.serverUpdateTicksQueued = 3;
+        frontEnd.isHeld = true;
+        calls.clear();
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            g_Game.Update(0.0f);
+        }
         EXPECT_EQ(43, g_TimeSystem.GetGameTimeTick());
+        EXPECT_EQ(3, g_Game.multiPlayerUpdate.serverUpdateTicksQueued);
+        EXPECT_EQ(0, Count("to all 1")) << "a held host grants nothing";
+        frontEnd.isHeld = false;
+        g_Game.Update(0.0f);
+        EXPECT_EQ(44, g_TimeSystem.GetGameTimeTick());
+        EXPECT_EQ(1, Count("to all 1"));
 
         g_Game.SetStepObserver(&steps);
         g_Game.frontEnd = previous;

@@ -284,7 +284,10 @@ namespace Kvar
             return nullptr;
         }
         // The wells in order of first appearance, with their ship counts.
-        std::vector<std::pair<const Entity*, int>> wells;
+        // Fleets form and lose ships all game long: the list's storage is
+        // kept from one choice to the next, so a choice allocates nothing.
+        static std::vector<std::pair<const Entity*, int>> wells;
+        wells.clear();
         for (const Entity* ship : candidates)
         {
             const Entity* well = IHyperspace::GetOrbitBodyOrHyperspaceDestination(ship);

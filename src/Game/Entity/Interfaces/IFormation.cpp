@@ -68,6 +68,8 @@ namespace Kvar
             Entity* ship = nullptr;
             Vector3 position;
             Vector3 offset;
+            // The place in its list before the sort: ties keep their order.
+            int order = 0;
         };
 
         struct Grid
@@ -88,12 +90,20 @@ namespace Kvar
         // centred across.
         void LayOutRank(std::vector<Imposter>& frigates, std::vector<Imposter>& others, int rank)
         {
-            const auto byAcross = [](const Imposter& a, const Imposter& b) { return a.position.x < b.position.x; };
+            // A stable sort would take a buffer from the heap at each
+            // layout; the list's order breaking ties sorts the same.
+            const auto byAcross = [](const Imposter& a, const Imposter& b) {
+                return a.position.x < b.position.x || (!(b.position.x < a.position.x) && a.order < b.order);
+            };
             const Grid frigateGrid = GridOf(frigates.size(), 2.0f);
             const Grid otherGrid = GridOf(others.size(), 4.0f);
             const float back = -IFormation::RANK_SPACING * float(rank);
             const auto place = [&](std::vector<Imposter>& list, const Grid& grid, float spacing) {
-                std::stable_sort(list.begin(), list.end(), byAcross);
+                for (size_t i = 0; i < list.size(); ++i)
+                {
+                    list[i].order = int(i);
+                }
+                std::sort(list.begin(), list.end(), byAcross);
                 for (size_t i = 0; i < list.size(); ++i)
                 {
                     list[i].offset = Vector3(spacing * float(int(i) / grid.width),
@@ -239,8 +249,16 @@ namespace Kvar
         const GalaxyPosition leaderPosition = ISpatial::PositionOf(m_leader);
 
         constexpr unsigned RANKS = IFormationMemberDefinition::MAX_FORMATION_RANK + 1;
-        std::vector<Imposter> frigates[RANKS];
-        std::vector<Imposter> others[RANKS];
+        // A layout is made at every formation's change: the ranks' lists
+        // keep their storage from one layout to the next, so a layout
+        // allocates nothing once they held as many ships.
+        static std::vector<Imposter> frigates[RANKS];
+        static std::vector<Imposter> others[RANKS];
+        for (unsigned rank = 0; rank < RANKS; ++rank)
+        {
+            frigates[rank].clear();
+            others[rank].clear();
+        }
         for (Entity* ship : ships)
         {
             const IFormationMember* member = ship->GetIFormationMemberPtr();
