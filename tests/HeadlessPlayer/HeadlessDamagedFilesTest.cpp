@@ -290,10 +290,54 @@ namespace Kvar::Test
             return base;
         }
 
+        // The first line of the key whose line before has the outer key (and,
+        // when asked, whose value is a whole number other than 0: an entity
+        // reference inside the object of the outer key, or a list's first
+        // entry); -1 if none.
+        int FindLineAfter(const std::vector<std::string>& lines, const std::string& outer, const std::string& key,
+                          bool isNonZeroNumber = true)
+        {
+            for (size_t i = 1; i < lines.size(); ++i)
+            {
+                if (KeyOf(lines[i - 1]) == outer && KeyOf(lines[i]) == key &&
+                    (!isNonZeroNumber || (IsWholeNumber(ValueOf(lines[i])) && ValueOf(lines[i]) != "0")))
+                {
+                    return int(i);
+                }
+            }
+            return -1;
+        }
+
+        // The first line of the key whose value is the one given; -1 if none.
+        int FindValueLine(const std::vector<std::string>& lines, const std::string& key, const std::string& value)
+        {
+            for (size_t i = 0; i < lines.size(); ++i)
+            {
+                if (KeyOf(lines[i]) == key && ValueOf(lines[i]) == value)
+                {
+                    return int(i);
+                }
+            }
+            return -1;
+        }
+
         std::vector<FailedSetUp> FailedSetUps()
         {
             auto number = [](double fraction, std::string key = {}) {
                 return [fraction, key](const std::vector<std::string>& lines) { return FindNumberLine(lines, fraction, key); };
+            };
+            // Entity 0 is the first player: no place in space, no parent, no
+            // mission.
+            auto toEntityZero = [](const std::string& outer, const std::string& key) {
+                return DamagedSave([outer, key](const std::string& b) {
+                    return ChangeLine(b, [&](const std::vector<std::string>& lines) { return FindLineAfter(lines, outer, key); },
+                                      [](const std::string& line) { return ReplaceValue(line, "0"); });
+                });
+            };
+            auto replaced = [](const std::function<int(const std::vector<std::string>&)>& pick, const std::string& value) {
+                return DamagedSave([pick, value](const std::string& b) {
+                    return ChangeLine(b, pick, [value](const std::string& line) { return ReplaceValue(line, value); });
+                });
             };
             return {
                 {"a save cut at half its length", DamagedSave([](const std::string& b) { return CutAt(b, 0.5); }), false,
@@ -346,6 +390,61 @@ namespace Kvar::Test
                                        [](const std::string& line) { return ReplaceValue(line, "11"); });
                  }),
                  false, "mission counts", "Damaged.save"},
+                {"a save whose child names as its parent an entity that holds no children",
+                 toEntityZero("parent", "entityID"), false, "do not hold each other", "Damaged.save"},
+                {"a save whose parent lists as its child an entity that names no parent",
+                 toEntityZero("numChildren", "id"), false, "do not hold each other", "Damaged.save"},
+                {"a save whose ship moves toward a player", toEntityZero("target", "entityID"), false,
+                 "entity of the wrong kind", "Damaged.save"},
+                {"a save whose ship jumps from a player", toEntityZero("hyperspaceSource", "entityID"), false,
+                 "entity of the wrong kind", "Damaged.save"},
+                {"a save whose ship's mission is a player", toEntityZero("mission", "entityID"), false,
+                 "mission is no mission", "Damaged.save"},
+                {"a save whose order returns to a player",
+                 replaced(number(0.0, "preAutoActionTarget"), "0"), false, "entity of the wrong kind", "Damaged.save"},
+                {"a save whose player's theme names no group",
+                 replaced([](const std::vector<std::string>& lines) { return FindValueLine(lines, "groupName", "\"Kestari\""); },
+                          "\"Nowhere\""),
+                 false, "theme group is not loaded", "Damaged.save"},
+                {"a save whose player's picture names no group",
+                 replaced([](const std::vector<std::string>& lines) { return FindValueLine(lines, "groupName", "\"Portraits\""); },
+                          "\"Nowhere\""),
+                 false, "picture group is not loaded", "Damaged.save"},
+                {"a save whose star counts more ships than the galaxy holds",
+                 replaced(number(0.0, "starShipCount"), "99999"), false, "more than the galaxy holds",
+                 "Damaged.save"},
+                {"a save whose ship's hyperspace state is no state",
+                 replaced([](const std::vector<std::string>& lines) { return FindLineAfter(lines, "offset", "state", false); },
+                          "-5"),
+                 false, "hyperspace state", "Damaged.save"},
+                {"a save whose bombing run's state is no state",
+                 replaced([](const std::vector<std::string>& lines) { return FindValueLine(lines, "State", "-1"); }, "-5"),
+                 false, "bombing run's state", "Damaged.save"},
+                {"a save whose player counts more labs than it has",
+                 DamagedSave([](const std::string& b) {
+                     return ChangeLine(b,
+                                       [](const std::vector<std::string>& lines) {
+                                           return FindNumberLine(lines, 0.0, "builtAndQueuedModuleCount");
+                                       },
+                                       [](const std::string& line) {
+                                           return ReplaceValue(line, std::to_string(std::stoi(ValueOf(line)) + 6));
+                                       });
+                 }),
+                 false, "labs built and queued", "Damaged.save"},
+                {"a save whose planet's artifact names no definition",
+                 replaced([](const std::vector<std::string>& lines) {
+                              for (size_t i = 0; i < lines.size(); ++i)
+                              {
+                                  if (KeyOf(lines[i]) == "artifactDefName" && ValueOf(lines[i]) != "\"\"" &&
+                                      ValueOf(lines[i]) != "\"Invalid\"")
+                                  {
+                                      return int(i);
+                                  }
+                              }
+                              return -1;
+                          },
+                          "\"ArtifactNowhere\""),
+                 false, "names no loaded definition", "Damaged.save"},
                 {"a scenario with a damaged line",
                  [](HeadlessPlayerProcess&, const fs::path& data) {
                      const fs::path scenario = data / "Galaxy" / "Random-Small.galaxy";
@@ -439,6 +538,74 @@ namespace Kvar::Test
                 const size_t first = errors.find("File: ");
                 EXPECT_EQ(std::string::npos, errors.find("File: ", first + 1)) << player.Describe();
             }
+        }
+    }
+
+    // A save whose values were changed within what the game plays is still a
+    // game: it loads and plays on, without an assertion.
+    TEST(HeadlessDamagedFiles, ASaveChangedWithinItsRangesStillLoadsAndPlays)
+    {
+        const BaseGame& base = Base();
+        ASSERT_FALSE(base.bytes.empty()) << base.player.Describe();
+        struct Change
+        {
+            const char* name;
+            std::function<int(const std::vector<std::string>&)> pick;
+            std::string value;
+        };
+        const std::vector<Change> changes = {
+            {"the player's theme is the other player's",
+             [](const std::vector<std::string>& lines) { return FindValueLine(lines, "groupName", "\"Kestari\""); },
+             "\"Volen\""},
+            {"a star counts more ships than it has, fewer than the galaxy holds",
+             [](const std::vector<std::string>& lines) { return FindNumberLine(lines, 0.0, "starShipCount"); }, "7"},
+            {"an order returns to another planet",
+             [](const std::vector<std::string>& lines) { return FindNumberLine(lines, 0.0, "preAutoActionTarget"); },
+             ""},
+        };
+        std::vector<std::unique_ptr<HeadlessPlayerProcess>> players;
+        std::vector<HeadlessPlayerProcess*> running;
+        for (const Change& change : changes)
+        {
+            auto& player = players.emplace_back(std::make_unique<HeadlessPlayerProcess>());
+            const std::string changed = ChangeLine(base.bytes, change.pick, [&](const std::string& line) {
+                // An empty value: another of the first star's planets.
+                if (!change.value.empty())
+                {
+                    return ReplaceValue(line, change.value);
+                }
+                const std::vector<std::string> lines = SplitLines(base.bytes);
+                for (int i = FindLineAfter(lines, "numChildren", "id");
+                     i >= 0 && i < int(lines.size()) && KeyOf(lines[size_t(i)]) == "id"; ++i)
+                {
+                    if (ValueOf(lines[size_t(i)]) != ValueOf(line))
+                    {
+                        return ReplaceValue(line, ValueOf(lines[size_t(i)]));
+                    }
+                }
+                return line;
+            });
+            EXPECT_NE(changed, base.bytes) << change.name;
+            WriteFile(fs::path(player->GetUserRoot()) / base.save.parent_path() / "Changed.save", changed);
+            player->SetTimeLimit(RUN_SECONDS);
+            ASSERT_TRUE(player->Start({"--host", "--players", "1", "--name", "Idle", "--data", CONTENT_SET, "--ticks",
+                                       std::to_string(SAVE_TICK + 100), "--load", "Changed"}))
+                << change.name;
+            running.push_back(player.get());
+        }
+        WatchPlayers(running, [&running] { return HaveAllEnded(running); }, RUN_SECONDS + 30);
+        for (size_t i = 0; i < changes.size(); ++i)
+        {
+            SCOPED_TRACE(changes[i].name);
+            const HeadlessPlayerProcess& player = *players[i];
+            ASSERT_TRUE(player.Process().HasEnded()) << player.Describe();
+            EXPECT_EQ(0, player.Process().GetExitCode()) << player.Describe();
+            EXPECT_TRUE(player.HasSaid("finished " + std::to_string(SAVE_TICK + 100))) << player.Describe();
+            const std::string& errors = player.Process().GetErrors();
+            EXPECT_EQ(std::string::npos, errors.find("assert!")) << player.Describe();
+            EXPECT_EQ(std::string::npos, errors.find("Sanitizer")) << player.Describe();
+            EXPECT_EQ(std::string::npos, errors.find("runtime error")) << player.Describe();
+            EXPECT_EQ(std::string::npos, errors.find("File: ")) << player.Describe();
         }
     }
 

@@ -174,8 +174,9 @@ namespace Kvar
 
     void Socket::Send(const void* data, int size)
     {
-        // Nothing goes out of an ended connection: the bytes would only pile up.
-        if (m_HasEnded)
+        // Nothing goes out of an ended connection, or one whose send failed:
+        // the bytes would only pile up.
+        if (m_HasEnded || m_HasSendFailed)
         {
             return;
         }
@@ -201,7 +202,7 @@ namespace Kvar
     void Socket::Flush()
     {
         const int size = m_SendBuffer.GetLiveSize();
-        if (size == 0 || m_Handle == -1 || m_HasEnded)
+        if (size == 0 || m_Handle == -1 || m_HasEnded || m_HasSendFailed)
         {
             return;
         }
@@ -227,12 +228,15 @@ namespace Kvar
             return;
         }
         KVAR_DEBUG_PRINT(u"Socket '%s' failed send: %s\n", m_Name.Get(), GetLastSocketErrorString());
+        m_SendBuffer.Clear();
         if (m_Protocol == SocketProtocol::Udp)
         {
             // A datagram that cannot go is lost, not the socket.
-            m_SendBuffer.Clear();
             return;
         }
+        // The connection is gone: every later send until its close would
+        // fail (and say so) again.
+        m_HasSendFailed = true;
         m_System.QueueSocketForClose(this);
     }
 
@@ -275,7 +279,32 @@ namespace Kvar
         DeliverStreamFrames();
     }
 
-    void Socket::DeliverStreamFrames()
+    void Socket::ReceiveWaiting()
+    {
+        if (m_Handle == -1 || m_HasEnded || m_IsListening || m_IsReceiveRefused || m_Protocol == SocketProtocol::Udp)
+        {
+            return;
+        }
+        const int maxReads = m_MaxFrameLength / RECEIVE_SIZE + 2;
+        for (int i = 0; i < maxReads && m_pCallback != NULL; ++i)
+        {
+            uint8_t data[RECEIVE_SIZE];
+            Platform::NetAddress from;
+            bool isTooLong = false;
+            const int count = Platform::ReceiveSocket(m_Handle, data, RECEIVE_SIZE, false, &from, &isTooLong);
+            if (count <= 0)
+            {
+                return;
+            }
+            m_ReceiveBuffer.AppendRaw(data, count);
+            if (!DeliverStreamFrames())
+            {
+                return;
+            }
+        }
+    }
+
+    bool Socket::DeliverStreamFrames()
     {
         const EndPoint from = m_PeerEndPoint;
         while (m_ReceiveBuffer.HasLength() && !m_HasEnded)
@@ -285,8 +314,9 @@ namespace Kvar
             {
                 KVAR_DEBUG_PRINT(u"Socket '%s' received a frame length of %d: closing\n", m_Name.Get(), length);
                 m_ReceiveBuffer.Clear();
+                m_IsReceiveRefused = true;
                 m_System.QueueSocketForClose(this);
-                break;
+                return false;
             }
             if (!m_ReceiveBuffer.HasData())
             {
@@ -300,6 +330,7 @@ namespace Kvar
             }
         }
         m_ReceiveBuffer.ReleaseSurplus();
+        return true;
     }
 
     void Socket::DeliverDatagram(const uint8_t* data, int size, const EndPoint& from)

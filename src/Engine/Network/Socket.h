@@ -85,7 +85,13 @@ namespace Kvar
 
         void OnConnected();
         void ReadEndPoints();
-        void DeliverStreamFrames();
+        // Answers false once a frame length closed the connection.
+        bool DeliverStreamFrames();
+        // Before a stream's OnClose: what its peer wrote before the
+        // connection went (a last message, then a reset) is still waiting in
+        // the system; its whole frames are told, at most one longest frame's
+        // worth. Nothing after a refused frame length is read.
+        void ReceiveWaiting();
         void DeliverDatagram(const uint8_t* data, int size, const EndPoint& from);
 
         SocketSystem& m_System;
@@ -99,6 +105,11 @@ namespace Kvar
         bool m_IsListening = false;
         // Set once the connection ended and its OnClose was given (or due).
         bool m_HasEnded = false;
+        // A send failed (the peer is gone): said once, and nothing more is
+        // sent while the close is due.
+        bool m_HasSendFailed = false;
+        // A frame length closed the connection: nothing more is read.
+        bool m_IsReceiveRefused = false;
         int m_MaxFrameLength = SocketDataBuffer::MAX_FRAME_LENGTH;
         int m_MaxUnsentBytes = 0;
         EndPoint m_SendToAddress;

@@ -185,6 +185,9 @@ namespace Kvar
             {
                 continue;
             }
+            // A peer's last message before it closed or reset is told before
+            // the close.
+            socket->ReceiveWaiting();
             socket->m_HasEnded = true;
             if (socket->m_pCallback != NULL)
             {

@@ -8,9 +8,11 @@
 // readable listener accepts (OnAccept with each new handle); a pending
 // connect ends in OnConnect, or OnError (refused, aborted, unknown) with the
 // system's text; a hang-up, an error or the closing list gives exactly one
-// OnClose while a callback is attached; writable sockets flush; sockets
-// handed back are shut down, closed and deleted. Data is not read here: each
-// owner calls Socket::Receive in its own update.
+// OnClose while a callback is attached, after the whole frames still waiting
+// in the stream (a peer's last message before its reset) are told; writable
+// sockets flush; sockets handed back are shut down, closed and deleted.
+// Otherwise data is not read here: each owner calls Socket::Receive in its
+// own update.
 //
 // The network configuration is the socket layer's, not the settings file's:
 // the address listeners bind (any), the LAN broadcast address

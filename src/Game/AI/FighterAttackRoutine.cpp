@@ -46,6 +46,11 @@ namespace Kvar
     {
         Routine::Read(archive);
         archive.ReadInt(u"state", m_state);
+        if (m_state < Idle || m_state > DogfightBreak)
+        {
+            archive.FailRead(u"state", u"The attack state is not one the game plays.");
+            m_state = Idle;
+        }
     }
 
     void FighterAttackRoutine::Write(Archive& archive) const

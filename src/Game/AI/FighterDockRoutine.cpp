@@ -51,6 +51,12 @@ namespace Kvar
     {
         Routine::Read(archive);
         archive.ReadInt(u"state", m_state);
+        // Not docking (-1), on the way (0) or docking (1): no other is played.
+        if (m_state < -1 || m_state > 1)
+        {
+            archive.FailRead(u"state", u"The docking state is not one the game plays.");
+            m_state = -1;
+        }
     }
 
     void FighterDockRoutine::Write(Archive& archive) const

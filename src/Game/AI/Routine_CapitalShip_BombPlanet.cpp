@@ -75,6 +75,12 @@ namespace Kvar
     {
         Routine::Read(archive);
         archive.ReadInt(u"State", m_State);
+        // Not started (-1), then the four steps of a run: no other is played.
+        if (m_State < -1 || m_State > 3)
+        {
+            archive.FailRead(u"State", u"The bombing run's state is not one the game plays.");
+            m_State = -1;
+        }
         archive.ReadFloat(u"lastRefreshTime", m_lastRefreshTime);
     }
 

@@ -1,5 +1,6 @@
 #include "Game/Player/PlayerPictureRef.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Window/UnsignedIntField.h"
@@ -19,6 +20,15 @@ namespace Kvar
         ArchiveReader io{archive};
         Transfer(io);
         m_Group.Reset();
+        // A group the game's pictures do not hold is no picture a player
+        // chose; without the game's groups (a tool, a test) the name stays.
+        const PlayerPictureSystem* system = PlayerPictureSystem::GetGameSystem();
+        if (system != nullptr && system->GetGroupCount() > 0 && !groupName.IsEmpty() &&
+            system->FindGroupIndex(groupName.Get()) == -1)
+        {
+            archive.FailRead(u"groupName", u"The saved picture group is not loaded.");
+            groupName.Clear();
+        }
     }
 
     void PlayerPictureRef::Write(Archive& archive)

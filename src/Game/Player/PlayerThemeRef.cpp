@@ -1,5 +1,6 @@
 #include "Game/Player/PlayerThemeRef.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Window/UnsignedIntField.h"
@@ -19,6 +20,15 @@ namespace Kvar
         ArchiveReader io{archive};
         Transfer(io);
         m_Group.Reset();
+        // A group the game's themes do not hold is no theme a player
+        // chose; without the game's groups (a tool, a test) the name stays.
+        const PlayerThemeSystem* system = PlayerThemeSystem::GetGameSystem();
+        if (system != nullptr && system->GetGroupCount() > 0 && !groupName.IsEmpty() &&
+            system->FindGroupIndex(groupName.Get()) == -1)
+        {
+            archive.FailRead(u"groupName", u"The saved theme group is not loaded.");
+            groupName.Clear();
+        }
     }
 
     void PlayerThemeRef::Write(Archive& archive)

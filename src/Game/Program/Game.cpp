@@ -35,6 +35,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Support/PlanetTypeNameTable.h"
+#include "Game/Entity/Support/RefusedRead.h"
 #include "Game/HUD/DetailedInfoCardWindow.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GameHUD.h"
@@ -1191,8 +1192,12 @@ namespace Kvar
             // A load that failed after its galaxy read leaves a started
             // galaxy behind; nothing of a game that does not start may stay
             // for the next one, nor may its empty galaxy tick.
+            // Its entities go as a refused read's do: a galaxy refused for
+            // links that do not hold let go of them, and the checks that
+            // each entity left its lists in order have nothing to check.
             if (galaxy.IsStartedUp())
             {
+                const RefusedRead::Discard discard;
                 galaxy.Shutdown(false);
             }
             stateHooks->ResetStatistics();

@@ -24,6 +24,8 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Game/Galaxy/SavedFamilyTree.h"
+#include "Game/Galaxy/SavedGalaxyFacts.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Network/GameNetwork.h"
@@ -247,6 +249,26 @@ namespace Kvar
         if (isRead || galaxy.IsStartedUp())
         {
             g_EntityArchive.ResolveFixups();
+            // A changed parent or child reference leaves a child its parent
+            // does not hold, or a list entry that names another parent: the
+            // first release would leave a pointer behind in some list.
+            if (!SavedFamilyTree::IsAsPlayed(galaxy))
+            {
+                if (isRead)
+                {
+                    archive.FailRead(u"parent", u"A saved entity and its parent do not hold each other.");
+                    isRead = false;
+                }
+                SavedFamilyTree::LetGo(galaxy);
+            }
+            const char16_t* label = nullptr;
+            const char16_t* text = nullptr;
+            if (isRead && SavedGalaxyFacts::FindImpossible(galaxy, label, text))
+            {
+                archive.FailRead(label, text);
+                isRead = false;
+                SavedGalaxyFacts::Settle(galaxy);
+            }
         }
         g_EntityArchive.DestroyUIDMap();
         if (isRead)

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kvar::Test
@@ -23,7 +25,11 @@ namespace Kvar::Test
             void OnError(SocketError error, const char16_t*) override { errors.push_back(error); }
             void OnAccept(int handle) override { accepted.push_back(handle); }
             void OnConnect() override { ++connects; }
-            void OnClose() override { ++closes; }
+            void OnClose() override
+            {
+                ++closes;
+                messagesAtClose = messages;
+            }
             void OnReceive(const void* data, int size, const EndPoint* from) override
             {
                 messages.emplace_back(static_cast<const char*>(data), size_t(size));
@@ -35,6 +41,8 @@ namespace Kvar::Test
             int connects = 0;
             int closes = 0;
             std::vector<std::string> messages;
+            // What had been told when OnClose came.
+            std::vector<std::string> messagesAtClose;
             std::vector<EndPoint> senders;
         };
 
@@ -220,6 +228,71 @@ namespace Kvar::Test
             EXPECT_FALSE(pair.accepted->HasUnsentData());
         }
         EXPECT_TRUE(ContainsLine(TakeLogLinesExpectingNoFault(reports), u"unsent bytes, more than 65536: closing"));
+    }
+
+    // A peer that writes its last words and goes with a reset (it left what
+    // it was sent unread): the words still waiting here are told before the
+    // one OnClose, a frame the reset cut is not, and the sends that meet the
+    // gone peer before the close say so once.
+    TEST(SocketTest, APeersLastWordsBeforeItsResetAreToldAndItsLossSaidOnce)
+    {
+        struct Case
+        {
+            const char* name;
+            std::string lastBytes;
+            std::vector<std::string> told;
+        };
+        const Case cases[] = {
+            {"whole frames", Frame("one") + Frame("goodbye"), {"one", "goodbye"}},
+            {"a frame cut short", Frame("one") + Frame("goodbye").substr(0, 6), {"one"}},
+            {"nothing", "", {}},
+        };
+        for (const Case& lastWords : cases)
+        {
+            SCOPED_TRACE(lastWords.name);
+            ReportCapture reports;
+            LoopbackSockets net;
+            {
+                StreamPair pair(net);
+                // Unread by the peer: its close becomes a reset.
+                pair.accepted->Send("unread", 6);
+                if (!lastWords.lastBytes.empty())
+                {
+                    pair.SendRaw(lastWords.lastBytes);
+                }
+                Platform::CloseSocket(pair.raw);
+                pair.raw = Platform::INVALID_NET_HANDLE;
+                // Waits for the reset itself, without pumping the socket
+                // system (which would close the socket).
+                Platform::NetPollEntry entry;
+                entry.handle = pair.accepted->GetHandle();
+                for (int i = 0; i < LoopbackSockets::MAX_PUMPS && !entry.failed && !entry.hungUp; ++i)
+                {
+                    Platform::PollSockets(&entry, 1);
+                    if (!entry.failed && !entry.hungUp)
+                    {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(LoopbackSockets::PUMP_SLEEP_MILLISECONDS));
+                    }
+                }
+                ASSERT_TRUE(entry.failed || entry.hungUp);
+                // The host's sends to the gone peer before its close.
+                for (int i = 0; i < 5; ++i)
+                {
+                    pair.accepted->Send("update", 6);
+                }
+                ASSERT_TRUE(net.PumpUntil([&] { return pair.acceptedEvents.closes > 0; }));
+                net.PumpFor(3);
+                EXPECT_EQ(1, pair.acceptedEvents.closes);
+                EXPECT_EQ(lastWords.told, pair.acceptedEvents.messagesAtClose);
+                EXPECT_EQ(lastWords.told, pair.acceptedEvents.messages);
+            }
+            int failedSends = 0;
+            for (const std::u16string& line : TakeLogLinesExpectingNoFault(reports))
+            {
+                failedSends += line.find(u"failed send") != std::u16string::npos ? 1 : 0;
+            }
+            EXPECT_EQ(1, failedSends);
+        }
     }
 
     TEST(SocketTest, EachDatagramIsParsedAloneAndCarriesItsOwnSender)

@@ -183,6 +183,11 @@ namespace Kvar
             }
             Verify(m_pParent == NULL);
             break;
+        case 2:
+            // A refused load's entity lets go of a parent that did not list
+            // it, without a word to the parent (SavedFamilyTree::LetGo).
+            m_pParent = nullptr;
+            break;
         default:
             Verify(false);
             break;

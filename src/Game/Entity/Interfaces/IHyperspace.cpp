@@ -778,6 +778,11 @@ namespace Kvar
         // A missing key reads as -1.
         unsigned int state = 0xFFFFFFFFu;
         archive.ReadUnsignedInt(u"state", state);
+        if (int(state) < -1 || int(state) > HyperspaceState::Wormhole)
+        {
+            archive.FailRead(u"state", u"The hyperspace state is not one the game plays.");
+            state = HyperspaceState::None;
+        }
         m_state = HyperspaceState::Enum(int(state));
         archive.ReadFloat(u"chargeUpTimeProgress", m_chargeUpTimeProgress);
         unsigned int spawnType = 0xFFFFFFFFu;

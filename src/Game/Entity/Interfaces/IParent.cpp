@@ -298,22 +298,39 @@ namespace Kvar
 
     void IParent::RemoveAllChildren()
     {
-        while (!m_Children.IsEmpty())
+        // Every listed entity that names this parent forgets it (an orbit
+        // body's knowledge hears of the live ones leaving), and every list
+        // is emptied at once. A refused load's lists may hold an entity
+        // twice, NULL, in both the live and the dead, under a kind it is
+        // not, or naming another parent: such an entry is only dropped.
+        AllPlayerOrbitBodyInfo* info = nullptr;
+        if (IOrbitBody* orbitBody = m_pOwnerEntity->GetIOrbitBodyPtr())
         {
-            const int before = m_Children.Size();
-            // A damaged load may list a child twice, or leave one unresolved
-            // (NULL): no index knows that element, so it leaves here and the
-            // loop ends.
-            if (Entity* child = *m_Children.begin(); child != nullptr)
+            info = orbitBody->GetAllPlayerOrbitBodyInfo();
+        }
+        for (IndexedEntityList* list : {&m_Children, &m_DeadChildren})
+        {
+            for (Entity* listed : list->GetList())
             {
-                RemoveChild(child);
-            }
-            if (m_Children.Size() == before)
-            {
-                m_AreOwnerCountsKnown = false;
-                m_Children.GetListToRead().PopFront();
+                IChild* child = listed != nullptr ? listed->GetIChildPtr() : nullptr;
+                if (child == nullptr || child->m_pParent != m_pOwnerEntity)
+                {
+                    continue;
+                }
+                child->m_pParent = nullptr;
+                if (info != nullptr && list == &m_Children)
+                {
+                    info->OnEntityRemoved(*listed);
+                }
             }
         }
+        for (IndexedEntityList* list : {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_Ships,
+                                        &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+        {
+            list->Clear();
+        }
+        m_AreListsIndexed = true;
+        m_AreOwnerCountsKnown = false;
     }
 
     const EntityList& IParent::GetPlanetModules() const

@@ -4,7 +4,8 @@
 // filled in (a load fills them only once the whole galaxy has read), and no
 // release emptied them. While such a discard runs, the checks that an
 // entity was let go of in order (its lists empty at its end) have nothing to
-// check; only the galaxy's reader opens one (RefusedRead::Discard).
+// check. The galaxy's reader opens one (RefusedRead::Discard), and so does
+// the shut-down of a galaxy read whole but then refused (its links let go).
 
 namespace Kvar::RefusedRead
 {

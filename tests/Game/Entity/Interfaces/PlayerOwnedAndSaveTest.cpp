@@ -42,7 +42,7 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    TEST(WorldSave, AStarWithPlanetsShipsConnectionsAndADeadChild)
+    TEST(WorldSave, AStarWithPlanetsShipsConnectionsAndDeadChildren)
     {
         ReportCapture capture;
         TestWorld world(2);
@@ -53,6 +53,9 @@ namespace Kvar::Test
         TestEntity& squad = world.Create(TestKind::Squad);
         TestEntity& asteroid = world.Create(TestKind::ResourceAsteroid);
         TestEntity& wreck = world.Create(TestKind::Frigate);
+        // Dead without death effects: in none of its parent's lists, still
+        // naming the parent until its release.
+        TestEntity& quietWreck = world.Create(TestKind::Frigate);
         TestEntity& lane = world.Create(TestKind::Connection);
         planet.SetParent(&star);
         other.SetParent(&star);
@@ -63,6 +66,10 @@ namespace Kvar::Test
         wreck.isDead = true;
         wreck.playsDeathEffects = true;
         wreck.OnEntityDetached(0);
+        quietWreck.SetParent(&planet);
+        quietWreck.isDead = true;
+        quietWreck.playsDeathEffects = false;
+        quietWreck.OnEntityDetached(0);
         lane.SetEndPoints(&planet, &other);
         planet.AddConnection(&lane);
         planet.GetPhaseLaneConnections().PushBack(&lane);
