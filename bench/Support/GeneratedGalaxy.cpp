@@ -24,6 +24,8 @@
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/EmpireWindowNode.h"
+#include "Game/Entity/Types/EmpireWindowNodeDef.h"
 #include "Game/Entity/Types/Fighter.h"
 #include "Game/Entity/Types/FighterDef.h"
 #include "Game/Entity/Types/Frigate.h"
@@ -52,6 +54,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -77,6 +81,7 @@ namespace Kvar::Bench
         const char16_t* const GENERATED_ABILITIES[ABILITY_SLOTS] = {u"AbilityA", u"AbilityB", u"AbilityC",
                                                                     u"AbilityD", u"AbilityE"};
         constexpr const char16_t* GALAXY_TRAVEL = u"ResearchGalaxyTravel";
+        constexpr const char16_t* POOL_FALLBACK_NOTICE = u"*** Pool's Allocated Space has been used up.";
 
         // Engines that turn a ship round in a few seconds.
         void GiveEngines(IShipPhysicsDefinition& engines, float speed)
@@ -120,16 +125,29 @@ namespace Kvar::Bench
         std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
     }
 
+    void CountingReports::Expect(std::u16string start) { m_Expected.push_back(std::move(start)); }
+
+    void CountingReports::EndExpected() { m_Expected.clear(); }
+
     int CountingReports::Report(const char16_t* file, int line, const char16_t* what, bool)
     {
+        const std::u16string_view text = what != nullptr ? what : u"";
+        const auto expected = std::find_if(m_Expected.begin(), m_Expected.end(),
+                                           [&](const std::u16string& start) { return text.starts_with(start); });
+        if (expected != m_Expected.end())
+        {
+            m_Expected.erase(expected);
+            return 0;
+        }
         ++count;
         const std::string number = std::to_string(line);
         std::u16string where = file != nullptr ? file : u"";
         where += u':';
         where.append(number.begin(), number.end());
+        // An error text carries no place (line -1): its text tells the kinds apart.
         for (Kind& kind : m_Kinds)
         {
-            if (kind.where == where)
+            if (kind.where == where && (line != -1 || kind.what == text))
             {
                 ++kind.count;
                 return 0;
@@ -260,6 +278,22 @@ namespace Kvar::Bench
     GeneratedGalaxy::GeneratedGalaxy(Units units, Players players, int percent, SmallUnitMeshes smallUnitMeshes)
         : m_Percent(std::clamp(ScenePercent(percent), 1, 100))
     {
+        // The player setup names the human as the active player, a trace
+        // every such game prints. The full pools' scene outgrows two pools,
+        // which then go on from the heap and say so once: the lanes' (its
+        // generator joins each of the 20 stars to every earlier one, 190
+        // lanes beside the 310 of the chains and the ring, where the pool
+        // holds 315) and the entity lists' shared nodes (the units' lists
+        // need more than its 500,000 at the pools' capacities; the nodes past
+        // it come from a heap chunk, which tick 50's squads count on).
+        // Shrinking the map or the units would change every figure and end
+        // state the scene's benchmarks print.
+        if (players == Players::OneHuman)
+        {
+            reports.Expect(u"SetActivePlayerIndex:");
+        }
+        reports.Expect(POOL_FALLBACK_NOTICE);
+        reports.Expect(POOL_FALLBACK_NOTICE);
         AddUnitRecords(smallUnitMeshes);
         BuildScenario(players);
         m_Mini.Prepare(m_Mini.setup);
@@ -270,6 +304,9 @@ namespace Kvar::Bench
         m_pGalaxy->Startup(m_Mini.setup);
         Fill(units);
         m_pGalaxy->FlushCreatedEntities();
+        // A smaller scene (a smoke run's) fills no pool; and whatever comes
+        // after the set-up counts.
+        reports.EndExpected();
     }
 
     GeneratedGalaxy::Options::Options()
@@ -304,6 +341,9 @@ namespace Kvar::Bench
         records.Register<Ability, AbilityDef>(EntityType::Ability);
         records.Register<PlanetModuleOrbit_WeaponDefense, PlanetModuleOrbit_WeaponDefenseDef>(
             EntityType::PlanetModuleWeaponDefense);
+        // The galaxy's start-up makes the hyperspace node of the empire window.
+        records.Register<EmpireWindowNode, EmpireWindowNodeDef>(EntityType::EmpireWindowNode);
+        records.Add<EmpireWindowNodeDef>(EntityType::EmpireWindowNode, u"EmpireWindowNode");
         m_Mini.meshes.Add("HullArmed",
                           {u"Weapon-0", u"Weapon-1", u"Weapon-2", u"Hangar"},
                           40.0f);
@@ -315,6 +355,10 @@ namespace Kvar::Bench
             ability.m_levelSourceType = LevelSourceType::FixedLevel0;
             ability.m_useCostType = UseCostType::None;
             ability.m_orderAcknowledgementType = UnitSoundType::Invalid;
+            // An action of some kind: a record of none is read as faulty.
+            ability.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::ApplyBuffToSelf;
+            ability.m_buffApplyAction.instantActionTriggerType = InstantActionTriggerType::AlwaysPerform;
+            ability.m_buffApplyAction.buffType = EntityDefName(u"BuffLasting");
         }
         IBuffDef lasting = Test::PlainBuff();
         lasting.entityModifiers.Add(Test::Modifier(BuffEntityModifierType::MaxHullPoints, 50.0f));

@@ -3,10 +3,10 @@
 // filled to the entity pools' capacities, for the benchmarks of the whole
 // tick and of the computer players' unit steps. The map: 10 players, 20
 // stars in a ring with chords, 15 planets a star (14 on three lanes of
-// chains; the lane pool, 315, cannot join a 15th). Player p owns the
-// colonisable planets of stars 2p and 2p + 1 (every gas planet, a third,
-// stays free), its home the first planet of star 2p. The scene
-// adds what a full game holds:
+// chains; the lanes outgrow their pool of 315, see the constructor).
+// Player p owns the colonisable planets of stars 2p and 2p + 1 (every gas
+// planet, a third, stays free), its home the first planet of star 2p. The
+// scene adds what a full game holds:
 //  - 160 capital ships (3 guns, 5 abilities), 3,750 frigates (3 guns, 1
 //    ability), 3,000 of them carriers of a squad of 5 fighters (requested
 //    and manned at once);
@@ -29,9 +29,10 @@
 // completes. The gameplay constants are the neutral ones but for the
 // planets' base allegiance, full at every distance: at none, every planet
 // would go to culture at the first tick.
-// Reports are counted, not shown. Releasing the galaxy takes minutes: each
-// release walks the lists of several systems (buffs, attackers, movers,
-// orders).
+// Reports are counted, not shown, but for the notices the set-up expects
+// (GeneratedGalaxy's constructor names them). Releasing the galaxy takes
+// minutes: each release walks the lists of several systems (buffs,
+// attackers, movers, orders).
 
 #include "Engine/Debug/Report.h"
 #include "Game/Core/GalaxyGame.h"
@@ -58,6 +59,11 @@ namespace Kvar::Bench
         CountingReports(const CountingReports&) = delete;
         CountingReports& operator=(const CountingReports&) = delete;
         int Report(const char16_t* file, int line, const char16_t* what, bool) override;
+        // The next report that starts with the text is a notice the scene
+        // expects: it is taken once and not counted.
+        void Expect(std::u16string start);
+        // Drops the expected notices that did not come.
+        void EndExpected();
         // The first few distinct reports and how often each came.
         void Print() const;
 
@@ -74,6 +80,7 @@ namespace Kvar::Bench
 
         ReportHandler* m_pPrevious;
         std::vector<Kind> m_Kinds;
+        std::vector<std::u16string> m_Expected;
     };
 
     // Each step's time, heap allocations and (with the processor times) page

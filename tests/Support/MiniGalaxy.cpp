@@ -69,7 +69,8 @@ namespace Kvar::Test
             {"IDS_STAR_B", "Brisa"},            {"IDS_STAR_C", "Corva"},            {"IDS_PLANET_A", "Pale"},
             {"IDS_PLANET_B", "Quill"},          {"IDS_PLANET_C", "Rook"},           {"IDS_PLANET_D", "Sable"},
             {"IDS_PLANET_E", "Tarn"},           {"IDS_PLANET_F", "Umber"},          {"IDS_PLANET_G", "Vale"},
-            {"IDS_PLANET_H", "Wisp"}});
+            {"IDS_PLANET_H", "Wisp"},           {"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED", "%s has been defeated"},
+            {"IDS_GALAXYSKIRMISH_PLAYERHASWON", "%s has won"}});
         meshes.Add("MiniStarMesh", {}, 4.0f);
         m_Records.Register<Kvar::Player, PlayerDef>(EntityType::Player);
         m_Records.Register<Star, StarDef>(EntityType::Star);
