@@ -312,8 +312,10 @@ namespace Kvar
             std::bit_cast<uint32_t>(speeds.phaseLaneSpeed), std::bit_cast<uint32_t>(speeds.betweenSystemSpeed)};
         BeginStepChecks(params, &player);
         Entity* source = params.GetSource();
-        // A gate end point adds neighbours that none of the counts follows.
-        if (!AreGateEndPointsNone())
+        // A gate end point adds neighbours that none of the counts follows;
+        // a request between other than orbit bodies is reported each time.
+        if (!AreGateEndPointsNone() || source == nullptr || source->GetIOrbitBodyPtr() == nullptr ||
+            params.destination == nullptr || params.destination->GetIOrbitBodyPtr() == nullptr)
         {
             return Search(params, source, params.destination, path, steps);
         }
