@@ -3,8 +3,16 @@
 // targets and fires (each bank holds up to three targets and fires two
 // points at them); a hundredth of the attackers (ten a tick) re-evaluate
 // their targets against every enemy the player knows in the well.
-// Target: under 3 ms in a Release build. The hits are delivered outside the
-// measured tick, so the targets' queues do not grow from one tick to the next.
+// Target: under 3 ms in a Release build, and no allocation in a tick. The hits
+// are delivered outside the measured tick. A hit stays queued on its target
+// until it has travelled and done its damage, and the attackers come to their
+// first re-evaluation one after another over 5 s (100 combat ticks), most of
+// them choosing the same few targets: the targets' queues grow for that long
+// (about 2,200 allocations: each hit enemy's first hit and its queue's
+// doublings, the five most hit queues to about 3,400 hits) and then hold
+// about 21,200 hits in all from tick to tick. The measured ticks are those of
+// the battle under way, after two such cycles; the growth's allocations are
+// the counter allocations_while_joining.
 //
 // "CombatBench --state-hash" runs 60 ticks of a fresh battle instead and
 // prints one hash of what they left after each: every attacker's targets and
@@ -65,6 +73,9 @@ namespace Kvar
         // spread over those 5 s, so a step of 0.05 s (five game ticks)
         // brings ten of them due.
         constexpr int TICKS_PER_COMBAT_TICK = 5;
+        // Two evaluation cycles of 5 s: every attacker has chosen its target
+        // twice and the hits of the first choices have landed.
+        constexpr int JOINING_COMBAT_TICKS = 200;
 
         class BenchPlayer final : public Entity, public IPlayer
         {
@@ -419,12 +430,15 @@ namespace Kvar
         {
             g_Core.GetDeterministicRandomStream().Seed(1);
             Battle battle;
-            // The first ticks find every attacker a target.
-            for (int i = 0; i < 3; ++i)
+            // The first ticks find every attacker a target; the queues grow
+            // until every attacker has chosen.
+            const long long beforeJoining = Bench::GetAllocationCount();
+            for (int i = 0; i < JOINING_COMBAT_TICKS; ++i)
             {
                 battle.Tick();
                 battle.Deliver();
             }
+            const long long joiningAllocations = Bench::GetAllocationCount() - beforeJoining;
             long long allocations = 0;
             for (auto _ : state)
             {
@@ -449,6 +463,7 @@ namespace Kvar
                 aiTargets += unit->GetAITarget() != nullptr ? 1 : 0;
             }
             state.counters["attackers_with_targets"] = double(aiTargets);
+            state.counters["allocations_while_joining"] = double(joiningAllocations);
             state.counters["allocations_per_tick"] =
                 state.iterations() > 0 ? double(allocations) / double(state.iterations()) : 0.0;
         }

@@ -95,6 +95,18 @@
 // checksum here, but the cache then lacks entries that later requests of
 // the tick used to get, and the tick's remembered pass of the player is
 // walked again whenever it met a wormhole.
+// Searches remembered from tick to tick (PathFinder.h): the 21 ticks ask
+// 1,404 different searches (player, ends, kind, options), the staging
+// points' 3,370 only 170, and none of the 170 changes its answer over the
+// run; a search whose counts, speeds and checks on the way are unchanged is
+// answered from what it found, and the checks of a remembered route cost
+// about a fifth of its search. Callgrind over the 21 forced ticks (toggle
+// above): 663.1 M instructions before, 522.2 M after (-21 %), first-level
+// data misses 13.18 M -> 12.30 M; the staging points' routes 74.0 M ->
+// 19.0 M. What is left of the searches is the first tick's (every search
+// is new there) and the checks; the misses are now mostly the walks over
+// ships and planets (role counts, explorers, rosters, idle frigates),
+// which these ticks' processor time follows more than the instructions.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 
 namespace Kvar
 {
@@ -193,7 +194,7 @@ namespace Kvar
 
     int PathFinder::FindPathDirect(const PathFinderParams& params, EntityList* path)
     {
-        return FindDirect(params, path, nullptr);
+        return FindDirect(params, path, nullptr, false);
     }
 
     int PathFinder::FindRoute(const PathFinderParams& params, EntityList* path, int* steps)
@@ -266,7 +267,7 @@ namespace Kvar
         return item->result;
     }
 
-    int PathFinder::FindDirect(const PathFinderParams& params, EntityList* path, int* steps)
+    int PathFinder::FindDirect(const PathFinderParams& params, EntityList* path, int* steps, bool mayRemember)
     {
         if (path != nullptr)
         {
@@ -284,7 +285,120 @@ namespace Kvar
                 return PathFindResult::CannotHyperspace;
             }
         }
-        return Search(params, source, params.destination, path, steps);
+        return mayRemember && IsRemembered(params) ? FindRememberedPath(params, path, steps)
+                                    : Search(params, source, params.destination, path, steps);
+    }
+
+    bool PathFinder::IsRemembered(const PathFinderParams& params) const
+    {
+        return m_IsUpdating && !params.failIfTradePortNotFound && PathPlayerOf(params) != nullptr;
+    }
+
+    size_t PathFinder::RouteKeyHash::operator()(const RouteKey& key) const
+    {
+        const std::hash<const void*> pointer;
+        size_t hash = pointer(key.source);
+        hash = hash * 31u + pointer(key.destination);
+        hash = hash * 31u + pointer(key.player);
+        return hash * 31u + size_t(key.requestKind);
+    }
+
+    int PathFinder::FindRememberedPath(const PathFinderParams& params, EntityList* path, int* steps)
+    {
+        const IPlayer& player = *PathPlayerOf(params);
+        const TravelSpeeds speeds = GetTravelSpeeds(params);
+        const uint32_t speedBits[4] = {
+            std::bit_cast<uint32_t>(speeds.subSpaceSpeed), std::bit_cast<uint32_t>(speeds.phaseGateSpeed),
+            std::bit_cast<uint32_t>(speeds.phaseLaneSpeed), std::bit_cast<uint32_t>(speeds.betweenSystemSpeed)};
+        BeginStepChecks(params, &player);
+        Entity* source = params.GetSource();
+        // A gate end point adds neighbours that none of the counts follows;
+        // a request between other than orbit bodies is reported each time.
+        if (!AreGateEndPointsNone() || source == nullptr || source->GetIOrbitBodyPtr() == nullptr ||
+            params.destination == nullptr || params.destination->GetIOrbitBodyPtr() == nullptr)
+        {
+            return Search(params, source, params.destination, path, steps);
+        }
+        RouteKey key;
+        key.player = player.GetEntity();
+        key.source = source;
+        key.destination = params.destination;
+        key.requestKind = params.requestKind;
+        key.steps = StepOptions::Of(params);
+        key.failIfEnemyPlanetFound = params.failIfEnemyPlanetFound;
+        key.failIfAssemblyStateRetreatPlanetFound = params.failIfAssemblyStateRetreatPlanetFound;
+        auto found = m_RememberedRoutes.find(key);
+        if (found == m_RememberedRoutes.end())
+        {
+            if (m_RememberedRoutes.size() >= REMEMBERED_ROUTES_MAX)
+            {
+                m_RememberedRoutes.clear();
+            }
+            found = m_RememberedRoutes.emplace(key, RememberedRoute()).first;
+        }
+        RememberedRoute& entry = found->second;
+        if (!IsRouteCurrent(entry, params, player, speedBits))
+        {
+            entry.ways.clear();
+            m_WayChecks = &entry.ways;
+            m_MetWormhole = false;
+            // The route is kept in a vector of its own: the lists' pool is
+            // gone before the galaxy when the program ends.
+            EntityList found;
+            entry.result = Search(params, source, params.destination, &found, nullptr);
+            entry.route.clear();
+            for (Entity* body : found)
+            {
+                entry.route.push_back(body);
+            }
+            m_WayChecks = nullptr;
+            entry.isKept = !m_MetWormhole;
+            entry.connectionChanges = OrbitBodyConnectionIndex::GetChanges();
+            entry.exploredChanges = PlayerOrbitBodyInfo::GetExploredChanges();
+            entry.hyperspaceNodeChanges = IOrbitBody::GetHyperspaceNodeChanges();
+            // The search's own BeginStepChecks asked the same of the player.
+            entry.canTravelBetweenStars = m_CanTravelBetweenStars;
+            const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities();
+            entry.bodyCount = bodies != nullptr ? bodies->Size() : 0;
+            std::copy(std::begin(speedBits), std::end(speedBits), std::begin(entry.speedBits));
+        }
+        if (path != nullptr)
+        {
+            for (Entity* body : entry.route)
+            {
+                path->PushBack(body);
+            }
+        }
+        if (steps != nullptr)
+        {
+            *steps = entry.result == PathFindResult::Success ? int(entry.route.size()) : 0;
+        }
+        return entry.result;
+    }
+
+    bool PathFinder::IsRouteCurrent(const RememberedRoute& entry, const PathFinderParams& params,
+                                    const IPlayer& player, const uint32_t (&speedBits)[4]) const
+    {
+        const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities();
+        if (!entry.isKept || entry.connectionChanges != OrbitBodyConnectionIndex::GetChanges() ||
+            entry.exploredChanges != PlayerOrbitBodyInfo::GetExploredChanges() ||
+            entry.hyperspaceNodeChanges != IOrbitBody::GetHyperspaceNodeChanges() ||
+            entry.bodyCount != (bodies != nullptr ? bodies->Size() : 0) ||
+            entry.canTravelBetweenStars != m_CanTravelBetweenStars ||
+            !std::equal(std::begin(speedBits), std::end(speedBits), std::begin(entry.speedBits)))
+        {
+            return false;
+        }
+        // The bodies are those of the map the counts vouch for.
+        for (const WayCheck& way : entry.ways)
+        {
+            if (CheckOnTheWay(params, player, PathKnowledgeOf(way.orbitBody, m_PlayerIndex), *way.body,
+                              *params.destination) != way.code)
+            {
+                return false;
+            }
+        }
+        return true;
     }
 
     void PathFinder::FindFewestHops(const PathFinderParams& params, const EntityList& sources,
@@ -447,6 +561,8 @@ namespace Kvar
 
     void PathFinder::ResizeOpenNodes()
     {
+        // A new game or a load: nothing remembered speaks for its bodies.
+        m_RememberedRoutes.clear();
         const int count = GrowOpenNodes();
         // The remembered passes too, so that the first tick that counts
         // hops allocates nothing.
@@ -482,7 +598,9 @@ namespace Kvar
         {
             return PathFindResult::Failed;
         }
-        const bool isMemo = m_UnchangedWorlds > 0;
+        // A search whose checks on the way are listed walks every step: the
+        // memo's replayed steps ask no check.
+        const bool isMemo = m_UnchangedWorlds > 0 && m_WayChecks == nullptr;
         const TravelSpeeds speeds = isMemo ? GetUnchangedTravelSpeeds(params) : GetTravelSpeeds(params);
         const IPlayer* player = PathPlayerOf(params);
         const int costType = params.requestKind;
@@ -686,10 +804,15 @@ namespace Kvar
                 {
                     meet(child, *next.body, next.orbitBody);
                 }
+                const bool wasWayChecked = child.wayCode != PathNode::NO_WAY_CODE;
                 const int code = from.isEveryStepAllowed
                                      ? int(PathFindResult::Success)
                                      : CheckStep(params, player, from, currentEntity, next, child.isStar, *destination,
                                                  &child.wayCode);
+                if (m_WayChecks != nullptr && !wasWayChecked && child.wayCode != PathNode::NO_WAY_CODE)
+                {
+                    m_WayChecks->push_back({next.body, next.orbitBody, child.wayCode});
+                }
                 if (isMemo)
                 {
                     m_Edges.push_back({next, code, 0.0f, false});

@@ -105,6 +105,24 @@
 // a new memo; the outermost scope's end drops it, so the next one sees
 // every change made in between.
 //
+// Inside the galaxy's update a search of a player's request (without the
+// trade-port check) is remembered from one tick to the next, by its player,
+// ends, kind and options, with what it rested on: the map's counts
+// (connections, explored marks, bodies' availability, bodies), the player's
+// research of travel between stars and the request's speeds, no wormhole
+// met and no gate end point of any player, and the answer of the enemy and
+// retreat checks at every body it checked on the way. A later search with
+// all of those unchanged would walk the same steps to the same answer, so it
+// is given that answer (into the tick's cache too, where the request has
+// one); else it walks afresh and is remembered again. The computer players
+// ask the same routes tick after tick (a mission's way from where its ships
+// stand to its target, its owned planets' routes to its targets), and
+// checking a route's checks on the way costs a fraction of its search. A
+// search that is remembered walks every step, outside the UnchangedWorld's
+// memo. PathFinderTest compares the answers with searches afresh on random
+// galaxies whose forces, retreat planets, exploration and speeds change
+// between the ticks.
+//
 // BinaryHeap's whole-order check runs in the test builds only (NDEBUG leaves
 // it out). The test world's FindPath is the route finder's unless a test
 // scripts it for a caller's reaction to a code (pathResult/pathRoute while it
@@ -117,7 +135,9 @@
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Galaxy/PathNode.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -157,7 +177,7 @@ namespace Kvar
         // failure), without copying the route: the same searches, the same
         // cache entries, for callers that only weigh routes by length.
         int FindPathSteps(const PathFinderParams& params, int& steps);
-        // The same as FindPath, never from a cache.
+        // The same as FindPath, never from a cache or a remembered route.
         int FindPathDirect(const PathFinderParams& params, EntityList* path);
         // For each destination in list order, the fewest steps from any of
         // the sources for the request's player and options (its own source
@@ -323,7 +343,13 @@ namespace Kvar
         int FindRoute(const PathFinderParams& params, EntityList* path, int* steps);
         int FindCachedPath(const PathFinderParams& params, PathFinderCacheType::Enum cacheType, EntityList* path,
                            int* steps);
-        int FindDirect(const PathFinderParams& params, EntityList* path, int* steps);
+        // mayRemember: the search may be answered by a remembered route.
+        int FindDirect(const PathFinderParams& params, EntityList* path, int* steps, bool mayRemember = true);
+        // A search the remembered routes answer: of a player, without the
+        // trade-port check, inside the galaxy's update.
+        bool IsRemembered(const PathFinderParams& params) const;
+        // Search's answer, from the remembered route while it holds.
+        int FindRememberedPath(const PathFinderParams& params, EntityList* path, int* steps);
         int Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path,
                    int* steps);
         // visit(Neighbour) for each neighbour of body in neighbour order:
@@ -434,6 +460,53 @@ namespace Kvar
         const Entity* m_SpeedsPlayer = nullptr;
         const Entity* m_SpeedsTraveller = nullptr;
         TravelSpeeds m_Speeds;
+        // A body the search checked on the way, with the code the enemy and
+        // retreat checks gave.
+        struct WayCheck
+        {
+            Entity* body = nullptr;
+            IOrbitBody* orbitBody = nullptr;
+            int8_t code = 0;
+        };
+        // While a remembered request searches: where the search lists its
+        // checks on the way; NULL otherwise.
+        std::vector<WayCheck>* m_WayChecks = nullptr;
+        struct RouteKey
+        {
+            const Entity* player = nullptr;
+            const Entity* source = nullptr;
+            const Entity* destination = nullptr;
+            int requestKind = 0;
+            StepOptions steps;
+            bool failIfEnemyPlanetFound = false;
+            bool failIfAssemblyStateRetreatPlanetFound = false;
+            bool operator==(const RouteKey&) const = default;
+        };
+        struct RouteKeyHash
+        {
+            size_t operator()(const RouteKey& key) const;
+        };
+        struct RememberedRoute
+        {
+            // 0 until a search is kept (one that met a wormhole is not).
+            uint64_t connectionChanges = 0;
+            uint64_t exploredChanges = 0;
+            uint64_t hyperspaceNodeChanges = 0;
+            bool isKept = false;
+            bool canTravelBetweenStars = false;
+            int bodyCount = 0;
+            uint32_t speedBits[4] = {};
+            int result = 0;
+            std::vector<Entity*> route;
+            std::vector<WayCheck> ways;
+        };
+        // Whether entry answers the request now (after BeginStepChecks).
+        bool IsRouteCurrent(const RememberedRoute& entry, const PathFinderParams& params, const IPlayer& player,
+                            const uint32_t (&speedBits)[4]) const;
+        // The store starts again when full (about 1,400 routes in the
+        // benchmark's ten players' game).
+        static constexpr size_t REMEMBERED_ROUTES_MAX = 16384;
+        std::unordered_map<RouteKey, RememberedRoute, RouteKeyHash> m_RememberedRoutes;
         static inline uint32_t s_MemoFrames = 0;
         // The next number of the count, never 0 (no memo): it wraps after
         // four thousand million memos and destinations.

@@ -364,6 +364,154 @@ namespace Kvar::Test
         EXPECT_GT(refusedForEnemies, 0);
     }
 
+    // Inside the update a search asked again in a later tick answers from
+    // what it remembered while nothing it rested on changed, and searches
+    // afresh when something did: on random galaxies, tick after tick, enemy
+    // forces come and go, retreat planets change, bodies are explored, the
+    // average speed and the research of travel between stars change and a
+    // lane is added; every request (plain, avoiding enemies, with the retreat
+    // check, both, by hops) answers as a search afresh does. A change inside
+    // a tick reaches the requests no tick's cache keeps.
+    TEST(PathFinder, RememberedRoutesAnswerAsSearchesAfreshWhileTheWorldChanges)
+    {
+        constexpr int COUNT = 16;
+        for (unsigned seed = 1; seed <= 3; ++seed)
+        {
+            SCOPED_TRACE(seed);
+            RouteFinderWorld w;
+            std::mt19937 draws(seed);
+            const auto draw = [&draws](int count) { return int(draws() % unsigned(count)); };
+            std::vector<TestEntity*> bodies;
+            for (int i = 0; i < COUNT; ++i)
+            {
+                const float x = float(draw(20000));
+                const float z = float(draw(20000));
+                bodies.push_back(draw(6) == 0 ? &w.Body(TestKind::Star, x, z) : &w.Planet(x, z));
+                bodies.back()->orbitBodyDefinition.hyperspaceExitRadius = float(draw(3) * draw(400));
+            }
+            for (int lane = 0; lane < COUNT * 2; ++lane)
+            {
+                const int a = draw(COUNT);
+                const int b = draw(COUNT);
+                if (a != b)
+                {
+                    AddPlanetConnection(w.world, *bodies[size_t(a)], *bodies[size_t(b)],
+                                        draw(10) == 0 ? PlanetConnectionType::Wormhole : PlanetConnectionType::PhaseLane);
+                }
+            }
+            for (TestEntity* body : bodies)
+            {
+                if (draw(4) != 0)
+                {
+                    MarkExplored(*body, 0);
+                }
+            }
+            TestPlayer& player = w.world.Player(0);
+            player.enemies.insert(1);
+            player.averageShipSpeed = 5.0f;
+            FleetInfo forces;
+            forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
+            const auto changeForces = [&](TestEntity& body) {
+                PlayerOrbitBodyInfo& seen = *body.GetPlayerOrbitBodyInfo(0);
+                seen.SetLastDetectedPlayerOwnerIndex(1);
+                seen.SetLastDetectedFleetInfoOfEnemyEntities(
+                    seen.GetLastDetectedFleetInfoOfEnemyEntities().HasAny() ? FleetInfo() : forces);
+            };
+            const auto changeRetreat = [&](TestEntity& body) {
+                if (!player.retreatPlanets.erase(&body))
+                {
+                    player.retreatPlanets.insert(&body);
+                }
+            };
+            for (TestEntity* body : bodies)
+            {
+                if (draw(4) == 0)
+                {
+                    changeForces(*body);
+                }
+            }
+            PathFinder& finder = w.world.GetPathFinder();
+            using Answer = std::pair<int, std::vector<int>>;
+            const auto direct = [&](const PathFinderParams& params) {
+                EntityList route;
+                const int code = finder.FindPathDirect(params, &route);
+                return Answer{code, IDs(route)};
+            };
+            int refused = 0;
+            int changedAnswers = 0;
+            std::map<std::tuple<int, int, int>, Answer> before;
+            finder.SetUpdating(true);
+            for (int tick = 0; tick < 8; ++tick)
+            {
+                SCOPED_TRACE(tick);
+                const int firstSearch = finder.GetCheckFrame();
+                int requests = 0;
+                for (int kind = 0; kind < 5; ++kind)
+                {
+                    // A change inside the tick, before the second half of
+                    // the requests.
+                    if (kind == 3 && tick % 4 == 1)
+                    {
+                        changeRetreat(*bodies[size_t(draw(COUNT))]);
+                        changeForces(*bodies[size_t(draw(COUNT))]);
+                    }
+                    for (TestEntity* from : bodies)
+                    {
+                        for (TestEntity* to : bodies)
+                        {
+                            PathFinderParams params = w.Request(*from, *to, 0, kind == 4 ? 0 : 2);
+                            params.failIfEnemyPlanetFound = kind == 1 || kind == 3;
+                            params.failIfAssemblyStateRetreatPlanetFound = kind == 2 || kind == 3;
+                            const Answer expected = direct(params);
+                            EXPECT_EQ(w.Find(params), expected)
+                                << from->GetEntityID() << "->" << to->GetEntityID() << " request " << kind;
+                            ++requests;
+                            refused += expected.first != PathFindResult::Success ? 1 : 0;
+                            Answer& last = before[{from->GetEntityID(), to->GetEntityID(), kind}];
+                            changedAnswers += tick > 0 && last != expected ? 1 : 0;
+                            last = expected;
+                        }
+                    }
+                }
+                // Every request's reference search is one; an unchanged
+                // tick adds none of its own.
+                const int searches = finder.GetCheckFrame() - firstSearch - requests;
+                if (tick == 4)
+                {
+                    EXPECT_EQ(searches, 0) << "nothing changed since the last tick";
+                }
+                else if (tick == 0)
+                {
+                    EXPECT_EQ(searches, requests) << "nothing remembered yet";
+                }
+                w.world.Tick();
+                switch (tick % 4)
+                {
+                case 0:
+                    MarkExplored(*bodies[size_t(draw(COUNT))], 0);
+                    player.averageShipSpeed = float(2 + draw(20));
+                    break;
+                case 1:
+                    changeForces(*bodies[size_t(draw(COUNT))]);
+                    changeRetreat(*bodies[size_t(draw(COUNT))]);
+                    break;
+                case 2:
+                    player.researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] =
+                        !player.researchFlags[ResearchBoolModifierType::AllowGalaxyTravel];
+                    AddPlanetConnection(w.world, *bodies[size_t(draw(COUNT))], *bodies[size_t(draw(COUNT))],
+                                        PlanetConnectionType::PhaseLane);
+                    break;
+                default:
+                    break;
+                }
+            }
+            finder.SetUpdating(false);
+            EXPECT_GT(refused, 0);
+            EXPECT_GT(changedAnswers, 0) << "the changes moved some answers";
+            w.reports.ExpectNone();
+        }
+    }
+
     // A body to itself is there at once; by hops the fewest steps win (the
     // estimate is 0), by distance and by time the short chain does.
     TEST(PathFinder, ItselfAtOnceAndHopsFindTheFewestSteps)
@@ -747,8 +895,10 @@ namespace Kvar::Test
     }
 
     // During a tick one request of a player from one body is searched once
-    // and answered from the cache after; the next tick searches again; a
-    // request outside the tick, or of no cache type, is never cached.
+    // and answered from the cache after; a request of no cache type is
+    // remembered, and the next tick answers from what was remembered until
+    // something the search rested on changes; outside the tick nothing is
+    // cached or remembered.
     TEST(PathFinder, ARouteIsCachedForTheTickThatFoundIt)
     {
         RouteFinderWorld w;
@@ -771,9 +921,12 @@ namespace Kvar::Test
         EXPECT_EQ(searchesFor(avoiding), 1) << "a list of its own";
         EXPECT_EQ(searchesFor(w.Request(a, b)), 0);
         PathFinderParams byHops = w.Request(a, b, 0, 0);
-        EXPECT_EQ(searchesFor(byHops), 2) << "no cache type";
+        EXPECT_EQ(searchesFor(byHops), 1) << "no cache type: the second is the first one remembered";
         w.world.Tick();
-        EXPECT_EQ(searchesFor(w.Request(a, b)), 1) << "the next tick";
+        EXPECT_EQ(searchesFor(w.Request(a, b)), 0) << "the next tick: remembered, nothing changed";
+        w.world.Tick();
+        w.world.Player(0).averageShipSpeed = 7.0f;
+        EXPECT_EQ(searchesFor(w.Request(a, b)), 1) << "the next tick, the speed changed";
         finder.SetUpdating(false);
         w.reports.ExpectNone();
     }
@@ -860,7 +1013,8 @@ namespace Kvar::Test
     // The routes of one body to many destinations (more than the cache's
     // index holds before it grows, twice) are each searched once in a tick
     // and each answered with its own route after, in any order; a cache
-    // emptied by a change of lanes, and the next tick's, search again.
+    // emptied by a change of lanes, and the next tick's once the speed
+    // changed, search again.
     TEST(PathFinder, EachOfManyDestinationsKeepsItsOwnCachedRoute)
     {
         RouteFinderWorld w;
@@ -898,7 +1052,10 @@ namespace Kvar::Test
         EXPECT_EQ(askAll(true), searched) << "the lanes changed";
         EXPECT_EQ(askAll(false), 0);
         w.world.Tick();
-        EXPECT_EQ(askAll(false), searched) << "the next tick";
+        EXPECT_EQ(askAll(false), 0) << "the next tick: remembered, nothing changed";
+        w.world.Tick();
+        w.world.Player(0).averageShipSpeed = 7.0f;
+        EXPECT_EQ(askAll(false), searched) << "the next tick, the speed changed";
         EXPECT_EQ(askAll(true), 0);
         finder.SetUpdating(false);
         w.reports.ExpectNone();
