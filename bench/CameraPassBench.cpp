@@ -9,6 +9,11 @@
 //    frame, so no projection or frustum test is kept from the frame before
 //    (the entities still stand, so their render bases are). No target: it
 //    shows what a moving camera costs.
+//  - BM_CameraPassRecordedFrames: a few still frames, then a few turning
+//    ones, of the same scene, once; its label hashes every frame's four
+//    lists (entity IDs in order) and each listed mesh's distance, render
+//    position and screen-space record. A speed change must leave it as it
+//    was: run the old and the new binary and compare the labels.
 //
 // Speed work done: a still entity's render basis is interpolated once a
 // sample (StillRenderBasis), a still camera hands each entity's frustum test
@@ -28,7 +33,12 @@
 // the render part's hidden flag sits on the part's first line, and the walks
 // load twelve entities ahead (six left most loads still under way when
 // their entity came up); the mesh caches load each listed entity's mesh part
-// once the entity's own line is in.
+// once the entity's own line is in. A mesh candidate's render radius is read
+// once a frame, in the test walk, which loads the line it is read from
+// ahead (IRender::GetRenderRadiusHint); the frustum and screen-space walks
+// take it from the candidate list and read only the camera records
+// (callgrind, smoke scene, one steady frame: L1 read misses 110.9 k ->
+// 100.9 k, instructions the same).
 // Measure a change by instructions first, then by time, old and new binary
 // in turn on one core (the machine is shared):
 //   valgrind --tool=callgrind --dump-before='Kvar::CameraSystem::Update*'
@@ -39,18 +49,18 @@
 // (BM_CameraPass / BM_CameraPassTurning), one core of 4-7, load about 8 on
 // 8 cores: 1.99 / 3.05 ms before the mesh and child parts were loaded
 // ahead, 1.48 / 2.34 ms after; side by side at a load of 25, 2.7 / 4.0 ms
-// and 1.7 / 2.4 ms. What is left is still memory: the frustum and
-// screen-space walks ask each candidate's render radius through a virtual
-// call that reads the entity's own parts, and each listed entity's mesh,
+// and 1.7 / 2.4 ms. What is left is still memory: each listed entity's mesh,
 // icon, build, hyperspace and shield state is asked of its parts (each on
 // a line of its own) every frame, as are the icon rule's explosion flag
 // and parent chain; a flat record of that state (the mesh threshold, the
-// hidden, docked and explosion flags, the mesh and its category, the
-// render radius), refreshed where the simulation writes it, would leave
-// the entities untouched. A sensor pass (every 50 ticks) renews the copy:
+// hidden, docked and explosion flags, the mesh and its category),
+// refreshed where the simulation writes it, would leave the entities
+// untouched. A sensor pass (every 50 ticks) renews the copy:
 // that frame walks the list as before.
 
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Player/PlayerSystem.h"
@@ -58,11 +68,17 @@
 #include "Game/Render/GalaxyViewDebugOptions.h"
 #include "Game/Window/WindowDefs.h"
 #include "Support/AllocationCount.h"
+#include "Support/FakeClock.h"
 #include "Support/GeneratedGalaxy.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -83,24 +99,79 @@ namespace Kvar
             const GalaxyViewDebugOptions* m_pPrevious;
         };
 
-        void RunCameraPass(benchmark::State& state, bool isTurning)
+        // FNV-1a over the values of a frame.
+        class FrameHash
         {
-            Bench::GeneratedGalaxy scene(Bench::GeneratedGalaxy::Units::Spread, Bench::GeneratedGalaxy::Players::OneHuman,
-                                         UNIT_PERCENT, Bench::GeneratedGalaxy::SmallUnitMeshes::Hull);
-            Galaxy& galaxy = scene.GetGalaxy();
-            // No local viewer: every entity is potentially visible.
-            galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
-            galaxy.UpdateVisibility();
-            AllMeshes allMeshes;
+        public:
+            template <class T>
+            void Add(const T& value)
+            {
+                const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+                for (size_t i = 0; i < sizeof(T); ++i)
+                {
+                    m_Value = (m_Value ^ bytes[i]) * 1099511628211ull;
+                }
+            }
+            void AddList(const std::vector<Entity*>& list)
+            {
+                Add(list.size());
+                for (const Entity* entity : list)
+                {
+                    Add(entity->GetEntityID());
+                }
+            }
+            void AddPosition(const GalaxyPosition& at)
+            {
+                Add(at.m_SectorIndexX);
+                Add(at.m_SectorIndexY);
+                Add(at.m_SectorIndexZ);
+                Add(at.m_SectorPosition.x);
+                Add(at.m_SectorPosition.y);
+                Add(at.m_SectorPosition.z);
+            }
+            uint64_t GetValue() const { return m_Value; }
+
+        private:
+            uint64_t m_Value = 14695981039346656037ull;
+        };
+
+        // The scene: the galaxy and its camera over the ring, one frame drawn.
+        struct CameraScene
+        {
+            CameraScene()
+                : scene(Bench::GeneratedGalaxy::Units::Spread, Bench::GeneratedGalaxy::Players::OneHuman, UNIT_PERCENT,
+                        Bench::GeneratedGalaxy::SmallUnitMeshes::Hull),
+                  galaxy(scene.GetGalaxy())
+            {
+                // No local viewer: every entity is potentially visible.
+                galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+                galaxy.UpdateVisibility();
+                allMeshes.emplace();
+                cameras.StartUp(galaxy, defs);
+                cameras.SetViewport(1920, 1080);
+                Entity* star = *galaxy.GetStarEntities()->begin();
+                cameras.ZoomToEntity(0, *star, false, true, 4.0f * galaxy.GetSpatialRadius());
+                // The first frame grows the lists to their size.
+                cameras.Update(&galaxy);
+                cameras.EndFrame();
+            }
+            ~CameraScene() { cameras.ShutDown(defs); }
+            CameraScene(const CameraScene&) = delete;
+            CameraScene& operator=(const CameraScene&) = delete;
+
+            Bench::GeneratedGalaxy scene;
+            Galaxy& galaxy;
+            std::optional<AllMeshes> allMeshes;
             WindowDefs defs;
             CameraSystem cameras;
-            cameras.StartUp(galaxy, defs);
-            cameras.SetViewport(1920, 1080);
-            Entity* star = *galaxy.GetStarEntities()->begin();
-            cameras.ZoomToEntity(0, *star, false, true, 4.0f * galaxy.GetSpatialRadius());
-            // The first frame grows the lists to their size.
-            cameras.Update(&galaxy);
-            cameras.EndFrame();
+        };
+
+        void RunCameraPass(benchmark::State& state, bool isTurning)
+        {
+            CameraScene camera;
+            Bench::GeneratedGalaxy& scene = camera.scene;
+            Galaxy& galaxy = camera.galaxy;
+            CameraSystem& cameras = camera.cameras;
 
             const long long allocationsBefore = Bench::GetAllocationCount();
             CameraSystem::CameraInfo& info = cameras.GetCameraInfo(0);
@@ -129,7 +200,6 @@ namespace Kvar
             state.counters["allocationsPerFrame"] = double(allocations) / double(std::max<int64_t>(state.iterations(), 1));
             state.counters["reports"] = double(scene.reports.count);
             scene.reports.Print();
-            cameras.ShutDown(defs);
         }
 
         void BM_CameraPass(benchmark::State& state) { RunCameraPass(state, false); }
@@ -137,6 +207,66 @@ namespace Kvar
 
         void BM_CameraPassTurning(benchmark::State& state) { RunCameraPass(state, true); }
         BENCHMARK(BM_CameraPassTurning)->Unit(benchmark::kMillisecond);
+
+        // Hashes one frame's lists and what the pass wrote for each listed mesh.
+        void HashFrame(FrameHash& hash, const VisibilitySystem& visibility)
+        {
+            hash.AddList(visibility.GetMeshList());
+            hash.AddList(visibility.GetNearPlanets());
+            hash.AddList(visibility.GetIconList());
+            hash.AddList(visibility.GetFleetList());
+            for (Entity* entity : visibility.GetMeshList())
+            {
+                const RenderVisibility& record = entity->GetIRenderPtr()->GetVisibility(CameraID::Main);
+                hash.Add(record.m_DistanceToCamera);
+                hash.AddPosition(record.m_RenderBasis.m_Position);
+                hash.Add(record.m_IsOnScreen);
+                hash.Add(record.m_ScreenPoint.x);
+                hash.Add(record.m_ScreenPoint.y);
+                hash.Add(record.m_ScreenRectangle.left);
+                hash.Add(record.m_ScreenRectangle.top);
+                hash.Add(record.m_ScreenRectangle.right);
+                hash.Add(record.m_ScreenRectangle.bottom);
+                hash.Add(record.m_ScreenSize);
+                hash.Add(record.m_ScreenDepth);
+            }
+        }
+
+        // Its time is meaningless: the label is what a speed change must keep.
+        void BM_CameraPassRecordedFrames(benchmark::State& state)
+        {
+            constexpr int STILL_FRAMES = 3;
+            constexpr int TURNING_FRAMES = 3;
+            std::string label;
+            for (auto _ : state)
+            {
+                // Moving entities are drawn where the real time since the last
+                // tick puts them: the clock stands still for the recording.
+                Test::FakeClock clock;
+                CameraScene camera;
+                CameraSystem& cameras = camera.cameras;
+                const VisibilitySystem& visibility = cameras.GetCameraInfo(0).visibility;
+                FrameHash hash;
+                size_t meshes = 0;
+                for (int frame = 0; frame < STILL_FRAMES + TURNING_FRAMES; ++frame)
+                {
+                    if (frame >= STILL_FRAMES)
+                    {
+                        cameras.RotateHorizontally(0.01f);
+                    }
+                    cameras.Update(&camera.galaxy);
+                    HashFrame(hash, visibility);
+                    meshes = visibility.GetMeshList().size();
+                    cameras.EndFrame();
+                }
+                char text[80];
+                std::snprintf(text, sizeof(text), "meshes %zu hash %016llx", meshes,
+                              static_cast<unsigned long long>(hash.GetValue()));
+                label = text;
+            }
+            state.SetLabel(label);
+        }
+        BENCHMARK(BM_CameraPassRecordedFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
 }
 

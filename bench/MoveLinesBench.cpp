@@ -3,9 +3,9 @@
 // both calls of the frame pass while "ShowTravelLines" is held; a tenth of
 // them are selected, and the sub-selected one's first line pulses.
 //  - BM_MoveLinesFrame: MoveToRenderer::Render(false) then Render(true).
-//    Target (Release): under 2 ms of processor time. Heap: only the order
-//    queue's copy, one block per unit drawn ("allocationsPerFrame" counts
-//    every block; the planned legs take pooled nodes).
+//    Target (Release): under 2 ms of processor time. Heap: nothing
+//    ("allocationsPerFrame" counts every block; the order queues are walked
+//    in place and the planned legs take pooled nodes).
 //  - BM_MoveLinesRecordedFrame: the same frame recorded once at a fixed
 //    pulse phase; its label hashes the device's log and every transformed
 //    strip's points, transform and colour. A speed change must leave it as
@@ -19,8 +19,9 @@
 //  marker has a four-point one, a line reads its vector from the camera
 //  once for the clip and the transform, the transform keeps the rows no
 //  line changes, the corner angles are tables, the move within one well
-//  searches no route, and the order-plan queries read a hyperspace state
-//  or an order list before walking ancestors. Left, by weight: the game's
+//  searches no route, the order-plan queries read a hyperspace state
+//  or an order list before walking ancestors, and the order queue is walked
+//  where it lies instead of copied. Left, by weight: the game's
 //  planning of each order (IOrder::BuildOrderMovePlan, the segment's
 //  destination position), the marker's orthonormal basis
 //  (GalaxyBasis::Set), and one line begin and end per piece, which are part

@@ -1391,13 +1391,9 @@ namespace Kvar
         {
             return;
         }
-        // The copy lets the planner run without the queue changing under it.
-        std::vector<IOrder::OrderSegment> queue;
-        queue.reserve(size_t(orders->GetOrderCount()));
-        for (const IOrder::OrderSegment& segment : orders->GetOrderSegments())
-        {
-            queue.push_back(segment);
-        }
+        // Planning and drawing only read the queue, so it is walked in place:
+        // a copy took a heap block per unit and frame.
+        const IOrder::SegmentList& queue = orders->GetOrderSegments();
 
         const Vector3 planeNormal = PlaneNormalOf(entity);
         GalaxyPosition start = RenderPositionOf(entity);
@@ -1410,10 +1406,13 @@ namespace Kvar
         const IRender* render = entity.GetIRenderPtr();
         const float markerRadius = render != nullptr ? render->GetRenderRadius() : 0.0f;
 
-        for (size_t i = 0; i < queue.size(); ++i)
+        const size_t orderCount = size_t(orders->GetOrderCount());
+        const IOrder::OrderSegment* previous = nullptr;
+        size_t i = 0;
+        for (auto at = queue.begin(); at != queue.end(); previous = &*at, ++at, ++i)
         {
-            const IOrder::OrderSegment& order = queue[i];
-            Entity* source = i == 0 ? &entity : queue[i - 1].m_target;
+            const IOrder::OrderSegment& order = *at;
+            Entity* source = previous == nullptr ? &entity : previous->m_target;
             Entity* destination = order.m_target;
             if (order.m_order == Order::EXPLORE && move != nullptr && !move->GetMoveSegments().IsEmpty())
             {
@@ -1449,7 +1448,7 @@ namespace Kvar
             }
             const Color base = g_HUDColor.GetTravelLineBaseColor(type, drawAlpha);
             const Color pulse = g_HUDColor.GetTravelLinePulseColor(type, drawAlpha);
-            const bool isLastOrder = i + 1 == queue.size();
+            const bool isLastOrder = i + 1 == orderCount;
             // The last leg with a destination ends in the marker.
             const IMove::MoveSegment* lastLeg = nullptr;
             for (const IMove::MoveSegment& leg : plan)

@@ -277,6 +277,17 @@ namespace Kvar
                     }
                 }
                 EXPECT_GT(kept, 0);
+                // Every listed mesh was tested and sized this frame with its own radius.
+                for (Entity* entity : info.visibility.GetMeshList())
+                {
+                    const IRender* render = entity->GetIRenderPtr();
+                    const RenderVisibility& record = render->GetVisibility(CameraID::Main);
+                    const float radius = render->GetRenderRadius();
+                    EXPECT_TRUE(record.m_KeptProjection.IsFrustumTestOf(stamp, record.m_RenderBasis.m_Position, radius))
+                        << entity->GetEntityID();
+                    EXPECT_TRUE(!record.m_IsOnScreen || record.m_KeptProjection.IsSizeOf(radius))
+                        << entity->GetEntityID();
+                }
                 cameras.EndFrame();
                 return stamp;
             };

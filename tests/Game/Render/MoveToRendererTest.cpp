@@ -535,6 +535,28 @@ namespace Kvar::Test
         v.capture.ExpectNone();
     }
 
+    TEST(MoveToRenderer, QueuedOrdersChainTheirLegsAndOnlyTheLastEndsInAMarker)
+    {
+        OrderLines v;
+        CapitalShip& ship = v.MakeShip(Vector3(-1000, 0, 0));
+        ship.PushMoveArbitraryOrder(Vector3(1000, 0, 0), v.planet, 0);
+        ship.PushMoveArbitraryOrder(Vector3(1000, 1000, 0), v.planet, 2);
+        ship.PushMoveArbitraryOrder(Vector3(0, 1000, 0), v.planet, 2);
+        ASSERT_EQ(3, ship.GetIOrderPtr()->GetOrderCount());
+        const float radius = ship.GetIRenderPtr()->GetRenderRadius();
+        v.Clear();
+        v.Renderer().RenderOrderLines(ship, 1.0f);
+        // Each leg runs from where the one before ended; the last stops short
+        // of its marker.
+        ASSERT_EQ(4u, v.Strips().size());
+        ExpectNear(Vector3(2000, 0, 0), v.Strips()[0].points.back(), 0.5f);
+        ExpectNear(Vector3(0, 1000, 0), v.Strips()[1].points.back(), 0.5f);
+        ExpectNear(Vector3(-1000 + 0.5f * radius, 0, 0), v.Strips()[2].points.back(), 0.5f);
+        EXPECT_EQ(4u, v.Strips()[3].points.size());
+        EXPECT_EQ(3, ship.GetIOrderPtr()->GetOrderCount());
+        v.capture.ExpectNone();
+    }
+
     TEST(MoveToRenderer, AnAbilityWithoutRangeIsOneScreenLineToItsTarget)
     {
         OrderLines v;
