@@ -83,7 +83,7 @@ else
   echo "SKIPPED: the benchmarks need Google Benchmark (libbenchmark-dev), which is not installed (.ci/run installs it)." >&2
 fi
 build_failed() {
-  command -v clang++ >/dev/null && echo "The build failed; clang++ needs its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
+  command -v clang++ >/dev/null && echo "The build failed (above); if the fuzz targets did not link, clang++ lacks its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
   exit 1
 }
 # The two long games between processes (the skirmish and the content set's

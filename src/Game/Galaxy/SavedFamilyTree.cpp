@@ -7,6 +7,7 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxyEntityWalk.h"
 
 #include <unordered_set>
 
@@ -14,24 +15,6 @@ namespace Kvar
 {
     namespace
     {
-        template <class Visit>
-        void ForEachEntity(const Galaxy& galaxy, Visit&& visit)
-        {
-            for (int type = 0; type < EntityType::EnumSize; ++type)
-            {
-                if (const EntityList* entities = galaxy.GetEntityListOfType(EntityType::Enum(type)))
-                {
-                    for (Entity* entity : *entities)
-                    {
-                        if (entity != nullptr)
-                        {
-                            visit(*entity);
-                        }
-                    }
-                }
-            }
-        }
-
         using EntitySet = std::unordered_set<const Entity*>;
 
         // Whether the list holds each entity once, each naming the parent;
@@ -123,7 +106,7 @@ namespace Kvar
     {
         bool isAsPlayed = true;
         ListSets sets;
-        ForEachEntity(galaxy, [&](Entity& entity) {
+        ForEachListedEntity(galaxy, [&](Entity& entity) {
             if (!isAsPlayed)
             {
                 return;
@@ -158,14 +141,14 @@ namespace Kvar
 
     void SavedFamilyTree::LetGo(const Galaxy& galaxy)
     {
-        ForEachEntity(galaxy, [](Entity& entity) {
+        ForEachListedEntity(galaxy, [](Entity& entity) {
             if (IParent* parent = entity.GetIParentPtr())
             {
                 parent->RemoveAllChildren();
             }
         });
         // What is left names a parent that did not list it.
-        ForEachEntity(galaxy, [](Entity& entity) {
+        ForEachListedEntity(galaxy, [](Entity& entity) {
             if (IChild* child = entity.GetIChildPtr(); child != nullptr && child->GetParent() != nullptr)
             {
                 constexpr int FORGETS_PARENT = 2;

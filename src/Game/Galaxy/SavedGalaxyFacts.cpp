@@ -17,6 +17,7 @@
 #include "Game/Entity/Support/AllPlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxyEntityWalk.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Research/ResearchField.h"
 
@@ -26,24 +27,6 @@ namespace Kvar
 {
     namespace
     {
-        template <class Visit>
-        void ForEachEntity(const Galaxy& galaxy, Visit&& visit)
-        {
-            for (int type = 0; type < EntityType::EnumSize; ++type)
-            {
-                if (const EntityList* entities = galaxy.GetEntityListOfType(EntityType::Enum(type)))
-                {
-                    for (Entity* entity : *entities)
-                    {
-                        if (entity != nullptr)
-                        {
-                            visit(*entity);
-                        }
-                    }
-                }
-            }
-        }
-
         bool HasPlace(const Entity* entity) { return entity == nullptr || entity->GetISpatialPtr() != nullptr; }
         bool IsOrbitBody(const Entity* entity) { return entity == nullptr || entity->GetIOrbitBodyPtr() != nullptr; }
 
@@ -171,10 +154,10 @@ namespace Kvar
     bool SavedGalaxyFacts::FindImpossible(const Galaxy& galaxy, const char16_t*& label, const char16_t*& text)
     {
         int entityCount = 0;
-        ForEachEntity(galaxy, [&entityCount](Entity&) { ++entityCount; });
+        ForEachListedEntity(galaxy, [&entityCount](Entity&) { ++entityCount; });
         const bool areArtifactsLoaded = AreArtifactsLoaded();
         Finding finding;
-        ForEachEntity(galaxy, [&](Entity& entity) {
+        ForEachListedEntity(galaxy, [&](Entity& entity) {
             if (finding.label == nullptr)
             {
                 CheckReferences(entity, finding);
@@ -193,7 +176,7 @@ namespace Kvar
     void SavedGalaxyFacts::Settle(const Galaxy& galaxy)
     {
         std::unordered_map<const Entity*, Entity*> listedBy;
-        ForEachEntity(galaxy, [&listedBy](Entity& entity) {
+        ForEachListedEntity(galaxy, [&listedBy](Entity& entity) {
             if (const IMission* mission = entity.GetIMissionPtr())
             {
                 for (const Entity* unit : mission->GetRoster())
@@ -202,7 +185,7 @@ namespace Kvar
                 }
             }
         });
-        ForEachEntity(galaxy, [&listedBy](Entity& entity) {
+        ForEachListedEntity(galaxy, [&listedBy](Entity& entity) {
             IMissionRosterMember* member = entity.GetIMissionRosterMemberPtr();
             Entity* named = member != nullptr ? member->GetMission() : nullptr;
             if (named == nullptr || named->GetIMissionPtr() != nullptr)
