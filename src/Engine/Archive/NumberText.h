@@ -481,8 +481,9 @@ namespace Kvar::NumberText
         if (value < 100000000u)
         {
             const uint64_t word = Detail::EightDigits(value);
+            // From 100 on some digit is not zero, so nonZero is never 0.
             const uint64_t nonZero = word ^ 0x3030303030303030u;
-            const int leadingZeros = nonZero == 0 ? 7 : __builtin_ctzll(nonZero) / 8;
+            const int leadingZeros = __builtin_ctzll(nonZero) / 8;
             const uint64_t text = word >> (8 * leadingZeros);
             std::memcpy(out, &text, 8);
             return out + 8 - leadingZeros;

@@ -88,16 +88,34 @@ namespace Kvar
             return;
         }
         // Every line starts with a label, short and plain ASCII. One test
-        // per unit finds both the terminator and a unit above ASCII; the
-        // line's limit is checked once per four units; and the output goes
-        // through a local (a char store could change the member, so the
-        // compiler would reload it per unit). Whatever stops the run goes
-        // on unit by unit in Encode.
+        // per unit finds both the terminator and a unit above ASCII, and the
+        // output goes through a local (a char store could change the
+        // member, so the compiler would reload it per unit). A label of up
+        // to sixteen units, on a line with room for them, is copied in one
+        // unrolled run without a limit check; whatever stops a run goes on
+        // unit by unit in Encode.
         const auto isPlain = [](char16_t unit) { return char16_t(unit - 1) < 0x7F; };
         const char16_t* p = text;
         char* out = m_Out;
-        char* const limit = m_Out + (MAX_UNITS - m_Units);
         bool stopped = false;
+        if (m_Units + 16 <= MAX_UNITS)
+        {
+            int k = 0;
+#pragma GCC unroll 16
+            for (; k < 16; ++k)
+            {
+                const char16_t unit = p[k];
+                if (!isPlain(unit))
+                {
+                    break;
+                }
+                out[k] = char(unit);
+            }
+            p += k;
+            out += k;
+            stopped = k < 16;
+        }
+        char* const limit = m_Out + (MAX_UNITS - m_Units);
         while (!stopped && limit - out >= 4)
         {
             int k = 0;
@@ -201,6 +219,13 @@ namespace Kvar
 
     void TextLineBuilder::Hex(uint32_t value)
     {
+        // In place when the line has room (a colour per mesh vertex), the
+        // word store past the digits included.
+        if (char* room = NumberRoom(8))
+        {
+            CommitNumber(NumberText::FormatHex(room, value));
+            return;
+        }
         char scratch[8];
         Ascii(scratch, int(NumberText::FormatHex(scratch, value) - scratch));
     }

@@ -49,6 +49,18 @@ namespace Kvar
             {0, u"keyé", 5, false},
             {1020, u"abé", 4, false},
             {1021, u"abé", 2, true},
+            // Short labels go in one run of up to sixteen units when the line
+            // has room for sixteen: both sides of that run's length and room,
+            // and a unit above ASCII at its last place and just past it.
+            {0, std::u16string(15, u'a'), 15, false},
+            {0, std::u16string(16, u'a'), 16, false},
+            {0, std::u16string(17, u'a'), 17, false},
+            {0, std::u16string(15, u'a') + u"é", 17, false},
+            {0, std::u16string(16, u'a') + u"é", 18, false},
+            {1007, std::u16string(16, u'a'), 16, false},
+            {1007, std::u16string(17, u'a'), 16, true},
+            {1008, std::u16string(16, u'a'), 15, true},
+            {1008, std::u16string(15, u'a'), 15, false},
         };
         for (const Row& row : rows)
         {
