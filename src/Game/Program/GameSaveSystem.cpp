@@ -253,6 +253,7 @@ namespace Kvar
         {
             galaxy.RecalculateDerivedState();
             galaxy.RefreshEntityOwners();
+            galaxy.RebuildPotentiallyVisibleEntities();
         }
         return isRead;
     }
