@@ -214,8 +214,9 @@ namespace Kvar
         // locked: the next test opens them in a single player's game), the
         // menu and a planet's card show, and the game plays on. The steps
         // come after the first detection pass since the load (every 50th
-        // tick): the viewer's sight is not saved, and before it the player
-        // sees nothing to hover.
+        // tick): the viewer sees what the saved game showed at once, but
+        // until that pass the cursor over the home planet finds a star or a
+        // scout in front of it instead.
         HeadlessPlayerProcess alone;
         namespace fs = std::filesystem;
         const fs::path saved = host.FindUserFile("Drawn.save");

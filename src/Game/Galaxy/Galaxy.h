@@ -373,6 +373,9 @@ namespace Kvar
         void RecalculateDerivedState();
         // Every owned entity hears that its owner index settled.
         void RefreshEntityOwners();
+        // The viewer's potentially-visible list, which a save does not hold,
+        // from the loaded detection; the simulation's state stays as read.
+        void RebuildPotentiallyVisibleEntities();
 
         // The state the machines of a game compare: full adds the systems'
         // terms and every entity's own checksum; short, every entity's basis

@@ -465,6 +465,14 @@ namespace Kvar
         });
     }
 
+    void Galaxy::RebuildPotentiallyVisibleEntities()
+    {
+        if (m_pContents != nullptr)
+        {
+            m_pContents->systems.sensors.RebuildPotentiallyVisibleEntities();
+        }
+    }
+
     uint32_t Galaxy::GetCheckSum(bool full) const
     {
         uint32_t sum = 0;

@@ -93,6 +93,10 @@ namespace Kvar
         // Loads what a removal of the entity looks up first.
         void Prefetch(const Entity& entity) const { PotentiallyVisibleList::Prefetch(entity); }
         void PostLoad() { m_OrbitBodyUpdater.PostLoad(); }
+        // The list again from the players' detected lists and knowledge as
+        // they stand, touching neither: a loaded game holds those but not
+        // the list, and its viewer must not wait for the next pass to see.
+        void RebuildPotentiallyVisibleEntities();
 
         // One list of terms feeds both: the frame, the updater's cursors and
         // its carried fraction.
@@ -130,7 +134,6 @@ namespace Kvar
         void DetectOrbitBodies(const EntityList* bodies, bool allDetected);
         void DetectShipsInHyperspace(const EntityList& players, bool allDetected);
         void StampDetectedOrbitBodies(const EntityList& players) const;
-        void RebuildPotentiallyVisibleEntities();
         // What the rebuild can list at most for the viewer (or none).
         int CountPotentiallyVisibleAtMost(const IPlayer* active) const;
 

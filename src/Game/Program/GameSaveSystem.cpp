@@ -275,6 +275,7 @@ namespace Kvar
         {
             galaxy.RecalculateDerivedState();
             galaxy.RefreshEntityOwners();
+            galaxy.RebuildPotentiallyVisibleEntities();
         }
         return isRead;
     }

@@ -17,6 +17,8 @@
 #include "Game/Core/GameSaveInfo.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/SensorSystem.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Entity.h"
@@ -30,6 +32,7 @@
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Game/Program/GameRecordSystem.h"
 #include "Game/Program/GameStateServices.h"
 #include "Game/Render/CameraSystem.h"
@@ -246,6 +249,55 @@ namespace Kvar::Test
             EXPECT_TRUE(loadedKnowledge.Get(1).GetLastDetectedEntityGroup().GetItems().IsEmpty());
             loaded.ShutDownAndEmpty();
             capture.TakeAll();
+        }
+    }
+
+    // The viewer's potentially-visible list is not in the save: a loaded
+    // game shows at once what the saved one showed, long before the next
+    // detection pass, whether the viewer is a player (its own sight: the
+    // planet its frigates sit at) or no one (everything placed); the
+    // simulation reads the same as saved.
+    TEST_F(GameSaveSystemTest, ALoadedGamesViewerSeesWhatTheSavedGameShowed)
+    {
+        const auto ids = [](Galaxy& of) {
+            std::vector<int> seen;
+            for (Entity* entity : of.GetSystems()->sensors.GetPotentiallyVisibleEntities())
+            {
+                seen.push_back(entity->GetEntityID());
+            }
+            return seen;
+        };
+        Entity* planet = *galaxy.GetPlanetEntities()->begin();
+        for (Entity* frigate : *galaxy.GetEntityListOfType(EntityType::Frigate))
+        {
+            frigate->GetIChildPtr()->SetParent(planet);
+        }
+        for (const int viewer : {0, -1})
+        {
+            SCOPED_TRACE(viewer);
+            galaxy.GetPlayerSystem()->SetActivePlayerIndex(viewer);
+            galaxy.UpdateVisibility();
+            const std::vector<int> saved = ids(galaxy);
+            EXPECT_EQ(1, std::ranges::count(saved, planet->GetEntityID()));
+            if (viewer == -1)
+            {
+                EXPECT_EQ(galaxy.GetSystems()->spatial.GetEntities().Size(), int(saved.size()));
+            }
+            const uint32_t checkSum = galaxy.GetGalaxyCheckSum();
+            ASSERT_TRUE(saves.Save(u"Sight", GameSaveType::SavedSinglePlayer, galaxy, false));
+
+            TestGalaxy loaded(false);
+            GameStats loadedStats;
+            GameSaveSystem loader{loadedStats, network};
+            StartAsTheGameWould(loaded, u"Sight");
+            loaded.GetPlayerSystem()->SetActivePlayerIndex(viewer);
+            capture.TakeAll();
+            ASSERT_TRUE(loader.Load(u"Sight", GameSaveType::SavedSinglePlayer, loaded));
+            ExpectOnlyLoadReports(capture);
+            EXPECT_EQ(saved, ids(loaded));
+            EXPECT_EQ(checkSum, loaded.GetGalaxyCheckSum());
+            loaded.ShutDownAndEmpty();
+            EXPECT_EQ("", Texts(capture.TakeAll()));
         }
     }
 
