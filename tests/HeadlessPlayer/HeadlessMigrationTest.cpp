@@ -263,8 +263,15 @@ namespace Kvar::Test
             GameOfThree game;
             HeadlessPlayerProcess& successor = game.successor;
             HeadlessPlayerProcess& other = game.other;
+            // The host waits for a player 50 ticks behind, as any host does
+            // for one past its tolerance: with the usual 500 a host on a busy
+            // machine granted the whole game before the successor reached its
+            // save, and the grant carrying it never came.
             ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--lose-host-mid-grant", "50", std::to_string(reached)},
-                                               {"--save-at", "110", "Mid"}, {}));
+                                               {"--save-at", "110", "Mid"}, {}, [](Settings& settings) {
+                                                   settings.SetInt(Settings::Index::LaggingPlayersToleranceForDropping,
+                                                                   50);
+                                               }));
             ASSERT_TRUE(WatchPlayers({&successor, &other}, [&] { return HaveAllEnded({&successor, &other}); }, WAIT,
                                      pump))
                 << game.host.Describe() << successor.Describe() << other.Describe();
