@@ -1897,8 +1897,11 @@ namespace Kvar::Headless
             m_Input.BeginFrame();
             const auto frameStart = std::chrono::steady_clock::now();
             const std::clock_t frameProcessorStart = m_Options.reportsPace ? std::clock() : 0;
+            // The frame that starts or loads the game is set-up, not play: a
+            // loaded game's clock jumps to its saved tick there.
+            const bool wasSimulationStarted = g_Game.isSimulationStarted;
             program.RunFrame();
-            if (m_Options.reportsPace && Tick() > tickBefore && g_Game.isSimulationStarted)
+            if (m_Options.reportsPace && Tick() > tickBefore && wasSimulationStarted && g_Game.isSimulationStarted)
             {
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
