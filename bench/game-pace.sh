@@ -3,11 +3,15 @@
 # games of the content set in samples/Game from tick 0, one human who does
 # nothing and the computer players at Hard, and says how long the frames that
 # ran ticks took ("pace" line, --pace). Each game is one row: ticks per second,
-# the mean milliseconds a tick, and the slowest frame that ran a tick (with
-# the tick it ended at). A game's cost grows as its players spread, so the
-# games run to 60,000 ticks by default. The medium random map holds six
-# players, so its fullest game has five computer players; the large one holds
-# ten.
+# the mean milliseconds a tick, the slowest frame that ran a tick (with its
+# processor time and the tick it ended at), then by processor time, which a
+# busy machine stretches far less than the clock: the mean milliseconds a
+# tick, the costliest frame and the costliest that made no autosave (the game
+# saves every 15,000 ticks by default, in the frame of that tick), each with
+# its tick. A game's cost grows as its players spread, so the games run to
+# 60,000 ticks by default. The medium random map holds six players (asked for
+# more, the headless player refuses the setup), so its fullest game has five
+# computer players; the large one holds ten.
 #
 #   bench/game-pace.sh [ticks] [core]       default 60000 ticks, no pinning
 #   KVAR_HEADLESS_PLAYER=path/to/headless_player bench/game-pace.sh
@@ -41,7 +45,8 @@ if [[ -n $core ]]; then
 fi
 
 printf 'games of %d ticks%s; load average %s\n' "$ticks" "${core:+ on core $core}" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-14s %9s %9s %10s %9s %9s %9s\n' scenario computers "ticks/s" "ms/tick" "slowest" "cpu ms" "at tick"
+printf '%-14s %9s %9s %8s %8s %8s %8s %8s %8s %8s %8s %8s\n' scenario computers "ticks/s" "ms/tick" "slowest" \
+  "cpu ms" "at tick" "cpu/tick" "costly" "at tick" "no save" "at tick"
 for game in $games; do
   scenario=${game%%:*}
   computers=${game##*:}
@@ -54,8 +59,10 @@ for game in $games; do
     echo "failed: $scenario with $computers computer players (see $log, $log.err)" >&2
     exit 1
   fi
-  read -r _ ran seconds slowest at _ processor < <(grep '^pace ' "$log")
+  read -r _ ran seconds slowest at _ processor total costly costlyAt unsaved unsavedAt < <(grep '^pace ' "$log")
   awk -v s="$scenario" -v c="$computers" -v n="$ran" -v t="$seconds" -v w="$slowest" -v a="$at" -v p="$processor" \
-    'BEGIN { printf "%-14s %9d %9.0f %10.3f %9.2f %9.2f %9d\n", s, c, n / t, t * 1000 / n, w, p, a }'
+      -v u="$total" -v q="$costly" -v qa="$costlyAt" -v r="$unsaved" -v ra="$unsavedAt" \
+    'BEGIN { printf "%-14s %9d %9.0f %8.3f %8.2f %8.2f %8d %8.3f %8.2f %8d %8.2f %8d\n", s, c, n / t, t * 1000 / n, w, p, a,
+             u * 1000 / n, q, qa, r, ra }'
 done
 echo "target: Random-Large with 7 computer players at most 1 ms a tick, no frame over 20 ms"

@@ -144,11 +144,13 @@
 //                                  the other humans handed to the computer on this machine
 //     command T leave              the script quit the game here after tick T; the run ends (exit 0)
 //     finished T                   the game ended here: T ticks ran
-//     pace N S M T K P             with --pace, then: N ticks ran here in frames that took S seconds
+//     pace N S M T K P C Q U R V   with --pace, then: N ticks ran here in frames that took S seconds
 //                                  together; the slowest such frame took M milliseconds (P of them
 //                                  the process's processor time, which a busy machine does not
 //                                  stretch) and ran K ticks, up to tick T (a frame runs one tick
-//                                  unless it catches up)
+//                                  unless it catches up). By processor time: those frames took C
+//                                  seconds together, the costliest Q milliseconds (up to tick U),
+//                                  the costliest that made no autosave R (up to tick V)
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
@@ -271,6 +273,7 @@
 #include "Game/Player/ResourceChangeTotals.h"
 #include "Game/Program/Game.h"
 #include "Game/Program/GameProgram.h"
+#include "Game/Program/GameSaveSystem.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
 #include "Engine/Window/MainWindow.h"
@@ -342,6 +345,27 @@ namespace Kvar::Headless
         }
 
         int Tick() { return g_TimeSystem.GetGameTimeTick(); }
+
+        // Whether a frame that ran the ticks from first up to before end
+        // reached one that autosaves (the game saves at each tick that is a
+        // multiple of the autosave interval), so that --pace can tell a
+        // save's frame from a tick's.
+        bool RanAutoSaveTick(int first, int end)
+        {
+            if (!g_Settings.GetBool(Settings::Index::IsAutoSaveOn))
+            {
+                return false;
+            }
+            const int64_t interval =
+                int64_t(g_Settings.GetInt(Settings::Index::AutoSaveTickFrequency)) * GameSaveSystem::TICKS_PER_SECOND;
+            if (interval <= 0 || end <= first)
+            {
+                return false;
+            }
+            // The last multiple of the interval before end, from first on.
+            const int64_t last = int64_t(end - 1) - int64_t(end - 1) % interval;
+            return last >= first && last > 0;
+        }
 
         // Whether the loopback is this process's only network interface.
         bool IsLoopbackAlone()
@@ -725,6 +749,13 @@ namespace Kvar::Headless
             double m_SlowestFrameProcessorSeconds = 0;
             int m_SlowestFrameTick = 0;
             int m_SlowestFrameTicks = 0;
+            // The same by processor time: on a busy machine the slowest frame
+            // by the clock is often one that merely lost the processor.
+            double m_PaceProcessorSeconds = 0;
+            double m_CostliestFrameSeconds = 0;
+            int m_CostliestFrameTick = 0;
+            double m_CostliestUnsavedFrameSeconds = 0;
+            int m_CostliestUnsavedFrameTick = 0;
             HeadlessInput m_Input;
             // The steps due that wait for the input steps before them.
             std::deque<ScriptStep> m_Held;
@@ -1746,8 +1777,11 @@ namespace Kvar::Headless
                 Say("finished %d", Tick());
                 if (m_Options.reportsPace)
                 {
-                    Say("pace %d %.3f %.3f %d %d %.3f", m_PaceTicks, m_PaceSeconds, m_SlowestFrameSeconds * 1000.0,
-                        m_SlowestFrameTick, m_SlowestFrameTicks, m_SlowestFrameProcessorSeconds * 1000.0);
+                    Say("pace %d %.3f %.3f %d %d %.3f %.3f %.3f %d %.3f %d", m_PaceTicks, m_PaceSeconds,
+                        m_SlowestFrameSeconds * 1000.0, m_SlowestFrameTick, m_SlowestFrameTicks,
+                        m_SlowestFrameProcessorSeconds * 1000.0, m_PaceProcessorSeconds,
+                        m_CostliestFrameSeconds * 1000.0, m_CostliestFrameTick,
+                        m_CostliestUnsavedFrameSeconds * 1000.0, m_CostliestUnsavedFrameTick);
                 }
                 Say("disconnect commands sent %d",
                     g_Game.commandSystem.GetSentCount(CommandID::InGamePlayerDisconnected));
@@ -1863,19 +1897,34 @@ namespace Kvar::Headless
             m_Input.BeginFrame();
             const auto frameStart = std::chrono::steady_clock::now();
             const std::clock_t frameProcessorStart = m_Options.reportsPace ? std::clock() : 0;
+            // The frame that starts or loads the game is set-up, not play: a
+            // loaded game's clock jumps to its saved tick there.
+            const bool wasSimulationStarted = g_Game.isSimulationStarted;
             program.RunFrame();
-            if (m_Options.reportsPace && Tick() > tickBefore && g_Game.isSimulationStarted)
+            if (m_Options.reportsPace && Tick() > tickBefore && wasSimulationStarted && g_Game.isSimulationStarted)
             {
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+                const double processorSeconds = double(std::clock() - frameProcessorStart) / CLOCKS_PER_SEC;
                 m_PaceTicks += Tick() - tickBefore;
                 m_PaceSeconds += seconds;
+                m_PaceProcessorSeconds += processorSeconds;
                 if (seconds > m_SlowestFrameSeconds)
                 {
                     m_SlowestFrameSeconds = seconds;
-                    m_SlowestFrameProcessorSeconds = double(std::clock() - frameProcessorStart) / CLOCKS_PER_SEC;
+                    m_SlowestFrameProcessorSeconds = processorSeconds;
                     m_SlowestFrameTick = Tick();
                     m_SlowestFrameTicks = Tick() - tickBefore;
+                }
+                if (processorSeconds > m_CostliestFrameSeconds)
+                {
+                    m_CostliestFrameSeconds = processorSeconds;
+                    m_CostliestFrameTick = Tick();
+                }
+                if (processorSeconds > m_CostliestUnsavedFrameSeconds && !RanAutoSaveTick(tickBefore, Tick()))
+                {
+                    m_CostliestUnsavedFrameSeconds = processorSeconds;
+                    m_CostliestUnsavedFrameTick = Tick();
                 }
             }
             for (const HeadlessInput::DoneStep& done : m_Input.EndFrame())

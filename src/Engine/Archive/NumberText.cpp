@@ -332,21 +332,13 @@ namespace Kvar::NumberText
             const double rounded = scaled < TWO_52 ? (scaled + TWO_52) - TWO_52 : scaled;
             // Below 9e18 the signed conversion is exact and cheaper than the unsigned one.
             const uint64_t digits = uint64_t(int64_t(rounded));
+            if (decimals == 6 && digits - 100000000u < 10000000000u - 100000000u)
+            {
+                return WriteSixDecimalsFrom100(out, digits, std::signbit(value));
+            }
             if (std::signbit(value))
             {
                 *out++ = '-';
-            }
-            if (decimals == 6 && digits - 100000000u < 10000000000u - 100000000u)
-            {
-                // A whole part of 100 to 9999 (a mesh's coordinates): its
-                // first one or two digits, then the last two and the six
-                // decimals in one word, the point shifted in after two.
-                const uint32_t high = uint32_t(digits / 100000000u);
-                const uint64_t word = EightDigits(uint32_t(digits - uint64_t(high) * 100000000u));
-                out = FormatBelow100(out, high);
-                StoreWord(out, (word & 0xFFFF) | (uint64_t('.') << 16) | ((word & 0xFFFFFFFFFFFF0000u) << 8));
-                out[8] = char(word >> 56);
-                return out + 9;
             }
             if (decimals == 6)
             {
@@ -378,7 +370,7 @@ namespace Kvar::NumberText
 
     namespace Detail
     {
-        char* FormatShortestFixed(char* out, float value)
+        char* FormatShortestFixed(char* out, float value, double scaled, double halfGapBelow, double halfGapAbove)
         {
             // Seven decimals on, each count's nearest decimals tested as six
             // were: the shortest text that reads back, and of those the
@@ -391,30 +383,42 @@ namespace Kvar::NumberText
             const float magnitude = std::fabs(value);
             uint32_t bits;
             std::memcpy(&bits, &magnitude, 4);
-            for (int decimals = 7; decimals <= 12 && magnitude < 32.0f; ++decimals)
+            const bool even = (bits & 1) == 0;
+            ScaledFloat at{scaled, halfGapBelow, halfGapAbove};
+            for (int decimals = 7; decimals <= 12; ++decimals)
             {
-                const double unit = EXACT_POWERS_OF_TEN[decimals];
-                const double scaled = double(magnitude) * unit;
-                double rounded = RoundToWhole(scaled);
-                bool isBack = ReadsBack(bits, scaled, rounded, unit * 0.5);
-                if (!isBack && rounded < scaled)
+                at.scaled *= 10.0;
+                at.halfGapBelow *= 10.0;
+                at.halfGapAbove *= 10.0;
+                double rounded = RoundToWhole(at.scaled);
+                bool isBack = ReadsBack(at, rounded, even);
+                if (!isBack && rounded < at.scaled)
                 {
                     rounded += 1.0;
-                    isBack = ReadsBack(bits, scaled, rounded, unit * 0.5);
+                    isBack = ReadsBack(at, rounded, even);
                 }
                 if (!isBack)
                 {
                     continue;
                 }
+                const double unit = EXACT_POWERS_OF_TEN[decimals];
                 if (std::signbit(value))
                 {
                     *out++ = '-';
                 }
-                // The whole part is the magnitude's, or one more where the
-                // decimals rounded up to it: no division by a varying power.
                 const uint64_t digits = uint64_t(int64_t(rounded));
                 const uint64_t power = uint64_t(int64_t(unit));
-                uint64_t whole = uint64_t(magnitude);
+                if (digits < power && decimals <= 8)
+                {
+                    // Most of them: below 1 (normals, texture coordinates)
+                    // with seven or eight decimals, "0." and one word.
+                    std::memcpy(out, "0.", 2);
+                    StoreWord(out + 2, EightDigits(uint32_t(digits)) >> (8 * (8 - decimals)));
+                    return out + 2 + decimals;
+                }
+                // The whole part is the magnitude's, or one more where the
+                // decimals rounded up to it: no division by a varying power.
+                uint64_t whole = uint64_t(int64_t(magnitude));
                 uint64_t fraction = digits - whole * power;
                 if (fraction >= power)
                 {
@@ -454,7 +458,9 @@ namespace Kvar::NumberText
 
     char* FormatFixed(char* out, float value, int decimals)
     {
-        return decimals == 6 ? FormatFixed6(out, value) : FormatFixedSlow(out, value, decimals);
+        return decimals == 6 ? FormatFixed6(out, value)
+               : decimals == 2 ? FormatFixed2(out, value)
+                               : FormatFixedSlow(out, value, decimals);
     }
 
     char* FormatHex(char* out, uint32_t value)

@@ -50,6 +50,7 @@ namespace Kvar::NumberText
     char* FormatInt64(char* out, int64_t value);
     char* FormatFixed(char* out, double value, int decimals);
     char* FormatFixed(char* out, float value, int decimals);
+    inline char* FormatFixed2(char* out, float value);
     char* FormatHex(char* out, uint32_t value);
     inline char* FormatFloat(char* out, float value);
     char* FormatDouble(char* out, double value);
@@ -370,6 +371,25 @@ namespace Kvar::NumberText
             return out + 9;
         }
 
+        // The same for a magnitude from 100 to below 10^4 (digits from 10^8
+        // to below 10^10: a mesh's coordinates): the first one or two
+        // digits, then the last two whole digits and the six decimals in one
+        // word, the point shifted in after two.
+        inline char* WriteSixDecimalsFrom100(char* out, uint64_t digits, bool negative)
+        {
+            if (negative)
+            {
+                *out++ = '-';
+            }
+            const uint32_t high = uint32_t(digits / 100000000u);
+            const uint64_t word = EightDigits(uint32_t(digits - uint64_t(high) * 100000000u));
+            out = FormatBelow100(out, high);
+            const uint64_t text = (word & 0xFFFF) | (uint64_t('.') << 16) | ((word & 0xFFFFFFFFFFFF0000u) << 8);
+            std::memcpy(out, &text, 8);
+            out[8] = char(word >> 56);
+            return out + 9;
+        }
+
         // Nearest, ties to even, as printf rounds: adding and taking away
         // 2^52 leaves no fraction bits (for values below 2^52).
         inline double RoundToWhole(double value)
@@ -380,34 +400,65 @@ namespace Kvar::NumberText
     }
 
     // FormatFixed(out, value, 6) inline, for the writers of large files: most
-    // floats of a file are "%.6f" with one or two whole digits, the steps of
-    // FormatFixedSlow for them (the same product, the same rounding).
+    // floats of a file are "%.6f" with at most four whole digits, the steps
+    // of FormatFixedSlow for them (the same product, the same rounding).
     inline char* FormatFixed6(char* out, float value)
     {
         const double scaled = std::fabs(double(value) * 1e6);
-        if (scaled < 1e8)
+        if (scaled < 1e10)
         {
-            const uint32_t digits = uint32_t(int64_t(Detail::RoundToWhole(scaled)));
+            const uint64_t digits = uint64_t(int64_t(Detail::RoundToWhole(scaled)));
             if (digits < 100000000u)
             {
-                return Detail::WriteSixDecimals(out, digits, std::signbit(value));
+                return Detail::WriteSixDecimals(out, uint32_t(digits), std::signbit(value));
+            }
+            if (digits < 10000000000u)
+            {
+                return Detail::WriteSixDecimalsFrom100(out, digits, std::signbit(value));
             }
         }
         return Detail::FormatFixedSlow(out, value, 6);
     }
 
+    // FormatFixed(out, value, 2) inline: saved games write each float as
+    // "%.2f" beside its bits, hundreds of thousands of them in a large game.
+    // The steps of FormatFixedSlow for a whole part below 10^8.
+    inline char* FormatFixed2(char* out, float value)
+    {
+        const double scaled = std::fabs(double(value) * 100.0);
+        if (scaled < 1e10)
+        {
+            const uint64_t digits = uint64_t(int64_t(Detail::RoundToWhole(scaled)));
+            if (std::signbit(value))
+            {
+                *out++ = '-';
+            }
+            const uint32_t whole = uint32_t(digits / 100u);
+            out = FormatUnsigned(out, whole);
+            out[0] = '.';
+            std::memcpy(out + 1, Detail::DIGIT_PAIRS + 2 * (digits - uint64_t(whole) * 100u), 2);
+            return out + 3;
+        }
+        return Detail::FormatFixedSlow(out, value, 2);
+    }
+
     namespace Detail
     {
-        // Whether rounded, a whole number near scaled (a float magnitude
-        // below 32 times 10^d, exactly: its 24 significant bits and 5^d's
-        // fit a double up to d = 12), read back as that float once divided
-        // by 10^d; halfUnit is 10^d / 2. The reader rounds correctly, ties to
-        // even, so it does when it lies nearer the float than half the gap
-        // to the float's neighbour on its side, or exactly halfway and the
-        // float is even. The distance and the half gaps (powers of two times
-        // halfUnit) are exact too: the test has no rounding of its own and
-        // needs no trial read.
-        inline bool ReadsBack(uint32_t magnitudeBits, double scaled, double rounded, double halfUnit)
+        // A float magnitude below 32 at d decimals: the magnitude times 10^d
+        // (exact: its 24 significant bits and 5^d's fit a double up to d =
+        // 12), and half the gaps to its neighbours below and above in the
+        // same unit (powers of two times 10^d / 2, exact too). At each
+        // further decimal all three are ten times what they were, still
+        // exactly, so the shortest-digits search goes on from six decimals
+        // with a multiplication each instead of starting over.
+        struct ScaledFloat
+        {
+            double scaled;
+            double halfGapBelow;
+            double halfGapAbove;
+        };
+
+        inline ScaledFloat ScaleFloat(uint32_t magnitudeBits, float magnitude, double unit)
         {
             // A float's gap is 2^(exponent - 150), the subnormals' that of
             // exponent 1; below a power of two the gap is half as wide.
@@ -415,22 +466,33 @@ namespace Kvar::NumberText
             const uint64_t gapBits = uint64_t(int64_t(exponent < 1 ? 1 : exponent) - 150 + 1023) << 52;
             double gap;
             std::memcpy(&gap, &gapBits, 8);
-            const bool even = (magnitudeBits & 1) == 0;
-            if (rounded >= scaled)
-            {
-                const double halfGap = gap * halfUnit;
-                const double distance = rounded - scaled;
-                return distance < halfGap || (distance == halfGap && even);
-            }
+            const double above = gap * (unit * 0.5);
             const bool powerOfTwo = (magnitudeBits & 0x7FFFFF) == 0 && exponent > 1;
-            const double halfGap = gap * (powerOfTwo ? halfUnit * 0.5 : halfUnit);
-            const double distance = scaled - rounded;
-            return distance < halfGap || (distance == halfGap && even);
+            return {double(magnitude) * unit, powerOfTwo ? above * 0.5 : above, above};
         }
 
-        // The fewest decimals that read back as the value, without exponent,
-        // for a value whose six decimals do not; of those the nearest.
-        char* FormatShortestFixed(char* out, float value);
+        // Whether rounded, a whole number near the scaled magnitude, reads
+        // back as that float once divided by 10^d. The reader rounds
+        // correctly, ties to even, so it does when it lies nearer the float
+        // than half the gap to the float's neighbour on its side, or exactly
+        // halfway and the float is even. Every value here is exact: the test
+        // has no rounding of its own and needs no trial read.
+        inline bool ReadsBack(const ScaledFloat& at, double rounded, bool even)
+        {
+            if (rounded >= at.scaled)
+            {
+                const double distance = rounded - at.scaled;
+                return distance < at.halfGapAbove || (distance == at.halfGapAbove && even);
+            }
+            const double distance = at.scaled - rounded;
+            return distance < at.halfGapBelow || (distance == at.halfGapBelow && even);
+        }
+
+        // The fewest decimals from seven on that read back as the value,
+        // without exponent, for a value below 32 whose six decimals do not
+        // (the ScaledFloat at six decimals, as three numbers: they travel in
+        // registers); of those the nearest.
+        char* FormatShortestFixed(char* out, float value, double scaled, double halfGapBelow, double halfGapAbove);
     }
 
     inline bool KeepsSixDecimals(float value)
@@ -445,13 +507,13 @@ namespace Kvar::NumberText
         }
         uint32_t bits;
         std::memcpy(&bits, &magnitude, 4);
-        const double scaled = double(magnitude) * 1e6;
-        return Detail::ReadsBack(bits, scaled, Detail::RoundToWhole(scaled), 5e5);
+        const Detail::ScaledFloat six = Detail::ScaleFloat(bits, magnitude, 1e6);
+        return Detail::ReadsBack(six, Detail::RoundToWhole(six.scaled), (bits & 1) == 0);
     }
 
     // One pass: the six decimals' digits are rounded once, tested against the
     // float's gap and written, and only a float that needs more decimals
-    // takes the shortest-digits conversion.
+    // takes the shortest-digits search, which goes on from there.
     inline char* FormatFloat(char* out, float value)
     {
         const float magnitude = std::fabs(value);
@@ -461,11 +523,11 @@ namespace Kvar::NumberText
         }
         uint32_t bits;
         std::memcpy(&bits, &magnitude, 4);
-        const double scaled = double(magnitude) * 1e6;
-        const double rounded = Detail::RoundToWhole(scaled);
-        if (!Detail::ReadsBack(bits, scaled, rounded, 5e5))
+        const Detail::ScaledFloat six = Detail::ScaleFloat(bits, magnitude, 1e6);
+        const double rounded = Detail::RoundToWhole(six.scaled);
+        if (!Detail::ReadsBack(six, rounded, (bits & 1) == 0))
         {
-            return Detail::FormatShortestFixed(out, value);
+            return Detail::FormatShortestFixed(out, value, six.scaled, six.halfGapBelow, six.halfGapAbove);
         }
         return Detail::WriteSixDecimals(out, uint32_t(int64_t(rounded)), std::signbit(value));
     }

@@ -85,8 +85,9 @@ namespace Kvar
                 FixedNearLimit(value, decimals);
                 return;
             }
-            CommitNumber(decimals == 6 ? NumberText::FormatFixed6(m_Out, value)
-                                       : NumberText::FormatFixed(m_Out, value, decimals));
+            CommitNumber(decimals == 6   ? NumberText::FormatFixed6(m_Out, value)
+                         : decimals == 2 ? NumberText::FormatFixed2(m_Out, value)
+                                         : NumberText::FormatFixed(m_Out, value, decimals));
         }
         void Fixed(double value, int decimals);
         // The text form's numbers (NumberText::FormatFloat, FormatDouble).

@@ -217,7 +217,7 @@ namespace Kvar
     // around the places where the digit count changes, both signs.
     TEST(NumberText, FloatFixedAgreesWithPrintfWhereTheWholeDigitsChange)
     {
-        for (float edge : {1e-6f, 5e-7f, 1.0f, 9.9999995f, 10.0f, 99.9999995f, 100.0f, 1e8f})
+        for (float edge : {1e-6f, 5e-7f, 1.0f, 9.9999995f, 10.0f, 99.9999995f, 100.0f, 1000.0f, 10000.0f, 1e8f})
         {
             for (float sign : {1.0f, -1.0f})
             {
