@@ -58,6 +58,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace Kvar
 {
@@ -281,28 +282,32 @@ namespace Kvar
         // What a search learns of one entity that passed its filters:
         // everything the choice needs except the draws, so that a second
         // choice over the same list repeats the draws without the look-ups.
+        // Ordered to pack into 48 bytes: a re-evaluation writes one for
+        // every entity the player knows in the well and walks them again.
         struct ScannedEntity
         {
             Entity* entity;
             float distance;
             float ignoreChance;
             ArmorType::Enum armor;
-            TableIndex table;
-            bool inAttackRange;
-            bool goesFirst;
-            bool preferred;
             // GetEntityOffset(entity, owner) and its length, when both have a place.
-            bool hasOffset;
             Vector3 offset;
             float offsetLength;
             // The entity's radius, with the offset.
             float radius;
+            // A TableIndex.
+            uint8_t table;
+            bool inAttackRange;
+            bool goesFirst;
+            bool preferred;
+            bool hasOffset;
             bool isSquad;
             // The status was taken in its usual form (surface distance from
             // GetEntityDistance) and was 0; else only the search's, whose
             // distance may differ in the last bit.
             bool statusChecked;
         };
+        static_assert(sizeof(ScannedEntity) <= 48);
 
         constexpr int REFRESH_LIST_DEPTH = 4;
 
@@ -334,6 +339,12 @@ namespace Kvar
             const IAttacker* candidatesOwner = nullptr;
             std::vector<const ScannedEntity*> frontCandidates;
             std::vector<const ScannedEntity*> backCandidates;
+            // The candidates a choice without a list found in the scan's
+            // records (held in the two lists above, the preferred ones here),
+            // for the next choice over the same scan.
+            std::vector<Entity*> keptPreferred;
+            bool listsHoldScan = false;
+            const IAttacker* listsOwner = nullptr;
             // The records of the bank targets a refresh without a search listed again.
             std::vector<ScannedEntity> listed;
             // The tables hold the filing of the records as they are, made
@@ -1096,6 +1107,7 @@ namespace Kvar
         {
             m_RefreshContext.candidatesInRecords = inRecordsOnly;
             scratch.candidatesOwner = this;
+            scratch.listsHoldScan = false;
             scratch.frontCandidates.clear();
             scratch.backCandidates.clear();
             for (const ScannedEntity& record : scratch.listed)
@@ -1534,6 +1546,7 @@ namespace Kvar
         scratch.tablesHoldScan = false;
         // The records listed candidates point into are gone.
         scratch.candidatesOwner = nullptr;
+        scratch.listsHoldScan = false;
         const bool hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
         const bool antiFighter = IsAntiFighterUnit(m_owner);
         const bool antiStructure = IsAntiStructureUnit(m_owner);
@@ -1641,15 +1654,39 @@ namespace Kvar
         // walks the records instead: the list's nodes are not needed.
         const bool inRecordsOnly = candidates != nullptr && m_RefreshContext.active &&
                                    candidates == m_RefreshContext.candidates && candidates->IsEmpty();
+        // Without a draw the records alone decide the candidates: a choice
+        // with no list keeps them in the walk it takes anyway, and the
+        // re-evaluation's second choice over the same scan, which lists into
+        // its records only and files nothing, takes them without a walk.
+        const bool keepLists =
+            candidates == nullptr && !scratch.scanHasIgnoreChance && scratch.candidatesOwner == nullptr;
+        const bool listsKept = inRecordsOnly && !file && !scratch.scanHasIgnoreChance && scratch.listsHoldScan &&
+                               scratch.listsOwner == this;
+        scratch.listsHoldScan = false;
         if (candidates != nullptr)
         {
             scratch.candidatesOwner = m_RefreshContext.active && candidates->IsEmpty() ? this : nullptr;
-            scratch.frontCandidates.clear();
-            scratch.backCandidates.clear();
+            if (!listsKept)
+            {
+                scratch.frontCandidates.clear();
+                scratch.backCandidates.clear();
+            }
             m_RefreshContext.candidatesInRecords = inRecordsOnly;
         }
+        if (keepLists)
+        {
+            scratch.frontCandidates.clear();
+            scratch.backCandidates.clear();
+            scratch.keptPreferred.clear();
+        }
         RandomStream& random = g_Core.GetDeterministicRandomStream();
-        for (const ScannedEntity& record : scratch.scanned)
+        if (listsKept)
+        {
+            scratch.preferred.assign(scratch.keptPreferred.begin(), scratch.keptPreferred.end());
+        }
+        const std::span<const ScannedEntity> walked =
+            listsKept ? std::span<const ScannedEntity>() : std::span<const ScannedEntity>(scratch.scanned);
+        for (const ScannedEntity& record : walked)
         {
             if (record.ignoreChance > 0.0f && random.RandomFloat(0.0f, 1.0f) < record.ignoreChance)
             {
@@ -1659,11 +1696,11 @@ namespace Kvar
                     continue;
                 }
             }
-            if (candidates != nullptr && record.inAttackRange)
+            if ((candidates != nullptr || keepLists) && record.inAttackRange)
             {
                 if (record.goesFirst)
                 {
-                    if (!inRecordsOnly)
+                    if (candidates != nullptr && !inRecordsOnly)
                     {
                         candidates->PushFront(record.entity);
                     }
@@ -1671,14 +1708,15 @@ namespace Kvar
                 }
                 else
                 {
-                    if (!inRecordsOnly)
+                    if (candidates != nullptr && !inRecordsOnly)
                     {
                         candidates->PushBack(record.entity);
                     }
                     scratch.backCandidates.push_back(&record);
                     if (record.preferred)
                     {
-                        scratch.preferred.push_back(record.entity);
+                        // Only a choice with a list weighs the preferred ones.
+                        (keepLists ? scratch.keptPreferred : scratch.preferred).push_back(record.entity);
                     }
                 }
             }
@@ -1686,6 +1724,11 @@ namespace Kvar
             {
                 scratch.tables[record.table].File(record.entity, record.distance, record.armor);
             }
+        }
+        if (keepLists)
+        {
+            scratch.listsHoldScan = true;
+            scratch.listsOwner = this;
         }
         scratch.tablesHoldScan = !scratch.scanHasIgnoreChance;
         scratch.tablesIgnoreRange = ignoreRange;
@@ -1944,8 +1987,16 @@ namespace Kvar
                 {
                     continue;
                 }
+                // A ship's cosine is known already: only a bank it would win
+                // is searched for the target (the tests have no effects, so
+                // their order changes nothing).
+                if (!isSquad &&
+                    !(cosines[bank] >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosines[bank] > bestCosine)))
+                {
+                    continue;
+                }
                 Entity* target = isSquad ? GetSquadFighter(candidate, bank) : candidate;
-                if (target == nullptr || DoesBankHaveTarget(target, bank))
+                if (target == nullptr || m_BankTargets[bank].Contains(target))
                 {
                     continue;
                 }

@@ -419,10 +419,12 @@ namespace Kvar
             return culture > 0.0f ? culture * perCulture : 0.0f;
         }
 
-        float ShieldMitigationOf(float shieldBonus, const Entity* owner, const OwnerResearch& research)
+        // With the owner's buffs (BuffsOf the owner) looked up by the caller.
+        float ShieldMitigationOf(float shieldBonus, const Entity* owner, const IBuffContainer* buffs,
+                                 const OwnerResearch& research)
         {
             float mitigation = shieldBonus;
-            if (const IBuffContainer* buffs = BuffsOf(owner))
+            if (buffs != nullptr)
             {
                 mitigation += buffs->GetFloatModifierValue(Mod::ShieldMitigation);
             }
@@ -432,6 +434,93 @@ namespace Kvar
                 mitigation += CultureMitigationOf(owner, research);
             }
             return mitigation;
+        }
+
+        float ShieldMitigationOf(float shieldBonus, const Entity* owner, const OwnerResearch& research)
+        {
+            return ShieldMitigationOf(shieldBonus, owner, BuffsOf(owner), research);
+        }
+
+        // The target's side of a hit, with its galaxy (GalaxyOf the owner)
+        // and buffs (BuffsOf the owner) looked up by the caller: a run of
+        // hits asks all of them of one target.
+        float ChanceToHitOf(const Entity* owner, const Galaxy* galaxy, const IBuffContainer* buffs,
+                            const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures)
+        {
+            int hitClass = GetDamageTargetCategory(owner);
+            if (hitClass < 0)
+            {
+                hitClass = 0;
+            }
+            float p = ConstantsOf(galaxy).GetChanceToHitTargetType(damageInfo.m_enums.GetAttackType(), hitClass);
+            if (dealerFigures.hasBuffs)
+            {
+                p *= dealerFigures.chanceToHitFactor;
+            }
+            if (buffs != nullptr)
+            {
+                p *= buffs->GetFloatModifierAsMultiplier(Mod::ChanceToHitAsDamageTarget);
+            }
+            return std::clamp(p, 0.0f, 1.0f);
+        }
+
+        float ModifiedDamageOf(ArmorType::Enum armor, const Entity* owner, const Galaxy* galaxy,
+                               const IBuffContainer* buffs, const Entity* dealer,
+                               const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo)
+        {
+            float d = damageInfo.m_damageAmount *
+                      ConstantsOf(galaxy).GetDamagePercentBonus(damageInfo.m_enums.GetAttackType(), armor);
+            const bool isEnergy = damageInfo.m_enums.m_DamageType == DamageType::ENERGY;
+            if (dealerFigures.hasPlayer)
+            {
+                d *= dealerFigures.damageResearchFactor;
+            }
+            if (dealerFigures.hasBuffs)
+            {
+                d *= dealerFigures.typeDamageFactor;
+                d *= dealerFigures.damageFactor;
+            }
+            if (buffs != nullptr)
+            {
+                d *= buffs->GetFloatModifierAsMultiplier(isEnergy ? Mod::EnergyDamageAsDamageTarget
+                                                                  : Mod::PhysicalDamageAsDamageTarget);
+                d *= buffs->GetFloatModifierAsMultiplier(Mod::DamageAsDamageTarget);
+                // Where the two stand is asked only when facing matters.
+                const float v = buffs->GetFloatModifierValue(Mod::DamageAsDamageTargetFromForward);
+                const ISpatial* dealerSpatial = v != 0.0f && dealer != nullptr ? dealer->GetISpatialPtr() : nullptr;
+                const ISpatial* spatial = dealerSpatial != nullptr ? owner->GetISpatialPtr() : nullptr;
+                if (spatial != nullptr)
+                {
+                    Vector3 u = spatial->GetBasis().m_Position.GetVectorTo(dealerSpatial->GetBasis().m_Position);
+                    u.Normalize();
+                    const float facing = Vector3::Dot(u, spatial->GetBasis().m_Orientation.GetRow(2));
+                    if (facing > 0.0f)
+                    {
+                        d *= Factor(facing * v);
+                    }
+                }
+            }
+            return d;
+        }
+
+        float ChanceToIgnoreShieldsOf(const IBuffContainer* buffs, const DamageDealerFigures& dealerFigures,
+                                      const IPlayer* ownerPlayer)
+        {
+            float c = 0.0f;
+            if (dealerFigures.hasPlayer)
+            {
+                c = dealerFigures.ignoreShieldsResearch;
+            }
+            if (buffs != nullptr)
+            {
+                c += buffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageTarget) - 1.0f +
+                     ResearchOf(ownerPlayer, Research::ChanceToIgnoreShieldsAsDamageTarget);
+            }
+            if (dealerFigures.hasBuffs)
+            {
+                c += dealerFigures.ignoreShieldsFactor - 1.0f;
+            }
+            return c;
         }
     }
 
@@ -878,23 +967,26 @@ namespace Kvar
             return;
         }
         const DamageInfo& damageInfo = run.m_damageInfo;
+        // One look-up of the galaxy and the buffs serves every figure below.
+        const Galaxy* galaxy = GalaxyOf(m_owner);
         if (!run.m_guaranteedHit)
         {
-            run.m_chanceToHit = GetChanceToHit(damageInfo, run.m_dealerFigures);
+            run.m_chanceToHit = ChanceToHitOf(m_owner, galaxy, buffs, damageInfo, run.m_dealerFigures);
         }
         const IPlayer* player = OwnerPlayerOf(m_owner);
-        run.m_modifiedDamage = GetModifiedDamage(run.m_dealer, run.m_dealerFigures, damageInfo);
-        run.m_chanceToIgnoreShields = GetChanceToIgnoreShields(run.m_dealerFigures, player);
+        const ArmorType::Enum armor = m_def != nullptr ? m_def->armorType : ArmorType::Invalid;
+        run.m_modifiedDamage =
+            ModifiedDamageOf(armor, m_owner, galaxy, buffs, run.m_dealer, run.m_dealerFigures, damageInfo);
+        run.m_chanceToIgnoreShields = ChanceToIgnoreShieldsOf(buffs, run.m_dealerFigures, player);
         // Queueing changes neither the shields nor the mitigation, so every
         // hit of the run splits alike.
         float shieldPart = 0.0f;
         const float mitigation = damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL
                                      ? 0.0f
-                                     : ShieldMitigationOf(m_shieldBonus, m_owner, OwnerResearch(player));
+                                     : ShieldMitigationOf(m_shieldBonus, m_owner, buffs, OwnerResearch(player));
         const float h = SplitDamageToShields(shieldPart, run.m_modifiedDamage, damageInfo, mitigation);
         run.m_hullHitThroughShields = h > 0.0f;
         run.m_shieldHit = shieldPart > 0.0f && GetShieldPointsPerc() > 0.05f;
-        const Galaxy* galaxy = GalaxyOf(m_owner);
         run.m_isQueued =
             !(galaxy != nullptr && galaxy->GetDebugSwitches().IsDamageDisabled()) && !run.m_dealerFigures.dealsNoDamage;
         run.m_now = Now();
@@ -947,21 +1039,7 @@ namespace Kvar
 
     float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures) const
     {
-        int hitClass = GetDamageTargetCategory(m_owner);
-        if (hitClass < 0)
-        {
-            hitClass = 0;
-        }
-        float p = ConstantsOf(GalaxyOf(m_owner)).GetChanceToHitTargetType(damageInfo.m_enums.GetAttackType(), hitClass);
-        if (dealerFigures.hasBuffs)
-        {
-            p *= dealerFigures.chanceToHitFactor;
-        }
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
-        {
-            p *= buffs->GetFloatModifierAsMultiplier(Mod::ChanceToHitAsDamageTarget);
-        }
-        return std::clamp(p, 0.0f, 1.0f);
+        return ChanceToHitOf(m_owner, GalaxyOf(m_owner), BuffsOf(m_owner), damageInfo, dealerFigures);
     }
 
     float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* dealer) const
@@ -976,21 +1054,7 @@ namespace Kvar
 
     float IDamage::GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures, const IPlayer* ownerPlayer) const
     {
-        float c = 0.0f;
-        if (dealerFigures.hasPlayer)
-        {
-            c = dealerFigures.ignoreShieldsResearch;
-        }
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
-        {
-            c += buffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageTarget) - 1.0f +
-                 ResearchOf(ownerPlayer, Research::ChanceToIgnoreShieldsAsDamageTarget);
-        }
-        if (dealerFigures.hasBuffs)
-        {
-            c += dealerFigures.ignoreShieldsFactor - 1.0f;
-        }
-        return c;
+        return ChanceToIgnoreShieldsOf(BuffsOf(m_owner), dealerFigures, ownerPlayer);
     }
 
     void IDamage::ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
@@ -1012,38 +1076,7 @@ namespace Kvar
                                      const DamageInfo& damageInfo) const
     {
         const ArmorType::Enum armor = m_def != nullptr ? m_def->armorType : ArmorType::Invalid;
-        float d = damageInfo.m_damageAmount *
-                  ConstantsOf(GalaxyOf(m_owner)).GetDamagePercentBonus(damageInfo.m_enums.GetAttackType(), armor);
-        const bool isEnergy = damageInfo.m_enums.m_DamageType == DamageType::ENERGY;
-        if (dealerFigures.hasPlayer)
-        {
-            d *= dealerFigures.damageResearchFactor;
-        }
-        if (dealerFigures.hasBuffs)
-        {
-            d *= dealerFigures.typeDamageFactor;
-            d *= dealerFigures.damageFactor;
-        }
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
-        {
-            d *= buffs->GetFloatModifierAsMultiplier(isEnergy ? Mod::EnergyDamageAsDamageTarget
-                                                              : Mod::PhysicalDamageAsDamageTarget);
-            d *= buffs->GetFloatModifierAsMultiplier(Mod::DamageAsDamageTarget);
-            const float v = buffs->GetFloatModifierValue(Mod::DamageAsDamageTargetFromForward);
-            const ISpatial* dealerSpatial = dealer != nullptr ? dealer->GetISpatialPtr() : nullptr;
-            const ISpatial* spatial = m_owner->GetISpatialPtr();
-            if (v != 0.0f && dealerSpatial != nullptr && spatial != nullptr)
-            {
-                Vector3 u = spatial->GetBasis().m_Position.GetVectorTo(dealerSpatial->GetBasis().m_Position);
-                u.Normalize();
-                const float facing = Vector3::Dot(u, spatial->GetBasis().m_Orientation.GetRow(2));
-                if (facing > 0.0f)
-                {
-                    d *= Factor(facing * v);
-                }
-            }
-        }
-        return d;
+        return ModifiedDamageOf(armor, m_owner, GalaxyOf(m_owner), BuffsOf(m_owner), dealer, dealerFigures, damageInfo);
     }
 
     void IDamage::QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* pDamageDealer,

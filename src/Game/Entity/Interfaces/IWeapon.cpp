@@ -109,9 +109,7 @@ namespace Kvar
             {
                 return IsInFiringArc(orientation, bank, DirectionTo(owner, target));
             }
-            float cosines[WeaponBank::EnumSize];
-            GetFiringArcCosines(orientation, direction, length, cosines);
-            return cosines[bank] >= FIRING_ARC_HALF_ANGLE_COSINE;
+            return GetFiringArcCosine(orientation, bank, direction, length) >= FIRING_ARC_HALF_ANGLE_COSINE;
         }
     }
 

@@ -57,6 +57,19 @@ namespace Kvar
         }
     }
 
+    float GetFiringArcCosine(const Matrix33& orientation, int bank, const Vector3& direction, float length)
+    {
+        if (bank < 0 || bank >= WeaponBank::EnumSize)
+        {
+            return 0.0f;
+        }
+        // The same dot product and sign as the four-bank form takes.
+        const bool alongForward = bank == WeaponBank::FRONT || bank == WeaponBank::BACK;
+        const float dot = Vector3::Dot(RowOf(orientation, alongForward ? 2 : 0), direction);
+        const float signedDot = bank == WeaponBank::BACK || bank == WeaponBank::LEFT ? -dot : dot;
+        return length > 0.0f ? std::clamp(signedDot / length, -1.0f, 1.0f) : 0.0f;
+    }
+
     bool IsInFiringArc(const Matrix33& orientation, int bank, const Vector3& direction, float* outAngle)
     {
         const float cosine = GetFiringArcCosine(orientation, bank, direction);

@@ -27,6 +27,9 @@ namespace Kvar
     // As above with the direction's length already known.
     void GetFiringArcCosines(const Matrix33& orientation, const Vector3& direction, float length,
                              float (&outCosines)[WeaponBank::EnumSize]);
+    // One bank's entry of GetFiringArcCosines, to the bit, without the
+    // other three: a salvo tests each target against its own bank only.
+    float GetFiringArcCosine(const Matrix33& orientation, int bank, const Vector3& direction, float length);
     // The angle between the bank's direction and the normalised direction
     // goes to outAngle when given.
     bool IsInFiringArc(const Matrix33& orientation, int bank, const Vector3& direction, float* outAngle = nullptr);

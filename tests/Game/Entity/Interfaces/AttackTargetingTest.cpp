@@ -6,10 +6,13 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Support/FiringArc.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,10 +212,15 @@ namespace Kvar::Test::AttackTargetingTests
             const char* name;
             bool focusFire;
             bool oneIgnored;
+            // Armed enemies of the armour the gun prefers: the second choice
+            // of a re-evaluation draws among them.
+            bool preferredThreats;
         };
-        const Case cases[] = {{"random picks", false, false},
-                              {"focus fire", true, false},
-                              {"a target certain to be ignored", false, true}};
+        const Case cases[] = {{"random picks", false, false, false},
+                              {"focus fire", true, false, false},
+                              {"a target certain to be ignored", false, true, false},
+                              {"preferred threats", false, false, true},
+                              {"preferred threats, focus fire", true, false, true}};
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
@@ -223,7 +231,17 @@ namespace Kvar::Test::AttackTargetingTests
             for (const GalaxyPosition& at : {At(0, 0, 3000), At(300, 0, 4000), At(-200, 0, 7000), At(6000, 0, 500),
                                              At(-6000, 0, 800), At(0, 0, -2000), At(0, 0, 30000)})
             {
-                enemies.push_back(&Target(world, well, at));
+                if (c.preferredThreats)
+                {
+                    TestEntity& threat = Arm(world.Create(ARMED | TARGET), well, &points.mesh,
+                                             {Gun(100.0f, 10000.0f)}, at, 1);
+                    threat.damageDefinition.armorType = ArmorType::Enum(0);
+                    enemies.push_back(&threat);
+                }
+                else
+                {
+                    enemies.push_back(&Target(world, well, at));
+                }
             }
             if (c.oneIgnored)
             {
@@ -581,5 +599,54 @@ namespace Kvar::Test::AttackTargetingTests
         EXPECT_EQ(still.GetAutoAttackDistance(), 0.0f);
         EXPECT_EQ(mobile.GetAutoAttackRange(), AutoAttackRange::GravityWell);
         EXPECT_TRUE(still.IsAutoAttackEnabled(UISimulationContext::Simulation));
+    }
+
+    // The bank assignment weighs a target's cosine for every bank at once and
+    // a salvo asks only its own bank's: the two must agree to the bit, or a
+    // target placed in a bank on the edge of its arc is never fired at.
+    TEST(FiringArc, OneBanksCosineIsItsEntryAmongAllFour)
+    {
+        const Matrix33 orientations[] = {
+            Matrix33::CreateOrientation(Vector3(0, 0, 1), Vector3(0, 1, 0)),
+            Matrix33::CreateOrientation(Vector3(1, 0, 0), Vector3(0, 1, 0)),
+            Matrix33::CreateOrientation(Vector3(0.6f, 0.0f, -0.8f), Vector3(0, 1, 0)),
+            Matrix33::CreateOrientation(Vector3(0.3f, -0.5f, 0.2f).GetNormalized(), Vector3(0, 1, 0)),
+        };
+        RandomStream random;
+        random.Seed(29);
+        std::vector<Vector3> directions = {Vector3(0, 0, 0), Vector3(0, 0, 5), Vector3(0, 0, -5), Vector3(3, 0, 0),
+                                           Vector3(-3, 0, 0), Vector3(1e-30f, 0, 0), Vector3(0, 7e6f, 0)};
+        for (int i = 0; i < 200; ++i)
+        {
+            directions.emplace_back(random.RandomFloat(-1e4f, 1e4f), random.RandomFloat(-1e4f, 1e4f),
+                                    random.RandomFloat(-1e4f, 1e4f));
+        }
+        int inArc[WeaponBank::EnumSize] = {};
+        for (const Matrix33& orientation : orientations)
+        {
+            for (const Vector3& direction : directions)
+            {
+                // The lengths the callers pass: the direction's own, and none.
+                for (const float length : {direction.GetLength(), 0.0f})
+                {
+                    float all[WeaponBank::EnumSize];
+                    GetFiringArcCosines(orientation, direction, length, all);
+                    for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+                    {
+                        const float one = GetFiringArcCosine(orientation, bank, direction, length);
+                        ASSERT_EQ(std::bit_cast<uint32_t>(one), std::bit_cast<uint32_t>(all[bank]))
+                            << "bank " << bank << " direction " << direction.x << ", " << direction.y << ", "
+                            << direction.z << " length " << length;
+                        inArc[bank] += one >= FIRING_ARC_HALF_ANGLE_COSINE ? 1 : 0;
+                    }
+                }
+            }
+        }
+        // Every bank met directions inside its arc and outside it.
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            EXPECT_GT(inArc[bank], 0) << "bank " << bank;
+            EXPECT_LT(inArc[bank], int(std::size(orientations) * directions.size())) << "bank " << bank;
+        }
     }
 }
