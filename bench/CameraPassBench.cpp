@@ -33,12 +33,7 @@
 // the render part's hidden flag sits on the part's first line, and the walks
 // load twelve entities ahead (six left most loads still under way when
 // their entity came up); the mesh caches load each listed entity's mesh part
-// once the entity's own line is in. A mesh candidate's render radius is read
-// once a frame, in the test walk, which loads the line it is read from
-// ahead (IRender::GetRenderRadiusHint); the frustum and screen-space walks
-// take it from the candidate list and read only the camera records
-// (callgrind, smoke scene, one steady frame: L1 read misses 110.9 k ->
-// 100.9 k, instructions the same).
+// once the entity's own line is in.
 // Measure a change by instructions first, then by time, old and new binary
 // in turn on one core (the machine is shared):
 //   valgrind --tool=callgrind --dump-before='Kvar::CameraSystem::Update*'
@@ -49,14 +44,27 @@
 // (BM_CameraPass / BM_CameraPassTurning), one core of 4-7, load about 8 on
 // 8 cores: 1.99 / 3.05 ms before the mesh and child parts were loaded
 // ahead, 1.48 / 2.34 ms after; side by side at a load of 25, 2.7 / 4.0 ms
-// and 1.7 / 2.4 ms. What is left is still memory: each listed entity's mesh,
-// icon, build, hyperspace and shield state is asked of its parts (each on
-// a line of its own) every frame, as are the icon rule's explosion flag
-// and parent chain; a flat record of that state (the mesh threshold, the
-// hidden, docked and explosion flags, the mesh and its category),
-// refreshed where the simulation writes it, would leave the entities
-// untouched. A sensor pass (every 50 ticks) renews the copy:
-// that frame walks the list as before.
+// and 1.7 / 2.4 ms. What is left is still memory: one steady frame of the
+// full scene misses the first-level cache about 28 times per listed mesh
+// (callgrind, 8.7 M instructions, 280 k read misses: the pass's own walks
+// half, screen space a ninth, the mesh caches a twelfth, interpolation and
+// the mesh and icon rules the rest). Tried and not kept, as neither saved
+// measurable time on the busy machine: reading a candidate's render radius
+// once in the test walk for the later walks (read misses -8 %), and a flat
+// array of each drawable's frustum test with the render position carried
+// in the candidate list, so the frustum walk only stamps the record (read
+// misses -3 %, write misses +6 %). A record filled once a frame can only
+// spare the walks' repeated loads of the same entity; every listed
+// entity's record is still stamped each frame (the distance, frustum,
+// render basis and screen-space frames, which the icons, the picker, the
+// effect culling and the camera controller check) and its mesh and icon
+// rules read its parts, its parents and its caches. Leaving still entities
+// untouched needs both moved out of the entities: the frame stamps kept in
+// an array the readers consult, and the rules' inputs (the mesh threshold
+// and its hysteresis, the hidden, docked and explosion flags, the orbit
+// body and star it draws under, the build state, the mesh and its
+// category) kept current where the simulation writes them. A sensor pass
+// (every 50 ticks) renews the copy: that frame walks the list as before.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"

@@ -1,7 +1,6 @@
 #include "Game/Render/VisibilityDrawables.h"
 
 #include "Game/Entity/Entity.h"
-#include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Galaxy/SensorSystem.h"
 
@@ -25,7 +24,6 @@ namespace Kvar
                         entity.GetIFleetMemberPtr(),
                         entity.GetIChildPtr(),
                         spatial != nullptr ? &spatial->GetPosition() : nullptr,
-                        render != nullptr ? render->GetRenderRadiusHint() : nullptr,
                         kinds};
     }
 

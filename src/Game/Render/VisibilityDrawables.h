@@ -57,9 +57,6 @@ namespace Kvar
             // only ever prefetched (a squad's or a debris' basis may move),
             // the walks read the position through the part.
             const void* positionHint;
-            // Where the render radius is read from (IRender::GetRenderRadiusHint):
-            // only ever prefetched.
-            const void* radiusHint;
             uint8_t kinds;
 
             bool Is(Kind kind) const { return (kinds & kind) != 0; }

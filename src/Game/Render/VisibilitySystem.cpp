@@ -128,10 +128,6 @@ namespace Kvar
                 __builtin_prefetch(ahead.render);
                 __builtin_prefetch(ahead.mesh);
                 __builtin_prefetch(ahead.child);
-                if (ahead.radiusHint != nullptr)
-                {
-                    __builtin_prefetch(ahead.radiusHint);
-                }
                 __builtin_prefetch(record);
                 __builtin_prefetch(&record->m_RenderBasis);
                 if (ahead.icon != nullptr)
@@ -142,16 +138,15 @@ namespace Kvar
             }
         }
 
-        // The frustum and screen-space walks: the whole record (the radius
-        // comes with the candidate, so the render part itself is not read).
-        template <class Candidates>
-        void PrefetchForProjection(const std::vector<Drawable>& drawables, const Candidates& candidates, size_t i,
-                                   CameraID::Enum cameraID)
+        // The frustum and screen-space walks: the render part and the whole record.
+        void PrefetchForProjection(const std::vector<Drawable>& drawables, const std::vector<uint32_t>& candidates,
+                                   size_t i, CameraID::Enum cameraID)
         {
             if (i + PREFETCH_AHEAD < candidates.size())
             {
-                const Drawable& ahead = drawables[candidates[i + PREFETCH_AHEAD].drawable];
+                const Drawable& ahead = drawables[candidates[i + PREFETCH_AHEAD]];
                 const char* record = reinterpret_cast<const char*>(RecordOf(ahead, cameraID));
+                __builtin_prefetch(ahead.render);
                 for (size_t offset = 0; offset < sizeof(RenderVisibility); offset += 64)
                 {
                     __builtin_prefetch(record + offset);
@@ -349,8 +344,7 @@ namespace Kvar
             IRender* render = drawable.render;
             if (IsMeshCandidateWith(drawable, m_CameraID, isFrontEndOpen, forced))
             {
-                // Nothing in the pass changes a radius: the later walks take it from here.
-                m_MeshCandidates.push_back(MeshCandidate{uint32_t(i), render->GetRenderRadius()});
+                m_MeshCandidates.push_back(uint32_t(i));
                 render->InterpolateRenderBasis(render->GetVisibility(m_CameraID), m_Frame, m_RealTimeSinceTick);
             }
             IMainViewIcon* icon = drawable.icon;
@@ -388,14 +382,14 @@ namespace Kvar
         for (size_t i = 0; i < m_MeshCandidates.size(); ++i)
         {
             PrefetchForProjection(drawables, m_MeshCandidates, i, m_CameraID);
-            const Drawable& drawable = drawables[m_MeshCandidates[i].drawable];
+            const Drawable& drawable = drawables[m_MeshCandidates[i]];
             Entity* entity = drawable.entity;
             IRender* render = drawable.render;
             RenderVisibility& visibility = render->GetVisibility(m_CameraID);
             visibility.m_FrustumTestFrame = m_Frame;
             // A still camera and a still entity: last frame's answer (KeptProjection).
             const GalaxyPosition& at = visibility.m_RenderBasis.m_Position;
-            const float radius = m_MeshCandidates[i].renderRadius;
+            const float radius = render->GetRenderRadius();
             KeptProjection& kept = visibility.m_KeptProjection;
             if (!kept.IsFrustumTestOf(stamp, at, radius))
             {
@@ -441,12 +435,7 @@ namespace Kvar
         for (size_t i = 0; i < m_MeshCandidates.size(); ++i)
         {
             PrefetchForProjection(drawables, m_MeshCandidates, i, m_CameraID);
-            IRender* render = drawables[m_MeshCandidates[i].drawable].render;
-            RenderVisibility& visibility = render->GetVisibility(m_CameraID);
-            if (visibility.m_ScreenSpaceFrame != m_Frame)
-            {
-                render->UpdateScreenSpaceInfo(view, visibility, m_MeshCandidates[i].renderRadius);
-            }
+            updateScreenSpace(drawables[m_MeshCandidates[i]].render);
         }
         for (Entity* entity : m_IconList)
         {

@@ -98,20 +98,11 @@ namespace Kvar
         std::vector<Entity*> m_NearPlanets;
         std::vector<Entity*> m_IconList;
         std::vector<Entity*> m_FleetList;
-        // A mesh candidate of the frame: its place in the drawables and its
-        // render radius, read once in the test walk, whose loads ahead bring
-        // the radius's line in; the frustum and screen-space walks then
-        // leave the entity untouched.
-        struct MeshCandidate
-        {
-            uint32_t drawable;
-            float renderRadius;
-        };
-
         // The potentials with a render part, kept while the galaxy's list
-        // stays; the mesh candidates among them, kept for its storage.
+        // stays; the mesh candidates among them (their places in it), kept
+        // for its storage.
         VisibilityDrawables m_Drawables;
-        std::vector<MeshCandidate> m_MeshCandidates;
+        std::vector<uint32_t> m_MeshCandidates;
         std::vector<Entity*> m_SortScratch;
     };
 }

@@ -154,74 +154,47 @@ namespace Kvar
         m_StillBasis.Learn(m_PreviousBasis, m_CurrentBasis, fraction, visibility.m_RenderBasis);
     }
 
-    namespace
-    {
-        // The projection of the render position; true when it is on screen.
-        bool ProjectRenderPosition(const GalaxyViewCamera& camera, RenderVisibility& visibility)
-        {
-            visibility.m_ScreenSpaceFrame = camera.GetFrame();
-            // The frame of the camera at hand answers at once; only a stale
-            // basis asks the installed camera.
-            VerifyText(visibility.m_RenderBasisFrame == visibility.m_ScreenSpaceFrame ||
-                           visibility.IsRenderBasisValid(),
-                       u"IsRenderBasisValid()");
-            // Projecting is most of the pass's cost: a camera and an entity that
-            // both stand still take last frame's projection (KeptProjection).
-            const GalaxyPosition& at = visibility.m_RenderBasis.m_Position;
-            const uint64_t stamp = camera.GetProjectionStamp();
-            KeptProjection& kept = visibility.m_KeptProjection;
-            if (!kept.IsProjectionOf(stamp, at))
-            {
-                const GalaxyViewCamera::Projection projection =
-                    camera.Project(camera.GetPosition().GetVectorToPrecise(at));
-                kept.KeepProjection(stamp, at, projection.isOnScreen, projection.screenPoint, projection.depth);
-            }
-            visibility.m_IsOnScreen = kept.IsOnScreen();
-            visibility.m_ScreenPoint = kept.GetScreenPoint();
-            visibility.m_ScreenDepth = kept.GetDepth();
-            return visibility.m_IsOnScreen;
-        }
-
-        // The screen size with its hysteresis, and the screen rectangle.
-        void SizeOnScreen(const GalaxyViewCamera& camera, RenderVisibility& visibility, float radius)
-        {
-            const GalaxyPosition& at = visibility.m_RenderBasis.m_Position;
-            KeptProjection& kept = visibility.m_KeptProjection;
-            if (!kept.IsSizeOf(radius))
-            {
-                kept.KeepSize(radius, camera.GetSphereScreenSize(camera.GetPosition().GetVectorToPrecise(at), radius));
-            }
-            const int size = kept.GetSize();
-            // 64-bit: sizes come from the camera and are not trusted to be small.
-            const long long change = (long long)size - visibility.m_ScreenSize;
-            const bool isSameDirection = (change >= 0) == (visibility.m_LastScreenSizeChange >= 0);
-            if (isSameDirection || std::llabs(change) > SCREEN_SIZE_HYSTERESIS)
-            {
-                visibility.m_LastScreenSizeChange = int(std::clamp<long long>(change, -0x3fffffff, 0x3fffffff));
-                visibility.m_ScreenSize = size;
-            }
-            const int half = visibility.m_ScreenSize / 2;
-            const Point& p = visibility.m_ScreenPoint;
-            visibility.m_ScreenRectangle = Rectangle(p.x - half, p.y - half, p.x + half, p.y + half);
-        }
-    }
-
     void IRender::UpdateScreenSpaceInfo(const GalaxyViewCamera& camera, RenderVisibility& visibility)
     {
-        // The radius is asked only of what is on screen.
-        if (ProjectRenderPosition(camera, visibility))
+        visibility.m_ScreenSpaceFrame = camera.GetFrame();
+        // The frame of the camera at hand answers at once; only a stale
+        // basis asks the installed camera.
+        VerifyText(visibility.m_RenderBasisFrame == visibility.m_ScreenSpaceFrame || visibility.IsRenderBasisValid(),
+                   u"IsRenderBasisValid()");
+        // Projecting is most of the pass's cost: a camera and an entity that
+        // both stand still take last frame's projection (KeptProjection).
+        const GalaxyPosition& at = visibility.m_RenderBasis.m_Position;
+        const uint64_t stamp = camera.GetProjectionStamp();
+        KeptProjection& kept = visibility.m_KeptProjection;
+        if (!kept.IsProjectionOf(stamp, at))
         {
-            SizeOnScreen(camera, visibility, GetRenderRadius());
+            const GalaxyViewCamera::Projection projection = camera.Project(camera.GetPosition().GetVectorToPrecise(at));
+            kept.KeepProjection(stamp, at, projection.isOnScreen, projection.screenPoint, projection.depth);
         }
-    }
-
-    void IRender::UpdateScreenSpaceInfo(const GalaxyViewCamera& camera, RenderVisibility& visibility,
-                                        float renderRadius)
-    {
-        if (ProjectRenderPosition(camera, visibility))
+        visibility.m_IsOnScreen = kept.IsOnScreen();
+        visibility.m_ScreenPoint = kept.GetScreenPoint();
+        visibility.m_ScreenDepth = kept.GetDepth();
+        if (!visibility.m_IsOnScreen)
         {
-            SizeOnScreen(camera, visibility, renderRadius);
+            return;
         }
+        const float radius = GetRenderRadius();
+        if (!kept.IsSizeOf(radius))
+        {
+            kept.KeepSize(radius, camera.GetSphereScreenSize(camera.GetPosition().GetVectorToPrecise(at), radius));
+        }
+        const int size = kept.GetSize();
+        // 64-bit: sizes come from the camera and are not trusted to be small.
+        const long long change = (long long)size - visibility.m_ScreenSize;
+        const bool isSameDirection = (change >= 0) == (visibility.m_LastScreenSizeChange >= 0);
+        if (isSameDirection || std::llabs(change) > SCREEN_SIZE_HYSTERESIS)
+        {
+            visibility.m_LastScreenSizeChange = int(std::clamp<long long>(change, -0x3fffffff, 0x3fffffff));
+            visibility.m_ScreenSize = size;
+        }
+        const int half = visibility.m_ScreenSize / 2;
+        const Point& p = visibility.m_ScreenPoint;
+        visibility.m_ScreenRectangle = Rectangle(p.x - half, p.y - half, p.x + half, p.y + half);
     }
 
     Entity* IRender::GetLightSource() const

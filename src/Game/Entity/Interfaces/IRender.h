@@ -49,9 +49,6 @@ namespace Kvar
 
         // The radius the entity projects with.
         virtual float GetRenderRadius() const = 0;
-        // Where GetRenderRadius starts reading, for a walk over many entities
-        // to load ahead (NULL: nothing to load). Only ever a cache hint.
-        virtual const void* GetRenderRadiusHint() const { return nullptr; }
         // The star whose system holds the entity; the view culls with it.
         virtual Entity* GetOwningStar() const { return nullptr; }
         // The entity whose light falls on this one: a star is its own, a
@@ -89,10 +86,8 @@ namespace Kvar
         void InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame);
         void InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame, double realTimeSinceTick);
         // After the render basis of the frame: projection, screen size with
-        // hysteresis, screen rectangle. The second form takes the render
-        // radius the caller read this frame, so the entity is not asked again.
+        // hysteresis, screen rectangle.
         void UpdateScreenSpaceInfo(const GalaxyViewCamera& camera, RenderVisibility& visibility);
-        void UpdateScreenSpaceInfo(const GalaxyViewCamera& camera, RenderVisibility& visibility, float renderRadius);
 
         // The basis to draw with this frame: the first record whose render
         // basis is this frame's, else the spatial basis.

@@ -56,8 +56,6 @@ namespace Kvar
         void LoadMesh(const char16_t* meshName);
         void ReleaseMesh();
         Mesh* GetMesh() const { return m_pMesh; }
-        // Where GetMeshRadius starts reading (IRender::GetRenderRadiusHint).
-        const void* GetMeshRadiusHint() const { return &m_pMesh; }
         // The bound mesh's bounding radius; 0 without a mesh.
         float GetMeshRadius() const;
 

@@ -119,7 +119,6 @@
     void Release() override;                                                                                 \
     /* IRender */                                                                                            \
     float GetRenderRadius() const override { return m_Parts.GetMeshRadius(); }                               \
-    const void* GetRenderRadiusHint() const override { return m_Parts.GetMeshRadiusHint(); }                 \
     Entity* GetOwningStar() const override { return GetStar(); }                                             \
     float GetVisibilityAlpha(CameraID::Enum cameraID) const override;                                        \
     /* IScuttle */                                                                                           \

@@ -123,7 +123,6 @@ namespace Kvar
 
         // IRender
         float GetRenderRadius() const override { return GetMeshBoundingRadius(); }
-        const void* GetRenderRadiusHint() const override { return &m_pMesh; }
         Entity* GetOwningStar() const override { return IChild::GetStar(); }
         float GetVisibilityAlpha(CameraID::Enum) const override { return 1.0f; }
 
