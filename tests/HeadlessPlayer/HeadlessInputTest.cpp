@@ -243,34 +243,54 @@ namespace Kvar
     }
 
     // A single player's game, drawn: the game's debug menu opens by its key
-    // (a hosted game keeps it locked) and, with the home planet selected,
-    // its spawn pages put a capital ship, a carrier and a star base builder
-    // there; the cards of the first two then show under the cursor, and the
-    // builder's deploy ability, aimed at the builder itself, is given. The
-    // menu is worked by its pages' letters and Shift+Comma ("<") back to the
-    // page before, as a user types them.
+    // (a hosted game keeps it locked). Its quick play gives every research,
+    // instant builds and endless antimatter; with the home planet selected
+    // its spawn pages put a capital ship, a capital carrier and a carrier
+    // frigate there, and with the nearest star selected (clicked as a user
+    // does) a star base builder and a mine layer in that star's well, where
+    // nothing stands in a star base's way. The builder deploys where it
+    // stands and the layer lays a mine; the capital carrier's first squad is
+    // asked for on the action grid (G its squad page, Q the first type), and
+    // the fighters built for it launch by themselves. The layer then leaves
+    // its mine for home, as the mine lies under it until it does. The cards
+    // of a capital ship, the carrier frigate, the star base, a fighter and
+    // the mine each show under the cursor. The menu is worked by its pages'
+    // letters and Shift+Comma ("<") back to the page before, as a user types
+    // them.
     TEST(HeadlessInput, ASinglePlayersDebugMenuSpawnsShipsWhoseCardsShow)
     {
         const HeadlessGameData data;
+        const std::string back = "10 key Shift+Comma\n";
         const std::string script = data.WriteScript(
             "single.script",
             "10 select home\n10 key Ctrl+Shift+Grave\n"
-            // The galaxy page, its spawn page, the player, capital ships,
-            // the first race and its first capital ship.
-            "10 key A\n10 key F\n10 key A\n10 key A\n10 key A\n10 key A\n"
-            // Back to the kinds, frigates, the first race, its carrier and
-            // star base builder.
-            "10 key Shift+Comma\n10 key Shift+Comma\n10 key B\n10 key A\n10 key H\n10 key I\n"
-            "10 key Ctrl+Shift+Grave\n12 select *StarBaseBuilder\n12 ability 0 self\n"
+            // The galaxy page and its quick play, its spawn page, the
+            // player, capital ships, the first race and its two capital
+            // ships.
+            "10 key A\n10 key A\n10 key F\n10 key A\n10 key A\n10 key A\n10 key A\n10 key B\n" +
+            // Back to the kinds, frigates, the first race and its carrier.
+            back + back + "10 key B\n10 key A\n10 key H\n10 key Ctrl+Shift+Grave\n"
+            "10 hover Star 6\n10 click 512 384\n10 key Ctrl+Shift+Grave\n" +
+            // Back to the first page, then the builder and the mine layer.
+            back + back + back + back + back +
+            "10 key A\n10 key F\n10 key A\n10 key B\n10 key A\n10 key I\n10 key J\n10 key Ctrl+Shift+Grave\n"
+            "12 select *StarBaseBuilder\n12 ability 0 self\n12 select *MineLayer\n12 ability 0 self\n"
+            "14 select *Colonnade\n14 key G\n14 key Q\n"
             // A new ship is out of its launch and can be pointed at.
-            "60 hover CapitalShip 6\n60 hover *Carrier 6\n");
+            "60 hover CapitalShip 6\n60 hover *Carrier 6\n60 hover StarBase 6\n"
+            // The squad was made in the squads' step after the request, and
+            // its first fighters have left their carrier.
+            "150 select *MineLayer\n150 move home\n150 hover Fighter 6\n"
+            // The mine was laid once the layer was back where it was told
+            // to lay it, and the layer has turned away from it.
+            "250 hover SpaceMine 6\n");
         HeadlessPlayerProcess player;
         ASSERT_TRUE(player.Start({"--single", "--computers", "1", "--scenario", "Random-Small", "--seed", "7", "--data",
-                                  CONTENT_DATA, "--ticks", "70", "--script", script, "--render"}));
+                                  CONTENT_DATA, "--ticks", "270", "--script", script, "--render"}));
         ASSERT_TRUE(WatchPlayers({&player}, [&] { return Kvar::Test::HaveAllEnded({&player}); }));
         ASSERT_EQ(0, player.Process().GetExitCode()) << player.Describe();
         EXPECT_EQ(std::vector<std::string>(), Refusals(player.GetOutput())) << player.Describe();
-        EXPECT_EQ(19u, Kvar::Test::Commands(player.GetOutput()).size()) << player.Describe();
+        EXPECT_EQ(46u, Kvar::Test::Commands(player.GetOutput()).size()) << player.Describe();
         EXPECT_EQ(std::vector<std::string>(), Kvar::Test::UnexpectedReports(player.Process().GetErrors()));
     }
 }

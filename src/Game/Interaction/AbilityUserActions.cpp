@@ -319,8 +319,29 @@ namespace Kvar
         Entity* abilityEntity = nullptr;
         Entity* user = GetPendingAbilityUser(abilityEntity);
         IAbility* ability = user != nullptr && target != nullptr ? abilityEntity->GetIAbilityPtr() : nullptr;
-        const bool valid = ability != nullptr && ability->CanUseAtTarget(target, UI, !testing, false, false) &&
-                           ability->CanUseAbility(false, !testing, UI) == CanUseAbilityStatus::CanUse;
+        // A location ability aimed at its own user goes to the user's place
+        // in its gravity well.
+        Entity* aim = target;
+        Vector3 offset;
+        bool isOwnPlace = false;
+        if (ability != nullptr && GetTargetting(*ability) == BuffInstantActionTargetting::LocationTarget && target == user)
+        {
+            const IChild* child = user->GetIChildPtr();
+            Entity* orbitBody = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+            if (orbitBody != nullptr)
+            {
+                aim = orbitBody;
+                offset = GetEntityOffset(*user, *orbitBody);
+                isOwnPlace = true;
+            }
+        }
+        // That place must pass the test a click there passes: the ship would
+        // otherwise take the order and drop it on arrival, with nothing said
+        // (a star base with no room beside a planet's asteroids).
+        const bool valid =
+            ability != nullptr && ability->CanUseAtTarget(target, UI, !testing, false, false) &&
+            (!isOwnPlace || ability->CanUseAtPosition(aim, ISpatial::PositionOf(aim) + offset, !testing, true, UI)) &&
+            ability->CanUseAbility(false, !testing, UI) == CanUseAbilityStatus::CanUse;
         if (testing)
         {
             *validOut = valid;
@@ -329,20 +350,6 @@ namespace Kvar
         if (!valid)
         {
             return;
-        }
-        // A location ability aimed at its own user goes to the user's place
-        // in its gravity well.
-        Entity* aim = target;
-        Vector3 offset;
-        if (GetTargetting(*ability) == BuffInstantActionTargetting::LocationTarget && target == user)
-        {
-            const IChild* child = user->GetIChildPtr();
-            Entity* orbitBody = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
-            if (orbitBody != nullptr)
-            {
-                aim = orbitBody;
-                offset = GetEntityOffset(*user, *orbitBody);
-            }
         }
         SendUseAbility(*user, *abilityEntity, aim, offset);
         PlayAcknowledgement(*user, *ability);

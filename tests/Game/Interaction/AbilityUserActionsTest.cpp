@@ -136,6 +136,57 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A star base builder's deploy aimed at the builder itself goes to the
+    // builder's place in its well, and that place needs the room a click
+    // there needs: beside another player's star base the aim is refused
+    // with the reason shown and nothing sent (the ship would otherwise take
+    // the order and drop it unsaid); moved clear, the well and the builder's
+    // offset in it are sent.
+    TEST(AbilityActionsAtOwnPlace, ABuilderDeploysAtItsOwnPlaceOnlyWhereThereIsRoom)
+    {
+        ReportCapture capture;
+        AutoCastDefinitions definitions;
+        IAbilityDef deploy = AutoAbility(BuffInstantActionType::CreateStarBase);
+        deploy.m_buffApplyAction.range.SetAllLevels(100.0f);
+        definitions.Add("Ability_Deploy", deploy);
+        definitions.Load();
+        TestStringTable strings{
+            std::vector<std::pair<std::string, std::string>>{{"IDS_GAMEMESSAGE_USEABILITYNOTENOUGHROOMFORSTARBASE", "No room"}}};
+        TestWorld world{2};
+        TestEntity& star = world.Create(TestKind::Star | TestKind::Parent);
+        star.orbitBodyDefinition.maxStarBaseCountPerPlayer = 1;
+        UserActionScene scene{world};
+        TestEntity& builder = Caster(world, star, CASTER, 0.0f, {u"Ability_Deploy"});
+        builder.hasUserInterface = true;
+        TestEntity& theirs = world.Create(TestKind::StarBase);
+        PlaceAt(theirs, star, 50.0f, 1);
+        theirs.radius = 10.0f;
+        scene.Select({&builder});
+        AbilityUserActions::Execute(ID::ACTION_CAPITALSHIP_ABILITY_0);
+        ASSERT_EQ(g_UserActionSystem.GetCursorActionRecord().GetMode(), CursorActionMode::UseAbility);
+
+        bool valid = true;
+        AbilityUserActions::UseAbilityOnEntity(&builder, &valid);
+        EXPECT_FALSE(valid);
+        EXPECT_TRUE(world.GameEvents().lines.empty()) << "a test says nothing";
+        AbilityUserActions::UseAbilityOnEntity(&builder, nullptr);
+        EXPECT_TRUE(scene.Sent().empty());
+        ASSERT_EQ(world.GameEvents().lines.size(), 1u);
+        EXPECT_EQ(world.GameEvents().lines[0].rfind("UseAbilityNotEnoughRoomForStarBase", 0), 0u)
+            << world.GameEvents().lines[0];
+
+        builder.basis.m_Position.m_SectorPosition = Vector3(-500.0f, 0.0f, 0.0f);
+        AbilityUserActions::UseAbilityOnEntity(&builder, &valid);
+        EXPECT_TRUE(valid);
+        AbilityUserActions::UseAbilityOnEntity(&builder, nullptr);
+        const auto* sent = scene.SentOne<SetCapitalShipUseAbilityCommand>(CommandID::SetCapitalShipUseAbility);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->targetterID, builder.GetEntityID());
+        EXPECT_EQ(sent->targetID, star.GetEntityID());
+        EXPECT_TRUE(sent->offset == Vector3(-500.0f, 0.0f, 0.0f));
+        capture.ExpectNone();
+    }
+
     TEST_F(AbilityActions, AutoCastSwitchesTheSameAbilityOfEverySelectedUnitAndLeavesOthersOut)
     {
         TestEntity& first = Unit({u"Ability_Strike"});

@@ -59,6 +59,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -291,6 +293,25 @@ namespace Kvar::Test
         window->Rebuild();
         EXPECT_EQ((std::vector<const Entity*>{planet}), TopLevel());
         EXPECT_NE(window->GetRefreshStamp(), Info(scout, 1).generation);
+        capture.ExpectNone();
+    }
+
+    // A ship in a star's well lists the star with the ship under it; the
+    // planets that orbit the star are entries of their own, never children
+    // grouped beside the ship (a planet has no group to sort into).
+    TEST_F(EmpireWindowTest, AStarListsTheShipsInItsWellButNotThePlanetsOrbitingIt)
+    {
+        Frigate& scout = World().Create<Frigate>(u"FrigateScout");
+        scout.SetPlayerIndex(0, 0);
+        scout.SetParent(star);
+        g_Selection.SelectOnly(&scout);
+        capture.TakeAll();
+
+        window->Rebuild();
+        const std::vector<const Entity*> top = TopLevel();
+        EXPECT_NE(std::find(top.begin(), top.end(), star), top.end());
+        EXPECT_EQ((std::vector<const Entity*>{&scout}), Heads(*star));
+        EXPECT_EQ(star, window->FindEntityEntry(scout, 0));
         capture.ExpectNone();
     }
 

@@ -138,8 +138,8 @@ namespace Kvar
         template <class Terms>
         void ListCheckSumTerms(Terms& terms) const;
 
-        // IEmpireWindow
-        bool IsListed() const override { return true; }
+        // IEmpireWindow (a planet is an entry of its own, never a child
+        // listed under the star it orbits)
         bool HasStatusOverlay() const override { return true; }
         Color GetEntityColor(float alpha) const override;
 
