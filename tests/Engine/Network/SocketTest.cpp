@@ -204,6 +204,43 @@ namespace Kvar::Test
         TakeLogLinesExpectingNoFault(reports);
     }
 
+    // The owner polls once a frame. A frame of the largest size must not take
+    // a poll for each small block of it: every message behind it, and a game
+    // waiting on them, would wait thousands of frames.
+    TEST(SocketTest, AFrameOfTheLargestSizeArrivesInAFewPolls)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        {
+            StreamPair pair(net);
+            const std::string largest(size_t(SocketDataBuffer::MAX_FRAME_LENGTH), 'x');
+            const std::string bytes = Frame(largest) + Frame("after");
+            size_t sent = 0;
+            int polls = 0;
+            // Each pump writes what the connection takes and polls once.
+            EXPECT_TRUE(net.PumpUntil([&] { return pair.acceptedEvents.messages.size() == 2; },
+                                      [&] {
+                                          if (sent < bytes.size())
+                                          {
+                                              const int written = Platform::SendSocket(
+                                                  pair.raw, bytes.data() + sent, int(bytes.size() - sent));
+                                              sent += written > 0 ? size_t(written) : 0;
+                                          }
+                                          pair.accepted->Receive();
+                                          ++polls;
+                                      },
+                                      // A poll of one small block each needs
+                                      // over 4,000.
+                                      2000))
+                << polls << " polls took " << sent << " bytes";
+            ASSERT_EQ(2u, pair.acceptedEvents.messages.size());
+            EXPECT_TRUE(pair.acceptedEvents.messages[0] == largest);
+            EXPECT_EQ("after", pair.acceptedEvents.messages[1]);
+            EXPECT_EQ(0, pair.acceptedEvents.closes);
+        }
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
     TEST(SocketTest, ALoweredFrameLimitAndAnUnsentLimitCloseTheConnection)
     {
         ReportCapture reports;
