@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -321,6 +322,102 @@ namespace Kvar::Test
             return -1;
         }
 
+        // The first count planets of the first star holding that many, made
+        // each the parent of the one before (the first the parent of the
+        // last) with every list agreeing: each planet lists the one it
+        // parents, and the star lists none of them. It takes several
+        // coordinated changes; a save that agrees with itself everywhere but
+        // in its tree's shape is the one a check of the lists alone misses.
+        std::string PlanetsParentEachOtherInALoop(const std::string& bytes, int count)
+        {
+            std::vector<std::string> lines = SplitLines(bytes);
+            const auto lineBreak = [](const std::string& line) { return line.substr(line.find_first_of("\r\n")); };
+            const auto withValue = [&](const std::string& line, const std::string& value) {
+                return line.substr(0, line.find(' ') + 1) + value + lineBreak(line);
+            };
+            // Top-level keys of an entity's block sit one tab in.
+            const auto isTop = [&](size_t i, const std::string& key) {
+                return lines[i].size() > 1 && lines[i][0] == '\t' && lines[i][1] != '\t' && KeyOf(lines[i]) == key;
+            };
+            size_t planetsAt = 0;
+            while (planetsAt < lines.size() &&
+                   !(isTop(planetsAt, "numPlanets") && IsWholeNumber(ValueOf(lines[planetsAt])) &&
+                     std::stoi(ValueOf(lines[planetsAt])) >= count))
+            {
+                ++planetsAt;
+            }
+            if (planetsAt == lines.size())
+            {
+                ADD_FAILURE() << "the save has no star with " << count << " planets";
+                return bytes;
+            }
+            std::vector<std::string> planets;
+            for (int i = 0; i < count; ++i)
+            {
+                planets.push_back(ValueOf(lines[planetsAt + 1 + size_t(i)]));
+            }
+            size_t childrenAt = planetsAt;
+            while (childrenAt > 0 && !isTop(childrenAt, "numChildren"))
+            {
+                --childrenAt;
+            }
+            // Line index -> what replaces it (empty: removed).
+            std::map<size_t, std::vector<std::string>> edits;
+            const auto dropPlanets = [&](size_t listAt) {
+                const int listed = std::stoi(ValueOf(lines[listAt]));
+                std::vector<std::string> kept;
+                for (int i = 0; i < listed; ++i)
+                {
+                    const std::string& entry = lines[listAt + 1 + size_t(i)];
+                    if (std::find(planets.begin(), planets.end(), ValueOf(entry)) == planets.end())
+                    {
+                        kept.push_back(entry);
+                    }
+                    edits[listAt + 1 + size_t(i)] = {};
+                }
+                kept.insert(kept.begin(), withValue(lines[listAt], std::to_string(kept.size())));
+                edits[listAt] = kept;
+            };
+            dropPlanets(childrenAt);
+            dropPlanets(planetsAt);
+            for (int i = 0; i < count; ++i)
+            {
+                const std::string& parent = planets[size_t((i + 1) % count)];
+                const std::string& child = planets[size_t((i + count - 1) % count)];
+                size_t at = 0;
+                while (at + 1 < lines.size() && !(isTop(at, "entityID") && ValueOf(lines[at]) == planets[size_t(i)]))
+                {
+                    ++at;
+                }
+                for (++at; at < lines.size() && !isTop(at, "entityDefName"); ++at)
+                {
+                    if (isTop(at, "parent"))
+                    {
+                        edits[at + 1] = {withValue(lines[at + 1], parent)};
+                    }
+                    else if (isTop(at, "numChildren") || isTop(at, "numPlanets"))
+                    {
+                        edits[at] = {withValue(lines[at], std::to_string(std::stoi(ValueOf(lines[at])) + 1)),
+                                     "\tid " + child + lineBreak(lines[at])};
+                    }
+                }
+            }
+            std::vector<std::string> changed;
+            for (size_t i = 0; i < lines.size(); ++i)
+            {
+                const auto edit = edits.find(i);
+                if (edit == edits.end())
+                {
+                    changed.push_back(lines[i]);
+                }
+                else
+                {
+                    changed.insert(changed.end(), edit->second.begin(), edit->second.end());
+                }
+            }
+            return JoinLines(changed);
+        }
+
         std::vector<FailedSetUp> FailedSetUps()
         {
             auto number = [](double fraction, std::string key = {}) {
@@ -394,6 +491,12 @@ namespace Kvar::Test
                  toEntityZero("parent", "entityID"), false, "do not hold each other", "Damaged.save"},
                 {"a save whose parent lists as its child an entity that names no parent",
                  toEntityZero("numChildren", "id"), false, "do not hold each other", "Damaged.save"},
+                {"a save whose two planets are each other's parent",
+                 DamagedSave([](const std::string& b) { return PlanetsParentEachOtherInALoop(b, 2); }), false,
+                 "do not hold each other", "Damaged.save"},
+                {"a save whose three planets' parents go round in a loop",
+                 DamagedSave([](const std::string& b) { return PlanetsParentEachOtherInALoop(b, 3); }), false,
+                 "do not hold each other", "Damaged.save"},
                 {"a save whose ship moves toward a player", toEntityZero("target", "entityID"), false,
                  "entity of the wrong kind", "Damaged.save"},
                 {"a save whose ship jumps from a player", toEntityZero("hyperspaceSource", "entityID"), false,

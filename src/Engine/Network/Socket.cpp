@@ -246,6 +246,11 @@ namespace Kvar
         {
             return;
         }
+        if (m_Protocol != SocketProtocol::Udp)
+        {
+            ReceiveStream();
+            return;
+        }
         uint8_t data[RECEIVE_SIZE];
         Platform::NetAddress from;
         bool isTooLong = false;
@@ -264,19 +269,45 @@ namespace Kvar
             }
             return;
         }
-        if (m_Protocol == SocketProtocol::Udp)
+        DeliverDatagram(data, count, ToEndPoint(from));
+    }
+
+    void Socket::ReceiveStream()
+    {
+        // The owner polls once a frame: a read of one block a poll would take
+        // a frame of the largest size thousands of frames to arrive, and hold
+        // every message behind it (and the game waiting on them) that long.
+        // What is waiting is read now, at most one largest frame's worth, so a
+        // peer that never stops sending cannot hold the poll for ever.
+        const int maxReads = m_MaxFrameLength / STREAM_READ_SIZE + 2;
+        for (int i = 0; i < maxReads && !m_HasEnded && !m_IsReceiveRefused && m_pCallback != NULL; ++i)
         {
-            DeliverDatagram(data, count, ToEndPoint(from));
-            return;
+            uint8_t data[STREAM_READ_SIZE];
+            Platform::NetAddress from;
+            bool isTooLong = false;
+            const int count = Platform::ReceiveSocket(m_Handle, data, STREAM_READ_SIZE, false, &from, &isTooLong);
+            if (count < 0)
+            {
+                const int error = Platform::GetLastNetError();
+                if (!Platform::IsWouldBlockError(error))
+                {
+                    KVAR_DEBUG_PRINT(u"Socket '%s' failed recv: (%d) - %s\n", m_Name.Get(), error,
+                                     GetSystemErrorString(unsigned(error)));
+                }
+                return;
+            }
+            if (count == 0)
+            {
+                KVAR_DEBUG_PRINT(u"Socket %s:%d recv 0 bytes closing...\n", m_Name.Get(), m_Handle);
+                m_System.QueueSocketForClose(this);
+                return;
+            }
+            m_ReceiveBuffer.AppendRaw(data, count);
+            if (!DeliverStreamFrames() || count < STREAM_READ_SIZE)
+            {
+                return;
+            }
         }
-        if (count == 0)
-        {
-            KVAR_DEBUG_PRINT(u"Socket %s:%d recv 0 bytes closing...\n", m_Name.Get(), m_Handle);
-            m_System.QueueSocketForClose(this);
-            return;
-        }
-        m_ReceiveBuffer.AppendRaw(data, count);
-        DeliverStreamFrames();
     }
 
     void Socket::ReceiveWaiting()

@@ -54,7 +54,9 @@ namespace Kvar
         void Send(const void* data, int size);
         void SendTo(const EndPoint& to, const void* data, int size);
         void Flush();
-        // The per-frame poll: one read of at most RECEIVE_SIZE bytes.
+        // The per-frame poll: a datagram socket reads one datagram of at most
+        // RECEIVE_SIZE bytes; a stream reads what is waiting, at most one
+        // longest frame's worth, and tells its whole frames.
         void Receive();
 
         const EndPoint& GetLocalEndPoint() const { return m_LocalEndPoint; }
@@ -79,6 +81,8 @@ namespace Kvar
         void* m_pUserData = NULL;
 
         static constexpr int RECEIVE_SIZE = 1024;
+        // One read of a stream's waiting bytes.
+        static constexpr int STREAM_READ_SIZE = 16 * 1024;
 
     private:
         friend class SocketSystem;
@@ -92,6 +96,7 @@ namespace Kvar
         // the system; its whole frames are told, at most one longest frame's
         // worth. Nothing after a refused frame length is read.
         void ReceiveWaiting();
+        void ReceiveStream();
         void DeliverDatagram(const uint8_t* data, int size, const EndPoint& from);
 
         SocketSystem& m_System;

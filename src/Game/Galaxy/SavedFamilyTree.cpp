@@ -9,7 +9,9 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyEntityWalk.h"
 
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace Kvar
 {
@@ -100,6 +102,48 @@ namespace Kvar
             }
             return true;
         }
+
+        // Whether some entity's parent chain comes back to itself. Lists that
+        // agree with their children cannot show it (A listing B and B listing
+        // A agree), yet every ancestor search would then walk for ever. Each
+        // entity is walked once: a chain stops at the first entity already
+        // known to end.
+        bool HasParentLoop(const Galaxy& galaxy)
+        {
+            enum class Walk
+            {
+                OnChain,
+                Ends,
+            };
+            std::unordered_map<const Entity*, Walk> walked;
+            std::vector<const Entity*> chain;
+            bool hasLoop = false;
+            ForEachListedEntity(galaxy, [&](Entity& start) {
+                if (hasLoop)
+                {
+                    return;
+                }
+                chain.clear();
+                const Entity* entity = &start;
+                while (entity != nullptr)
+                {
+                    const auto [place, isNew] = walked.try_emplace(entity, Walk::OnChain);
+                    if (!isNew)
+                    {
+                        hasLoop = place->second == Walk::OnChain;
+                        break;
+                    }
+                    chain.push_back(entity);
+                    const IChild* child = entity->GetIChildPtr();
+                    entity = child != nullptr ? child->GetParent() : nullptr;
+                }
+                for (const Entity* ended : chain)
+                {
+                    walked[ended] = Walk::Ends;
+                }
+            });
+            return hasLoop;
+        }
     }
 
     bool SavedFamilyTree::IsAsPlayed(const Galaxy& galaxy)
@@ -136,7 +180,7 @@ namespace Kvar
                 isAsPlayed = parent->HasChild(entity);
             }
         });
-        return isAsPlayed;
+        return isAsPlayed && !HasParentLoop(galaxy);
     }
 
     void SavedFamilyTree::LetGo(const Galaxy& galaxy)

@@ -10,6 +10,7 @@
 // without them, or still among the live ones in the tick it died (its
 // detach pending). Every list holds each entity once, each naming the list's
 // parent; a parent's typed lists hold only its live children of their kind.
+// No entity is its own ancestor.
 
 namespace Kvar
 {

@@ -41,6 +41,14 @@ namespace Kvar
 
     GameOverWindow::GameOverWindow() : DialogWindow(u"GameOverWindow", BothButtons) {}
 
+    GameOverWindow::~GameOverWindow()
+    {
+        if (m_IsArtRead)
+        {
+            ClearArt();
+        }
+    }
+
     GameOverWindow::Texts GameOverWindow::ChooseTexts(const PlayerGameOverWindowData& data, int victoryKind,
                                                       int victoryStatus)
     {
@@ -104,13 +112,17 @@ namespace Kvar
         if (BrushSystem::BrushSet* set = FindOrAddWindowBrushSet(*brushes, BRUSH_SET_NAME))
         {
             brushes->ReadOnDemandSet(*set);
+            m_IsArtRead = true;
             return;
         }
         brushes->AdvanceOnDemandGeneration();
     }
 
-    void GameOverWindow::OnDialogClosed()
+    void GameOverWindow::OnDialogClosed() { ClearArt(); }
+
+    void GameOverWindow::ClearArt()
     {
+        m_IsArtRead = false;
         BrushSystem* brushes = g_Core.GetBrushSystem();
         if (brushes == nullptr)
         {

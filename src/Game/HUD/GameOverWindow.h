@@ -5,7 +5,9 @@
 // "GameOver" brush set, read when the dialog opens and cleared when it
 // closes, so it stays in memory only while shown; the first opening adds
 // the set's file ("GameOver.brushes" in the "Window" data folder) to the
-// brush system when no set of that name is there yet. Without the file the
+// brush system when no set of that name is there yet. A game may shut down
+// with the dialog still open: the set is cleared then too, so its textures
+// are never held past the game. Without the file the
 // brush references still look again, and what resolves is drawn. Accepting
 // leaves the game.
 // Without a local player only the frame and the picture overlay are drawn.
@@ -34,6 +36,7 @@ namespace Kvar
         };
 
         GameOverWindow();
+        ~GameOverWindow() override;
 
         // The race's keys for the victory kind (1 military, 2 diplomatic) and
         // status (1 won, 2 lost); any other pair takes the diplomatic defeat.
@@ -64,5 +67,9 @@ namespace Kvar
 
     private:
         void PaintPlayer(IPlayer& player);
+        void ClearArt();
+
+        // The set was read and not cleared since.
+        bool m_IsArtRead = false;
     };
 }

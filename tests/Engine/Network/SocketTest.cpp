@@ -136,13 +136,13 @@ namespace Kvar::Test
             pair.SendRaw(Frame("one") + Frame("") + Frame("two"));
             ASSERT_TRUE(pair.ReceiveMessages(4));
 
-            // A 3,000-byte message takes three polls of 1,024 bytes.
+            // A 3,000-byte message waiting whole arrives in one poll.
             const std::string large(3000, 'x');
             pair.SendRaw(Frame(large));
             int polls = 0;
             ASSERT_TRUE(net.PumpUntil([&] { return pair.acceptedEvents.messages.size() >= 5; },
                                       [&] { pair.accepted->Receive(), ++polls; }));
-            EXPECT_EQ(3, polls);
+            EXPECT_EQ(1, polls);
 
             EXPECT_EQ((std::vector<std::string>{"hello", "one", "", "two", large}), pair.acceptedEvents.messages);
             for (const EndPoint& from : pair.acceptedEvents.senders)
@@ -185,9 +185,12 @@ namespace Kvar::Test
             ASSERT_TRUE(net.PumpUntil(
                 [&] { return pair.acceptedEvents.messages.size() == 2; },
                 [&] {
+                    // At most 100 KB a pump: the frame is still coming in
+                    // between polls, however much the connection would take.
                     if (sent < bytes.size())
                     {
-                        const int written = Platform::SendSocket(pair.raw, bytes.data() + sent, int(bytes.size() - sent));
+                        const size_t chunk = std::min(bytes.size() - sent, size_t(100 * 1024));
+                        const int written = Platform::SendSocket(pair.raw, bytes.data() + sent, int(chunk));
                         sent += written > 0 ? size_t(written) : 0;
                     }
                     for (int i = 0; i < 64; ++i)
@@ -198,8 +201,46 @@ namespace Kvar::Test
                 },
                 4000));
             EXPECT_EQ((std::vector<std::string>{large, "after"}), pair.acceptedEvents.messages);
-            EXPECT_GT(mostHeld, int(large.size()));
+            // Seen between polls, while the frame was still coming in.
+            EXPECT_GT(mostHeld, SocketDataBuffer::KEPT_CAPACITY);
             EXPECT_EQ(SocketDataBuffer::INITIAL_CAPACITY, pair.accepted->GetBufferCapacity());
+        }
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // The owner polls once a frame. A frame of the largest size must not take
+    // a poll for each small block of it: every message behind it, and a game
+    // waiting on them, would wait thousands of frames.
+    TEST(SocketTest, AFrameOfTheLargestSizeArrivesInAFewPolls)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        {
+            StreamPair pair(net);
+            const std::string largest(size_t(SocketDataBuffer::MAX_FRAME_LENGTH), 'x');
+            const std::string bytes = Frame(largest) + Frame("after");
+            size_t sent = 0;
+            int polls = 0;
+            // Each pump writes what the connection takes and polls once.
+            EXPECT_TRUE(net.PumpUntil([&] { return pair.acceptedEvents.messages.size() == 2; },
+                                      [&] {
+                                          if (sent < bytes.size())
+                                          {
+                                              const int written = Platform::SendSocket(
+                                                  pair.raw, bytes.data() + sent, int(bytes.size() - sent));
+                                              sent += written > 0 ? size_t(written) : 0;
+                                          }
+                                          pair.accepted->Receive();
+                                          ++polls;
+                                      },
+                                      // A poll of one small block each needs
+                                      // over 4,000.
+                                      2000))
+                << polls << " polls took " << sent << " bytes";
+            ASSERT_EQ(2u, pair.acceptedEvents.messages.size());
+            EXPECT_TRUE(pair.acceptedEvents.messages[0] == largest);
+            EXPECT_EQ("after", pair.acceptedEvents.messages[1]);
+            EXPECT_EQ(0, pair.acceptedEvents.closes);
         }
         TakeLogLinesExpectingNoFault(reports);
     }

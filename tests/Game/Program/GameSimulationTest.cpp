@@ -37,6 +37,7 @@
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
+#include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/GameCommands.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/IPlayer.h"
@@ -893,6 +894,46 @@ namespace Kvar
         EXPECT_FLOAT_EQ(0.5f, game.Player(1).GetClientInfo().latency);
         info.playerIndex = 40;
         info.Execute(&World());
+    }
+
+    // A client's progress report names a tick of its own choosing: one off
+    // the report interval, or far ahead of the host, has no checksum to be
+    // compared with. It is refused with the peer's debug line, never asserted
+    // (a peer could fill the host's log with assertion lines), and the
+    // player's progress stays where it was.
+    TEST_F(ControlCommandAuthorityTest, AClientsReportOfATickNoReportCarriesIsRefusedWithoutAnAssertion)
+    {
+        network.isServer = true;
+        g_TimeSystem.SetGameTime(300, 3.0);
+        const struct
+        {
+            int tick;
+            const char16_t* why;
+        } rows[] = {
+            {150, u"The reported tick is not one of the report ticks."},
+            {-100, u"lastKnownTick < _lastKnownTick"},
+            {300 + GameCheckSumSystem::MAX_REPORT_LEAD_TICKS + GameCheckSumSystem::REPORT_TICK_INTERVAL,
+             u"The reported tick is too far ahead of the host's."},
+        };
+        CommandSystem receiver;
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.tick);
+            capture.TakeAll();
+            calls.clear();
+            SimulationUpdatedCommand report;
+            report.playerIndex = 1;
+            report.gameTimeTick = row.tick;
+            report.SetSenderPlayerIndex(1);
+            report.SetReceipt(&receiver, CommandOrigin::FromClient(2));
+            report.Execute(&World());
+            EXPECT_TRUE(calls.empty());
+            EXPECT_EQ(-1, game.Player(1).GetLastKnownTick());
+            const std::vector<Kvar::Test::CapturedReport> refused = capture.TakeAll();
+            ASSERT_EQ(1u, refused.size());
+            EXPECT_FALSE(refused[0].isError);
+            EXPECT_NE(std::u16string::npos, refused[0].text.find(row.why)) << Kvar::Test::Narrow(refused[0].text);
+        }
     }
 
     // Random bodies for every game command, as a hostile peer would send

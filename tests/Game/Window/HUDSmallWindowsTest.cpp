@@ -348,6 +348,16 @@ namespace Kvar
         ASSERT_NE(nullptr, set);
         EXPECT_EQ(0, set->brushes.Size());
         EXPECT_EQ(generation + 2, brushes.GetOnDemandGeneration());
+
+        // A game that ends with the dialog shown (the game runs on past a
+        // local defeat) lets the art go with the HUD: its textures would
+        // otherwise be held past the game.
+        dialog.Open();
+        EXPECT_LT(0, set->brushes.Size());
+        g_HUD.ShutDown();
+        set = brushes.FindBrushSet(GameOverWindow::BRUSH_SET_NAME);
+        ASSERT_NE(nullptr, set);
+        EXPECT_EQ(0, set->brushes.Size());
         capture.TakeAll();
     }
 
