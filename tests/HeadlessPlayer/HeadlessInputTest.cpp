@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <string>
@@ -213,22 +215,30 @@ namespace Kvar
         // reach the game (a hosted game, even of one, keeps the menus
         // locked: the next test opens them in a single player's game), the
         // menu and a planet's card show, and the game plays on. The steps
-        // come after the first detection pass since the load (every 50th
-        // tick): the viewer sees what the saved game showed at once, but
-        // until that pass the cursor over the home planet finds a star or a
-        // scout in front of it instead.
+        // come at the saved tick, before any tick of the loaded game and so
+        // before its first detection pass and basis sample: the viewer
+        // sees, and the cursor finds, what the saved game showed.
         HeadlessPlayerProcess alone;
         namespace fs = std::filesystem;
         const fs::path saved = host.FindUserFile("Drawn.save");
         const fs::path copy = fs::path(alone.GetUserRoot()) / fs::relative(saved, host.GetUserRoot());
         fs::create_directories(copy.parent_path());
         fs::copy_file(saved, copy);
-        const std::string aloneScript = data.WriteScript("alone.script",
-                                                         "210 key Ctrl+Shift+Grave\n210 hover 512 384 5\n"
-                                                         "210 key Ctrl+Shift+Grave\n210 key Ctrl+Shift+D\n"
-                                                         "210 key Equals\n210 key Ctrl+Shift+D\n210 screen menu\n"
-                                                         "210 tab 1\n210 tab 0\n210 key Escape\n"
-                                                         "210 hover Planet 5\n210 screen research\n");
+        // The save runs when its command comes round, some ticks after the
+        // step; the text form names its tick.
+        std::ifstream savedText(copy, std::ios::binary);
+        const std::string savedBytes((std::istreambuf_iterator<char>(savedText)), std::istreambuf_iterator<char>());
+        const size_t tickAt = savedBytes.find("\ngameTick ");
+        ASSERT_NE(std::string::npos, tickAt);
+        const std::string at = std::to_string(std::stoi(savedBytes.substr(tickAt + 10, 12))) + " ";
+        std::string steps;
+        for (const char* step : {"key Ctrl+Shift+Grave", "hover 512 384 5", "key Ctrl+Shift+Grave", "key Ctrl+Shift+D",
+                                 "key Equals", "key Ctrl+Shift+D", "screen menu", "tab 1", "tab 0", "key Escape",
+                                 "hover Planet 5", "screen research"})
+        {
+            steps += at + step + "\n";
+        }
+        const std::string aloneScript = data.WriteScript("alone.script", steps);
         ASSERT_TRUE(alone.Start({"--host", "--players", "1", "--load", "Drawn", "--data", CONTENT_DATA, "--ticks",
                                  "240", "--script", aloneScript, "--render"},
                                 HeadlessPlayerProcess::ANY_PORT));

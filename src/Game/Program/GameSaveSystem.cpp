@@ -19,11 +19,14 @@
 #include "Game/Core/GameSaveFiles.h"
 #include "Game/Core/GameSaveInfo.h"
 #include "Game/Core/GameStats.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/SavedReferences.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/SavedFamilyTree.h"
 #include "Game/Galaxy/SavedGalaxyFacts.h"
 #include "Game/HUD/GalaxyChatMessages.h"
@@ -275,7 +278,35 @@ namespace Kvar
         {
             galaxy.RecalculateDerivedState();
             galaxy.RefreshEntityOwners();
+            // What a save does not hold of this machine's view comes back
+            // from the loaded state at once, not at the next detection pass
+            // or basis sample; none of it is in the state the machines
+            // compare. The viewer's list and the pip clouds, from the loaded
+            // detection as the sensors' pass fills them:
             galaxy.RebuildPotentiallyVisibleEntities();
+            if (GalaxySystems* systems = galaxy.GetSystems();
+                systems != nullptr && systems->pipClouds.GetHyperspaceNode() != nullptr)
+            {
+                systems->pipClouds.Update();
+            }
+            // and the drawn bases: each entity is drawn where it stands until
+            // its next sample, not at the origin of a sample never taken,
+            // where the cursor aimed at it found whatever lay there instead.
+            for (int type = 0; type < EntityType::EnumSize; ++type)
+            {
+                const EntityList* entities = galaxy.GetEntityListOfType(EntityType::Enum(type));
+                if (entities == nullptr)
+                {
+                    continue;
+                }
+                for (Entity* entity : *entities)
+                {
+                    if (IRender* render = entity->GetIRenderPtr(); render != nullptr && entity->GetISpatialPtr() != nullptr)
+                    {
+                        render->ResetBasisSamples();
+                    }
+                }
+            }
         }
         return isRead;
     }

@@ -21,6 +21,8 @@
 #include "Game/Galaxy/SensorSystem.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Entity.h"
 #include "Game/HUD/EntityGroup.h"
 #include "Game/Entity/Support/PlayerOrbitBodyInfo.h"
@@ -252,11 +254,11 @@ namespace Kvar::Test
         }
     }
 
-    // The viewer's potentially-visible list is not in the save: a loaded
-    // game shows at once what the saved one showed, long before the next
-    // detection pass, whether the viewer is a player (its own sight: the
-    // planet its frigates sit at) or no one (everything placed); the
-    // simulation reads the same as saved.
+    // The viewer's potentially-visible list and the drawn bases are not in
+    // the save: a loaded game shows at once what the saved one showed, long
+    // before the next detection pass or basis sample, whether the viewer is
+    // a player (its own sight: the planet its frigates sit at) or no one
+    // (everything placed); the simulation reads the same as saved.
     TEST_F(GameSaveSystemTest, ALoadedGamesViewerSeesWhatTheSavedGameShowed)
     {
         const auto ids = [](Galaxy& of) {
@@ -295,6 +297,23 @@ namespace Kvar::Test
             ASSERT_TRUE(loader.Load(u"Sight", GameSaveType::SavedSinglePlayer, loaded));
             ExpectOnlyLoadReports(capture);
             EXPECT_EQ(saved, ids(loaded));
+            // Each is drawn, and aimed at, where it stands, not at the
+            // origin of a sample never taken.
+            int drawn = 0;
+            for (Entity* entity : loaded.GetSystems()->spatial.GetEntities())
+            {
+                IRender* render = entity->GetIRenderPtr();
+                if (render == nullptr)
+                {
+                    continue;
+                }
+                RenderVisibility& visibility = render->GetVisibility(CameraID::Main);
+                render->InterpolateRenderBasis(visibility, 1, 0.0);
+                EXPECT_GT(0.01f, ISpatial::PositionOf(entity).GetVectorTo(visibility.m_RenderBasis.m_Position).GetLength())
+                    << entity->GetEntityID();
+                ++drawn;
+            }
+            EXPECT_LT(0, drawn);
             EXPECT_EQ(checkSum, loaded.GetGalaxyCheckSum());
             loaded.ShutDownAndEmpty();
             EXPECT_EQ("", Texts(capture.TakeAll()));
