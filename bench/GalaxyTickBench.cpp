@@ -155,6 +155,28 @@
 //    are the scheduler's on such a load. What is left is a unit's lines
 //    themselves and the integration's matrix products (180 instructions
 //    a unit), whose rounding the results keep.
+//    A settled unit's step (its goal done, at rest: most fighters in this
+//    scene) reads its own lines and little else, so those lines were made
+//    fewer: the steering state's head (the done parts, the roll, the speed
+//    cap) shares the part's first line with the owner link, and the pass
+//    hints the rest of that state and the child part only for a unit still
+//    steering; an entity pool's slot is whole cache lines, so every entity
+//    starts one; and the fighter's parts are ordered so that a settled
+//    fighter's step reads nine lines of it (Fighter.h), thirteen before
+//    (where a fighter started within its line varied by slot). Ticks 0 to
+//    100 under callgrind (8 MB last level), the small ships' passes: 121.6 M
+//    instructions and 2.53 M last-level read misses before, 118.5 M and
+//    1.82 M after (15.3 to 11.0 a fighter's step); the ships' passes 2.17 M
+//    and 1.98 M misses. On the clock (core 2, load 17 to 23, five runs of
+//    each alternated): the small ships' mean processor time at an ordinary
+//    tenth tick 4.73 to 4.28 ms, the whole such tick 11.0 to 9.9 ms; the
+//    largest tick's processor time is the machine's at that load (30 to
+//    134 ms before, 29 to 128 after, medians 54 and 35). The next step is
+//    the compact state itself: a fighter's rigid body, steering head and
+//    basis, with the flags its settled step reads of other parts (dead,
+//    carrying a buff, the squad, the player), in one dense array walked in
+//    the list's order, which needs every writer of those flags to keep the
+//    copy.
 //    The "ai" step (a fifth of the tick) runs about 670 unit steps a
 //    tick, every unit's once in 50 ticks, 300 of them fighters in
 //    formation; a unit is 3 to 10 KB of parts, and a step reads a few dozen
