@@ -167,11 +167,12 @@
 //    100 under callgrind (8 MB last level), the small ships' passes: 121.6 M
 //    instructions and 2.53 M last-level read misses before, 118.5 M and
 //    1.82 M after (15.3 to 11.0 a fighter's step); the ships' passes 2.17 M
-//    and 1.98 M misses. On the clock (core 2, load 17 to 23, five runs of
-//    each alternated): the small ships' mean processor time at an ordinary
-//    tenth tick 4.73 to 4.28 ms, the whole such tick 11.0 to 9.9 ms; the
-//    largest tick's processor time is the machine's at that load (30 to
-//    134 ms before, 29 to 128 after, medians 54 and 35). The next step is
+//    and 1.98 M misses. On the clock (core 2, load 19 to 27, ten runs of
+//    each alternated with the build before; processor ms, median / worst):
+//    the small ships at an ordinary tenth tick 4.80 / 5.67 to 4.25 / 4.55,
+//    the whole such tick 10.95 / 12.91 to 9.98 / 10.90, the mean tick 1.72
+//    / 1.94 to 1.62 / 1.74; the largest tick 44.9 / 134 to 36.4 / 128, at
+//    that load mostly the machine's. The next step is
 //    the compact state itself: a fighter's rigid body, steering head and
 //    basis, with the flags its settled step reads of other parts (dead,
 //    carrying a buff, the squad, the player), in one dense array walked in
