@@ -155,6 +155,29 @@
 //    are the scheduler's on such a load. What is left is a unit's lines
 //    themselves and the integration's matrix products (180 instructions
 //    a unit), whose rounding the results keep.
+//    A settled unit's step (its goal done, at rest: most fighters in this
+//    scene) reads its own lines and little else, so those lines were made
+//    fewer: the steering state's head (the done parts, the roll, the speed
+//    cap) shares the part's first line with the owner link, and the pass
+//    hints the rest of that state and the child part only for a unit still
+//    steering; an entity pool's slot is whole cache lines, so every entity
+//    starts one; and the fighter's parts are ordered so that a settled
+//    fighter's step reads nine lines of it (Fighter.h), thirteen before
+//    (where a fighter started within its line varied by slot). Ticks 0 to
+//    100 under callgrind (8 MB last level), the small ships' passes: 121.6 M
+//    instructions and 2.53 M last-level read misses before, 118.5 M and
+//    1.82 M after (15.3 to 11.0 a fighter's step); the ships' passes 2.17 M
+//    and 1.98 M misses. On the clock (core 2, load 19 to 27, ten runs of
+//    each alternated with the build before; processor ms, median / worst):
+//    the small ships at an ordinary tenth tick 4.80 / 5.67 to 4.25 / 4.55,
+//    the whole such tick 10.95 / 12.91 to 9.98 / 10.90, the mean tick 1.72
+//    / 1.94 to 1.62 / 1.74; the largest tick 44.9 / 134 to 36.4 / 128, at
+//    that load mostly the machine's. The next step is
+//    the compact state itself: a fighter's rigid body, steering head and
+//    basis, with the flags its settled step reads of other parts (dead,
+//    carrying a buff, the squad, the player), in one dense array walked in
+//    the list's order, which needs every writer of those flags to keep the
+//    copy.
 //    The "ai" step (a fifth of the tick) runs about 670 unit steps a
 //    tick, every unit's once in 50 ticks, 300 of them fighters in
 //    formation; a unit is 3 to 10 KB of parts, and a step reads a few dozen

@@ -6,11 +6,17 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <new>
 
 namespace Kvar
 {
     namespace
     {
+        // A block from the heap starts a cache line, as a large block starts
+        // a page: with an element size a multiple of a line (the entity
+        // pools'), every slot starts one too.
+        constexpr size_t BLOCK_ALIGNMENT = 64;
+
         // Slots are element-size apart, which need not be a multiple of a
         // pointer's alignment, so the link is copied in and out bytewise.
         template <class NodeT>
@@ -107,7 +113,7 @@ namespace Kvar
         }
         else
         {
-            delete[] m_pElements;
+            ::operator delete[](m_pElements, std::align_val_t{BLOCK_ALIGNMENT});
         }
         m_pElements = nullptr;
         m_LargeBlockBytes = 0;
@@ -234,7 +240,7 @@ namespace Kvar
         }
         if (m_pElements == nullptr)
         {
-            m_pElements = new unsigned char[bytes];
+            m_pElements = static_cast<unsigned char*>(::operator new[](bytes, std::align_val_t{BLOCK_ALIGNMENT}));
         }
     }
 

@@ -13,7 +13,13 @@ namespace Kvar
     {
         using EntityTypeCatalogue::Allocation;
 
-        // The largest class registered for the pool's types.
+        // The largest class registered for the pool's types, rounded up to
+        // whole cache lines: every entity of a pool then starts a line, so
+        // the fields a pass over thousands of them reads lie on the same
+        // lines of each, and a part laid out to share a line with another
+        // does so in every one.
+        constexpr size_t SLOT_LINE_BYTES = 64;
+
         uint32_t SlotSize(size_t kind)
         {
             size_t maxElementSize = 0;
@@ -27,7 +33,7 @@ namespace Kvar
                 }
             }
             Verify(maxElementSize > 0U);
-            return static_cast<uint32_t>(maxElementSize);
+            return static_cast<uint32_t>((maxElementSize + SLOT_LINE_BYTES - 1) / SLOT_LINE_BYTES * SLOT_LINE_BYTES);
         }
     }
 

@@ -16,7 +16,8 @@
 // Which pool a type uses is the pool column of EntityTypeCatalogue; how its
 // class is built and how large it is comes from the class factory's row. A
 // pool's slot is sized, when the EntityPool is constructed, for the largest
-// class registered for its types. A full pool goes on from the heap and
+// class registered for its types, in whole cache lines (each entity starts
+// one). A full pool goes on from the heap and
 // tells the developer once; an entity from the heap goes back to the heap.
 //
 // The caller (the galaxy) gives the entity its ID and galaxy, counts it in its

@@ -67,7 +67,7 @@ namespace Kvar::MotionPasses
             {
                 return;
             }
-            PrefetchObject(*physics);
+            physics->PrefetchStepHead();
             if (const IRigidBody* rigidBody = entity.GetIRigidBodyPtr())
             {
                 PrefetchObject(*rigidBody);
@@ -84,26 +84,33 @@ namespace Kvar::MotionPasses
             }
             if (const IFighter* fighter = entity.GetIFighterPtr())
             {
-                // Its squad link sits among its first words.
-                __builtin_prefetch(fighter);
-                __builtin_prefetch(reinterpret_cast<const char*>(fighter) + 31);
+                fighter->PrefetchSquadLink();
             }
             __builtin_prefetch(entity.GetIPlayerOwnedPtr());
-            __builtin_prefetch(entity.GetIChildPtr());
             __builtin_prefetch(entity.GetISpatialModificationPtr());
         }
 
-        // What the parts point to: the basis, a fighter's squad and the
-        // unit's parent. The squad is kept for the carrier's stages when it
-        // is not the one before.
+        // What the parts point to: the basis and a fighter's squad, and the
+        // steering state and child part of a unit still steering. The squad
+        // is kept for the carrier's stages when it is not the one before.
         void PrefetchStepLinks(AheadUnit& unit, const Entity* squadBefore)
         {
             unit.squad = nullptr;
             unit.carrier = nullptr;
             Entity& entity = *unit.entity;
-            if (entity.GetIShipPhysicsPtr() == nullptr)
+            const IShipPhysics* physics = entity.GetIShipPhysicsPtr();
+            if (physics == nullptr)
             {
                 return;
+            }
+            // Most units wait with their goal done: their step reads only
+            // the state's head, and neither the rest of the state nor the
+            // child part (the well, for the limits a steering step reads):
+            // those lines would be memory moved for nothing. The well itself,
+            // one of a few hundred, is left to the step.
+            if (physics->PrefetchSteeringState())
+            {
+                __builtin_prefetch(entity.GetIChildPtr());
             }
             if (ISpatialModification* modification = entity.GetISpatialModificationPtr())
             {
@@ -117,10 +124,6 @@ namespace Kvar::MotionPasses
                 {
                     unit.squad = squad;
                 }
-            }
-            if (const IChild* child = entity.GetIChildPtr())
-            {
-                __builtin_prefetch(child->GetParent());
             }
         }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -316,6 +317,7 @@ namespace Kvar::Test
         // written until the slot is freed.
         unsigned char* first = static_cast<unsigned char*>(pool.Allocate<unsigned char[1024]>());
         ASSERT_NE(pool.GetElementBlock(), nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pool.GetElementBlock()) % 64, 0u) << "a heap block starts a cache line";
         EXPECT_EQ(Offset(pool, first), 0);
         std::memset(first + 1024, 0x5A, 1024);
         void* second = pool.Allocate<unsigned char[1024]>();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    TEST(EntityPool, TheMissionAndModuleKindsShareAPoolSizedForTheLargest)
+    TEST(EntityPool, TheMissionAndModuleKindsShareAPoolSizedForTheLargestInWholeLines)
     {
         ReportCapture capture;
         ScopedStandInEntities standIns;
@@ -121,10 +122,13 @@ namespace Kvar::Test
             EXPECT_EQ(kind == EntityPoolKind::Mission ? 8u : 6u, made.size());
             EXPECT_EQ(made.size(), pool.GetFixedElementCount());
             EXPECT_LT(smallest, largest) << "the stand-ins differ in size";
-            EXPECT_EQ(largest, pool.GetElementSize());
+            // Whole cache lines: each entity starts one, whatever the sizes.
+            constexpr size_t LINE = 64;
+            EXPECT_EQ((largest + LINE - 1) / LINE * LINE, pool.GetElementSize());
             for (Entity* entity : made)
             {
                 EXPECT_TRUE(IsInBlock(pool, entity));
+                EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(entity) % LINE);
                 pools.DestroyEntity(entity);
             }
             EXPECT_EQ(0u, pool.GetFixedElementCount());

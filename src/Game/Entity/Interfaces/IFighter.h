@@ -42,6 +42,8 @@ namespace Kvar
         const IFighterDef* GetFighterDef() const { return m_def; }
         // NULL for a fighter without a squad.
         Entity* GetSquad() const { return m_squad; }
+        // A hint for a pass over many fighters: the line of the squad link.
+        void PrefetchSquadLink() const { __builtin_prefetch(&m_squad); }
         // Joining picks a new formation offset (one direction drawn from the
         // deterministic stream); NULL leaves the squad.
         void SetSquad(Entity* squad);

@@ -17,6 +17,7 @@
 // other field is recomputed each step.
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/PrefetchLines.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/Matrix33.h"
 #include "Game/Space/GalaxyPosition.h"
@@ -68,12 +69,22 @@ namespace Kvar
             float m_speed = 0.0f;
         };
 
+        // What every step reads comes first: the goal's two done parts,
+        // the roll and the speed cap (the turn's error fills the head to the
+        // goal's alignment). A unit waiting where its last goal
+        // left it is settled from these, so they share the part's first
+        // line with the owner link instead of lying past the rest.
         struct State
         {
+            float Roll = 0.0f;
+            bool DoneLinear = true;
+            bool DoneAngular = true;
+            bool RestrictMaxSpeedLinear = false;
+            float MaxSpeedLinearRestriction = 0.0f;
+            float m_rotationError = 0.0f;
             DestinationState destination;
             Vector3 m_lastLinearDemand;
             Vector3 m_lastAngularDemand;
-            float m_rotationError = 0.0f;
             GalaxyPosition m_turnCentre;
             Vector3 m_turnCentreOffset;
             float TurnRadius = 0.0f;
@@ -88,11 +99,6 @@ namespace Kvar
             float Stopping = 0.0f;
             bool TimeToStop = true;
             float m_dotToDest = 0.0f;
-            float Roll = 0.0f;
-            bool DoneLinear = true;
-            bool DoneAngular = true;
-            bool RestrictMaxSpeedLinear = false;
-            float MaxSpeedLinearRestriction = 0.0f;
         };
 
         // A stand-in without owner steers nothing until the entity type gives one.
@@ -171,6 +177,25 @@ namespace Kvar
         const Vector3& GetDrift() const { return m_Drift; }
         void SetDrift(const Vector3& drift) { m_Drift = drift; }
         void ClearDrift() { m_Drift = Vector3(); }
+
+        // Hints for a pass over many units, one stage each: the first
+        // lines (the owner link and the state's head), which every step
+        // reads; then, once those are in, the rest of the state, which only
+        // a unit with a goal still to reach reads. True for such a unit.
+        void PrefetchStepHead() const
+        {
+            __builtin_prefetch(&m_pOwnerEntity);
+            __builtin_prefetch(&m_State.RestrictMaxSpeedLinear);
+        }
+        bool PrefetchSteeringState() const
+        {
+            if (m_State.DoneLinear && m_State.DoneAngular)
+            {
+                return false;
+            }
+            PrefetchObject(m_State);
+            return true;
+        }
 
         const State& GetState() const { return m_State; }
         const DestinationState& GetDestination() const { return m_State.destination; }

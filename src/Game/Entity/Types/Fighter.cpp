@@ -35,6 +35,7 @@ namespace Kvar
 
     Fighter::Fighter(FighterDef& def)
         : Entity(&def)
+        , IPlayerOwned(this)
         , IAttacker(this, &def.attackerDef, true)
         , IBuffContainer(this)
         , IChild(this)
@@ -43,7 +44,6 @@ namespace Kvar
         , IHUD(&def.hudDef)
         , IMove(this)
         , IMovingSound(this)
-        , IPlayerOwned(this)
         , IRender(this, TICKS_PER_BASIS_SAMPLE, &def.renderDef)
         , IRigidBody(this, &def.rigidBodyDef)
         , IShipPhysics(this, &def.shipPhysicsDef)

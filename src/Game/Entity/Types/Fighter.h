@@ -45,27 +45,37 @@ namespace Kvar
 {
     class FighterDef;
 
+    // The parts are laid out for the physics step, which every fighter takes
+    // every tenth tick (tens of thousands of them, each a line more is memory
+    // the whole machine shares): a settled fighter's step reads nine lines
+    // of it. The slot starts a line (EntityPool); the owned part's player
+    // shares the entity's first line; the damage part starts a line, so its
+    // table pointer and death flag share one (the two plain interfaces
+    // after it would otherwise push it over); the rigid body and the
+    // steering's head fill three lines; the modifying part comes last,
+    // for the basis (below). A part that grows moves the ones after it:
+    // count the lines again then (a fighter's physics pass under callgrind).
     class Fighter final : public Entity,
-                          public IArchive,
+                          public IPlayerOwned,
                           public IAttacker,
                           public IBuffContainer,
                           public IChild,
-                          public ICheckSum,
                           public IDamage,
+                          public ICheckSum,
+                          public IArchive,
                           public IFighter,
                           public IHUD,
                           public ILinearVelocity,
                           public IMesh,
                           public IMove,
                           public IMovingSound,
-                          public IPlayerOwned,
                           public IRender,
                           public IRigidBody,
                           public IShipPhysics,
                           public ISpatial,
-                          public ISpatialModification,
                           public IUserInterface,
-                          public IWeaponOwner
+                          public IWeaponOwner,
+                          public ISpatialModification
     {
     public:
         explicit Fighter(FighterDef& def);
@@ -148,8 +158,11 @@ namespace Kvar
     private:
         float GetMeshBoundingRadius() const;
 
-        FighterDef* m_pDef;
+        // Right after the modifying part, the last base, whose table pointer
+        // the physics step reads to reach it: the two share the basis's two
+        // lines.
         GalaxyBasis m_Basis;
+        FighterDef* m_pDef;
         Mesh* m_pMesh = nullptr;
         ExhaustParticleEffect m_ExhaustEffect;
         ExhaustTrailEffect m_ExhaustTrail;
