@@ -366,11 +366,16 @@ namespace Kvar
             {
                 attacker->SetAutoAttackRange(playerIndex, AutoAttackRange::None);
             }
+            // Most idle frigates fight and stop here, before their ancestors are walked.
+            IOrder* order = frigate->GetIOrderPtr();
+            if (order == nullptr || IsCombatShip(*frigate, false, false, false, false) ||
+                !IHyperspace::CanEntityHyperspace(*frigate))
+            {
+                continue;
+            }
             const IChild* child = frigate->GetIChildPtr();
             Entity* body = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false) : nullptr;
-            IOrder* order = frigate->GetIOrderPtr();
-            if (IsCombatShip(*frigate, false, false, false, false) || !IHyperspace::CanEntityHyperspace(*frigate) ||
-                body == nullptr || order == nullptr)
+            if (body == nullptr)
             {
                 continue;
             }
