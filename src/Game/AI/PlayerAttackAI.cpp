@@ -366,16 +366,11 @@ namespace Kvar
             {
                 attacker->SetAutoAttackRange(playerIndex, AutoAttackRange::None);
             }
-            // Most idle frigates fight and stop here, before their ancestors are walked.
-            IOrder* order = frigate->GetIOrderPtr();
-            if (order == nullptr || IsCombatShip(*frigate, false, false, false, false) ||
-                !IHyperspace::CanEntityHyperspace(*frigate))
-            {
-                continue;
-            }
             const IChild* child = frigate->GetIChildPtr();
             Entity* body = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false) : nullptr;
-            if (body == nullptr)
+            IOrder* order = frigate->GetIOrderPtr();
+            if (IsCombatShip(*frigate, false, false, false, false) || !IHyperspace::CanEntityHyperspace(*frigate) ||
+                body == nullptr || order == nullptr)
             {
                 continue;
             }
