@@ -1,5 +1,7 @@
 #include "Game/Galaxy/GalaxyGenerator.h"
 
+#include "Game/Galaxy/GalaxyEntityWalk.h"
+
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
@@ -97,7 +99,7 @@ namespace Kvar
         CreateInterStarConnections();
         OffsetVertically();
         AddRandomPlanetItems(m_pScenario->planetArtifactDensity, m_pScenario->planetBonusDensity);
-        ResetRenderBases();
+        ResetRenderBases(m_Galaxy);
         m_Galaxy.UpdateSpatialBounds();
         m_Galaxy.FlushCreatedEntities();
         m_Galaxy.ProcessReleases();
@@ -900,23 +902,14 @@ namespace Kvar
         }
     }
 
-    void GalaxyGenerator::ResetRenderBases()
+    void GalaxyGenerator::ResetRenderBases(const Galaxy& galaxy)
     {
-        for (int type = 0; type < EntityType::EnumSize; ++type)
-        {
-            const EntityList* entities = m_Galaxy.GetEntityListOfType(EntityType::Enum(type));
-            if (entities == nullptr)
+        ForEachListedEntity(galaxy, [](Entity& entity) {
+            if (IRender* render = entity.GetIRenderPtr(); render != nullptr && entity.GetISpatialPtr() != nullptr)
             {
-                continue;
+                render->ResetBasisSamples();
             }
-            for (Entity* entity : *entities)
-            {
-                if (IRender* render = entity->GetIRenderPtr(); render != nullptr && entity->GetISpatialPtr() != nullptr)
-                {
-                    render->ResetBasisSamples();
-                }
-            }
-        }
+        });
     }
 
     void GalaxyGenerator::RefreshBoundingSpheres()
@@ -925,21 +918,12 @@ namespace Kvar
         // planet's sync checksum holds it: a galaxy read from a save starts
         // with every sphere refreshed, so a new one must too, or a game saved
         // before its first pass would not load into the state it was saved in.
-        for (int type = 0; type < EntityType::EnumSize; ++type)
-        {
-            const EntityList* entities = m_Galaxy.GetEntityListOfType(EntityType::Enum(type));
-            if (entities == nullptr)
+        ForEachListedEntity(m_Galaxy, [](Entity& entity) {
+            if (ISpatial* spatial = entity.GetISpatialPtr())
             {
-                continue;
+                spatial->RefreshBoundingSphere();
             }
-            for (Entity* entity : *entities)
-            {
-                if (ISpatial* spatial = entity->GetISpatialPtr())
-                {
-                    spatial->RefreshBoundingSphere();
-                }
-            }
-        }
+        });
     }
 
     int GalaxyGenerator::ResolveOwner(const char16_t* owner, Entity& planet)

@@ -72,6 +72,9 @@ namespace Kvar
         // What the planet items use.
         // Moves the entity and everything below it so that it stands at the position.
         static void SetPosition(Entity& entity, const GalaxyPosition& position);
+        // Draws every placed entity of the galaxy where it stands until its
+        // next basis sample: a galaxy just made or just loaded has taken none.
+        static void ResetRenderBases(const Galaxy& galaxy);
         // The player index an owner text names for the planet; -1 for none.
         int ResolveOwner(const char16_t* owner, Entity& planet);
         // The first scenario player of that design name; NULL for none.
@@ -93,7 +96,6 @@ namespace Kvar
         void UpdatePlanetsOfStar();
         void CreateInterStarConnections();
         void OffsetVertically();
-        void ResetRenderBases();
         void RefreshBoundingSpheres();
         Entity* CreateStarEntity(const EntityDefName& name);
         Entity* CreatePlanetEntity(const EntityDefName& name, Entity& star);

@@ -24,6 +24,7 @@
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/SavedReferences.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxyGenerator.h"
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Game/Galaxy/GalaxySystems.h"
@@ -292,21 +293,7 @@ namespace Kvar
             // and the drawn bases: each entity is drawn where it stands until
             // its next sample, not at the origin of a sample never taken,
             // where the cursor aimed at it found whatever lay there instead.
-            for (int type = 0; type < EntityType::EnumSize; ++type)
-            {
-                const EntityList* entities = galaxy.GetEntityListOfType(EntityType::Enum(type));
-                if (entities == nullptr)
-                {
-                    continue;
-                }
-                for (Entity* entity : *entities)
-                {
-                    if (IRender* render = entity->GetIRenderPtr(); render != nullptr && entity->GetISpatialPtr() != nullptr)
-                    {
-                        render->ResetBasisSamples();
-                    }
-                }
-            }
+            GalaxyGenerator::ResetRenderBases(galaxy);
         }
         return isRead;
     }
