@@ -21,6 +21,7 @@
 // tick faster must leave that hash as it was.
 
 #include "Support/AllocationCount.h"
+#include "Support/SmokeRun.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/Mesh.h"
@@ -432,8 +433,12 @@ namespace Kvar
             Battle battle;
             // The first ticks find every attacker a target; the queues grow
             // until every attacker has chosen.
+            // A smoke run only proves the battle runs: a tenth of the joining
+            // is enough for that, and the whole of it costs half a minute
+            // under the sanitizers.
+            const int joiningTicks = Bench::IsSmokeRun() ? JOINING_COMBAT_TICKS / 10 : JOINING_COMBAT_TICKS;
             const long long beforeJoining = Bench::GetAllocationCount();
-            for (int i = 0; i < JOINING_COMBAT_TICKS; ++i)
+            for (int i = 0; i < joiningTicks; ++i)
             {
                 battle.Tick();
                 battle.Deliver();
