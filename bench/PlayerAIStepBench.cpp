@@ -107,20 +107,6 @@
 // is new there) and the checks; the misses are now mostly the walks over
 // ships and planets (role counts, explorers, rosters, idle frigates),
 // which these ticks' processor time follows more than the instructions.
-// The build AI counts the owned frigates' roles once an update
-// (BuildAIRoleCounts) instead of at each drawing of its lists (3.4 walks of
-// every owned frigate to its definition a player step): callgrind over the
-// 21 forced ticks 522.8 M -> 515.9 M instructions, first-level data misses
-// 12.27 M -> 11.42 M (-7 %; the build AI's 1.92 M -> 1.08 M). Tried and
-// dropped: the idle frigates' pass walking a frigate's ancestors only for
-// one that does not fight (no measurable change). The biggest misses
-// left: each explore mission's walk of every owned frigate to its definition
-// (FindExplorer, 0.95 M), the attack missions' rosters (AssignRoster and
-// CanRecruit, 1.56 M), the deciding planet's combat check of every ship in
-// its orbit (UpdateCombatState, 1.04 M), the idle frigates' ranges (1.43 M),
-// the rings near owned planets (1.61 M). A per-player record of the owned
-// frigates' roles kept where the owned list changes would serve the first
-// and the role counts without touching a frigate.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"

@@ -7,7 +7,6 @@
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
-#include "Game/AI/BuildAIRoleCounts.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -172,7 +171,6 @@ namespace Kvar
             return;
         }
         m_LastTimeUpdated = now;
-        const BuildAIRoleCounts roleCounts;
         ForEachUpdater([](BuildAIUpdater& updater) { updater.Refresh(); });
         const IPlayer* player = GetPlayer();
         if (m_pCurrentState != &m_BuildPlanetUpgradesAI && player != nullptr && player->GetHomePlanet() == nullptr)

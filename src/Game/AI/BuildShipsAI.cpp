@@ -6,7 +6,6 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/AI/BuildAI.h"
 #include "Game/AI/BuildAIListStep.h"
-#include "Game/AI/BuildAIRoleCounts.h"
 #include "Game/AI/PlayerAttackAI.h"
 #include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/Entity/Entity.h"
@@ -457,8 +456,7 @@ namespace Kvar
         // Drawing up the list buys and loses nothing, so the owned frigates
         // stay as they are while it is drawn up: they are counted once, not
         // once for each role asked.
-        const FrigateRoleCounts owned =
-            player != nullptr ? BuildAIRoleCounts::Of(player->GetOwnedFrigates()) : FrigateRoleCounts();
+        const FrigateRoleCounts owned = player != nullptr ? FrigateRoleCounts(player->GetOwnedFrigates()) : FrigateRoleCounts();
         AppendShipsOfRole(GetScoutCount(priority, &owned), FrigateRoleType::Scout, list);
         AppendShipsOfRole(GetColonyShipCount(priority, &owned), FrigateRoleType::Colony, list);
         AppendShipsOfRole(GetSiegeShipCount(&owned), FrigateRoleType::Siege, list);
