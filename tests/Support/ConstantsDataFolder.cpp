@@ -19,8 +19,7 @@ namespace Kvar::Test
             ADD_FAILURE() << "the core has no data file system";
             return;
         }
-        // Search paths are never removed; an earlier test's folder is gone,
-        // so its path finds nothing.
+        // The folder leaves the search paths when it goes.
         dataFiles->AddSearchPath(m_Folder.Path().c_str());
     }
 

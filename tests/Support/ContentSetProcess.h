@@ -1,7 +1,7 @@
 #pragma once
 // The process set up as the program starts on the content set in
-// samples/Game: a copy of the set on the data search path (search paths are
-// never removed, and a later test of this process must not find the set),
+// samples/Game: a copy of the set on the data search path (the copy's folder
+// leaves the search paths when the object goes),
 // the set's English string table and sound data loaded, the watched data files off, and
 // user files and the working folder in a temporary folder of its own. The
 // game itself is left to the test to start and shut down.

@@ -19,8 +19,7 @@ namespace Kvar::Test
         }
         if (DataFileSystem* dataFiles = g_Core.GetDataFileSystem())
         {
-            // Search paths are never removed; an earlier scope's folder is
-            // gone, so its path finds nothing.
+            // The folder leaves the search paths when it goes.
             dataFiles->AddSearchPath(m_Folder.Path().c_str());
         }
         m_pPreviousLayer = g_Core.GetD3D9();

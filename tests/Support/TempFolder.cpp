@@ -1,5 +1,8 @@
 #include "Support/TempFolder.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +29,13 @@ namespace Kvar::Test
 
     TempFolder::~TempFolder()
     {
+        // A search path into the folder would have every later lookup of the
+        // process look in a folder that is gone (and list the temporary
+        // folder to match its name in any case).
+        if (DataFileSystem* dataFiles = g_Core.GetDataFileSystem())
+        {
+            dataFiles->RemoveSearchPathsBelow(Path().c_str());
+        }
         std::error_code error;
         // Tests make files read-only; give every entry its permissions back first.
         for (auto it = fs::recursive_directory_iterator(m_Root, error); !error && it != fs::end(it); it.increment(error))

@@ -18,8 +18,7 @@ namespace Kvar::Test
             ADD_FAILURE() << "the core has no data file system";
             return;
         }
-        // Search paths are never removed; the folder of an earlier test is
-        // gone, so its path finds nothing.
+        // The folder leaves the search paths when it goes.
         dataFiles->AddSearchPath(m_Folder.Path().c_str());
         g_TextureSystem.SetTextureFolder(u"Textures");
     }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 namespace Kvar
@@ -269,6 +270,20 @@ namespace Kvar
     {
         m_SearchPaths.emplace_back(path != nullptr ? path : u"");
         ++m_LookUpChangeCount;
+    }
+
+    void DataFileSystem::RemoveSearchPathsBelow(const char16_t* folder)
+    {
+        const std::u16string_view root(folder != nullptr ? folder : u"");
+        const auto isBelow = [root](const DynamicString& path) {
+            const std::u16string_view searched(path.Get());
+            return !root.empty() && searched.starts_with(root) &&
+                   (searched.size() == root.size() || searched[root.size()] == u'\\');
+        };
+        if (std::erase_if(m_SearchPaths, isBelow) > 0)
+        {
+            ++m_LookUpChangeCount;
+        }
     }
 
     void DataFileSystem::AddAvailableMod(const char16_t* name)

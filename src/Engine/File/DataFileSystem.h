@@ -58,6 +58,10 @@ namespace Kvar
         int GetEnabledModCount() const { return int(m_EnabledMods.size()); }
 
         void AddSearchPath(const char16_t* path);
+        // Tests only: the search paths at or below folder (a test's own,
+        // about to be removed) leave the search, so a later lookup does not
+        // look in a folder that is gone.
+        void RemoveSearchPathsBelow(const char16_t* folder);
         // Changes to the search paths and the enabled mods so far: a file
         // found earlier may be found elsewhere once it moved, so a cache of
         // lookups holds only while it stays the same.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,31 @@ namespace Kvar::Test
         EXPECT_EQ(m_DataFileSystem.GetEnabledModCount(), 0);
         // Files named in another case than on disk are found too.
         EXPECT_EQ(Find(u"mesh", u"SHIP.mesh"), u"..\\..\\DataSource\\\\mesh\\SHIP.mesh");
+        capture.ExpectNone();
+    }
+
+    // A folder's search paths leave with it, its sub-folders' too; a folder
+    // whose name only begins with it stays, and only a removal counts as a
+    // change to the lookups.
+    TEST_F(DataFileSystemTest, SearchPathsBelowAFolderAreRemovedAndNoOthers)
+    {
+        ReportCapture capture;
+        m_DataFileSystem.AddSearchPath(m_Folder.Path("search1").c_str());
+        m_DataFileSystem.AddSearchPath((m_Folder.Path("search1") + u"\\deeper").c_str());
+        m_DataFileSystem.AddSearchPath(m_Folder.Path("search2").c_str());
+        ASSERT_EQ(Find(u"Mesh", u"search.mesh"), m_Folder.Path("search1") + u"\\Mesh\\search.mesh");
+        const uint64_t changes = m_DataFileSystem.GetLookUpChangeCount();
+
+        m_DataFileSystem.RemoveSearchPathsBelow(m_Folder.Path("search").c_str());
+        EXPECT_EQ(m_DataFileSystem.GetLookUpChangeCount(), changes);
+        m_DataFileSystem.RemoveSearchPathsBelow(m_Folder.Path("search1").c_str());
+        EXPECT_EQ(m_DataFileSystem.GetLookUpChangeCount(), changes + 1);
+
+        EXPECT_EQ(Find(u"Mesh", u"search.mesh"), m_Folder.Path("search2") + u"\\Mesh\\search.mesh");
+        EXPECT_EQ(Find(u"Mesh", u"second.mesh"), m_Folder.Path("search2") + u"\\Mesh\\second.mesh");
+        FixedString<260> last;
+        ASSERT_TRUE(m_DataFileSystem.GetLastDataFileCandidate(u"Mesh", last, u"new.mesh"));
+        EXPECT_EQ(std::u16string(last.Get()), m_Folder.Path("search2") + u"\\Mesh\\new.mesh");
         capture.ExpectNone();
     }
 
