@@ -107,6 +107,18 @@
 // is new there) and the checks; the misses are now mostly the walks over
 // ships and planets (role counts, explorers, rosters, idle frigates),
 // which these ticks' processor time follows more than the instructions.
+// The owned frigates' role counts are kept by the player as frigates join
+// and leave its owned list (PlayerEntities), so the build AI reads no
+// frigate to draw up its lists, and an explore mission whose player owns no
+// scout, anti-fighter or light frigate walks none (no frigate here lists a
+// role, so that walk goes entirely; in a game it goes only while a player
+// owns none of the three). Callgrind over the 21 forced ticks: 523.4 M ->
+// 493.3 M instructions, first-level data read misses 12.51 M -> 10.27 M;
+// with a last-level cache of 4 MB its read misses stay at 3.61 M: the
+// frigates those walks read were in it already, read by the idle frigates'
+// pass. Most of those misses are the deciding planet's combat check (the
+// weapons of every ship there, about a fifth) and the idle frigates' pass
+// (about a quarter), which a busy machine's processor time follows.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"

@@ -263,24 +263,20 @@ namespace Kvar
         return player != nullptr ? player->GetMissionManagement().CountMissions(MissionType::Enum(missionType)) : 0;
     }
 
-    int BuildShipsAI::CountOwnedWithRole(FrigateRoleType::Enum role, const FrigateRoleCounts* owned) const
+    int BuildShipsAI::CountOwnedWithRole(FrigateRoleType::Enum role) const
     {
-        if (owned != nullptr)
-        {
-            return owned->Get(role);
-        }
         const IPlayer* player = GetPlayer();
-        return player != nullptr ? CountFrigatesWithRole(player->GetOwnedFrigates(), role) : 0;
+        return player != nullptr ? player->GetOwnedFrigateRoleCounts().Get(role) : 0;
     }
 
-    int BuildShipsAI::Have(FrigateRoleType::Enum role, const FrigateRoleCounts* owned) const
+    int BuildShipsAI::Have(FrigateRoleType::Enum role) const
     {
         const IPlayer* player = GetPlayer();
         if (player == nullptr)
         {
             return 0;
         }
-        return CountOwnedWithRole(role, owned) + player->CountFrigateRequestsWithRole(role);
+        return CountOwnedWithRole(role) + player->CountFrigateRequestsWithRole(role);
     }
 
     bool BuildShipsAI::ShouldBuildCapitalShip() const
@@ -312,7 +308,7 @@ namespace Kvar
         });
     }
 
-    int BuildShipsAI::GetScoutCount(bool priority, const FrigateRoleCounts* owned) const
+    int BuildShipsAI::GetScoutCount(bool priority) const
     {
         if (!priority)
         {
@@ -329,17 +325,17 @@ namespace Kvar
                                   : 0;
                 }
             }
-            return wanted - Have(FrigateRoleType::Scout, owned);
+            return wanted - Have(FrigateRoleType::Scout);
         }
         int wanted = CountMissions(MissionType::Explore);
         if (ShipListsRole(PickRandomShipOfRole(FrigateRoleType::ResourceCapturer, nullptr), FrigateRoleType::Scout))
         {
             wanted += CountMissions(MissionType::CaptureResources);
         }
-        return wanted - Have(FrigateRoleType::Scout, owned);
+        return wanted - Have(FrigateRoleType::Scout);
     }
 
-    int BuildShipsAI::GetColonyShipCount(bool priority, const FrigateRoleCounts* owned) const
+    int BuildShipsAI::GetColonyShipCount(bool priority) const
     {
         const IPlayer* player = GetPlayer();
         const int planets = player != nullptr ? player->GetOwnedPlanets().Size() : 0;
@@ -358,10 +354,10 @@ namespace Kvar
         {
             wanted = std::min(2, int(std::sqrt(float(planets))));
         }
-        return wanted - Have(FrigateRoleType::Colony, owned);
+        return wanted - Have(FrigateRoleType::Colony);
     }
 
-    int BuildShipsAI::GetSiegeShipCount(const FrigateRoleCounts* owned) const
+    int BuildShipsAI::GetSiegeShipCount() const
     {
         const IPlayer* player = GetPlayer();
         if (player == nullptr)
@@ -378,21 +374,21 @@ namespace Kvar
         });
         if (!isAttacking)
         {
-            return 0 - Have(FrigateRoleType::Siege, owned);
+            return 0 - Have(FrigateRoleType::Siege);
         }
         const int planets = player->GetOwnedPlanets().Size();
         const int wanted = planets == 0 ? 1 : int(std::sqrt(float(planets)));
-        return wanted - Have(FrigateRoleType::Siege, owned);
+        return wanted - Have(FrigateRoleType::Siege);
     }
 
-    int BuildShipsAI::GetSupportShipCount(const FrigateRoleCounts* owned) const
+    int BuildShipsAI::GetSupportShipCount() const
     {
         const IPlayer* player = GetPlayer();
         if (player == nullptr)
         {
             return 0;
         }
-        const int support = CountOwnedWithRole(FrigateRoleType::Support, owned);
+        const int support = CountOwnedWithRole(FrigateRoleType::Support);
         if (support == 0)
         {
             return 0;
@@ -400,14 +396,14 @@ namespace Kvar
         return std::max(0, (CountCombatFrigates(player->GetOwnedFrigates()) + player->GetOwnedCapitalShips().Size()) / 5 - support);
     }
 
-    int BuildShipsAI::GetStarBaseConstructorCount(bool priority, const FrigateRoleCounts* owned) const
+    int BuildShipsAI::GetStarBaseConstructorCount(bool priority) const
     {
         const IPlayer* player = GetPlayer();
         if (player == nullptr || CountMissions(MissionType::BuildStarBase) == 0)
         {
             return 0;
         }
-        const int have = Have(FrigateRoleType::StarBaseConstructor, owned);
+        const int have = Have(FrigateRoleType::StarBaseConstructor);
         const int starBases = player->GetOwnedStarBases().Size();
         const int planets = player->GetOwnedPlanets().Size();
         if (priority)
@@ -417,12 +413,12 @@ namespace Kvar
         return have + starBases < planets ? 1 : 0;
     }
 
-    int BuildShipsAI::GetMineLayerCount(const FrigateRoleCounts* owned) const
+    int BuildShipsAI::GetMineLayerCount() const
     {
-        return CountMissions(MissionType::BuildMines) > 0 && Have(FrigateRoleType::MineLayer, owned) == 0 ? 1 : 0;
+        return CountMissions(MissionType::BuildMines) > 0 && Have(FrigateRoleType::MineLayer) == 0 ? 1 : 0;
     }
 
-    int BuildShipsAI::GetEnvoyCount(const FrigateRoleCounts* owned) const
+    int BuildShipsAI::GetEnvoyCount() const
     {
         IPlayer* player = GetPlayer();
         const Galaxy* galaxy = GalaxyOf(GetOwner());
@@ -442,7 +438,7 @@ namespace Kvar
         {
             if (player->HasReachedExpansionGate(4, float(minutes)))
             {
-                wanted = minutes / 10 - Have(FrigateRoleType::Envoy, owned);
+                wanted = minutes / 10 - Have(FrigateRoleType::Envoy);
                 break;
             }
         }
@@ -452,21 +448,16 @@ namespace Kvar
 
     void BuildShipsAI::AppendRoleShips(bool priority, EntityList& list) const
     {
-        const IPlayer* player = GetPlayer();
-        // Drawing up the list buys and loses nothing, so the owned frigates
-        // stay as they are while it is drawn up: they are counted once, not
-        // once for each role asked.
-        const FrigateRoleCounts owned = player != nullptr ? FrigateRoleCounts(player->GetOwnedFrigates()) : FrigateRoleCounts();
-        AppendShipsOfRole(GetScoutCount(priority, &owned), FrigateRoleType::Scout, list);
-        AppendShipsOfRole(GetColonyShipCount(priority, &owned), FrigateRoleType::Colony, list);
-        AppendShipsOfRole(GetSiegeShipCount(&owned), FrigateRoleType::Siege, list);
+        AppendShipsOfRole(GetScoutCount(priority), FrigateRoleType::Scout, list);
+        AppendShipsOfRole(GetColonyShipCount(priority), FrigateRoleType::Colony, list);
+        AppendShipsOfRole(GetSiegeShipCount(), FrigateRoleType::Siege, list);
         if (!priority)
         {
-            AppendShipsOfRole(GetSupportShipCount(&owned), FrigateRoleType::Support, list);
+            AppendShipsOfRole(GetSupportShipCount(), FrigateRoleType::Support, list);
         }
-        AppendShipsOfRole(GetStarBaseConstructorCount(priority, &owned), FrigateRoleType::StarBaseConstructor, list);
-        AppendShipsOfRole(GetMineLayerCount(&owned), FrigateRoleType::MineLayer, list);
-        AppendShipsOfRole(GetEnvoyCount(&owned), FrigateRoleType::Envoy, list);
+        AppendShipsOfRole(GetStarBaseConstructorCount(priority), FrigateRoleType::StarBaseConstructor, list);
+        AppendShipsOfRole(GetMineLayerCount(), FrigateRoleType::MineLayer, list);
+        AppendShipsOfRole(GetEnvoyCount(), FrigateRoleType::Envoy, list);
     }
 
     void BuildShipsAI::Refresh()

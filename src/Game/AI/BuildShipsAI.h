@@ -29,7 +29,6 @@
 namespace Kvar
 {
     class FleetInfo;
-    class FrigateRoleCounts;
 
 
     class BuildShipsAI : public BuildAIUpdater
@@ -68,16 +67,13 @@ namespace Kvar
         const EntityList& GetPriorityBuildList() const { return m_PriorityBuildList; }
         const EntityList& GetExtraBuildList() const { return m_ExtraBuildList; }
         // Wanted counts, with have(role) taken off where the rule says so.
-        // owned, when given, counts the owned frigates as they are now
-        // (AppendRoleShips counts them once for all its counts); without it
-        // they are counted here.
-        int GetScoutCount(bool priority, const FrigateRoleCounts* owned = nullptr) const;
-        int GetColonyShipCount(bool priority, const FrigateRoleCounts* owned = nullptr) const;
-        int GetSiegeShipCount(const FrigateRoleCounts* owned = nullptr) const;
-        int GetSupportShipCount(const FrigateRoleCounts* owned = nullptr) const;
-        int GetStarBaseConstructorCount(bool priority, const FrigateRoleCounts* owned = nullptr) const;
-        int GetMineLayerCount(const FrigateRoleCounts* owned = nullptr) const;
-        int GetEnvoyCount(const FrigateRoleCounts* owned = nullptr) const;
+        int GetScoutCount(bool priority) const;
+        int GetColonyShipCount(bool priority) const;
+        int GetSiegeShipCount() const;
+        int GetSupportShipCount() const;
+        int GetStarBaseConstructorCount(bool priority) const;
+        int GetMineLayerCount() const;
+        int GetEnvoyCount() const;
         bool ShouldBuildCapitalShip() const;
 
     private:
@@ -98,9 +94,9 @@ namespace Kvar
         int TryRequestShip(Entity& factory, const Entity& ship);
         void BuyCapitalShipLevels() const;
         int CountMissions(int missionType) const;
-        // Owned frigates of the role (from owned when given) and those requested.
-        int Have(FrigateRoleType::Enum role, const FrigateRoleCounts* owned) const;
-        int CountOwnedWithRole(FrigateRoleType::Enum role, const FrigateRoleCounts* owned) const;
+        // Owned frigates of the role and those requested.
+        int Have(FrigateRoleType::Enum role) const;
+        int CountOwnedWithRole(FrigateRoleType::Enum role) const;
         float GetFreeSupply() const;
 
         EntityList m_PriorityBuildList;

@@ -144,6 +144,7 @@ namespace Kvar
         if constexpr (IO::IS_READING)
         {
             m_AreListsIndexed = false;
+            m_OwnedFrigateRoles = FrigateRoleCounts();
             m_HoldsOtherKinds = false;
             m_OwnedHoldOtherKinds = false;
         }
@@ -220,6 +221,26 @@ namespace Kvar
         VerifyText(list.PushBack(entity), u"list.Find(entity) == list.ConstEnd()");
     }
 
+    bool PlayerEntities::AddOwnedFrigate(Entity& frigate)
+    {
+        if (!m_OwnedFrigates.PushBack(frigate))
+        {
+            return false;
+        }
+        m_OwnedFrigateRoles.Add(frigate);
+        return true;
+    }
+
+    bool PlayerEntities::EraseOwnedFrigate(const Entity& frigate)
+    {
+        if (!m_OwnedFrigates.Erase(frigate))
+        {
+            return false;
+        }
+        m_OwnedFrigateRoles.Remove(frigate);
+        return true;
+    }
+
     void PlayerEntities::IndexReadLists()
     {
         if (m_AreListsIndexed)
@@ -232,6 +253,7 @@ namespace Kvar
         {
             list->Reindex();
         }
+        m_OwnedFrigateRoles = FrigateRoleCounts(m_OwnedFrigates.GetList());
         // The owned lists are filled by kind (OnEntityOwnerChanged, the star
         // base's trade port); a read may have put any kind in any of them.
         const struct
@@ -403,7 +425,7 @@ namespace Kvar
             }
             if (entity.GetIFrigatePtr() != nullptr)
             {
-                VerifyText(m_OwnedFrigates.Erase(entity), u"i != End()");
+                VerifyText(EraseOwnedFrigate(entity), u"i != End()");
             }
             if (entity.GetITradePortPtr() != nullptr)
             {
@@ -437,7 +459,7 @@ namespace Kvar
         }
         if (entity.GetIFrigatePtr() != nullptr)
         {
-            Add(m_OwnedFrigates, entity);
+            VerifyText(AddOwnedFrigate(entity), u"list.Find(entity) == list.ConstEnd()");
         }
         // A star base has a trade port from the start but trades only once
         // an upgrade gives it income; it joins then (StarBase's hooks).
@@ -494,7 +516,7 @@ namespace Kvar
         }
         if (anyKind || IsFrigate(entity))
         {
-            m_OwnedFrigates.Erase(entity);
+            EraseOwnedFrigate(entity);
         }
         if (anyKind || IsFleet(entity))
         {
@@ -701,6 +723,11 @@ namespace Kvar
         String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_HOMEPLANETCHANGED"),
                        MainViewInterface::Get().GetEntityDisplayName(planet).Get());
         events->AddGameEvent(GameEvent(GameEventType::PlayerCapitalPlanetChanged, text.Get(), &planet));
+    }
+
+    FrigateRoleCounts PlayerEntities::GetOwnedFrigateRoleCounts() const
+    {
+        return m_AreListsIndexed ? m_OwnedFrigateRoles : FrigateRoleCounts(m_OwnedFrigates.GetList());
     }
 
     void PlayerEntities::GetOwnedCombatFrigates(EntityList& destination) const

@@ -32,6 +32,7 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
+#include "Game/Entity/Interfaces/FrigateRoleCounts.h"
 #include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 
@@ -128,6 +129,11 @@ namespace Kvar
         void GetOwnedFrigatesWithRole(EntityList& destination, int role) const;
         // Owned frigates that fight, appended in list order.
         void GetOwnedCombatFrigates(EntityList& destination) const;
+        // How many owned frigates list each role: kept as frigates join and
+        // leave the owned list, so the computer players' steps read no
+        // frigate to know it. The lists of a read are counted by a walk
+        // until they are indexed.
+        FrigateRoleCounts GetOwnedFrigateRoleCounts() const;
         // Living owned planet modules of the role; with onlyFinished, only
         // those not under construction.
         int CountOwnedPlanetModules(PlanetModuleRoleType::Enum role, bool onlyFinished) const;
@@ -191,6 +197,10 @@ namespace Kvar
         bool IsOwnedByThisPlayer(const Entity& entity) const;
         void Add(EntityList& list, Entity& entity);
         void Add(IndexedEntityList& list, Entity& entity);
+        // The owned frigates change only through these, which keep their
+        // role counts with them; false when the entity is (not) listed.
+        bool AddOwnedFrigate(Entity& frigate);
+        bool EraseOwnedFrigate(const Entity& frigate);
         // The lists of a read are indexed before their first change.
         void IndexReadLists();
         // Notes an entity put where any player may list it that is of none
@@ -213,6 +223,7 @@ namespace Kvar
         EntityList m_OwnedTradePortOrbitBodies;
         EntityList m_OwnedRefineryPlanets;
         IndexedEntityList m_OwnedFrigates;
+        FrigateRoleCounts m_OwnedFrigateRoles;
         IndexedEntityList m_OwnedCapitalShips;
         IndexedEntityList m_OwnedPlanetModules;
         EntityList m_OwnedResourceExtractors;

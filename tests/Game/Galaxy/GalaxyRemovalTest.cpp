@@ -8,6 +8,8 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityPool.h"
+#include "Game/Entity/Interfaces/FrigateRoleCounts.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
@@ -173,7 +175,8 @@ namespace Kvar::Test
         // A planet "PlanetA" with room for civilian modules "ModuleA" and
         // its resource asteroids "AsteroidA"; a carrier with room for one
         // squad of fighters; a trade port "PortA" and a cargo frigate
-        // "CargoA"; a frigate "FrigateA" and a buff "BuffAimed" that a unit
+        // "CargoA"; frigates of roles "ScoutA", "LightGuardA" and
+        // "EnvoyTwiceA"; a frigate "FrigateA" and a buff "BuffAimed" that a unit
         // may hold aimed at another; the game's "Fleet" and "Formation".
         class GalaxyRemovalTest : public ::testing::Test
         {
@@ -238,6 +241,22 @@ namespace Kvar::Test
                 records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
                 records.Add<AbilityDef>(EntityType::Ability, u"AbilityA");
                 records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA").frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+                // Frigates of roles for the owned frigates' role counts: one
+                // role, two, and one listed twice.
+                const std::pair<const char16_t*, std::vector<FrigateRoleType::Enum>> roleFrigates[] = {
+                    {u"ScoutA", {FrigateRoleType::Scout}},
+                    {u"LightGuardA", {FrigateRoleType::Light, FrigateRoleType::AntiFighter}},
+                    {u"EnvoyTwiceA", {FrigateRoleType::Envoy, FrigateRoleType::Envoy}},
+                };
+                for (const auto& [name, roles] : roleFrigates)
+                {
+                    FrigateDef& frigate = records.Add<FrigateDef>(EntityType::Frigate, name);
+                    frigate.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+                    for (FrigateRoleType::Enum role : roles)
+                    {
+                        frigate.frigateDef.roles.Add(role);
+                    }
+                }
                 FrigateDef& cargo = records.Add<FrigateDef>(EntityType::Frigate, u"CargoA");
                 cargo.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
                 cargo.cargoShipDef.cargoType = CargoType::TradeCredits;
@@ -788,6 +807,69 @@ namespace Kvar::Test
         frigate.GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0);
         EXPECT_EQ(owned(first), std::vector<const Entity*>{&frigate});
         EXPECT_EQ(owned(second), std::vector<const Entity*>{});
+        capture.ExpectNone();
+    }
+
+    // The players keep how many owned frigates list each role as frigates
+    // change owner and go, and a loaded galaxy's players count their saved
+    // lists, before and after those are first changed: every count equals
+    // a walk over the owned list.
+    TEST_F(GalaxyRemovalTest, TheOwnedFrigatesRoleCountsFollowOwnersReleasesAndALoad)
+    {
+        MakePlayers(2);
+        std::vector<Entity*> ships;
+        for (const char16_t* name : {u"ScoutA", u"LightGuardA", u"EnvoyTwiceA", u"FrigateA", u"ScoutA", u"LightGuardA"})
+        {
+            ships.push_back(&galaxy->Make<Frigate>(name));
+            ships.back()->GetIPlayerOwnedPtr()->SetPlayerIndex(int(ships.size() % 2), 0);
+        }
+        capture.TakeAll();
+        const auto expectWalkedCounts = [](const Galaxy& world, const char* when) {
+            for (int p = 0; p < 2; ++p)
+            {
+                const IPlayer& player = *world.GetPlayer(p)->GetIPlayerPtr();
+                const FrigateRoleCounts counts = player.GetOwnedFrigateRoleCounts();
+                for (int role = 0; role < FrigateRoleType::EnumSize; ++role)
+                {
+                    EXPECT_EQ(CountFrigatesWithRole(player.GetOwnedFrigates(), FrigateRoleType::Enum(role)),
+                              counts.Get(FrigateRoleType::Enum(role)))
+                        << when << ", player " << p << ", role " << role;
+                }
+            }
+        };
+        const auto scouts = [](const Galaxy& world, int p) {
+            return world.GetPlayer(p)->GetIPlayerPtr()->GetOwnedFrigateRoleCounts().Get(FrigateRoleType::Scout);
+        };
+        expectWalkedCounts(*galaxy, "made");
+        EXPECT_EQ(0, scouts(*galaxy, 0));
+        EXPECT_EQ(2, scouts(*galaxy, 1));
+
+        for (Entity* ship : {ships[0], ships[1], ships[2]})
+        {
+            IPlayerOwned& owned = *ship->GetIPlayerOwnedPtr();
+            owned.SetPlayerIndex(1 - owned.GetPlayerIndex(), 0);
+        }
+        expectWalkedCounts(*galaxy, "changed owners");
+        EXPECT_EQ(1, scouts(*galaxy, 0));
+        galaxy->Release(*ships[4]);
+        ships.erase(ships.begin() + 4);
+        expectWalkedCounts(*galaxy, "released");
+        EXPECT_EQ(0, scouts(*galaxy, 1));
+        const std::string saved = SaveGalaxy(*galaxy, ArchiveForm::Binary);
+        capture.TakeAll();
+
+        TestGalaxy loaded(false);
+        ASSERT_TRUE(LoadGalaxy(saved, loaded));
+        capture.TakeAll();
+        expectWalkedCounts(loaded, "loaded");
+        EXPECT_EQ(1, scouts(loaded, 0));
+        Entity& scout = *loaded.GetEntityByID(ships[0]->GetEntityID());
+        scout.GetIPlayerOwnedPtr()->SetPlayerIndex(1, 0);
+        expectWalkedCounts(loaded, "changed after the load");
+        EXPECT_EQ(1, scouts(loaded, 1));
+        loaded.ReleaseEntity(*loaded.GetEntityByID(ships[1]->GetEntityID()));
+        loaded.ProcessReleases();
+        expectWalkedCounts(loaded, "released after the load");
         capture.ExpectNone();
     }
 

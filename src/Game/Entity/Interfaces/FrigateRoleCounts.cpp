@@ -13,20 +13,32 @@ namespace Kvar
     {
         for (const Entity* entity : PrefetchAheadRange(list))
         {
-            const IFrigate* frigate = entity != nullptr ? entity->GetIFrigatePtr() : nullptr;
-            const IFrigateDefinition* definition = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
-            if (definition == nullptr)
+            if (entity != nullptr)
             {
-                continue;
+                Add(*entity);
             }
-            const auto begin = definition->roles.begin();
-            for (auto role = begin; role != definition->roles.end(); ++role)
+        }
+    }
+
+    void FrigateRoleCounts::Add(const Entity& entity) { Count(entity, 1); }
+
+    void FrigateRoleCounts::Remove(const Entity& entity) { Count(entity, -1); }
+
+    void FrigateRoleCounts::Count(const Entity& entity, int change)
+    {
+        const IFrigate* frigate = entity.GetIFrigatePtr();
+        const IFrigateDefinition* definition = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
+        if (definition == nullptr)
+        {
+            return;
+        }
+        const auto begin = definition->roles.begin();
+        for (auto role = begin; role != definition->roles.end(); ++role)
+        {
+            // A role the definition lists twice is had once.
+            if (*role >= 0 && *role < FrigateRoleType::EnumSize && std::find(begin, role, *role) == role)
             {
-                // A role the definition lists twice is had once.
-                if (*role >= 0 && *role < FrigateRoleType::EnumSize && std::find(begin, role, *role) == role)
-                {
-                    ++m_Counts[*role];
-                }
+                m_Counts[*role] += change;
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/FrigateRoleCounts.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
@@ -52,6 +53,14 @@ namespace Kvar
         isScout = false;
         const IPlayer* owner = PlayerOf(GetPlayerOwner());
         if (owner == nullptr)
+        {
+            return nullptr;
+        }
+        // Only these three roles explore: a player who owns none of them
+        // has no frigate worth reading.
+        const FrigateRoleCounts roles = owner->GetOwnedFrigateRoleCounts();
+        if (roles.Get(FrigateRoleType::Scout) == 0 && roles.Get(FrigateRoleType::AntiFighter) == 0 &&
+            roles.Get(FrigateRoleType::Light) == 0)
         {
             return nullptr;
         }
