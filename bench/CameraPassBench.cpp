@@ -17,7 +17,10 @@
 //
 // Speed work done: a still entity's render basis is interpolated once a
 // sample (StillRenderBasis), a still camera hands each entity's frustum test
-// and projection on (KeptProjection), and the clock is read once a pass.
+// and projection on (KeptProjection), and the clock is read once a pass. A
+// turning camera projects each entity's point and sphere from one vector and
+// floors the screen coordinates in place (15.7 M instructions a frame
+// instead of 16.7 M).
 // The pass is mostly waiting for memory (the entities lie scattered over the
 // heap): it keeps each potential's parts and kinds in a flat copy of the
 // viewer's list (VisibilityDrawables) for as long as the sensor system's

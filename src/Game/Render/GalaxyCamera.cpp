@@ -186,9 +186,11 @@ namespace Kvar
             return false;
         }
         // Far-off points project beyond any int; keep them far off screen.
+        // Floored in place (as Math::FloorToInt does): the camera pass
+        // projects three points of every listed entity while the camera moves.
         constexpr float LIMIT = 1.0e9f;
-        Point point(Math::FloorToInt(std::clamp(projected.x, -LIMIT, LIMIT)),
-                    Math::FloorToInt(std::clamp(projected.y, -LIMIT, LIMIT)));
+        Point point(int(std::floor(std::clamp(projected.x, -LIMIT, LIMIT))),
+                    int(std::floor(std::clamp(projected.y, -LIMIT, LIMIT))));
         const Point center = GetScreenArea().GetCenter();
         if (std::abs(point.x - center.x) <= CENTER_SNAP_PIXELS && std::abs(point.y - center.y) <= CENTER_SNAP_PIXELS)
         {

@@ -166,9 +166,15 @@ namespace Kvar
         const GalaxyPosition& at = visibility.m_RenderBasis.m_Position;
         const uint64_t stamp = camera.GetProjectionStamp();
         KeptProjection& kept = visibility.m_KeptProjection;
+        // A moving camera projects every entity anew: the point and the
+        // sphere's size are worked out from the one vector.
+        Vector3 fromCamera;
+        bool hasVector = false;
         if (!kept.IsProjectionOf(stamp, at))
         {
-            const GalaxyViewCamera::Projection projection = camera.Project(camera.GetPosition().GetVectorToPrecise(at));
+            fromCamera = camera.GetPosition().GetVectorToPrecise(at);
+            hasVector = true;
+            const GalaxyViewCamera::Projection projection = camera.Project(fromCamera);
             kept.KeepProjection(stamp, at, projection.isOnScreen, projection.screenPoint, projection.depth);
         }
         visibility.m_IsOnScreen = kept.IsOnScreen();
@@ -181,7 +187,11 @@ namespace Kvar
         const float radius = GetRenderRadius();
         if (!kept.IsSizeOf(radius))
         {
-            kept.KeepSize(radius, camera.GetSphereScreenSize(camera.GetPosition().GetVectorToPrecise(at), radius));
+            if (!hasVector)
+            {
+                fromCamera = camera.GetPosition().GetVectorToPrecise(at);
+            }
+            kept.KeepSize(radius, camera.GetSphereScreenSize(fromCamera, radius));
         }
         const int size = kept.GetSize();
         // 64-bit: sizes come from the camera and are not trusted to be small.
