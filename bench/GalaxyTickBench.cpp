@@ -172,12 +172,30 @@
 //    the small ships at an ordinary tenth tick 4.80 / 5.67 to 4.25 / 4.55,
 //    the whole such tick 10.95 / 12.91 to 9.98 / 10.90, the mean tick 1.72
 //    / 1.94 to 1.62 / 1.74; the largest tick 44.9 / 134 to 36.4 / 128, at
-//    that load mostly the machine's. The next step is
+//    that load mostly the machine's. The step planned next was
 //    the compact state itself: a fighter's rigid body, steering head and
 //    basis, with the flags its settled step reads of other parts (dead,
 //    carrying a buff, the squad, the player), in one dense array walked in
 //    the list's order, which needs every writer of those flags to keep the
-//    copy.
+//    copy. Measured before building it, it would gain little: the pass costs
+//    as much a unit at a tenth of the scene as at the whole, where a unit
+//    misses the last level about three times as often (the curve's notes
+//    below): BM_GalaxyTickCurve at 10 and 100 %, core 5, load 25, three runs:
+//    11.2 and 11.0, 9.0 and 10.2 us a tick per thousand units spread, 9.5 and
+//    8.9 parked, while the spatial samples, which do wait on memory, grow
+//    from 1.9 to 2.2 us at 10 % to 4.6 to 5.1. The stages ahead already hide
+//    its misses; its time is its instructions. Ticks 0 to 1,100 under
+//    callgrind (8 MB last level): 19.6 M instructions a small ships' pass,
+//    about 1,300 a fighter (the steering 670, of which the limits and the
+//    safe-zone test 225; the integration 260), and 198 k last-level read
+//    misses; the ships' pass 9.2 M and 182 k. A 100th tick executes about 51
+//    M, a 10th 37 M. Beside seven builds (core 5, load 20 to 25, two
+//    5-repetition runs) a 100th tick took 17.7 and 13.5 ms of processor time
+//    on the mean, a 10th 11.8 and 9.5, and each run's largest tick about
+//    twice its 100th's mean in processor time (median 33.8 and 27.1 ms; on
+//    the wall clock 59.9 and 34.9, worst 97 and 42): a largest tick under 20
+//    ms on such a machine needs a 100th tick of about half its instructions,
+//    not fewer misses.
 //    The "ai" step (a fifth of the tick) runs about 670 unit steps a
 //    tick, every unit's once in 50 ticks, 300 of them fighters in
 //    formation; a unit is 3 to 10 KB of parts, and a step reads a few dozen
