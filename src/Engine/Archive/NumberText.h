@@ -514,7 +514,7 @@ namespace Kvar::NumberText
     // One pass: the six decimals' digits are rounded once, tested against the
     // float's gap and written, and only a float that needs more decimals
     // takes the shortest-digits search, which goes on from there.
-    inline char* FormatFloat(char* out, float value)
+    __attribute__((always_inline)) inline char* FormatFloat(char* out, float value)
     {
         const float magnitude = std::fabs(value);
         if (!(magnitude < 32.0f))

@@ -1538,9 +1538,46 @@ namespace Kvar
 
     void TextFileArchive::WriteLabelLine(const char16_t* label)
     {
-        TextLineBuilder line = BeginValueLine(label);
-        EndLine(line, label);
+        if (char* out = BeginShortLine(label, 0))
+        {
+            EndShortLine(out);
+        }
+        else
+        {
+            TextLineBuilder line = BeginValueLine(label);
+            EndLine(line, label);
+        }
         ++m_TabDepth;
+    }
+
+    char* TextFileArchive::BeginShortLine(const char16_t* label, int valueBytes)
+    {
+        if (m_TabDepth > 8 || label == nullptr)
+        {
+            return nullptr;
+        }
+        // One store of eight tabs; the label's units copied while they are
+        // plain, as the builder's Text copies them.
+        char* out = WriteRoom(size_t(8 + 16 + valueBytes + 2));
+        std::memcpy(out, "\t\t\t\t\t\t\t\t", 8);
+        out += m_TabDepth;
+        int length = 0;
+        for (; length < 16; ++length)
+        {
+            const char16_t unit = label[length];
+            if (char16_t(unit - 1) >= 0x7F)
+            {
+                break;
+            }
+            out[length] = char(unit);
+        }
+        return label[length] == 0 ? out + length : nullptr;
+    }
+
+    void TextFileArchive::EndShortLine(char* end)
+    {
+        std::memcpy(end, "\r\n", 2);
+        CommitWrite(end + 2);
     }
 
     void TextFileArchive::EndBlock()
@@ -1553,6 +1590,12 @@ namespace Kvar
 
     void TextFileArchive::WriteColor(const char16_t* label, const Color& value)
     {
+        if (char* out = BeginShortLine(label, 1 + 8))
+        {
+            *out++ = ' ';
+            EndShortLine(NumberText::FormatHex(out, value.GetPacked()));
+            return;
+        }
         TextLineBuilder line = BeginValueLine(label);
         WriteColorValue(line, value);
         EndLine(line, label);
@@ -1567,12 +1610,10 @@ namespace Kvar
     void TextFileArchive::WriteIntRect(const char16_t* label, const Rectangle& value)
     {
         // Position and size, not the right and bottom edges.
-        TextLineBuilder line = BeginValueLine(label);
         const int32_t width = int32_t(uint32_t(value.right) - uint32_t(value.left));
         const int32_t height = int32_t(uint32_t(value.bottom) - uint32_t(value.top));
-        if (char* out = line.PlainRoom(3 + 4 * NumberText::MAX_INT_LENGTH + 3 * 3 + 2))
-        {
-            // A mesh's index quadruples are one such line each.
+        // A mesh's index quadruples are one such line each.
+        const auto writeValue = [&](char* out) {
             std::memcpy(out, " [ ", 3);
             out = NumberText::FormatInt(out + 3, value.left);
             std::memcpy(out, " , ", 3);
@@ -1582,7 +1623,18 @@ namespace Kvar
             std::memcpy(out, " , ", 3);
             out = NumberText::FormatInt(out + 3, height);
             std::memcpy(out, " ]", 2);
-            line.CommitPlain(out + 2);
+            return out + 2;
+        };
+        constexpr int VALUE_BYTES = 3 + 4 * NumberText::MAX_INT_LENGTH + 3 * 3 + 2;
+        if (char* out = BeginShortLine(label, VALUE_BYTES))
+        {
+            EndShortLine(writeValue(out));
+            return;
+        }
+        TextLineBuilder line = BeginValueLine(label);
+        if (char* out = line.PlainRoom(VALUE_BYTES))
+        {
+            line.CommitPlain(writeValue(out));
             EndLine(line, label);
             return;
         }
@@ -1653,6 +1705,21 @@ namespace Kvar
 
     void TextFileArchive::WriteVector3(const char16_t* label, const Vector3& value)
     {
+        char* out = UsesExactFloats() ? nullptr : BeginShortLine(label, 3 + 3 * (NumberText::MAX_FLOAT_LENGTH + 1) + 1);
+        if (out != nullptr)
+        {
+            std::memcpy(out, " [ ", 3);
+            out += 3;
+            const float components[] = {value.x, value.y, value.z};
+            for (const float component : components)
+            {
+                out = NumberText::FormatFloat(out, component);
+                *out++ = ' ';
+            }
+            *out++ = ']';
+            EndShortLine(out);
+            return;
+        }
         TextLineBuilder line = BeginValueLine(label);
         WriteVector3Value(line, value);
         EndLine(line, label);
@@ -1724,6 +1791,13 @@ namespace Kvar
 
     void TextFileArchive::WriteFloat(const char16_t* label, const float& value)
     {
+        char* out = UsesExactFloats() ? nullptr : BeginShortLine(label, 1 + NumberText::MAX_FLOAT_LENGTH);
+        if (out != nullptr)
+        {
+            *out++ = ' ';
+            EndShortLine(NumberText::FormatFloat(out, value));
+            return;
+        }
         TextLineBuilder line = BeginValueLine(label);
         WriteFloatValue(line, value);
         EndLine(line, label);
@@ -1779,13 +1853,13 @@ namespace Kvar
 
     bool TextFileArchive::WriteIntLineInPlace(const char16_t* label, int32_t value)
     {
-        uint64_t key[2];
-        int length;
-        if (m_TabDepth > 8 || !GetShortKeyBytes(label, key, length))
+        char* out = BeginShortLine(label, 1 + NumberText::MAX_INT_LENGTH);
+        if (out == nullptr)
         {
             return false;
         }
-        WriteIntLine(key, length, value);
+        *out++ = ' ';
+        EndShortLine(NumberText::FormatInt(out, value));
         return true;
     }
 

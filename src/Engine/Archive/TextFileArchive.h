@@ -190,6 +190,14 @@ namespace Kvar
         // into the output buffer: the bytes BeginValueLine, Int and EndLine
         // give, without a builder. False, nothing written, for any other key.
         bool WriteIntLineInPlace(const char16_t* label, int32_t value);
+        // The usual line (a label of up to sixteen units of plain ASCII, at
+        // the usual depth) straight into the output buffer, without a
+        // builder: its tabs and label, with room after them for valueBytes
+        // and the line break, which EndShortLine writes and commits. The
+        // bytes are those BeginValueLine and EndLine give. NULL, nothing
+        // committed, for any other label: the builder writes that line.
+        char* BeginShortLine(const char16_t* label, int valueBytes);
+        void EndShortLine(char* end);
         // A key of up to sixteen units of plain ASCII as its bytes (as the
         // builder's Text writes it) and its length; false for any other.
         static bool GetShortKeyBytes(const char16_t* label, uint64_t (&key)[2], int& length);

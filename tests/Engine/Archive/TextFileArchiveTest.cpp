@@ -1,7 +1,10 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/NumberText.h"
 #include "Engine/Archive/TextFileArchive.h"
+#include "Engine/Math/Rectangle.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Engine/Render/Color.h"
 
 #include "ArchiveTestFiles.h"
 #include "EverythingRecord.h"
@@ -958,5 +961,125 @@ namespace Kvar::TextFileArchiveTests
                 }
             }
         }
+    }
+}
+
+namespace Kvar::TextFileArchiveTests
+{
+    namespace
+    {
+        enum class LineKind
+        {
+            Object,
+            Float,
+            Vector3,
+            Color,
+            IntRect,
+        };
+
+        // One value of `kind` written under `depth` objects named "o".
+        struct NestedValue final : Archivable
+        {
+            int depth = 0;
+            const char16_t* key = u"";
+            LineKind kind = LineKind::Float;
+
+            void Read(Archive&) override {}
+            void Write(Archive& archive) override
+            {
+                // Below 0: an object with nothing in it.
+                if (depth < 0)
+                {
+                    return;
+                }
+                if (depth > 0)
+                {
+                    NestedValue inner = *this;
+                    --inner.depth;
+                    archive.WriteObject(u"o", inner);
+                    return;
+                }
+                switch (kind)
+                {
+                case LineKind::Object:
+                {
+                    NestedValue empty = *this;
+                    empty.kind = LineKind::Float;
+                    empty.depth = -1;
+                    archive.WriteObject(key, empty);
+                    break;
+                }
+                case LineKind::Float:
+                    archive.WriteFloat(key, 0.1f);
+                    break;
+                case LineKind::Vector3:
+                    archive.WriteVector3(key, Vector3(1.0f, -2.5f, 0.12345678f));
+                    break;
+                case LineKind::Color:
+                    archive.WriteColor(key, Color::FromPacked(0xFF25FF4Du));
+                    break;
+                case LineKind::IntRect:
+                    archive.WriteIntRect(key, Rectangle(-7, 2147483647, 4, 6));
+                    break;
+                }
+            }
+        };
+    }
+
+    // Every kind of line is its tabs, its key and its value, for keys short
+    // and long, plain and not, at every depth: the usual lines are written
+    // without a builder, the others with one, and both give the same bytes.
+    TEST(TextFileArchive, AValueLineIsItsKeyAndValueForAnyKeyAndDepth)
+    {
+        Kvar::Test::ReportCapture capture;
+        const struct
+        {
+            const char16_t* key;
+            const char* text;
+        } keys[] = {
+            {u"k", "k"},
+            {u"", ""},
+            {u"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+            {u"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
+            {u"W\u00F6rld", "W\xC3\xB6rld"},
+            {u"Index~", "Index~"},
+        };
+        const struct
+        {
+            LineKind kind;
+            const char* text;
+        } values[] = {
+            {LineKind::Object, ""},
+            {LineKind::Float, " 0.100000"},
+            {LineKind::Vector3, " [ 1.000000 -2.500000 0.12345678 ]"},
+            {LineKind::Color, " ff25ff4d"},
+            // Position and size: the width and height wrap as the edges do.
+            {LineKind::IntRect, " [ -7 , 2147483647 , 11 , -2147483641 ]"},
+        };
+        for (const int depth : {0, 7, 8, 9, 70})
+        {
+            for (const auto& key : keys)
+            {
+                for (const auto& value : values)
+                {
+                    Kvar::Test::ArchiveTestFiles files;
+                    FileArchive* writer = files.Write(ArchiveForm::Text);
+                    ASSERT_NE(nullptr, writer);
+                    NestedValue outer;
+                    outer.depth = depth;
+                    outer.key = key.key;
+                    outer.kind = value.kind;
+                    writer->WriteObject(u"o", outer);
+                    std::string expected = HEADER;
+                    for (int tabs = 0; tabs <= depth; ++tabs)
+                    {
+                        expected += std::string(size_t(tabs), '\t') + "o\r\n";
+                    }
+                    expected += std::string(size_t(depth + 1), '\t') + key.text + value.text + "\r\n";
+                    EXPECT_EQ(expected, files.Finish(writer)) << depth << " " << key.text << " " << value.text;
+                }
+            }
+        }
+        capture.ExpectNone();
     }
 }
