@@ -1,6 +1,9 @@
+#include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/NumberText.h"
 #include "Engine/Archive/TextFileArchive.h"
+#include "Engine/Math/Quaternion.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Platform/TextConversion.h"
 
 #include "ArchiveTestFiles.h"
@@ -958,5 +961,127 @@ namespace Kvar::TextFileArchiveTests
                 }
             }
         }
+    }
+}
+
+namespace Kvar::TextFileArchiveTests
+{
+    namespace
+    {
+        // A value written under `depth` objects named "o" by `write`.
+        struct NestedValue final : Archivable
+        {
+            int depth = 0;
+            const char16_t* key = u"";
+            void (*write)(FileArchive&, const char16_t*) = nullptr;
+
+            void Read(Archive&) override {}
+            void Write(Archive& archive) override
+            {
+                if (depth > 0)
+                {
+                    NestedValue inner = *this;
+                    --inner.depth;
+                    archive.WriteObject(u"o", inner);
+                }
+                else
+                {
+                    write(static_cast<FileArchive&>(archive), key);
+                }
+            }
+        };
+
+        struct NoValues final : Archivable
+        {
+            void Read(Archive&) override {}
+            void Write(Archive&) override {}
+        };
+    }
+
+    // A float's, a bool's and an object's line, and a float of a fixed
+    // table, is its tabs, its key and its value's text, for keys short and
+    // long, plain and not, at every depth; the exact floats' zeros and
+    // largest value, and their rows, included.
+    TEST(TextFileArchive, AValueLineIsItsKeyAndValueForAnyKeyAndDepth)
+    {
+        Kvar::Test::ReportCapture capture;
+        const std::u16string plain64(64, u'K');
+        const std::u16string plain65(65, u'K');
+        const struct
+        {
+            const char16_t* key;
+            std::string text;
+        } keys[] = {
+            {u"k", "k"},
+            {u"", ""},
+            {u"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+            {u"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
+            {plain64.c_str(), std::string(64, 'K')},
+            {plain65.c_str(), std::string(65, 'K')},
+            {u"W\u00F6rld", "W\xC3\xB6rld"},
+            {u"ABCDEFGHIJKLMNOP\u00F6", "ABCDEFGHIJKLMNOP\xC3\xB6"},
+            {u"Index~", "Index~"},
+        };
+        using Write = void (*)(FileArchive&, const char16_t*);
+        const struct
+        {
+            bool exactFloats;
+            Write write;
+            const char* text;
+        } values[] = {
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, 0.0f); }, " 0.00 Bits=0"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, -0.0f); }, " -0.00 Bits=-2147483648"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, 0.1f); }, " 0.10 Bits=1036831949"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, FLT_MAX); },
+             " 340282346638528859811704183484516925440.00 Bits=2139095039"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, 0.1f); }, " 0.100000"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, 1e-7f); }, " 0.0000001"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteBool(k, true); }, " TRUE"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteBool(k, false); }, " FALSE"},
+            {false,
+             [](FileArchive& a, const char16_t* k) {
+                 NoValues none;
+                 a.WriteObject(k, none);
+             },
+             ""},
+            {true,
+             [](FileArchive& a, const char16_t* k) {
+                 const ArchiveFixedField field = ArchiveFixedField::Make(ArchiveFixedField::Kind::Float, k, 0);
+                 const float value = 1.5f;
+                 a.WriteFixedFields(&field, 1, &value);
+             },
+             " 1.50 Bits=1069547520"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteVector3(k, Vector3(-0.0f, 0.0f, 1.0f)); },
+             " [ -0.00 0.00 1.00 ] Bits=[ -2147483648 , 0 , 1065353216 ]"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteVector4(k, Quaternion(0.5f, FLT_MAX, -1.0f, 0.0f)); },
+             " [ 0.50 340282346638528859811704183484516925440.00 -1.00 0.00 ] Bits=[ 1056964608 , 2139095039 , "
+             "-1082130432 , 0 ]"},
+        };
+        for (const int depth : {0, 7, 8, 9, 70})
+        {
+            for (const auto& key : keys)
+            {
+                for (const auto& value : values)
+                {
+                    Kvar::Test::ArchiveTestFiles files;
+                    FileArchive* writer = files.Write(ArchiveForm::Text, value.exactFloats);
+                    ASSERT_NE(nullptr, writer);
+                    NestedValue outer;
+                    outer.depth = depth;
+                    outer.key = key.key;
+                    outer.write = value.write;
+                    writer->WriteObject(u"o", outer);
+                    EXPECT_FALSE(writer->HasWriteFailed());
+                    std::string expected = HEADER;
+                    for (int tabs = 0; tabs <= depth; ++tabs)
+                    {
+                        expected += std::string(size_t(tabs), '\t') + "o\r\n";
+                    }
+                    expected += std::string(size_t(depth + 1), '\t') + key.text + value.text + "\r\n";
+                    EXPECT_EQ(expected, files.Finish(writer)) << depth << " " << key.text << " " << value.text;
+                }
+            }
+        }
+        capture.ExpectNone();
     }
 }
