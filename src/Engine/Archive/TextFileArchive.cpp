@@ -61,9 +61,9 @@ namespace Kvar
         // exact-float mode (the two decimals never longer than the six), else
         // a space and the number.
         constexpr int FLOAT_VALUE_ROOM = 1 + NumberText::MAX_FLOAT_LENGTH + 6 + NumberText::MAX_INT_LENGTH;
+        static_assert(TextFileArchive::EXACT_FLOAT_DECIMALS == 2, "the exact floats' text is FormatFixed2's");
         // The longest key a line is started with in place (BeginPlainLine):
         // every key the game writes is far shorter.
-        static_assert(TextFileArchive::EXACT_FLOAT_DECIMALS == 2, "the exact floats' text is FormatFixed2's");
         constexpr int PLAIN_KEY_UNITS = 64;
         static_assert(PLAIN_KEY_UNITS % 16 == 0);
 
