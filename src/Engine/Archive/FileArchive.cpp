@@ -1,8 +1,11 @@
 #include "Engine/Archive/FileArchive.h"
 
+#include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/File.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/Platform/NativePath.h"
+#include "Engine/Render/Color.h"
 
 #include <cstring>
 
@@ -99,6 +102,38 @@ namespace Kvar
             CommitWrite(room + chunk);
             source += chunk;
             count -= chunk;
+        }
+    }
+
+    void FileArchive::WriteFixedFields(const ArchiveFixedField* fields, int count, const void* record)
+    {
+        const char* const base = static_cast<const char*>(record);
+        for (int i = 0; i < count; ++i)
+        {
+            const ArchiveFixedField& field = fields[i];
+            // Past the record for a dropped value, which is not looked at.
+            const char* const value = base + (field.offset == ArchiveFixedField::DROPPED ? 0 : field.offset);
+            switch (field.kind)
+            {
+            case ArchiveFixedField::Kind::Vector3:
+                WriteVector3(field.label, *reinterpret_cast<const Vector3*>(value));
+                break;
+            case ArchiveFixedField::Kind::Color:
+                // A dropped colour is written as a fresh one.
+                WriteColor(field.label, field.offset == ArchiveFixedField::DROPPED
+                                            ? Color()
+                                            : *reinterpret_cast<const Color*>(value));
+                break;
+            case ArchiveFixedField::Kind::Float:
+                WriteFloat(field.label, *reinterpret_cast<const float*>(value));
+                break;
+            case ArchiveFixedField::Kind::UnsignedInt:
+                WriteUnsignedInt(field.label, *reinterpret_cast<const unsigned int*>(value));
+                break;
+            case ArchiveFixedField::Kind::Object:
+                Verify(false);
+                break;
+            }
         }
     }
 

@@ -57,6 +57,12 @@ namespace Kvar
                                    void* record) = 0;
         virtual void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                                     const void* record) = 0;
+        // The values of such a record without an item line of their own, at
+        // the level being written (inside the caller's WriteObject): for each
+        // field what its typed write (WriteFloat, WriteVector3, WriteColor,
+        // WriteUnsignedInt) writes under its key, in order. A table may not
+        // hold an Object field here.
+        virtual void WriteFixedFields(const ArchiveFixedField* fields, int count, const void* record);
         // The items of a counted list of integers: for each value what
         // WriteUnsignedInt(key, value) writes, the key looked at once.
         virtual void WriteUnsignedInts(const char16_t* key, const int* values, int count);

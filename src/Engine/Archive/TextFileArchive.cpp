@@ -57,6 +57,15 @@ namespace Kvar
         // MAX_FLOAT_LENGTH characters each, with their spaces and brackets),
         // CR LF; far below a line's limit.
         constexpr size_t WRITE_LINE_ROOM = 8 + 16 + 3 + 3 * (NumberText::MAX_FLOAT_LENGTH + 1) + 1 + 2 + 16;
+        // The longest text of a float after its key: " %.2f Bits=%d" in
+        // exact-float mode (the two decimals never longer than the six), else
+        // a space and the number.
+        constexpr int FLOAT_VALUE_ROOM = 1 + NumberText::MAX_FLOAT_LENGTH + 6 + NumberText::MAX_INT_LENGTH;
+        static_assert(TextFileArchive::EXACT_FLOAT_DECIMALS == 2, "the exact floats' text is FormatFixed2's");
+        // The longest key a line is started with in place (BeginPlainLine):
+        // every key the game writes is far shorter.
+        constexpr int PLAIN_KEY_UNITS = 64;
+        static_assert(PLAIN_KEY_UNITS % 16 == 0);
 
         // The tabs that start the line at p (its eight bytes readable): 0 to
         // 7, or 8 for eight or more.
@@ -1353,20 +1362,40 @@ namespace Kvar
     void TextFileArchive::WriteFloatRow(TextLineBuilder& line, const float* components, int n)
     {
         const bool exact = UsesExactFloats();
-        char* out = exact ? nullptr : line.PlainRoom(3 + n * (NumberText::MAX_FLOAT_LENGTH + 1) + 1);
-        if (out != nullptr)
+        // The longest row: its numbers, spaces and brackets, and with exact
+        // floats the bits after them (" Bits=[ ", " , " between, " ]").
+        const int longest = 3 + n * (NumberText::MAX_FLOAT_LENGTH + 1) + 1 +
+                            (exact ? 8 + n * (NumberText::MAX_INT_LENGTH + 3) + 2 : 0);
+        if (char* out = line.PlainRoom(longest))
         {
             std::memcpy(out, " [ ", 3);
             out += 3;
             for (int i = 0; i < n; ++i)
             {
-                out = NumberText::FormatFloat(out, components[i]);
+                out = exact ? NumberText::FormatFixed2(out, components[i]) : NumberText::FormatFloat(out, components[i]);
                 *out++ = ' ';
             }
             *out++ = ']';
+            if (exact)
+            {
+                std::memcpy(out, " Bits=[ ", 8);
+                out += 8;
+                for (int i = 0; i < n; ++i)
+                {
+                    if (i > 0)
+                    {
+                        std::memcpy(out, " , ", 3);
+                        out += 3;
+                    }
+                    out = NumberText::FormatInt(out, FloatBits(components[i]));
+                }
+                std::memcpy(out, " ]", 2);
+                out += 2;
+            }
             line.CommitPlain(out);
             return;
         }
+        // Near the line's limit: piece by piece, cut where it falls.
         line.Ascii(" [ ", 3);
         for (int i = 0; i < n; ++i)
         {
@@ -1502,12 +1531,31 @@ namespace Kvar
         TextLineBuilder itemLine = BeginKeyLine(item);
         EndLine(itemLine, item.label);
         ++m_TabDepth;
+        WriteFixedFields(fields, count, record);
+        EndBlock();
+    }
+
+    void TextFileArchive::WriteFixedFields(const ArchiveFixedField* fields, int count, const void* record)
+    {
         const char* const base = static_cast<const char*>(record);
         for (int i = 0; i < count; ++i)
         {
             const ArchiveFixedField& field = fields[i];
             if (!Verify(field.kind != ArchiveFixedField::Kind::Object))
             {
+                continue;
+            }
+            if (field.kind == ArchiveFixedField::Kind::Float)
+            {
+                const float value = *reinterpret_cast<const float*>(base + field.offset);
+                if (field.length > 0 && m_TabDepth <= 8)
+                {
+                    WriteFloatLine(field.bytes, field.length, value);
+                }
+                else
+                {
+                    TextFileArchive::WriteFloat(field.label, value);
+                }
                 continue;
             }
             TextLineBuilder line = BeginKeyLine(field);
@@ -1533,14 +1581,13 @@ namespace Kvar
             }
             EndLine(line, field.label);
         }
-        EndBlock();
     }
 
     void TextFileArchive::WriteLabelLine(const char16_t* label)
     {
-        if (char* out = BeginShortLine(label, 0))
+        if (char* end = BeginPlainLine(label, 0))
         {
-            EndShortLine(out);
+            EndPlainLine(end);
         }
         else
         {
@@ -1548,36 +1595,6 @@ namespace Kvar
             EndLine(line, label);
         }
         ++m_TabDepth;
-    }
-
-    char* TextFileArchive::BeginShortLine(const char16_t* label, int valueBytes)
-    {
-        if (m_TabDepth > 8 || label == nullptr)
-        {
-            return nullptr;
-        }
-        // One store of eight tabs; the label's units copied while they are
-        // plain, as the builder's Text copies them.
-        char* out = WriteRoom(size_t(8 + 16 + valueBytes + 2));
-        std::memcpy(out, "\t\t\t\t\t\t\t\t", 8);
-        out += m_TabDepth;
-        int length = 0;
-        for (; length < 16; ++length)
-        {
-            const char16_t unit = label[length];
-            if (char16_t(unit - 1) >= 0x7F)
-            {
-                break;
-            }
-            out[length] = char(unit);
-        }
-        return label[length] == 0 ? out + length : nullptr;
-    }
-
-    void TextFileArchive::EndShortLine(char* end)
-    {
-        std::memcpy(end, "\r\n", 2);
-        CommitWrite(end + 2);
     }
 
     void TextFileArchive::EndBlock()
@@ -1590,10 +1607,10 @@ namespace Kvar
 
     void TextFileArchive::WriteColor(const char16_t* label, const Color& value)
     {
-        if (char* out = BeginShortLine(label, 1 + 8))
+        if (char* out = BeginPlainLine(label, 1 + 8))
         {
             *out++ = ' ';
-            EndShortLine(NumberText::FormatHex(out, value.GetPacked()));
+            EndPlainLine(NumberText::FormatHex(out, value.GetPacked()));
             return;
         }
         TextLineBuilder line = BeginValueLine(label);
@@ -1626,9 +1643,9 @@ namespace Kvar
             return out + 2;
         };
         constexpr int VALUE_BYTES = 3 + 4 * NumberText::MAX_INT_LENGTH + 3 * 3 + 2;
-        if (char* out = BeginShortLine(label, VALUE_BYTES))
+        if (char* out = BeginPlainLine(label, VALUE_BYTES))
         {
-            EndShortLine(writeValue(out));
+            EndPlainLine(writeValue(out));
             return;
         }
         TextLineBuilder line = BeginValueLine(label);
@@ -1705,7 +1722,7 @@ namespace Kvar
 
     void TextFileArchive::WriteVector3(const char16_t* label, const Vector3& value)
     {
-        char* out = UsesExactFloats() ? nullptr : BeginShortLine(label, 3 + 3 * (NumberText::MAX_FLOAT_LENGTH + 1) + 1);
+        char* out = UsesExactFloats() ? nullptr : BeginPlainLine(label, 3 + 3 * (NumberText::MAX_FLOAT_LENGTH + 1) + 1);
         if (out != nullptr)
         {
             std::memcpy(out, " [ ", 3);
@@ -1717,7 +1734,7 @@ namespace Kvar
                 *out++ = ' ';
             }
             *out++ = ']';
-            EndShortLine(out);
+            EndPlainLine(out);
             return;
         }
         TextLineBuilder line = BeginValueLine(label);
@@ -1760,6 +1777,20 @@ namespace Kvar
 
     void TextFileArchive::WriteBool(const char16_t* label, const bool& value)
     {
+        if (char* out = BeginPlainLine(label, 6))
+        {
+            if (value)
+            {
+                std::memcpy(out, " TRUE", 5);
+                EndPlainLine(out + 5);
+            }
+            else
+            {
+                std::memcpy(out, " FALSE", 6);
+                EndPlainLine(out + 6);
+            }
+            return;
+        }
         TextLineBuilder line = BeginValueLine(label);
         if (value)
         {
@@ -1791,11 +1822,9 @@ namespace Kvar
 
     void TextFileArchive::WriteFloat(const char16_t* label, const float& value)
     {
-        char* out = UsesExactFloats() ? nullptr : BeginShortLine(label, 1 + NumberText::MAX_FLOAT_LENGTH);
-        if (out != nullptr)
+        if (char* out = BeginPlainLine(label, FLOAT_VALUE_ROOM))
         {
-            *out++ = ' ';
-            EndShortLine(NumberText::FormatFloat(out, value));
+            EndPlainLine(FormatFloatValue(out, value));
             return;
         }
         TextLineBuilder line = BeginValueLine(label);
@@ -1803,8 +1832,46 @@ namespace Kvar
         EndLine(line, label);
     }
 
+    char* TextFileArchive::FormatFloatValue(char* out, float value) const
+    {
+        if (!UsesExactFloats())
+        {
+            *out++ = ' ';
+            return NumberText::FormatFloat(out, value);
+        }
+        const int32_t bits = FloatBits(value);
+        // Most floats of a saved game are +0 (a player's empty fleet sums):
+        // their whole text at once.
+        if (bits == 0)
+        {
+            std::memcpy(out, " 0.00 Bits=0", 12);
+            return out + 12;
+        }
+        *out++ = ' ';
+        out = NumberText::FormatFixed2(out, value);
+        std::memcpy(out, " Bits=", 6);
+        return NumberText::FormatInt(out + 6, bits);
+    }
+
+    void TextFileArchive::WriteFloatLine(const uint64_t (&key)[2], int length, float value)
+    {
+        char* out = WriteRoom(size_t(8 + 16 + FLOAT_VALUE_ROOM + 2));
+        std::memcpy(out, "\t\t\t\t\t\t\t\t", 8);
+        out += m_TabDepth;
+        std::memcpy(out, key, 16);
+        out = FormatFloatValue(out + length, value);
+        std::memcpy(out, "\r\n", 2);
+        CommitWrite(out + 2);
+    }
+
     void TextFileArchive::WriteFloatValue(TextLineBuilder& line, float value)
     {
+        if (char* room = line.PlainRoom(FLOAT_VALUE_ROOM))
+        {
+            line.CommitPlain(FormatFloatValue(room, value));
+            return;
+        }
+        // Near the line's limit: piece by piece, cut where it falls.
         line.Ascii(' ');
         if (UsesExactFloats())
         {
@@ -1851,15 +1918,59 @@ namespace Kvar
         CommitWrite(out + 2);
     }
 
+    char* TextFileArchive::BeginPlainLine(const char16_t* label, int valueRoom)
+    {
+        if (m_TabDepth > 8 || label == nullptr)
+        {
+            return nullptr;
+        }
+        // Room for the longest plain key whatever this one's length: a key
+        // is converted once, straight into the buffer, not measured first.
+        char* const room = WriteRoom(size_t(8 + PLAIN_KEY_UNITS + valueRoom + 2));
+        std::memcpy(room, "\t\t\t\t\t\t\t\t", 8);
+        char* const out = room + m_TabDepth;
+        // The units the builder's Text copies as they are; it stops at the
+        // terminator too.
+        const auto isPlain = [](char16_t unit) { return char16_t(unit - 1) < 0x7F; };
+        int n = 0;
+        bool stopped = false;
+        while (!stopped && n < PLAIN_KEY_UNITS)
+        {
+            // Sixteen units a round, unrolled, without a bound check per unit.
+            int k = 0;
+#pragma GCC unroll 16
+            for (; k < 16; ++k)
+            {
+                const char16_t unit = label[n + k];
+                if (!isPlain(unit))
+                {
+                    break;
+                }
+                out[n + k] = char(unit);
+            }
+            n += k;
+            stopped = k < 16;
+        }
+        // Nothing is committed: a key that is not plain leaves the buffer as
+        // it was.
+        return label[n] == 0 ? out + n : nullptr;
+    }
+
+    void TextFileArchive::EndPlainLine(char* end)
+    {
+        std::memcpy(end, "\r\n", 2);
+        CommitWrite(end + 2);
+    }
+
     bool TextFileArchive::WriteIntLineInPlace(const char16_t* label, int32_t value)
     {
-        char* out = BeginShortLine(label, 1 + NumberText::MAX_INT_LENGTH);
+        char* const out = BeginPlainLine(label, 1 + NumberText::MAX_INT_LENGTH);
         if (out == nullptr)
         {
             return false;
         }
-        *out++ = ' ';
-        EndShortLine(NumberText::FormatInt(out, value));
+        *out = ' ';
+        EndPlainLine(NumberText::FormatInt(out + 1, value));
         return true;
     }
 

@@ -93,6 +93,7 @@ namespace Kvar
                            void* record) override;
         void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                             const void* record) override;
+        void WriteFixedFields(const ArchiveFixedField* fields, int count, const void* record) override;
         void WriteUnsignedInts(const char16_t* key, const int* values, int count) override;
 
     protected:
@@ -186,22 +187,27 @@ namespace Kvar
         // written, otherwise.
         bool WriteItemInPlace(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                               const char* base);
-        // An integer's line (a short plain key at the usual depth) straight
-        // into the output buffer: the bytes BeginValueLine, Int and EndLine
-        // give, without a builder. False, nothing written, for any other key.
+        // A line started straight in the output buffer, without a builder:
+        // its tabs and key, as BeginValueLine writes them, and room for
+        // valueRoom bytes after the key; returns where the value goes.
+        // Only at the usual depth and for a key of plain units (no more than
+        // the builder copies as they are, and short); NULL, nothing
+        // written, otherwise. EndPlainLine ends the line at end.
+        char* BeginPlainLine(const char16_t* label, int valueRoom);
+        void EndPlainLine(char* end);
+        // An integer's line through BeginPlainLine: the bytes BeginValueLine,
+        // Int and EndLine give. False, nothing written, for any other key.
         bool WriteIntLineInPlace(const char16_t* label, int32_t value);
-        // The usual line (a label of up to sixteen units of plain ASCII, at
-        // the usual depth) straight into the output buffer, without a
-        // builder: its tabs and label, with room after them for valueBytes
-        // and the line break, which EndShortLine writes and commits. The
-        // bytes are those BeginValueLine and EndLine give. NULL, nothing
-        // committed, for any other label: the builder writes that line.
-        char* BeginShortLine(const char16_t* label, int valueBytes);
-        void EndShortLine(char* end);
         // A key of up to sixteen units of plain ASCII as its bytes (as the
         // builder's Text writes it) and its length; false for any other.
         static bool GetShortKeyBytes(const char16_t* label, uint64_t (&key)[2], int& length);
         void WriteIntLine(const uint64_t (&key)[2], int length, int32_t value);
+        // The same for a float: the bytes BeginValueLine, WriteFloatValue and
+        // EndLine give.
+        void WriteFloatLine(const uint64_t (&key)[2], int length, float value);
+        // A float's text after its key, with its leading space, from out
+        // (FLOAT_VALUE_ROOM bytes there); returns the position after it.
+        char* FormatFloatValue(char* out, float value) const;
         // The typed writes' text after the label (with its leading space).
         void WriteVector3Value(TextLineBuilder& line, const Vector3& value);
         void WriteColorValue(TextLineBuilder& line, const Color& value);

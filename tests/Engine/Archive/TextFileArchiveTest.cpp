@@ -1,6 +1,8 @@
+#include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/NumberText.h"
 #include "Engine/Archive/TextFileArchive.h"
+#include "Engine/Math/Quaternion.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Platform/TextConversion.h"
@@ -968,93 +970,102 @@ namespace Kvar::TextFileArchiveTests
 {
     namespace
     {
-        enum class LineKind
-        {
-            Object,
-            Float,
-            Vector3,
-            Color,
-            IntRect,
-        };
-
-        // One value of `kind` written under `depth` objects named "o".
+        // A value written under `depth` objects named "o" by `write`.
         struct NestedValue final : Archivable
         {
             int depth = 0;
             const char16_t* key = u"";
-            LineKind kind = LineKind::Float;
+            void (*write)(FileArchive&, const char16_t*) = nullptr;
 
             void Read(Archive&) override {}
             void Write(Archive& archive) override
             {
-                // Below 0: an object with nothing in it.
-                if (depth < 0)
-                {
-                    return;
-                }
                 if (depth > 0)
                 {
                     NestedValue inner = *this;
                     --inner.depth;
                     archive.WriteObject(u"o", inner);
-                    return;
                 }
-                switch (kind)
+                else
                 {
-                case LineKind::Object:
-                {
-                    NestedValue empty = *this;
-                    empty.kind = LineKind::Float;
-                    empty.depth = -1;
-                    archive.WriteObject(key, empty);
-                    break;
-                }
-                case LineKind::Float:
-                    archive.WriteFloat(key, 0.1f);
-                    break;
-                case LineKind::Vector3:
-                    archive.WriteVector3(key, Vector3(1.0f, -2.5f, 0.12345678f));
-                    break;
-                case LineKind::Color:
-                    archive.WriteColor(key, Color::FromPacked(0xFF25FF4Du));
-                    break;
-                case LineKind::IntRect:
-                    archive.WriteIntRect(key, Rectangle(-7, 2147483647, 4, 6));
-                    break;
+                    write(static_cast<FileArchive&>(archive), key);
                 }
             }
         };
+
+        struct NoValues final : Archivable
+        {
+            void Read(Archive&) override {}
+            void Write(Archive&) override {}
+        };
     }
 
-    // Every kind of line is its tabs, its key and its value, for keys short
-    // and long, plain and not, at every depth: the usual lines are written
-    // without a builder, the others with one, and both give the same bytes.
+    // A float's, a bool's, a row's, a colour's, an index quadruple's and an
+    // object's line, and a float of a fixed table, is its tabs, its key and
+    // its value's text, for keys short and long, plain and not, at every
+    // depth; the exact floats' zeros and largest value, and their rows,
+    // included.
     TEST(TextFileArchive, AValueLineIsItsKeyAndValueForAnyKeyAndDepth)
     {
         Kvar::Test::ReportCapture capture;
+        const std::u16string plain64(64, u'K');
+        const std::u16string plain65(65, u'K');
         const struct
         {
             const char16_t* key;
-            const char* text;
+            std::string text;
         } keys[] = {
             {u"k", "k"},
             {u"", ""},
             {u"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
             {u"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
+            {plain64.c_str(), std::string(64, 'K')},
+            {plain65.c_str(), std::string(65, 'K')},
             {u"W\u00F6rld", "W\xC3\xB6rld"},
+            {u"ABCDEFGHIJKLMNOP\u00F6", "ABCDEFGHIJKLMNOP\xC3\xB6"},
             {u"Index~", "Index~"},
         };
+        using Write = void (*)(FileArchive&, const char16_t*);
         const struct
         {
-            LineKind kind;
+            bool exactFloats;
+            Write write;
             const char* text;
         } values[] = {
-            {LineKind::Object, ""},
-            {LineKind::Float, " 0.100000"},
-            {LineKind::Vector3, " [ 1.000000 -2.500000 0.12345678 ]"},
-            {LineKind::Color, " ff25ff4d"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, 0.0f); }, " 0.00 Bits=0"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, -0.0f); }, " -0.00 Bits=-2147483648"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, 0.1f); }, " 0.10 Bits=1036831949"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, FLT_MAX); },
+             " 340282346638528859811704183484516925440.00 Bits=2139095039"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, 0.1f); }, " 0.100000"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteFloat(k, 1e-7f); }, " 0.0000001"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteBool(k, true); }, " TRUE"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteBool(k, false); }, " FALSE"},
+            {false,
+             [](FileArchive& a, const char16_t* k) {
+                 NoValues none;
+                 a.WriteObject(k, none);
+             },
+             ""},
+            {true,
+             [](FileArchive& a, const char16_t* k) {
+                 const ArchiveFixedField field = ArchiveFixedField::Make(ArchiveFixedField::Kind::Float, k, 0);
+                 const float value = 1.5f;
+                 a.WriteFixedFields(&field, 1, &value);
+             },
+             " 1.50 Bits=1069547520"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteVector3(k, Vector3(1.0f, -2.5f, 0.12345678f)); },
+             " [ 1.000000 -2.500000 0.12345678 ]"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteColor(k, Color::FromPacked(0xFF25FF4Du)); },
+             " ff25ff4d"},
             // Position and size: the width and height wrap as the edges do.
-            {LineKind::IntRect, " [ -7 , 2147483647 , 11 , -2147483641 ]"},
+            {false, [](FileArchive& a, const char16_t* k) { a.WriteIntRect(k, Rectangle(-7, 2147483647, 4, 6)); },
+             " [ -7 , 2147483647 , 11 , -2147483641 ]"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteVector3(k, Vector3(-0.0f, 0.0f, 1.0f)); },
+             " [ -0.00 0.00 1.00 ] Bits=[ -2147483648 , 0 , 1065353216 ]"},
+            {true, [](FileArchive& a, const char16_t* k) { a.WriteVector4(k, Quaternion(0.5f, FLT_MAX, -1.0f, 0.0f)); },
+             " [ 0.50 340282346638528859811704183484516925440.00 -1.00 0.00 ] Bits=[ 1056964608 , 2139095039 , "
+             "-1082130432 , 0 ]"},
         };
         for (const int depth : {0, 7, 8, 9, 70})
         {
@@ -1063,13 +1074,14 @@ namespace Kvar::TextFileArchiveTests
                 for (const auto& value : values)
                 {
                     Kvar::Test::ArchiveTestFiles files;
-                    FileArchive* writer = files.Write(ArchiveForm::Text);
+                    FileArchive* writer = files.Write(ArchiveForm::Text, value.exactFloats);
                     ASSERT_NE(nullptr, writer);
                     NestedValue outer;
                     outer.depth = depth;
                     outer.key = key.key;
-                    outer.kind = value.kind;
+                    outer.write = value.write;
                     writer->WriteObject(u"o", outer);
+                    EXPECT_FALSE(writer->HasWriteFailed());
                     std::string expected = HEADER;
                     for (int tabs = 0; tabs <= depth; ++tabs)
                     {

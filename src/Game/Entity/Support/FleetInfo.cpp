@@ -1,8 +1,10 @@
 #include "Game/Entity/Support/FleetInfo.h"
 
+#include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Archive/FileArchive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/DataStructures/PrefetchLines.h"
 #include "Engine/DataStructures/StagedPrefetchWalk.h"
@@ -36,6 +38,7 @@
 #include "Game/Player/IPlayer.h"
 
 #include <cfloat>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -258,10 +261,63 @@ namespace Kvar
         Transfer(io);
     }
 
+    namespace
+    {
+        constexpr int SAVED_FLOAT_COUNT = AttackType::EnumSize + 2 * ArmorType::EnumSize + FleetInfoRole::EnumSize +
+                                          FrigateRoleType::EnumSize;
+
+        // What Transfer writes, key and value, in its order.
+        struct SavedFloats
+        {
+            void Float(const char16_t* label, const float& value)
+            {
+                if (Verify(count < SAVED_FLOAT_COUNT))
+                {
+                    labels[count] = label;
+                    values[count] = value;
+                    ++count;
+                }
+            }
+
+            const char16_t* labels[SAVED_FLOAT_COUNT] = {};
+            float values[SAVED_FLOAT_COUNT] = {};
+            int count = 0;
+        };
+
+        // The file forms' table of those values: each key kept as the bytes
+        // the text form writes, each value at its place in SavedFloats::values.
+        struct SavedFloatFields
+        {
+            explicit SavedFloatFields(const SavedFloats& saved)
+            {
+                for (int i = 0; i < SAVED_FLOAT_COUNT; ++i)
+                {
+                    fields[i] = ArchiveFixedField::Make(ArchiveFixedField::Kind::Float, saved.labels[i],
+                                                        uint32_t(i * sizeof(float)));
+                }
+            }
+
+            ArchiveFixedField fields[SAVED_FLOAT_COUNT];
+        };
+    }
+
     void FleetInfo::Write(Archive& archive)
     {
-        ArchiveWriter io{archive};
-        Transfer(io);
+        auto* const file = dynamic_cast<FileArchive*>(&archive);
+        if (file == nullptr)
+        {
+            ArchiveWriter io{archive};
+            Transfer(io);
+            return;
+        }
+        // Three of these in every player's view of every orbit body are half
+        // the lines of a large saved game: a file is given them as one table
+        // whose keys were converted once, not value by value through a
+        // virtual write that converts its key each time.
+        SavedFloats saved;
+        Transfer(saved);
+        static const SavedFloatFields table(saved);
+        file->WriteFixedFields(table.fields, saved.count, saved.values);
     }
 
     void FleetInfo::Reset()
@@ -714,11 +770,24 @@ namespace Kvar
 
     uint32_t FleetInfo::GetCheckSum() const
     {
+        // Every player's view of every orbit body holds three of these, in
+        // every synchronised checksum and every save: the floats are summed
+        // four at a time (the sum's order does not matter).
+        CheckSumLanes lanes = {0, 0, 0, 0};
         uint32_t sum = 0;
-        const auto add = [&sum](const auto& values) {
-            for (const float& value : values)
+        const auto add = [&lanes, &sum](const auto& values) {
+            const float* const value = values.GetData();
+            const int count = values.Size();
+            int i = 0;
+            for (; i + 4 <= count; i += 4)
             {
-                sum += CalculateCheckSum(value);
+                CheckSumLanes bits;
+                std::memcpy(&bits, value + i, sizeof(bits));
+                lanes += CalculateFloatCheckSums(bits);
+            }
+            for (; i < count; ++i)
+            {
+                sum += CalculateCheckSum(value[i]);
             }
         };
         add(m_Dps);
@@ -726,6 +795,6 @@ namespace Kvar
         add(m_NonCombatHp);
         add(m_Roles);
         add(m_FrigateRoles);
-        return sum;
+        return sum + lanes[0] + lanes[1] + lanes[2] + lanes[3];
     }
 }
