@@ -1358,7 +1358,11 @@ namespace Kvar
         {
             return Status::NoTarget;
         }
-        if (parts.buffs != nullptr && parts.buffs->IsCannotBeDamagedOn())
+        // While the entity's own flag says its container has added no switch,
+        // every switch is off: a scan then leaves the switches' line of each
+        // enemy alone (the entity's first line, which the flag shares, is
+        // read for its interfaces anyway).
+        if (parts.buffs != nullptr && target.HasMotionBuffModifiers() && parts.buffs->IsCannotBeDamagedOn())
         {
             return Status::CannotBeDamaged;
         }

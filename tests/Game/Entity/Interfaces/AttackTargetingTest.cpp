@@ -34,6 +34,9 @@ namespace Kvar::Test::AttackTargetingTests
                 taunt.entityBoolModifiers.Add(BuffEntityBoolModifierType::HasTauntTarget);
                 definitions.AddBuff("Buff_Ignored", ignored);
                 definitions.AddBuff("Buff_Taunt", taunt);
+                IBuffDef invulnerable = PlainBuff();
+                invulnerable.entityBoolModifiers.Add(BuffEntityBoolModifierType::CannotBeDamaged);
+                definitions.AddBuff("Buff_Invulnerable", invulnerable);
                 definitions.Load();
                 world.Player(0).enemies.insert(1);
                 world.Player(1).enemies.insert(0);
@@ -171,6 +174,23 @@ namespace Kvar::Test::AttackTargetingTests
         EXPECT_EQ(attacker->FindBestTarget(List({&ignored, &other}), nullptr, false), &other);
         EXPECT_EQ(attacker->FindBestTarget(List({&ignored}), nullptr, true), &ignored);
         EXPECT_FALSE(attacker->IsTargetPreferred(&ignored));
+        capture.ExpectNone();
+    }
+
+    // The switch set by a buff, read through the status and through a
+    // well's scan, which passes over it.
+    TEST_F(AttackTargeting, AnInvulnerableTargetIsRefusedUntilItsBuffIsGone)
+    {
+        TestEntity& invulnerable = Target(world, star, At(0, 0, 1000));
+        TestEntity& other = Target(world, star, At(0, 0, 9000));
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&invulnerable), 0);
+        Apply(invulnerable, u"Buff_Invulnerable");
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&invulnerable), 3);
+        EXPECT_EQ(attacker->FindBestTarget(List({&invulnerable, &other}), nullptr, false), &other);
+        EXPECT_EQ(attacker->FindBestTarget(List({&invulnerable}), nullptr, false), nullptr);
+        invulnerable.GetIBuffContainerPtr()->ResetModifiers();
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&invulnerable), 0);
+        EXPECT_EQ(attacker->FindBestTarget(List({&invulnerable}), nullptr, false), &invulnerable);
         capture.ExpectNone();
     }
 
