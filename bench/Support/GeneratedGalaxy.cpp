@@ -288,6 +288,11 @@ namespace Kvar::Bench
         // it come from a heap chunk, which tick 50's squads count on).
         // Shrinking the map or the units would change every figure and end
         // state the scene's benchmarks print.
+        // Every scene is built from the streams a process starts with, as the
+        // game seeds them before it builds a galaxy: a benchmark's second
+        // scene went on from where the first left them and stood elsewhere.
+        g_Core.GetDeterministicRandomStream().Seed(Core::DETERMINISTIC_SEED);
+        g_Core.GetRandomStream().Seed(Core::DETERMINISTIC_SEED);
         if (players == Players::OneHuman)
         {
             reports.Expect(u"SetActivePlayerIndex:");
