@@ -1359,40 +1359,62 @@ namespace Kvar
         }
     }
 
+    int TextFileArchive::GetFloatRowRoom(int n) const
+    {
+        // Its numbers, spaces and brackets, and with exact floats the bits
+        // after them (" Bits=[ ", " , " between, " ]").
+        return 3 + n * (NumberText::MAX_FLOAT_LENGTH + 1) + 1 +
+               (UsesExactFloats() ? 8 + n * (NumberText::MAX_INT_LENGTH + 3) + 2 : 0);
+    }
+
+    char* TextFileArchive::FormatFloatRow(char* out, const float* components, int n) const
+    {
+        const bool exact = UsesExactFloats();
+        std::memcpy(out, " [ ", 3);
+        out += 3;
+        for (int i = 0; i < n; ++i)
+        {
+            out = exact ? NumberText::FormatFixed2(out, components[i]) : NumberText::FormatFloat(out, components[i]);
+            *out++ = ' ';
+        }
+        *out++ = ']';
+        if (exact)
+        {
+            std::memcpy(out, " Bits=[ ", 8);
+            out += 8;
+            for (int i = 0; i < n; ++i)
+            {
+                if (i > 0)
+                {
+                    std::memcpy(out, " , ", 3);
+                    out += 3;
+                }
+                out = NumberText::FormatInt(out, FloatBits(components[i]));
+            }
+            std::memcpy(out, " ]", 2);
+            out += 2;
+        }
+        return out;
+    }
+
+    void TextFileArchive::WriteFloatRowLine(const char16_t* label, const float* components, int n)
+    {
+        if (char* out = BeginPlainLine(label, GetFloatRowRoom(n)))
+        {
+            EndPlainLine(FormatFloatRow(out, components, n));
+            return;
+        }
+        TextLineBuilder line = BeginValueLine(label);
+        WriteFloatRow(line, components, n);
+        EndLine(line, label);
+    }
+
     void TextFileArchive::WriteFloatRow(TextLineBuilder& line, const float* components, int n)
     {
         const bool exact = UsesExactFloats();
-        // The longest row: its numbers, spaces and brackets, and with exact
-        // floats the bits after them (" Bits=[ ", " , " between, " ]").
-        const int longest = 3 + n * (NumberText::MAX_FLOAT_LENGTH + 1) + 1 +
-                            (exact ? 8 + n * (NumberText::MAX_INT_LENGTH + 3) + 2 : 0);
-        if (char* out = line.PlainRoom(longest))
+        if (char* out = line.PlainRoom(GetFloatRowRoom(n)))
         {
-            std::memcpy(out, " [ ", 3);
-            out += 3;
-            for (int i = 0; i < n; ++i)
-            {
-                out = exact ? NumberText::FormatFixed2(out, components[i]) : NumberText::FormatFloat(out, components[i]);
-                *out++ = ' ';
-            }
-            *out++ = ']';
-            if (exact)
-            {
-                std::memcpy(out, " Bits=[ ", 8);
-                out += 8;
-                for (int i = 0; i < n; ++i)
-                {
-                    if (i > 0)
-                    {
-                        std::memcpy(out, " , ", 3);
-                        out += 3;
-                    }
-                    out = NumberText::FormatInt(out, FloatBits(components[i]));
-                }
-                std::memcpy(out, " ]", 2);
-                out += 2;
-            }
-            line.CommitPlain(out);
+            line.CommitPlain(FormatFloatRow(out, components, n));
             return;
         }
         // Near the line's limit: piece by piece, cut where it falls.
@@ -1685,10 +1707,8 @@ namespace Kvar
 
     void TextFileArchive::WriteVector4(const char16_t* label, const Quaternion& value)
     {
-        TextLineBuilder line = BeginValueLine(label);
         const float components[] = {value.x, value.y, value.z, value.w};
-        WriteFloatRow(line, components, 4);
-        EndLine(line, label);
+        WriteFloatRowLine(label, components, 4);
     }
 
     void TextFileArchive::WriteMatrix44(const char16_t* label, const Matrix44& value)
@@ -1722,24 +1742,8 @@ namespace Kvar
 
     void TextFileArchive::WriteVector3(const char16_t* label, const Vector3& value)
     {
-        char* out = UsesExactFloats() ? nullptr : BeginPlainLine(label, 3 + 3 * (NumberText::MAX_FLOAT_LENGTH + 1) + 1);
-        if (out != nullptr)
-        {
-            std::memcpy(out, " [ ", 3);
-            out += 3;
-            const float components[] = {value.x, value.y, value.z};
-            for (const float component : components)
-            {
-                out = NumberText::FormatFloat(out, component);
-                *out++ = ' ';
-            }
-            *out++ = ']';
-            EndPlainLine(out);
-            return;
-        }
-        TextLineBuilder line = BeginValueLine(label);
-        WriteVector3Value(line, value);
-        EndLine(line, label);
+        const float components[] = {value.x, value.y, value.z};
+        WriteFloatRowLine(label, components, 3);
     }
 
     void TextFileArchive::WriteVector3Value(TextLineBuilder& line, const Vector3& value)

@@ -178,6 +178,13 @@ namespace Kvar
         void EndLine(TextLineBuilder& line, const char16_t* label);
         TextLineBuilder BeginValueLine(const char16_t* label);
         void WriteFloatRow(TextLineBuilder& line, const float* components, int n);
+        // A row's line: started in the output buffer where its key is plain
+        // (BeginPlainLine), through a builder otherwise; the same bytes.
+        void WriteFloatRowLine(const char16_t* label, const float* components, int n);
+        // The most a row of n floats writes after its key, and its text
+        // there (with its leading space); returns the position after it.
+        int GetFloatRowRoom(int n) const;
+        char* FormatFloatRow(char* out, const float* components, int n) const;
         void WriteLabelLine(const char16_t* label);
         // BeginValueLine for a key of a fixed item.
         TextLineBuilder BeginKeyLine(const ArchiveFixedField& key);
